@@ -1,0 +1,68 @@
+# Helpers that give every target of the project the same warnings, test labels,
+# benchmark and fuzz wiring.
+
+# Warnings of our own code. Third-party headers come in as system includes.
+function(kd_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KD_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# kd_library(<name> SOURCES ... [DEPS ...])
+# A subsystem's library; its folder is its include root (#include "geometry/...").
+function(kd_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  kd_warnings(${name})
+endfunction()
+
+# kd_tests(<name> LABEL <folder> SOURCES ... [DEPS ...] [ENVIRONMENT ...])
+# A GoogleTest executable; every test it holds carries the folder as CTest label,
+# so `ctest -L <folder>` runs that folder alone.
+function(kd_tests name)
+  if(NOT KD_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE KD_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  kd_warnings(${name})
+  set(props LABELS ${ARG_LABEL})
+  if(ARG_ENVIRONMENT)
+    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${name} PROPERTIES ${props} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# kd_benchmark(<name> SOURCES ... [DEPS ...]): built with the project, never run by ctest.
+function(kd_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  kd_warnings(${name})
+endfunction()
+
+# kd_fuzzer(<name> SOURCES ... [DEPS ...] CORPUS <dir>)
+# With KD_FUZZ a libFuzzer binary; otherwise a replay binary that feeds each file of
+# the committed corpus to the target once, registered as a test with label "fuzz".
+function(kd_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  kd_warnings(${name})
+  if(KD_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    if(KD_BUILD_TESTS)
+      add_test(NAME fuzz_replay_${name} COMMAND ${name} ${ARG_CORPUS})
+      set_tests_properties(fuzz_replay_${name} PROPERTIES LABELS fuzz)
+    endif()
+  endif()
+endfunction()
