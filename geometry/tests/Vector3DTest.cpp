@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
 struct EqualCase {
   TVector3d a, b;
   bool equal;
+  friend void PrintTo(const EqualCase& c, std::ostream* os)
+  {
+    *os << "(" << c.a.x << "," << c.a.y << "," << c.a.z << ") vs (" << c.b.x << "," << c.b.y << "," << c.b.z << ")";
+  }
 };
 
 class VectorEquality : public ::testing::TestWithParam<EqualCase> {};
@@ -150,6 +155,10 @@ struct PlaneNormCase {
   double d;
   TVector3d expectN;
   double expectD;
+  friend void PrintTo(const PlaneNormCase& c, std::ostream* os)
+  {
+    *os << "N(" << c.n.x << "," << c.n.y << "," << c.n.z << ") d=" << c.d;
+  }
 };
 
 class PlaneNormalize : public ::testing::TestWithParam<PlaneNormCase> {};
