@@ -414,8 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CircleCase{{"TwoEqual"}, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}, false, {}, {}}),
     CaseName());
 
-// The triangle (0,0,0), (1,0,0), (0,1,0); a ray straight down from (x, y, 1) meets it at
-// barycentric u = x, v = y and t = 1.
+// A ray, the limit T it starts with, and whether and where it hits.
 struct RayCase : NamedCase<RayCase> {
   TVector3d origin, dir;
   double tIn;
@@ -423,6 +422,8 @@ struct RayCase : NamedCase<RayCase> {
   double tOut;
 };
 
+// The triangle (0,0,0), (1,0,0), (0,1,0); a ray straight down from (x, y, 1) meets it at
+// barycentric u = x, v = y and t = 1.
 class RayTriangle : public ::testing::TestWithParam<RayCase> {};
 
 TEST_P(RayTriangle, HitRules)
@@ -468,14 +469,7 @@ TEST(RayTriangle, SmallTriangleFallsBelowTheGeneralTolerance)
 }
 
 // The cylinder of radius 1 about Z between z = 0 and z = 2.
-struct CylinderCase : NamedCase<CylinderCase> {
-  TVector3d origin, dir;
-  double tIn;
-  bool hit;
-  double tOut;
-};
-
-class RayCylinder : public ::testing::TestWithParam<CylinderCase> {};
+class RayCylinder : public ::testing::TestWithParam<RayCase> {};
 
 TEST_P(RayCylinder, SideAndCaps)
 {
@@ -487,20 +481,20 @@ TEST_P(RayCylinder, SideAndCaps)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RayCylinder,
-    ::testing::Values(CylinderCase{{"SideHorizontal"}, {-5, 0, 1}, {1, 0, 0}, 100, true, 4},
-                      CylinderCase{{"HorizontalAbove"}, {-5, 0, 3}, {1, 0, 0}, 100, false, 0},
-                      CylinderCase{{"HorizontalMisses"}, {-5, 3, 1}, {1, 0, 0}, 100, false, 0},
-                      CylinderCase{{"TopCapFromAbove"}, {0.5, 0, 5}, {0, 0, -1}, 100, true, 3},
-                      CylinderCase{{"BottomCapFromBelow"}, {0.5, 0, -5}, {0, 0, 1}, 100, true, 5},
-                      CylinderCase{{"SideOblique"}, {-3, 0, 1}, {1, 0, 0.1}, 100, true, 2},
-                      CylinderCase{{"SideAboveTheTopMisses"}, {-5, 0, 5}, {1, 0, -0.1}, 100, false, 0},
-                      CylinderCase{{"VerticalOutside"}, {5, 0, 5}, {0, 0, -1}, 100, false, 0},
-                      CylinderCase{{"InsideExitsSide"}, {0, 0, 1}, {1, 0, 0}, 100, true, 1},
-                      CylinderCase{{"InsideExitsSideOblique"}, {0, 0, 1}, {1, 0, 0.1}, 100, true, 1},
-                      CylinderCase{{"InsideExitsTopCap"}, {0, 0, 1}, {0, 0, 1}, 100, true, 1},
-                      CylinderCase{{"InsideExitsBottomCap"}, {0.3, 0.3, 1}, {0, 0, -2}, 100, true, 0.5},
-                      CylinderCase{{"HitOverwritesNearerT"}, {-5, 0, 1}, {1, 0, 0}, 0.5, true, 4},
-                      CylinderCase{{"AwayFromCylinder"}, {-5, 0, 1}, {-1, 0, 0}, 100, false, 0}),
+    ::testing::Values(RayCase{{"SideHorizontal"}, {-5, 0, 1}, {1, 0, 0}, 100, true, 4},
+                      RayCase{{"HorizontalAbove"}, {-5, 0, 3}, {1, 0, 0}, 100, false, 0},
+                      RayCase{{"HorizontalMisses"}, {-5, 3, 1}, {1, 0, 0}, 100, false, 0},
+                      RayCase{{"TopCapFromAbove"}, {0.5, 0, 5}, {0, 0, -1}, 100, true, 3},
+                      RayCase{{"BottomCapFromBelow"}, {0.5, 0, -5}, {0, 0, 1}, 100, true, 5},
+                      RayCase{{"SideOblique"}, {-3, 0, 1}, {1, 0, 0.1}, 100, true, 2},
+                      RayCase{{"SideAboveTheTopMisses"}, {-5, 0, 5}, {1, 0, -0.1}, 100, false, 0},
+                      RayCase{{"VerticalOutside"}, {5, 0, 5}, {0, 0, -1}, 100, false, 0},
+                      RayCase{{"InsideExitsSide"}, {0, 0, 1}, {1, 0, 0}, 100, true, 1},
+                      RayCase{{"InsideExitsSideOblique"}, {0, 0, 1}, {1, 0, 0.1}, 100, true, 1},
+                      RayCase{{"InsideExitsTopCap"}, {0, 0, 1}, {0, 0, 1}, 100, true, 1},
+                      RayCase{{"InsideExitsBottomCap"}, {0.3, 0.3, 1}, {0, 0, -2}, 100, true, 0.5},
+                      RayCase{{"HitOverwritesNearerT"}, {-5, 0, 1}, {1, 0, 0}, 0.5, true, 4},
+                      RayCase{{"AwayFromCylinder"}, {-5, 0, 1}, {-1, 0, 0}, 100, false, 0}),
     CaseName());
 
 TEST(RayCylinder, ParametersAreSinglePrecision)
