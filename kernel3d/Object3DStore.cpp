@@ -534,6 +534,9 @@ void TParamAnchor::SaveToXBS(TXBSNode* Node) const
 
 void TParamAnchor::LoadFromXBS(TXBSNode* Node)
 {
+  // Its own registrations go; the holder re-establishes them after loading.
+  SetObj(nullptr);
+  SetClone(nullptr);
   FObj.FUID = Node->ReadInteger("Obj");
   FClone.FUID = Node->ReadInteger("Clone");
   FEdgeIndex = Node->ReadInteger("Edge");
@@ -554,6 +557,9 @@ void TParamAnchor::SaveToXml(pugi::xml_node& Node) const
 
 void TParamAnchor::LoadFromXml(const pugi::xml_node& Node)
 {
+  // Its own registrations go; the holder re-establishes them after loading.
+  SetObj(nullptr);
+  SetClone(nullptr);
   FObj.FUID = XmlReadInt(Node, "Obj", 0);
   FClone.FUID = XmlReadInt(Node, "Clone", 0);
   FEdgeIndex = XmlReadInt(Node, "Edge", 0);

@@ -16,16 +16,18 @@ TParamAnchor::~TParamAnchor()
   SetClone(nullptr);
 }
 
-void TParamAnchor::SetRef(TObject3DID& Ref, TObject3D* Value)
+void TParamAnchor::SetRef(TObject3DID& Ref, bool& Registered, TObject3D* Value)
 {
-  if (FOwner) {
+  if (FOwner && Registered) {
     if (TObject3D* current = Ref.GetObj()) {
       current->RemoveNotification(FOwner);
     }
   }
+  Registered = false;
   Ref.SetObj(Value);
   if (FOwner && Value) {
     Value->AddNotification(FOwner);
+    Registered = true;
   }
 }
 

@@ -15,9 +15,9 @@ public:
   ~TParamAnchor();
 
   TObject3D* GetObj() const { return FObj.GetObj(); }
-  void SetObj(TObject3D* Value) { SetRef(FObj, Value); }
+  void SetObj(TObject3D* Value) { SetRef(FObj, FObjRegistered, Value); }
   TObject3D* GetClone() const { return FClone.GetObj(); }
-  void SetClone(TObject3D* Value) { SetRef(FClone, Value); }
+  void SetClone(TObject3D* Value) { SetRef(FClone, FCloneRegistered, Value); }
   int EdgeIndex() const { return FEdgeIndex; }
   void SetEdgeIndex(int Value) { FEdgeIndex = Value; }
   int PointIndex() const { return FPointIndex; }
@@ -45,7 +45,8 @@ public:
   static constexpr int MidPoint = -2;
 
 private:
-  void SetRef(TObject3DID& Ref, TObject3D* Value);
+  // Removes only the entry this anchor added: a loaded reference has none yet.
+  void SetRef(TObject3DID& Ref, bool& Registered, TObject3D* Value);
 
   TObject3D* FOwner;
   TObject3DID FObj;
@@ -53,4 +54,6 @@ private:
   int FEdgeIndex = -1;
   int FPointIndex = -1;
   TVector3d FMove;
+  bool FObjRegistered = false;
+  bool FCloneRegistered = false;
 };
