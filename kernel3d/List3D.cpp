@@ -2,7 +2,7 @@
 
 #include "geometry/Matrix3D.h"
 #include "kernel3d/ObjectList3D.h"
-#include "kernel3d/PendingRoutines3D.h"
+#include "geometry/Routines3D.h"
 #include "kernel3d/RayInfo.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "kernel3d/Layer3D.h"
 #include "kernel3d/List3D.h"
 #include "kernel3d/Model3D.h"
-#include "kernel3d/PendingRoutines3D.h"
+#include "geometry/Routines3D.h"
 #include "kernel3d/Renderer.h"
 #include "kernel3d/TriMesh.h"
 

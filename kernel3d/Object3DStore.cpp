@@ -8,7 +8,7 @@
 #include "kernel3d/ObjectClone3D.h"
 #include "kernel3d/ObjectMem.h"
 #include "kernel3d/ParamAnchor.h"
-#include "kernel3d/PendingRoutines3D.h"
+#include "geometry/Routines3D.h"
 #include "kernel3d/XBS3D.h"
 #include "persistence/Stream.h"
 

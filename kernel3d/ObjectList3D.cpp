@@ -5,7 +5,7 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/List3D.h"
 #include "kernel3d/Model3D.h"
-#include "kernel3d/PendingRoutines3D.h"
+#include "geometry/Routines3D.h"
 #include "kernel3d/RayInfo.h"
 
 #include <algorithm>

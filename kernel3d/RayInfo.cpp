@@ -2,7 +2,7 @@
 
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Designer3D.h"
-#include "kernel3d/PendingRoutines3D.h"
+#include "geometry/Routines3D.h"
 #include "kernel3d/TriMesh.h"
 
 TRayInfo::TRayInfo(const TRayInfo& Source, const TMatrix4& MtTransform)

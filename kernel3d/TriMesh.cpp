@@ -1,7 +1,7 @@
 #include "kernel3d/TriMesh.h"
 
 #include "geometry/Matrix3D.h"
-#include "kernel3d/PendingRoutines3D.h"
+#include "geometry/Routines3D.h"
 #include "kernel3d/RayInfo.h"
 #include "kernel3d/Renderer.h"
 
