@@ -1,6 +1,7 @@
 #include "kernel3d/List3D.h"
 
 #include "geometry/Matrix3D.h"
+#include "kernel3d/BoxCorners.h"
 #include "kernel3d/ObjectList3D.h"
 #include "geometry/Routines3D.h"
 #include "kernel3d/RayInfo.h"
@@ -129,13 +130,7 @@ bool TList3D::CalcGabarit(TVector3d& Min, TVector3d& Max, const TMatrix4& Matrix
   Max = {-HugeValue, -HugeValue, -HugeValue};
   for (TObject3D* o : FItems) {
     const TMatrix4 m = MultiplyMatrices(Matrix, o->GlobalMatrix());
-    const TVector3d lo = o->GMin(), hi = o->GMax();
-    for (int c = 0; c < 8; ++c) {
-      const TVector3d corner{(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z};
-      const TVector3d p = TransformPointPerspective(corner, m);
-      Min = VectorMinComponents(Min, p);
-      Max = VectorMaxComponents(Max, p);
-    }
+    MergeBoxCorners(o->GMin(), o->GMax(), Min, Max, [&m](const TVector3d& c) { return TransformPointPerspective(c, m); });
   }
   return true;
 }

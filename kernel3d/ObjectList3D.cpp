@@ -2,6 +2,7 @@
 
 #include "geometry/ListError.h"
 #include "geometry/Matrix3D.h"
+#include "kernel3d/BoxCorners.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/List3D.h"
 #include "kernel3d/Model3D.h"
@@ -204,13 +205,7 @@ bool T3DObjectList::CalculateSurroundGabarits(TVector3d& Min, TVector3d& Max, co
       continue;
     }
     const TMatrix4 m = MultiplyMatrices(Mt, c->GetLocalMatrix());
-    const TVector3d lo = c->GMin(), hi = c->GMax();
-    for (int k = 0; k < 8; ++k) {
-      const TVector3d corner{(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z};
-      const TVector3d p = TransformPoint(corner, m);
-      Min = VectorMinComponents(Min, p);
-      Max = VectorMaxComponents(Max, p);
-    }
+    MergeBoxCorners(c->GMin(), c->GMax(), Min, Max, [&m](const TVector3d& p) { return TransformPoint(p, m); });
     any = true;
   }
   if (!any) {
