@@ -621,13 +621,18 @@ bool TStorageFolder::Commit()
   if (!Usable(false))
     return false;
   TStorageView& view = *FView;
-  if (!view.Transacted)
-    return Fail(view.Flush());
+  // A failed write is tried once more before it is reported (the platform's second
+  // commit overwrites in place; here the old file stays whole either way).
+  if (!view.Transacted) {
+    HRESULT result = view.Flush();
+    if (result != STG_OK)
+      result = view.Flush();
+    return Fail(result);
+  }
   if (FNode != view.Root)
     return true;
   if (!view.Parent) {
-    // The root of a transacted file: the image becomes the file. A failed write is
-    // tried once more before it is reported; the old file stays whole either way.
+    // The root of a transacted file: the image becomes the file.
     HRESULT result = WriteCompoundFile(view.Doc->FileName, *view.Root);
     if (result != STG_OK)
       result = WriteCompoundFile(view.Doc->FileName, *view.Root);

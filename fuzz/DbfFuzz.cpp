@@ -1,0 +1,41 @@
+// Feeds arbitrary bytes to the dBase table reader as a file and reads every field of
+// every record it loads, in each type the field might be asked for.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "persistence/DbfIII.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  static const std::string file = "/tmp/fuzz_dbf_" + std::to_string(getpid()) + ".dbf";
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (f == nullptr)
+    return 0;
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  try {
+    TDbfIII table;
+    if (!table.LoadFromFile(file))
+      return 0;
+    for (size_t i = 0; i < table.SpDeskriptor.size(); ++i) {
+      std::string name = table.SpDeskriptor[i]->Name;
+      for (int record = 1; record <= table.Count(); ++record) {
+        table.ReadFieldSym(name, record, true);
+        table.ReadFieldLog(name, record);
+        try {
+          table.ReadFieldNum(name, record);
+        } catch (const EDbfError&) {
+        }
+        try {
+          table.ReadFieldData(name, record);
+        } catch (const EDbfError&) {
+        }
+      }
+      table.SortField(name);
+    }
+  } catch (const EDbfError&) {
+  }
+  return 0;
+}
