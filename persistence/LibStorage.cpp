@@ -14,7 +14,7 @@
 namespace {
 
 // Largest stream: the file format counts a stream's bytes in 32 bits.
-constexpr std::int64_t MaxStreamSize = 0xFFFFFFFFLL;
+constexpr int64_t MaxStreamSize = 0xFFFFFFFFLL;
 
 constexpr std::uint32_t AccessRead = 1;
 constexpr std::uint32_t AccessWrite = 2;
@@ -749,22 +749,17 @@ std::string TStorageFolder::Name() const
 
 // ---------------------------------------------------------------------------------------
 
-TStorageStream::TStorageStream() : std::iostream(nullptr), FBuffer(*this)
-{
-  rdbuf(&FBuffer);
-}
+TStorageStream::TStorageStream() = default;
 
 TStorageStream::TStorageStream(std::shared_ptr<TStorageHandle> Handle, std::string Name, std::uint32_t Access)
-    : std::iostream(nullptr), FHandle(std::move(Handle)), FName(std::move(Name)), FAccess(Access), FBuffer(*this)
+    : FHandle(std::move(Handle)), FName(std::move(Name)), FAccess(Access)
 {
-  rdbuf(&FBuffer);
 }
 
 TStorageStream::TStorageStream(TStorageStream&& Source)
-    : std::iostream(nullptr), FHandle(std::move(Source.FHandle)), FName(std::move(Source.FName)),
-      FLastError(Source.FLastError), FAccess(Source.FAccess), FPosition(Source.FPosition), FBuffer(*this)
+    : FHandle(std::move(Source.FHandle)), FName(std::move(Source.FName)), FLastError(Source.FLastError),
+      FAccess(Source.FAccess), FPosition(Source.FPosition)
 {
-  rdbuf(&FBuffer);
   Source.FHandle.reset();
 }
 
@@ -792,7 +787,7 @@ bool TStorageStream::Usable(bool Reading, bool Writing)
   return true;
 }
 
-std::int64_t TStorageStream::Read(void* Buffer, std::int64_t Count)
+int64_t TStorageStream::Read(void* Buffer, int64_t Count)
 {
   if (!Usable(true, false))
     return 0;
@@ -801,16 +796,16 @@ std::int64_t TStorageStream::Read(void* Buffer, std::int64_t Count)
     return 0;
   }
   const auto& data = FHandle->Node->Data;
-  std::int64_t size = static_cast<std::int64_t>(data.size());
+  int64_t size = static_cast<int64_t>(data.size());
   if (FPosition >= size || Count == 0)
     return 0;
-  std::int64_t n = std::min(Count, size - FPosition);
+  int64_t n = std::min(Count, size - FPosition);
   std::memcpy(Buffer, data.data() + FPosition, static_cast<size_t>(n));
   FPosition += n;
   return n;
 }
 
-std::int64_t TStorageStream::Write(const void* Buffer, std::int64_t Count)
+int64_t TStorageStream::Write(const void* Buffer, int64_t Count)
 {
   if (!Usable(false, true))
     return 0;
@@ -839,13 +834,13 @@ std::int64_t TStorageStream::Write(const void* Buffer, std::int64_t Count)
   return Count;
 }
 
-std::int64_t TStorageStream::Seek(std::int64_t Offset, std::ios_base::seekdir Origin)
+int64_t TStorageStream::Seek(int64_t Offset, TSeekOrigin Origin)
 {
   if (!Usable(false, false))
     return -1;
-  std::int64_t base = Origin == std::ios_base::beg   ? 0
-                      : Origin == std::ios_base::cur ? FPosition
-                                                     : static_cast<std::int64_t>(FHandle->Node->Data.size());
+  int64_t base = Origin == soBeginning ? 0
+                 : Origin == soCurrent ? FPosition
+                                       : static_cast<int64_t>(FHandle->Node->Data.size());
   if ((Offset < 0 && base + Offset < 0) || (Offset > 0 && Offset > MaxStreamSize - base)) {
     FLastError = STG_E_INVALIDFUNCTION;
     return -1;
@@ -854,35 +849,28 @@ std::int64_t TStorageStream::Seek(std::int64_t Offset, std::ios_base::seekdir Or
   return FPosition;
 }
 
-bool TStorageStream::SetSize(std::int64_t NewSize)
+void TStorageStream::SetSize(int64_t NewSize)
 {
   if (!Usable(false, true))
-    return false;
+    return;
   if (NewSize < 0 || NewSize > MaxStreamSize) {
     FLastError = NewSize < 0 ? STG_E_INVALIDFUNCTION : STG_E_MEDIUMFULL;
-    return false;
+    return;
   }
   try {
     FHandle->Node->Data.resize(static_cast<size_t>(NewSize));
   } catch (const std::bad_alloc&) {
     FLastError = STG_E_INSUFFICIENTMEMORY;
-    return false;
+    return;
   }
   FHandle->View->Pending = true;
-  return true;
 }
 
-std::int64_t TStorageStream::Size()
+int64_t TStorageStream::GetSize()
 {
   if (!Usable(false, false))
     return 0;
-  return static_cast<std::int64_t>(FHandle->Node->Data.size());
-}
-
-std::int64_t TStorageStream::Position()
-{
-  Element();
-  return FPosition;
+  return static_cast<int64_t>(FHandle->Node->Data.size());
 }
 
 std::unique_ptr<TStorageStream> TStorageStream::Clone()
@@ -894,7 +882,7 @@ std::unique_ptr<TStorageStream> TStorageStream::Clone()
   return clone;
 }
 
-bool TStorageStream::CopyTo(TStorageStream& Stream, std::int64_t Size)
+bool TStorageStream::CopyTo(TStream& Stream, int64_t Size)
 {
   if (!Usable(true, false))
     return false;
@@ -903,19 +891,14 @@ bool TStorageStream::CopyTo(TStorageStream& Stream, std::int64_t Size)
     return false;
   }
   const auto& data = FHandle->Node->Data;
-  std::int64_t available = std::max<std::int64_t>(0, static_cast<std::int64_t>(data.size()) - FPosition);
-  std::int64_t n = std::min(Size, available);
-  if (n == 0) {
-    if (Stream.Usable(false, true))
-      return true;
-    FLastError = Stream.LastError();
-    return false;
-  }
-  // Through a copy: the destination may be this very stream (a clone).
+  int64_t available = std::max<int64_t>(0, static_cast<int64_t>(data.size()) - FPosition);
+  int64_t n = std::min(Size, available);
+  // Through a copy: the destination may share these bytes (a clone).
   std::vector<std::uint8_t> bytes(data.begin() + FPosition, data.begin() + FPosition + n);
-  std::int64_t written = Stream.Write(bytes.data(), n);
+  int64_t written = n == 0 ? 0 : Stream.Write(bytes.data(), n);
   if (written != n) {
-    FLastError = Stream.LastError();
+    auto* storage = dynamic_cast<TStorageStream*>(&Stream);
+    FLastError = storage != nullptr && storage->LastError() != STG_OK ? storage->LastError() : STG_E_WRITEFAULT;
     return false;
   }
   FPosition += n;
@@ -960,66 +943,4 @@ std::string TStorageStream::Name()
   if (!FName.empty())
     return FName;
   return Element().Node->Name;
-}
-
-// The std::streambuf side keeps no buffer of its own: every call goes to the element,
-// so the position is the one Read, Write and Seek use.
-
-TStorageStream::TBuffer::int_type TStorageStream::TBuffer::underflow()
-{
-  char c;
-  if (FOwner.Read(&c, 1) != 1)
-    return traits_type::eof();
-  --FOwner.FPosition;
-  return traits_type::to_int_type(c);
-}
-
-TStorageStream::TBuffer::int_type TStorageStream::TBuffer::uflow()
-{
-  char c;
-  if (FOwner.Read(&c, 1) != 1)
-    return traits_type::eof();
-  return traits_type::to_int_type(c);
-}
-
-std::streamsize TStorageStream::TBuffer::xsgetn(char* s, std::streamsize n)
-{
-  return FOwner.Read(s, n);
-}
-
-TStorageStream::TBuffer::int_type TStorageStream::TBuffer::overflow(int_type c)
-{
-  if (traits_type::eq_int_type(c, traits_type::eof()))
-    return traits_type::not_eof(c);
-  char ch = traits_type::to_char_type(c);
-  return FOwner.Write(&ch, 1) == 1 ? c : traits_type::eof();
-}
-
-std::streamsize TStorageStream::TBuffer::xsputn(const char* s, std::streamsize n)
-{
-  return FOwner.Write(s, n);
-}
-
-TStorageStream::TBuffer::pos_type TStorageStream::TBuffer::seekoff(off_type off, std::ios_base::seekdir dir,
-                                                                   std::ios_base::openmode)
-{
-  std::int64_t pos = FOwner.Seek(off, dir);
-  return pos < 0 ? pos_type(off_type(-1)) : pos_type(pos);
-}
-
-TStorageStream::TBuffer::pos_type TStorageStream::TBuffer::seekpos(pos_type pos, std::ios_base::openmode)
-{
-  std::int64_t p = FOwner.Seek(static_cast<std::int64_t>(pos), std::ios_base::beg);
-  return p < 0 ? pos_type(off_type(-1)) : pos_type(p);
-}
-
-int TStorageStream::TBuffer::sync()
-{
-  return FOwner.Flush() ? 0 : -1;
-}
-
-std::streamsize TStorageStream::TBuffer::showmanyc()
-{
-  std::int64_t left = FOwner.Size() - FOwner.FPosition;
-  return left > 0 ? left : -1;
 }

@@ -11,15 +11,13 @@
 #pragma once
 
 #include <cstdint>
-#include <ios>
-#include <iostream>
 #include <memory>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "persistence/StorageErrors.h"
 #include "persistence/StorageTree.h"
+#include "persistence/Stream.h"
 
 enum TStorageAccessMode : std::uint32_t {
   amOpenRead = 1 << 0,
@@ -139,28 +137,25 @@ private:
   friend class TStorageStream;
 };
 
-// A stream of bytes inside a folder. It is a std::iostream too, so it serves wherever a
-// stream is expected; reads and writes of both kinds share one position.
-class TStorageStream : public std::iostream {
+// A stream of bytes inside a folder, usable wherever a stream is expected.
+class TStorageStream : public TStream {
 public:
   // A stream with no element behind it: every operation raises "Stream is nil".
   TStorageStream();
   ~TStorageStream() override;
-  TStorageStream(const TStorageStream&) = delete;
-  TStorageStream& operator=(const TStorageStream&) = delete;
 
   // Bytes done; 0 when the operation fails (LastError tells why).
-  std::int64_t Read(void* Buffer, std::int64_t Count);
-  std::int64_t Write(const void* Buffer, std::int64_t Count);
+  int64_t Read(void* Buffer, int64_t Count) override;
+  int64_t Write(const void* Buffer, int64_t Count) override;
   // The new position, -1 on failure.
-  std::int64_t Seek(std::int64_t Offset, std::ios_base::seekdir Origin);
-  bool SetSize(std::int64_t NewSize);
-  std::int64_t Size();
-  std::int64_t Position();
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t GetSize() override;
+  // A failure leaves the size and keeps its code in LastError.
+  void SetSize(int64_t NewSize) override;
   // A second instance of the same open stream with a position of its own.
   std::unique_ptr<TStorageStream> Clone();
   // Copies Size bytes from this position to Stream's position, advancing both.
-  bool CopyTo(TStorageStream& Stream, std::int64_t Size);
+  bool CopyTo(TStream& Stream, int64_t Size);
   bool GetStats(TStatStg& Stat, bool IncludeName);
   void FreeStats(TStatStg& Stat);
   // Writes bytes not yet in the file of a direct-mode storage; false when that fails.
@@ -176,25 +171,6 @@ protected:
   TStorageStream(TStorageStream&& Source);
 
 private:
-  class TBuffer : public std::streambuf {
-  public:
-    explicit TBuffer(TStorageStream& Owner) : FOwner(Owner) {}
-
-  protected:
-    int_type underflow() override;
-    int_type uflow() override;
-    std::streamsize xsgetn(char* s, std::streamsize n) override;
-    int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* s, std::streamsize n) override;
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
-    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
-    int sync() override;
-    std::streamsize showmanyc() override;
-
-  private:
-    TStorageStream& FOwner;
-  };
-
   TStorageStream(std::shared_ptr<TStorageHandle> Handle, std::string Name, std::uint32_t Access);
   TStorageHandle& Element();
   bool Usable(bool Reading, bool Writing);
@@ -203,8 +179,7 @@ private:
   std::string FName;
   HRESULT FLastError = STG_OK;
   std::uint32_t FAccess = STGM_READ;
-  std::int64_t FPosition = 0;
-  TBuffer FBuffer;
+  int64_t FPosition = 0;
 
   friend class TStorageFolder;
 };

@@ -21,8 +21,8 @@ constexpr TStorageAccessModes ReadOnly = amOpenRead | amShareDenyWrite;
 
 std::string Bytes(TStorageStream& Stream)
 {
-  Stream.Seek(0, std::ios_base::beg);
-  std::string text(static_cast<size_t>(Stream.Size()), '\0');
+  Stream.Seek(0, soBeginning);
+  std::string text(static_cast<size_t>(Stream.GetSize()), '\0');
   Stream.Read(text.data(), static_cast<std::int64_t>(text.size()));
   return text;
 }
@@ -180,8 +180,8 @@ TEST_F(CompoundFile, StreamBytesReachTheFileWhenFlushedOrReleased)
     ASSERT_TRUE(root.Add("Data", false));
     std::unique_ptr<TStorageStream> stream;
     ASSERT_TRUE(root.GetFileStream("Data", stream));
-    *stream << "written as a stream";
-    stream->flush();
+    stream->WriteBuffer("written as a stream", 19);
+    ASSERT_TRUE(stream->Flush());
     EXPECT_EQ(Listing(file)[1], "stream Data size=19 data=" + Hex("written as a stream"));
     stream->Write("!", 1);
     stream.reset();
@@ -397,7 +397,9 @@ TEST_F(CompoundFile, ReadOnlyOpeningRefusesChanges)
   ASSERT_TRUE(root.GetFileStream("$$Lib_structure$$", stream));
   EXPECT_EQ(stream->Write("x", 1), 0);
   EXPECT_EQ(stream->LastError(), STG_E_ACCESSDENIED);
-  EXPECT_FALSE(stream->SetSize(0));
+  stream->SetSize(0);
+  EXPECT_EQ(stream->LastError(), STG_E_ACCESSDENIED);
+  EXPECT_EQ(stream->GetSize(), 13);
 }
 
 TEST_F(CompoundFile, ShareModesKeepOutConflictingOpenings)
@@ -472,14 +474,14 @@ TEST_F(CompoundFile, StreamSeekSizeCloneAndCopy)
   ASSERT_TRUE(root.GetFileStream("A", a));
   ASSERT_TRUE(root.GetFileStream("B", b));
 
-  EXPECT_EQ(a->Seek(-3, std::ios_base::end), 7);
-  EXPECT_EQ(a->Seek(-10, std::ios_base::cur), -1);
-  EXPECT_EQ(a->Seek(2, std::ios_base::beg), 2);
+  EXPECT_EQ(a->Seek(-3, soEnd), 7);
+  EXPECT_EQ(a->Seek(-10, soCurrent), -1);
+  EXPECT_EQ(a->Seek(2, soBeginning), 2);
   auto clone = a->Clone();
   ASSERT_NE(clone, nullptr);
-  EXPECT_EQ(clone->Position(), 2);
+  EXPECT_EQ(clone->GetPosition(), 2);
   EXPECT_TRUE(a->CopyTo(*b, 5));
-  EXPECT_EQ(a->Position(), 7);
+  EXPECT_EQ(a->GetPosition(), 7);
   EXPECT_EQ(Bytes(*b), "23456");
   EXPECT_TRUE(a->CopyTo(*b, 100)) << "copies what there is, at the destination's position";
   EXPECT_EQ(Bytes(*b), "23456789");
@@ -487,12 +489,15 @@ TEST_F(CompoundFile, StreamSeekSizeCloneAndCopy)
   EXPECT_EQ(clone->Read(&c, 1), 1);
   EXPECT_EQ(c, '2') << "a clone keeps its own position";
 
-  EXPECT_EQ(b->Seek(10, std::ios_base::beg), 10);
+  EXPECT_EQ(b->Seek(10, soBeginning), 10);
   EXPECT_EQ(b->Write("!", 1), 1);
   EXPECT_EQ(Bytes(*b), std::string("23456789\0\0!", 11)) << "a gap is filled with zeros";
-  ASSERT_TRUE(a->SetSize(4));
+  a->SetSize(4);
+  EXPECT_EQ(a->LastError(), STG_OK);
   EXPECT_EQ(Bytes(*clone), "0123") << "clones share the bytes";
-  EXPECT_FALSE(a->SetSize(-1));
+  a->SetSize(-1);
+  EXPECT_NE(a->LastError(), STG_OK);
+  EXPECT_EQ(a->GetSize(), 4);
 
   TStatStg stat;
   ASSERT_TRUE(a->GetStats(stat, true));
@@ -501,22 +506,25 @@ TEST_F(CompoundFile, StreamSeekSizeCloneAndCopy)
   EXPECT_EQ(stat.Size, 4u);
 }
 
-TEST_F(CompoundFile, StreamWorksAsAStandardStream)
+TEST_F(CompoundFile, StreamServesWhereAnyStreamDoes)
 {
-  TStorageFolder root(PathOf("std.bln"), CreateMode, true);
-  ASSERT_TRUE(root.Add("Text", false));
+  TStorageFolder root(PathOf("any.bln"), CreateMode, true);
+  ASSERT_TRUE(root.Add("Data", false));
   std::unique_ptr<TStorageStream> stream;
-  ASSERT_TRUE(root.GetFileStream("Text", stream));
-  std::ostream& out = *stream;
-  out << "42 words" << std::flush;
-  std::istream& in = *stream;
-  in.seekg(0);
-  int number = 0;
-  std::string word;
-  in >> number >> word;
-  EXPECT_EQ(number, 42);
-  EXPECT_EQ(word, "words");
-  EXPECT_EQ(in.get(), std::char_traits<char>::eof());
+  ASSERT_TRUE(root.GetFileStream("Data", stream));
+  TStream& any = *stream;
+  TMemoryStream source(std::string_view("copied through the base"));
+  EXPECT_EQ(any.CopyFrom(source, 0), 23);
+  any.SetPosition(7);
+  char word[7];
+  any.ReadBuffer(word, 7);
+  EXPECT_EQ(std::string(word, 7), "through");
+  any.SetPosition(20);
+  EXPECT_THROW(any.ReadBuffer(word, 7), EReadError) << "a short read of the strict form";
+  TMemoryStream target;
+  ASSERT_TRUE(stream->Seek(0, soBeginning) == 0);
+  EXPECT_TRUE(stream->CopyTo(target, 6));
+  EXPECT_EQ(target.AsByteString(), "copied");
 }
 
 TEST(StorageStream, WithoutElementEveryOperationRaises)
@@ -531,7 +539,7 @@ TEST(StorageStream, WithoutElementEveryOperationRaises)
     EXPECT_STREQ(e.what(), "Stream is nil");
   }
   EXPECT_THROW(stream.Write(&c, 1), EStorageError);
-  EXPECT_THROW(stream.Seek(0, std::ios_base::beg), EStorageError);
+  EXPECT_THROW(stream.Seek(0, soBeginning), EStorageError);
   EXPECT_THROW(stream.SetSize(1), EStorageError);
   EXPECT_THROW(stream.Clone(), EStorageError);
   TStatStg stat;
