@@ -1,11 +1,10 @@
 // Feeds arbitrary bytes to the compound-file reader as a file and walks whatever it
 // opens: every folder, every stream read to its end.
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "FuzzInputFile.h"
 #include "persistence/LibStorage.h"
 
 namespace {
@@ -38,12 +37,9 @@ void Walk(TStorageFolder& Folder, int Depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const std::string file = "/tmp/fuzz_compound_" + std::to_string(getpid()) + ".bin";
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (f == nullptr)
+  const std::string file = FuzzInputFile("fuzz_compound", data, size);
+  if (file.empty())
     return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
   try {
     TStorageFolder root(file, amOpenRead | amShareDenyWrite, true);
     Walk(root, 0);

@@ -1,20 +1,16 @@
 // Feeds arbitrary bytes to the dBase table reader as a file and reads every field of
 // every record it loads, in each type the field might be asked for.
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzInputFile.h"
 #include "persistence/DbfIII.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const std::string file = "/tmp/fuzz_dbf_" + std::to_string(getpid()) + ".dbf";
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (f == nullptr)
+  const std::string file = FuzzInputFile("fuzz_dbf", data, size);
+  if (file.empty())
     return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
   try {
     TDbfIII table;
     if (!table.LoadFromFile(file))

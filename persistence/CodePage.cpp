@@ -53,13 +53,24 @@ size_t Utf8SequenceLength(unsigned char Lead)
   return 1;
 }
 
-// Runs the converter over Text; a character it cannot take (or one byte of malformed
-// UTF-8) is passed over and Replacement written in its place.
-std::string Convert(iconv_t cd, std::string_view Text, std::string_view Replacement,
-                    bool MultiByteInput)
+// UTF-8 of a code point below U+0800.
+std::string Utf8Of(unsigned CodePoint)
+{
+  if (CodePoint < 0x80)
+    return std::string(1, static_cast<char>(CodePoint));
+  return {static_cast<char>(0xC0 | (CodePoint >> 6)), static_cast<char>(0x80 | (CodePoint & 0x3F))};
+}
+
+bool ByteUndefined(int CodePage, unsigned char Byte);
+
+// Runs the converter over Text. What it cannot take is replaced: when decoding, a byte
+// the code page leaves undefined becomes the C1 control of its value (U+0080 to U+009F,
+// so that bytes survive a trip through text), any other U+FFFD; when encoding, such a
+// control goes back to its byte, any other character (or byte of malformed UTF-8) "?".
+std::string Convert(iconv_t cd, std::string_view Text, int CodePage, bool Encoding)
 {
   std::string out;
-  out.reserve(Text.size() * (MultiByteInput ? 1 : 2));
+  out.reserve(Text.size() * (Encoding ? 1 : 2));
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char* in = const_cast<char*>(Text.data());
   size_t inLeft = Text.size();
@@ -69,14 +80,15 @@ std::string Convert(iconv_t cd, std::string_view Text, std::string_view Replacem
     size_t outLeft = sizeof buffer;
     size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
     out.append(buffer, outPtr - buffer);
-    if (r != static_cast<size_t>(-1))
+    if (r != static_cast<size_t>(-1) || errno == E2BIG)
       continue;
-    if (errno == E2BIG)
-      continue;
-    // EILSEQ or EINVAL (a sequence cut at the end): replace one character.
+    // EILSEQ or EINVAL (a sequence cut at the end): one character.
+    auto lead = static_cast<unsigned char>(*in);
     size_t skip = 1;
-    if (MultiByteInput) {
-      skip = Utf8SequenceLength(static_cast<unsigned char>(*in));
+    if (!Encoding) {
+      out += lead >= 0x80 && lead < 0xA0 ? Utf8Of(lead) : "\xEF\xBF\xBD";
+    } else {
+      skip = Utf8SequenceLength(lead);
       if (skip > inLeft)
         skip = 1;
       // A well-formed sequence the code page lacks is one character; a malformed one
@@ -86,8 +98,12 @@ std::string Convert(iconv_t cd, std::string_view Text, std::string_view Replacem
           skip = 1;
           break;
         }
+      unsigned control = skip == 2 && lead == 0xC2 ? static_cast<unsigned char>(in[1]) : 0;
+      if (control >= 0x80 && control < 0xA0 && ByteUndefined(CodePage, static_cast<unsigned char>(control)))
+        out += static_cast<char>(control);
+      else
+        out += '?';
     }
-    out.append(Replacement);
     in += skip;
     inLeft -= skip;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -95,14 +111,29 @@ std::string Convert(iconv_t cd, std::string_view Text, std::string_view Replacem
   return out;
 }
 
+bool ByteUndefined(int CodePage, unsigned char Byte)
+{
+  iconv_t cd = Converter(CodePage, true);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char byte = static_cast<char>(Byte);
+  char* in = &byte;
+  size_t inLeft = 1;
+  char buffer[8];
+  char* outPtr = buffer;
+  size_t outLeft = sizeof buffer;
+  bool undefined = iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  return undefined;
+}
+
 } // namespace
 
 std::string CodePageToUtf8(std::string_view Text, int CodePage)
 {
-  return Convert(Converter(CodePage, true), Text, "\xEF\xBF\xBD", false);
+  return Convert(Converter(CodePage, true), Text, CodePage, false);
 }
 
 std::string Utf8ToCodePage(std::string_view Text, int CodePage)
 {
-  return Convert(Converter(CodePage, false), Text, "?", true);
+  return Convert(Converter(CodePage, false), Text, CodePage, true);
 }

@@ -449,6 +449,20 @@ bool TStorageFolder::Rename(const std::string& OldName, const std::string& NewNa
   return true;
 }
 
+// Opens an element of this folder: it counts as open while the handle lives, and so
+// does this folder.
+std::shared_ptr<TStorageHandle> TStorageFolder::OpenChild(const std::shared_ptr<TStorageNode>& Node)
+{
+  auto handle = std::make_shared<TStorageHandle>();
+  handle->View = FView;
+  handle->Node = Node;
+  handle->Owner = FNode;
+  handle->Parent = FHandle;
+  handle->Counted = true;
+  ++Node->OpenCount;
+  return handle;
+}
+
 bool TStorageFolder::GetFolder(const std::string& Name, std::unique_ptr<TStorageFolder>& Storage)
 {
   Storage.reset();
@@ -460,13 +474,7 @@ bool TStorageFolder::GetFolder(const std::string& Name, std::unique_ptr<TStorage
   if (node->OpenCount > 0)
     return Fail(STG_E_ACCESSDENIED);
   TStorageAccessModes mode = (FAccessMode & ~amCreate) | amShareDenyRead | amShareDenyWrite;
-  auto handle = std::make_shared<TStorageHandle>();
-  handle->View = FView;
-  handle->Node = node;
-  handle->Owner = FNode;
-  handle->Parent = FHandle;
-  handle->Counted = true;
-  ++node->OpenCount;
+  auto handle = OpenChild(node);
   std::shared_ptr<TStorageView> view = FView;
   std::shared_ptr<TStorageNode> working = node;
   if ((mode & amTransacted) != 0) {
@@ -492,13 +500,7 @@ bool TStorageFolder::GetFileStream(const std::string& Name, std::unique_ptr<TSto
     return Fail(STG_E_FILENOTFOUND);
   if (node->OpenCount > 0)
     return Fail(STG_E_ACCESSDENIED);
-  auto handle = std::make_shared<TStorageHandle>();
-  handle->View = FView;
-  handle->Node = node;
-  handle->Owner = FNode;
-  handle->Parent = FHandle;
-  handle->Counted = true;
-  ++node->OpenCount;
+  auto handle = OpenChild(node);
   Stream.reset(new TStorageStream(std::move(handle), Name, AccessBits(FConvertedMode)));
   return true;
 }

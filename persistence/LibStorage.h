@@ -125,6 +125,7 @@ private:
   bool Fail(HRESULT Code);
   bool Changed(TStorageView& View);
   bool TransferTo(const std::string& OldName, const std::string& NewName, TStorageFolder* Dest, bool Move);
+  std::shared_ptr<TStorageHandle> OpenChild(const std::shared_ptr<TStorageNode>& Node);
 
   std::shared_ptr<TStorageHandle> FHandle; // none until opened (the Intf of the platform)
   HRESULT FLastError = STG_OK;

@@ -20,9 +20,15 @@ TEST(CodePage, WhatTheCodePageLacksBecomesAQuestionMark)
   EXPECT_EQ(Utf8ToCodePage("end\xD0", CodePageAnsi), "end?") << "a sequence cut at the end";
 }
 
-TEST(CodePage, UndefinedByteDecodesAsReplacementCharacter)
+TEST(CodePage, EveryByteSurvivesATripThroughText)
 {
-  EXPECT_EQ(CodePageToUtf8("a\x98z", CodePageAnsi), "a\xEF\xBF\xBDz");
+  std::string all;
+  for (int b = 0; b < 256; ++b)
+    all += static_cast<char>(b);
+  EXPECT_EQ(CodePageToUtf8("a\x98z", CodePageAnsi), "a\xC2\x98z") << "the undefined byte of 1251";
+  EXPECT_EQ(Utf8ToCodePage(CodePageToUtf8(all, CodePageAnsi), CodePageAnsi), all);
+  EXPECT_EQ(Utf8ToCodePage(CodePageToUtf8(all, CodePageOem), CodePageOem), all);
+  EXPECT_EQ(Utf8ToCodePage("\xC2\x81", CodePageOem), "?") << "a control that stands for no undefined byte";
 }
 
 TEST(CodePage, LongTextConvertsWhole)
