@@ -175,6 +175,41 @@ void WritePlaneToXml(pugi::xml_node Node, const TPlane& Plane)
   WriteXmlValue(Node, "d", Plane.d);
 }
 
+void SaveToXBS(const TPlaneList& List, TXBSNode* Node)
+{
+  if (Node == nullptr)
+    return;
+  for (const TPlane& plane : List)
+    WritePlaneToXBS(*Node, "", plane);
+}
+
+void LoadFromXBS(TPlaneList& List, const TXBSNode* Node)
+{
+  List.Clear();
+  if (Node == nullptr)
+    return;
+  for (int i = 0; i < Node->Count(); ++i)
+    List.Add(ReadPlaneFromXBS(Node->GetNode(i)));
+}
+
+void SaveToXml(const TPlaneList& List, pugi::xml_node Node)
+{
+  if (!Node)
+    return;
+  for (const TPlane& plane : List)
+    WritePlaneToXml(Node.append_child("Plane"), plane);
+}
+
+void LoadFromXml(TPlaneList& List, pugi::xml_node Node)
+{
+  List.Clear();
+  if (!Node)
+    return;
+  for (pugi::xml_node child = Node.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element)
+      List.Add(ReadPlaneFromXml(child));
+}
+
 uint8_t ReadStreamByte(TStream& S)
 {
   uint8_t b;

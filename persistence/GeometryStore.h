@@ -4,6 +4,7 @@
 // through these routines, so their keys and layouts are part of the file formats.
 #pragma once
 
+#include "geometry/FastList.h"
 #include "geometry/Vector3D.h"
 #include "persistence/Stream.h"
 #include "persistence/XBSNode.h"
@@ -40,6 +41,15 @@ void WriteVectorToXmlChild(pugi::xml_node Node, std::string_view Name, const TVe
 // The plane z = 0 when there is no node.
 TPlane ReadPlaneFromXml(pugi::xml_node Node);
 void WritePlaneToXml(pugi::xml_node Node, const TPlane& Plane);
+
+// The stored forms of a plane list. They live here, not in the list, so that the geometry
+// core depends on no document format. A nil node saves nothing; loading clears the list
+// first. XBS: one unnamed child per plane. XML: one "Plane" element per plane; loading
+// takes every child element, whatever its name.
+void SaveToXBS(const TPlaneList& List, TXBSNode* Node);
+void LoadFromXBS(TPlaneList& List, const TXBSNode* Node);
+void SaveToXml(const TPlaneList& List, pugi::xml_node Node);
+void LoadFromXml(TPlaneList& List, pugi::xml_node Node);
 
 // Binary streams, little-endian, no tags. Reads are strict: data that ends early raises
 // EReadError "Stream read error".

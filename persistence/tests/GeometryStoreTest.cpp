@@ -224,4 +224,53 @@ TEST(GeometryStreams, ShortDataAndImpossibleCountsFail)
   EXPECT_THROW(ReadStreamString(cut), EReadError);
 }
 
+TEST(PlaneListStore, XbsRoundTripKeepsOrderAndUnnamedChildren)
+{
+  TPlaneList planes;
+  planes.Add({{0, 0, 1}, -5});
+  planes.Add({{1, 0, 0}, 2.5});
+  TXBSDoc doc;
+  SaveToXBS(planes, &doc);
+  ASSERT_EQ(doc.Count(), 2);
+  EXPECT_EQ(doc.GetNode(0)->GetName(), "");
+  TXBSDoc reloaded;
+  reloaded.SetRawByteStr(doc.GetRawByteStr());
+  TPlaneList back;
+  back.Add({{9, 9, 9}, 9});  // loading replaces what was there
+  LoadFromXBS(back, &reloaded);
+  ASSERT_EQ(back.Count(), 2);
+  EXPECT_EQ(back[0].d, -5);
+  EXPECT_EQ(back[1].N.x, 1);
+  EXPECT_EQ(back[1].d, 2.5);
+}
+
+TEST(PlaneListStore, NilNodesSaveNothingAndLoadEmpty)
+{
+  TPlaneList planes;
+  planes.Add({{0, 1, 0}, 1});
+  SaveToXBS(planes, nullptr);
+  LoadFromXBS(planes, nullptr);
+  EXPECT_EQ(planes.Count(), 0);
+  planes.Add({{0, 1, 0}, 1});
+  LoadFromXml(planes, pugi::xml_node());
+  EXPECT_EQ(planes.Count(), 0);
+}
+
+TEST(PlaneListStore, XmlWritesPlaneElementsAndReadsAnyName)
+{
+  TPlaneList planes;
+  planes.Add({{0, 0, -1}, 0.125});
+  pugi::xml_document xml;
+  pugi::xml_node root = xml.append_child("Planes");
+  SaveToXml(planes, root);
+  EXPECT_STREQ(root.first_child().name(), "Plane");
+  root.append_child("Other").append_child("d").text().set("7");
+  TPlaneList back;
+  LoadFromXml(back, root);
+  ASSERT_EQ(back.Count(), 2);
+  EXPECT_EQ(back[0].N.z, -1);
+  EXPECT_EQ(back[0].d, 0.125);
+  EXPECT_EQ(back[1].d, 7);
+}
+
 } // namespace
