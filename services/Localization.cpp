@@ -121,7 +121,7 @@ void TLocalization::SetLanguage(std::string_view code)
     // Setting the domain again tells gettext that its loaded catalogues are stale.
     textdomain(Domain);
     if (s.Translator)
-      s.Translator(s.Current.empty());
+      s.Translator();
     TDialogs::Translate();
   }
   s.Current = std::string(code);

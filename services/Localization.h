@@ -23,9 +23,9 @@ std::string TranslateFmt(std::string_view fmt, const TFormatArg& arg);
 
 class TLocalization {
 public:
-  // Called on a language switch to translate the open windows; firstTranslation
-  // tells that no language was set before. The window layer installs it.
-  using TWindowsTranslator = std::function<void(bool firstTranslation)>;
+  // Called on a language switch to translate the open windows; the window layer
+  // installs it.
+  using TWindowsTranslator = std::function<void()>;
 
   TLocalization() = delete;
 

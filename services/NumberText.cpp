@@ -6,8 +6,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,19 +18,22 @@ struct TDecimal {
   int Exponent = 0;   // decimal exponent of the first digit
 };
 
-// The value (taken positive) rounded to count significant digits.
+// The value (taken positive) rounded to count significant digits. The conversions
+// here are independent of the C locale, which the window toolkit sets from the
+// environment.
 TDecimal Decompose(double value, int count)
 {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", count - 1, std::fabs(value));
-  TDecimal result;
+  const auto result =
+    std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, count - 1);
+  TDecimal decimal;
   const char* p = buffer;
-  for (; *p != 'e' && *p != '\0'; ++p)
+  for (; p != result.ptr && *p != 'e'; ++p)
     if (*p >= '0' && *p <= '9')
-      result.Digits += *p;
-  if (*p == 'e')
-    result.Exponent = std::atoi(p + 1);
-  return result;
+      decimal.Digits += *p;
+  if (p != result.ptr)
+    decimal.Exponent = std::atoi(std::string(p + 1, static_cast<const char*>(result.ptr)).c_str());
+  return decimal;
 }
 
 std::string SpecialValue(double value)
@@ -122,9 +125,11 @@ bool AllZero(const std::string& text)
 // Splits the value (taken positive) with the given decimals into integer and fraction digits.
 void FixedDigits(double value, int decimals, std::string& intPart, std::string& fracPart)
 {
-  std::vector<char> buffer(400);
-  std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, std::fabs(value));
-  const std::string text(buffer.data());
+  // Beyond 40 decimals a double has no digits left to show.
+  std::vector<char> buffer(512);
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                    std::chars_format::fixed, std::clamp(decimals, 0, 40));
+  const std::string text(buffer.data(), result.ptr);
   const size_t point = text.find('.');
   intPart = text.substr(0, point);
   fracPart = point == std::string::npos ? std::string() : text.substr(point + 1);

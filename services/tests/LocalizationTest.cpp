@@ -67,23 +67,12 @@ TEST_F(Localization, EmptyTextStaysEmptyWithACatalogueLoaded)
 TEST_F(Localization, AnEmptyCodeIsStoredAndTranslatesNothing)
 {
   int calls = 0;
-  TLocalization::SetWindowsTranslator([&](bool) { ++calls; });
+  TLocalization::SetWindowsTranslator([&] { ++calls; });
   TLocalization::SetLanguage("en");
   EXPECT_EQ(calls, 1);
   TLocalization::SetLanguage("");
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(TLocalization::CurrentLanguage().empty());
-  TLocalization::SetWindowsTranslator(nullptr);
-}
-
-TEST_F(Localization, WindowsAreTranslatedFirstThenRetranslated)
-{
-  std::vector<bool> firsts;
-  TLocalization::SetLanguage("");
-  TLocalization::SetWindowsTranslator([&](bool first) { firsts.push_back(first); });
-  TLocalization::SetLanguage("en");
-  TLocalization::SetLanguage("lt");
-  EXPECT_EQ(firsts, (std::vector<bool>{true, false}));
   TLocalization::SetWindowsTranslator(nullptr);
 }
 
