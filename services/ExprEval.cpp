@@ -275,6 +275,19 @@ double TExprEvalParser::EvalMultiplicative(bool advance)
 
 double TExprEvalParser::EvalUnary(bool advance)
 {
+  struct TDepth {
+    int& Depth;
+    explicit TDepth(int& depth) : Depth(depth)
+    {
+      if (++Depth > MaxDepth) {
+        --Depth;
+        throw EExprEvalError("RsExprEvalTooDeep");
+      }
+    }
+    ~TDepth() { --Depth; }
+    TDepth(const TDepth&) = delete;
+    TDepth& operator=(const TDepth&) = delete;
+  } depth(FDepth);
   if (advance)
     FLexer->NextTok();
   if (FLexer->CurrTok() == etPlus)

@@ -228,9 +228,14 @@ public:
   void SetContext(TExprContext* context) { FContext = context; }
   TExprLexer* Lexer() const { return FLexer; }
 
+  // Deeper nesting of parentheses and unary operators raises
+  // "RsExprEvalTooDeep" instead of exhausting the stack.
+  static constexpr int MaxDepth = 200;
+
 private:
   TExprContext* FContext; // not owned
   TExprLexer* FLexer;     // not owned
+  int FDepth = 0;
 };
 
 // Registration of symbols in an own case-insensitive context with 127 buckets, and

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -28,7 +29,7 @@ constexpr TLanguage Languages[] = {
 
 struct TState {
   std::mutex Mutex;
-  bool Bound = false;
+  std::atomic<bool> Bound{false};
   std::string Folder;
   std::string Current;
   TLocalization::TWindowsTranslator Translator;
@@ -53,15 +54,18 @@ std::string DefaultLocaleFolder()
 void EnsureBound()
 {
   TState& s = State();
+  // Translation is the most frequent call of the system: no lock once bound.
+  if (s.Bound.load(std::memory_order_acquire))
+    return;
   const std::lock_guard lock(s.Mutex);
-  if (s.Bound)
+  if (s.Bound.load(std::memory_order_relaxed))
     return;
   if (s.Folder.empty())
     s.Folder = DefaultLocaleFolder();
   bindtextdomain(Domain, s.Folder.c_str());
   bind_textdomain_codeset(Domain, "UTF-8");
   textdomain(Domain);
-  s.Bound = true;
+  s.Bound.store(true, std::memory_order_release);
 }
 
 } // namespace

@@ -121,6 +121,23 @@ TEST(Evaluator, DivisionByZeroFollowsTheFloatingPointUnit)
   EXPECT_DOUBLE_EQ(e.Evaluate("1 mod -1"), 0);
 }
 
+TEST(Evaluator, DeepNestingIsAnErrorNotACrash)
+{
+  TEvaluator e;
+  const int depth = TExprEvalParser::MaxDepth - 5;
+  EXPECT_DOUBLE_EQ(e.Evaluate(std::string(depth, '(') + "1" + std::string(depth, ')')), 1);
+  EXPECT_DOUBLE_EQ(e.Evaluate(std::string(depth, '-') + "1"), depth % 2 == 0 ? 1 : -1);
+  for (const std::string& text : {std::string(100000, '(') + "1", std::string(100000, '-') + "1"}) {
+    try {
+      e.Evaluate(text);
+      ADD_FAILURE() << "no error";
+    } catch (const EExprEvalError& error) {
+      EXPECT_STREQ(error.what(), "RsExprEvalTooDeep");
+    }
+  }
+  EXPECT_DOUBLE_EQ(e.Evaluate("2*(3+4)"), 14) << "usable afterwards";
+}
+
 TEST(Evaluator, NumbersFollowTheDecimalSeparator)
 {
   const TDecimalSeparatorScope comma(',');
