@@ -3,4 +3,4 @@
 
 #include <cstdint>
 
-using TColor = uint32_t;
+using TColor = int32_t;

@@ -84,7 +84,7 @@ void TExprSimpleLexer::NextTok()
       digits();
     }
     FTokenAsString = std::string(buf.substr(start, FCurrPos - start));
-    FTokenAsNumber = StrToFloat(FTokenAsString);
+    FTokenAsNumber = TextToFloat(FTokenAsString);
     FCurrTok = etNumber;
     return;
   }

@@ -145,7 +145,7 @@ std::string ExpandPercent(const std::string& text, double percentBase)
   const size_t percent = text.find('%');
   if (percent == std::string::npos)
     return text;
-  const std::string base = "(" + FloatToStr(percentBase) + ")";
+  const std::string base = "(" + FloatToText(percentBase) + ")";
   size_t last = percent;
   while (last > 0 && static_cast<unsigned char>(text[last - 1]) <= ' ')
     --last;

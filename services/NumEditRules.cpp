@@ -18,7 +18,7 @@ std::optional<char32_t> TNumEditRules::KeyPress(char32_t ch, char decimalSeparat
 bool TNumEditRules::RangeError(std::string_view text, double min, double max)
 {
   double value = 0;
-  if (!TryStrToFloat(text, value))
+  if (!TryTextToFloat(text, value))
     return false;
   return value < min || value > max;
 }

@@ -262,12 +262,12 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
   return {};
 }
 
-std::string FloatToStr(double value)
+std::string FloatToText(double value)
 {
   return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0);
 }
 
-bool TryStrToFloat(std::string_view text, double& value)
+bool TryTextToFloat(std::string_view text, double& value)
 {
   const std::string trimmed = Trim(text);
   const char sep = FormatSettings().DecimalSeparator;
@@ -314,10 +314,10 @@ bool TryStrToFloat(std::string_view text, double& value)
   return true;
 }
 
-double StrToFloat(std::string_view text)
+double TextToFloat(std::string_view text)
 {
   double value = 0;
-  if (!TryStrToFloat(text, value))
+  if (!TryTextToFloat(text, value))
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
   return value;
 }

@@ -31,15 +31,16 @@ enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
 // Infinities and NaN give "INF", "-INF" and "NAN".
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 
-// General conversion with 15 significant digits: 0.5 gives "0.5", 0 gives "0".
-std::string FloatToStr(double value);
+// The general float-to-text conversion under the current format settings, 15
+// significant digits: 0.5 gives "0.5", 0 gives "0".
+std::string FloatToText(double value);
 
 // Reads an optional sign, digits with the current decimal separator and an
 // optional exponent; surrounding blanks are allowed. False for anything else.
-bool TryStrToFloat(std::string_view text, double& value);
+bool TryTextToFloat(std::string_view text, double& value);
 
-// As TryStrToFloat; raises EConvertError for a text that is no number.
-double StrToFloat(std::string_view text);
+// As TryTextToFloat; raises EConvertError for a text that is no number.
+double TextToFloat(std::string_view text);
 
 // Pattern formatting: up to three sections separated by ";" (positive, negative,
 // zero); "0" is a digit always shown, "#" a digit shown when significant, "." the

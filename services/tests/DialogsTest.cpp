@@ -358,9 +358,9 @@ TEST_F(Dialogs, ColorAndFileManager)
   TColor color = 0x123456;
   answerer.AnswerColor(0x00FF00);
   EXPECT_TRUE(TDialogs::ColorDialog(color));
-  EXPECT_EQ(color, 0x00FF00u);
+  EXPECT_EQ(color, 0x00FF00);
   EXPECT_FALSE(TDialogs::ColorDialog(color));
-  EXPECT_EQ(color, 0x00FF00u);
+  EXPECT_EQ(color, 0x00FF00);
   TDialogs::OpenExplorerOnFile("/tmp/x.bbb");
   EXPECT_EQ(answerer.OpenedInFileManager, std::vector<std::string>{"/tmp/x.bbb"});
 }

@@ -79,7 +79,7 @@ class FloatToStrCases : public ::testing::TestWithParam<FloatText> {};
 
 TEST_P(FloatToStrCases, WritesTheGeneralForm)
 {
-  EXPECT_EQ(FloatToStr(GetParam().Value), GetParam().Expected);
+  EXPECT_EQ(FloatToText(GetParam().Value), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(General, FloatToStrCases,
@@ -94,11 +94,11 @@ INSTANTIATE_TEST_SUITE_P(General, FloatToStrCases,
                                            FloatText{std::nan(""), "NAN"}),
                          [](const auto& info) { return CaseName(info.param.Expected) + "_" + std::to_string(info.index); });
 
-TEST(FloatToStr, UsesTheDecimalSeparatorOfTheFormatSettings)
+TEST(FloatToText, UsesTheDecimalSeparatorOfTheFormatSettings)
 {
   const TDecimalSeparatorScope comma(',');
-  EXPECT_EQ(FloatToStr(12.5), "12,5");
-  EXPECT_EQ(FloatToStr(1.5e-7), "1,5E-7");
+  EXPECT_EQ(FloatToText(12.5), "12,5");
+  EXPECT_EQ(FloatToText(1.5e-7), "1,5E-7");
 }
 
 struct NumberText {
@@ -115,13 +115,13 @@ TEST_P(StrToFloatCases, ReadsWithTheCurrentSeparator)
 {
   const TDecimalSeparatorScope separator(GetParam().Separator);
   double value = -12345;
-  EXPECT_EQ(TryStrToFloat(GetParam().Text, value), GetParam().Valid);
+  EXPECT_EQ(TryTextToFloat(GetParam().Text, value), GetParam().Valid);
   if (GetParam().Valid) {
     EXPECT_DOUBLE_EQ(value, GetParam().Value);
-    EXPECT_DOUBLE_EQ(StrToFloat(GetParam().Text), GetParam().Value);
+    EXPECT_DOUBLE_EQ(TextToFloat(GetParam().Text), GetParam().Value);
   } else {
     EXPECT_DOUBLE_EQ(value, -12345) << "a failed conversion leaves the value alone";
-    EXPECT_THROW(StrToFloat(GetParam().Text), EConvertError);
+    EXPECT_THROW(TextToFloat(GetParam().Text), EConvertError);
   }
 }
 

@@ -42,7 +42,7 @@ void TNumEdit::Exit()
   double value = 0;
   if (TNumEditRules::EmptyBecomesZero(current, FMin, FMax))
     SetValue(0);
-  else if (TryStrToFloat(current, value))
+  else if (TryTextToFloat(current, value))
     SetValue(value);
 }
 

@@ -1,0 +1,63 @@
+#include "persistence/ReplaceFile.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+int WriteFileReplacing(const std::string& FileName, const std::function<bool(std::FILE* File)>& Writer)
+{
+  if (FileName.empty())
+    return ENOENT;
+  std::error_code ec;
+  std::filesystem::path target = std::filesystem::weakly_canonical(FileName, ec);
+  if (ec)
+    target = FileName;
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty())
+    folder = ".";
+  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::vector<char> tempName(pattern.begin(), pattern.end());
+  tempName.push_back('\0');
+  int fd = mkstemp(tempName.data());
+  if (fd < 0)
+    return errno;
+
+  struct stat old {};
+  mode_t mode;
+  if (stat(target.c_str(), &old) == 0) {
+    if (S_ISDIR(old.st_mode)) {
+      close(fd);
+      unlink(tempName.data());
+      return EISDIR;
+    }
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::FILE* file = fdopen(fd, "w+b");
+  if (file == nullptr) {
+    int error = errno;
+    close(fd);
+    unlink(tempName.data());
+    return error;
+  }
+  errno = 0;
+  bool ok = Writer(file);
+  ok = ok && std::fflush(file) == 0 && fsync(fileno(file)) == 0 && fchmod(fileno(file), mode) == 0;
+  int error = ok ? 0 : (errno != 0 ? errno : EIO);
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    error = errno != 0 ? errno : EIO;
+  }
+  if (ok && std::rename(tempName.data(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok)
+    unlink(tempName.data());
+  return ok ? 0 : error;
+}

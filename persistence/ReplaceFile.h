@@ -1,0 +1,14 @@
+// Saving a file so that an interrupted save never damages it: the contents go into a
+// new file in the same folder, which is flushed to disk and then renamed over the old
+// file. The new file takes the permissions of the old one; a link is followed, so the
+// link stays a link.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// Writer fills the new file and answers whether it succeeded. The result is 0, or the
+// errno of the failure (EIO when the writer failed without one); the old file is then
+// unchanged and no new file is left behind.
+int WriteFileReplacing(const std::string& FileName, const std::function<bool(std::FILE* File)>& Writer);
