@@ -49,6 +49,8 @@ void RunOp(TExStream& s, uint8_t op)
   case 20: s.OpenSection(arg & 1 ? "Z" : ""); break;
   case 21: s.CloseSection(); break;
   case 22: s.Eof(); break;
+  case 23: s.ReadPoint(); break;
+  case 24: s.ReadRect(); break;
   default: s.Restart(); break;
   }
 }

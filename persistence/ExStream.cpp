@@ -202,6 +202,13 @@ void TExStream::WriteDouble(double Value)
   Put(&Value, 8);
 }
 
+void TExStream::WritePoint(const T2DPoint& Value)
+{
+  const double d[2] = {Value.x, Value.y};
+  WriteDT(edtPoint);
+  Put(d, sizeof d);
+}
+
 void TExStream::WriteVector(const TVector3d& Value)
 {
   const double d[3] = {Value.x, Value.y, Value.z};
@@ -213,6 +220,13 @@ void TExStream::WriteQuaternion(const TQuaternion& Value)
 {
   const double d[4] = {Value.ImagPart.x, Value.ImagPart.y, Value.ImagPart.z, Value.RealPart};
   WriteDT(edtQuaternion);
+  Put(d, sizeof d);
+}
+
+void TExStream::WriteRect(const T2DRect& Value)
+{
+  const double d[4] = {Value.Left, Value.Bottom, Value.Right, Value.Top};
+  WriteDT(edtRect);
   Put(d, sizeof d);
 }
 
@@ -412,6 +426,14 @@ double TExStream::ReadDouble()
   return v;
 }
 
+T2DPoint TExStream::ReadPoint()
+{
+  Expect(edtPoint);
+  double d[2];
+  Get(d, sizeof d);
+  return {d[0], d[1]};
+}
+
 TVector3d TExStream::ReadVector()
 {
   Expect(edtVector);
@@ -426,6 +448,14 @@ TQuaternion TExStream::ReadQuaternion()
   double d[4];
   Get(d, sizeof d);
   return {{d[0], d[1], d[2]}, d[3]};
+}
+
+T2DRect TExStream::ReadRect()
+{
+  Expect(edtRect);
+  double d[4];
+  Get(d, sizeof d);
+  return {d[0], d[1], d[2], d[3]};
 }
 
 TMatrix4 TExStream::ReadMatrix()

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/Geometry2D.h"
 #include "geometry/Vector3D.h"
 #include "persistence/Stream.h"
 #include "persistence/ZStream.h"
@@ -84,8 +85,10 @@ public:
   void WriteBool(bool Value);
   void WriteFloat(double Value);
   void WriteDouble(double Value);
+  void WritePoint(const T2DPoint& Value);
   void WriteVector(const TVector3d& Value);
   void WriteQuaternion(const TQuaternion& Value);
+  void WriteRect(const T2DRect& Value);
   void WriteMatrix(const TMatrix4& Value);
   void WriteGUID(const TGUID& Value);
   void WriteRaw(const void* Buffer, size_t Size);
@@ -111,8 +114,10 @@ public:
   int32_t ReadObjectID();
   double ReadFloat();
   double ReadDouble();
+  T2DPoint ReadPoint();
   TVector3d ReadVector();
   TQuaternion ReadQuaternion();
+  T2DRect ReadRect();
   TMatrix4 ReadMatrix();
   TGUID ReadGUID();
   std::string ReadASCII();

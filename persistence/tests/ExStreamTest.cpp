@@ -105,6 +105,8 @@ const GoldenCase GoldenCases[] = {
     {"BlockBegin", [](TExStream& s) { s.WriteBegin(); }, B({0xF3})},
     {"Float", [](TExStream& s) { s.WriteFloat(1.0); }, B({0xA6, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F})},
     {"Double", [](TExStream& s) { s.WriteDouble(-2.5); }, Cat({B({0xA7}), Le64(-2.5)})},
+    {"Point", [](TExStream& s) { s.WritePoint({1, -2}); }, Cat({B({0xA8}), Doubles({1, -2})})},
+    {"Rect", [](TExStream& s) { s.WriteRect(T2DRect::Create(1, 2, 3, 4)); }, Cat({B({0xAF}), Doubles({1, 2, 3, 4})})},
     {"Vector", [](TExStream& s) { s.WriteVector({1, 2, 3}); }, Cat({B({0xA9}), Doubles({1, 2, 3})})},
     {"Quaternion", [](TExStream& s) { s.WriteQuaternion({{1, 2, 3}, 4}); },
      Cat({B({0xAA}), Doubles({1, 2, 3, 4})})},
@@ -235,6 +237,8 @@ TEST(ExStreamRead, EveryValueComesBack)
   s.WriteFloat(0.1);
   s.WriteDouble(-1e300);
   s.WriteVector({1, -2, 3});
+  s.WritePoint({0.5, -0.75});
+  s.WriteRect(T2DRect::Create(-1, -2, 3, 4));
   s.WriteQuaternion({{0.5, 0.25, 0.125}, -1});
   s.WriteMatrix(m);
   s.WriteGUID(g);
@@ -258,6 +262,14 @@ TEST(ExStreamRead, EveryValueComesBack)
   EXPECT_EQ(v.x, 1);
   EXPECT_EQ(v.y, -2);
   EXPECT_EQ(v.z, 3);
+  const T2DPoint p = s.ReadPoint();
+  EXPECT_EQ(p.x, 0.5);
+  EXPECT_EQ(p.y, -0.75);
+  const T2DRect rc = s.ReadRect();
+  EXPECT_EQ(rc.Left, -1);
+  EXPECT_EQ(rc.Bottom, -2);
+  EXPECT_EQ(rc.Right, 3);
+  EXPECT_EQ(rc.Top, 4);
   const TQuaternion q = s.ReadQuaternion();
   EXPECT_EQ(q.ImagPart.x, 0.5);
   EXPECT_EQ(q.ImagPart.y, 0.25);
@@ -328,18 +340,8 @@ TEST(ExStreamRead, SkipUpToTheEndPassesOverEveryKnownValue)
   s.WriteMatrix({});
   s.WriteGUID({});
   s.WriteIntArray(ints);
-  s.WriteDT(edtPoint);
-  s.WriteDouble(0);  // 9 bytes stand in for the 16 of a point
-  s.WriteDT(0);
-  s.WriteDT(0);
-  s.WriteDT(0);
-  s.WriteDT(0);
-  s.WriteDT(0);
-  s.WriteDT(0);
-  s.WriteDT(0);
-  s.WriteDT(edtRect);
-  const Bytes thirtyTwo(32, 0);
-  s.MemStream().WriteBuffer(thirtyTwo.data(), 32);
+  s.WritePoint({});
+  s.WriteRect({});
   s.WriteEnd();
   s.WriteByte(99);
 
