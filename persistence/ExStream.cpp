@@ -97,6 +97,12 @@ void TExStream::Expect(uint8_t DT)
   }
 }
 
+void TExStream::ReadValue(uint8_t DT, void* Payload, int64_t Size)
+{
+  Expect(DT);
+  Get(Payload, Size);
+}
+
 std::vector<uint8_t> TExStream::GetBytes(int64_t Count)
 {
   if (Count < 0 || (!Decompressing() && Count > FStream->Size() - FStream->Position()))
@@ -140,6 +146,12 @@ void TExStream::FlushMemStream()
 
 // --- writing ------------------------------------------------------------------------
 
+void TExStream::WriteValue(uint8_t DT, const void* Payload, int64_t Size)
+{
+  WriteDT(DT);
+  Put(Payload, Size);
+}
+
 void TExStream::WriteDT(uint8_t DT)
 {
   FlushMemStream();
@@ -148,20 +160,17 @@ void TExStream::WriteDT(uint8_t DT)
 
 void TExStream::WriteByte(uint8_t Value)
 {
-  WriteDT(edtByte);
-  Put(&Value, 1);
+  WriteValue(edtByte, &Value, 1);
 }
 
 void TExStream::WriteInteger(int32_t Value)
 {
-  WriteDT(edtInteger);
-  Put(&Value, 4);
+  WriteValue(edtInteger, &Value, 4);
 }
 
 void TExStream::WriteObjectID(int32_t Value)
 {
-  WriteDT(edtObjectID);
-  Put(&Value, 4);
+  WriteValue(edtObjectID, &Value, 4);
 }
 
 void TExStream::WriteString(std::string_view Value)
@@ -172,16 +181,14 @@ void TExStream::WriteString(std::string_view Value)
   }
   const std::u16string w = Utf8ToUtf16(Value);
   const auto count = static_cast<int32_t>(w.size());
-  WriteDT(edtString);
-  Put(&count, 4);
+  WriteValue(edtString, &count, 4);
   Put(w.data(), 2 * static_cast<int64_t>(count));
 }
 
 void TExStream::WriteASCII(std::string_view Value)
 {
   const auto count = static_cast<int32_t>(Value.size());
-  WriteDT(edtASCII);
-  Put(&count, 4);
+  WriteValue(edtASCII, &count, 4);
   Put(Value.data(), count);
 }
 
@@ -192,54 +199,46 @@ void TExStream::WriteBool(bool Value)
 
 void TExStream::WriteFloat(double Value)
 {
-  WriteDT(edtFloat);
-  Put(&Value, 8);
+  WriteValue(edtFloat, &Value, 8);
 }
 
 void TExStream::WriteDouble(double Value)
 {
-  WriteDT(edtDouble);
-  Put(&Value, 8);
+  WriteValue(edtDouble, &Value, 8);
 }
 
 void TExStream::WritePoint(const T2DPoint& Value)
 {
   const double d[2] = {Value.x, Value.y};
-  WriteDT(edtPoint);
-  Put(d, sizeof d);
+  WriteValue(edtPoint, d, sizeof d);
 }
 
 void TExStream::WriteVector(const TVector3d& Value)
 {
   const double d[3] = {Value.x, Value.y, Value.z};
-  WriteDT(edtVector);
-  Put(d, sizeof d);
+  WriteValue(edtVector, d, sizeof d);
 }
 
 void TExStream::WriteQuaternion(const TQuaternion& Value)
 {
   const double d[4] = {Value.ImagPart.x, Value.ImagPart.y, Value.ImagPart.z, Value.RealPart};
-  WriteDT(edtQuaternion);
-  Put(d, sizeof d);
+  WriteValue(edtQuaternion, d, sizeof d);
 }
 
 void TExStream::WriteRect(const T2DRect& Value)
 {
   const double d[4] = {Value.Left, Value.Bottom, Value.Right, Value.Top};
-  WriteDT(edtRect);
-  Put(d, sizeof d);
+  WriteValue(edtRect, d, sizeof d);
 }
 
 void TExStream::WriteMatrix(const TMatrix4& Value)
 {
-  WriteDT(edtMatrix);
-  Put(Value.M, sizeof Value.M);
+  WriteValue(edtMatrix, Value.M, sizeof Value.M);
 }
 
 void TExStream::WriteGUID(const TGUID& Value)
 {
-  WriteDT(edtGUID);
-  Put(&Value, 16);
+  WriteValue(edtGUID, &Value, 16);
 }
 
 void TExStream::WriteRaw(const void* Buffer, size_t Size)
@@ -272,8 +271,7 @@ void TExStream::WriteIntArray(std::span<const int32_t> Data)
 {
   const auto count = static_cast<int32_t>(Data.size());
   WriteDT(edtArray);
-  WriteDT(edtInteger);
-  Put(&count, 4);
+  WriteValue(edtInteger, &count, 4);
   Put(Data.data(), 4 * static_cast<int64_t>(Data.size()));
 }
 
@@ -281,8 +279,7 @@ void TExStream::WriteVectorArray(std::span<const TVector3d> Data)
 {
   const auto count = static_cast<int32_t>(Data.size());
   WriteDT(edtArray);
-  WriteDT(edtVector);
-  Put(&count, 4);
+  WriteValue(edtVector, &count, 4);
   for (const TVector3d& v : Data) {
     const double d[3] = {v.x, v.y, v.z};
     Put(d, sizeof d);
@@ -294,8 +291,7 @@ void TExStream::WriteVector3fArray(std::span<const TVector3f> Data)
   static_assert(sizeof(TVector3f) == 12);
   const auto count = static_cast<int32_t>(Data.size());
   WriteDT(edtArray);
-  WriteDT(edtVector3f);
-  Put(&count, 4);
+  WriteValue(edtVector3f, &count, 4);
   Put(Data.data(), 12 * static_cast<int64_t>(Data.size()));
 }
 
@@ -412,65 +408,57 @@ int32_t TExStream::ReadObjectID()
 
 double TExStream::ReadFloat()
 {
-  Expect(edtFloat);
   double v;
-  Get(&v, 8);
+  ReadValue(edtFloat, &v, 8);
   return v;
 }
 
 double TExStream::ReadDouble()
 {
-  Expect(edtDouble);
   double v;
-  Get(&v, 8);
+  ReadValue(edtDouble, &v, 8);
   return v;
 }
 
 T2DPoint TExStream::ReadPoint()
 {
-  Expect(edtPoint);
   double d[2];
-  Get(d, sizeof d);
+  ReadValue(edtPoint, d, sizeof d);
   return {d[0], d[1]};
 }
 
 TVector3d TExStream::ReadVector()
 {
-  Expect(edtVector);
   double d[3];
-  Get(d, sizeof d);
+  ReadValue(edtVector, d, sizeof d);
   return {d[0], d[1], d[2]};
 }
 
 TQuaternion TExStream::ReadQuaternion()
 {
-  Expect(edtQuaternion);
   double d[4];
-  Get(d, sizeof d);
+  ReadValue(edtQuaternion, d, sizeof d);
   return {{d[0], d[1], d[2]}, d[3]};
 }
 
 T2DRect TExStream::ReadRect()
 {
-  Expect(edtRect);
   double d[4];
-  Get(d, sizeof d);
+  ReadValue(edtRect, d, sizeof d);
   return {d[0], d[1], d[2], d[3]};
 }
 
 TMatrix4 TExStream::ReadMatrix()
 {
-  Expect(edtMatrix);
   TMatrix4 m;
-  Get(m.M, sizeof m.M);
+  ReadValue(edtMatrix, m.M, sizeof m.M);
   return m;
 }
 
 TGUID TExStream::ReadGUID()
 {
-  Expect(edtGUID);
   TGUID g;
-  Get(&g, 16);
+  ReadValue(edtGUID, &g, 16);
   return g;
 }
 

@@ -169,6 +169,9 @@ protected:
 
 private:
   int32_t GetInt32();
+  // A tag and its fixed-size payload.
+  void WriteValue(uint8_t DT, const void* Payload, int64_t Size);
+  void ReadValue(uint8_t DT, void* Payload, int64_t Size);
   std::u16string ReadString16();
   // Count and UTF-16 code units after a text tag.
   std::u16string GetUtf16();

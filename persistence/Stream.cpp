@@ -138,12 +138,15 @@ TFileStream::~TFileStream()
     ::close(FHandle);
 }
 
-int64_t TFileStream::Read(void* Buffer, int64_t Count)
+namespace {
+
+// Repeats a system read or write until Count bytes moved, the end or an error.
+template <class Byte, class Op>
+int64_t Transfer(Byte* p, int64_t Count, Op op)
 {
   int64_t done = 0;
-  auto* p = static_cast<uint8_t*>(Buffer);
   while (done < Count) {
-    const ssize_t n = ::read(FHandle, p + done, static_cast<size_t>(Count - done));
+    const ssize_t n = op(p + done, static_cast<size_t>(Count - done));
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
@@ -153,19 +156,18 @@ int64_t TFileStream::Read(void* Buffer, int64_t Count)
   return done;
 }
 
+}  // namespace
+
+int64_t TFileStream::Read(void* Buffer, int64_t Count)
+{
+  return Transfer(static_cast<uint8_t*>(Buffer), Count,
+                  [this](uint8_t* p, size_t n) { return ::read(FHandle, p, n); });
+}
+
 int64_t TFileStream::Write(const void* Buffer, int64_t Count)
 {
-  int64_t done = 0;
-  const auto* p = static_cast<const uint8_t*>(Buffer);
-  while (done < Count) {
-    const ssize_t n = ::write(FHandle, p + done, static_cast<size_t>(Count - done));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    done += n;
-  }
-  return done;
+  return Transfer(static_cast<const uint8_t*>(Buffer), Count,
+                  [this](const uint8_t* p, size_t n) { return ::write(FHandle, p, n); });
 }
 
 int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin)
