@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/Utf16.h"
+#include "persistence/TextCodecs.h"
 
 static_assert(std::endian::native == std::endian::little, "the wire format is written as host bytes");
 static_assert(sizeof(TGUID) == 16);
@@ -75,7 +75,15 @@ void TExStream::Put(const void* Buffer, int64_t Count)
 
 void TExStream::Get(void* Buffer, int64_t Count)
 {
-  FStream->ReadBuffer(Buffer, Count);
+  if (Count <= 0)
+    return;
+  auto* p = static_cast<uint8_t*>(Buffer);
+  if (FHasPeek) {
+    *p++ = FPeek;
+    FHasPeek = false;
+    --Count;
+  }
+  FStream->ReadBuffer(p, Count);
 }
 
 int32_t TExStream::GetInt32()
@@ -105,8 +113,8 @@ void TExStream::ReadValue(uint8_t DT, void* Payload, int64_t Size)
 
 std::vector<uint8_t> TExStream::GetBytes(int64_t Count)
 {
-  if (Count < 0 || (!Decompressing() && Count > FStream->Size() - FStream->Position()))
-    throw EReadError("Stream read error");
+  if (Count < 0 || (!Decompressing() && Count > FStream->GetSize() - FStream->GetPosition()))
+    RaiseStreamReadError();
   std::vector<uint8_t> out;
   for (int64_t done = 0; done < Count;) {
     const int64_t n = std::min(Count - done, ReadChunk);
@@ -120,16 +128,20 @@ std::vector<uint8_t> TExStream::GetBytes(int64_t Count)
 void TExStream::PassOver(int64_t Count)
 {
   if (Count < 0)
-    throw EReadError("Stream read error");
+    RaiseStreamReadError();
   if (Decompressing()) {
-    const int64_t target = FStream->Position() + Count;
-    if (FStream->Seek(Count, TSeekOrigin::soCurrent) != target)
-      throw EReadError("Stream read error");
+    // Decompressed data cannot be seeked: it is read and dropped.
+    uint8_t buffer[4096];
+    while (Count > 0) {
+      const int64_t n = std::min<int64_t>(Count, sizeof buffer);
+      Get(buffer, n);
+      Count -= n;
+    }
     return;
   }
-  if (Count > FStream->Size() - FStream->Position())
-    throw EReadError("Stream read error");
-  FStream->Seek(Count, TSeekOrigin::soCurrent);
+  if (Count > FStream->GetSize() - FStream->GetPosition())
+    RaiseStreamReadError();
+  FStream->Seek(Count, soCurrent);
 }
 
 void TExStream::FlushMemStream()
@@ -308,25 +320,25 @@ void TExStream::WriteVariant(const TVariant& V)
   case varWord:
   case varLongWord:
     // Unsigned 32-bit values keep their bits.
-    WriteInteger(static_cast<int32_t>(static_cast<uint32_t>(V.Integer())));
+    WriteInteger(static_cast<int32_t>(static_cast<uint32_t>(V.AsInt64())));
     break;
   case varByte:
-    WriteByte(static_cast<uint8_t>(V.Integer()));
+    WriteByte(static_cast<uint8_t>(V.AsInt64()));
     break;
   case varSingle:
-    WriteFloat(V.Float());
+    WriteFloat(V.AsFloat());
     break;
   case varDouble:
   case varCurrency:
-    WriteDouble(V.Float());
+    WriteDouble(V.AsFloat());
     break;
   case varOleStr:
   case varString:
   case varUString:
-    WriteString(V.Text());
+    WriteString(V.TextValue());
     break;
   case varBoolean:
-    WriteBool(V.Boolean());
+    WriteBool(V.AsBool());
     break;
   default:
     throw ERWError("Unsupported variant type " + Hex(V.VarType()));
@@ -350,7 +362,7 @@ void TExStream::WriteSectionBegin(std::string_view Name, int32_t Version, bool C
     throw ERWError("Section has been already opened");
   WriteDT(edtSectionBegin);
   WriteString(Name);
-  FSizeSeekPos = FStream->Position();
+  FSizeSeekPos = FStream->GetPosition();
   WriteInteger(0);
   WriteInteger(Version);
   WriteBool(Compressed);
@@ -372,7 +384,7 @@ void TExStream::WriteSectionEnd()
     DropZStreams();
   }
   WriteDT(edtSectionEnd);
-  const int64_t end = FStream->Position();
+  const int64_t end = FStream->GetPosition();
   FStream->SetPosition(FSizeSeekPos);
   WriteInteger(static_cast<int32_t>(end - FSizeSeekPos - 5));
   FStream->SetPosition(end);
@@ -484,7 +496,8 @@ std::u16string TExStream::GetUtf16()
   const int32_t count = GetInt32();
   const std::vector<uint8_t> bytes = GetBytes(2 * static_cast<int64_t>(count));
   std::u16string w(bytes.size() / 2, u'\0');
-  std::memcpy(w.data(), bytes.data(), bytes.size());
+  if (!bytes.empty())
+    std::memcpy(w.data(), bytes.data(), bytes.size());
   return w;
 }
 
@@ -523,9 +536,10 @@ void TExStream::ReadMemStream(TMemoryStream& Stream)
   if (size < 0)
     throw ERWError("Invalid raw data size");
   const std::vector<uint8_t> bytes = GetBytes(size);
-  Stream.SetSize(size);
-  if (size > 0)
-    std::memcpy(Stream.Memory(), bytes.data(), bytes.size());
+  const int64_t pos = Stream.GetPosition();
+  Stream.SetSize(0);
+  Stream.WriteBuffer(bytes.data(), size);
+  Stream.SetPosition(std::min<int64_t>(pos, size));
 }
 
 TMemoryStream& TExStream::ReadStream()
@@ -569,7 +583,7 @@ TVariant TExStream::ReadVariant()
   case edtEmptyString:
     return TVariant::Null();
   case edtByte:
-    return TVariant(ReadDT());
+    return TVariant::Byte(ReadDT());
   case edtInteger:
     return TVariant(GetInt32());
   case edtString: {
@@ -697,12 +711,12 @@ bool TExStream::OpenSection(std::string_view Name)
         PassOver(ReadInteger());
         continue;
       }
-      FSizeSeekPos = FStream->Position();
+      FSizeSeekPos = FStream->GetPosition();
       ReadInteger();
       FSectionVersion = ReadInteger();
       if (ReadBool()) {
-        FDecompressor = std::make_unique<TZDecompressionStream>(*FDestStream);
-        FStream = FDecompressor.get();
+        FBodyPos = FDestStream->GetPosition();
+        StartDecompression();
       }
       FSectionOpened = true;
       return true;
@@ -715,9 +729,19 @@ bool TExStream::OpenSection(std::string_view Name)
   return false;
 }
 
+void TExStream::StartDecompression()
+{
+  FDecompressor.reset();
+  FHasPeek = false;
+  FDestStream->SetPosition(FBodyPos);
+  FDecompressor = std::make_unique<TZDecompressionStream>(*FDestStream);
+  FStream = FDecompressor.get();
+}
+
 void TExStream::DropZStreams()
 {
   FStream = FDestStream;
+  FHasPeek = false;
   FCompressor.reset();
   FDecompressor.reset();
 }
@@ -732,14 +756,23 @@ void TExStream::CloseSection()
 
 bool TExStream::Eof()
 {
-  if (Decompressing())
-    return FDecompressor->AtEnd();
-  return FStream->Position() >= FStream->Size();
+  if (!Decompressing())
+    return FStream->GetPosition() >= FStream->GetSize();
+  if (FHasPeek)
+    return false;
+  if (FDecompressor->AtEnd() || FStream->Read(&FPeek, 1) != 1)
+    return true;
+  FHasPeek = true;
+  return false;
 }
 
 void TExStream::Restart()
 {
-  FStream->SetPosition(0);
+  // Position 0 of a compressed body is its beginning: decompression starts over.
+  if (Decompressing())
+    StartDecompression();
+  else
+    FStream->SetPosition(0);
 }
 
 // --- messages -----------------------------------------------------------------------

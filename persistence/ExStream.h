@@ -16,10 +16,11 @@
 #include "geometry/Geometry2D.h"
 #include "geometry/Vector3D.h"
 #include "persistence/Stream.h"
-#include "persistence/ZStream.h"
+#include "persistence/StringStream.h"
+#include "persistence/Variant.h"
+#include "persistence/ZlibStream.h"
 #include "platform/Exception.h"
 #include "platform/Guid.h"
-#include "platform/Variant.h"
 
 class ERWError : public Exception {
 public:
@@ -178,6 +179,8 @@ private:
   std::vector<uint8_t> GetBytes(int64_t Count);
   // Passes over Count bytes that must be there.
   void PassOver(int64_t Count);
+  // Opens the decompression of the open section's body, which begins at FBodyPos.
+  void StartDecompression();
   bool Compressing() const { return FCompressor && FStream == FCompressor.get(); }
   bool Decompressing() const { return FDecompressor && FStream == FDecompressor.get(); }
   void DropZStreams();
@@ -194,6 +197,12 @@ private:
   int32_t FSectionVersion = 0;
   int64_t FSizeSeekPos = 0;
   int32_t FTag = 0;
+  // Where the compressed body of the open section begins in FDestStream.
+  int64_t FBodyPos = 0;
+  // The end of a compressed body is known only by reading on: a byte read ahead to
+  // answer Eof waits here for the next read.
+  bool FHasPeek = false;
+  uint8_t FPeek = 0;
 };
 
 // Holds a descendant's own stream; a base placed before TExStream, so the stream lives
@@ -224,7 +233,7 @@ struct TExOwnedFile {
 // Over an owned file stream opened with the given mode.
 class TExFileStream : private TExOwnedFile, public TExStream {
 public:
-  TExFileStream(const std::string& AFileName, uint16_t Mode)
+  TExFileStream(const std::string& AFileName, uint32_t Mode)
       : TExOwnedFile{std::make_unique<TFileStream>(AFileName, Mode)}, TExStream(FFileStream.get())
   {
   }

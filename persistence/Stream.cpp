@@ -4,58 +4,88 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
-int64_t TStream::Size()
+void RaiseStreamReadError() { throw EReadError("Stream read error"); }
+void RaiseStreamWriteError() { throw EWriteError("Stream write error"); }
+
+int64_t TStream::GetSize()
 {
-  const int64_t pos = Seek(0, TSeekOrigin::soCurrent);
-  const int64_t size = Seek(0, TSeekOrigin::soEnd);
-  Seek(pos, TSeekOrigin::soBeginning);
+  const int64_t pos = Seek(0, soCurrent);
+  const int64_t size = Seek(0, soEnd);
+  Seek(pos, soBeginning);
   return size;
 }
 
-void TStream::SetSize(int64_t)
-{
-  throw EStreamError("Stream does not support size changes");
-}
+void TStream::SetSize(int64_t) { throw EStreamError("Stream size cannot be changed"); }
 
 void TStream::ReadBuffer(void* Buffer, int64_t Count)
 {
-  if (Count != 0 && (Count < 0 || Read(Buffer, Count) != Count))
-    throw EReadError("Stream read error");
+  auto* p = static_cast<uint8_t*>(Buffer);
+  while (Count > 0) {
+    const int64_t n = Read(p, Count);
+    if (n <= 0)
+      RaiseStreamReadError();
+    p += n;
+    Count -= n;
+  }
 }
 
 void TStream::WriteBuffer(const void* Buffer, int64_t Count)
 {
-  if (Count != 0 && (Count < 0 || Write(Buffer, Count) != Count))
-    throw EWriteError("Stream write error");
+  auto* p = static_cast<const uint8_t*>(Buffer);
+  while (Count > 0) {
+    const int64_t n = Write(p, Count);
+    if (n <= 0)
+      RaiseStreamWriteError();
+    p += n;
+    Count -= n;
+  }
 }
 
 int64_t TStream::CopyFrom(TStream& Source, int64_t Count)
 {
-  if (Count == 0) {
-    Source.SetPosition(0);
-    Count = Source.Size();
+  const bool all = Count == 0;
+  uint8_t buffer[65536];
+  int64_t copied = 0;
+  while (all || copied < Count) {
+    const int64_t want = all ? int64_t(sizeof buffer) : std::min<int64_t>(sizeof buffer, Count - copied);
+    const int64_t n = Source.Read(buffer, want);
+    if (n <= 0) {
+      if (all)
+        break;
+      RaiseStreamReadError();
+    }
+    WriteBuffer(buffer, n);
+    copied += n;
   }
-  constexpr int64_t chunk = 64 * 1024;
-  std::vector<uint8_t> buffer(static_cast<size_t>(std::min(Count, chunk)));
-  int64_t left = Count;
-  while (left > 0) {
-    const int64_t n = std::min(left, chunk);
-    Source.ReadBuffer(buffer.data(), n);
-    WriteBuffer(buffer.data(), n);
-    left -= n;
-  }
-  return Count;
+  return copied;
 }
 
-// --- memory -------------------------------------------------------------------------
+namespace {
+
+int64_t SeekTarget(int64_t Offset, TSeekOrigin Origin, int64_t Position, int64_t Size)
+{
+  int64_t base = 0;
+  switch (Origin) {
+  case soBeginning: base = 0; break;
+  case soCurrent: base = Position; break;
+  case soEnd: base = Size; break;
+  }
+  if ((Offset > 0 && base > std::numeric_limits<int64_t>::max() - Offset) || base + Offset < 0)
+    throw EStreamError("Invalid stream position");
+  return base + Offset;
+}
+
+} // namespace
 
 int64_t TMemoryStream::Read(void* Buffer, int64_t Count)
 {
-  const int64_t size = Size();
-  if (Count <= 0 || FPosition < 0 || FPosition >= size)
+  const int64_t size = GetSize();
+  if (Count <= 0 || FPosition >= size)
     return 0;
   const int64_t n = std::min(Count, size - FPosition);
   std::memcpy(Buffer, FData.data() + FPosition, static_cast<size_t>(n));
@@ -65,10 +95,10 @@ int64_t TMemoryStream::Read(void* Buffer, int64_t Count)
 
 int64_t TMemoryStream::Write(const void* Buffer, int64_t Count)
 {
-  if (Count <= 0 || FPosition < 0)
+  if (Count <= 0)
     return 0;
   const int64_t end = FPosition + Count;
-  if (end > Size())
+  if (end > GetSize())
     FData.resize(static_cast<size_t>(end));
   std::memcpy(FData.data() + FPosition, Buffer, static_cast<size_t>(Count));
   FPosition = end;
@@ -77,20 +107,14 @@ int64_t TMemoryStream::Write(const void* Buffer, int64_t Count)
 
 int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin)
 {
-  const int64_t base = Origin == TSeekOrigin::soBeginning ? 0
-                       : Origin == TSeekOrigin::soCurrent ? FPosition
-                                                          : Size();
-  int64_t pos;
-  if (__builtin_add_overflow(base, Offset, &pos))
-    throw EStreamError("Stream seek error");
-  FPosition = pos;
+  FPosition = SeekTarget(Offset, Origin, FPosition, GetSize());
   return FPosition;
 }
 
 void TMemoryStream::SetSize(int64_t NewSize)
 {
   if (NewSize < 0)
-    throw EStreamError("Stream size error");
+    throw EStreamError("Invalid stream size");
   FData.resize(static_cast<size_t>(NewSize));
   FPosition = std::min(FPosition, NewSize);
 }
@@ -101,25 +125,36 @@ void TMemoryStream::Clear()
   FPosition = 0;
 }
 
-TStringStream::TStringStream(const std::string& AData)
+std::vector<uint8_t> TMemoryStream::TakeBytes()
 {
-  WriteBuffer(AData.data(), static_cast<int64_t>(AData.size()));
-  SetPosition(0);
+  FPosition = 0;
+  return std::exchange(FData, {});
 }
 
-std::string TStringStream::DataString() const
+int64_t TBufferStream::Read(void* Buffer, int64_t Count)
 {
-  return std::string(Bytes().begin(), Bytes().end());
+  if (Count <= 0 || FPosition >= FSize)
+    return 0;
+  const int64_t n = std::min(Count, FSize - FPosition);
+  std::memcpy(Buffer, FData + FPosition, static_cast<size_t>(n));
+  FPosition += n;
+  return n;
 }
 
-// --- file ---------------------------------------------------------------------------
+int64_t TBufferStream::Write(const void*, int64_t) { throw EWriteError("Stream is read-only"); }
 
-TFileStream::TFileStream(const std::string& AFileName, uint16_t Mode) : FFileName(AFileName)
+int64_t TBufferStream::Seek(int64_t Offset, TSeekOrigin Origin)
 {
-  if (Mode == fmCreate) {
-    FHandle = ::open(AFileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  FPosition = SeekTarget(Offset, Origin, FPosition, FSize);
+  return FPosition;
+}
+
+TFileStream::TFileStream(const std::string& FileName, uint32_t Mode) : FFileName(FileName)
+{
+  if (Mode == fmCreate || (Mode & 0xFF00) == fmCreate) {
+    FHandle = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (FHandle < 0)
-      throw EFCreateError("Cannot create file \"" + AFileName + "\". " + std::strerror(errno));
+      throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
     return;
   }
   int flags = O_RDONLY;
@@ -127,9 +162,17 @@ TFileStream::TFileStream(const std::string& AFileName, uint16_t Mode) : FFileNam
     flags = O_WRONLY;
   else if ((Mode & 3) == fmOpenReadWrite)
     flags = O_RDWR;
-  FHandle = ::open(AFileName.c_str(), flags | O_CLOEXEC);
+  FHandle = ::open(FileName.c_str(), flags | O_CLOEXEC);
+  if (FHandle >= 0) {
+    struct stat st {};
+    if (::fstat(FHandle, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(FHandle);
+      FHandle = -1;
+      errno = EISDIR;
+    }
+  }
   if (FHandle < 0)
-    throw EFOpenError("Cannot open file \"" + AFileName + "\". " + std::strerror(errno));
+    throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
 }
 
 TFileStream::~TFileStream()
@@ -138,53 +181,59 @@ TFileStream::~TFileStream()
     ::close(FHandle);
 }
 
-namespace {
-
-// Repeats a system read or write until Count bytes moved, the end or an error.
-template <class Byte, class Op>
-int64_t Transfer(Byte* p, int64_t Count, Op op)
+int64_t TFileStream::Read(void* Buffer, int64_t Count)
 {
-  int64_t done = 0;
-  while (done < Count) {
-    const ssize_t n = op(p + done, static_cast<size_t>(Count - done));
+  auto* p = static_cast<uint8_t*>(Buffer);
+  int64_t total = 0;
+  while (Count > 0) {
+    const ssize_t n = ::read(FHandle, p, static_cast<size_t>(std::min<int64_t>(Count, 1 << 30)));
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
       break;
-    done += n;
+    p += n;
+    total += n;
+    Count -= n;
   }
-  return done;
-}
-
-}  // namespace
-
-int64_t TFileStream::Read(void* Buffer, int64_t Count)
-{
-  return Transfer(static_cast<uint8_t*>(Buffer), Count,
-                  [this](uint8_t* p, size_t n) { return ::read(FHandle, p, n); });
+  return total;
 }
 
 int64_t TFileStream::Write(const void* Buffer, int64_t Count)
 {
-  return Transfer(static_cast<const uint8_t*>(Buffer), Count,
-                  [this](const uint8_t* p, size_t n) { return ::write(FHandle, p, n); });
+  auto* p = static_cast<const uint8_t*>(Buffer);
+  int64_t total = 0;
+  while (Count > 0) {
+    const ssize_t n = ::write(FHandle, p, static_cast<size_t>(std::min<int64_t>(Count, 1 << 30)));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    p += n;
+    total += n;
+    Count -= n;
+  }
+  return total;
 }
 
 int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin)
 {
-  const int whence = Origin == TSeekOrigin::soBeginning ? SEEK_SET
-                     : Origin == TSeekOrigin::soCurrent ? SEEK_CUR
-                                                        : SEEK_END;
-  const off_t pos = ::lseek(FHandle, static_cast<off_t>(Offset), whence);
-  if (pos < 0)
-    throw EStreamError("Stream seek error");
-  return pos;
+  const int whence = Origin == soBeginning ? SEEK_SET : (Origin == soCurrent ? SEEK_CUR : SEEK_END);
+  const off_t r = ::lseek(FHandle, static_cast<off_t>(Offset), whence);
+  if (r < 0)
+    throw EStreamError("Invalid stream position");
+  return r;
 }
 
 void TFileStream::SetSize(int64_t NewSize)
 {
-  if (::ftruncate(FHandle, static_cast<off_t>(NewSize)) != 0)
-    throw EStreamError("Stream size error");
-  if (Position() > NewSize)
-    SetPosition(NewSize);
+  if (NewSize < 0 || ::ftruncate(FHandle, static_cast<off_t>(NewSize)) != 0)
+    throw EStreamError("Stream size cannot be changed");
+  if (GetPosition() > NewSize)
+    Seek(NewSize, soBeginning);
+}
+
+void TFileStream::Flush()
+{
+  if (::fsync(FHandle) != 0)
+    RaiseStreamWriteError();
 }

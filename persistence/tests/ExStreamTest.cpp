@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <ostream>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -293,12 +294,19 @@ TEST(ExStreamRead, EveryValueComesBack)
   EXPECT_TRUE(s.Eof());
 }
 
+TEST(ExStreamRead, TextOfNoCodeUnitsIsEmpty)
+{
+  Reader r(B({0xA3, 0, 0, 0, 0, 0xA3, 0, 0, 0, 0}));
+  EXPECT_EQ(r.ex.ReadString(), "");
+  EXPECT_EQ(r.ex.ReadVariant().TextValue(), "");
+}
+
 TEST(ExStreamRead, ReadStreamHandsOutTheRawBytes)
 {
   Reader r(B({0xB0, 0xA2, 3, 0, 0, 0, 'a', 'b', 'c', 0xA1, 9}));
   TMemoryStream& m = r.ex.ReadStream();
   EXPECT_EQ(m.Bytes(), B({'a', 'b', 'c'}));
-  EXPECT_EQ(m.Position(), 0);
+  EXPECT_EQ(m.GetPosition(), 0);
   EXPECT_EQ(r.ex.ReadByte(), 9);
 }
 
@@ -402,7 +410,7 @@ TEST(ExStreamWrite, RawAboveTheLimitWritesNothing)
   } catch (const ERWError& e) {
     EXPECT_STREQ(e.what(), "Data size is too large 67108865 bytes");
   }
-  EXPECT_EQ(s.MemStream().Size(), 0);
+  EXPECT_EQ(s.MemStream().GetSize(), 0);
 }
 
 TEST(ExStreamRead, ArraySizeMustMatch)
@@ -476,6 +484,35 @@ TEST_F(ExStreamSections, FoundByNameInAnyOrder)
   EXPECT_EQ(s.SectVer(), INT32_MAX);
 }
 
+TEST_F(ExStreamSections, RestartInACompressedSectionBeginsItsBodyAgain)
+{
+  ASSERT_TRUE(s.OpenSection("B"));
+  EXPECT_EQ(s.ReadString(), "compressed text");
+  EXPECT_FALSE(s.Eof());
+  s.Restart();
+  EXPECT_EQ(s.ReadString(), "compressed text");
+  EXPECT_EQ(s.ReadInteger(), 0);
+}
+
+TEST(ExStreamSection, SkipInsideACompressedSection)
+{
+  TExMemStream s;
+  const Bytes big(100000, 7);
+  s.WriteSectionBegin("Z", 1, true);
+  s.WriteBegin();
+  s.WriteRaw(big.data(), big.size());
+  s.WriteString("skipped");
+  s.WriteEnd();
+  s.WriteInteger(3);
+  s.WriteSectionEnd();
+
+  ASSERT_TRUE(s.OpenSection("Z"));
+  s.ReadBegin();
+  s.SkipUpToTheEnd(false);
+  EXPECT_EQ(s.ReadInteger(), 3);
+  EXPECT_TRUE(s.Eof());
+}
+
 TEST_F(ExStreamSections, CompressedBodyIsAZlibStream)
 {
   // "A" takes 25 bytes; "B" begins with its name and header.
@@ -533,7 +570,7 @@ TEST(ExStreamSection, SearchStartsAtSectionHeaderPos)
 {
   TExMemStream s;
   s.WriteString("file header");
-  const int64_t pos = s.MemStream().Position();
+  const int64_t pos = s.MemStream().GetPosition();
   s.WriteSectionBegin("X", 5, true);
   s.WriteInteger(1);
   s.WriteSectionEnd();
@@ -555,7 +592,7 @@ TEST(ExStreamSection, ReadStreamIsNotWrittenBackIntoTheSource)
   const Bytes before = s.MemStream().Bytes();
 
   ASSERT_TRUE(s.OpenSection("A"));
-  EXPECT_EQ(s.ReadStream().Size(), 3);
+  EXPECT_EQ(s.ReadStream().GetSize(), 3);
   s.CloseSection();
   ASSERT_TRUE(s.OpenSection("B"));
   EXPECT_EQ(s.ReadInteger(), 5);
@@ -600,12 +637,14 @@ TEST(ExStrStream, HoldsItsBytesAsAString)
 {
   TExStrStream s;
   s.WriteByte('k');
-  EXPECT_EQ(s.StrStream().DataString(), std::string("\xA1k"));
+  // The tag byte A1 is the code page's "Ў".
+  EXPECT_EQ(s.StrStream().DataString(), "Ўk");
+  EXPECT_EQ(s.StrStream().AsByteString(), "\xA1k");
 }
 
 // --- damaged input ----------------------------------------------------------------
 
-enum class Fails { Read, RW };
+enum class Fails { Read, RW, Zlib };
 
 struct DamagedCase {
   const char* Name;
@@ -635,6 +674,8 @@ TEST_P(ExStreamDamaged, RaisesTheStreamError)
     if (c.Message) {
       EXPECT_STREQ(e.what(), c.Message);
     }
+  } catch (const EZDecompressionError& e) {
+    EXPECT_EQ(c.Kind, Fails::Zlib) << e.what();
   }
 }
 
@@ -697,7 +738,7 @@ const DamagedCase DamagedCases[] = {
     {"SkipDeepNestingWithoutEnds", Bytes(200000, 0xF3), Skip, Fails::Read, "Stream read error"},
     {"SkipNegativeASCII", B({0xC0, 0xF9, 0xFF, 0xFF, 0xFF, 0xF4}), Skip, Fails::Read, nullptr},
     {"CompressedGarbage", CompressedSection(B({0x12, 0x34, 0x56, 0x78})),
-     OpenZThen([](TExStream& s) { s.ReadInteger(); }), Fails::Read, nullptr},
+     OpenZThen([](TExStream& s) { s.ReadInteger(); }), Fails::Zlib, nullptr},
     {"CompressedTruncated", CompressedSection(B({0x78, 0x9C})), OpenZThen([](TExStream& s) { s.ReadInteger(); }),
      Fails::Read, "Stream read error"},
 };
@@ -761,17 +802,17 @@ TEST_P(ExStreamVariant, WritesTheKindsTag)
 const VariantCase VariantCases[] = {
     {"Unassigned", TVariant(), B({0xA0})},
     {"Null", TVariant::Null(), B({0xA0})},
-    {"ShortInt", TVariant(int8_t{-1}), B({0xA2, 0xFF, 0xFF, 0xFF, 0xFF})},
-    {"Smallint", TVariant(int16_t{300}), B({0xA2, 0x2C, 1, 0, 0})},
+    {"ShortInt", TVariant::ShortInt(-1), B({0xA2, 0xFF, 0xFF, 0xFF, 0xFF})},
+    {"Smallint", TVariant::SmallInt(300), B({0xA2, 0x2C, 1, 0, 0})},
     {"Integer", TVariant(int32_t{5}), B({0xA2, 5, 0, 0, 0})},
-    {"Word", TVariant(uint16_t{65535}), B({0xA2, 0xFF, 0xFF, 0, 0})},
-    {"LongWord", TVariant(uint32_t{0xFFFFFFFF}), B({0xA2, 0xFF, 0xFF, 0xFF, 0xFF})},
-    {"Byte", TVariant(uint8_t{200}), B({0xA1, 200})},
-    {"Single", TVariant(1.0f), B({0xA6, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F})},
+    {"Word", TVariant::Word(65535), B({0xA2, 0xFF, 0xFF, 0, 0})},
+    {"LongWord", TVariant::LongWord(0xFFFFFFFF), B({0xA2, 0xFF, 0xFF, 0xFF, 0xFF})},
+    {"Byte", TVariant::Byte(200), B({0xA1, 200})},
+    {"Single", TVariant::Single(1.0f), B({0xA6, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F})},
     {"Double", TVariant(1.0), B({0xA7, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F})},
     {"Currency", TVariant::Currency(1.0), B({0xA7, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F})},
     {"Text", TVariant("a"), B({0xA3, 1, 0, 0, 0, 'a', 0})},
-    {"AnsiText", TVariant::AnsiString("a"), B({0xA3, 1, 0, 0, 0, 'a', 0})},
+    {"AnsiText", TVariant::AnsiStr("a"), B({0xA3, 1, 0, 0, 0, 'a', 0})},
     {"EmptyText", TVariant(""), B({0xA0})},
     {"Boolean", TVariant(true), B({0xA4})},
 };
@@ -789,7 +830,7 @@ TEST(ExStreamVariantKinds, KindsWithoutATagFail)
     EXPECT_STREQ(e.what(), "Unsupported variant type 7");
   }
   try {
-    s.WriteVariant(TVariant(int64_t{1}));
+    s.WriteVariant(TVariant::Int64(1));
     FAIL();
   } catch (const ERWError& e) {
     EXPECT_STREQ(e.what(), "Unsupported variant type 14");
@@ -803,13 +844,13 @@ TEST(ExStreamVariantKinds, ReadGivesTheTagsKind)
   EXPECT_TRUE(r.ex.ReadVariant().IsNull());  // one block end before it is passed over
   const TVariant b = r.ex.ReadVariant();
   EXPECT_EQ(b.VarType(), varByte);
-  EXPECT_EQ(b.Integer(), 7);
+  EXPECT_EQ(b.AsInteger(), 7);
   const TVariant i = r.ex.ReadVariant();
   EXPECT_EQ(i.VarType(), varInteger);
-  EXPECT_EQ(i.Integer(), 9);
+  EXPECT_EQ(i.AsInteger(), 9);
   const TVariant t = r.ex.ReadVariant();
   EXPECT_TRUE(t.IsText());
-  EXPECT_EQ(t.Text(), "x");
+  EXPECT_EQ(t.TextValue(), "x");
   EXPECT_EQ(r.ex.ReadVariant(), TVariant(true));
   EXPECT_EQ(r.ex.ReadVariant(), TVariant(false));
   EXPECT_EQ(r.ex.ReadVariant(), TVariant(1.5));

@@ -1,0 +1,190 @@
+#include "persistence/XBSStreamIO.h"
+
+#include "persistence/XBSError.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+constexpr size_t BufferSize = 65536;
+constexpr size_t GrowthChunk = 1 << 20;
+} // namespace
+
+TXBSReader::TXBSReader(TStream& Stream, bool SizeKnown) : FStream(Stream), FBuffer(BufferSize)
+{
+  FStreamLeft = std::numeric_limits<int64_t>::max();
+  if (SizeKnown)
+    FStreamLeft = std::max<int64_t>(0, FStream.GetSize() - FStream.GetPosition());
+}
+
+TXBSReader::~TXBSReader()
+{
+  if (FEnd > FPos) {
+    try {
+      FStream.Seek(-static_cast<int64_t>(FEnd - FPos), soCurrent);
+    } catch (...) {
+    }
+  }
+}
+
+void TXBSReader::RaiseReadError() { throw EXBSReadError("Stream read error"); }
+
+int64_t TXBSReader::Remaining() const
+{
+  if (FStreamLeft == std::numeric_limits<int64_t>::max())
+    return FStreamLeft;
+  return FStreamLeft + static_cast<int64_t>(FEnd - FPos);
+}
+
+size_t TXBSReader::Fill()
+{
+  if (FPos < FEnd)
+    return FEnd - FPos;
+  FPos = FEnd = 0;
+  if (FStreamLeft <= 0)
+    return 0;
+  const int64_t n = FStream.Read(FBuffer.data(), static_cast<int64_t>(FBuffer.size()));
+  if (n <= 0) {
+    FStreamLeft = 0;
+    return 0;
+  }
+  FEnd = static_cast<size_t>(n);
+  if (FStreamLeft != std::numeric_limits<int64_t>::max())
+    FStreamLeft = std::max<int64_t>(0, FStreamLeft - n);
+  return FEnd;
+}
+
+void TXBSReader::Read(void* Buffer, size_t Count)
+{
+  auto* out = static_cast<uint8_t*>(Buffer);
+  while (Count > 0) {
+    const size_t avail = Fill();
+    if (avail == 0)
+      RaiseReadError();
+    const size_t n = std::min(avail, Count);
+    std::memcpy(out, FBuffer.data() + FPos, n);
+    FPos += n;
+    out += n;
+    Count -= n;
+  }
+}
+
+uint8_t TXBSReader::ReadByte()
+{
+  if (FPos < FEnd)
+    return FBuffer[FPos++];
+  uint8_t b;
+  Read(&b, 1);
+  return b;
+}
+
+int32_t TXBSReader::ReadInt32()
+{
+  uint8_t b[4];
+  Read(b, 4);
+  return static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+}
+
+double TXBSReader::ReadDouble()
+{
+  uint8_t b[8];
+  Read(b, 8);
+  uint64_t u = 0;
+  for (int i = 7; i >= 0; --i)
+    u = u << 8 | b[i];
+  return std::bit_cast<double>(u);
+}
+
+void TXBSReader::ReadBytes(std::vector<uint8_t>& Out, size_t Count)
+{
+  if (static_cast<int64_t>(Count) > Remaining())
+    RaiseReadError();
+  size_t done = 0;
+  while (done < Count) {
+    const size_t chunk = std::min(Count - done, GrowthChunk);
+    const size_t at = Out.size();
+    Out.resize(at + chunk);
+    Read(Out.data() + at, chunk);
+    done += chunk;
+  }
+}
+
+void TXBSReader::ReadUtf16(std::u16string& Out, size_t Count)
+{
+  if (static_cast<int64_t>(Count) > Remaining() / 2)
+    RaiseReadError();
+  size_t done = 0;
+  while (done < Count) {
+    const size_t chunk = std::min(Count - done, GrowthChunk / 2);
+    const size_t at = Out.size();
+    Out.resize(at + chunk);
+    Read(Out.data() + at, chunk * 2);
+    if constexpr (std::endian::native == std::endian::big) {
+      for (size_t i = at; i < at + chunk; ++i)
+        Out[i] = static_cast<char16_t>((Out[i] >> 8) | (Out[i] << 8));
+    }
+    done += chunk;
+  }
+}
+
+TXBSWriter::TXBSWriter(TStream& Stream) : FStream(Stream) { FBuffer.reserve(BufferSize); }
+
+TXBSWriter::~TXBSWriter()
+{
+  try {
+    Flush();
+  } catch (...) {
+  }
+}
+
+void TXBSWriter::Flush()
+{
+  if (!FBuffer.empty()) {
+    std::vector<uint8_t> pending;
+    pending.swap(FBuffer);
+    FBuffer.reserve(BufferSize);
+    FStream.WriteBuffer(pending.data(), static_cast<int64_t>(pending.size()));
+  }
+}
+
+void TXBSWriter::Write(const void* Buffer, size_t Count)
+{
+  const auto* p = static_cast<const uint8_t*>(Buffer);
+  if (FBuffer.size() + Count > BufferSize) {
+    Flush();
+    if (Count >= BufferSize) {
+      FStream.WriteBuffer(p, static_cast<int64_t>(Count));
+      return;
+    }
+  }
+  FBuffer.insert(FBuffer.end(), p, p + Count);
+}
+
+void TXBSWriter::WriteInt32(int32_t Value)
+{
+  const auto u = static_cast<uint32_t>(Value);
+  const uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+  Write(b, 4);
+}
+
+void TXBSWriter::WriteDouble(double Value)
+{
+  const auto u = std::bit_cast<uint64_t>(Value);
+  uint8_t b[8];
+  for (int i = 0; i < 8; ++i)
+    b[i] = static_cast<uint8_t>(u >> (8 * i));
+  Write(b, 8);
+}
+
+void TXBSWriter::WriteUtf16(const std::u16string& Text)
+{
+  if constexpr (std::endian::native == std::endian::little) {
+    Write(Text.data(), Text.size() * 2);
+  } else {
+    for (const char16_t u : Text) {
+      const uint8_t b[2] = {uint8_t(u), uint8_t(u >> 8)};
+      Write(b, 2);
+    }
+  }
+}

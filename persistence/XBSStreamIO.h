@@ -1,0 +1,65 @@
+// Buffered little-endian reading and writing of XBS data over a stream. Every read is
+// strict: data that ends early raises EXBSReadError "Stream read error". Counts taken
+// from the data are checked against what the stream can still hold before anything is
+// allocated for them; where that is unknown (a compressed body) memory grows only with
+// the bytes that actually arrive.
+#pragma once
+
+#include "persistence/Stream.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+class TXBSReader {
+public:
+  // SizeKnown: the stream can tell its size (memory and file streams).
+  TXBSReader(TStream& Stream, bool SizeKnown);
+  // Puts bytes read ahead back into the stream, so that it stands just past the data.
+  ~TXBSReader();
+  TXBSReader(const TXBSReader&) = delete;
+  TXBSReader& operator=(const TXBSReader&) = delete;
+
+  void Read(void* Buffer, size_t Count);
+  uint8_t ReadByte();
+  int32_t ReadInt32();
+  double ReadDouble();
+  // Count bytes appended to Out.
+  void ReadBytes(std::vector<uint8_t>& Out, size_t Count);
+  // Count little-endian UTF-16 code units.
+  void ReadUtf16(std::u16string& Out, size_t Count);
+
+  // Bytes the stream can still give: exact when its size is known, else unbounded.
+  int64_t Remaining() const;
+  [[noreturn]] static void RaiseReadError();
+
+private:
+  size_t Fill();
+
+  TStream& FStream;
+  std::vector<uint8_t> FBuffer;
+  size_t FPos = 0;
+  size_t FEnd = 0;
+  int64_t FStreamLeft; // bytes left in the stream after the buffer; max() when unknown
+};
+
+class TXBSWriter {
+public:
+  explicit TXBSWriter(TStream& Stream);
+  // Writes what is still buffered, so that a failed save leaves what came before it.
+  ~TXBSWriter();
+  TXBSWriter(const TXBSWriter&) = delete;
+  TXBSWriter& operator=(const TXBSWriter&) = delete;
+
+  void Write(const void* Buffer, size_t Count);
+  void WriteByte(uint8_t Value) { Write(&Value, 1); }
+  void WriteInt32(int32_t Value);
+  void WriteDouble(double Value);
+  void WriteUtf16(const std::u16string& Text);
+  void Flush();
+
+private:
+  TStream& FStream;
+  std::vector<uint8_t> FBuffer;
+};
