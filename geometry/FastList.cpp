@@ -1,18 +1,14 @@
 // Operations of the typed fast lists that are more than a forwarding line.
 #include "geometry/FastList.h"
 
+#include "geometry/Matrix3D.h"
+
 #include <cmath>
 
 namespace {
 
-// Local forms of the 3D routines these lists need, until the routine units are in.
+// Local forms of the 3D routines these lists need, until the routine unit is in.
 bool VectorsEqual(const TVector3d& a, const TVector3d& b) { return a == b; }
-TVector3d TransformPoint(const TVector3d& p, const TMatrix4& m) { return p * m; }
-TVector3d TransformDirection(const TVector3d& d, const TMatrix4& m)
-{
-  return {d.x * m[0][0] + d.y * m[1][0] + d.z * m[2][0], d.x * m[0][1] + d.y * m[1][1] + d.z * m[2][1],
-          d.x * m[0][2] + d.y * m[1][2] + d.z * m[2][2]};
-}
 bool PlanesEqual(const TPlane& p, const TPlane& q) { return std::fabs(p.d - q.d) < Eps && p.N == q.N; }
 double DistanceBetweenPlanes(const TPlane& p, const TPlane& q)
 {

@@ -1,6 +1,8 @@
 // The 2D records' methods and the free point, line and circle routines.
 #include "geometry/Geometry2D.h"
 
+#include "geometry/Matrix3D.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,50 +10,6 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-// Local forms of the 3D matrix routines, until the matrix unit is in.
-TMatrix4 MultiplyMatrices(const TMatrix4& a, const TMatrix4& b)
-{
-  TMatrix4 r;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      double s = 0;
-      for (int k = 0; k < 4; ++k) {
-        s += b[i][k] * a[k][j];
-      }
-      r[i][j] = s;
-    }
-  }
-  return r;
-}
-
-TMatrix4 CreateTranslationMatrix(double tx, double ty, double tz)
-{
-  TMatrix4 m = IdentityMatrix;
-  m[3][0] = tx;
-  m[3][1] = ty;
-  m[3][2] = tz;
-  return m;
-}
-
-TMatrix4 CreateScaleMatrix(double sx, double sy, double sz)
-{
-  TMatrix4 m = IdentityMatrix;
-  m[0][0] = sx;
-  m[1][1] = sy;
-  m[2][2] = sz;
-  return m;
-}
-
-TMatrix4 CreateRotationMatrixY(double a)
-{
-  TMatrix4 m = IdentityMatrix;
-  m[0][0] = std::cos(a);
-  m[0][2] = -std::sin(a);
-  m[2][0] = std::sin(a);
-  m[2][2] = std::cos(a);
-  return m;
-}
 
 bool ColumnPresent(double a, double b) { return std::fabs(a) >= Eps || std::fabs(b) >= Eps; }
 

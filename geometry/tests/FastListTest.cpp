@@ -1,6 +1,9 @@
 // Growth, index and argument rules of the fast lists and the operations of the typed lists.
 #include "geometry/FastList.h"
 
+#include "geometry/tests/Geometry2DTestSupport.h"
+#include "geometry/tests/GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,17 +15,6 @@
 #include <vector>
 
 namespace {
-
-template <class F>
-std::string ListErrorText(F&& f)
-{
-  try {
-    f();
-  } catch (const EListError& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 struct GrowthCase {
   int adds;
@@ -294,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"all_equal", {3, 3, 3, 3}}, SortCase{"duplicates", {2, 1, 2, 1, 0, 2}},
                       SortCase{"random_small_range", RandomValues(1, 500, 5)},
                       SortCase{"random_wide", RandomValues(2, 1000, 1000000)}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST(VectorList, IndexOfUsesTheTolerance)
 {

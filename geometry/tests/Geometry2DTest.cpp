@@ -1,6 +1,9 @@
 // Tables for the 2D records, matrices and the point, line and circle routines.
 #include "geometry/Geometry2D.h"
 
+#include "geometry/tests/Geometry2DTestSupport.h"
+#include "geometry/tests/GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,8 +17,7 @@ constexpr double Pi = std::numbers::pi;
 
 void ExpectPoint(const T2DPoint& actual, double x, double y, double tol = 1e-9)
 {
-  EXPECT_NEAR(actual.x, x, tol);
-  EXPECT_NEAR(actual.y, y, tol);
+  EXPECT_TRUE(PointNear(actual, {x, y}, tol));
 }
 
 // DirectionAngle2D ----------------------------------------------------------------
@@ -45,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DirectionAngle,
                                            AngleCase{"fourth_quadrant", {1, -1}, 7 * Pi / 4},
                                            AngleCase{"same_point", {0, 0}, 0},
                                            AngleCase{"just_below_x", {1, -1e-17}, 0}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseName());
 
 // Point records ------------------------------------------------------------------
 
@@ -186,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MatrixDecomposition,
                                            DecomposeCase{"negative_angle", -2.5, 1, 4},
                                            DecomposeCase{"mirrored", 0.4, 2, -1},
                                            DecomposeCase{"small_scale", 1.0, 0.01, 0.01}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseName());
 
 TEST(Matrix2D, ScaleOfAMirrorAndSkew)
 {
@@ -371,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SegmentCase{"collinear_overlap", {0, 0}, {10, 0}, {5, 0}, {15, 0}, false, {}},
                       SegmentCase{"degenerate", {0, 0}, {10, 0}, {5, 0}, {5, 0.0005}, false, {}},
                       SegmentCase{"lines_cross_outside", {0, 0}, {1, 1}, {3, 0}, {2, 1}, false, {}}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST(Circles2D, CentreByThreePoints)
 {
@@ -465,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CirclesCase{"inner_touch", {0, 0}, 5, {2, 0}, 3, 1, {5, 0}, {}},
                       CirclesCase{"inner_touch_smaller_first", {2, 0}, 3, {0, 0}, 5, 1, {5, 0}, {}},
                       CirclesCase{"inside", {0, 0}, 5, {1, 0}, 2, 0, {}, {}}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 // ArcSegmentCount -----------------------------------------------------------------
 
@@ -498,6 +500,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SegmentCountCase{"raised_to_min", 10, 1000, 1, 1000, 0.1, 10},
                       SegmentCountCase{"zero_radius", 3, 10, 0, 0, Pi, 3},
                       SegmentCountCase{"huge_sweep", 3, 10, 0.01, 100, 1e300, 10}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace

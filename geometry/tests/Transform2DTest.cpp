@@ -1,6 +1,8 @@
 // Composition order of the accumulated plane transform.
 #include "geometry/Transform2D.h"
 
+#include "geometry/tests/GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -95,6 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {8, 9},
                       {8, 9}}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace

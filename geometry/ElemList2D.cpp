@@ -1,0 +1,651 @@
+// List management, shape builders, chaining and the closed-contour queries.
+#include "geometry/ElemList2D.h"
+
+#include "geometry/ListError.h"
+#include "geometry/RandomSource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+bool IsLineOrArc(const T2DElement* e) { return e != nullptr && (e->IsLine() || e->IsArc()); }
+
+// Ends of a line or an arc.
+T2DPoint StartOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos1 : e.AsArc().Pos1; }
+T2DPoint EndOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos2 : e.AsArc().Pos2; }
+
+// Restores a list's ownership on every way out.
+class TOwnershipGuard {
+public:
+  TOwnershipGuard(T2DElemList& list, bool value) : FList(list), FSaved(list.OwnsObjects())
+  {
+    FList.SetOwnsObjects(value);
+  }
+  ~TOwnershipGuard() { FList.SetOwnsObjects(FSaved); }
+  TOwnershipGuard(const TOwnershipGuard&) = delete;
+  TOwnershipGuard& operator=(const TOwnershipGuard&) = delete;
+
+private:
+  T2DElemList& FList;
+  bool FSaved;
+};
+
+}  // namespace
+
+T2DElemList& T2DElement::AsList()
+{
+  if (!IsList()) {
+    throw E2DError::CreateInvalidElType(this);
+  }
+  return static_cast<T2DElemList&>(*this);
+}
+
+const T2DElemList& T2DElement::AsList() const
+{
+  if (!IsList()) {
+    throw E2DError::CreateInvalidElType(this);
+  }
+  return static_cast<const T2DElemList&>(*this);
+}
+
+// List management ----------------------------------------------------------------
+
+T2DElemList::~T2DElemList() { Clear(); }
+
+void T2DElemList::CheckIndex(int index) const
+{
+  if (index < 0 || index >= Count()) {
+    RaiseListIndexError(index);
+  }
+}
+
+void T2DElemList::Adopt(T2DElement* obj)
+{
+  if (FOwnsObjects && obj != nullptr) {
+    obj->FOwner = this;
+  }
+}
+
+T2DElement* T2DElemList::GetObjects(int index) const
+{
+  CheckIndex(index);
+  return FList[static_cast<size_t>(index)];
+}
+
+void T2DElemList::SetObjects(int index, T2DElement* value)
+{
+  CheckIndex(index);
+  FList[static_cast<size_t>(index)] = value;
+}
+
+int T2DElemList::Add(T2DElement* obj)
+{
+  FList.push_back(obj);
+  Adopt(obj);
+  return Count() - 1;
+}
+
+void T2DElemList::Insert(int index, T2DElement* obj)
+{
+  if (index < 0 || index > Count()) {
+    RaiseListIndexError(index);
+  }
+  FList.insert(FList.begin() + index, obj);
+  Adopt(obj);
+}
+
+int T2DElemList::AddCopy(const T2DElement& obj) { return Add(obj.MakeCopy().release()); }
+
+void T2DElemList::AddList(const T2DElemList& list, bool copy)
+{
+  const int n = list.Count();
+  if (Count() + n > static_cast<int>(FList.capacity())) {
+    FList.reserve(static_cast<size_t>(Count() + n));
+  }
+  for (int i = 0; i < n; ++i) {
+    T2DElement* e = list.FList[static_cast<size_t>(i)];
+    if (copy && e != nullptr) {
+      AddCopy(*e);
+    } else {
+      Add(e);
+    }
+  }
+}
+
+T2DElemList* T2DElemList::AddNewList()
+{
+  auto* list = new T2DElemList();
+  Add(list);
+  return list;
+}
+
+void T2DElemList::Delete(int index)
+{
+  CheckIndex(index);
+  T2DElement* e = FList[static_cast<size_t>(index)];
+  FList.erase(FList.begin() + index);
+  if (FOwnsObjects) {
+    delete e;
+  }
+}
+
+void T2DElemList::Delete(const T2DElement* obj)
+{
+  const int index = IndexOf(obj);
+  if (index >= 0) {
+    Delete(index);
+  }
+}
+
+T2DElement* T2DElemList::Extract(int index)
+{
+  CheckIndex(index);
+  T2DElement* e = FList[static_cast<size_t>(index)];
+  FList.erase(FList.begin() + index);
+  return e;
+}
+
+void T2DElemList::NilElem(int index)
+{
+  CheckIndex(index);
+  T2DElement*& slot = FList[static_cast<size_t>(index)];
+  if (FOwnsObjects) {
+    delete slot;
+  }
+  slot = nullptr;
+}
+
+void T2DElemList::Clear()
+{
+  if (FOwnsObjects) {
+    for (int i = Count() - 1; i >= 0; --i) {
+      Delete(i);
+    }
+  } else {
+    FList.clear();
+  }
+}
+
+void T2DElemList::Exchange(int index1, int index2)
+{
+  CheckIndex(index1);
+  CheckIndex(index2);
+  std::swap(FList[static_cast<size_t>(index1)], FList[static_cast<size_t>(index2)]);
+}
+
+int T2DElemList::IndexOf(const T2DElement* obj) const
+{
+  const auto it = std::find(FList.begin(), FList.end(), obj);
+  return it == FList.end() ? -1 : static_cast<int>(it - FList.begin());
+}
+
+// Shape builders -----------------------------------------------------------------
+
+T2DLine* T2DElemList::AddLine(double x1, double y1, double x2, double y2) { return AddLine({x1, y1}, {x2, y2}); }
+
+T2DLine* T2DElemList::AddLine(const T2DPoint& p1, const T2DPoint& p2)
+{
+  auto* line = new T2DLine(p1, p2);
+  Add(line);
+  return line;
+}
+
+T2DLine* T2DElemList::LineTo(double x, double y)
+{
+  T2DPoint start;
+  if (Count() > 0 && Last() != nullptr) {
+    Last()->PointOn(1.0, start);
+  }
+  return AddLine(start, {x, y});
+}
+
+T2DCircle* T2DElemList::AddCircle(double xc, double yc, double rad) { return AddCircle({xc, yc}, rad); }
+
+T2DCircle* T2DElemList::AddCircle(const T2DPoint& pc, double rad)
+{
+  auto* circle = new T2DCircle();
+  circle->Center = pc;
+  circle->CirRadius = rad;
+  Add(circle);
+  return circle;
+}
+
+T2DArc* T2DElemList::AddArc(const T2DPoint& p1, const T2DPoint& p2, const T2DPoint& center, bool dir)
+{
+  auto* arc = new T2DArc();
+  arc->Pos1 = p1;
+  arc->Pos2 = p2;
+  arc->Center = center;
+  arc->ArcDir = dir;
+  Add(arc);
+  return arc;
+}
+
+T2DArc* T2DElemList::AddArc3(const T2DPoint& p1, const T2DPoint& p2, const T2DPoint& p3)
+{
+  auto arc = std::make_unique<T2DArc>();
+  if (!arc->From3Points(p1, p2, p3)) {
+    return nullptr;
+  }
+  Add(arc.get());
+  return arc.release();
+}
+
+T2DArc* T2DElemList::AddArc3(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+  return AddArc3({x1, y1}, {x2, y2}, {x3, y3});
+}
+
+void T2DElemList::AddRectangle(const T2DPoint& min, const T2DPoint& max)
+{
+  const T2DPoint p2{max.x, min.y};
+  const T2DPoint p4{min.x, max.y};
+  AddLine(min, p2);
+  AddLine(p2, max);
+  AddLine(max, p4);
+  AddLine(p4, min);
+}
+
+void T2DElemList::AddRectangle(double x1, double y1, double x2, double y2) { AddRectangle({x1, y1}, {x2, y2}); }
+
+void T2DElemList::AddRectangle(double width, double height) { AddRectangle({0, 0}, {width, height}); }
+
+void T2DElemList::AddRoundRect(double x1, double y1, double x2, double y2, double rad)
+{
+  const double r = rad;
+  AddLine({x1 + r, y1}, {x2 - r, y1});
+  AddArc({x2 - r, y1}, {x2, y1 + r}, {x2 - r, y1 + r}, true);
+  AddLine({x2, y1 + r}, {x2, y2 - r});
+  AddArc({x2, y2 - r}, {x2 - r, y2}, {x2 - r, y2 - r}, true);
+  AddLine({x2 - r, y2}, {x1 + r, y2});
+  AddArc({x1 + r, y2}, {x1, y2 - r}, {x1 + r, y2 - r}, true);
+  AddLine({x1, y2 - r}, {x1, y1 + r});
+  AddArc({x1, y1 + r}, {x1 + r, y1}, {x1 + r, y1 + r}, true);
+}
+
+// Element operations -------------------------------------------------------------
+
+void T2DElemList::Assign(const T2DElement& src)
+{
+  const auto* list = dynamic_cast<const T2DElemList*>(&src);
+  if (list == nullptr || list == this) {
+    return;
+  }
+  Clear();
+  FOwnsObjects = list->FOwnsObjects;
+  Tag = list->Tag;
+  SetColor(list->Color());
+  AddList(*list, FOwnsObjects);
+}
+
+void T2DElemList::Draw(double accuracy) const
+{
+  for (const T2DElement* e : FList) {
+    if (e != nullptr) {
+      e->Draw(accuracy);
+    }
+  }
+}
+
+void T2DElemList::Approximate(double accuracy, TVectorList& points, double zVal) const
+{
+  for (const T2DElement* e : FList) {
+    if (e != nullptr) {
+      e->Approximate(accuracy, points, zVal);
+    }
+  }
+}
+
+double T2DElemList::ObjLength() const
+{
+  double sum = 0;
+  for (const T2DElement* e : FList) {
+    if (e != nullptr) {
+      sum += e->ObjLength();
+    }
+  }
+  return sum;
+}
+
+bool T2DElemList::RayIntersect(const T2DPoint& pos, const T2DPoint& dir, TFastList<double>& intersections) const
+{
+  bool any = false;
+  for (const T2DElement* e : FList) {
+    if (e != nullptr && e->RayIntersect(pos, dir, intersections)) {
+      any = true;
+    }
+  }
+  return any;
+}
+
+void T2DElemList::Gabarits(T2DPoint& min, T2DPoint& max) const
+{
+  bool first = true;
+  for (const T2DElement* e : FList) {
+    if (e == nullptr) {
+      continue;
+    }
+    T2DPoint emin, emax;
+    e->Gabarits(emin, emax);
+    if (first) {
+      min = emin;
+      max = emax;
+      first = false;
+    } else {
+      min = MinPoint2D(min, emin);
+      max = MaxPoint2D(max, emax);
+    }
+  }
+  if (first) {
+    T2DElement::Gabarits(min, max);
+  }
+}
+
+T2DPoint T2DElemList::ClosestPoint(const T2DPoint& p) const
+{
+  T2DPoint best = p;
+  double bestDistance = HugeValue;
+  for (const T2DElement* e : FList) {
+    if (e == nullptr) {
+      continue;
+    }
+    const T2DPoint q = e->ClosestPoint(p);
+    const double d = PointDistance2D(p, q);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = q;
+    }
+  }
+  return best;
+}
+
+void T2DElemList::Move(const T2DPoint& dir)
+{
+  for (T2DElement* e : FList) {
+    if (e != nullptr) {
+      e->Move(dir);
+    }
+  }
+}
+
+void T2DElemList::Transform(const T2DMatrix& mt)
+{
+  for (T2DElement* e : FList) {
+    if (e != nullptr) {
+      e->Transform(mt);
+    }
+  }
+}
+
+void T2DElemList::InvertDirection()
+{
+  for (T2DElement* e : FList) {
+    if (e != nullptr) {
+      e->InvertDirection();
+    }
+  }
+  std::reverse(FList.begin(), FList.end());
+}
+
+// Contour queries ----------------------------------------------------------------
+
+bool T2DElemList::FindNearestObject(const T2DPoint& pos, double& distance, T2DElement*& obj) const
+{
+  bool found = false;
+  for (T2DElement* e : FList) {
+    if (e == nullptr) {
+      continue;
+    }
+    const double d = e->DistanceToPoint(pos);
+    if (d < distance) {
+      distance = d;
+      obj = e;
+      found = true;
+    }
+  }
+  return found;
+}
+
+bool T2DElemList::IsClosedContour() const
+{
+  if (FList.empty()) {
+    return false;
+  }
+  const T2DElement* first = FList.front();
+  if (FList.size() == 1) {
+    return first != nullptr && (first->IsCircle() || first->IsEllipse());
+  }
+  const T2DElement* last = FList.back();
+  if (!IsLineOrArc(first) || !IsLineOrArc(last)) {
+    return false;
+  }
+  return PointsEqual2D(StartOf(*first), EndOf(*last));
+}
+
+bool T2DElemList::IsContourRectangle() const
+{
+  if (FList.size() != 4) {
+    return false;
+  }
+  for (const T2DElement* e : FList) {
+    if (e == nullptr || !e->IsLine()) {
+      return false;
+    }
+    const T2DPoint d = e->AsLine().LineDir();
+    if (!(std::fabs(d.x) < Eps || std::fabs(d.y) < Eps)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool T2DElemList::IsClockOtherWise() const
+{
+  if (FList.empty() || FList.front() == nullptr) {
+    return true;
+  }
+  const T2DElement& first = *FList.front();
+  T2DPoint side;
+  switch (first.ElType()) {
+    case etLine: {
+      const T2DLine& line = first.AsLine();
+      side = PolarPoint2D(line.LineCenter(), Eps, DirectionAngle2D(line.Pos2, line.Pos1) + Pi / 2);
+      break;
+    }
+    case etArc: {
+      const T2DArc& arc = first.AsArc();
+      const T2DPoint middle = arc.ArcCenter();
+      T2DPoint outward = middle - arc.Center;
+      outward.Normalize();
+      side = middle + (arc.ArcDir ? outward : -outward) * Eps;
+      break;
+    }
+    case etCircle:
+      return first.AsCircle().Dir;
+    default:
+      return true;
+  }
+  return IsPointInside(side);
+}
+
+bool T2DElemList::IsPointInside(const T2DPoint& p) const
+{
+  if (FList.size() == 1) {
+    const T2DElement* e = FList.front();
+    if (e == nullptr) {
+      return false;
+    }
+    if (e->IsCircle()) {
+      return e->AsCircle().CirRadius > PointDistance2D(p, e->AsCircle().Center);
+    }
+    if (e->IsEllipse()) {
+      return VectorLength2D(TransformPoint2D(p, e->AsEllipse().TransformToCircle())) < 1;
+    }
+    return false;
+  }
+  const double r1 = RandomValue();
+  const double r2 = RandomValue();
+  const T2DPoint d{r1 + 0.1, r2 + 0.1};
+  int crossings = 0;
+  for (const T2DElement* e : FList) {
+    if (e == nullptr) {
+      continue;
+    }
+    switch (e->ElType()) {
+      case etLine: {
+        const T2DLine& line = e->AsLine();
+        if (std::max(line.Pos1.x, line.Pos2.x) < p.x || std::max(line.Pos1.y, line.Pos2.y) < p.y) {
+          break;
+        }
+        const T2DPoint ld = line.Pos2 - line.Pos1;
+        const double c = d.x * ld.y - d.y * ld.x;
+        if (std::fabs(c) <= EpsSmall) {
+          break;
+        }
+        const double s = (d.x * (p.y - line.Pos1.y) - d.y * (p.x - line.Pos1.x)) / c;
+        if (0 <= s && s < 1 && line.Pos1.x + s * ld.x > p.x) {
+          ++crossings;
+        }
+        break;
+      }
+      case etArc: {
+        const T2DArc& arc = e->AsArc();
+        const double r = arc.ArcRadius();
+        if (arc.Center.x + r < p.x || arc.Center.y + r < p.y) {
+          break;
+        }
+        const T2DPoint w = p - arc.Center;
+        const double a = d * d;
+        const double b = 2 * (w * d);
+        const double c = w * w - r * r;
+        const double disc = b * b - 4 * a * c;
+        if (!(disc > 0)) {
+          break;
+        }
+        const double root = std::sqrt(disc);
+        for (const double t : {(-b - root) / (2 * a), (-b + root) / (2 * a)}) {
+          if (t >= 0) {
+            const T2DPoint x = p + d * t;
+            if (((arc.Pos1 - x) / (arc.Pos2 - x) > 0) != arc.ArcDir) {
+              ++crossings;
+            }
+          }
+        }
+        break;
+      }
+      case etCircle:
+        if (e->AsCircle().CirRadius > PointDistance2D(p, e->AsCircle().Center)) {
+          ++crossings;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return crossings % 2 == 1;
+}
+
+bool T2DElemList::IsInContour(const T2DElemList& contour) const
+{
+  const T2DElement* first = First();
+  if (first == nullptr) {
+    return false;
+  }
+  T2DPoint p;
+  switch (first->ElType()) {
+    case etLine:
+      p = first->AsLine().Pos1;
+      break;
+    case etArc:
+      p = first->AsArc().Pos1;
+      break;
+    case etCircle:
+      p = {first->AsCircle().Center.x + first->AsCircle().CirRadius, first->AsCircle().Center.y};
+      break;
+    case etEllipse:
+      p = TransformPoint2D({1, 0}, first->AsEllipse().TransformFromCircle());
+      break;
+    default:
+      return false;
+  }
+  return contour.IsPointInside(p);
+}
+
+namespace {
+
+// The first line or arc of the list meeting the point, Pos1 tested before Pos2 for each
+// element; it is reversed when met at Pos2, so that it starts there. -1 when none.
+int TakeElementMeeting(T2DElemList& list, const T2DPoint& point)
+{
+  for (int i = 0; i < list.Count(); ++i) {
+    T2DElement* e = list[i];
+    if (!IsLineOrArc(e)) {
+      continue;
+    }
+    if (PointsEqual2D(StartOf(*e), point)) {
+      return i;
+    }
+    if (PointsEqual2D(EndOf(*e), point)) {
+      e->InvertDirection();
+      return i;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool T2DElemList::FindContour(T2DElemList& dest, bool closet)
+{
+  TOwnershipGuard keep(*this, false);
+  if (FList.empty()) {
+    return false;
+  }
+  const int chainStart = dest.Count();
+  T2DElement* first = Extract(0);
+  dest.Add(first);
+  // A circle, an ellipse or anything without two ends is a contour of its own.
+  if (!IsLineOrArc(first)) {
+    return true;
+  }
+  const T2DPoint s = StartOf(*first);
+  T2DPoint e = EndOf(*first);
+  for (int i = TakeElementMeeting(*this, e); i >= 0; i = TakeElementMeeting(*this, e)) {
+    T2DElement* next = Extract(i);
+    dest.Add(next);
+    e = EndOf(*next);
+  }
+  const T2DPoint f = e;
+  if (!PointsEqual2D(f, s)) {
+    T2DPoint c = s;
+    for (int i = TakeElementMeeting(*this, c); i >= 0; i = TakeElementMeeting(*this, c)) {
+      T2DElement* previous = Extract(i);
+      c = EndOf(*previous);
+      dest.Insert(chainStart, previous);
+      previous->InvertDirection();
+    }
+  }
+  if (!closet) {
+    return true;
+  }
+  return dest.Count() - chainStart >= 2 && PointsEqual2D(s, f);
+}
+
+bool T2DElemList::OrderContours(bool closet)
+{
+  // The chains wait in a list that owns them exactly when this one does, so the
+  // elements' owners stay right whichever way this list holds them.
+  T2DElemList chains;
+  chains.SetOwnsObjects(FOwnsObjects);
+  while (FindContour(chains, closet)) {
+  }
+  const bool all = FList.empty();
+  chains.SetOwnsObjects(false);
+  AddList(chains, false);
+  return all;
+}

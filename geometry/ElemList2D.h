@@ -1,0 +1,108 @@
+// The contour container: an ordered list of plane elements that is itself an element,
+// so contours nest. It builds common shapes, chains loose elements into ordered
+// contours and answers the questions asked of closed contours: closed, rectangular,
+// which way round, does it hold a point, does it lie inside another one.
+//
+// Ownership follows OwnsObjects at the moment of each call: an owning list frees the
+// elements it deletes or clears and becomes the Owner of the elements added to it; a
+// list that does not own only refers to them.
+#pragma once
+
+#include "geometry/Element2D.h"
+
+#include <vector>
+
+class T2DElemList : public T2DElement {
+public:
+  T2DElemList() : T2DElement(etList) {}
+  ~T2DElemList() override;
+
+  using T2DElement::Intersect;
+  using T2DElement::Transform;
+
+  int Count() const { return static_cast<int>(FList.size()); }
+  bool OwnsObjects() const { return FOwnsObjects; }
+  void SetOwnsObjects(bool value) { FOwnsObjects = value; }
+  // Writing neither frees the element it replaces nor sets Owner.
+  T2DElement* GetObjects(int index) const;
+  void SetObjects(int index, T2DElement* value);
+  T2DElement* operator[](int index) const { return GetObjects(index); }
+
+  int Add(T2DElement* obj);
+  // Index 0..Count.
+  void Insert(int index, T2DElement* obj);
+  int AddCopy(const T2DElement& obj);
+  void AddList(const T2DElemList& list, bool copy);
+  // A new empty owning list appended to this one.
+  T2DElemList* AddNewList();
+  void Delete(int index);
+  // Nothing when the element is absent.
+  void Delete(const T2DElement* obj);
+  // Removed without freeing; its Owner is left as it was.
+  T2DElement* Extract(int index);
+  // Frees the element when owning and leaves nil in its slot.
+  void NilElem(int index);
+  void Clear();
+  void Exchange(int index1, int index2);
+  int IndexOf(const T2DElement* obj) const;
+  T2DElement* First() const { return GetObjects(0); }
+  T2DElement* Last() const { return GetObjects(Count() - 1); }
+
+  // Shape builders; the new elements belong to the list as Add decides.
+  T2DLine* AddLine(double x1, double y1, double x2, double y2);
+  T2DLine* AddLine(const T2DPoint& p1, const T2DPoint& p2);
+  // From the end of the last element (the origin for an empty list).
+  T2DLine* LineTo(double x, double y);
+  T2DCircle* AddCircle(double xc, double yc, double rad);
+  T2DCircle* AddCircle(const T2DPoint& pc, double rad);
+  T2DArc* AddArc(const T2DPoint& p1, const T2DPoint& p2, const T2DPoint& center, bool dir);
+  // Nil, and nothing appended, for collinear points.
+  T2DArc* AddArc3(const T2DPoint& p1, const T2DPoint& p2, const T2DPoint& p3);
+  T2DArc* AddArc3(double x1, double y1, double x2, double y2, double x3, double y3);
+  // Counter-clockwise when Min is the lower left corner.
+  void AddRectangle(const T2DPoint& min, const T2DPoint& max);
+  void AddRectangle(double x1, double y1, double x2, double y2);
+  void AddRectangle(double width, double height);
+  // Counter-clockwise from the bottom edge; the radius is not compared with the size.
+  void AddRoundRect(double x1, double y1, double x2, double y2, double rad);
+
+  void Assign(const T2DElement& src) override;
+  void Draw(double accuracy) const override;
+  void Approximate(double accuracy, TVectorList& points, double zVal) const override;
+  double ObjLength() const override;
+  bool RayIntersect(const T2DPoint& pos, const T2DPoint& dir, TFastList<double>& intersections) const override;
+  void Gabarits(T2DPoint& min, T2DPoint& max) const override;
+  T2DPoint ClosestPoint(const T2DPoint& p) const override;
+  void Move(const T2DPoint& dir) override;
+  void Transform(const T2DMatrix& mt) override;
+  // Every element reversed, then their order.
+  void InvertDirection() override;
+
+  // The element nearest to Pos below the running Distance; first of equals.
+  bool FindNearestObject(const T2DPoint& pos, double& distance, T2DElement*& obj) const;
+  bool IsClosedContour() const;
+  bool IsContourRectangle() const;
+  // True when the contour runs clockwise (a circle first answers its Dir).
+  bool IsClockOtherWise() const;
+  // Odd crossings of a ray in a random direction; circles in the list count as holes
+  // or islands.
+  bool IsPointInside(const T2DPoint& p) const;
+  bool IsPointInside(double x, double y) const { return IsPointInside(T2DPoint{x, y}); }
+  // Judged by one point of the first element.
+  bool IsInContour(const T2DElemList& contour) const;
+  // Moves one chain of connected elements to the end of Dest, each joined to the next;
+  // with Closet, true only for a chain that closes on itself.
+  bool FindContour(T2DElemList& dest, bool closet);
+  // Rearranges the whole list into chains; true when every element was taken.
+  bool OrderContours(bool closet);
+
+protected:
+  std::unique_ptr<T2DElement> CreateSame() const override { return std::make_unique<T2DElemList>(); }
+
+private:
+  void CheckIndex(int index) const;
+  void Adopt(T2DElement* obj);
+
+  std::vector<T2DElement*> FList;
+  bool FOwnsObjects = true;
+};
