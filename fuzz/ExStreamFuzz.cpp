@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "geometry/ElemList2D.h"
+#include "persistence/ContourStore.h"
 #include "persistence/ExStream.h"
 
 namespace {
@@ -51,6 +53,11 @@ void RunOp(TExStream& s, uint8_t op)
   case 22: s.Eof(); break;
   case 23: s.ReadPoint(); break;
   case 24: s.ReadRect(); break;
+  case 25: {
+    T2DElemList list;
+    LoadElemListFromStream(s, list, arg & 1);
+    break;
+  }
   default: s.Restart(); break;
   }
 }
