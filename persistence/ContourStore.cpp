@@ -107,96 +107,128 @@ T2DPoint XmlReadPoint(const pugi::xml_node& node, const char* x, const char* y)
   return {XmlReadFloat(node, x), XmlReadFloat(node, y)};
 }
 
+// --- element fields, shared by the tagged-stream and XBS forms -----------------------
+
+// Writes the fields of a line, circle, arc or ellipse in their stored order.
+template <class Out>
+void WriteFields(Out& w, const T2DElement& e)
+{
+  switch (e.ElType()) {
+  case etLine:
+    w.Point(e.AsLine().Pos1);
+    w.Point(e.AsLine().Pos2);
+    break;
+  case etCircle:
+    w.Point(e.AsCircle().Center);
+    w.Double(e.AsCircle().CirRadius);
+    break;
+  case etArc:
+    w.Point(e.AsArc().Center);
+    w.Point(e.AsArc().Pos1);
+    w.Point(e.AsArc().Pos2);
+    w.Bool(e.AsArc().ArcDir);
+    break;
+  case etEllipse:
+    w.Point(e.AsEllipse().Center);
+    w.Double(e.AsEllipse().MajorRadius);
+    w.Double(e.AsEllipse().MinorRadius);
+    w.Double(e.AsEllipse().MajorAxisAngle);
+    break;
+  default:
+    break;
+  }
+}
+
+// For the code of a line, circle, arc or ellipse: a new element appended to List (before
+// its fields are read, so that List keeps it when they fail) and filled. Nullptr for
+// any other code.
+template <class In>
+T2DElement* ReadElement(In& r, uint8_t code, T2DElemList& list)
+{
+  switch (code) {
+  case ecLine: {
+    auto* e = new T2DLine;
+    list.Add(e);
+    e->Pos1 = r.Point();
+    e->Pos2 = r.Point();
+    return e;
+  }
+  case ecCircle:
+  case ecCircleDir: {
+    auto* e = new T2DCircle;
+    list.Add(e);
+    e->Dir = code == ecCircleDir;
+    e->Center = r.Point();
+    e->CirRadius = r.Double();
+    return e;
+  }
+  case ecArc: {
+    auto* e = new T2DArc;
+    list.Add(e);
+    e->Center = r.Point();
+    e->Pos1 = r.Point();
+    e->Pos2 = r.Point();
+    e->ArcDir = r.Bool();
+    return e;
+  }
+  case ecEllipse: {
+    auto* e = new T2DEllipse;
+    list.Add(e);
+    e->Center = r.Point();
+    e->MajorRadius = r.Double();
+    e->MinorRadius = r.Double();
+    e->MajorAxisAngle = r.Double();
+    return e;
+  }
+  default:
+    return nullptr;
+  }
+}
+
 // --- tagged stream --------------------------------------------------------------------
+
+struct TStreamOut {
+  TExStream& S;
+  void Point(const T2DPoint& p) { S.WritePoint(p); }
+  void Double(double v) { S.WriteDouble(v); }
+  void Bool(bool v) { S.WriteBool(v); }
+};
+
+struct TStreamIn {
+  TExStream& S;
+  T2DPoint Point() { return S.ReadPoint(); }
+  double Double() { return S.ReadDouble(); }
+  bool Bool() { return S.ReadBool(); }
+};
 
 void SaveToStream(TExStream& s, const T2DElemList& list)
 {
   const std::vector<const T2DElement*> elems = Storable(list);
   s.WriteInteger(static_cast<int32_t>(elems.size()));
+  TStreamOut out{s};
   for (const T2DElement* e : elems) {
-    const uint8_t code = ElemCode(e);
-    s.WriteByte(code);
-    switch (code) {
-    case ecLine:
-      s.WritePoint(e->AsLine().Pos1);
-      s.WritePoint(e->AsLine().Pos2);
-      break;
-    case ecCircle:
-    case ecCircleDir:
-      s.WritePoint(e->AsCircle().Center);
-      s.WriteDouble(e->AsCircle().CirRadius);
-      break;
-    case ecArc:
-      s.WritePoint(e->AsArc().Center);
-      s.WritePoint(e->AsArc().Pos1);
-      s.WritePoint(e->AsArc().Pos2);
-      s.WriteBool(e->AsArc().ArcDir);
-      break;
-    case ecEllipse:
-      s.WritePoint(e->AsEllipse().Center);
-      s.WriteDouble(e->AsEllipse().MajorRadius);
-      s.WriteDouble(e->AsEllipse().MinorRadius);
-      s.WriteDouble(e->AsEllipse().MajorAxisAngle);
-      break;
-    case ecList:
+    s.WriteByte(ElemCode(e));
+    if (e->IsList())
       SaveToStream(s, e->AsList());
-      break;
-    }
+    else
+      WriteFields(out, *e);
   }
 }
 
 int LoadFromStream(TExStream& s, T2DElemList& list, int depth)
 {
+  TStreamIn in{s};
   const int32_t n = s.ReadInteger();
   for (int32_t k = 0; k < n; ++k) {
     const uint8_t code = s.ReadByte();
-    switch (code) {
-    case ecLine: {
-      auto* e = new T2DLine;
-      list.Add(e);
-      e->Pos1 = s.ReadPoint();
-      e->Pos2 = s.ReadPoint();
-      break;
-    }
-    case ecCircle:
-    case ecCircleDir: {
-      auto* e = new T2DCircle;
-      list.Add(e);
-      e->Dir = code == ecCircleDir;
-      e->Center = s.ReadPoint();
-      e->CirRadius = s.ReadDouble();
-      break;
-    }
-    case ecArc: {
-      auto* e = new T2DArc;
-      list.Add(e);
-      e->Center = s.ReadPoint();
-      e->Pos1 = s.ReadPoint();
-      e->Pos2 = s.ReadPoint();
-      e->ArcDir = s.ReadBool();
-      break;
-    }
-    case ecEllipse: {
-      auto* e = new T2DEllipse;
-      list.Add(e);
-      e->Center = s.ReadPoint();
-      e->MajorRadius = s.ReadDouble();
-      e->MinorRadius = s.ReadDouble();
-      e->MajorAxisAngle = s.ReadDouble();
-      break;
-    }
-    case ecList:
-      if (depth < MaxNesting) {
-        auto* e = new T2DElemList;
-        list.Add(e);
-        // The nested list's own result is not examined.
-        LoadFromStream(s, *e, depth + 1);
-        break;
-      }
-      [[fallthrough]];
-    default:
+    if (ReadElement(in, code, list))
+      continue;
+    if (code != ecList || depth >= MaxNesting)
       return n - k;
-    }
+    auto* e = new T2DElemList;
+    list.Add(e);
+    // The nested list's own result is not examined.
+    LoadFromStream(s, *e, depth + 1);
   }
   return 0;
 }
@@ -213,6 +245,7 @@ public:
     Double(p.x);
     Double(p.y);
   }
+  void Bool(bool v) { Byte(v ? 1 : 0); }
   void Zeros(size_t n) { FData.insert(FData.end(), n, 0); }
   const std::vector<uint8_t>& Data() const { return FData; }
 
@@ -252,6 +285,7 @@ public:
     const double x = Double();
     return {x, Double()};
   }
+  bool Bool() { return Byte() != 0; }
   void Skip(size_t n)
   {
     if (n > Left())
@@ -284,32 +318,10 @@ void SaveToXBS(TRawWriter& w, const T2DElemList& list)
     } else {
       w.Byte(code);
     }
-    switch (code) {
-    case ecLine:
-      w.Point(e->AsLine().Pos1);
-      w.Point(e->AsLine().Pos2);
-      break;
-    case ecCircle:
-    case ecCircleDir:
-      w.Point(e->AsCircle().Center);
-      w.Double(e->AsCircle().CirRadius);
-      break;
-    case ecArc:
-      w.Point(e->AsArc().Center);
-      w.Point(e->AsArc().Pos1);
-      w.Point(e->AsArc().Pos2);
-      w.Byte(e->AsArc().ArcDir ? 1 : 0);
-      break;
-    case ecEllipse:
-      w.Point(e->AsEllipse().Center);
-      w.Double(e->AsEllipse().MajorRadius);
-      w.Double(e->AsEllipse().MinorRadius);
-      w.Double(e->AsEllipse().MajorAxisAngle);
-      break;
-    case ecList:
+    if (e->IsList())
       SaveToXBS(w, e->AsList());
-      break;
-    }
+    else
+      WriteFields(w, *e);
   }
 }
 
@@ -327,62 +339,16 @@ bool LoadFromXBS(TRawReader& r, T2DElemList& list, int depth, std::vector<T2DEle
       r.Skip(ColorRecordPadding);
       code &= ~ColorRecordFlag;
     }
-    T2DElement* added = nullptr;
-    switch (code) {
-    case ecLine: {
-      auto* e = new T2DLine;
-      added = e;
-      list.Add(e);
-      e->Pos1 = r.Point();
-      e->Pos2 = r.Point();
-      break;
-    }
-    case ecCircle:
-    case ecCircleDir: {
-      auto* e = new T2DCircle;
-      added = e;
-      list.Add(e);
-      e->Dir = code == ecCircleDir;
-      e->Center = r.Point();
-      e->CirRadius = r.Double();
-      break;
-    }
-    case ecArc: {
-      auto* e = new T2DArc;
-      added = e;
-      list.Add(e);
-      e->Center = r.Point();
-      e->Pos1 = r.Point();
-      e->Pos2 = r.Point();
-      e->ArcDir = r.Byte() != 0;
-      break;
-    }
-    case ecEllipse: {
-      auto* e = new T2DEllipse;
-      added = e;
-      list.Add(e);
-      e->Center = r.Point();
-      e->MajorRadius = r.Double();
-      e->MinorRadius = r.Double();
-      e->MajorAxisAngle = r.Double();
-      break;
-    }
-    case ecList:
-      if (depth < MaxNesting) {
-        auto* e = new T2DElemList;
-        added = e;
-        list.Add(e);
-        e->SetColor(color);
-        if (appended)
-          appended->push_back(e);
-        // A nested list that ends early leaves the outer one to go on from there.
-        if (!LoadFromXBS(r, *e, depth + 1, nullptr))
-          complete = false;
-        continue;
-      }
-      return false;
-    default:
-      return false;
+    T2DElement* added = ReadElement(r, code, list);
+    if (!added) {
+      if (code != ecList || depth >= MaxNesting)
+        return false;
+      auto* sub = new T2DElemList;
+      added = sub;
+      list.Add(sub);
+      // A nested list that ends early leaves the outer one to go on from there.
+      if (!LoadFromXBS(r, *sub, depth + 1, nullptr))
+        complete = false;
     }
     added->SetColor(color);
     if (appended)

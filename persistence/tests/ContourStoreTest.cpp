@@ -9,47 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "persistence/tests/ByteParts.h"
+
 #include "geometry/ElemList2D.h"
 #include "persistence/ExStream.h"
 #include "persistence/XBSDoc.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes B(std::initializer_list<int> v)
-{
-  Bytes out;
-  for (int b : v)
-    out.push_back(static_cast<uint8_t>(b));
-  return out;
-}
-
-Bytes I32(int32_t v)
-{
-  Bytes out(4);
-  std::memcpy(out.data(), &v, 4);
-  return out;
-}
-
-Bytes F64(std::initializer_list<double> v)
-{
-  Bytes out(8 * v.size());
-  size_t at = 0;
-  for (double d : v) {
-    std::memcpy(out.data() + at, &d, 8);
-    at += 8;
-  }
-  return out;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-  Bytes out;
-  for (const Bytes& p : parts)
-    out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
 
 // One line per element, nested lists indented: the whole content of a list as text,
 // so that round trips compare everything at once.

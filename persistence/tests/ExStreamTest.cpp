@@ -10,49 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "persistence/tests/ByteParts.h"
+
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes B(std::initializer_list<int> v)
-{
-  Bytes out;
-  for (int b : v)
-    out.push_back(static_cast<uint8_t>(b));
-  return out;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-  Bytes out;
-  for (const Bytes& p : parts)
-    out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-Bytes Le32(int32_t v)
-{
-  Bytes out(4);
-  std::memcpy(out.data(), &v, 4);
-  return out;
-}
-
-Bytes Le64(double v)
-{
-  Bytes out(8);
-  std::memcpy(out.data(), &v, 8);
-  return out;
-}
-
-Bytes Doubles(std::initializer_list<double> v)
-{
-  Bytes out;
-  for (double d : v) {
-    const Bytes b = Le64(d);
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
-}
 
 Bytes Written(TExMemStream& s)
 {
@@ -105,12 +65,12 @@ const GoldenCase GoldenCases[] = {
      B({0xA4, 0xA5, 0xF4})},
     {"BlockBegin", [](TExStream& s) { s.WriteBegin(); }, B({0xF3})},
     {"Float", [](TExStream& s) { s.WriteFloat(1.0); }, B({0xA6, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F})},
-    {"Double", [](TExStream& s) { s.WriteDouble(-2.5); }, Cat({B({0xA7}), Le64(-2.5)})},
-    {"Point", [](TExStream& s) { s.WritePoint({1, -2}); }, Cat({B({0xA8}), Doubles({1, -2})})},
-    {"Rect", [](TExStream& s) { s.WriteRect(T2DRect::Create(1, 2, 3, 4)); }, Cat({B({0xAF}), Doubles({1, 2, 3, 4})})},
-    {"Vector", [](TExStream& s) { s.WriteVector({1, 2, 3}); }, Cat({B({0xA9}), Doubles({1, 2, 3})})},
+    {"Double", [](TExStream& s) { s.WriteDouble(-2.5); }, Cat({B({0xA7}), F64({-2.5})})},
+    {"Point", [](TExStream& s) { s.WritePoint({1, -2}); }, Cat({B({0xA8}), F64({1, -2})})},
+    {"Rect", [](TExStream& s) { s.WriteRect(T2DRect::Create(1, 2, 3, 4)); }, Cat({B({0xAF}), F64({1, 2, 3, 4})})},
+    {"Vector", [](TExStream& s) { s.WriteVector({1, 2, 3}); }, Cat({B({0xA9}), F64({1, 2, 3})})},
     {"Quaternion", [](TExStream& s) { s.WriteQuaternion({{1, 2, 3}, 4}); },
-     Cat({B({0xAA}), Doubles({1, 2, 3, 4})})},
+     Cat({B({0xAA}), F64({1, 2, 3, 4})})},
     {"Matrix",
      [](TExStream& s) {
        TMatrix4 m = IdentityMatrix;
@@ -118,7 +78,7 @@ const GoldenCase GoldenCases[] = {
        m[0][1] = 7;
        s.WriteMatrix(m);
      },
-     Cat({B({0xAB}), Doubles({1, 7, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1})})},
+     Cat({B({0xAB}), F64({1, 7, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1})})},
     {"GUID", [](TExStream& s) { s.WriteGUID({0x01020304, 0x0506, 0x0708, {9, 10, 11, 12, 13, 14, 15, 16}}); },
      B({0xB2, 4, 3, 2, 1, 6, 5, 8, 7, 9, 10, 11, 12, 13, 14, 15, 16})},
     {"NullRaw", [](TExStream& s) { s.WriteNullRaw(); }, B({0xB0, 0xA2, 0, 0, 0, 0})},
@@ -135,7 +95,7 @@ const GoldenCase GoldenCases[] = {
        const TVector3d v[] = {{1, 2, 3}};
        s.WriteVectorArray(v);
      },
-     Cat({B({0xB3, 0xA9, 1, 0, 0, 0}), Doubles({1, 2, 3})})},
+     Cat({B({0xB3, 0xA9, 1, 0, 0, 0}), F64({1, 2, 3})})},
     {"Vector3fArray",
      [](TExStream& s) {
        const TVector3f v[] = {{1, 2, 3}};
@@ -685,7 +645,7 @@ Bytes CompressedSection(const Bytes& body)
 {
   const Bytes head = B({0xF0, 0xA3, 1, 0, 0, 0, 'Z', 0});
   const Bytes rest = Cat({B({0xA2, 1, 0, 0, 0, 0xA4}), body, B({0xF1})});
-  return Cat({head, B({0xA2}), Le32(static_cast<int32_t>(rest.size())), rest});
+  return Cat({head, B({0xA2}), I32(static_cast<int32_t>(rest.size())), rest});
 }
 
 auto OpenZThen = [](std::function<void(TExStream&)> op) {
@@ -840,7 +800,7 @@ TEST(ExStreamVariantKinds, KindsWithoutATagFail)
 TEST(ExStreamVariantKinds, ReadGivesTheTagsKind)
 {
   Reader r(Cat({B({0xF4, 0xA0, 0xA1, 7, 0xA2, 9, 0, 0, 0, 0xA3, 1, 0, 0, 0, 'x', 0, 0xA4, 0xA5}),
-                B({0xA6}), Le64(1.5), B({0xA7}), Le64(-2)}));
+                B({0xA6}), F64({1.5}), B({0xA7}), F64({-2})}));
   EXPECT_TRUE(r.ex.ReadVariant().IsNull());  // one block end before it is passed over
   const TVariant b = r.ex.ReadVariant();
   EXPECT_EQ(b.VarType(), varByte);
