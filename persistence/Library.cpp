@@ -525,16 +525,18 @@ std::string TLibrary::ReplaceTemporaryName(const std::string& FileName) const
   return JoinLibPath(LibPathFolder(FileName), std::string(ReplaceMark) + FileExtOf(FileName));
 }
 
-void TLibrary::ReplaceFile(const std::string& SrcFile, const std::string& FileName)
+void TLibrary::Replace(const std::string& FileName, bool Lock, const std::function<void(const std::string&)>& Make)
 {
   bool lock = FLockUpdate;
-  FLockUpdate = true;
+  FLockUpdate = FLockUpdate || Lock;
   try {
     if (!FStructure.FindFile(FileName)) {
-      AddFile(SrcFile, FileName);
+      Make(FileName);
     } else {
+      // The new contents come in beside the old under a temporary name, take the old
+      // entry's place, and the old entry goes.
       std::string temp = ReplaceTemporaryName(FileName);
-      AddFile(SrcFile, temp);
+      Make(temp);
       Exchange(temp, FileName, true);
       DeleteFile(FileName);
       RenameFile(temp, LibPathName(FileName));
@@ -547,28 +549,15 @@ void TLibrary::ReplaceFile(const std::string& SrcFile, const std::string& FileNa
   Changed();
 }
 
+void TLibrary::ReplaceFile(const std::string& SrcFile, const std::string& FileName)
+{
+  Replace(FileName, true, [&](const std::string& Path) { AddFile(SrcFile, Path); });
+}
+
 std::unique_ptr<TLibStream> TLibrary::ReplaceFileStream(const std::string& DestFile, bool NeedLock)
 {
-  bool lock = FLockUpdate;
-  if (NeedLock)
-    FLockUpdate = true;
   std::unique_ptr<TLibStream> stream;
-  try {
-    if (!FStructure.FindFile(DestFile)) {
-      stream = GetFileStream(DestFile, fmCreate);
-    } else {
-      std::string temp = ReplaceTemporaryName(DestFile);
-      stream = GetFileStream(temp, fmCreate);
-      Exchange(temp, DestFile, true);
-      DeleteFile(DestFile);
-      RenameFile(temp, LibPathName(DestFile));
-    }
-  } catch (...) {
-    FLockUpdate = lock;
-    throw;
-  }
-  FLockUpdate = lock;
-  Changed();
+  Replace(DestFile, NeedLock, [&](const std::string& Path) { stream = GetFileStream(Path, fmCreate); });
   return stream;
 }
 

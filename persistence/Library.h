@@ -305,6 +305,8 @@ private:
   void ExtractInto(pugi::xml_node File, const std::string& DestName);
   void ExtractFolder(pugi::xml_node Folder, const std::string& DestPath, bool Recursive);
   std::string ReplaceTemporaryName(const std::string& FileName) const;
+  // Puts the entry Make creates in FileName's place, callbacks held back when Lock.
+  void Replace(const std::string& FileName, bool Lock, const std::function<void(const std::string&)>& Make);
 
   std::string FFileName;
   TStorageAccessModes FModeAccess;
