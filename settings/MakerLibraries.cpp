@@ -13,11 +13,16 @@ std::mutex MakerLock;
 IMakerLibraries* Installed = nullptr;
 std::shared_ptr<IPluvetDll> PluvetCache;
 
+[[noreturn]] void LibraryMissing(const char* libraryName)
+{
+  throw EMakerLibraryError(TranslateText("Ошибка подключения библиотеки ") + libraryName);
+}
+
 IMakerLibraries& Libraries(const char* libraryName)
 {
   std::lock_guard lock(MakerLock);
   if (!Installed)
-    throw EMakerLibraryError(TranslateText("Ошибка подключения библиотеки ") + libraryName);
+    LibraryMissing(libraryName);
   return *Installed;
 }
 
@@ -71,7 +76,7 @@ void GetFurnitureMaterialBase(std::shared_ptr<IFurnitureMaterialBase>& Base)
   std::shared_ptr<IPluvetDll> dll;
   GetPluvetDll(dll);
   if (!dll)
-    throw EMakerLibraryError(TranslateText("Ошибка подключения библиотеки ") + FurnitureMaterialsLibraryName);
+    LibraryMissing(FurnitureMaterialsLibraryName);
   dll->GetFurnitureMaterialBase(Base);
 }
 
@@ -80,7 +85,7 @@ void GetButtMaterialBase(std::shared_ptr<IButtMaterialBase>& Base)
   std::shared_ptr<IPluvetDll> dll;
   GetPluvetDll(dll);
   if (!dll)
-    throw EMakerLibraryError(TranslateText("Ошибка подключения библиотеки ") + FurnitureMaterialsLibraryName);
+    LibraryMissing(FurnitureMaterialsLibraryName);
   dll->GetButtMaterialBase(Base);
 }
 

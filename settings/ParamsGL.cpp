@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-int ReadInt32(const pugi::xml_node& node, const char* name, int def)
-{
-  return ReadSettingOrdinal<int32_t>(node, name, def);
-}
-
-} // namespace
-
 void TFileHotKeys::SetHotKey(const std::string& Path, uint16_t Value)
 {
   const auto it = std::find_if(FFiles.begin(), FFiles.end(),
@@ -93,8 +84,8 @@ void TFileHotKeys::SaveToXml(pugi::xml_node Node) const
 
 void TMvrParamsGL::LoadFromXml(const pugi::xml_node& Node)
 {
-  DrawMode = ReadInt32(Node, "DrawMode", 4);
-  Projection = ReadInt32(Node, "Projection", 0);
+  DrawMode = ReadSettingInt32(Node, "DrawMode", 4);
+  Projection = ReadSettingInt32(Node, "Projection", 0);
   BackGrColor = ReadSettingColor(Node, "BackColor", 0xFFFFFF);
   BackGrColorTop = ReadSettingColor(Node, "BackColorTop", 0xFFFFFF);
   GripColor = ReadSettingColor(Node, "GripColor", 0xFF0000);
@@ -109,20 +100,20 @@ void TMvrParamsGL::LoadFromXml(const pugi::xml_node& Node)
   CapturePlaneColor = ReadSettingColor(Node, "CapturePlaneColor", 0xFF5555);
   CapturePlaneColor2 = ReadSettingColor(Node, "CapturePlaneColor2", 0x808000);
   HighlightedColor = ReadSettingColor(Node, "HighlightedColor", 0x808000);
-  BackGrType = ReadInt32(Node, "BackgroundMode", 0);
+  BackGrType = ReadSettingInt32(Node, "BackgroundMode", 0);
   BackGrImage = ReadSettingString(Node, "BackgroundImage", "");
   AnimateEnabled = ReadSettingBool(Node, "Animation", true);
-  AnimateTime = ReadInt32(Node, "AnimationTime", 250);
+  AnimateTime = ReadSettingInt32(Node, "AnimationTime", 250);
   DefaultTexture = ReadSettingString(Node, "TextureDefault", "");
-  ActionMode = ReadInt32(Node, "CommandMode", 0);
+  ActionMode = ReadSettingInt32(Node, "CommandMode", 0);
   SelectionUsingShift = ReadSettingBool(Node, "SelectionUsingShift", true);
   AutomaticEditorProjection = ReadSettingBool(Node, "AutomaticEditorProjection", true);
   SmoothLines = ReadSettingBool(Node, "SmoothLines", false);
-  SmoothModel = ReadInt32(Node, "SmoothFaces", 0);
+  SmoothModel = ReadSettingInt32(Node, "SmoothFaces", 0);
   SmoothArc = static_cast<float>(ReadSettingFloat(Node, "ArcQuality", 0.05));
   SoftwareRendering = ReadSettingBool(Node, "SoftwareRendering", false);
   MakePreview = ReadSettingBool(Node, "SavePreviewInFile", true);
-  UndoCount = ReadInt32(Node, "DepthUndo", 100);
+  UndoCount = ReadSettingInt32(Node, "DepthUndo", 100);
   UndoSaveToFile = ReadSettingBool(Node, "SaveUndoInFile", true);
   CapturePoints = ReadSettingBool(Node, "AutoPoints", true);
   SelectAuxLines = ReadSettingBool(Node, "SelectAux", true);
@@ -138,7 +129,7 @@ void TMvrParamsGL::LoadFromXml(const pugi::xml_node& Node)
   ShowMaterialPreview = ReadSettingBool(Node, "ShowMaterialPreview", false);
   NumberingObjects = ReadSettingBool(Node, "NumberingObjects", true);
   ManualPanelNaming = ReadSettingBool(Node, "ManualPanelNaming", false);
-  ShowHoleAxes = ReadInt32(Node, "ShowHoleAxes", 0);
+  ShowHoleAxes = ReadSettingInt32(Node, "ShowHoleAxes", 0);
   HoleAxesOffset = ReadSettingFloat(Node, "HoleAxesOffset", 2.0);
   Scripts.LoadFromXml(Node.child("Scripts"));
   AnalyzeSettings = ReadSettingString(Node, "Analyze", "");

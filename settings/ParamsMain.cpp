@@ -6,11 +6,6 @@
 
 namespace {
 
-int ReadInt32(const pugi::xml_node& node, const char* name, int def)
-{
-  return ReadSettingOrdinal<int32_t>(node, name, def);
-}
-
 bool DeleteFirst(TStringList& list, const std::string& fileName)
 {
   const auto it = std::find_if(list.begin(), list.end(),
@@ -49,11 +44,11 @@ void WriteTreeBool(pugi::xml_node node, const char* name, bool value)
 
 void TMvrDrawingsInterface::LoadFromXml(const pugi::xml_node& Node)
 {
-  PageIndexMain = ReadInt32(Node, "PageIndexMain", 0);
-  PageIndexAdv = ReadInt32(Node, "PageIndexAdv", 0);
-  PageIndexDrawing = ReadInt32(Node, "PageIndexDrawing", 0);
-  PageIndexAssembly = ReadInt32(Node, "PageIndexAssembly", 0);
-  PageIndexSpecif = ReadInt32(Node, "PageIndexSpecif", 0);
+  PageIndexMain = ReadSettingInt32(Node, "PageIndexMain", 0);
+  PageIndexAdv = ReadSettingInt32(Node, "PageIndexAdv", 0);
+  PageIndexDrawing = ReadSettingInt32(Node, "PageIndexDrawing", 0);
+  PageIndexAssembly = ReadSettingInt32(Node, "PageIndexAssembly", 0);
+  PageIndexSpecif = ReadSettingInt32(Node, "PageIndexSpecif", 0);
 }
 
 void TMvrDrawingsInterface::SaveToXml(pugi::xml_node Node) const
@@ -116,32 +111,32 @@ bool TMvrParamsMain::DeleteCabinetInList(const std::string& FileName)
 void TMvrParamsMain::LoadFromXml(pugi::xml_node Node)
 {
   ActiveLanguage = ReadSettingString(Node, "Language", "ru");
-  ListFilesMaxCount = ReadInt32(Node, "RecentFilesCount", 5);
+  ListFilesMaxCount = ReadSettingInt32(Node, "RecentFilesCount", 5);
   ListOpenFiles = ReadSettingLines(Node, "RecentFiles");
   ListOpenPackFiles = ReadSettingLines(Node, "ListOpenPackFiles");
-  ListCabinetsMaxCount = ReadInt32(Node, "RecentCabinetsCount", 5);
+  ListCabinetsMaxCount = ReadSettingInt32(Node, "RecentCabinetsCount", 5);
   ListOpenCabinets = ReadSettingLines(Node, "RecentCabinets");
-  ListBLFMaxCount = ReadInt32(Node, "RecentLibrariesCount", 5);
+  ListBLFMaxCount = ReadSettingInt32(Node, "RecentLibrariesCount", 5);
   ListOpenBLF = ReadSettingLines(Node, "RecentLibrary");
   ListLibraryWork = ReadSettingLines(Node, "RecentWorkLibrary");
   LibraryPreviewFile = ReadSettingBool(Node, "LibPreviewFile", true);
-  LibraryPreviewFileAlign = ReadInt32(Node, "LibraryPreviewFileAlign", 0);
+  LibraryPreviewFileAlign = ReadSettingInt32(Node, "LibraryPreviewFileAlign", 0);
   LibraryCopyFile = ReadSettingBool(Node, "LibCopyFile", false);
   ProjectPreviewFile = ReadSettingBool(Node, "ProjectPreviewFile", false);
   ProjectPreviewFileAlign = ReadSettingBool(Node, "ProjectPreviewFileAlign", true);
-  ProjectPreviewFileSize = ReadInt32(Node, "ProjectPreviewFileSize", 5);
+  ProjectPreviewFileSize = ReadSettingInt32(Node, "ProjectPreviewFileSize", 5);
   ProjectFormatSign = ReadSettingString(Node, "ProjectFormatSign", "%O");
   ActivateDockWindow = ReadSettingBool(Node, "ActivateDockWindow", true);
   ClickOnMouseUp = ReadSettingBool(Node, "ClickOnMouseUp", true);
-  AutoSaveTime = ReadInt32(Node, "AutoSaveTime", 3);
+  AutoSaveTime = ReadSettingInt32(Node, "AutoSaveTime", 3);
   MaterialNameWithArticul = ReadSettingBool(Node, "MaterialNameWithArticul", true);
   DeleteAutoSaveFiles = ReadSettingBool(Node, "DeleteAutoSaveFiles", false);
   DigitsCount = ReadSettingOrdinal<uint8_t>(Node, "DigitsCount", 3);
-  ExplorerViewStyle = ReadInt32(Node, "ExplorerView", 0);
+  ExplorerViewStyle = ReadSettingInt32(Node, "ExplorerView", 0);
   ModelTreePreview = ReadSettingBool(Node, "ModelTreePreview", true);
-  ModelTreePreviewAlign = ReadInt32(Node, "ModelTreePreviewAlign", 0);
+  ModelTreePreviewAlign = ReadSettingInt32(Node, "ModelTreePreviewAlign", 0);
   OpenDialogPreview = ReadSettingBool(Node, "OpenDialogPreview", true);
-  CursorSize = ReadInt32(Node, "CursorSize", 24);
+  CursorSize = ReadSettingInt32(Node, "CursorSize", 24);
   CursorColor = ReadSettingColor(Node, "CursorColor", 0);
   CheckForUpdates = ReadSettingBool(Node, "CheckForUpdates", true);
   DeveloperMode = ReadSettingBool(Node, "DeveloperMode", false);

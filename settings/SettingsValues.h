@@ -35,6 +35,10 @@ T ReadSettingOrdinal(const pugi::xml_node& Node, const char* Name, T Default)
   return static_cast<T>(ReadSettingInt(Node, Name, Default, std::numeric_limits<T>::min(),
                                        std::numeric_limits<T>::max()));
 }
+inline int32_t ReadSettingInt32(const pugi::xml_node& Node, const char* Name, int32_t Default)
+{
+  return ReadSettingOrdinal<int32_t>(Node, Name, Default);
+}
 inline TColor ReadSettingColor(const pugi::xml_node& Node, const char* Name, TColor Default)
 {
   return ReadSettingOrdinal<TColor>(Node, Name, Default);
