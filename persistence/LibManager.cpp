@@ -34,7 +34,7 @@ std::string ExtractPathInLib(const std::string& Path)
   return p == std::string::npos ? Path : Path.substr(p + 2);
 }
 
-TLibManager::TLibManager() : FLauncher(std::make_unique<TSpawnLauncher>()) {}
+TLibManager::TLibManager() = default;
 
 TLibManager::~TLibManager() = default;
 
@@ -60,11 +60,6 @@ size_t TLibManager::Count()
 {
   std::lock_guard<std::mutex> lock(FLock);
   return FLibs.size();
-}
-
-void TLibManager::SetLauncher(std::unique_ptr<IProgramLauncher> Launcher)
-{
-  FLauncher = Launcher ? std::move(Launcher) : std::make_unique<TSpawnLauncher>();
 }
 
 std::shared_ptr<ILibrary> TLibManager::FindOpenLib(const std::string& FileName)

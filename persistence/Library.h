@@ -18,7 +18,6 @@
 #include <pugixml.hpp>
 
 #include "persistence/LibStorage.h"
-#include "persistence/ProgramLauncher.h"
 #include "persistence/Stream.h"
 
 KD_DECLARE_EXCEPTION(ELibraryError, EStreamError);
@@ -342,8 +341,6 @@ public:
   bool GetFullPathInLib(std::string& APath);
 
   // How PrintLibrary starts the print program (tests put a fake here).
-  IProgramLauncher& Launcher() { return *FLauncher; }
-  void SetLauncher(std::unique_ptr<IProgramLauncher> Launcher);
   size_t Count();
 
 private:
@@ -353,7 +350,6 @@ private:
 
   std::mutex FLock;
   std::vector<TLibrary*> FLibs;
-  std::unique_ptr<IProgramLauncher> FLauncher;
 };
 
 TLibManager& GetLibManager();

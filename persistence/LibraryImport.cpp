@@ -10,6 +10,7 @@
 #include "persistence/CodePage.h"
 #include "persistence/LibPaths.h"
 #include "persistence/TextCase.h"
+#include "platform/ProgramLauncher.h"
 
 namespace fs = std::filesystem;
 
@@ -256,5 +257,5 @@ void TLibrary::PrintLibrary(const std::string& MavPrintFileName)
     if (!out.flush())
       throw ELibraryError(FormatLibText("Ошибка сохранения файла", {}));
   }
-  FLibManager->Launcher().Start(MavPrintFileName, {listFile, "/T"}, fs::path(MavPrintFileName).parent_path().string());
+  ProgramLauncher().Launch({MavPrintFileName, {listFile, "/T"}, fs::path(MavPrintFileName).parent_path().string()});
 }

@@ -1,38 +1,13 @@
-// Starting other programs. A program gets its file and its parameters as separate
-// arguments, never as one command text, so a name with blanks or quotes cannot
-// change what is run. The launcher is a seam: tests install one that records.
+// Starting the system's helper programs with a file and parameters from the settings,
+// through the launcher seam of the platform layer.
 #pragma once
+
+#include "platform/ProgramLauncher.h"
 
 #include <string>
 #include <vector>
 
 class TMvrParams;
-
-// Result codes as the callers report them: above 32 is success.
-inline constexpr int LaunchOk = 33;
-inline constexpr int LaunchOutOfResources = 8;
-inline constexpr int LaunchFileNotFound = 2;
-inline constexpr int LaunchPathNotFound = 3;
-inline constexpr int LaunchAccessDenied = 5;
-inline constexpr int LaunchBadFormat = 11;
-
-struct TLaunchRequest {
-  std::string Program;                // full path of the program
-  std::vector<std::string> Arguments; // without the program
-  std::string WorkingFolder;
-};
-
-class IProgramLauncher {
-public:
-  virtual ~IProgramLauncher() = default;
-  // Starts the program without waiting for it; one of the codes above (or another
-  // code of 32 and below for other failures).
-  virtual int Launch(const TLaunchRequest& Request) = 0;
-};
-
-IProgramLauncher& ProgramLauncher();
-// Installs Launcher (nullptr: the system one) and returns the one installed before.
-IProgramLauncher* SetProgramLauncher(IProgramLauncher* Launcher);
 
 // Params split into arguments as a command line is: blanks separate, double quotes
 // group (a doubled quote inside quotes is one quote).

@@ -8,6 +8,7 @@
 
 #include "TestFiles.h"
 #include "persistence/CodePage.h"
+#include "platform/ProgramLauncher.h"
 
 namespace fs = std::filesystem;
 
@@ -421,29 +422,29 @@ public:
     std::vector<std::string> Arguments;
     std::string Folder;
   };
-  explicit FakeLauncher(std::vector<TCall>& Calls) : FCalls(Calls) {}
-  bool Start(const std::string& Program, const std::vector<std::string>& Arguments,
-             const std::string& WorkingFolder) override
+  explicit FakeLauncher(std::vector<TCall>& Calls) : FCalls(Calls), FPrevious(SetProgramLauncher(this)) {}
+  ~FakeLauncher() override { SetProgramLauncher(FPrevious); }
+  int Launch(const TLaunchRequest& Request) override
   {
-    FCalls.push_back({Program, Arguments, WorkingFolder});
-    return true;
+    FCalls.push_back({Request.Program, Request.Arguments, Request.WorkingFolder});
+    return LaunchOk;
   }
 
 private:
   std::vector<TCall>& FCalls;
+  IProgramLauncher* FPrevious;
 };
 
 TEST_F(LibraryTest, PrintingExtractsSheetsIntoAPrivateFolderAndStartsTheProgramWithArguments)
 {
   std::vector<FakeLauncher::TCall> calls;
-  GetLibManager().SetLauncher(std::make_unique<FakeLauncher>(calls));
+  FakeLauncher launcher(calls);
   auto lib = GetLibManager().CreateLibrary(Lib());
   Add(*lib, "s1.ldw", "one");
   Add(*lib, "model.b3d", "no sheet");
   Add(*lib, "F\\s2.ldw", "two");
   std::string program = MakeDiskFile("print prog", "#!");
   lib->PrintLibrary(program);
-  GetLibManager().SetLauncher(nullptr);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].Program, program);
   ASSERT_EQ(calls[0].Arguments.size(), 2u);
