@@ -5,6 +5,7 @@
 // types of both elements.
 #pragma once
 
+#include "platform/Color.h"
 #include "geometry/FastList.h"
 #include "geometry/Geometry2D.h"
 
@@ -20,10 +21,8 @@ class T2DArc;
 class T2DCircle;
 class T2DEllipse;
 
-// Colours are $00BBGGRR.
-using TColor = int32_t;
 // "No own colour".
-inline constexpr TColor ElementNoColor = 0x1FFFFFFF;
+inline constexpr TColor ElementNoColor = ColorNotSet;
 
 // A value for the caller's use, copied with the element.
 using TElementTag = std::variant<std::monostate, bool, int64_t, double, std::string>;

@@ -5,6 +5,7 @@
 // saving and loading).
 #pragma once
 
+#include "platform/Color.h"
 #include "geometry/Vector3D.h"
 #include "kernel3d/Class3D.h"
 #include "kernel3d/Kernel3DError.h"
@@ -31,9 +32,6 @@ class TUIDGenerator;
 class IObject3DMem;
 class TTriMesh;
 
-using TColor = int32_t;
-// An object, edge or element without a colour of its own.
-inline constexpr TColor ColorNotSet = 0x1FFFFFFF;
 
 enum TObject3DFlag : uint16_t {
   o3fList,

@@ -5,7 +5,7 @@
 // check box; its answer is then kept in the exclusion list and returned at once.
 #pragma once
 
-#include "services/Color.h"
+#include "platform/Color.h"
 #include "services/FileDialogFilter.h"
 #include "services/Format.h"
 

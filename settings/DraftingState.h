@@ -4,7 +4,7 @@
 // here under the names it uses.
 #pragma once
 
-#include "services/Color.h"
+#include "platform/Color.h"
 
 #include <array>
 #include <cstdint>

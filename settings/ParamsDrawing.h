@@ -4,7 +4,7 @@
 // drafting engine's global state.
 #pragma once
 
-#include "services/Color.h"
+#include "platform/Color.h"
 #include "settings/SettingsValues.h"
 
 #include <pugixml.hpp>

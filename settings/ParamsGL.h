@@ -4,7 +4,7 @@
 #pragma once
 
 #include "geometry/Geometry2D.h"
-#include "services/Color.h"
+#include "platform/Color.h"
 #include "settings/SettingsValues.h"
 
 #include <pugixml.hpp>
@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-inline constexpr TColor ColorNotSet = 0x1FFFFFFF;
 
 // Script files with their hot keys; paths compare without regard to case.
 class TFileHotKeys {

@@ -3,7 +3,7 @@
 // view) and "ModelTree" (what the model tree shows).
 #pragma once
 
-#include "services/Color.h"
+#include "platform/Color.h"
 #include "settings/SettingsValues.h"
 
 #include <pugixml.hpp>

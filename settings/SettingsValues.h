@@ -6,7 +6,7 @@
 // never costs the others.
 #pragma once
 
-#include "services/Color.h"
+#include "platform/Color.h"
 
 #include <pugixml.hpp>
 

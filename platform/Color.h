@@ -4,3 +4,5 @@
 #include <cstdint>
 
 using TColor = int32_t;
+// An object, edge or element without a colour of its own.
+inline constexpr TColor ColorNotSet = 0x1FFFFFFF;
