@@ -1,14 +1,12 @@
 #include "persistence/XBSDoc.h"
 
+#include "persistence/ReplaceFile.h"
 #include "persistence/TextCodecs.h"
 #include "persistence/XBSStreamIO.h"
 #include "persistence/ZlibStream.h"
 
-#include <atomic>
 #include <cstdio>
-#include <filesystem>
-#include <random>
-#include <unistd.h>
+#include <cstring>
 
 namespace {
 
@@ -187,14 +185,6 @@ int32_t ReadNodeRecord(TXBSReader& R, const TXBSIdentTable& Table, TVariant& Val
     break; // unknown tags carry nothing
   }
   return childCount;
-}
-
-std::string TempNameFor(const std::string& FileName)
-{
-  static std::atomic<unsigned> counter{0};
-  std::random_device rd;
-  return FileName + ".~" + std::to_string(::getpid()) + "." + std::to_string(counter++) + "." +
-         std::to_string(rd() & 0xFFFF) + ".tmp";
 }
 
 } // namespace
@@ -388,28 +378,15 @@ void TXBSDoc::LoadFromStream(TStream& Stream)
 
 void TXBSDoc::SaveToFile(const std::string& FileName) const
 {
-  const std::string temp = TempNameFor(FileName);
-  try {
-    TFileStream stream(temp, fmCreate);
-    SaveToStream(stream);
-    stream.Flush();
-  } catch (const EFCreateError& e) {
-    std::string message = e.what();
-    if (const size_t at = message.find(temp); at != std::string::npos)
-      message.replace(at, temp.size(), FileName);
-    throw EFCreateError(message);
-  } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    throw;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, FileName, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    throw EFCreateError("Cannot create file \"" + FileName + "\". " + ec.message());
-  }
+  // The whole document is made first, so a failure while saving never touches the file.
+  TMemoryStream bytes;
+  SaveToStream(bytes);
+  const auto size = static_cast<size_t>(bytes.GetSize());
+  const int error = WriteFileReplacing(FileName, [&](std::FILE* file) {
+    return size == 0 || std::fwrite(bytes.Memory(), 1, size, file) == size;
+  });
+  if (error != 0)
+    throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(error));
 }
 
 void TXBSDoc::LoadFromFile(const std::string& FileName)

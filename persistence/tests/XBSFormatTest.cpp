@@ -284,6 +284,24 @@ INSTANTIATE_TEST_SUITE_P(Modes, XbsRoundTrip,
                                          TRoundTrip{"CompressedScrambled", true, "p"}),
                          [](const testing::TestParamInfo<TRoundTrip>& info) { return info.param.Name; });
 
+TEST(XbsFormat, LoadsFromAStreamOfUnknownSize)
+{
+  TXBSDoc doc;
+  FillRichDocument(doc);
+  TMemoryStream packed;
+  {
+    TZCompressionStream z(packed);
+    doc.SaveToStream(z);
+    z.Finish();
+  }
+  packed.SetPosition(0);
+  TZDecompressionStream source(packed);
+  TXBSDoc loaded;
+  loaded.LoadFromStream(source);
+  EXPECT_EQ(loaded.GetRecursiveCount(), doc.GetRecursiveCount());
+  EXPECT_EQ(loaded.FindNode("Box")->ReadInteger("Count"), 300);
+}
+
 TEST(XbsFormat, DocumentFollowedByOtherDataLeavesStreamAfterIt)
 {
   TXBSDoc doc("A");
