@@ -146,8 +146,9 @@ void T3DCircleEdge::Approximate()
   const int first = Count();
   auto circle = T2DCircle::CreatePar(FRadius);
   circle->Approximate(accuracy, VertList(), 0);
-  const TMatrix4 m = MultiplyMatrices(CreateRotationMatrixFromTo(ZAxis, FNormal),
-                                      CreateTranslationMatrix(FCenter.x, FCenter.y, FCenter.z));
+  // Turned first, then moved to the centre.
+  const TMatrix4 m = MultiplyMatrices(CreateTranslationMatrix(FCenter.x, FCenter.y, FCenter.z),
+                                      CreateRotationMatrixFromTo(ZAxis, FNormal));
   for (int i = first; i < Count(); ++i) {
     SetVertices(i, TransformPoint(GetVertices(i), m));
   }

@@ -117,7 +117,7 @@ void TMaterial::Assign(const TMaterial& Src)
   FStretch = Src.FStretch;
   SetRetry(Src.FRetry);
   FDiffuseColor = Src.FDiffuseColor;
-  FAmbientLight = ValidAmbient(Src.FAmbientLight);
+  FAmbientLight = (Src.FAmbientLight < 0 || Src.FAmbientLight > 3) ? 0.5f : Src.FAmbientLight;
   FBright = Src.FBright;
   FShiness = Src.FShiness;
   FMirror = Src.FMirror;

@@ -197,9 +197,11 @@ void TRenderer::DrawText(const TVector3d& Pos, const std::string& Text, double S
     return;
   }
   const std::string bytes = FontBytes(Text);
-  TMatrix4 place = CreateScaleMatrix(std::fabs(Size), Size, 1);
-  place = MultiplyMatrices(CreateShearMatrix(std::tan(std::numbers::pi / 2 - Angle)), place);
-  place = MultiplyMatrices(place, CreateTranslationMatrix(Pos.x, Pos.y, Pos.z));
+  // A glyph point is sheared first, then scaled, then moved to Pos (MultiplyMatrices(A, B)
+  // applies B first).
+  const TMatrix4 shear = CreateShearMatrix(std::tan(std::numbers::pi / 2 - Angle));
+  const TMatrix4 scaled = MultiplyMatrices(CreateScaleMatrix(std::fabs(Size), Size, 1), shear);
+  const TMatrix4 place = MultiplyMatrices(CreateTranslationMatrix(Pos.x, Pos.y, Pos.z), scaled);
   PushTextMatrix(place);
   try {
     for (const char ch : bytes) {
