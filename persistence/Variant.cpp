@@ -523,7 +523,9 @@ bool VarEquals(const TVariant& A, const TVariant& B)
   return CompareAssigned(A, B) == vrEqual;
 }
 
-std::string FloatToStr(double Value)
+std::string FloatToStr(double Value) { return FloatToStrPrec(Value, 15); }
+
+std::string FloatToStrPrec(double Value, int Precision)
 {
   if (std::isnan(Value))
     return "NAN";
@@ -531,10 +533,11 @@ std::string FloatToStr(double Value)
     return Value < 0 ? "-INF" : "INF";
   if (Value == 0)
     return "0";
-  // 15 significant digits, the shortest of fixed and scientific notation as the
+  // Precision significant digits, fixed notation while the exponent allows it, as the
   // platform's general format gives it.
+  Precision = Precision < 1 ? 1 : (Precision > 17 ? 17 : Precision);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", Value);
+  std::snprintf(buf, sizeof buf, "%.*e", Precision - 1, Value);
   std::string s(buf);
   const size_t e = s.find('e');
   const int exponent = std::atoi(s.c_str() + e + 1);
@@ -545,7 +548,7 @@ std::string FloatToStr(double Value)
   while (digits.size() > 1 && digits.back() == '0')
     digits.pop_back();
   std::string out = Value < 0 ? "-" : "";
-  if (exponent >= -5 && exponent < 15) {
+  if (exponent >= -5 && exponent < Precision) {
     if (exponent < 0) {
       out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     } else if (static_cast<size_t>(exponent) + 1 >= digits.size()) {

@@ -123,7 +123,9 @@ TVariantRelationship VarCompareValue(const TVariant& A, const TVariant& B);
 bool VarEquals(const TVariant& A, const TVariant& B);
 
 // Number and date texts of the conversions.
+// General format: 15 significant digits, "." as decimal mark, "1E-6" exponents.
 std::string FloatToStr(double Value);
+std::string FloatToStrPrec(double Value, int Precision);
 std::string DateTimeToStr(TDateTime Value);
 bool TryStrToFloat(std::string_view Text, double& Value);
 bool TryStrToInt64(std::string_view Text, int64_t& Value);

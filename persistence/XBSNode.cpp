@@ -39,8 +39,9 @@ void TXBSNode::FreeChildren()
     std::unique_ptr<TXBSNode> node = std::move(pending.back());
     pending.pop_back();
     for (auto& child : node->FNodes)
-      pending.push_back(std::move(child));
-    node->FNodes.clear();
+      if (!child->FNodes.empty())
+        pending.push_back(std::move(child));
+    node->FNodes.clear(); // leaves go at once
   }
 }
 

@@ -14,8 +14,15 @@ constexpr size_t GrowthChunk = 1 << 20;
 TXBSReader::TXBSReader(TStream& Stream, bool SizeKnown) : FStream(Stream), FBuffer(BufferSize)
 {
   FStreamLeft = std::numeric_limits<int64_t>::max();
-  if (SizeKnown)
-    FStreamLeft = std::max<int64_t>(0, FStream.GetSize() - FStream.GetPosition());
+  if (SizeKnown) {
+    // A stream that cannot tell its size or position is read as one of unknown length.
+    try {
+      const int64_t size = FStream.GetSize();
+      if (size >= 0)
+        FStreamLeft = std::max<int64_t>(0, size - FStream.GetPosition());
+    } catch (const EStreamError&) {
+    }
+  }
 }
 
 TXBSReader::~TXBSReader()

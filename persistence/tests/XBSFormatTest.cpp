@@ -2,6 +2,7 @@
 // compression, scrambled identifiers and round trips.
 #include "persistence/XBSDoc.h"
 
+#include "XbsSamples.h"
 #include "XbsTestBytes.h"
 #include "persistence/TextCodecs.h"
 #include "persistence/ZlibStream.h"
@@ -229,29 +230,6 @@ TEST(XbsFormat, CompressedBodyIsOneZlibStreamOfThePlainBody)
   EXPECT_EQ(body, plain.substr(5));
 }
 
-// A document with every kind of node, several levels and names used more than once.
-void FillRich(TXBSDoc& doc)
-{
-  doc.SetName("Library");
-  TXBSNode* box = doc.NodeNew("Box");
-  box->WriteString("Name", "\xD0\x9D\xD0\xBE\xD0\xB2\xD1\x8B\xD0\xB9 \xD1\x8F\xD1\x89\xD0\xB8\xD0\xBA");
-  box->WriteFloat("OffsetTop", 16);
-  box->WriteInteger("Count", 300);
-  box->WriteInteger("Small", 7);
-  box->WriteBool("Flag", true);
-  box->WriteDateTime("When", 45123.5);
-  const uint8_t data[] = {0, 1, 2, 254, 255};
-  box->WriteData("Blob", data, sizeof data);
-  box->NodeNew("")->SetAsString("");
-  box->NodeNew("Null")->SetValue(TVariant::Null());
-  TXBSNode* deep = box;
-  for (int i = 0; i < 20; ++i)
-    deep = deep->NodeNew("Level");
-  deep->SetAsFloat(-1e-300);
-  doc.NodeNew("Box")->WriteString("Name", std::string(70000, 'z'));
-  doc.NodeNew("Unused")->SetName("");
-}
-
 struct TRoundTrip {
   std::string Name;
   bool Compress;
@@ -272,7 +250,7 @@ void ExpectSameNames(const TXBSNode& a, const TXBSNode& b)
 TEST_P(XbsRoundTrip, LoadsWhatWasSavedAndSavesTheSameBytesAgain)
 {
   TXBSDoc doc;
-  FillRich(doc);
+  FillRichDocument(doc);
   doc.SetCompress(GetParam().Compress);
   doc.SetPassword(GetParam().Password);
   TMemoryStream stream;
@@ -305,6 +283,24 @@ INSTANTIATE_TEST_SUITE_P(Modes, XbsRoundTrip,
                                          TRoundTrip{"Scrambled", false, "secret"},
                                          TRoundTrip{"CompressedScrambled", true, "p"}),
                          [](const testing::TestParamInfo<TRoundTrip>& info) { return info.param.Name; });
+
+TEST(XbsFormat, LoadsFromAStreamOfUnknownSize)
+{
+  TXBSDoc doc;
+  FillRichDocument(doc);
+  TMemoryStream packed;
+  {
+    TZCompressionStream z(packed);
+    doc.SaveToStream(z);
+    z.Finish();
+  }
+  packed.SetPosition(0);
+  TZDecompressionStream source(packed);
+  TXBSDoc loaded;
+  loaded.LoadFromStream(source);
+  EXPECT_EQ(loaded.GetRecursiveCount(), doc.GetRecursiveCount());
+  EXPECT_EQ(loaded.FindNode("Box")->ReadInteger("Count"), 300);
+}
 
 TEST(XbsFormat, DocumentFollowedByOtherDataLeavesStreamAfterIt)
 {
