@@ -1,5 +1,6 @@
 #include "kernel3d/Designer3D.h"
 
+#include "kernel3d/Material.h"
 #include "kernel3d/Model3D.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ TDesigner3D::TDesigner3D(TRenderer* ARender)
   FModel = std::make_unique<TModel3D>(this);
   FModel->SetName("Model");
   FActiveRoot = FModel.get();
+  FMtList = std::make_unique<TMaterialList>(FRender);
 }
 
 TDesigner3D::~TDesigner3D()
@@ -26,6 +28,7 @@ TDesigner3D::~TDesigner3D()
   FModel.reset();
   FActiveRoot = nullptr;
   FLayerList.reset();
+  FMtList.reset();
   FIDGen.reset();
   FOwnRender.reset();
 }

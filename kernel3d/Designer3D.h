@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class TMaterialList;
+
 class TDesigner3D {
 public:
   // With a null renderer the designer makes and owns a TNullRenderer.
@@ -22,6 +24,7 @@ public:
   TModel3D* Model() const { return FModel.get(); }
   TUIDGenerator* UIDGen() const { return FIDGen.get(); }
   TList3D* LayerList() const { return FLayerList.get(); }
+  TMaterialList* MtList() const { return FMtList.get(); }
   T3DObjectList* ActiveRoot() const { return FActiveRoot; }
   void ApplyActiveRoot(T3DObjectList* Obj) { FActiveRoot = Obj; }
 
@@ -59,6 +62,7 @@ private:
   std::unique_ptr<TUIDGenerator> FIDGen;
   std::unique_ptr<TList3D> FLayerList;
   std::unique_ptr<TModel3D> FModel;
+  std::unique_ptr<TMaterialList> FMtList;
   T3DObjectList* FActiveRoot = nullptr;
   bool FAlwaysActiveCurrentLayer = false;
   TColor FSelectionColor = 0xFF5555;

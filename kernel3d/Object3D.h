@@ -10,6 +10,7 @@
 #include "kernel3d/Class3D.h"
 #include "kernel3d/Kernel3DError.h"
 #include "persistence/Variant.h"
+#include "platform/Guid.h"
 
 #include <cstdint>
 #include <functional>
@@ -61,13 +62,6 @@ private:
   uint16_t FBits = 0;
 };
 
-// Interface identifier of the interfaces that scene objects may implement.
-struct TGUID {
-  uint32_t D1 = 0;
-  uint16_t D2 = 0, D3 = 0;
-  uint8_t D4[8] = {};
-  friend bool operator==(const TGUID&, const TGUID&) = default;
-};
 
 using T3DObjectProc = std::function<void(TObject3D* Obj)>;
 

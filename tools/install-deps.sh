@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl-dev
   xvfb xauth gettext
   clang libclang-rt-14-dev
+  hershey-fonts-data
 )
 
 missing=()

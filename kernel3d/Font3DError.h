@@ -1,0 +1,9 @@
+// Errors of the stroke font: a special-sign number out of range and a malformed font
+// document.
+#pragma once
+
+#include "kernel3d/Kernel3DError.h"
+#include "persistence/Stream.h"
+
+KD_DECLARE_EXCEPTION(ERangeError, Exception);
+KD_DECLARE_EXCEPTION(EXmlError, E3DError);
