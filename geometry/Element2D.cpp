@@ -3,6 +3,7 @@
 
 #include "geometry/Draw2D.h"
 #include "geometry/Polynomial.h"
+#include "geometry/Routines3D.h"
 #include "geometry/Transform2D.h"
 
 #include <algorithm>
@@ -14,18 +15,6 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr double TwoPi = 2 * std::numbers::pi;
-
-// Local form of the angle routine, until the routine unit is in.
-double NormalizeAngle2Pi(double angle)
-{
-  double r = angle - std::trunc(angle * 0.5 / Pi) * TwoPi;
-  if (r > TwoPi) {
-    r -= TwoPi;
-  } else if (r < 0) {
-    r += TwoPi;
-  }
-  return r;
-}
 
 // Chord limits of drawing and of approximation.
 constexpr int MinSegments = 10;

@@ -2,20 +2,9 @@
 #include "geometry/FastList.h"
 
 #include "geometry/Matrix3D.h"
+#include "geometry/Routines3D.h"
 
-#include <cmath>
-
-namespace {
-
-// Local forms of the 3D routines these lists need, until the routine unit is in.
-bool VectorsEqual(const TVector3d& a, const TVector3d& b) { return a == b; }
-bool PlanesEqual(const TPlane& p, const TPlane& q) { return std::fabs(p.d - q.d) < Eps && p.N == q.N; }
-double DistanceBetweenPlanes(const TPlane& p, const TPlane& q)
-{
-  return p.N * q.N <= 0 ? std::fabs(p.d + q.d) : std::fabs(p.d - q.d);
-}
-
-}  // namespace
+#include <algorithm>
 
 int TIntegerList::IndexOf(int item) const
 {
