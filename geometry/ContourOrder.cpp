@@ -382,10 +382,12 @@ void TContoursList::SetLevelsAndOrient()
   }
 }
 
-bool TContoursList::OrderContourList(T2DElemList& list)
+namespace {
+
+bool OrderIntoList(T2DElemList& list, void (TContoursList::*order)(const T2DElemList&))
 {
   TContoursList ordered;
-  ordered.AddAndOrder(list);
+  (ordered.*order)(list);
   list.Clear();
   for (int i = 0; i < ordered.Count(); ++i) {
     list.AddList(*ordered.GetContour(i), true);
@@ -393,15 +395,13 @@ bool TContoursList::OrderContourList(T2DElemList& list)
   return list.Count() > 0;
 }
 
+}  // namespace
+
+bool TContoursList::OrderContourList(T2DElemList& list) { return OrderIntoList(list, &TContoursList::AddAndOrder); }
+
 bool TContoursList::OrderContourListNonManifold(T2DElemList& list)
 {
-  TContoursList ordered;
-  ordered.AddAndOrderNonManifold(list);
-  list.Clear();
-  for (int i = 0; i < ordered.Count(); ++i) {
-    list.AddList(*ordered.GetContour(i), true);
-  }
-  return list.Count() > 0;
+  return OrderIntoList(list, &TContoursList::AddAndOrderNonManifold);
 }
 
 // TNestedContour -----------------------------------------------------------------
