@@ -2,6 +2,7 @@
 #include "geometry/ElemList2D.h"
 
 #include "geometry/ListError.h"
+#include "geometry/OwnershipGuard.h"
 #include "geometry/RandomSource.h"
 
 #include <algorithm>
@@ -18,22 +19,6 @@ bool IsLineOrArc(const T2DElement* e) { return e != nullptr && (e->IsLine() || e
 // Ends of a line or an arc.
 T2DPoint StartOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos1 : e.AsArc().Pos1; }
 T2DPoint EndOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos2 : e.AsArc().Pos2; }
-
-// Restores a list's ownership on every way out.
-class TOwnershipGuard {
-public:
-  TOwnershipGuard(T2DElemList& list, bool value) : FList(list), FSaved(list.OwnsObjects())
-  {
-    FList.SetOwnsObjects(value);
-  }
-  ~TOwnershipGuard() { FList.SetOwnsObjects(FSaved); }
-  TOwnershipGuard(const TOwnershipGuard&) = delete;
-  TOwnershipGuard& operator=(const TOwnershipGuard&) = delete;
-
-private:
-  T2DElemList& FList;
-  bool FSaved;
-};
 
 }  // namespace
 

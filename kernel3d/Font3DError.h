@@ -2,8 +2,9 @@
 // document.
 #pragma once
 
+#include "platform/Exception.h"
+
 #include "kernel3d/Kernel3DError.h"
 #include "persistence/Stream.h"
 
-KD_DECLARE_EXCEPTION(ERangeError, Exception);
 KD_DECLARE_EXCEPTION(EXmlError, E3DError);

@@ -4,6 +4,8 @@
 // the data raises EReadError "Stream read error".
 #pragma once
 
+#include "platform/Exception.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -12,7 +14,6 @@
 #include "persistence/Stream.h"
 
 // "Range check error": a value that does not fit the field asked for.
-KD_DECLARE_EXCEPTION(ERangeError, Exception);
 
 class TMvrStreamWrapper {
 public:

@@ -29,6 +29,12 @@ public:
   using EStreamError::EStreamError;
 };
 
+// An index or value outside the range a routine accepts.
+class ERangeError : public Exception {
+public:
+  using Exception::Exception;
+};
+
 // Declares a component's exception class derived from Exception (or another base).
 #define KD_DECLARE_EXCEPTION(Name, Base) \
   class Name : public Base {             \

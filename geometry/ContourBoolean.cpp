@@ -1,0 +1,513 @@
+// Splitting, merging, side tests, Boolean operations and bind points of contours.
+#include "geometry/ContourBoolean.h"
+
+#include "geometry/ContourOrder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// Element boxes grown by the tolerance that intersections allow, so that a pair whose
+// boxes miss each other cannot meet.
+struct TBox {
+  T2DPoint min, max;
+};
+
+TBox BoxOf(const T2DElement& e)
+{
+  TBox b;
+  e.Gabarits(b.min, b.max);
+  const double pad = 2 * Eps;
+  b.min = b.min - pad;
+  b.max = b.max + pad;
+  return b;
+}
+
+bool BoxesMeet(const TBox& a, const TBox& b) { return RectsIntersect2D(a.min, a.max, b.min, b.max); }
+
+// Length along Elem from its start to Q (Q on Elem).
+double LengthTo(const T2DElement& elem, const T2DPoint& start, const T2DPoint& q)
+{
+  switch (elem.ElType()) {
+    case etLine:
+      return PointDistance2D(elem.AsLine().Pos1, q);
+    case etArc: {
+      T2DArc measure;
+      measure.Assign(elem);
+      measure.Pos2 = q;
+      return measure.ObjLength();
+    }
+    case etCircle: {
+      T2DArc measure;
+      measure.Center = elem.AsCircle().Center;
+      measure.Pos1 = start;
+      measure.Pos2 = q;
+      measure.ArcDir = true;
+      return measure.ObjLength();
+    }
+    default:
+      return 0;
+  }
+}
+
+// Points sorted along one element, with their lengths along it.
+class TPointsAlong {
+public:
+  TPointsAlong(const T2DElement& elem, T2DPointList& points) : FElem(elem), FPoints(points)
+  {
+    GetElemEndPoint(elem, true, FStart);
+    GetElemEndPoint(elem, false, FEnd);
+    for (int i = 0; i < points.Count(); ++i) {
+      FLengths.push_back(LengthTo(elem, FStart, points[i]));
+    }
+  }
+
+  void Offer(const T2DPoint& q)
+  {
+    if (!FElem.IsCircle() && (PointsEqual2D(q, FStart) || PointsEqual2D(q, FEnd))) {
+      return;
+    }
+    const double l = LengthTo(FElem, FStart, q);
+    for (int i = 0; i < FPoints.Count(); ++i) {
+      if (PointsEqual2D(q, FPoints[i])) {
+        return;
+      }
+      if (FLengths[static_cast<size_t>(i)] > l) {
+        FPoints.Insert(i, q);
+        FLengths.insert(FLengths.begin() + i, l);
+        return;
+      }
+    }
+    FPoints.Add(q);
+    FLengths.push_back(l);
+  }
+
+private:
+  const T2DElement& FElem;
+  T2DPointList& FPoints;
+  T2DPoint FStart, FEnd;
+  std::vector<double> FLengths;
+};
+
+void CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TBox>* boxes,
+                   T2DPointList& points)
+{
+  TPointsAlong along(elem, points);
+  const TBox own = BoxOf(elem);
+  for (int i = 0; i < list.Count(); ++i) {
+    const T2DElement* o = list[i];
+    if (o == nullptr || o == &elem) {
+      continue;
+    }
+    if (!BoxesMeet(own, boxes != nullptr ? (*boxes)[static_cast<size_t>(i)] : BoxOf(*o))) {
+      continue;
+    }
+    T2DPoint p1, p2;
+    const int n = elem.Intersect(*o, p1, p2);
+    if (n >= 1) {
+      along.Offer(p1);
+    }
+    if (n >= 2) {
+      along.Offer(p2);
+    }
+    if (n == -1 && (o->IsLine() || o->IsArc())) {
+      T2DPoint e1, e2;
+      GetElemEndPoint(*o, true, e1);
+      GetElemEndPoint(*o, false, e2);
+      for (const T2DPoint& e : {e1, e2}) {
+        if (elem.DistanceToPoint(e) < EpsSmall) {
+          along.Offer(e);
+        }
+      }
+    }
+  }
+}
+
+void CopyBase(const T2DElement& from, T2DElement& to)
+{
+  to.Data = from.Data;
+  to.SetColor(from.Color());
+}
+
+}  // namespace
+
+void CollectIntersectionPoints(const T2DElement& elem, const T2DElemList& list, T2DPointList& points)
+{
+  CollectPoints(elem, list, nullptr, points);
+}
+
+void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest)
+{
+  std::vector<TBox> boxes;
+  boxes.reserve(static_cast<size_t>(cutters.Count()));
+  for (int i = 0; i < cutters.Count(); ++i) {
+    boxes.push_back(cutters[i] != nullptr ? BoxOf(*cutters[i]) : TBox{});
+  }
+  for (int i = 0; i < list.Count(); ++i) {
+    const T2DElement* e = list[i];
+    if (e == nullptr || !(e->IsLine() || e->IsArc() || e->IsCircle())) {
+      continue;
+    }
+    T2DPointList points;
+    CollectPoints(*e, cutters, &boxes, points);
+    if (e->IsCircle()) {
+      const T2DCircle& c = e->AsCircle();
+      if (points.Count() < 2) {
+        dest.AddCopy(c);
+        continue;
+      }
+      points.Add(points[0]);
+      for (int k = 0; k + 1 < points.Count(); ++k) {
+        T2DArc* arc = dest.AddArc(points[k], points[k + 1], c.Center, true);
+        CopyBase(c, *arc);
+      }
+      continue;
+    }
+    T2DPoint s, f;
+    GetElemEndPoint(*e, true, s);
+    GetElemEndPoint(*e, false, f);
+    points.Insert(0, s);
+    points.Add(f);
+    for (int k = 0; k + 1 < points.Count(); ++k) {
+      T2DElement* piece;
+      if (e->IsLine()) {
+        piece = dest.AddLine(points[k], points[k + 1]);
+      } else {
+        piece = dest.AddArc(points[k], points[k + 1], e->AsArc().Center, e->AsArc().ArcDir);
+      }
+      CopyBase(*e, *piece);
+    }
+  }
+}
+
+std::unique_ptr<T2DLine> MergeCollinearLines(const T2DLine& l1, const T2DLine& l2)
+{
+  const T2DPoint d1 = l1.NormDir();
+  const T2DPoint d2 = l2.NormDir();
+  if (std::fabs(d1 * d2) < 0.999999 || DistanceToLine2D(l1.Pos1, l2.Pos1, l2.LineDir()) > Eps) {
+    return nullptr;
+  }
+  const int axis = std::fabs(d2.x) > std::fabs(d2.y) ? 0 : 1;
+  const int other = 1 - axis;
+  const double min1 = std::min(l1.Pos1.GetCoord(axis), l1.Pos2.GetCoord(axis));
+  const double max1 = std::max(l1.Pos1.GetCoord(axis), l1.Pos2.GetCoord(axis));
+  const double min2 = std::min(l2.Pos1.GetCoord(axis), l2.Pos2.GetCoord(axis));
+  const double max2 = std::max(l2.Pos1.GetCoord(axis), l2.Pos2.GetCoord(axis));
+  if (!(min1 - Eps <= max2 && max1 + Eps >= min2)) {
+    return nullptr;
+  }
+  auto onCarrier = [&](double a) {
+    T2DPoint p;
+    p.SetCoord(axis, a);
+    p.SetCoord(other, l2.Pos1.GetCoord(other) +
+                          d2.GetCoord(other) * (a - l2.Pos1.GetCoord(axis)) / d2.GetCoord(axis));
+    return p;
+  };
+  auto merged = std::make_unique<T2DLine>(onCarrier(std::min(min1, min2)), onCarrier(std::max(max1, max2)));
+  merged->SetColor(l1.Color());
+  return merged;
+}
+
+namespace {
+
+std::unique_ptr<T2DElement> FullCircleOf(const T2DArc& a)
+{
+  auto c = std::make_unique<T2DCircle>();
+  c->Center = a.Center;
+  c->CirRadius = a.ArcRadius();
+  c->SetColor(a.Color());
+  return c;
+}
+
+std::unique_ptr<T2DElement> CopyOf(const T2DElement& e) { return e.MakeCopy(); }
+
+}  // namespace
+
+std::unique_ptr<T2DElement> MergeCoCircularArcs(const T2DArc& a1, const T2DArc& a2)
+{
+  if (!PointsEqual2D(a1.Center, a2.Center) || std::fabs(a1.ArcRadius() - a2.ArcRadius()) >= Eps) {
+    return nullptr;
+  }
+  const bool a = a2.PointOnCircleOnArc(a1.Pos1);
+  const bool b = a2.PointOnCircleOnArc(a1.Pos2);
+  const bool c = a1.PointOnCircleOnArc(a2.Pos1);
+  const bool d = a1.PointOnCircleOnArc(a2.Pos2);
+  const bool sameDir = a1.ArcDir == a2.ArcDir;
+  if (a && b && c && d) {
+    if ((sameDir && PointsEqual2D(a1.Pos1, a2.Pos1)) || (!sameDir && PointsEqual2D(a1.Pos1, a2.Pos2))) {
+      return CopyOf(a1);
+    }
+    return FullCircleOf(a1);
+  }
+  if (a && b && a2.PointOnCircleOnArc(a1.ArcCenter())) {
+    return CopyOf(a2);
+  }
+  if (c && d && a1.PointOnCircleOnArc(a2.ArcCenter())) {
+    return CopyOf(a1);
+  }
+  if (!a && !b && !c && !d) {
+    return nullptr;
+  }
+  auto grown = std::make_unique<T2DArc>();
+  grown->Assign(a1);
+  if (a) {
+    grown->Pos1 = sameDir ? a2.Pos1 : a2.Pos2;
+  }
+  if (b && !PointsEqual2D(grown->Pos1, grown->Pos2)) {
+    grown->Pos2 = sameDir ? a2.Pos2 : a2.Pos1;
+  }
+  if (!PointsEqual2D(grown->Pos1, grown->Pos2)) {
+    return grown;
+  }
+  return FullCircleOf(a1);
+}
+
+namespace {
+
+bool SameCircle(const T2DPoint& c1, double r1, const T2DPoint& c2, double r2)
+{
+  return PointsEqual2D(c1, c2) && std::fabs(r1 - r2) < Eps;
+}
+
+// The element covering E and O when they overlap, nil otherwise.
+std::unique_ptr<T2DElement> MergePair(const T2DElement& e, const T2DElement& o)
+{
+  if (e.IsLine() && o.IsLine()) {
+    return MergeCollinearLines(e.AsLine(), o.AsLine());
+  }
+  if (e.IsArc() && o.IsArc()) {
+    return MergeCoCircularArcs(e.AsArc(), o.AsArc());
+  }
+  if (e.IsArc() && o.IsCircle()) {
+    const T2DArc& a = e.AsArc();
+    const T2DCircle& c = o.AsCircle();
+    return SameCircle(a.Center, a.ArcRadius(), c.Center, c.CirRadius) ? CopyOf(c) : nullptr;
+  }
+  if (e.IsCircle() && (o.IsArc() || o.IsCircle())) {
+    const T2DCircle& c = e.AsCircle();
+    const T2DPoint oc = o.IsArc() ? o.AsArc().Center : o.AsCircle().Center;
+    const double orad = o.IsArc() ? o.AsArc().ArcRadius() : o.AsCircle().CirRadius;
+    return SameCircle(c.Center, c.CirRadius, oc, orad) ? CopyOf(c) : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void MergeOverlappingElems(T2DElemList& list)
+{
+  for (int i = 0; i < list.Count(); ++i) {
+    T2DElement* e = list[i];
+    if (e == nullptr || !(e->IsLine() || e->IsArc() || e->IsCircle())) {
+      continue;
+    }
+    for (int j = i + 1; j < list.Count();) {
+      const T2DElement* o = list[j];
+      std::unique_ptr<T2DElement> r = o != nullptr ? MergePair(*e, *o) : nullptr;
+      if (!r) {
+        ++j;
+        continue;
+      }
+      list.Delete(j);
+      r->Data = e->Data;
+      if (r->ElType() == e->ElType()) {
+        e->Assign(*r);
+      } else {
+        list.Delete(i);
+        e = r.release();
+        list.Insert(i, e);
+      }
+      j = i + 1;
+    }
+  }
+}
+
+void GetElemSidePoint(const T2DElement& elem, T2DPoint& p, double dist)
+{
+  switch (elem.ElType()) {
+    case etLine: {
+      const T2DLine& l = elem.AsLine();
+      p = PolarPoint2D(l.LineCenter(), dist, l.LineAngle() + Pi / 2);
+      return;
+    }
+    case etArc: {
+      const T2DArc& a = elem.AsArc();
+      const T2DPoint middle = a.ArcCenter();
+      T2DPoint outward = middle - a.Center;
+      outward.Normalize();
+      p = middle + outward * (a.ArcDir ? -dist : dist);
+      return;
+    }
+    case etCircle: {
+      const T2DCircle& c = elem.AsCircle();
+      p = {c.Center.x + c.CirRadius + (c.Dir ? dist : -dist), c.Center.y};
+      return;
+    }
+    default:
+      throw E2DError::CreateInvalidElType(&elem);
+  }
+}
+
+bool IsElemSideInside(const T2DElement& elem, const T2DElemList& contour, uint8_t mode)
+{
+  T2DPoint l, r;
+  GetElemSidePoint(elem, l, Eps);
+  GetElemSidePoint(elem, r, -Eps);
+  switch (mode) {
+    case 0:
+      return contour.IsPointInside(l);
+    case 1:
+      return contour.IsPointInside(r);
+    case 2:
+      return contour.IsPointInside(l) || contour.IsPointInside(r);
+    case 3:
+      return contour.IsPointInside(l) && contour.IsPointInside(r);
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+bool BoxTooThin(const T2DElemList& list)
+{
+  T2DPoint mn, mx;
+  list.Gabarits(mn, mx);
+  return mx.x - mn.x < Eps || mx.y - mn.y < Eps;
+}
+
+// Deletes, from the last piece to the first, every piece the test rejects.
+template <class Reject>
+void DropPieces(T2DElemList& pieces, Reject reject)
+{
+  for (int i = pieces.Count() - 1; i >= 0; --i) {
+    if (reject(*pieces[i])) {
+      pieces.Delete(i);
+    }
+  }
+}
+
+bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& keptA, T2DElemList& keptB)
+{
+  if (b.Count() == 0 || BoxTooThin(b)) {
+    if (op == ContourDifference || op == ContourUnion) {
+      keptA.AddList(a, true);
+    }
+    return true;
+  }
+  if (a.Count() == 0) {
+    if (op == ContourUnion) {
+      keptB.AddList(b, true);
+    }
+    return true;
+  }
+  SplitElemsAtIntersections(a, b, keptA);
+  SplitElemsAtIntersections(b, a, keptB);
+  if (!TContoursList::OrderContourList(keptA) || !TContoursList::OrderContourList(keptB)) {
+    return false;
+  }
+  switch (op) {
+    case ContourDifference:
+      DropPieces(keptA, [&](const T2DElement& e) { return IsElemSideInside(e, b, 0); });
+      DropPieces(keptB, [&](const T2DElement& e) { return !IsElemSideInside(e, a, 3); });
+      break;
+    case ContourUnion:
+      DropPieces(keptA, [&](const T2DElement& e) { return IsElemSideInside(e, b, 1); });
+      DropPieces(keptB, [&](const T2DElement& e) { return IsElemSideInside(e, a, 2); });
+      break;
+    case ContourIntersection:
+      DropPieces(keptA, [&](const T2DElement& e) { return !IsElemSideInside(e, b, 0); });
+      DropPieces(keptB, [&](const T2DElement& e) { return !IsElemSideInside(e, a, 3); });
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+// Replaces the elements of Target by copies of those of Src, keeping Target's own
+// colour and tag.
+void ReplaceElements(T2DElemList& target, const T2DElemList& src)
+{
+  const TColor color = target.Color();
+  const TElementTag tag = target.Tag;
+  target.Assign(src);
+  target.SetColor(color);
+  target.Tag = tag;
+}
+
+}  // namespace
+
+bool ContourBoolean(T2DElemList& a, T2DElemList& b, int op)
+{
+  T2DElemList keptA, keptB;
+  if (!ContourBooleanOp(a, b, op, keptA, keptB)) {
+    return false;
+  }
+  ReplaceElements(a, keptA);
+  ReplaceElements(b, keptB);
+  return true;
+}
+
+bool ContourBooleanToList(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& dest)
+{
+  T2DElemList keptA, keptB;
+  if (!ContourBooleanOp(a, b, op, keptA, keptB)) {
+    return false;
+  }
+  for (T2DElemList* kept : {&keptA, &keptB}) {
+    kept->SetOwnsObjects(false);
+    while (kept->Count() > 0) {
+      dest.Add(kept->Extract(0));
+    }
+  }
+  return true;
+}
+
+bool FindContourBindPoint(const T2DElemList& contour, const T2DPoint& pos, double& distance, uint8_t& kind,
+                          int flags, T2DPoint& point)
+{
+  bool found = false;
+  auto offer = [&](const T2DPoint& p, int flag, uint8_t k) {
+    if ((flags & flag) == 0) {
+      return;
+    }
+    const double d = PointDistance2D(p, pos);
+    if (d < distance) {
+      distance = d;
+      kind = k;
+      point = p;
+      found = true;
+    }
+  };
+  for (int i = 0; i < contour.Count(); ++i) {
+    const T2DElement* e = contour[i];
+    if (e == nullptr) {
+      continue;
+    }
+    switch (e->ElType()) {
+      case etLine:
+        offer(e->AsLine().Pos1, BindElemEnds, 0);
+        offer(e->AsLine().Pos2, BindElemEnds, 0);
+        offer(e->AsLine().LineCenter(), BindElemMiddles, 1);
+        break;
+      case etArc:
+        offer(e->AsArc().Pos1, BindElemEnds, 0);
+        offer(e->AsArc().Pos2, BindElemEnds, 0);
+        offer(e->AsArc().ArcCenter(), BindElemMiddles, 1);
+        offer(e->AsArc().Center, BindElemCentres, 2);
+        break;
+      case etCircle:
+        offer(e->AsCircle().Center, BindElemCentres, 2);
+        break;
+      default:
+        break;
+    }
+  }
+  return found;
+}

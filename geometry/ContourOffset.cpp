@@ -1,0 +1,395 @@
+// Offset contours, element gaps and elastic stretch.
+#include "geometry/ContourOffset.h"
+
+#include "geometry/ContourBoolean.h"
+#include "geometry/ContourOrder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// Marks the offset lines and arcs among the pieces (caps and connectors stay unmarked);
+// only its address is used.
+char OffsetMark;
+
+void SetStart(T2DElement& e, const T2DPoint& p)
+{
+  if (e.IsLine()) {
+    e.AsLine().Pos1 = p;
+  } else {
+    e.AsArc().Pos1 = p;
+  }
+}
+
+void SetEnd(T2DElement& e, const T2DPoint& p)
+{
+  if (e.IsLine()) {
+    e.AsLine().Pos2 = p;
+  } else {
+    e.AsArc().Pos2 = p;
+  }
+}
+
+bool IsLineOrArc(const T2DElement& e) { return e.IsLine() || e.IsArc(); }
+
+T2DArc* AddClockwiseCap(T2DElemList& pieces, const T2DPoint& center, const T2DPoint& from, const T2DPoint& to)
+{
+  return pieces.AddArc(from, to, center, false);
+}
+
+}  // namespace
+
+void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2DPoint& pos, double dist)
+{
+  switch (elem.ElType()) {
+    case etLine: {
+      const T2DLine& l = elem.AsLine();
+      const T2DPoint n = l.NormDir().PerpCCW() * dist;
+      if (caps) {
+        AddClockwiseCap(pieces, l.Pos1, l.Pos1 - n, l.Pos1 + n);
+      }
+      pieces.AddLine(l.Pos1 + n, l.Pos2 + n)->Data = &OffsetMark;
+      if (caps) {
+        AddClockwiseCap(pieces, l.Pos2, l.Pos2 + n, l.Pos2 - n);
+      }
+      return;
+    }
+    case etArc: {
+      const T2DArc& a = elem.AsArc();
+      const double x = a.ArcDir ? -dist : dist;
+      const T2DPoint u1 = a.Pos1Dir() * x;
+      const T2DPoint u2 = a.Pos2Dir() * x;
+      const bool hasArc = a.ArcRadius() + x > EpsSmall;
+      T2DArc startCap, endCap;
+      startCap.Center = a.Pos1;
+      startCap.Pos1 = a.Pos1 - u1;
+      startCap.Pos2 = a.Pos1 + u1;
+      endCap.Center = a.Pos2;
+      endCap.Pos1 = a.Pos2 + u2;
+      endCap.Pos2 = a.Pos2 - u2;
+      bool cutCaps = false;
+      T2DArc startRest, endRest;
+      if (caps) {
+        T2DPoint q1, q2;
+        const int k = startCap.Intersect(endCap, q1, q2);
+        if (!hasArc && k >= 1) {
+          // The arc collapsed: the two caps meet at the crossing away from the end.
+          const T2DPoint meet =
+              k == 2 && PointDistance2D(q2, endCap.Pos2) > PointDistance2D(q1, endCap.Pos2) ? q2 : q1;
+          startCap.Pos2 = meet;
+          endCap.Pos1 = meet;
+        } else if (hasArc && k == 2) {
+          const bool firstFar = PointDistance2D(q1, a.Center) >= PointDistance2D(q2, a.Center);
+          const T2DPoint far = firstFar ? q1 : q2;
+          const T2DPoint near = firstFar ? q2 : q1;
+          startRest.Assign(startCap);
+          startRest.Pos1 = near;
+          startCap.Pos2 = far;
+          endRest.Assign(endCap);
+          endRest.Pos2 = near;
+          endCap.Pos1 = far;
+          cutCaps = true;
+        }
+        pieces.AddCopy(startCap);
+        if (cutCaps) {
+          pieces.AddCopy(startRest);
+        }
+      }
+      if (hasArc) {
+        pieces.AddArc(a.Pos1 + u1, a.Pos2 + u2, a.Center, a.ArcDir)->Data = &OffsetMark;
+      }
+      if (caps) {
+        if (cutCaps) {
+          pieces.AddCopy(endRest);
+        }
+        pieces.AddCopy(endCap);
+      }
+      return;
+    }
+    case etCircle: {
+      const T2DCircle& c = elem.AsCircle();
+      const bool inside = PointDistance2D(pos, c.Center) < c.CirRadius;
+      const double r = inside != c.Dir ? c.CirRadius + dist : c.CirRadius - dist;
+      if (r > Eps) {
+        pieces.AddCopy(c);
+        pieces.Last()->AsCircle().CirRadius = r;
+        pieces.Last()->Data = nullptr;
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+bool ExtendLineToArc(T2DElement& e1, T2DElement& e2)
+{
+  const bool lineFirst = e1.IsLine();
+  const T2DLine& line = lineFirst ? e1.AsLine() : e2.AsLine();
+  const T2DArc& arc = lineFirst ? e2.AsArc() : e1.AsArc();
+  const T2DPoint d = line.Pos2 - line.Pos1;
+  double t[2];
+  const int n = IntersectLineCircleParams2D(line.Pos1, d, arc.Center, arc.ArcRadius(), t[0], t[1]);
+  T2DPoint e1End;
+  GetElemEndPoint(e1, false, e1End);
+  bool found = false;
+  T2DPoint best;
+  for (int i = 0; i < n; ++i) {
+    const bool lineOk = lineFirst ? t[i] > Eps : t[i] < 1 - Eps;
+    const T2DPoint q = line.Pos1 + d * t[i];
+    const bool arcOk = lineFirst ? (arc.Pos1 - arc.Pos2) * (q - arc.Pos2) > 0 : (arc.Pos2 - arc.Pos1) * (q - arc.Pos1) > 0;
+    if (lineOk && arcOk && (!found || PointDistance2D(q, e1End) < PointDistance2D(best, e1End))) {
+      best = q;
+      found = true;
+    }
+  }
+  if (!found) {
+    return false;
+  }
+  SetEnd(e1, best);
+  SetStart(e2, best);
+  return true;
+}
+
+bool TrimOffsetPair(T2DElement& e1, T2DElement& e2)
+{
+  T2DPoint q1, q2, start, end;
+  const int k = e1.Intersect(e2, q1, q2);
+  GetElemEndPoint(e1, true, start);
+  GetElemEndPoint(e1, false, end);
+  T2DPoint q;
+  if (k >= 1 && !PointsEqual2D(q1, start)) {
+    q = k == 2 && PointDistance2D(q2, end) < PointDistance2D(q1, end) ? q2 : q1;
+  } else if (e1.IsLine() && e2.IsLine()) {
+    if (!IntersectLines2D(e1.AsLine().Pos1, e1.AsLine().Pos2, e2.AsLine().Pos1, e2.AsLine().Pos2, q)) {
+      return false;
+    }
+  } else if ((e1.IsLine() && e2.IsArc()) || (e1.IsArc() && e2.IsLine())) {
+    return ExtendLineToArc(e1, e2);
+  } else {
+    return false;
+  }
+  SetEnd(e1, q);
+  SetStart(e2, q);
+  return true;
+}
+
+void JoinOffsetElems(T2DElement& e1, T2DElement& e2, T2DElemList& pieces)
+{
+  if (!IsLineOrArc(e1) || !IsLineOrArc(e2) || TrimOffsetPair(e1, e2)) {
+    return;
+  }
+  T2DPoint p, q, t1, t2;
+  GetElemEndPoint(e1, false, p);
+  GetElemEndPoint(e2, true, q);
+  GetElemEndTangent(e1, false, t1);
+  GetElemEndTangent(e2, true, t2);
+  double s1, s2;
+  if (IntersectLinesParams2D(p, t1, q, t2, s1, s2)) {
+    const T2DPoint c = p + t1 * s1;
+    if (e1.IsLine()) {
+      e1.AsLine().Pos2 = c;
+    } else if (!PointsEqual2D(c, p)) {
+      pieces.AddLine(p, c);
+    }
+    if (e2.IsLine()) {
+      e2.AsLine().Pos1 = c;
+    } else if (!PointsEqual2D(c, q)) {
+      pieces.AddLine(c, q);
+    }
+    return;
+  }
+  if (e2.DistanceToPoint(p) < Eps) {
+    SetStart(e2, p);
+  } else if (!PointsEqual2D(p, q)) {
+    pieces.AddLine(p, q);
+  }
+}
+
+void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& pos, int testMode, bool cornerMode,
+                   double dist)
+{
+  const int destStart = dest.Count();
+  if (src.Count() == 1 && src[0] != nullptr && src[0]->IsCircle()) {
+    const T2DCircle& c = src[0]->AsCircle();
+    const bool inside = PointDistance2D(pos, c.Center) < c.CirRadius;
+    const double r = inside != c.Dir ? c.CirRadius - dist : c.CirRadius + dist;
+    if (r > Eps) {
+      dest.AddCopy(c);
+      dest.Last()->AsCircle().CirRadius = r;
+      dest.Last()->Data = nullptr;
+    }
+    return;
+  }
+  const bool closed = src.IsClosedContour();
+  T2DElemList pieces;
+  for (int i = 0; i < src.Count(); ++i) {
+    if (src[i] != nullptr) {
+      OffsetElem(*src[i], pieces, !cornerMode, pos, dist);
+    }
+  }
+  if (pieces.Count() == 0) {
+    return;
+  }
+  const int n = pieces.Count();
+  if (cornerMode && n > 1) {
+    for (int i = 0; i + 1 < n; ++i) {
+      JoinOffsetElems(*pieces[i], *pieces[i + 1], pieces);
+    }
+    if (closed) {
+      JoinOffsetElems(*pieces[n - 1], *pieces[0], pieces);
+    }
+  }
+  T2DElemList cutters;
+  cutters.AddList(pieces, true);
+  if (!cornerMode && !closed && pieces.Count() >= 2) {
+    pieces.Delete(pieces.Count() - 1);
+    pieces.Delete(0);
+  }
+  T2DElemList split;
+  SplitElemsAtIntersections(pieces, cutters, split);
+  if (testMode == OffsetAllPieces) {
+    dest.AddList(split, true);
+  } else {
+    // The start: the offset piece nearest to Pos that keeps its distance from the source.
+    std::vector<int> candidates;
+    for (int i = 0; i < split.Count(); ++i) {
+      if (split[i]->Data == &OffsetMark) {
+        candidates.push_back(i);
+      }
+    }
+    while (!candidates.empty()) {
+      double best = HugeValue;
+      size_t bestAt = candidates.size();
+      for (size_t k = 0; k < candidates.size(); ++k) {
+        const double d = split[candidates[k]]->DistanceToPoint(pos);
+        if (d < best) {
+          best = d;
+          bestAt = k;
+        }
+      }
+      if (bestAt == candidates.size()) {
+        break;
+      }
+      const int index = candidates[bestAt];
+      if (MinDistanceToList(src, *split[index]) <= dist - Eps) {
+        candidates.erase(candidates.begin() + static_cast<long>(bestAt));
+        continue;
+      }
+      split.Exchange(0, index);
+      break;
+    }
+    if (testMode == OffsetAllPiecesStartFirst) {
+      dest.AddList(split, true);
+    } else {
+      ChainContour(split, dest);
+    }
+  }
+  for (int i = destStart; i < dest.Count(); ++i) {
+    dest[i]->Data = nullptr;
+  }
+}
+
+double ElemDistance(const T2DElement& e1, const T2DElement& e2)
+{
+  if (e1.IsIntersected(e2)) {
+    return 0;
+  }
+  if (e1.IsLine() && e2.IsLine()) {
+    const T2DLine& a = e1.AsLine();
+    const T2DLine& b = e2.AsLine();
+    return std::min({b.DistanceToPoint(a.Pos1), b.DistanceToPoint(a.Pos2), a.DistanceToPoint(b.Pos1),
+                     a.DistanceToPoint(b.Pos2)});
+  }
+  if ((e1.IsLine() && e2.IsArc()) || (e1.IsArc() && e2.IsLine())) {
+    const T2DLine& l = e1.IsLine() ? e1.AsLine() : e2.AsLine();
+    const T2DArc& a = e1.IsArc() ? e1.AsArc() : e2.AsArc();
+    return std::min({l.DistanceToPoint(a.Pos1), l.DistanceToPoint(a.Pos2), a.DistanceToPoint(l.Pos1),
+                     a.DistanceToPoint(l.Pos2), a.DistanceToPoint(l.ClosestPoint(a.Center))});
+  }
+  if (e1.IsArc() && e2.IsArc()) {
+    const T2DArc& a = e1.AsArc();
+    const T2DArc& b = e2.AsArc();
+    return std::min({b.DistanceToPoint(a.Pos1), b.DistanceToPoint(a.Pos2), a.DistanceToPoint(b.Pos1),
+                     a.DistanceToPoint(b.Pos2), a.DistanceToPoint(b.ClosestPoint(a.ArcCenter())),
+                     b.DistanceToPoint(a.ClosestPoint(b.ArcCenter()))});
+  }
+  if (e1.IsCircle() && e2.IsCircle()) {
+    const double r1 = e1.AsCircle().CirRadius;
+    const double r2 = e2.AsCircle().CirRadius;
+    const double d = PointDistance2D(e1.AsCircle().Center, e2.AsCircle().Center);
+    if (d >= r1 && d >= r2) {
+      return d - r1 - r2;
+    }
+    return std::max(r1, r2) - d - std::min(r1, r2);
+  }
+  return 0;
+}
+
+double MinDistanceToList(const T2DElemList& list, const T2DElement& elem)
+{
+  double best = HugeValue;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (list[i] != nullptr) {
+      best = std::min(best, ElemDistance(*list[i], elem));
+    }
+  }
+  return best;
+}
+
+void StretchContour(T2DElemList& list, const T2DPoint& shift, const T2DPoint& min, const T2DPoint& max)
+{
+  auto inside = [&](const T2DPoint& p) { return PointInRect2D(p, min, max); };
+  for (int i = 0; i < list.Count(); ++i) {
+    T2DElement* e = list[i];
+    if (e == nullptr) {
+      continue;
+    }
+    switch (e->ElType()) {
+      case etLine: {
+        T2DLine& l = e->AsLine();
+        const bool in1 = inside(l.Pos1), in2 = inside(l.Pos2);
+        if (!in1 && !in2) {
+          break;
+        }
+        const T2DLine moved(in1 ? l.Pos1 + shift : l.Pos1, in2 ? l.Pos2 + shift : l.Pos2);
+        if (moved.ObjLength() > Eps) {
+          l.Pos1 = moved.Pos1;
+          l.Pos2 = moved.Pos2;
+        }
+        break;
+      }
+      case etArc: {
+        T2DArc& a = e->AsArc();
+        const T2DPoint middle = a.ArcCenter();
+        const bool in1 = inside(a.Pos1), in2 = inside(a.Pos2), inMiddle = inside(middle);
+        if (in1 && in2) {
+          if (inMiddle) {
+            a.Move(shift);
+          } else {
+            a.From3Points(a.Pos1 + shift, middle, a.Pos2 + shift);
+          }
+        } else if (in1) {
+          a.From3Points(a.Pos1 + shift, middle + shift / 2, a.Pos2);
+        } else if (in2) {
+          a.From3Points(a.Pos1, middle + shift / 2, a.Pos2 + shift);
+        } else if (inMiddle) {
+          a.From3Points(a.Pos1, middle + shift, a.Pos2);
+        }
+        break;
+      }
+      case etCircle:
+        if (inside(e->AsCircle().Center)) {
+          e->AsCircle().Center = e->AsCircle().Center + shift;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}

@@ -1,0 +1,568 @@
+// Chaining of loose elements into contours, nesting levels, orientation and the
+// outer/hole tree.
+#include "geometry/ContourOrder.h"
+
+#include "geometry/ListError.h"
+#include "geometry/OwnershipGuard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+bool IsLineOrArc(const T2DElement* e) { return e != nullptr && (e->IsLine() || e->IsArc()); }
+
+// Reverses the travel of the elements from index First on, and their order.
+void InvertTail(T2DElemList& list, int first)
+{
+  for (int i = first; i < list.Count(); ++i) {
+    list[i]->InvertDirection();
+  }
+  for (int i = first, j = list.Count() - 1; i < j; ++i, --j) {
+    list.Exchange(i, j);
+  }
+}
+
+// Cell values of the containment memo.
+constexpr uint8_t NotKnown = 0;
+constexpr uint8_t Inside = 1;
+constexpr uint8_t NotInside = 2;
+
+}  // namespace
+
+// TByteTable ---------------------------------------------------------------------
+
+TByteTable::TByteTable(int width, int height) : FWidth(std::max(width, 0)), FHeight(std::max(height, 0))
+{
+  Data.assign(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight), 0);
+}
+
+size_t TByteTable::IndexOf(int x, int y) const
+{
+  const long long index = static_cast<long long>(x) + static_cast<long long>(y) * FWidth;
+  if (x < 0 || y < 0 || index >= static_cast<long long>(Data.size())) {
+    throw ERangeError("Range check error");
+  }
+  return static_cast<size_t>(index);
+}
+
+uint8_t TByteTable::GetItem(int x, int y) const { return Data[IndexOf(x, y)]; }
+
+void TByteTable::SetItem(int x, int y, uint8_t value) { Data[IndexOf(x, y)] = value; }
+
+// End points and tangents ----------------------------------------------------------
+
+void GetElemEndPoint(const T2DElement& elem, bool atStart, T2DPoint& p)
+{
+  switch (elem.ElType()) {
+    case etLine:
+      p = atStart ? elem.AsLine().Pos1 : elem.AsLine().Pos2;
+      return;
+    case etArc:
+      p = atStart ? elem.AsArc().Pos1 : elem.AsArc().Pos2;
+      return;
+    case etCircle:
+      p = {elem.AsCircle().Center.x + elem.AsCircle().CirRadius, elem.AsCircle().Center.y};
+      return;
+    case etList: {
+      const T2DElemList& list = elem.AsList();
+      if (list.Count() == 0) {
+        p = {0, 0};
+      } else {
+        GetElemEndPoint(atStart ? *list.First() : *list.Last(), atStart, p);
+      }
+      return;
+    }
+    default:
+      throw E2DError::CreateInvalidElType(&elem);
+  }
+}
+
+void GetElemEndTangent(const T2DElement& elem, bool atStart, T2DPoint& t)
+{
+  if (elem.IsLine()) {
+    t = elem.AsLine().NormDir();
+    return;
+  }
+  const T2DArc& arc = elem.AsArc();
+  const double a = atStart ? arc.Pos1Angle() : arc.Pos2Angle();
+  t = VectorFromAngle2D(1, arc.ArcDir ? a + Pi / 2 : a - Pi / 2);
+}
+
+bool FindNextContourElem(T2DElemList& list, const T2DElement& elem, bool rightMost, int& index)
+{
+  T2DPoint t, p;
+  GetElemEndTangent(elem, false, t);
+  GetElemEndPoint(elem, false, p);
+  double bestAngle = -Pi;
+  double bestTie = -1e9;
+  bool found = false;
+  for (int i = 0; i < list.Count(); ++i) {
+    T2DElement* c = list[i];
+    if (!IsLineOrArc(c)) {
+      continue;
+    }
+    T2DPoint start, end;
+    GetElemEndPoint(*c, true, start);
+    GetElemEndPoint(*c, false, end);
+    if (!PointsEqual2D(start, p)) {
+      if (!PointsEqual2D(end, p)) {
+        continue;
+      }
+      c->InvertDirection();
+    }
+    T2DPoint u;
+    GetElemEndTangent(*c, true, u);
+    const double dot = t * u;
+    if (dot < Eps - 1) {
+      continue;  // runs straight back
+    }
+    double angle = std::acos(std::clamp(dot, -1.0, 1.0));
+    if (t / u < 0) {
+      angle = -angle;
+    }
+    if (rightMost) {
+      angle = -angle;
+    }
+    double tie = 0;
+    if (c->IsArc()) {
+      const double r = c->AsArc().ArcRadius();
+      tie = c->AsArc().ArcDir ? 1e9 - r : r - 1e9;
+    }
+    if (rightMost) {
+      tie = -tie;
+    }
+    if (angle > bestAngle + Eps || (std::fabs(angle - bestAngle) < Eps && tie > bestTie)) {
+      index = i;
+      bestAngle = angle;
+      bestTie = tie;
+      found = true;
+    }
+  }
+  return found;
+}
+
+void ChainContour(T2DElemList& src, T2DElemList& dest)
+{
+  if (src.Count() == 0) {
+    return;
+  }
+  TOwnershipGuard keep(src, false);
+  const int chainStart = dest.Count();
+  T2DPoint s, e;
+  GetElemEndPoint(*src[0], true, s);
+  int index = 0;
+  for (;;) {
+    T2DElement* current = src.Extract(index);
+    dest.Add(current);
+    GetElemEndPoint(*current, false, e);
+    if (PointsEqual2D(e, s) || !FindNextContourElem(src, *current, false, index)) {
+      break;
+    }
+  }
+  GetElemEndPoint(*dest.Last(), false, e);
+  if (PointsEqual2D(e, s)) {
+    return;
+  }
+  // Grow the chain backwards from its start: reversed, it now ends there.
+  InvertTail(dest, chainStart);
+  const T2DElement* current = dest.Last();
+  while (FindNextContourElem(src, *current, true, index)) {
+    T2DElement* next = src.Extract(index);
+    dest.Add(next);
+    current = next;
+    GetElemEndPoint(*next, false, e);
+    if (PointsEqual2D(e, s)) {
+      break;
+    }
+  }
+}
+
+// TContoursList ------------------------------------------------------------------
+
+TContoursList::TContoursList() = default;
+
+void TContoursList::CollectElements(const T2DElemList& aContour)
+{
+  for (int i = 0; i < aContour.Count(); ++i) {
+    const T2DElement* e = aContour[i];
+    if (e == nullptr) {
+      continue;
+    }
+    switch (e->ElType()) {
+      case etLine:
+      case etArc:
+      case etCircle:
+      case etEllipse:
+        TempList.AddCopy(*e);
+        break;
+      case etList:
+        CollectElements(e->AsList());
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void TContoursList::AddAndOrder(const T2DElemList& aContour)
+{
+  CollectElements(aContour);
+  OrderClosed();
+  TempList.Clear();
+  SetLevelsAndOrient();
+}
+
+void TContoursList::AddAndOrderNonManifold(const T2DElemList& aContour)
+{
+  CollectElements(aContour);
+  OrderNonManifold();
+  TempList.Clear();
+  SetLevelsAndOrient();
+}
+
+void TContoursList::OrderClosed()
+{
+  while (TempList.Count() > 0) {
+    auto contour = std::make_unique<TOrderedContour>();
+    if (TempList.FindContour(*contour, true)) {
+      Add(contour.release());
+    }
+  }
+}
+
+void TContoursList::OrderNonManifold()
+{
+  while (TempList.Count() > 0) {
+    auto contour = std::make_unique<TOrderedContour>();
+    if (ExtractNonManifoldContour(TempList, *contour)) {
+      Add(contour.release());
+    }
+  }
+}
+
+bool TContoursList::ExtractNonManifoldContour(T2DElemList& list, T2DElemList& contour)
+{
+  TOwnershipGuard keep(list, false);
+  for (int i = 0; i < list.Count(); ++i) {
+    if (list[i] != nullptr && (list[i]->IsCircle() || list[i]->IsEllipse())) {
+      contour.Add(list.Extract(i));
+      return true;
+    }
+  }
+  if (list.Count() == 0) {
+    return false;
+  }
+  ChooseOuterStartElem(list);
+  const int before = contour.Count();
+  ChainContour(list, contour);
+  return contour.Count() - before > 1;
+}
+
+void TContoursList::ChooseOuterStartElem(T2DElemList& list)
+{
+  if (list.Count() == 0) {
+    return;
+  }
+  T2DPoint m, n, boxMin, boxMax;
+  list[0]->PointOn(0.5, m);
+  list[0]->NormalOn(0.5, n);
+  list.Gabarits(boxMin, boxMax);
+  const double d = PointDistance2D(boxMin, boxMax);
+  const T2DLine probe(m + n * d, m - n * d);
+  int best = 0;
+  double bestDist = 0;
+  for (int i = 1; i < list.Count(); ++i) {
+    T2DPoint p1, p2;
+    const int count = probe.Intersect(*list[i], p1, p2);
+    if (count >= 1 && PointDistance2D(p1, m) > bestDist) {
+      bestDist = PointDistance2D(p1, m);
+      best = i;
+    }
+    if (count >= 2 && PointDistance2D(p2, m) > bestDist) {
+      bestDist = PointDistance2D(p2, m);
+      best = i;
+    }
+  }
+  T2DElement* chosen = list[best];
+  chosen->PointOn(0.5, m);
+  chosen->NormalOn(0.5, n);
+  if (list.IsPointInside(m - n * (10 * Eps))) {
+    chosen->InvertDirection();
+  }
+  list.Exchange(best, 0);
+}
+
+bool TContoursList::IsContourInside(TByteTable& table, int i, int j) const
+{
+  switch (table.GetItem(i, j)) {
+    case NotKnown: {
+      const bool inside = GetContour(i)->IsInContour(*GetContour(j));
+      table.SetItem(i, j, inside ? Inside : NotInside);
+      if (inside) {
+        table.SetItem(j, i, NotInside);
+      }
+      return inside;
+    }
+    case Inside:
+      return true;
+    case NotInside:
+      return false;
+    default:
+      throw ERangeError("Error in contour in contour value");
+  }
+}
+
+void TContoursList::SetLevelsAndOrient()
+{
+  const int n = Count();
+  for (int i = 0; i < n; ++i) {
+    GetContour(i)->Level = 0;
+  }
+  if (n >= 2) {
+    // A contour's level is one more than the deepest level of the contours holding it:
+    // the fixed point that repeated pairwise raising reaches, found here in one walk
+    // whatever the order and the depth of the contours.
+    TByteTable table(n, n);
+    std::vector<std::vector<int>> holders(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      for (int k = i + 1; k < n; ++k) {
+        if (IsContourInside(table, k, i)) {
+          holders[static_cast<size_t>(k)].push_back(i);
+        } else if (IsContourInside(table, i, k)) {
+          holders[static_cast<size_t>(i)].push_back(k);
+        }
+      }
+    }
+    enum : uint8_t { Open, Busy, Done };
+    std::vector<uint8_t> state(static_cast<size_t>(n), Open);
+    std::vector<int> level(static_cast<size_t>(n), 0);
+    // Depth first without recursion: a contour is settled after all its holders; a
+    // holder met again while busy (containment going round) is passed over.
+    for (int root = 0; root < n; ++root) {
+      if (state[static_cast<size_t>(root)] != Open) {
+        continue;
+      }
+      std::vector<std::pair<int, size_t>> stack{{root, 0}};
+      state[static_cast<size_t>(root)] = Busy;
+      while (!stack.empty()) {
+        auto& [k, next] = stack.back();
+        const auto& hs = holders[static_cast<size_t>(k)];
+        if (next < hs.size()) {
+          const int h = hs[next++];
+          if (state[static_cast<size_t>(h)] == Open) {
+            state[static_cast<size_t>(h)] = Busy;
+            stack.emplace_back(h, 0);
+          }
+          continue;
+        }
+        int l = 0;
+        for (const int h : hs) {
+          if (state[static_cast<size_t>(h)] == Done) {
+            l = std::max(l, level[static_cast<size_t>(h)] + 1);
+          }
+        }
+        level[static_cast<size_t>(k)] = l;
+        state[static_cast<size_t>(k)] = Done;
+        stack.pop_back();
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      GetContour(i)->Level = level[static_cast<size_t>(i)];
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    TOrderedContour* c = GetContour(i);
+    if (c->IsClockOtherWise() != (c->Level % 2 == 1)) {
+      c->InvertDirection();
+    }
+  }
+}
+
+namespace {
+
+bool OrderIntoList(T2DElemList& list, void (TContoursList::*order)(const T2DElemList&))
+{
+  TContoursList ordered;
+  (ordered.*order)(list);
+  list.Clear();
+  for (int i = 0; i < ordered.Count(); ++i) {
+    list.AddList(*ordered.GetContour(i), true);
+  }
+  return list.Count() > 0;
+}
+
+}  // namespace
+
+bool TContoursList::OrderContourList(T2DElemList& list) { return OrderIntoList(list, &TContoursList::AddAndOrder); }
+
+bool TContoursList::OrderContourListNonManifold(T2DElemList& list)
+{
+  return OrderIntoList(list, &TContoursList::AddAndOrderNonManifold);
+}
+
+// TNestedContour -----------------------------------------------------------------
+
+TNestedContour::TNestedContour() = default;
+
+TNestedContour::~TNestedContour()
+{
+  // The node's own list refers to contours owned by the tree; drop the references
+  // before the tree goes.
+  if (!OwnsObjects()) {
+    Clear();
+  }
+}
+
+TNestedContour* TNestedContour::GetChildren(int index) const
+{
+  if (index < 0 || index >= ChildCount()) {
+    RaiseListIndexError(index);
+  }
+  return FChildren[static_cast<size_t>(index)].get();
+}
+
+void TNestedContour::AddChild(TNestedContour* child) { FChildren.emplace_back(child); }
+
+std::vector<std::unique_ptr<TNestedContour>> TNestedContour::ChainClosed(const T2DElemList& contours,
+                                                                         T2DElemList* openChains)
+{
+  T2DElemList loose;
+  loose.AddList(contours, true);
+  std::vector<std::unique_ptr<TNestedContour>> found;
+  while (loose.Count() > 0) {
+    auto node = std::make_unique<TNestedContour>();
+    if (loose.FindContour(*node, true)) {
+      found.push_back(std::move(node));
+    } else if (openChains != nullptr) {
+      TOwnershipGuard keep(*node, false);
+      while (node->Count() > 0) {
+        openChains->Add(node->Extract(0));
+      }
+    }
+  }
+  return found;
+}
+
+void TNestedContour::ReferAll(const TNestedContour& node)
+{
+  for (const auto& child : node.FChildren) {
+    Add(child.get());
+  }
+}
+
+void TNestedContour::OrderContours(const T2DElemList& contours)
+{
+  auto found = ChainClosed(contours, nullptr);
+  SetOwnsObjects(false);
+  Clear();
+  for (auto& c : found) {
+    FChildren.push_back(std::move(c));
+  }
+  ReferAll(*this);
+  for (int i = 0; i < ChildCount(); ++i) {
+    for (int j = 0; j < ChildCount();) {
+      if (j != i && FChildren[static_cast<size_t>(j)]->IsInContour(*FChildren[static_cast<size_t>(i)])) {
+        auto moved = std::move(FChildren[static_cast<size_t>(j)]);
+        FChildren.erase(FChildren.begin() + j);
+        if (j < i) {
+          --i;
+        }
+        FChildren[static_cast<size_t>(i)]->FChildren.push_back(std::move(moved));
+      } else {
+        ++j;
+      }
+    }
+  }
+  for (auto& top : FChildren) {
+    if (top->IsClockOtherWise()) {
+      top->InvertDirection();
+    }
+    for (auto& hole : top->FChildren) {
+      if (!hole->IsClockOtherWise()) {
+        hole->InvertDirection();
+      }
+    }
+  }
+}
+
+void TNestedContour::OrderContoursRecursive(const T2DElemList& contours)
+{
+  std::vector<std::unique_ptr<TNestedContour>> work = ChainClosed(contours, &TempListRecursive);
+  SetOwnsObjects(false);
+  Clear();
+  const int n = static_cast<int>(work.size());
+  // inside[x*n + y]: contour x lies inside contour y, each ordered pair tested once.
+  std::vector<uint8_t> inside(static_cast<size_t>(n) * static_cast<size_t>(n), NotInside);
+  std::vector<int> holders(static_cast<size_t>(n), 0);
+  for (int x = 0; x < n; ++x) {
+    for (int y = 0; y < n; ++y) {
+      if (x != y && work[static_cast<size_t>(x)]->IsInContour(*work[static_cast<size_t>(y)])) {
+        inside[static_cast<size_t>(x) * static_cast<size_t>(n) + static_cast<size_t>(y)] = Inside;
+        ++holders[static_cast<size_t>(x)];
+      }
+    }
+  }
+  // A contour becomes a direct child of a parent when the parent holds it (any contour
+  // for the root) and no contour still waiting holds it.
+  std::vector<TNestedContour*> nodeOf(static_cast<size_t>(n), nullptr);
+  std::vector<bool> placed(static_cast<size_t>(n), false);
+  struct TPending {
+    TNestedContour* node;
+    int index;  // -1 for the root
+  };
+  std::vector<TPending> pending{{this, -1}};
+  while (!pending.empty()) {
+    const TPending parent = pending.back();
+    pending.pop_back();
+    std::vector<int> direct;
+    for (int x = n - 1; x >= 0; --x) {
+      if (placed[static_cast<size_t>(x)] || holders[static_cast<size_t>(x)] != 0) {
+        continue;
+      }
+      if (parent.index < 0 ||
+          inside[static_cast<size_t>(x) * static_cast<size_t>(n) + static_cast<size_t>(parent.index)] == Inside) {
+        direct.push_back(x);
+      }
+    }
+    for (const int x : direct) {
+      placed[static_cast<size_t>(x)] = true;
+      for (int z = 0; z < n; ++z) {
+        if (inside[static_cast<size_t>(z) * static_cast<size_t>(n) + static_cast<size_t>(x)] == Inside) {
+          --holders[static_cast<size_t>(z)];
+        }
+      }
+      TNestedContour* child = work[static_cast<size_t>(x)].release();
+      parent.node->AddChild(child);
+      nodeOf[static_cast<size_t>(x)] = child;
+    }
+    // Depth first: the first child's subtree is settled before the second's.
+    for (auto it = direct.rbegin(); it != direct.rend(); ++it) {
+      pending.push_back({nodeOf[static_cast<size_t>(*it)], *it});
+    }
+  }
+  for (auto& rest : work) {
+    if (rest) {
+      Add(rest.get());
+      FUnplaced.push_back(std::move(rest));
+    }
+  }
+  // Even depths counter-clockwise, odd depths clockwise.
+  std::vector<std::pair<TNestedContour*, int>> orient;
+  for (auto& top : FChildren) {
+    orient.emplace_back(top.get(), 0);
+  }
+  while (!orient.empty()) {
+    auto [node, depth] = orient.back();
+    orient.pop_back();
+    if (node->IsClockOtherWise() != (depth % 2 == 1)) {
+      node->InvertDirection();
+    }
+    for (auto& child : node->FChildren) {
+      orient.emplace_back(child.get(), depth + 1);
+    }
+  }
+}

@@ -1,0 +1,135 @@
+// Turning loose plane elements into closed contours: chaining, nesting levels with the
+// orientation that follows from them (outer boundaries counter-clockwise, holes
+// clockwise, islands counter-clockwise again) and the outer/hole tree of solid building.
+// The caller's lists are never changed by ordering: every contour holds copies.
+#pragma once
+
+#include "platform/Exception.h"
+
+#include "geometry/ElemList2D.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The range error of the run-time library: an index outside an array.
+
+// A Width x Height grid of bytes, zero at creation; item (x, y) is Data[x + y*Width].
+class TByteTable {
+public:
+  TByteTable(int width, int height);
+  // Raise ERangeError outside the grid.
+  uint8_t GetItem(int x, int y) const;
+  void SetItem(int x, int y, uint8_t value);
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+
+private:
+  size_t IndexOf(int x, int y) const;
+
+  int FWidth, FHeight;
+  std::vector<uint8_t> Data;
+};
+
+// One contour of a TContoursList with its nesting depth (0 = inside no other one).
+class TOrderedContour : public T2DElemList {
+public:
+  int Level = 0;
+
+protected:
+  std::unique_ptr<T2DElement> CreateSame() const override { return std::make_unique<TOrderedContour>(); }
+};
+
+// A list of closed contours (TOrderedContour, owned) with levels and orientation set.
+class TContoursList : public T2DElemList {
+public:
+  TContoursList();
+
+  TOrderedContour* GetContour(int index) const { return static_cast<TOrderedContour*>(GetObjects(index)); }
+  TOrderedContour* Contour(int index) const { return GetContour(index); }
+
+  // Appends the closed contours formed by copies of the elements of AContour (nested
+  // lists are walked); chains that do not close are dropped. Levels and orientation are
+  // set again over the whole list.
+  void AddAndOrder(const T2DElemList& aContour);
+  // The same, chaining along the outer boundary of the set: open chains of two or more
+  // elements are kept, elements shared by two regions are left out.
+  void AddAndOrderNonManifold(const T2DElemList& aContour);
+
+  // Replaces List's content by copies of the ordered contours, flat, one after another;
+  // true when List is not empty afterwards.
+  static bool OrderContourList(T2DElemList& list);
+  static bool OrderContourListNonManifold(T2DElemList& list);
+
+  // Moves one contour of the set into Contour: a circle or an ellipse alone, else the
+  // chain that starts on the outer boundary. True when it holds more than one element
+  // (or a circle or an ellipse).
+  static bool ExtractNonManifoldContour(T2DElemList& list, T2DElemList& contour);
+  // Brings an element of the set's outer boundary to index 0, directed so that the
+  // set's inside lies on its right.
+  static void ChooseOuterStartElem(T2DElemList& list);
+
+  // The memoised test whether contour i lies inside contour j.
+  bool IsContourInside(TByteTable& table, int i, int j) const;
+
+protected:
+  std::unique_ptr<T2DElement> CreateSame() const override { return std::make_unique<TContoursList>(); }
+
+private:
+  void CollectElements(const T2DElemList& aContour);
+  void OrderClosed();
+  void OrderNonManifold();
+  void SetLevelsAndOrient();
+
+  // Loose copies while they are ordered.
+  T2DElemList TempList;
+};
+
+// A node of an outer/hole tree. After ordering the node's own list refers (without
+// owning) to the closed contours found; the tree is reached through Children.
+class TNestedContour : public T2DElemList {
+public:
+  TNestedContour();
+  ~TNestedContour() override;
+
+  int ChildCount() const { return static_cast<int>(FChildren.size()); }
+  TNestedContour* GetChildren(int index) const;
+  TNestedContour* Children(int index) const { return GetChildren(index); }
+  void AddChild(TNestedContour* child);
+  // Two levels: outer contours (counter-clockwise) with their holes (clockwise); a
+  // contour goes under the first contour found to hold it.
+  void OrderContours(const T2DElemList& contours);
+  // The whole depth, orientation alternating by depth; the elements of chains that do
+  // not close are kept in TempListRecursive.
+  void OrderContoursRecursive(const T2DElemList& contours);
+
+  T2DElemList TempListRecursive;
+
+protected:
+  std::unique_ptr<T2DElement> CreateSame() const override { return std::make_unique<TNestedContour>(); }
+
+private:
+  // Copies of the elements of Contours chained into closed contours, in the order found;
+  // open chains are moved into openChains when it is given, else freed.
+  static std::vector<std::unique_ptr<TNestedContour>> ChainClosed(const T2DElemList& contours,
+                                                                  T2DElemList* openChains);
+  void ReferAll(const TNestedContour& node);
+
+  std::vector<std::unique_ptr<TNestedContour>> FChildren;
+  // Contours that found no place in the tree (each inside the other); the node's list
+  // refers to them.
+  std::vector<std::unique_ptr<TNestedContour>> FUnplaced;
+};
+
+// Start or end point: the ends of a line or an arc, (Cx + R, Cy) of a circle, the first
+// or last point of a list (the origin when empty). Raises "Invalid element type" else.
+void GetElemEndPoint(const T2DElement& elem, bool atStart, T2DPoint& p);
+// The unit tangent of a line or an arc at its start or end.
+void GetElemEndTangent(const T2DElement& elem, bool atStart, T2DPoint& t);
+// The element of List that continues Elem (a line or an arc) at its end with the
+// sharpest left turn (right turn with RightMost); candidates meeting it with their end
+// are reversed in place when examined. True with Index set when one was found.
+bool FindNextContourElem(T2DElemList& list, const T2DElement& elem, bool rightMost, int& index);
+// Moves one chain from Src, starting with Src[0], to the end of Dest, always taking the
+// sharpest left turn; where it does not close it is grown backwards from its start.
+void ChainContour(T2DElemList& src, T2DElemList& dest);

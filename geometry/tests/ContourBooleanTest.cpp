@@ -1,0 +1,325 @@
+#include "geometry/ContourBoolean.h"
+
+#include "geometry/ContourOrder.h"
+#include "geometry/RandomSource.h"
+#include "geometry/SectionProperties.h"
+
+#include "geometry/tests/Geometry2DTestSupport.h"
+#include "geometry/tests/GeometryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+using TBuild = std::function<void(T2DElemList&)>;
+
+TBuild Square(double x, double y, double side, bool clockwise = false)
+{
+  return [=](T2DElemList& l) {
+    l.AddRectangle(x, y, x + side, y + side);
+    if (clockwise) {
+      l.InvertDirection();
+    }
+  };
+}
+
+TBuild Circle(double x, double y, double r)
+{
+  return [=](T2DElemList& l) { l.AddCircle(x, y, r); };
+}
+
+struct BooleanCase : NamedCase<BooleanCase> {
+  TBuild a, b;
+  int op;
+  double area;
+  int contours;
+};
+
+class ContourBooleans : public ::testing::TestWithParam<BooleanCase> {};
+
+TEST_P(ContourBooleans, KeptPiecesBoundTheResult)
+{
+  const BooleanCase& c = GetParam();
+  SetRandomSeed(8);
+  T2DElemList a, b;
+  c.a(a);
+  c.b(b);
+  const int countA = a.Count();
+  T2DElemList dest;
+  ASSERT_TRUE(ContourBooleanToList(a, b, c.op, dest));
+  EXPECT_EQ(a.Count(), countA) << "the operands are not changed";
+  TContoursList contours;
+  contours.AddAndOrder(dest);
+  EXPECT_EQ(contours.Count(), c.contours);
+  EXPECT_NEAR(TVMCHCalculator::СalcArea(dest), c.area, 1e-6);
+  // Every kept piece is used by a closed contour.
+  int used = 0;
+  for (int i = 0; i < contours.Count(); ++i) {
+    used += contours.GetContour(i)->Count();
+  }
+  EXPECT_EQ(used, dest.Count());
+
+  // The replacing form gives the same pieces.
+  T2DElemList a2, b2;
+  c.a(a2);
+  c.b(b2);
+  a2.SetColor(255);
+  ASSERT_TRUE(ContourBoolean(a2, b2, c.op));
+  EXPECT_EQ(a2.Count() + b2.Count(), dest.Count());
+  EXPECT_EQ(a2.Color(), 255) << "the operand keeps its own colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContourBooleans,
+    ::testing::Values(
+        BooleanCase{{"OverlappingDifference"}, Square(0, 0, 10), Square(5, 5, 10), ContourDifference, 75, 1},
+        BooleanCase{{"OverlappingUnion"}, Square(0, 0, 10), Square(5, 5, 10), ContourUnion, 175, 1},
+        BooleanCase{{"OverlappingIntersection"}, Square(0, 0, 10), Square(5, 5, 10), ContourIntersection, 25, 1},
+        BooleanCase{{"OverlappingClockwiseB"}, Square(0, 0, 10), Square(5, 5, 10, true), ContourDifference, 75, 1},
+        BooleanCase{{"OverlappingClockwiseA"}, Square(0, 0, 10, true), Square(5, 5, 10), ContourUnion, 175, 1},
+        BooleanCase{{"TouchingDifference"}, Square(0, 0, 10), Square(10, 0, 10), ContourDifference, 100, 1},
+        BooleanCase{{"TouchingUnion"}, Square(0, 0, 10), Square(10, 0, 10), ContourUnion, 200, 1},
+        BooleanCase{{"TouchingIntersection"}, Square(0, 0, 10), Square(10, 0, 10), ContourIntersection, 0, 0},
+        BooleanCase{{"SharedEdgeStretchUnion"}, Square(0, 0, 10), Square(5, 0, 10), ContourUnion, 150, 1},
+        BooleanCase{{"SharedEdgeStretchDifference"}, Square(0, 0, 10), Square(5, 0, 10), ContourDifference, 50, 1},
+        BooleanCase{{"SharedEdgeStretchIntersection"}, Square(0, 0, 10), Square(5, 0, 10), ContourIntersection, 50,
+                    1},
+        BooleanCase{{"NestedDifference"}, Square(0, 0, 10), Square(3, 3, 4), ContourDifference, 84, 2},
+        BooleanCase{{"NestedUnion"}, Square(0, 0, 10), Square(3, 3, 4), ContourUnion, 100, 1},
+        BooleanCase{{"NestedIntersection"}, Square(0, 0, 10), Square(3, 3, 4), ContourIntersection, 16, 1},
+        BooleanCase{{"DisjointDifference"}, Square(0, 0, 10), Square(20, 0, 5), ContourDifference, 100, 1},
+        BooleanCase{{"DisjointUnion"}, Square(0, 0, 10), Square(20, 0, 5), ContourUnion, 125, 2},
+        BooleanCase{{"DisjointIntersection"}, Square(0, 0, 10), Square(20, 0, 5), ContourIntersection, 0, 0},
+        BooleanCase{{"CircleOnCornerDifference"}, Square(0, 0, 10), Circle(10, 10, 4), ContourDifference,
+                    100 - 4 * Pi, 1},
+        BooleanCase{{"CircleOnCornerUnion"}, Square(0, 0, 10), Circle(10, 10, 4), ContourUnion, 100 + 12 * Pi, 1},
+        BooleanCase{{"CircleOnCornerIntersection"}, Square(0, 0, 10), Circle(10, 10, 4), ContourIntersection,
+                    4 * Pi, 1},
+        BooleanCase{{"CircleInsideDifference"}, Square(0, 0, 10), Circle(5, 5, 2), ContourDifference, 100 - 4 * Pi,
+                    2},
+        BooleanCase{{"CircleInsideUnion"}, Square(0, 0, 10), Circle(5, 5, 2), ContourUnion, 100, 1},
+        BooleanCase{{"CircleInsideIntersection"}, Square(0, 0, 10), Circle(5, 5, 2), ContourIntersection, 4 * Pi,
+                    1},
+        BooleanCase{{"EmptyBDifference"}, Square(0, 0, 10), [](T2DElemList&) {}, ContourDifference, 100, 1},
+        BooleanCase{{"EmptyBUnion"}, Square(0, 0, 10), [](T2DElemList&) {}, ContourUnion, 100, 1},
+        BooleanCase{{"EmptyBIntersection"}, Square(0, 0, 10), [](T2DElemList&) {}, ContourIntersection, 0, 0},
+        BooleanCase{{"EmptyAUnion"}, [](T2DElemList&) {}, Square(0, 0, 10), ContourUnion, 100, 1},
+        BooleanCase{{"EmptyADifference"}, [](T2DElemList&) {}, Square(0, 0, 10), ContourDifference, 0, 0}),
+    CaseName());
+
+TEST(ContourBooleans, PiecesThatDoNotCloseFailAndChangeNothing)
+{
+  T2DElemList a, b;
+  a.AddLine(0, 0, 10, 0);
+  a.AddLine(10, 0, 10, 10);
+  b.AddRectangle(5, -5, 15, 5);
+  EXPECT_FALSE(ContourBoolean(a, b, ContourUnion));
+  EXPECT_EQ(a.Count(), 2);
+  EXPECT_TRUE(PointNear(a[0]->AsLine().Pos2, {10, 0}));
+  EXPECT_EQ(b.Count(), 4);
+}
+
+// Splitting ---------------------------------------------------------------------------
+
+TEST(ContourSplit, LineThroughACircleCutsItIntoTwoArcs)
+{
+  T2DElemList circle, line, dest;
+  circle.AddCircle(0, 0, 5);
+  line.AddLine(-10, 0, 10, 0);
+  int data = 0;
+  circle[0]->Data = &data;
+  circle[0]->SetColor(77);
+  SplitElemsAtIntersections(circle, line, dest);
+  ASSERT_EQ(dest.Count(), 2);
+  double length = 0;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(dest[i]->IsArc());
+    EXPECT_TRUE(dest[i]->AsArc().ArcDir);
+    EXPECT_EQ(dest[i]->Data, &data);
+    EXPECT_EQ(dest[i]->Color(), 77);
+    length += dest[i]->ObjLength();
+  }
+  EXPECT_NEAR(length, 10 * Pi, 1e-9);
+  T2DElemList pieces;
+  SplitElemsAtIntersections(line, circle, pieces);
+  ASSERT_EQ(pieces.Count(), 3);
+  EXPECT_TRUE(PointNear(pieces[1]->AsLine().Pos1, {-5, 0}));
+  EXPECT_TRUE(PointNear(pieces[1]->AsLine().Pos2, {5, 0}));
+}
+
+TEST(ContourSplit, ACircleTouchedOnceStaysWhole)
+{
+  T2DElemList circle, line, dest;
+  circle.AddCircle(0, 0, 5);
+  line.AddLine(-10, 5, 10, 5);
+  SplitElemsAtIntersections(circle, line, dest);
+  ASSERT_EQ(dest.Count(), 1);
+  EXPECT_TRUE(dest[0]->IsCircle());
+}
+
+TEST(ContourSplit, PointsAreSortedAlongAndFreeOfEndsAndDuplicates)
+{
+  const T2DLine elem({0, 0}, {10, 0});
+  T2DElemList cutters;
+  cutters.AddLine(7, -1, 7, 1);
+  cutters.AddLine(3, -1, 3, 1);
+  cutters.AddLine(3.0004, -1, 3.0004, 1);  // closer than Eps to the one before
+  cutters.AddLine(10, -1, 10, 1);          // at the element's end
+  cutters.AddLine(0, -1, 0, 1);            // at its start
+  T2DPointList points;
+  CollectIntersectionPoints(elem, cutters, points);
+  ASSERT_EQ(points.Count(), 2);
+  EXPECT_TRUE(PointNear(points[0], {3, 0}));
+  EXPECT_TRUE(PointNear(points[1], {7, 0}));
+}
+
+TEST(ContourSplit, OverlappingArcsOfOneCircleCutAtEachOthersEnds)
+{
+  T2DElemList a, b, dest;
+  a.AddArc({10, 0}, {-10, 0}, {0, 0}, true);  // upper half
+  b.AddArc({0, 10}, {0, -10}, {0, 0}, true);  // left half
+  SplitElemsAtIntersections(a, b, dest);
+  ASSERT_EQ(dest.Count(), 2);
+  EXPECT_TRUE(PointNear(dest[0]->AsArc().Pos2, {0, 10}, 1e-9));
+}
+
+// Merging -----------------------------------------------------------------------------
+
+TEST(ContourMerge, CollinearLines)
+{
+  const T2DLine a({0, 0}, {5, 0});
+  auto joined = MergeCollinearLines(a, T2DLine({10, 0}, {5, 0}));
+  ASSERT_TRUE(joined);
+  EXPECT_TRUE(PointNear(joined->Pos1, {0, 0}));
+  EXPECT_TRUE(PointNear(joined->Pos2, {10, 0}));
+  EXPECT_TRUE(MergeCollinearLines(a, T2DLine({5.0005, 0}, {10, 0}))) << "a gap below Eps";
+  EXPECT_FALSE(MergeCollinearLines(a, T2DLine({5.1, 0}, {10, 0})));
+  EXPECT_FALSE(MergeCollinearLines(a, T2DLine({0, 1}, {5, 1}))) << "parallel, apart";
+  EXPECT_FALSE(MergeCollinearLines(a, T2DLine({0, 0}, {5, 1}))) << "not parallel";
+  auto slanted = MergeCollinearLines(T2DLine({4, 4}, {0, 0}), T2DLine({2, 2}, {7, 7}));
+  ASSERT_TRUE(slanted);
+  EXPECT_TRUE(PointNear(slanted->Pos1, {0, 0}));
+  EXPECT_TRUE(PointNear(slanted->Pos2, {7, 7}));
+}
+
+TEST(ContourMerge, ArcsOfOneCircle)
+{
+  T2DArc upper, lower, quarter, far;
+  upper.Pos1 = {10, 0};
+  upper.Pos2 = {-10, 0};
+  upper.ArcDir = true;
+  lower.Pos1 = {-10, 0};
+  lower.Pos2 = {10, 0};
+  lower.ArcDir = true;
+  auto whole = MergeCoCircularArcs(upper, lower);
+  ASSERT_TRUE(whole);
+  EXPECT_TRUE(whole->IsCircle());
+  EXPECT_NEAR(whole->AsCircle().CirRadius, 10, 1e-12);
+  quarter.Pos1 = {0, 10};
+  quarter.Pos2 = {-10, 0};
+  quarter.ArcDir = true;
+  auto inner = MergeCoCircularArcs(quarter, upper);
+  ASSERT_TRUE(inner);
+  ASSERT_TRUE(inner->IsArc());
+  EXPECT_NEAR(inner->AsArc().ArcAngle(), Pi, 1e-9) << "the quarter lies within the half";
+  T2DArc right;
+  right.Pos1 = {0, -10};
+  right.Pos2 = {0, 10};
+  right.ArcDir = true;
+  auto grown = MergeCoCircularArcs(upper, right);
+  ASSERT_TRUE(grown);
+  ASSERT_TRUE(grown->IsArc());
+  EXPECT_NEAR(grown->AsArc().ArcAngle(), 1.5 * Pi, 1e-9);
+  far.Center = {50, 0};
+  far.Pos1 = {60, 0};
+  far.Pos2 = {40, 0};
+  EXPECT_FALSE(MergeCoCircularArcs(upper, far));
+  T2DArc small;
+  small.Pos1 = {0, -10};
+  small.Pos2 = PolarPoint2D({0, 0}, 10, -Pi / 4);
+  small.ArcDir = true;
+  EXPECT_FALSE(MergeCoCircularArcs(upper, small)) << "apart on the same circle";
+}
+
+TEST(ContourMerge, ListAbsorbsEveryOverlap)
+{
+  T2DElemList l;
+  l.AddLine(5, 0, 10, 0);
+  l.AddArc({10, 0}, {-10, 0}, {0, 0}, true);
+  l.AddLine(0, 0, 5, 0);
+  l.AddLine(12, 0, 10, 0);
+  l.AddCircle(0, 0, 10);
+  l.AddLine(0, 3, 1, 3);
+  MergeOverlappingElems(l);
+  ASSERT_EQ(l.Count(), 3);
+  EXPECT_TRUE(PointNear(l[0]->AsLine().Pos1, {0, 0}));
+  EXPECT_TRUE(PointNear(l[0]->AsLine().Pos2, {12, 0}));
+  EXPECT_TRUE(l[1]->IsCircle()) << "the arc is replaced by the circle holding it";
+  EXPECT_TRUE(l[2]->IsLine());
+}
+
+// Side points and bind points --------------------------------------------------------------
+
+TEST(ContourSides, SidePointsAndInsideTests)
+{
+  T2DPoint p;
+  GetElemSidePoint(T2DLine({0, 0}, {10, 0}), p, 1);
+  EXPECT_TRUE(PointNear(p, {5, 1}));
+  T2DArc ccw;
+  ccw.Pos1 = {10, 0};
+  ccw.Pos2 = {0, 10};
+  ccw.ArcDir = true;
+  GetElemSidePoint(ccw, p, 1);
+  EXPECT_NEAR(VectorLength2D(p), 9, 1e-12);
+  T2DCircle c;
+  c.CirRadius = 3;
+  GetElemSidePoint(c, p, 1);
+  EXPECT_TRUE(PointNear(p, {2, 0}));
+  c.Dir = true;
+  GetElemSidePoint(c, p, 1);
+  EXPECT_TRUE(PointNear(p, {4, 0}));
+  T2DEllipse e;
+  EXPECT_THROW(GetElemSidePoint(e, p, 1), E2DError);
+
+  T2DElemList box;
+  box.AddRectangle(0, 0, 10, 10);
+  const T2DLine edge({0, 0}, {10, 0});  // the box's own bottom edge
+  EXPECT_TRUE(IsElemSideInside(edge, box, 0));
+  EXPECT_FALSE(IsElemSideInside(edge, box, 1));
+  EXPECT_TRUE(IsElemSideInside(edge, box, 2));
+  EXPECT_FALSE(IsElemSideInside(edge, box, 3));
+  EXPECT_FALSE(IsElemSideInside(edge, box, 9));
+}
+
+TEST(ContourBindPoints, NearestOfTheAskedKinds)
+{
+  T2DElemList l;
+  l.AddLine(0, 0, 10, 0);
+  l.AddArc({10, 0}, {0, 10}, {0, 0}, true);
+  double distance = HugeValue;
+  uint8_t kind = 9;
+  T2DPoint point;
+  ASSERT_TRUE(FindContourBindPoint(l, {5, 1}, distance, kind, BindElemEnds | BindElemMiddles, point));
+  EXPECT_EQ(kind, 1);
+  EXPECT_TRUE(PointNear(point, {5, 0}));
+  EXPECT_NEAR(distance, 1, 1e-12);
+  distance = HugeValue;
+  ASSERT_TRUE(FindContourBindPoint(l, {1, 1}, distance, kind, BindElemCentres, point));
+  EXPECT_EQ(kind, 2);
+  EXPECT_TRUE(PointNear(point, {0, 0}));
+  T2DElemList lines;
+  lines.AddRectangle(0, 0, 4, 4);
+  distance = 100;
+  EXPECT_FALSE(FindContourBindPoint(lines, {1, 1}, distance, kind, BindElemCentres, point));
+  EXPECT_EQ(distance, 100);
+  distance = 0.5;
+  EXPECT_FALSE(FindContourBindPoint(l, {5, 1}, distance, kind, 7, point)) << "nothing nearer than the limit";
+}
+
+}  // namespace
