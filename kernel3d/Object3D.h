@@ -30,6 +30,7 @@ class TModel3D;
 class TUIDGenerator;
 class IObject3DMem;
 class TTriMesh;
+class TAppEnvironment;
 
 using TColor = int32_t;
 // An object, edge or element without a colour of its own.
@@ -151,6 +152,8 @@ public:
 
   // Identity and plain properties.
   TDesigner3D* DS() const { return FDS; }
+  // The designer's settings tree; none without a designer.
+  TAppEnvironment* Environment() const;
   TModel3D* Model() const { return FModel; }
   T3DObjectList* Owner() const { return FOwner; }
   int GetOwnerIndex() const;
