@@ -42,6 +42,14 @@ const TRegisteredCase RegisteredCases[] = {
 class Registered : public testing::TestWithParam<TRegisteredCase> {
 protected:
   void SetUp() override { Register3DClasses(); }
+
+  static std::unique_ptr<TObject3D> MakeProbe(T3DObjectClass Class, TDesigner3D& DS)
+  {
+    std::unique_ptr<TObject3D> obj = Class->Create(&DS);
+    obj->SetName("probe");
+    obj->SetPosition({1, 2, 3});
+    return obj;
+  }
 };
 
 TEST_P(Registered, NamesItsClassByNumberAndTag)
@@ -59,9 +67,7 @@ TEST_P(Registered, RoundTripsThroughXBSBytes)
 {
   const TRegisteredCase& c = GetParam();
   TDesigner3D ds;
-  std::unique_ptr<TObject3D> obj = c.Class->Create(&ds);
-  obj->SetName("probe");
-  obj->SetPosition({1, 2, 3});
+  std::unique_ptr<TObject3D> obj = MakeProbe(c.Class, ds);
   TXBS3D doc(&ds);
   doc.SaveObj(obj.get(), doc.GetModelNode());
   EXPECT_EQ(doc.GetModelNode()->ReadInteger("Type"), c.StreamID);
@@ -87,9 +93,7 @@ TEST_P(Registered, RoundTripsThroughCompressedXml)
 {
   const TRegisteredCase& c = GetParam();
   TDesigner3D ds;
-  std::unique_ptr<TObject3D> obj = c.Class->Create(&ds);
-  obj->SetName("probe");
-  obj->SetPosition({1, 2, 3});
+  std::unique_ptr<TObject3D> obj = MakeProbe(c.Class, ds);
   TXml3D doc(&ds, "Document");
   doc.SetCompress(true);
   doc.SaveObj(obj.get(), doc.GetModelNode());
