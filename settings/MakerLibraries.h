@@ -1,0 +1,78 @@
+// The maker's closed libraries: estimates, the furniture-materials library and the
+// materials database with its selection forms. Each wrapper supplies the arguments
+// every library expects (settings folder, textures folder, interface language,
+// application window) from the global settings object. The libraries are not part
+// of this build: a provider may be installed that stands for them; without one
+// every wrapper raises EMakerLibraryError, as a library that cannot be loaded does.
+#pragma once
+
+#include "platform/Exception.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// "Ошибка подключения библиотеки " and the library's name.
+KD_DECLARE_EXCEPTION(EMakerLibraryError, Exception);
+
+inline constexpr const char* EstimateLibraryName = "Skarno.dll";
+inline constexpr const char* FurnitureMaterialsLibraryName = "Pluvet.dll";
+inline constexpr const char* MaterialsBaseLibraryName = "Gorlan.dll";
+
+using TWindowHandle = uintptr_t;
+// The application's main window as the libraries get it; 0 without one.
+extern TWindowHandle ApplicationWindowHandle;
+
+class IMakerInterface {
+public:
+  virtual ~IMakerInterface() = default;
+};
+class IEstimate : public IMakerInterface {};
+class IFurnitureMaterialBase : public IMakerInterface {};
+// A list of edge-band materials.
+class IButtMaterialBase : public IMakerInterface {};
+
+// The furniture-materials library.
+class IPluvetDll : public IMakerInterface {
+public:
+  virtual void GetFurnitureMaterialBase(std::shared_ptr<IFurnitureMaterialBase>& Base) = 0;
+  virtual void GetButtMaterialBase(std::shared_ptr<IButtMaterialBase>& Base) = 0;
+};
+
+// The arguments every library call gets.
+struct TMakerCallContext {
+  std::string SettingsFolder;
+  std::string TexturesFolder;
+  std::string Language;
+  TWindowHandle Window = 0;
+};
+
+// What stands for the libraries' exports. A method whose library is absent raises
+// EMakerLibraryError.
+class IMakerLibraries {
+public:
+  virtual ~IMakerLibraries() = default;
+  virtual void RunEstimate(std::shared_ptr<IEstimate>& Estimate, const TMakerCallContext& Context) = 0;
+  virtual void InitPluvetDll(std::shared_ptr<IPluvetDll>& Intf, const TMakerCallContext& Context) = 0;
+  virtual bool ShowFormOpenBase(const TMakerCallContext& Context, std::string& BasePath) = 0;
+  virtual void GetCutName(std::string& Name, const TMakerCallContext& Context) = 0;
+  virtual void GetPocketName(std::string& Name, const TMakerCallContext& Context) = 0;
+};
+
+// Installs Libraries (nullptr: none, every library absent) and returns the one
+// installed before. The cached furniture-materials interface is released.
+IMakerLibraries* SetMakerLibraries(IMakerLibraries* Libraries);
+// The context from MvrParams at the moment of the call.
+TMakerCallContext MakerCallContext();
+
+void CallRunEstimate(std::shared_ptr<IEstimate>& Estimate);
+// The furniture-materials interface, created on the first call and kept.
+void GetPluvetDll(std::shared_ptr<IPluvetDll>& Intf);
+void GetFurnitureMaterialBase(std::shared_ptr<IFurnitureMaterialBase>& Base);
+void GetButtMaterialBase(std::shared_ptr<IButtMaterialBase>& Base);
+// True when the user chose a base; BasePath then holds its path.
+bool ShowMaterialBaseForm(std::string& BasePath);
+void GetCutNameFromBase(std::string& Name);
+void GetPocketNameFromBase(std::string& Name);
+// Drops the cached furniture-materials interface (at the end of the program).
+void ReleasePluvetDll();

@@ -1,0 +1,72 @@
+#include "settings/tests/SettingsTestSupport.h"
+
+#include "services/Dialogs.h"
+#include "settings/DraftingState.h"
+#include "settings/MakerLibraries.h"
+#include "settings/SettingsFolders.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+void TSettingsHome::SetUp()
+{
+  std::random_device random;
+  FRoot = std::filesystem::temp_directory_path() /
+          ("kd_settings_" + std::to_string(::getpid()) + "_" + std::to_string(random()));
+  std::filesystem::create_directories(FRoot / "program");
+  std::filesystem::create_directories(FRoot / "config");
+  std::filesystem::create_directories(FRoot / "docs");
+  SetProgramFolder(ProgramDir());
+  SetSpecialFolderPath(CSIDL_APPDATA, ConfigDir());
+  SetSpecialFolderPath(CSIDL_PERSONAL, DocsDir());
+  ResetDraftingState();
+  TDialogs::ClearExcludeList();
+  FDialogs = std::make_unique<TDialogAnswerer>();
+}
+
+void TSettingsHome::TearDown()
+{
+  FDialogs.reset();
+  SetMakerLibraries(nullptr);
+  SetProgramFolder("");
+  SetSpecialFolderPath(CSIDL_APPDATA, "");
+  SetSpecialFolderPath(CSIDL_PERSONAL, "");
+  std::error_code error;
+  std::filesystem::permissions(FRoot, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
+  std::filesystem::remove_all(FRoot, error);
+}
+
+std::string TSettingsHome::ReadText(const std::string& FileName)
+{
+  std::ifstream in(FileName, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void TSettingsHome::WriteText(const std::string& FileName, const std::string& Text)
+{
+  std::filesystem::create_directories(std::filesystem::path(FileName).parent_path());
+  std::ofstream out(FileName, std::ios::binary);
+  out << Text;
+}
+
+pugi::xml_node ParseXml(pugi::xml_document& Doc, const std::string& Text)
+{
+  const pugi::xml_parse_result result =
+      Doc.load_string(Text.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+  EXPECT_TRUE(result) << result.description();
+  return Doc.document_element();
+}
+
+std::string ChildSummary(const pugi::xml_node& Node)
+{
+  std::string text;
+  for (const pugi::xml_node& child : Node.children()) {
+    if (child.type() != pugi::node_element)
+      continue;
+    if (!text.empty())
+      text += ';';
+    text += std::string(child.name()) + "=" + child.child_value();
+  }
+  return text;
+}
