@@ -2,12 +2,14 @@
 
 #include "geometry/FastList.h"
 #include "geometry/Matrix3D.h"
+#include "kernel3d/Camera3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Enumerators3D.h"
 #include "kernel3d/Font3D.h"
 #include "kernel3d/Material.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/TriMesh.h"
+#include "kernel3d/Viewport3D.h"
 #include "persistence/CodePage.h"
 
 #include <algorithm>
@@ -44,8 +46,14 @@ void TRenderer::SetFrameView(const TMatrix4& ModelView, const TMatrix4& Projecti
   FViewDir = ViewDirection;
 }
 
-void TRenderer::BeforeDraw(TViewport3D* /*Viewport*/)
+void TRenderer::BeforeDraw(TViewport3D* Viewport)
 {
+  if (Viewport && Viewport->Camera()) {
+    TCamera3D* camera = Viewport->Camera();
+    SetFrameView(camera->ModelViewMatrix(), camera->ProjectionMatrix(), camera->TransformMatrix(),
+                 camera->ViewPosition(), camera->ViewDirection());
+    FDrawMode = Viewport->DrawMode();
+  }
   if (!FDS) {
     return;
   }

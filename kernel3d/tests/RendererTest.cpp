@@ -1,8 +1,10 @@
+#include "kernel3d/Camera3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Font3D.h"
 #include "kernel3d/Material.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/TriMesh.h"
+#include "kernel3d/Viewport3D.h"
 #include "kernel3d/tests/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,31 @@ TEST_F(RendererTest, SelectedMaterialFlagsItsLists)
   RD.SetSelectedMaterial(mt);
   const T3DTriangle* t = list->GetTriangle(0);
   EXPECT_TRUE(t->Edge12 && t->Edge23 && t->Edge31);
+}
+
+// The frame takes its view from the viewport's camera; in a parallel projection only a
+// turn of the view, not a pan or zoom, counts as rotated.
+TEST_F(RendererTest, FrameTakesTheViewportCameraAndNoticesRotation)
+{
+  TViewport3D* view = DS.ActiveViewport();
+  ASSERT_NE(view, nullptr);
+  TCamera3D* camera = view->Camera();
+  camera->SetPerspective(false);
+  view->SetDrawMode(dmLines);
+  RD.BeforeDraw(view);
+  EXPECT_EQ(RD.DrawMode(), dmLines);
+  EXPECT_TRUE(RD.ViewPos() == camera->ViewPosition());
+  EXPECT_TRUE(RD.ViewDir() == camera->ViewDirection());
+  RD.BeforeDraw(view);
+  EXPECT_FALSE(RD.ViewRotated()) << "same camera, same view";
+  camera->SetMoveX(camera->MoveX() + 25);
+  camera->SetScale(camera->Scale() * 2);
+  RD.BeforeDraw(view);
+  EXPECT_FALSE(RD.ViewRotated()) << "a pan and a zoom do not turn the view";
+  camera->SetAngleX(camera->AngleX() + 30);
+  RD.BeforeDraw(view);
+  EXPECT_TRUE(RD.ViewRotated());
+  EXPECT_TRUE(RD.ViewDir() == camera->ViewDirection());
 }
 
 }  // namespace
