@@ -3,7 +3,9 @@
 
 The glyphs come from Debian's hershey-fonts-data (public domain): Latin letters, digits
 and signs from the Roman complex font, Cyrillic letters from the two Cyrillic complex
-fonts, and the drafting signs are drawn here from lines, arcs and letters. The result is
+fonts; the remaining letters and signs of code page 1251 (Serbian, Macedonian, Ukrainian
+and Belarusian letters, quotes, dashes, currency and trade marks) are put together here from
+those glyphs, and the drafting signs are drawn from lines, arcs and letters. The result is
 the XML font document that the kernel loads; its glyph units are the cap height (the
 baseline at y = 0, capitals reach y = 1).
 
@@ -148,11 +150,170 @@ def character_glyphs(fonts):
     chars['±'] = Glyph(1.0, [(0.5, 0.2, 0.5, 0.9), (0.15, 0.55, 0.85, 0.55), (0.15, 0.05, 0.85, 0.05)])
     chars['«'] = Glyph(0.7, polyline([(0.35, 0.75), (0.1, 0.4), (0.35, 0.05)]) + polyline([(0.6, 0.75), (0.35, 0.4), (0.6, 0.05)]))
     chars['»'] = mirrored(chars['«'])
-    chars['–'] = Glyph(0.7, [(0.05, 0.4, 0.65, 0.4)])
-    chars['—'] = Glyph(1.1, [(0.05, 0.4, 1.05, 0.4)])
     chars['·'] = Glyph(0.4, circle(0.2, 0.45, 0.03, 6))
     chars['§'] = sign_section()
+    chars['\xa0'] = chars[' ']
+    punctuation(chars)
+    signs(chars)
+    cyrillic_extras(chars)
     return chars
+
+
+def hu(value):
+    """A length in Hershey units in glyph units."""
+    return value / UNIT
+
+
+def h(*values):
+    """Hershey units (y up from the baseline) to glyph units."""
+    return tuple(hu(v) for v in values)
+
+
+def hlines(*segments):
+    return [h(*seg) for seg in segments]
+
+
+def hpolyline(*points):
+    return polyline([h(*p) for p in points])
+
+
+def without(glyph, *segments):
+    """The glyph less the strokes given in Hershey units (serifs that a variant drops)."""
+    drop = {tuple(round(v) for v in seg) for seg in segments}
+    kept = [ln for ln in glyph.lines if tuple(round(v * UNIT) for v in ln) not in drop]
+    if len(kept) != len(glyph.lines) - len(drop):
+        raise ValueError(f'strokes to drop not found: {sorted(drop)}')
+    return kept
+
+
+def moved(lines, dx=0.0, dy=0.0):
+    return Glyph(0, lines).shifted(dx, dy)
+
+
+def turned(lines, width, height):
+    """Strokes turned half round inside a box of the given size (a comma into an opening quote)."""
+    return [(width - x1, height - y1, width - x2, height - y2) for x1, y1, x2, y2 in lines]
+
+
+def punctuation(chars):
+    comma, period, hyphen = chars[','], chars['.'], chars['-']
+    # The comma's dot sits 3 units above the baseline and its tail ends on it; the low
+    # quotes put the dot on the baseline, the high ones put its top on the cap line.
+    low = moved(comma.lines, dy=-hu(3))
+    high = moved(comma.lines, dy=hu(16))
+    opening = moved(turned(comma.lines, comma.inc, hu(5)), dy=hu(16))
+    step, pair = hu(5), hu(13)
+    chars['‚'] = Glyph(comma.inc, low)
+    chars['„'] = Glyph(pair, low + moved(low, step))
+    chars['‘'] = Glyph(comma.inc, opening)
+    chars['’'] = Glyph(comma.inc, high)
+    chars['“'] = Glyph(pair, opening + moved(opening, step))
+    chars['”'] = Glyph(pair, high + moved(high, step))
+    chars['…'] = Glyph(hu(22), period.lines + moved(period.lines, hu(7)) + moved(period.lines, hu(14)))
+    # Dashes at the height of the hyphen; the en dash outreaches the (minus-wide) hyphen.
+    y = hyphen.lines[0][1]
+    chars['–'] = Glyph(1.05, [(0.025, y, 1.025, y)])
+    chars['—'] = Glyph(1.55, [(0.025, y, 1.525, y)])
+    chars['\xad'] = hyphen
+    chars['•'] = Glyph(0.6, circle(0.3, 0.4, 0.15, 12) + circle(0.3, 0.4, 0.1, 10) + circle(0.3, 0.4, 0.05, 6))
+    chars['‹'] = Glyph(0.45, polyline([(0.35, 0.75), (0.1, 0.4), (0.35, 0.05)]))
+    chars['›'] = mirrored(chars['‹'])
+
+
+def enclosed(chars, ch):
+    """A letter at half size in a circle (©, ®)."""
+    g, s, r = chars[ch], 0.55, 0.5
+    xs = [v for ln in g.lines for v in (ln[0], ln[2])]
+    dx = 0.6 - s * (min(xs) + max(xs)) / 2
+    return Glyph(1.2, circle(0.6, 0.5, r, 24) + g.shifted(dx, 0.5 - s / 2, s))
+
+
+def signs(chars):
+    chars['©'] = enclosed(chars, 'C')
+    chars['®'] = enclosed(chars, 'R')
+    t, m, s = chars['T'], chars['M'], 0.45
+    chars['™'] = Glyph((t.inc + m.inc) * s + 0.05, t.shifted(0, 1 - s, s) + m.shifted(t.inc * s, 1 - s, s))
+    c = chars['C']
+    chars['€'] = Glyph(c.inc, c.lines + [(0.03, 0.38, 0.6, 0.38), (0.03, 0.6, 0.64, 0.6)])
+    # Per mille: the per cent sign with a second lower ring beside the first.
+    pc = chars['%']
+    ring = [ln for ln in pc.lines if min(ln[1], ln[3]) < hu(8) and min(ln[0], ln[2]) > hu(13)]
+    chars['‰'] = Glyph(pc.inc + hu(9), pc.lines + moved(ring, hu(9)))
+    rays = []
+    for k in range(4):
+        a = math.pi / 4 + k * math.pi / 2
+        rays.append((0.45 + 0.2 * math.cos(a), 0.43 + 0.2 * math.sin(a), 0.45 + 0.32 * math.cos(a), 0.43 + 0.32 * math.sin(a)))
+    chars['¤'] = Glyph(0.9, circle(0.45, 0.43, 0.2, 16) + rays)
+    chars['¦'] = Glyph(chars['|'].inc, hlines((4, 25, 4, 12), (4, 6, 4, -7)))
+    chars['¬'] = Glyph(chars['+'].inc, hpolyline((4, 9), (22, 9), (22, 4)))
+    # Pilcrow: a solid bowl (an arc filled with hatching) on the first of two stems.
+    bowl = polyline([h(9 + 5 * math.cos(a), 16 + 5 * math.sin(a)) for a in
+                     (math.pi / 2 + math.pi * i / 10 for i in range(11))])
+    bowl += [h(9 - math.sqrt(max(0.0, 25 - (y - 16) ** 2)), y, 9, y) for y in range(12, 21)]
+    chars['¶'] = Glyph(hu(17), bowl + hlines((9, 21, 9, -4), (13, 21, 13, -4), (9, 21, 14, 21)))
+    dagger = hlines((8, 21, 8, -4), (9, 21, 9, -4), (3, 15, 14, 15))
+    chars['†'] = Glyph(hu(17), dagger)
+    chars['‡'] = Glyph(hu(17), dagger + hlines((3, 2, 14, 2)))
+    u = chars['u']
+    chars['µ'] = Glyph(u.inc, u.lines + hlines((5, 3, 5, -7), (6, 3, 6, -7)))
+
+
+def acute(glyph, bottom):
+    """An acute accent centred over the glyph with its lower end at y = bottom."""
+    cx = glyph.inc / 2
+    return Glyph(glyph.inc, glyph.lines + [(cx - 0.07, bottom, cx + 0.07, bottom + 0.13),
+                                           (cx - 0.07, bottom, cx + 0.11, bottom + 0.12)])
+
+
+def breve(glyph, donor, height):
+    """The glyph with the breve of donor (Й, й: the strokes above height), centred over it."""
+    mark = [ln for ln in donor.lines if min(ln[1], ln[3]) > height]
+    return Glyph(glyph.inc, glyph.lines + moved(mark, (glyph.inc - donor.inc) / 2))
+
+
+def cyrillic_extras(chars):
+    chars['Ѓ'] = acute(chars['Г'], 1.07)
+    chars['ѓ'] = acute(chars['г'], 0.76)
+    chars['Ќ'] = acute(chars['К'], 1.07)
+    chars['ќ'] = acute(chars['к'], 0.76)
+    chars['Ў'] = breve(chars['У'], chars['Й'], hu(22))
+    chars['ў'] = breve(chars['у'], chars['й'], hu(15))
+    # Ґ ґ: the bar's drooping serif becomes an upturn.
+    g, lower_g = chars['Г'], chars['г']
+    chars['Ґ'] = Glyph(g.inc, without(g, (17, 21, 17, 15), (17, 15, 16, 21)) + hlines((16, 21, 16, 25), (17, 21, 17, 25)))
+    chars['ґ'] = Glyph(lower_g.inc, without(lower_g, (16, 14, 16, 9), (16, 9, 15, 14)) + hlines((15, 14, 15, 18), (16, 14, 16, 18)))
+    # Љ Њ љ њ: the bowl of Ь ь hung on the right stem of Л Н л н, its bottom taking the place of the foot serif.
+    bowls = {'Ь': (without(chars['Ь'], (5, 21, 5, 0), (6, 21, 6, 0), (2, 21, 9, 21), (13, 0, 2, 0)), 13),
+             'ь': (without(chars['ь'], (5, 14, 5, 0), (6, 14, 6, 0), (2, 14, 9, 14), (10, 0, 2, 0)), 10)}
+    for joined, base, soft, shift, foot in (('Љ', 'Л', 'Ь', 14, (16, 0, 23, 0)), ('Њ', 'Н', 'Ь', 13, (15, 0, 22, 0)),
+                                            ('љ', 'л', 'ь', 11, (13, 0, 20, 0)), ('њ', 'н', 'ь', 11, (13, 0, 20, 0))):
+        bowl, bowl_end = bowls[soft]
+        chars[joined] = Glyph(chars[soft].inc + hu(shift), without(chars[base], foot) + moved(bowl, hu(shift))
+                              + hlines((foot[0], 0, bowl_end + shift, 0)))
+    # Џ џ: П and п upside down (the bar at the foot), with the tail of Ц in the middle.
+    pe, lower_pe = chars['П'], chars['п']
+    chars['Џ'] = Glyph(pe.inc, turned(pe.lines, pe.inc, hu(21)) + hlines((11, 0, 12, -7), (12, 0, 12, -7), (13, 0, 12, -7)))
+    chars['џ'] = Glyph(lower_pe.inc, turned(lower_pe.lines, lower_pe.inc, hu(14))
+                       + hlines((10, 0, 11, -7), (11, 0, 11, -7), (12, 0, 11, -7)))
+    shouldered(chars)
+
+
+def shouldered(chars):
+    """Ђ Ћ ђ ћ: the shoulder and leg of h on the stem of Т or h, the Ђ ђ legs ending in the hook of j."""
+    hh, tee, j = chars['h'], chars['T'], chars['j']
+    leg = [(6, 11, 8, 13), (8, 13, 11, 14), (11, 14, 13, 14), (13, 14, 16, 13), (16, 13, 17, 11), (17, 11, 17, 0),
+           (13, 14, 15, 13), (15, 13, 16, 11), (16, 11, 16, 0)]
+    foot = [(13, 0, 20, 0)]
+    hook = [ln for ln in j.lines if max(ln[1], ln[3]) <= hu(-4) + 1e-9]
+    hook_leg = hlines((17, 0, 17, -4), (16, 0, 16, -4)) + moved(hook, hu(10))
+    shoulder = [h(*seg) for seg in leg]
+    # Т without its right serif, shifted one unit left so that the shoulder fits the advance.
+    t_body = moved(without(tee, (17, 21, 17, 15), (17, 15, 16, 21)), -hu(1))
+    chars['Ћ'] = Glyph(hu(25), t_body + moved(shoulder + [h(*f) for f in foot], hu(3)))
+    chars['Ђ'] = Glyph(hu(25), t_body + moved(shoulder + hook_leg, hu(3)))
+    bar = hlines((2, 17, 10, 17))
+    chars['ћ'] = Glyph(hh.inc, hh.lines + bar)
+    chars['ђ'] = Glyph(hh.inc, without(hh, *foot) + bar + hook_leg)
 
 
 def letter(chars, ch, dx, dy, s):
