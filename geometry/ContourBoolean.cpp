@@ -94,37 +94,155 @@ private:
   std::vector<double> FLengths;
 };
 
-void CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TBox>* boxes,
+// The boxes of a cutting set filed in a uniform grid over their common extent, so that
+// the cutters whose boxes may meet a given box are found without visiting them all.
+// Boxes too large for a few cells, or not finite, are offered to every query.
+class TBoxGrid {
+public:
+  explicit TBoxGrid(const std::vector<TBox>& boxes) : FSeen(boxes.size(), 0)
+  {
+    bool any = false;
+    for (const TBox& b : boxes) {
+      if (IsFinite(b)) {
+        FMin = any ? T2DPoint{std::min(FMin.x, b.min.x), std::min(FMin.y, b.min.y)} : b.min;
+        FMax = any ? T2DPoint{std::max(FMax.x, b.max.x), std::max(FMax.y, b.max.y)} : b.max;
+        any = true;
+      }
+    }
+    FSide = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(boxes.size()))), 1, 1024);
+    FCellW = any && FMax.x > FMin.x ? (FMax.x - FMin.x) / FSide : 1;
+    FCellH = any && FMax.y > FMin.y ? (FMax.y - FMin.y) / FSide : 1;
+    FCells.resize(static_cast<size_t>(FSide) * static_cast<size_t>(FSide));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      int x0, y0, x1, y1;
+      if (!CellRange(boxes[i], x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
+        FEverywhere.push_back(static_cast<int>(i));
+        continue;
+      }
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+          FCells[static_cast<size_t>(x + y * FSide)].push_back(static_cast<int>(i));
+        }
+      }
+    }
+  }
+
+  // Ascending indices of a superset of the boxes meeting Box; false when Box is not
+  // finite (then every cutter has to be tried).
+  bool Query(const TBox& box, std::vector<int>& found)
+  {
+    found.clear();
+    int x0, y0, x1, y1;
+    if (!CellRange(box, x0, y0, x1, y1)) {
+      return false;
+    }
+    if (++FStamp == 0) {
+      std::fill(FSeen.begin(), FSeen.end(), 0);
+      FStamp = 1;
+    }
+    auto take = [&](int i) {
+      if (FSeen[static_cast<size_t>(i)] != FStamp) {
+        FSeen[static_cast<size_t>(i)] = FStamp;
+        found.push_back(i);
+      }
+    };
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        for (const int i : FCells[static_cast<size_t>(x + y * FSide)]) {
+          take(i);
+        }
+      }
+    }
+    for (const int i : FEverywhere) {
+      take(i);
+    }
+    std::sort(found.begin(), found.end());
+    return true;
+  }
+
+private:
+  static constexpr int MaxCellsPerBox = 64;
+
+  static bool IsFinite(const TBox& b)
+  {
+    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
+  }
+
+  // Cell numbers are monotonic in the coordinate, so two boxes that meet share a cell.
+  int CellOf(double v, double origin, double size) const
+  {
+    return static_cast<int>(std::clamp(std::floor((v - origin) / size), 0.0, static_cast<double>(FSide - 1)));
+  }
+
+  bool CellRange(const TBox& b, int& x0, int& y0, int& x1, int& y1) const
+  {
+    if (!IsFinite(b)) {
+      return false;
+    }
+    x0 = CellOf(b.min.x, FMin.x, FCellW);
+    x1 = CellOf(b.max.x, FMin.x, FCellW);
+    y0 = CellOf(b.min.y, FMin.y, FCellH);
+    y1 = CellOf(b.max.y, FMin.y, FCellH);
+    return true;
+  }
+
+  T2DPoint FMin{0, 0}, FMax{0, 0};
+  int FSide = 1;
+  double FCellW = 1, FCellH = 1;
+  std::vector<std::vector<int>> FCells;
+  std::vector<int> FEverywhere;
+  std::vector<unsigned> FSeen;
+  unsigned FStamp = 0;
+};
+
+void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& along)
+{
+  T2DPoint p1, p2;
+  const int n = elem.Intersect(o, p1, p2);
+  if (n >= 1) {
+    along.Offer(p1);
+  }
+  if (n >= 2) {
+    along.Offer(p2);
+  }
+  if (n == -1 && (o.IsLine() || o.IsArc())) {
+    T2DPoint e1, e2;
+    GetElemEndPoint(o, true, e1);
+    GetElemEndPoint(o, false, e2);
+    for (const T2DPoint& e : {e1, e2}) {
+      if (elem.DistanceToPoint(e) < EpsSmall) {
+        along.Offer(e);
+      }
+    }
+  }
+}
+
+// The crossings of Elem with the elements of List, offered in list order; pairs whose
+// boxes miss each other cannot cross and are passed over.
+void CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TBox>* boxes, TBoxGrid* grid,
                    T2DPointList& points)
 {
   TPointsAlong along(elem, points);
   const TBox own = BoxOf(elem);
-  for (int i = 0; i < list.Count(); ++i) {
+  auto tryOne = [&](int i) {
     const T2DElement* o = list[i];
     if (o == nullptr || o == &elem) {
-      continue;
+      return;
     }
     if (!BoxesMeet(own, boxes != nullptr ? (*boxes)[static_cast<size_t>(i)] : BoxOf(*o))) {
-      continue;
+      return;
     }
-    T2DPoint p1, p2;
-    const int n = elem.Intersect(*o, p1, p2);
-    if (n >= 1) {
-      along.Offer(p1);
+    OfferCrossings(elem, *o, along);
+  };
+  std::vector<int> near;
+  if (grid != nullptr && grid->Query(own, near)) {
+    for (const int i : near) {
+      tryOne(i);
     }
-    if (n >= 2) {
-      along.Offer(p2);
-    }
-    if (n == -1 && (o->IsLine() || o->IsArc())) {
-      T2DPoint e1, e2;
-      GetElemEndPoint(*o, true, e1);
-      GetElemEndPoint(*o, false, e2);
-      for (const T2DPoint& e : {e1, e2}) {
-        if (elem.DistanceToPoint(e) < EpsSmall) {
-          along.Offer(e);
-        }
-      }
-    }
+    return;
+  }
+  for (int i = 0; i < list.Count(); ++i) {
+    tryOne(i);
   }
 }
 
@@ -138,7 +256,7 @@ void CopyBase(const T2DElement& from, T2DElement& to)
 
 void CollectIntersectionPoints(const T2DElement& elem, const T2DElemList& list, T2DPointList& points)
 {
-  CollectPoints(elem, list, nullptr, points);
+  CollectPoints(elem, list, nullptr, nullptr, points);
 }
 
 void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest)
@@ -148,13 +266,14 @@ void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutte
   for (int i = 0; i < cutters.Count(); ++i) {
     boxes.push_back(cutters[i] != nullptr ? BoxOf(*cutters[i]) : TBox{});
   }
+  TBoxGrid grid(boxes);
   for (int i = 0; i < list.Count(); ++i) {
     const T2DElement* e = list[i];
     if (e == nullptr || !(e->IsLine() || e->IsArc() || e->IsCircle())) {
       continue;
     }
     T2DPointList points;
-    CollectPoints(*e, cutters, &boxes, points);
+    CollectPoints(*e, cutters, &boxes, &grid, points);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
       if (points.Count() < 2) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -92,6 +93,66 @@ void GetElemEndTangent(const T2DElement& elem, bool atStart, T2DPoint& t)
   t = VectorFromAngle2D(1, arc.ArcDir ? a + Pi / 2 : a - Pi / 2);
 }
 
+namespace {
+
+// One candidate of FindNextContourElem: reversed in place when it meets P with its end,
+// then rated against the best so far. True when it becomes the best.
+bool RateNextCandidate(T2DElement* c, const T2DPoint& p, const T2DPoint& t, bool rightMost, double& bestAngle,
+                       double& bestTie)
+{
+  if (!IsLineOrArc(c)) {
+    return false;
+  }
+  T2DPoint start, end;
+  GetElemEndPoint(*c, true, start);
+  GetElemEndPoint(*c, false, end);
+  if (!PointsEqual2D(start, p)) {
+    if (!PointsEqual2D(end, p)) {
+      return false;
+    }
+    c->InvertDirection();
+  }
+  T2DPoint u;
+  GetElemEndTangent(*c, true, u);
+  const double dot = t * u;
+  if (dot < Eps - 1) {
+    return false;  // runs straight back
+  }
+  double angle = std::acos(std::clamp(dot, -1.0, 1.0));
+  if (t / u < 0) {
+    angle = -angle;
+  }
+  if (rightMost) {
+    angle = -angle;
+  }
+  double tie = 0;
+  if (c->IsArc()) {
+    const double r = c->AsArc().ArcRadius();
+    tie = c->AsArc().ArcDir ? 1e9 - r : r - 1e9;
+  }
+  if (rightMost) {
+    tie = -tie;
+  }
+  if (angle > bestAngle + Eps || (std::fabs(angle - bestAngle) < Eps && tie > bestTie)) {
+    bestAngle = angle;
+    bestTie = tie;
+    return true;
+  }
+  return false;
+}
+
+// Below this many elements a chain is searched directly.
+constexpr int ChainIndexThreshold = 32;
+
+// Looked-up neighbourhood of a point: wider than Eps so that rounding cannot hide an
+// end within Eps of it. Cells are at least twice as wide.
+constexpr double EndLookupMargin = 2 * Eps;
+constexpr double MinEndCellSize = 2 * EndLookupMargin;
+
+bool IsFinitePoint(const T2DPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+}  // namespace
+
 bool FindNextContourElem(T2DElemList& list, const T2DElement& elem, bool rightMost, int& index)
 {
   T2DPoint t, p;
@@ -101,44 +162,8 @@ bool FindNextContourElem(T2DElemList& list, const T2DElement& elem, bool rightMo
   double bestTie = -1e9;
   bool found = false;
   for (int i = 0; i < list.Count(); ++i) {
-    T2DElement* c = list[i];
-    if (!IsLineOrArc(c)) {
-      continue;
-    }
-    T2DPoint start, end;
-    GetElemEndPoint(*c, true, start);
-    GetElemEndPoint(*c, false, end);
-    if (!PointsEqual2D(start, p)) {
-      if (!PointsEqual2D(end, p)) {
-        continue;
-      }
-      c->InvertDirection();
-    }
-    T2DPoint u;
-    GetElemEndTangent(*c, true, u);
-    const double dot = t * u;
-    if (dot < Eps - 1) {
-      continue;  // runs straight back
-    }
-    double angle = std::acos(std::clamp(dot, -1.0, 1.0));
-    if (t / u < 0) {
-      angle = -angle;
-    }
-    if (rightMost) {
-      angle = -angle;
-    }
-    double tie = 0;
-    if (c->IsArc()) {
-      const double r = c->AsArc().ArcRadius();
-      tie = c->AsArc().ArcDir ? 1e9 - r : r - 1e9;
-    }
-    if (rightMost) {
-      tie = -tie;
-    }
-    if (angle > bestAngle + Eps || (std::fabs(angle - bestAngle) < Eps && tie > bestTie)) {
+    if (RateNextCandidate(list[i], p, t, rightMost, bestAngle, bestTie)) {
       index = i;
-      bestAngle = angle;
-      bestTie = tie;
       found = true;
     }
   }
@@ -151,15 +176,35 @@ void ChainContour(T2DElemList& src, T2DElemList& dest)
     return;
   }
   TOwnershipGuard keep(src, false);
+  // Long lists are chained through the grid of ends; the taken elements leave Src in
+  // one pass at the end (also when an error ends the chain early).
+  std::optional<TContourEndIndex> ends;
+  struct TDropTaken {
+    std::optional<TContourEndIndex>& ends;
+    T2DElemList& src;
+    ~TDropTaken()
+    {
+      if (ends) {
+        ends->RemoveTaken(src);
+      }
+    }
+  } dropTaken{ends, src};
+  if (src.Count() > ChainIndexThreshold) {
+    ends.emplace(src);
+  }
+  auto findNext = [&](const T2DElement& elem, bool rightMost, int& index) {
+    return ends ? ends->FindNext(elem, rightMost, index) : FindNextContourElem(src, elem, rightMost, index);
+  };
+  auto extract = [&](int index) { return ends ? ends->Take(index) : src.Extract(index); };
   const int chainStart = dest.Count();
   T2DPoint s, e;
   GetElemEndPoint(*src[0], true, s);
   int index = 0;
   for (;;) {
-    T2DElement* current = src.Extract(index);
+    T2DElement* current = extract(index);
     dest.Add(current);
     GetElemEndPoint(*current, false, e);
-    if (PointsEqual2D(e, s) || !FindNextContourElem(src, *current, false, index)) {
+    if (PointsEqual2D(e, s) || !findNext(*current, false, index)) {
       break;
     }
   }
@@ -170,13 +215,140 @@ void ChainContour(T2DElemList& src, T2DElemList& dest)
   // Grow the chain backwards from its start: reversed, it now ends there.
   InvertTail(dest, chainStart);
   const T2DElement* current = dest.Last();
-  while (FindNextContourElem(src, *current, true, index)) {
-    T2DElement* next = src.Extract(index);
+  while (findNext(*current, true, index)) {
+    T2DElement* next = extract(index);
     dest.Add(next);
     current = next;
     GetElemEndPoint(*next, false, e);
     if (PointsEqual2D(e, s)) {
       break;
+    }
+  }
+}
+
+// TContourEndIndex ---------------------------------------------------------------
+
+TContourEndIndex::TContourEndIndex(const T2DElemList& list)
+{
+  const int n = list.Count();
+  FElems.reserve(static_cast<size_t>(n));
+  FTaken.assign(static_cast<size_t>(n), false);
+  // Both ends of every line and arc, since reversal swaps them. A coordinate that is not
+  // finite never equals another one and is left out.
+  std::vector<std::pair<T2DPoint, int>> points;
+  points.reserve(2 * static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    T2DElement* e = list[i];
+    FElems.push_back(e);
+    if (IsLineOrArc(e)) {
+      T2DPoint start, end;
+      GetElemEndPoint(*e, true, start);
+      GetElemEndPoint(*e, false, end);
+      for (const T2DPoint& p : {start, end}) {
+        if (IsFinitePoint(p)) {
+          points.emplace_back(p, i);
+        }
+      }
+    }
+  }
+  T2DPoint max{0, 0};
+  for (size_t k = 0; k < points.size(); ++k) {
+    const T2DPoint& p = points[k].first;
+    FMin = k == 0 ? p : T2DPoint{std::min(FMin.x, p.x), std::min(FMin.y, p.y)};
+    max = k == 0 ? p : T2DPoint{std::max(max.x, p.x), std::max(max.y, p.y)};
+  }
+  const double side = std::clamp(std::floor(std::sqrt(static_cast<double>(points.size()))), 1.0, 4096.0);
+  FCellW = std::max((max.x - FMin.x) / side, MinEndCellSize);
+  FCellH = std::max((max.y - FMin.y) / side, MinEndCellSize);
+  if (!std::isfinite(FCellW) || !std::isfinite(FCellH)) {
+    // An extent beyond the range of doubles: one cell.
+    FCellW = FCellH = HugeValue;
+  }
+  FColumns = static_cast<int>(std::clamp(std::floor((max.x - FMin.x) / FCellW) + 1, 1.0, side));
+  FRows = static_cast<int>(std::clamp(std::floor((max.y - FMin.y) / FCellH) + 1, 1.0, side));
+  // Counting sort by cell; slots come in ascending order, so each cell stays sorted.
+  std::vector<int> cellOf(points.size());
+  FCellStart.assign(static_cast<size_t>(FColumns) * static_cast<size_t>(FRows) + 1, 0);
+  for (size_t k = 0; k < points.size(); ++k) {
+    cellOf[k] = CellX(points[k].first.x) + CellY(points[k].first.y) * FColumns;
+    ++FCellStart[static_cast<size_t>(cellOf[k]) + 1];
+  }
+  for (size_t c = 1; c < FCellStart.size(); ++c) {
+    FCellStart[c] += FCellStart[c - 1];
+  }
+  FSlots.resize(points.size());
+  std::vector<int> fill(FCellStart.begin(), FCellStart.end() - 1);
+  for (size_t k = 0; k < points.size(); ++k) {
+    FSlots[static_cast<size_t>(fill[static_cast<size_t>(cellOf[k])]++)] = points[k].second;
+  }
+}
+
+// Cell numbers never decrease with the coordinate (subtraction, division by a positive
+// size, floor and clamping all keep order), so a point within the looked-up range of
+// another one lies in a cell of that range.
+int TContourEndIndex::CellX(double x) const
+{
+  return static_cast<int>(std::clamp(std::floor((x - FMin.x) / FCellW), 0.0, static_cast<double>(FColumns - 1)));
+}
+
+int TContourEndIndex::CellY(double y) const
+{
+  return static_cast<int>(std::clamp(std::floor((y - FMin.y) / FCellH), 0.0, static_cast<double>(FRows - 1)));
+}
+
+bool TContourEndIndex::FindNext(const T2DElement& elem, bool rightMost, int& slot)
+{
+  T2DPoint t, p;
+  GetElemEndTangent(elem, false, t);
+  GetElemEndPoint(elem, false, p);
+  if (!IsFinitePoint(p)) {
+    return false;
+  }
+  FFound.clear();
+  const int x1 = CellX(p.x + EndLookupMargin);
+  const int y1 = CellY(p.y + EndLookupMargin);
+  for (int y = CellY(p.y - EndLookupMargin); y <= y1; ++y) {
+    for (int x = CellX(p.x - EndLookupMargin); x <= x1; ++x) {
+      const size_t c = static_cast<size_t>(x + y * FColumns);
+      for (int k = FCellStart[c]; k < FCellStart[c + 1]; ++k) {
+        const int s = FSlots[static_cast<size_t>(k)];
+        if (!FTaken[static_cast<size_t>(s)]) {
+          FFound.push_back(s);
+        }
+      }
+    }
+  }
+  // Rated in list order, as the plain search meets them.
+  std::sort(FFound.begin(), FFound.end());
+  FFound.erase(std::unique(FFound.begin(), FFound.end()), FFound.end());
+  double bestAngle = -Pi;
+  double bestTie = -1e9;
+  bool found = false;
+  for (const int s : FFound) {
+    if (RateNextCandidate(FElems[static_cast<size_t>(s)], p, t, rightMost, bestAngle, bestTie)) {
+      slot = s;
+      found = true;
+    }
+  }
+  return found;
+}
+
+T2DElement* TContourEndIndex::Take(int slot)
+{
+  if (slot < 0 || slot >= static_cast<int>(FElems.size()) || FTaken[static_cast<size_t>(slot)]) {
+    RaiseListIndexError(slot);
+  }
+  FTaken[static_cast<size_t>(slot)] = true;
+  return FElems[static_cast<size_t>(slot)];
+}
+
+void TContourEndIndex::RemoveTaken(T2DElemList& list) const
+{
+  TOwnershipGuard keep(list, false);
+  list.Clear();
+  for (size_t i = 0; i < FElems.size(); ++i) {
+    if (!FTaken[i]) {
+      list.Add(FElems[i]);
     }
   }
 }

@@ -133,3 +133,35 @@ bool FindNextContourElem(T2DElemList& list, const T2DElement& elem, bool rightMo
 // Moves one chain from Src, starting with Src[0], to the end of Dest, always taking the
 // sharpest left turn; where it does not close it is grown backwards from its start.
 void ChainContour(T2DElemList& src, T2DElemList& dest);
+
+// The ends of the lines and arcs of one list filed in a grid, so that the continuation
+// of a chain is looked for among the few elements meeting its end instead of the whole
+// list. Slots are the positions in the list when the index was built; taking a slot
+// leaves the list as it is (RemoveTaken drops the taken slots at the end), so FindNext
+// answers exactly as FindNextContourElem would on the list with the taken elements
+// extracted: the same element, the same reversals of the elements examined, the same
+// ties. Reversing an element in place keeps its two ends, so the grid stays valid.
+class TContourEndIndex {
+public:
+  explicit TContourEndIndex(const T2DElemList& list);
+
+  bool FindNext(const T2DElement& elem, bool rightMost, int& slot);
+  T2DElement* Take(int slot);
+  bool IsTaken(int slot) const { return FTaken[static_cast<size_t>(slot)]; }
+  // Removes the taken slots from List (the list indexed), keeping the order of the rest.
+  void RemoveTaken(T2DElemList& list) const;
+
+private:
+  int CellX(double x) const;
+  int CellY(double y) const;
+
+  std::vector<T2DElement*> FElems;
+  std::vector<bool> FTaken;
+  T2DPoint FMin{0, 0};
+  double FCellW = 1, FCellH = 1;
+  int FColumns = 1, FRows = 1;
+  // Slots by cell, ascending within a cell: FSlots[FCellStart[c] .. FCellStart[c + 1]).
+  std::vector<int> FCellStart;
+  std::vector<int> FSlots;
+  std::vector<int> FFound;
+};

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -190,6 +192,75 @@ TEST(ContourSplit, OverlappingArcsOfOneCircleCutAtEachOthersEnds)
 }
 
 // Merging -----------------------------------------------------------------------------
+
+// A crowd of lines, arcs and circles, some very long, some repeated (overlapping), so
+// that boxes meet in many ways.
+void FillCrossingSet(T2DElemList& list, unsigned seed, int count)
+{
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> coord(0, 50), unit(0, 1);
+  while (list.Count() < count) {
+    const double kind = unit(random);
+    const T2DPoint a{coord(random), coord(random)};
+    const T2DPoint b = kind < 0.1 ? T2DPoint{coord(random), coord(random)}
+                                  : a + T2DPoint{coord(random) / 5 - 5, coord(random) / 5 - 5};
+    if (list.Count() > 0 && kind > 0.93) {
+      list.AddCopy(*list[static_cast<int>(unit(random) * list.Count())]);
+    } else if (kind < 0.5) {
+      list.AddLine(a, b);
+    } else if (kind < 0.8) {
+      list.AddArc(a, b, {0, 0}, unit(random) < 0.5)->CalcCenter(0.2 + unit(random) * 4);
+    } else {
+      list.AddCircle(a, 0.5 + unit(random) * 5);
+    }
+  }
+}
+
+class ContourSplitCrowd : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(ContourSplitCrowd, SplitsWhereTheCrossingPointsOfEachElementAre)
+{
+  T2DElemList list;
+  FillCrossingSet(list, GetParam(), 100 + static_cast<int>(GetParam()) * 20);
+  T2DElemList pieces;
+  SplitElemsAtIntersections(list, list, pieces);
+  // Each element's pieces, framed by the crossings gathered against the whole list.
+  int at = 0;
+  for (int i = 0; i < list.Count(); ++i) {
+    const T2DElement& e = *list[i];
+    T2DPointList points;
+    CollectIntersectionPoints(e, list, points);
+    if (e.IsCircle() && points.Count() < 2) {
+      ASSERT_TRUE(pieces[at]->IsCircle());
+      ++at;
+      continue;
+    }
+    T2DPoint s, f;
+    GetElemEndPoint(e, true, s);
+    GetElemEndPoint(e, false, f);
+    if (e.IsCircle()) {
+      s = f = points[0];
+      points.Delete(0);
+    }
+    std::vector<T2DPoint> frame{s};
+    for (int k = 0; k < points.Count(); ++k) {
+      frame.push_back(points[k]);
+    }
+    frame.push_back(f);
+    for (size_t k = 0; k + 1 < frame.size(); ++k, ++at) {
+      ASSERT_LT(at, pieces.Count());
+      T2DPoint p1, p2;
+      GetElemEndPoint(*pieces[at], true, p1);
+      GetElemEndPoint(*pieces[at], false, p2);
+      ASSERT_TRUE(p1.x == frame[k].x && p1.y == frame[k].y) << "element " << i << " piece " << k;
+      ASSERT_TRUE(p2.x == frame[k + 1].x && p2.y == frame[k + 1].y) << "element " << i << " piece " << k;
+    }
+  }
+  EXPECT_EQ(at, pieces.Count());
+  EXPECT_GT(pieces.Count(), list.Count() + list.Count() / 2) << "the crowd must cross itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ContourSplitCrowd, ::testing::Range(1u, 13u));
 
 TEST(ContourMerge, CollinearLines)
 {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -235,6 +236,224 @@ TEST(ContourChaining, NeverRunsStraightBack)
   int index = -1;
   EXPECT_FALSE(FindNextContourElem(list, incoming, false, index));
   EXPECT_TRUE(PointNear(list[0]->AsLine().Pos1, {0, 0})) << "examined candidates are reversed";
+}
+
+// Loose lines and arcs whose ends sit on a small lattice, jittered by less than the
+// tolerance, so that many pieces touch, some overlap (repeated, possibly reversed) and
+// some ends lie just beside each other; a few circles are mixed in.
+class TChainSet {
+public:
+  explicit TChainSet(unsigned seed) : FRandom(seed) {}
+
+  T2DPoint LatticePoint()
+  {
+    std::uniform_int_distribution<int> cell(0, 5);
+    std::uniform_real_distribution<double> jitter(-0.9 * Eps, 0.9 * Eps);
+    const bool exact = Chance(0.4);
+    return {cell(FRandom) + (exact ? 0 : jitter(FRandom)), cell(FRandom) + (exact ? 0 : jitter(FRandom))};
+  }
+
+  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(FRandom) < p; }
+
+  void Fill(T2DElemList& list, int count)
+  {
+    while (list.Count() < count) {
+      if (list.Count() > 0 && Chance(0.15)) {
+        // An overlapping piece: a repeated element, sometimes reversed.
+        std::uniform_int_distribution<int> pick(0, list.Count() - 1);
+        list.AddCopy(*list[pick(FRandom)]);
+        if (Chance(0.5)) {
+          list.Last()->InvertDirection();
+        }
+        continue;
+      }
+      if (Chance(0.05)) {
+        list.AddCircle(LatticePoint(), 0.5);
+        continue;
+      }
+      const T2DPoint a = LatticePoint();
+      const T2DPoint b = LatticePoint();
+      if (PointDistance2D(a, b) < 0.5) {
+        continue;
+      }
+      if (Chance(0.5)) {
+        list.AddLine(a, b);
+      } else {
+        T2DArc* arc = list.AddArc(a, b, {0, 0}, Chance(0.5));
+        arc->CalcCenter(std::uniform_real_distribution<double>(0.3, 2.5)(FRandom));
+      }
+    }
+  }
+
+  // A line arriving at a lattice point from a random direction.
+  T2DLine Probe()
+  {
+    const T2DPoint end = LatticePoint();
+    const double a = std::uniform_real_distribution<double>(0, 2 * Pi)(FRandom);
+    return T2DLine(end - VectorFromAngle2D(1, a), end);
+  }
+
+private:
+  std::mt19937 FRandom;
+};
+
+// Bit-exact geometry: the chaining must not move a single end.
+::testing::AssertionResult SameElement(const T2DElement& a, const T2DElement& b)
+{
+  if (a.ElType() != b.ElType()) {
+    return ::testing::AssertionFailure() << "types " << a.ElType() << " and " << b.ElType();
+  }
+  auto same = [](const T2DPoint& p, const T2DPoint& q) { return p.x == q.x && p.y == q.y; };
+  bool equal = true;
+  if (a.IsLine()) {
+    equal = same(a.AsLine().Pos1, b.AsLine().Pos1) && same(a.AsLine().Pos2, b.AsLine().Pos2);
+  } else if (a.IsArc()) {
+    equal = same(a.AsArc().Pos1, b.AsArc().Pos1) && same(a.AsArc().Pos2, b.AsArc().Pos2) &&
+            same(a.AsArc().Center, b.AsArc().Center) && a.AsArc().ArcDir == b.AsArc().ArcDir;
+  } else if (a.IsCircle()) {
+    equal = same(a.AsCircle().Center, b.AsCircle().Center) && a.AsCircle().CirRadius == b.AsCircle().CirRadius;
+  }
+  return equal ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "geometry differs";
+}
+
+::testing::AssertionResult SameLists(const T2DElemList& a, const T2DElemList& b)
+{
+  if (a.Count() != b.Count()) {
+    return ::testing::AssertionFailure() << "counts " << a.Count() << " and " << b.Count();
+  }
+  for (int i = 0; i < a.Count(); ++i) {
+    if (auto r = SameElement(*a[i], *b[i]); !r) {
+      return r << " at " << i;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The chain built by the plain search over the whole list, one element extracted at a
+// time: the reference the indexed chaining must reproduce.
+void ChainByPlainSearch(T2DElemList& src, T2DElemList& dest)
+{
+  const bool owns = src.OwnsObjects();
+  src.SetOwnsObjects(false);
+  const int chainStart = dest.Count();
+  T2DPoint s, e;
+  GetElemEndPoint(*src[0], true, s);
+  int index = 0;
+  for (;;) {
+    T2DElement* current = src.Extract(index);
+    dest.Add(current);
+    GetElemEndPoint(*current, false, e);
+    if (PointsEqual2D(e, s) || !FindNextContourElem(src, *current, false, index)) {
+      break;
+    }
+  }
+  GetElemEndPoint(*dest.Last(), false, e);
+  if (!PointsEqual2D(e, s)) {
+    for (int i = chainStart; i < dest.Count(); ++i) {
+      dest[i]->InvertDirection();
+    }
+    for (int i = chainStart, j = dest.Count() - 1; i < j; ++i, --j) {
+      dest.Exchange(i, j);
+    }
+    const T2DElement* current = dest.Last();
+    while (FindNextContourElem(src, *current, true, index)) {
+      T2DElement* next = src.Extract(index);
+      dest.Add(next);
+      current = next;
+      GetElemEndPoint(*next, false, e);
+      if (PointsEqual2D(e, s)) {
+        break;
+      }
+    }
+  }
+  src.SetOwnsObjects(owns);
+}
+
+class IndexedChaining : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(IndexedChaining, FindsWhatThePlainSearchFinds)
+{
+  TChainSet set(GetParam());
+  T2DElemList plain, indexed;
+  set.Fill(plain, 60 + static_cast<int>(GetParam() % 5) * 40);
+  indexed.AddList(plain, true);
+  TContourEndIndex ends(indexed);
+  std::vector<int> slotAt(static_cast<size_t>(plain.Count()));
+  for (size_t i = 0; i < slotAt.size(); ++i) {
+    slotAt[i] = static_cast<int>(i);
+  }
+  int hits = 0;
+  for (int step = 0; step < 200 && plain.Count() > 0; ++step) {
+    // Probes from outside, or the elements of the lists themselves (each list its own).
+    const T2DLine outside = set.Probe();
+    const int k = step % plain.Count();
+    const bool own = step % 3 != 0 && !plain[k]->IsCircle();
+    const T2DElement& plainProbe = own ? *plain[k] : static_cast<const T2DElement&>(outside);
+    const T2DElement& indexedProbe = own ? *indexed[slotAt[static_cast<size_t>(k)]] : static_cast<const T2DElement&>(outside);
+    const bool rightMost = set.Chance(0.5);
+    int index = -1, slot = -1;
+    const bool found = FindNextContourElem(plain, plainProbe, rightMost, index);
+    ASSERT_EQ(ends.FindNext(indexedProbe, rightMost, slot), found) << "step " << step;
+    if (found) {
+      ++hits;
+      ASSERT_EQ(slot, slotAt[static_cast<size_t>(index)]) << "step " << step;
+      if (set.Chance(0.6)) {
+        plain.Delete(index);
+        slotAt.erase(slotAt.begin() + index);
+        ends.Take(slot);
+      }
+    }
+    // The reversals made while examining candidates are the same too.
+    for (int i = 0; i < plain.Count(); ++i) {
+      ASSERT_FALSE(ends.IsTaken(slotAt[static_cast<size_t>(i)]));
+      ASSERT_TRUE(SameElement(*plain[i], *indexed[slotAt[static_cast<size_t>(i)]])) << "step " << step << " at " << i;
+    }
+  }
+  EXPECT_GT(hits, 20) << "the set must make the search find continuations";
+}
+
+TEST_P(IndexedChaining, ChainsAsThePlainSearchChains)
+{
+  TChainSet set(GetParam());
+  T2DElemList plainSrc, indexedSrc;
+  set.Fill(plainSrc, 80 + static_cast<int>(GetParam() % 4) * 60);
+  indexedSrc.AddList(plainSrc, true);
+  int longest = 0;
+  while (plainSrc.Count() > 0) {
+    T2DElemList plainChain, indexedChain;
+    ChainByPlainSearch(plainSrc, plainChain);
+    ChainContour(indexedSrc, indexedChain);
+    ASSERT_TRUE(SameLists(plainChain, indexedChain));
+    ASSERT_TRUE(SameLists(plainSrc, indexedSrc)) << "what is left, in order";
+    EXPECT_TRUE(indexedSrc.OwnsObjects());
+    longest = std::max(longest, indexedChain.Count());
+  }
+  EXPECT_EQ(indexedSrc.Count(), 0);
+  EXPECT_GT(longest, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, IndexedChaining, ::testing::Range(1u, 41u));
+
+TEST(ContourChaining, IndexFindsEndsFarFromTheRest)
+{
+  // One far-away pair stretches the grid; ends at huge coordinates share a clamped cell.
+  T2DElemList list;
+  for (int i = 0; i < 40; ++i) {
+    list.AddLine({i * 1.0, 0}, {i + 1.0, 0.0005 * (i % 2)});
+  }
+  list.AddLine({1e17, 1e17}, {2e17, 1e17});
+  list.AddLine({2e17, 1e17}, {2e17, 2e17});
+  list.AddLine({-1e300, 0}, {std::numeric_limits<double>::infinity(), 0});
+  TContourEndIndex ends(list);
+  int slot = -1;
+  ASSERT_TRUE(ends.FindNext(T2DLine({-1, 0}, {0, 0}), false, slot));
+  EXPECT_EQ(slot, 0);
+  ASSERT_TRUE(ends.FindNext(*list[40], false, slot));
+  EXPECT_EQ(slot, 41);
+  EXPECT_FALSE(ends.FindNext(T2DLine({0, 0}, {std::numeric_limits<double>::infinity(), 0}), false, slot));
+  EXPECT_EQ(ListErrorText([&] { ends.Take(43); }), "List index out of bounds (43)");
+  ends.Take(41);
+  EXPECT_EQ(ListErrorText([&] { ends.Take(41); }), "List index out of bounds (41)");
 }
 
 TEST(ContourChaining, EndPointsAndTangents)
