@@ -4,6 +4,7 @@
 #include "kernel3d/Camera3D.h"
 #include "kernel3d/LightSource.h"
 #include "kernel3d/Material.h"
+#include "kernel3d/MeshFilling.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/RayInfo.h"
 #include "kernel3d/Viewport3D.h"
@@ -33,6 +34,7 @@ TDesigner3D::TDesigner3D(TRenderer* ARender)
   FModel->SetName("Model");
   FActiveRoot = FModel.get();
   FMtList = std::make_unique<TMaterialList>(FRender);
+  FGLUTesselator = NewMeshTesselator();
 }
 
 TDesigner3D::~TDesigner3D()
@@ -43,8 +45,9 @@ TDesigner3D::~TDesigner3D()
   FActiveRoot = nullptr;
   FLightList.reset();
   FLayerList.reset();
-  FMtList.reset();
   FreeViewports();
+  FMtList.reset();
+  DeleteMeshTesselator(FGLUTesselator);
   FIDGen.reset();
   FOwnRender.reset();
   FOwnEnvironment.reset();

@@ -32,6 +32,7 @@ using T3DObjectActionProc = std::function<void(TObject3D* Obj)>;
 using TCameraChangeEvent = std::function<void(TCamera3D* Sender)>;
 
 class TMaterialList;
+struct GLUtesselator;
 
 class TDesigner3D {
 public:
@@ -52,6 +53,8 @@ public:
   TUIDGenerator* UIDGen() const { return FIDGen.get(); }
   TList3D* LayerList() const { return FLayerList.get(); }
   TMaterialList* MtList() const { return FMtList.get(); }
+  // Shared by the triangulation of this designer's contours.
+  GLUtesselator* GLUTesselator() const { return FGLUTesselator; }
   TLightSourceList* LightList() const { return FLightList.get(); }
   T3DObjectList* ActiveRoot() const { return FActiveRoot; }
   void ApplyActiveRoot(T3DObjectList* Obj) { FActiveRoot = Obj; }
@@ -225,6 +228,7 @@ private:
   std::vector<TViewport3D*> FViewPorts;
   std::unique_ptr<TModel3D> FModel;
   std::unique_ptr<TMaterialList> FMtList;
+  GLUtesselator* FGLUTesselator = nullptr;
   std::unique_ptr<TList3D> FLayerList;
   T3DObjectList* FActiveRoot = nullptr;
   bool FAlwaysActiveCurrentLayer = false;

@@ -8,6 +8,7 @@
 #include "kernel3d/LightSource.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/ObjectClone3D.h"
+#include "kernel3d/SolidBody.h"
 
 #include <mutex>
 
@@ -21,5 +22,6 @@ void Register3DClasses()
     r.Add(&TLayer3D::ClassInfo, 1002, "Layer");
     r.Add(&T3DObjectClone::ClassInfo, 1003, "Clone");
     r.Add(&TLightSource::ClassInfo, 1006, "Light");
+    r.Add(&TSolidBody::ClassInfo, 2000, "Solid");
   });
 }

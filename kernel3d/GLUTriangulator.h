@@ -1,0 +1,47 @@
+// The triangle list that body builders fill from planar contours (caps of extrusions,
+// faces of trajectory bodies) with the designer's GLU tessellator. GLU's default odd
+// winding rule applies: a region enclosed an even number of times is a hole, whatever
+// the contours' directions.
+#pragma once
+
+#include "geometry/FastList.h"
+#include "kernel3d/TriMesh.h"
+
+#include <deque>
+#include <exception>
+#include <vector>
+
+class TGLUTriangulator : public TTriangleList {
+public:
+  using TTriangleList::TTriangleList;
+
+  // One closed contour; a last vertex repeating the first is not passed, and fewer than
+  // three vertices give nothing.
+  void Triangulate(const TVectorList& Contour, const TVector3d& Normal);
+  // Several contours forming one polygon (outer contours and holes), passed as they are.
+  void Triangulate(const std::vector<TVectorList>& Contours, const TVector3d& Normal);
+
+private:
+  friend void TessVertexCallback(void* VertexData, void* PolygonData);
+  friend void TessEdgeFlagCallback(unsigned char Flag, void* PolygonData);
+  friend void TessCombineCallback(double Coords[3], void* VertexData[4], float Weights[4], void** OutData,
+                                  void* PolygonData);
+
+  // The vertices of one tessellation: the input copied, and the points the tessellator
+  // makes where contours cross. A deque keeps every address while it grows, so the
+  // tessellator may hold them until the polygon ends, however many there are.
+  struct TTessStore {
+    std::vector<TVector3d> Input;
+    std::deque<TVector3d> NewVertices;
+  };
+  void Run(TTessStore& Store, const std::vector<size_t>& ContourEnds, const TVector3d& Normal);
+  void Fail(std::exception_ptr Error);
+
+  T3DTriangle* FTessTriangle = nullptr;
+  int32_t FTessPoint = 0;
+  bool FTessEdgeFlag = false;
+  TVector3d FNormal;
+  // Set only while a tessellation runs.
+  TTessStore* FStore = nullptr;
+  std::exception_ptr FError;
+};
