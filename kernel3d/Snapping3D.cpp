@@ -1,0 +1,1 @@
+#include "kernel3d/Designer3D.h"
