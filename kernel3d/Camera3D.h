@@ -19,6 +19,7 @@ class TViewport3D;
 class TCamera3D;
 class TMatrix3D;
 class TXBSNode;
+struct TPoint;
 
 enum TProjection3d : uint8_t {
   p3dNone,
@@ -56,11 +57,31 @@ public:
   TCamera3D& operator=(const TCamera3D&) = delete;
   virtual ~TCamera3D();
 
-  // Slots 0..3 (slot 4, RotateCamera, comes with the navigation).
+  // Slots 0..4.
   virtual void ApplyProjection(TMatrix3D& M);
   virtual void ApplyModelView(TMatrix3D& M);
   virtual void ApplyTransform(TMatrix3D& M);
   virtual void Changed();
+  // One degree per pixel; TopViewOnly keeps AngleX in [-5, 90].
+  virtual void RotateCamera(const TPoint& OldPos, const TPoint& NewPos, bool TopViewOnly);
+
+  // Navigation.
+  void SetProjection(TProjection3d Value);
+  void RotateTo(const TVector3d& NewViewDir);
+  void RotateLeft(const TQuaternion& Quaternion);
+  void RotateRight(const TQuaternion& Quaternion);
+  void Zoom(double Factor);
+  // Keeps the pixel under the mouse in place.
+  void SetScaleFromPoint(double NewScale, const TPoint& MousePos);
+  // Keeps the window position of a model point.
+  void SetScaleFromPoint(double NewScale, const TVector3d& Pos3);
+  bool IsAnglesEqualTo(double FiX, double FiY) const;
+  void AnimateTo(TCamera3D* Dest);
+  void AnimateTo(const TQuaternion& ARotation);
+  void AnimateTo(double NewAngleX, double NewAngleY);
+  // Changes between the outermost pair play as one animation.
+  void BeginAnimate();
+  void EndAnimate();
 
   // The rotation centre and sphere follow the model's bounds.
   void Update();
@@ -135,7 +156,7 @@ public:
   // For the animation of the navigation.
   TCamera3D* SrcAnimateCamera() const { return FSrcAnimateCamera.get(); }
   int AnimateCount() const { return FAnimateCount; }
-  bool IsAnimating() const { return FIsAnimating; }
+  bool IsAnimating() const { return FIsAnimating || FAnimateCount > 0; }
 
 private:
   enum TCache : uint8_t {
@@ -160,6 +181,9 @@ private:
   bool Cached(TCache C) const { return FAvailable[C]; }
   void SetCached(TCache C) { FAvailable[C] = true; }
   double ModelSphereRad() const;
+  std::unique_ptr<TCamera3D> NewCopy();
+  // The viewport's window rectangle; the whole window for a camera without viewport.
+  void WindowRect(double& WLeft, double& WWidth, double& WBottom, double& WHeight) const;
 
   TDesigner3D* FDesigner = nullptr;
   TViewport3D* FView = nullptr;

@@ -10,7 +10,9 @@
 #include "kernel3d/List3D.h"
 #include "kernel3d/Object3D.h"
 #include "kernel3d/Renderer.h"
+#include "kernel3d/Snapping3D.h"
 #include "kernel3d/UIDGenerator.h"
+#include "kernel3d/Viewport3D.h"
 
 #include <functional>
 #include <memory>
@@ -23,6 +25,9 @@ class TViewport3D;
 class TLightSourceList;
 class TGLCanvas;
 class TRayInfo;
+class TLightSource;
+class TParamAnchor;
+class T3DEdge;
 
 using T2DPaintEvent = std::function<void(TGLCanvas* Canvas)>;
 using TDesigner3DProgressEvent = std::function<void(const std::string& Event, int Progress)>;
@@ -30,6 +35,8 @@ using TRenderEvent = std::function<void(TRenderer* Render)>;
 using TViewRenderEvent = std::function<void(TViewport3D* View)>;
 using T3DObjectActionProc = std::function<void(TObject3D* Obj)>;
 using TCameraChangeEvent = std::function<void(TCamera3D* Sender)>;
+// Milliseconds of a monotonic clock; animations measure their progress with it.
+using TTickClock = std::function<uint32_t()>;
 
 class TMaterialList;
 struct GLUtesselator;
@@ -69,8 +76,23 @@ public:
   // Cameras of the viewports follow a change of the model's size.
   virtual void UpdateCameras();
   int UpdateCamerasCount() const { return FUpdateCamerasCount; }
-  // Fitting the model into the active viewport; the navigation provides it.
-  virtual void ViewAll(int /*Offset*/, bool /*Selection*/) {}
+  // Fits the model (or the selection) into every viewport, in list order.
+  virtual void ViewAll(int Offset, bool Selection);
+
+  // Navigation on the active camera.
+  void RotateTo(double FiDX, double FiDY);
+  void MoveTo(double x, double y);
+  void SetScaleFromPoint(double NewScale, const TPoint& MousePos);
+  // Zooms onto a window rectangle; false for an empty one.
+  bool ViewRect(int x1, int y1, int x2, int y2);
+  // Walk-through steps; a step leaving the sphere of 5 model radii is ignored.
+  void TranslatePosition(double Val);
+  void TranslateSide(double Val);
+  void TranslateHeight(double Val);
+
+  // The clock of the animations (the steady clock unless one is installed).
+  uint32_t TickCount() const;
+  void SetTickClock(TTickClock Value) { FTickClock = std::move(Value); }
 
   // Viewports. The designer owns them; a viewport joins the list when it is made.
   TViewport3D* AddViewport();
@@ -96,6 +118,59 @@ public:
   void GetRayFromPoint(double xp, double yp, TVector3d& RayPos, TVector3d& RayDir) const;
   void GetRayFromPoint(double xp, double yp, TRayInfo* Ray) const;
   T2DPoint ModelToScreen(const TVector3d& Pos) const;
+
+  // Picking: window pixels of the active camera (origin top left, y downwards).
+  T2DPoint ToScreen(const TVector3d& Pos) const { return ModelToScreen(Pos); }
+  // Rounded half to even.
+  TPoint ModelCoordToScreen(const TVector3d& Pos) const;
+  TVector2f ModelCoordToScreen(const TVector3d& Pos, uint8_t xz) const;
+  // The perspective divisor; 1 in parallel projection.
+  double GetPointPerspCorrection(const TVector3d& Pos) const;
+  void CalculateGabaritsInPixels(TPoint& Min, TPoint& Max) const;
+  void CalcScreenGabarits(TVector3d& Min, TVector3d& Max) const;
+  double PointToEdgeDistance(const TPoint& Point, const T3DEdge* Edge) const;
+  // Model length of one pixel at the window centre.
+  double MillimetersInPixel() const;
+  // The model's reusable ray after casting it through the pixel.
+  TRayInfo* GetHitInfo(int x, int y) const;
+  TRayInfo* GetHitInfo(const TPoint& Point) const { return GetHitInfo(Point.X, Point.Y); }
+  bool Get3DPoint(int x, int y, TVector3d& Pos) const;
+  bool GetPointInfo(int x, int y, TVector3d& Pos, TObject3D*& Obj, TMaterial*& Mt) const;
+  bool Get3DObjectAndPosition(int x, int y, TObject3D*& Obj, TVector3d& Pos) const;
+  TObject3D* Get3DObject(int x, int y) const;
+  // Global face normal of the nearest front-facing triangle under the pixel.
+  bool Get3DNormal(double xp, double yp, TVector3d& Normal) const;
+  bool IsPointVisible(const TVector3d& P, bool IgnoreDrawMode) const;
+  TLightSource* GetLightAtPos(int x, int y, bool& Target) const;
+  TVector3d Get3dPointOnPlane(int x, int y, const TVector3d& Pos) const;
+  TVector3d Get3dPointOnPlaneXZ(int x, int y, const TVector3d& Pos) const;
+  TVector3d Get3dPointOnCustomPlane(int x, int y, const TPlane& Plane, const TVector3d& Pos) const;
+  TVector3d Get3dPointOnNearestPlane(int x, int y, const TVector3d& PlanePos) const;
+  double Get3dPointOnLine(int x, int y, const TVector3d& LineStart, const TVector3d& LineDir) const;
+  TVector3d Get3dPointOnLine(int x, int y, const TVector3d& LineStart, const TVector3d& LineDir, uint8_t Dummy) const;
+  // Global axes nearest to the screen directions.
+  TVector3d ObservedDir() const;
+  TVector3d ObservedUpDir() const;
+  TVector3d ObservedRightDir() const;
+  void FindObservedPlane(int& XAxis, int& YAxis, int& ZAxis) const;
+  void FindObservedVectors(TVector3d& XAxis, TVector3d& YAxis, TVector3d& ZAxis) const;
+
+  // Snapping: the best point of the requested kinds near the cursor, ties settled by
+  // depth. Returns the object carrying the point (the model for the user origin and for
+  // crossings) or null.
+  TObject3D* FindBindingPoint(const TPoint& Cursor, TVector3d& Pos, TBindPointTypes Types, double& Distance,
+                              TBindPointType& PointType, TParamAnchor* Anchor, const T3DPointFilter& Filter);
+  // The edge nearest to the cursor under Root; List (may be null) receives every edge
+  // within Distance.
+  T3DEdge* FindEdgeList(TObject3D* Root, const TPoint& CursorPos, double Distance, std::vector<T3DEdge*>* List,
+                        const T3DEdgeFilter& Filter, bool CheckVisibility);
+  T3DEdge* FindEdge(const TPoint& CursorPos, double SearchDistance, const T3DEdgeFilter& Filter,
+                    bool CheckVisibility);
+  T3DEdge* FindEdge(TObject3D* Root, const TPoint& CursorPos, double SearchDistance, const T3DEdgeFilter& Filter,
+                    bool CheckVisibility);
+  // True with Edge null and Pos the crossing when two edges cross near the cursor;
+  // otherwise true with the nearest edge, or false.
+  bool FindEdgeIntPoint(const TPoint& CursorPos, bool SkewLines, TVector3d& Pos, T3DEdge*& Edge, double Distance);
 
   TObject3D* FindObject(int32_t ID) const { return FIDGen->GetObjectByID(ID); }
   TObject3D* GetObjectByID(int32_t ID) const { return FIDGen->GetObjectByID(ID); }
@@ -266,4 +341,5 @@ private:
   bool FC3D = false;
   void* FTagObject = nullptr;
   int FUpdateCamerasCount = 0;
+  TTickClock FTickClock;
 };

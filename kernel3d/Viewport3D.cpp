@@ -5,18 +5,11 @@
 #include "kernel3d/Designer3D.h"
 #include "persistence/XBSNode.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace {
 
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
-
-uint32_t TickCount()
-{
-  using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 }  // namespace
 
@@ -66,10 +59,10 @@ void TViewport3D::SetMaximized(bool Value)
       FTop = stored[3];
     };
     try {
-      const uint32_t startTick = TickCount();
+      const uint32_t startTick = FDS->TickCount();
       double t = 0;
       while (t < 1 - Eps) {
-        t = std::min(1.0, static_cast<double>(TickCount() - startTick) / FDS->AnimateTime());
+        t = std::min(1.0, static_cast<double>(FDS->TickCount() - startTick) / FDS->AnimateTime());
         FLeft = start[0] + (target[0] - start[0]) * t;
         FRight = start[1] + (target[1] - start[1]) * t;
         FBottom = start[2] + (target[2] - start[2]) * t;

@@ -5,11 +5,14 @@
 
 #include "geometry/Geometry2D.h"
 #include "kernel3d/Renderer.h"
+#include "platform/Point.h"
 
 #include <memory>
 
 class TCamera3D;
 class TDesigner3D;
+class TList3D;
+class TObject3D;
 class TXBSNode;
 
 // Margins in pixels.
@@ -60,6 +63,12 @@ public:
   void SetViewOffset(const TRect& Value) { FViewOffset = Value; }
 
   T2DPoint ModelToScreen(const TVector3d& Pos) const;
+
+  // Fits Objects (all visible objects when null or without a box) into the viewport;
+  // an Offset of 0 or less keeps the ViewOffset margins.
+  void ViewAll(int Offset, const TList3D* Objects);
+  void ViewAll(int Offset, bool Selection);
+  void ViewAll(TObject3D* Obj);
 
   void SaveTo(TXBSNode* Node) const;
   void LoadFrom(TXBSNode* Node);

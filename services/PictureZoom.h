@@ -2,11 +2,7 @@
 // pointer, and panning by dragging.
 #pragma once
 
-struct TPoint {
-  int X = 0;
-  int Y = 0;
-  bool operator==(const TPoint&) const = default;
-};
+#include "platform/Point.h"
 
 class TPictureZoom {
 public:

@@ -5,6 +5,7 @@
 #include "kernel3d/Model3D.h"
 #include "kernel3d/TriMesh.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -15,15 +16,19 @@ public:
   int Repaints = 0;
 };
 
-// Counts immediate redraws.
+// Counts immediate redraws; OnUpdate looks at each frame.
 class TCountingUpdates : public TNullRenderer {
 public:
   void Update() override
   {
     ++Updates;
+    if (OnUpdate) {
+      OnUpdate();
+    }
     TNullRenderer::Update();
   }
   int Updates = 0;
+  std::function<void()> OnUpdate;
 };
 
 // An axis-aligned box of twelve outward-facing triangles.
