@@ -9,6 +9,7 @@
 #include "kernel3d/LightSource.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/RayInfo.h"
+#include "kernel3d/SolidBody.h"
 #include "kernel3d/TriMesh.h"
 
 #include <cmath>
@@ -58,10 +59,10 @@ void NearestFrontFace(T3DObjectList* List, const TVector3d& RayPos, const TVecto
       NearestFrontFace(obj->AsList(), RayPos, RayDir, T, Normal, Found);
       continue;
     }
-    TTriMesh* mesh = obj->AsMesh();
-    if (!mesh) {
+    if (!obj->Is<TSolidBody>()) {
       continue;
     }
+    TTriMesh* mesh = obj->AsMesh();
     const TMatrix4 global = mesh->GlobalMatrix();
     const TMatrix4 inv = AffineMatrixInverse(global);
     const TVector3d pos = TransformPoint(RayPos, inv);

@@ -32,9 +32,11 @@ public:
 };
 
 // An axis-aligned box of twelve outward-facing triangles.
-inline TTriMesh* MakeBox(T3DObjectList* Owner, const TVector3d& Lo, const TVector3d& Hi, const std::string& Name)
+// A closed box of twelve outward triangles, as a mesh or a mesh class derived from it.
+template <class TMesh = TTriMesh>
+TMesh* MakeBox(T3DObjectList* Owner, const TVector3d& Lo, const TVector3d& Hi, const std::string& Name)
 {
-  auto* mesh = TObject3D::CreateOwned<TTriMesh>(Owner);
+  auto* mesh = TObject3D::CreateOwned<TMesh>(Owner);
   mesh->SetName(Name);
   TTriangleList* list = mesh->AddTriList();
   const TVector3d center = (Lo + Hi) / 2.0;

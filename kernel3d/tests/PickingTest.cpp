@@ -4,6 +4,7 @@
 #include "kernel3d/Camera3D.h"
 #include "kernel3d/Edge3D.h"
 #include "kernel3d/LightSource.h"
+#include "kernel3d/SolidBody.h"
 #include "kernel3d/Viewport3D.h"
 #include "kernel3d/tests/KernelTestSupport.h"
 
@@ -15,14 +16,14 @@
 
 namespace {
 
-// A cube of half size 1 about the origin in a 1024 x 512 window. Parallel: 512 pixels
+// A solid cube of half size 1 about the origin in a 1024 x 512 window. Parallel: 512 pixels
 // per two model units at scale 1, so window and model coordinates convert exactly.
 class PickingScene : public testing::Test {
 protected:
   void SetUp() override
   {
     ds.SetWindowSize(1024, 512);
-    box = MakeBox(ds.Model(), {-1, -1, -1}, {1, 1, 1}, "box");
+    box = MakeBox<TSolidBody>(ds.Model(), {-1, -1, -1}, {1, 1, 1}, "box");
     camera().Update();
   }
   void Parallel(double Scale = 1)
@@ -114,6 +115,18 @@ TEST_F(PickingScene, HitsAtTheCursor)
   ASSERT_TRUE(ds.Get3DNormal(511, 255, n));
   EXPECT_NEAR((n - ZAxis).Length(), 0, 1e-12);
   EXPECT_FALSE(ds.Get3DNormal(5, 5, n));
+}
+
+TEST_F(PickingScene, NormalsComeFromSolidBodiesOnly)
+{
+  Parallel();
+  // A plain mesh in front of the body: its faces are hit, but the normal is the body's.
+  TTriMesh* sheet = MakeBox(ds.Model(), {-0.5, -0.5, 1.5}, {0.5, 0.5, 1.6}, "sheet");
+  sheet->RotateX(0.3);
+  ds.Model()->SizeChanged();
+  TVector3d n;
+  ASSERT_TRUE(ds.Get3DNormal(511, 255, n));
+  EXPECT_NEAR((n - ZAxis).Length(), 0, 1e-12);
 }
 
 TEST_F(PickingScene, NormalOfATurnedBodyIsGlobal)
