@@ -33,3 +33,8 @@ private:
 
 // The one registry of the program.
 T3DRegisteredClasses& Registered3DClasses();
+
+// Registers every scene class with its stream number and XML tag, in the order the
+// documents rely on; the first call does it, later calls do nothing. Runs at start-up
+// before any document is read.
+void Register3DClasses();

@@ -377,3 +377,12 @@ TRayInfo* TModel3D::RayModelIntersect(const TVector3d& Pos, const TVector3d& Dir
   RayIntersect(FTempRay.get());
   return FTempRay.get();
 }
+
+TRayInfo* TModel3D::RayModelIntersect(int RayX, int RayY)
+{
+  DS()->GetRayFromPoint(RayX, RayY, FTempRay.get());
+  FTempRay->SetFindFirstIntersection(false);
+  FTempRay->Start();
+  RayIntersect(FTempRay.get());
+  return FTempRay.get();
+}

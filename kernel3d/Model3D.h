@@ -16,7 +16,7 @@
 
 class TModel3D;
 
-using TNotifyEvent = std::function<void(TObject3D* Sender)>;
+using TObjectNotifyEvent = std::function<void(TObject3D* Sender)>;
 using TModelEvent = std::function<void(TModel3D* Model)>;
 
 class TModel3D : public T3DObjectList {
@@ -90,6 +90,8 @@ public:
   static constexpr int MaxBuildsPerObject = 64;
 
   TRayInfo* RayModelIntersect(const TVector3d& Pos, const TVector3d& Dir, double Distance, bool FindFirst);
+  // The eye ray through a window pixel of the designer's active camera, all hits.
+  TRayInfo* RayModelIntersect(int RayX, int RayY);
 
   void SelectionChanged(TObject3D* Obj);
   void HighlightChanged(TObject3D* Obj);
@@ -101,8 +103,8 @@ public:
   double ModelBuildAccuracy() const { return FModelBuildAccuracy; }
   int GlobalUpdateLevel() const { return FGlobalUpdateLevel; }
 
-  TNotifyEvent OnSelectionChange;
-  TNotifyEvent OnSelectionChangeForAction;
+  TObjectNotifyEvent OnSelectionChange;
+  TObjectNotifyEvent OnSelectionChangeForAction;
   TModelEvent OnObjectTransform;
   TModelEvent OnObjectTransformForAction;
 

@@ -48,6 +48,8 @@ TObject3D::TObject3D(const TObject3DInit& Init) : FUID(Init.UID), FOwner(Init.Ow
   SizeChanged();
 }
 
+TAppEnvironment* TObject3D::Environment() const { return FDS ? FDS->Environment() : nullptr; }
+
 TObject3D::~TObject3D()
 {
   SetSelected(false);

@@ -32,6 +32,7 @@ class TModel3D;
 class TUIDGenerator;
 class IObject3DMem;
 class TTriMesh;
+class TAppEnvironment;
 
 
 enum TObject3DFlag : uint16_t {
@@ -143,6 +144,8 @@ public:
 
   // Identity and plain properties.
   TDesigner3D* DS() const { return FDS; }
+  // The designer's settings tree; none without a designer.
+  TAppEnvironment* Environment() const;
   TModel3D* Model() const { return FModel; }
   T3DObjectList* Owner() const { return FOwner; }
   int GetOwnerIndex() const;

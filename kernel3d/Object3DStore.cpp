@@ -10,11 +10,11 @@
 #include "kernel3d/ParamAnchor.h"
 #include "geometry/Routines3D.h"
 #include "kernel3d/XBS3D.h"
+#include "kernel3d/XmlValues.h"
 #include "persistence/Stream.h"
 
 #include <pugixml.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -22,67 +22,6 @@
 void TXBSDocDeleter::operator()(TXBSDoc* Doc) const { delete Doc; }
 
 namespace {
-
-// XML values are child elements; a value equal to its default is left out, as model
-// files are written.
-std::string FloatText(double v)
-{
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
-void XmlWrite(pugi::xml_node& Node, const char* Name, const std::string& Value, const std::string& Default)
-{
-  if (Value != Default) {
-    Node.append_child(Name).text().set(Value.c_str());
-  }
-}
-
-void XmlWriteInt(pugi::xml_node& Node, const char* Name, int32_t Value, int32_t Default)
-{
-  if (Value != Default) {
-    Node.append_child(Name).text().set(Value);
-  }
-}
-
-void XmlWriteBool(pugi::xml_node& Node, const char* Name, bool Value, bool Default)
-{
-  if (Value != Default) {
-    Node.append_child(Name).text().set(Value ? "True" : "False");
-  }
-}
-
-void XmlWriteFloat(pugi::xml_node& Node, const char* Name, double Value, double Default)
-{
-  if (std::fabs(Value - Default) > 1e-12) {
-    Node.append_child(Name).text().set(FloatText(Value).c_str());
-  }
-}
-
-std::string XmlRead(const pugi::xml_node& Node, const char* Name, const std::string& Default = {})
-{
-  const pugi::xml_node c = Node.child(Name);
-  return c ? std::string(c.text().get()) : Default;
-}
-
-int32_t XmlReadInt(const pugi::xml_node& Node, const char* Name, int32_t Default)
-{
-  const pugi::xml_node c = Node.child(Name);
-  return c ? c.text().as_int(Default) : Default;
-}
-
-bool XmlReadBool(const pugi::xml_node& Node, const char* Name, bool Default)
-{
-  const pugi::xml_node c = Node.child(Name);
-  return c ? c.text().as_bool(Default) : Default;
-}
-
-double XmlReadFloat(const pugi::xml_node& Node, const char* Name, double Default)
-{
-  const pugi::xml_node c = Node.child(Name);
-  return c ? c.text().as_double(Default) : Default;
-}
 
 bool IsNumericKey(const TVariant& Key) { return Key.IsInteger() || Key.IsFloat(); }
 

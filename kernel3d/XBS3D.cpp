@@ -5,6 +5,7 @@
 #include "kernel3d/Layer3D.h"
 #include "kernel3d/List3D.h"
 #include "kernel3d/Model3D.h"
+#include "persistence/GeometryStore.h"
 
 TXBS3D::TXBS3D(TDesigner3D* ADS) : FDS(ADS) { SetVersion(FormatVersion); }
 
@@ -112,5 +113,28 @@ void TXBS3D::LoadList(TXBSNode* Parent, TList3D* List)
 {
   for (int i = 0; i < Parent->Count(); ++i) {
     List->Add(LoadObj(Parent->GetNode(i), nullptr));
+  }
+}
+
+void TXBS3D::SaveListGCS(const TList3D* List, TXBSNode* Parent)
+{
+  for (TObject3D* o : *List) {
+    TXBSNode* node = Parent->NodeNew("Obj");
+    SaveObj(o, node);
+    if (o->Owner() && !o->Owner()->GetIsDefaultTransform()) {
+      WriteMatrixToXBS(*node, "GMatrix", o->GlobalMatrix());
+    }
+  }
+}
+
+void TXBS3D::LoadListGCS(TXBSNode* Parent, TList3D* List)
+{
+  for (int i = 0; i < Parent->Count(); ++i) {
+    TXBSNode* node = Parent->GetNode(i);
+    std::unique_ptr<TObject3D> obj(LoadObj(node, nullptr));
+    if (node->FindNode("GMatrix")) {
+      obj->SetLocalMatrix(ReadMatrixFromXBS(node, "GMatrix"));
+    }
+    List->Add(obj.release());
   }
 }

@@ -27,12 +27,17 @@ public:
   void SaveObj(TObject3D* Obj, TXBSNode* Node);
   void SaveList(const T3DObjectList* List, TXBSNode* Parent);
   void SaveList(const TList3D* List, TXBSNode* Parent);
+  // As SaveList; an object whose owners are placed away from the identity also keeps
+  // its global matrix under "GMatrix", so that it can be loaded where it was seen.
+  void SaveListGCS(const TList3D* List, TXBSNode* Parent);
   // With an owner the object belongs to it; without, the caller owns the result.
   TObject3D* LoadObj(TXBSNode* Node, T3DObjectList* Owner);
   TObject3D* LoadToObj(TXBSNode* Node, TObject3D* Obj);
   void LoadList(TXBSNode* Parent, T3DObjectList* List);
   // Every node becomes a detached object appended to List; the caller owns them.
   void LoadList(TXBSNode* Parent, TList3D* List);
+  // As the previous; an object with "GMatrix" takes it as its own placement.
+  void LoadListGCS(TXBSNode* Parent, TList3D* List);
 
   TDesigner3D* DS() const { return FDS; }
   bool RestoreID() const { return FRestoreID; }

@@ -15,6 +15,17 @@ public:
   int Repaints = 0;
 };
 
+// Counts immediate redraws.
+class TCountingUpdates : public TNullRenderer {
+public:
+  void Update() override
+  {
+    ++Updates;
+    TNullRenderer::Update();
+  }
+  int Updates = 0;
+};
+
 // An axis-aligned box of twelve outward-facing triangles.
 inline TTriMesh* MakeBox(T3DObjectList* Owner, const TVector3d& Lo, const TVector3d& Hi, const std::string& Name)
 {

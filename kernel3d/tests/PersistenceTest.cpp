@@ -32,10 +32,7 @@ class RegistryEnvironment : public testing::Environment {
 public:
   void SetUp() override
   {
-    TObject3D::RegisterClass(&TModel3D::ClassInfo, 1000, "Model");
-    TObject3D::RegisterClass(&T3DObjectList::ClassInfo, 1000, "List");
-    TObject3D::RegisterClass(&TLayer3D::ClassInfo, 1002, "Layer");
-    TObject3D::RegisterClass(&T3DObjectClone::ClassInfo, 1003, "Clone");
+    Register3DClasses();
     TObject3D::RegisterClass(&TStoredProbe::ClassInfo, 55000, "Probe");
   }
 };
