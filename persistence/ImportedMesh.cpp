@@ -167,14 +167,18 @@ void TImportedMesh::CalcTextureMatrix(TTriangleList* List)
   tm.Translate(tx, ty, 0);
 }
 
-TMaterial* TImportedMesh::FindOrAddMaterial(const std::string& Name, bool& Added)
+TMaterial* TImportedMesh::FindOrAddMaterial(const std::string& LibraryName, bool& Added)
 {
   if (!DS()) {
     throw E3DError("Can not import a mesh outside DS");
   }
+  std::string name = LibraryText(LibraryName);
+  if (name.empty()) {
+    name = RandomMaterialName();
+  }
   TMaterialList* list = DS()->MtList();
-  Added = !list->MaterialExists(Name);
-  return list->AddMaterial(Name);
+  Added = !list->MaterialExists(name);
+  return list->AddMaterial(name);
 }
 
 void TImportedMesh::LoadFromFile(const std::string& FileName)
@@ -189,12 +193,8 @@ void TImportedMesh::LoadFromFile(const std::string& FileName)
 
 void TImportedMesh::LoadMesh(IF3DMesh& Mesh)
 {
-  std::string name = LibraryText(Mesh.GetName());
-  if (name.empty()) {
-    name = RandomMaterialName();
-  }
   bool added = false;
-  TMaterial* mt = FindOrAddMaterial(name, added);
+  TMaterial* mt = FindOrAddMaterial(Mesh.GetName(), added);
   if (added) {
     std::shared_ptr<IF3DMaterial> source;
     Mesh.GetMaterial(source);
@@ -231,12 +231,8 @@ void TImportedMesh::LoadMesh(IF3DMesh& Mesh)
 
 void TImportedMesh::LoadMesh2(IImportMesh& Mesh)
 {
-  std::string name = LibraryText(Mesh.getMaterialName());
-  if (name.empty()) {
-    name = RandomMaterialName();
-  }
   bool added = false;
-  TMaterial* mt = FindOrAddMaterial(name, added);
+  TMaterial* mt = FindOrAddMaterial(Mesh.getMaterialName(), added);
   if (added) {
     mt->SetTransparentValue(0);
   }

@@ -47,7 +47,9 @@ public:
   static void SwapEdgeFlags(T3DTriangle& T);
 
 private:
-  TMaterial* FindOrAddMaterial(const std::string& Name, bool& Added);
+  // The designer's material of a name as a library gives it ("Mtl" and random digits
+  // for none); Added tells whether it is new.
+  TMaterial* FindOrAddMaterial(const std::string& LibraryName, bool& Added);
 };
 
 class TImportedAsm : public TFurnAsm {
