@@ -6,12 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 // Marks the offset lines and arcs among the pieces (caps and connectors stay unmarked);
 // only its address is used.
