@@ -256,7 +256,9 @@ class SolidKernelCreateTest : public SolidKernelCallsTest,
 
 TEST_P(SolidKernelCreateTest, FactorySlotMakesItsKindOfSolid)
 {
-  ISolid* solid = (API->*GetParam().Create)();
+  const TCreateCase& c = GetParam();
+  IC3DAPI* api = API;
+  ISolid* solid = (api->*c.Create)();
   ASSERT_NE(solid, nullptr);
   const std::string prefix = std::string("Create ") + GetParam().Kind + " ";
   const std::string created = Fake->Take();
