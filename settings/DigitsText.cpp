@@ -55,15 +55,6 @@ std::string VariantToStrDigits(const TVariant& V)
   switch (V.VarType()) {
   case varNull:
     return {};
-  case varSmallint:
-  case varInteger:
-  case varShortInt:
-  case varByte:
-  case varWord:
-  case varLongWord:
-  case varInt64:
-  case varUInt64:
-    return V.AsString();
   case varSingle:
   case varDouble:
     return FloatToStrDigits(V.AsFloat());
