@@ -181,38 +181,39 @@ TFileStream::~TFileStream()
     ::close(FHandle);
 }
 
-int64_t TFileStream::Read(void* Buffer, int64_t Count)
+namespace {
+
+// Moves Count bytes through Io (read or write) in pieces, retrying on interruption;
+// stops at the end of the file or on an error and answers how many bytes were moved.
+template <class TByte, class TIo>
+int64_t TransferAll(TByte* P, int64_t Count, TIo Io)
 {
-  auto* p = static_cast<uint8_t*>(Buffer);
   int64_t total = 0;
   while (Count > 0) {
-    const ssize_t n = ::read(FHandle, p, static_cast<size_t>(std::min<int64_t>(Count, 1 << 30)));
+    const ssize_t n = Io(P, static_cast<size_t>(std::min<int64_t>(Count, 1 << 30)));
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
       break;
-    p += n;
+    P += n;
     total += n;
     Count -= n;
   }
   return total;
 }
 
+} // namespace
+
+int64_t TFileStream::Read(void* Buffer, int64_t Count)
+{
+  return TransferAll(static_cast<uint8_t*>(Buffer), Count,
+                     [this](uint8_t* p, size_t n) { return ::read(FHandle, p, n); });
+}
+
 int64_t TFileStream::Write(const void* Buffer, int64_t Count)
 {
-  auto* p = static_cast<const uint8_t*>(Buffer);
-  int64_t total = 0;
-  while (Count > 0) {
-    const ssize_t n = ::write(FHandle, p, static_cast<size_t>(std::min<int64_t>(Count, 1 << 30)));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    p += n;
-    total += n;
-    Count -= n;
-  }
-  return total;
+  return TransferAll(static_cast<const uint8_t*>(Buffer), Count,
+                     [this](const uint8_t* p, size_t n) { return ::write(FHandle, p, n); });
 }
 
 int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin)

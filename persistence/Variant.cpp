@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -31,6 +32,17 @@ std::string_view Trim(std::string_view S)
   while (!S.empty() && (S.back() == ' ' || S.back() == '\t'))
     S.remove_suffix(1);
   return S;
+}
+
+// "True" or "False" in any case, blanks around allowed: the text forms of a Boolean.
+std::optional<bool> TextAsBool(std::string_view Text)
+{
+  const std::string_view t = Trim(Text);
+  if (SameTextAscii(t, "True"))
+    return true;
+  if (SameTextAscii(t, "False"))
+    return false;
+  return std::nullopt;
 }
 
 // Round half to even into 64 bits; values beyond its range overflow.
@@ -221,11 +233,8 @@ int64_t TVariant::AsInt64() const
     double f;
     if (TryStrToFloat(FText, f))
       return RoundToInt64(f);
-    const std::string_view t = Trim(FText);
-    if (SameTextAscii(t, "True"))
-      return -1;
-    if (SameTextAscii(t, "False"))
-      return 0;
+    if (const auto b = TextAsBool(FText))
+      return *b ? -1 : 0;
     CastError(varInt64);
   }
   default:
@@ -275,11 +284,8 @@ double TVariant::AsFloat() const
     double f;
     if (TryStrToFloat(FText, f))
       return f;
-    const std::string_view t = Trim(FText);
-    if (SameTextAscii(t, "True"))
-      return -1;
-    if (SameTextAscii(t, "False"))
-      return 0;
+    if (const auto b = TextAsBool(FText))
+      return *b ? -1.0 : 0.0;
     CastError(varDouble);
   }
   default:
@@ -299,13 +305,10 @@ bool TVariant::AsBool() const
   case varOleStr:
   case varString:
   case varUString: {
-    const std::string_view t = Trim(FText);
-    if (SameTextAscii(t, "True"))
-      return true;
-    if (SameTextAscii(t, "False"))
-      return false;
+    if (const auto b = TextAsBool(FText))
+      return *b;
     double f;
-    if (TryStrToFloat(t, f))
+    if (TryStrToFloat(Trim(FText), f))
       return f != 0;
     CastError(varBoolean);
   }

@@ -45,5 +45,5 @@ double TextToFloat(std::string_view text);
 // Pattern formatting: up to three sections separated by ";" (positive, negative,
 // zero); "0" is a digit always shown, "#" a digit shown when significant, "." the
 // decimal separator and "," in the integer part switches on thousands grouping.
-// Other characters before the first and after the last placeholder are copied.
+// Other characters before the first and after the last digit symbol are copied.
 std::string FormatFloat(std::string_view pattern, double value);
