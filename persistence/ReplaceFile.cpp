@@ -17,6 +17,22 @@ int WriteFileReplacing(const std::string& FileName, const std::function<bool(std
   std::filesystem::path folder = target.parent_path();
   if (folder.empty())
     folder = ".";
+  struct stat old {};
+  mode_t mode;
+  if (stat(target.c_str(), &old) == 0) {
+    if (S_ISDIR(old.st_mode))
+      return EISDIR;
+    // The rename needs only the folder's permission, so a file its owner made read-only
+    // would be replaced without this. The mode bits also hold for root, whom access lets
+    // write anything.
+    if ((old.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)
+      return EACCES;
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
   std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   std::vector<char> tempName(pattern.begin(), pattern.end());
   tempName.push_back('\0');
@@ -24,20 +40,6 @@ int WriteFileReplacing(const std::string& FileName, const std::function<bool(std
   if (fd < 0)
     return errno;
 
-  struct stat old {};
-  mode_t mode;
-  if (stat(target.c_str(), &old) == 0) {
-    if (S_ISDIR(old.st_mode)) {
-      close(fd);
-      unlink(tempName.data());
-      return EISDIR;
-    }
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
   std::FILE* file = fdopen(fd, "w+b");
   if (file == nullptr) {
     int error = errno;

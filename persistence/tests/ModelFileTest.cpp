@@ -264,6 +264,30 @@ TEST_F(ModelFileTest, SaveToFileReplacesTheOldFileAndReadsBack)
   EXPECT_EQ(files, 1);
 }
 
+TEST_F(ModelFileTest, ReadOnlyFileIsKeptAndTheSaveRaises)
+{
+  const std::string dir = testing::TempDir() + "/modelfile_readonly";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string name = dir + "/item.f3d";
+  {
+    TXBS3DFile file(&DS);
+    file.WriteHeader();
+    file.ArticleNode()->WriteString("Name", "Old");
+    file.SaveToFile(name);
+  }
+  std::filesystem::permissions(name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  const auto size = std::filesystem::file_size(name);
+  TXBS3DFile file(&DS);
+  file.WriteHeader();
+  file.ArticleNode()->WriteString("Name", "New name");
+  EXPECT_THROW(file.SaveToFile(name), EFCreateError);
+  EXPECT_EQ(TXBS3DFile::GetFastenerName(name), "Old\r");
+  EXPECT_EQ(std::filesystem::file_size(name), size);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(ModelFileTest, FastenerOfEmptyFurnitureListIsAnError)
 {
   TMemoryStream s(SavedFile(PngOf(2, 2, 0)));

@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 #include "persistence/DbfIII.h"
+#include "persistence/Stream.h"
 #include "services/DialogAnswerer.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +269,21 @@ TEST_F(ProjectFileTest, SavingKeepsTheRestOfAnExistingFile)
     EXPECT_TRUE(F.child("Type") && F.child("Count"));
   }
   EXPECT_EQ(Files, 2);
+}
+
+TEST_F(ProjectFileTest, ReadOnlyFileIsKeptAndTheSaveRaises)
+{
+  const std::string FileName = PathOf("Order.bprj");
+  const std::string Old = "<?xml version=\"1.0\"?>\n<Document><DataProject/></Document>";
+  std::ofstream(FileName) << Old;
+  std::filesystem::permissions(FileName, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+  auto P = NewProject();
+  P->AddItem("new.b3d", "", "");
+  EXPECT_THROW(P->SaveToFile(FileName), EFCreateError);
+  EXPECT_NE(P->ProjectName(), FileName) << "the project did not become that file";
+  const std::vector<std::uint8_t> Bytes = ReadWholeFile(FileName);
+  EXPECT_EQ(std::string(Bytes.begin(), Bytes.end()), Old);
 }
 
 TEST_F(ProjectFileTest, LoadAnswersFalseForUnknownOrBrokenInput)

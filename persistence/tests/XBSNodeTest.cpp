@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -637,6 +639,27 @@ TEST_F(XbsFiles, FailedSaveLeavesOldFileAndNoTemporary)
   doc.SaveToFile(name);
   doc.NodeNew("bad")->SetValue(TVariant::Int64(1));
   EXPECT_THROW(doc.SaveToFile(name), EWriteError);
+  TXBSDoc loaded;
+  loaded.LoadFromFile(name);
+  EXPECT_EQ(loaded.ReadInteger("v"), 1);
+  EXPECT_EQ(FilesInDir(), 1u);
+}
+
+TEST_F(XbsFiles, ReadOnlyDocumentIsKeptAndTheSaveRaisesTheCreateError)
+{
+  const std::string name = (Dir / "doc.xbs").string();
+  TXBSDoc doc;
+  doc.WriteInteger("v", 1);
+  doc.SaveToFile(name);
+  std::filesystem::permissions(name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  doc.OverwriteInteger("v", 2);
+  try {
+    doc.SaveToFile(name);
+    ADD_FAILURE() << "no error";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + name + "\". " + std::strerror(EACCES));
+  }
   TXBSDoc loaded;
   loaded.LoadFromFile(name);
   EXPECT_EQ(loaded.ReadInteger("v"), 1);

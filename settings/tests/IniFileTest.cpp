@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 class IniFileTest : public TSettingsHome {
 protected:
   std::string IniName() const { return (FRoot / "test.ini").string(); }
@@ -118,6 +120,17 @@ TEST_F(IniFileTest, NewFileIsCreatedByUpdateFile)
   TMvrIniFile ini(IniName());
   EXPECT_EQ(12, ini.ReadInteger("Main", "Count", 0));
   EXPECT_TRUE(ini.ReadBool("Main", "On", false));
+}
+
+TEST_F(IniFileTest, ReadOnlyFileIsKeptAndUpdateFileRaises)
+{
+  WriteText(IniName(), "[Main]\r\nCount=1\r\n");
+  std::filesystem::permissions(IniName(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                              std::filesystem::perms::others_read);
+  TMvrIniFile ini(IniName());
+  ini.WriteInteger("Main", "Count", 12);
+  EXPECT_THROW(ini.UpdateFile(), EWriteError);
+  EXPECT_EQ("[Main]\r\nCount=1\r\n", ReadText(IniName()));
 }
 
 TEST_F(IniFileTest, EraseDeleteAndCaseSensitivity)

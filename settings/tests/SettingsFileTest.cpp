@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -166,6 +168,45 @@ TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFileAndTellsTheUser)
   ASSERT_EQ(1u, FDialogs->Messages.size());
   EXPECT_EQ(mtError, FDialogs->Messages[0].DlgType);
   EXPECT_NE(std::string::npos, FDialogs->Messages[0].Text.find(longName));
+}
+
+TEST_F(SettingsFileTest, ReadOnlyFileIsKeptAndTheUserIsTold)
+{
+  const std::string old = "<Settings><Main><Language>lt</Language></Main></Settings>";
+  const std::string oldPresets = "<CutEdge><Cuts/><Edges/></CutEdge>";
+  const std::string presets = SettingsDir() + "CutEdge.xml";
+  WriteText(SettingsFile(), old);
+  WriteText(presets, oldPresets);
+  const auto readOnly =
+      std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+  std::filesystem::permissions(SettingsFile(), readOnly);
+  std::filesystem::permissions(presets, readOnly);
+  {
+    TMvrParams params(SettingsFile(), false);
+    params.Reload();
+    params.Main().ActiveLanguage = "en";
+    params.GetCutEdgeDoc();
+    EXPECT_FALSE(params.SaveToIni());
+  }
+  EXPECT_EQ(old, ReadText(SettingsFile()));
+  EXPECT_EQ(oldPresets, ReadText(presets)) << "a read-only presets file stays as it was, without a message";
+  ASSERT_EQ(1u, FDialogs->Messages.size());
+  EXPECT_EQ(mtError, FDialogs->Messages[0].DlgType);
+  EXPECT_NE(std::string::npos, FDialogs->Messages[0].Text.find(SettingsFile()));
+  EXPECT_NE(std::string::npos, FDialogs->Messages[0].Text.find(std::strerror(EACCES)));
+}
+
+TEST_F(SettingsFileTest, ReadOnlyPresetsFileIsKeptAndTheSaveRaises)
+{
+  const std::string presets = SettingsDir() + "CutEdge.xml";
+  const std::string oldPresets = "<CutEdge><Cuts/><Edges/></CutEdge>";
+  WriteText(presets, oldPresets);
+  std::filesystem::permissions(presets, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::others_read);
+  TCutEdgeDocument doc;
+  doc.LoadFromFile(presets);
+  EXPECT_THROW(doc.SaveToFile(presets), EWriteError);
+  EXPECT_EQ(oldPresets, ReadText(presets));
 }
 
 TEST_F(SettingsFileTest, ReloadReadsAbsentValuesAsDefaults)
