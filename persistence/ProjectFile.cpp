@@ -4,6 +4,7 @@
 #include "persistence/Library.h"
 #include "persistence/ReplaceFile.h"
 #include "persistence/TextCase.h"
+#include "persistence/XmlFile.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 
 namespace {
 
@@ -39,6 +39,17 @@ bool IsPlainFile(const std::string& Path)
 {
   std::error_code Error;
   return std::filesystem::is_regular_file(std::filesystem::u8path(Path), Error);
+}
+
+// False for a missing or broken file; a file refused for its nesting or encoding is
+// an error of the project's structure.
+bool LoadProjectDocument(pugi::xml_document& Doc, const std::string& FileName, unsigned Options)
+{
+  try {
+    return LoadXmlFile(Doc, FileName, Options);
+  } catch (const EXmlFileError& E) {
+    throw EFilerError("Cannot read file \"" + FileName + "\". " + E.Message());
+  }
 }
 
 int ReadItemInteger(const pugi::xml_node& Node, const char* Name, int Default)
@@ -257,7 +268,7 @@ bool TProjectFile::LoadFromFile(const std::string& FileName)
   } else if (Ext == ".bprj") {
     pugi::xml_document Doc;
     Clear();
-    if (Doc.load_file(std::filesystem::u8path(FileName).c_str(), pugi::parse_default, pugi::encoding_utf8))
+    if (LoadProjectDocument(Doc, FileName, pugi::parse_default))
       Result = LoadFromXml(Doc);
   }
   if (Result)
@@ -383,29 +394,17 @@ pugi::xml_node ChildOrNew(pugi::xml_node Parent, const char* Name)
   return Child ? Child : Parent.append_child(Name);
 }
 
-void EnsureDeclaration(pugi::xml_document& Doc)
-{
-  if (Doc.first_child().type() == pugi::node_declaration)
-    return;
-  pugi::xml_node Decl = Doc.prepend_child(pugi::node_declaration);
-  Decl.append_attribute("version") = "1.0";
-  Decl.append_attribute("encoding") = "UTF-8";
-}
-
 } // namespace
 
 void TProjectFile::SaveToFile(const std::string& FileName)
 {
   pugi::xml_document Doc;
-  if (IsPlainFile(FileName) &&
-      !Doc.load_file(std::filesystem::u8path(FileName).c_str(), pugi::parse_default | pugi::parse_declaration,
-                     pugi::encoding_utf8))
-    Doc.reset();
-  EnsureDeclaration(Doc);
+  // A broken file is replaced; one refused for its nesting or encoding raises and stays.
+  if (IsPlainFile(FileName))
+    LoadProjectDocument(Doc, FileName, pugi::parse_default | pugi::parse_declaration);
+  DeclareXmlUtf8(Doc);
   WriteToNode(ChildOrNew(ChildOrNew(Doc, "Document"), "DataProject"));
-  std::ostringstream Out;
-  Doc.save(Out, "  ", pugi::format_default, pugi::encoding_utf8);
-  const std::string Text = Out.str();
+  const std::string Text = XmlDocumentText(Doc);
   const int Error = WriteFileReplacing(FileName, [&Text](std::FILE* File) {
     return std::fwrite(Text.data(), 1, Text.size(), File) == Text.size();
   });
@@ -417,11 +416,9 @@ void TProjectFile::SaveToFile(const std::string& FileName)
 std::string TProjectFile::SaveToString() const
 {
   pugi::xml_document Doc;
-  EnsureDeclaration(Doc);
+  DeclareXmlUtf8(Doc);
   WriteToNode(Doc.append_child("Document").append_child("DataProject"));
-  std::ostringstream Out;
-  Doc.save(Out, "  ", pugi::format_default, pugi::encoding_utf8);
-  return Out.str();
+  return XmlDocumentText(Doc);
 }
 
 // ---------------------------------------------------------------------------

@@ -98,10 +98,12 @@ public:
 
   // ".bprj" projects and legacy ".dbf" project tables; false for other files and for
   // an unreadable item list. A legacy table raises EFilerError for a table without
-  // file names and for files outside the folders of the settings (items stay loaded).
+  // file names and for files outside the folders of the settings (items stay loaded);
+  // a project raises it when nested too deeply or in an unknown encoding.
   bool LoadFromFile(const std::string& FileName);
   bool LoadFromString(const std::string& Value);
-  // Keeps whatever else an existing file holds.
+  // Keeps whatever else an existing file holds. An existing file that is refused on
+  // reading as LoadFromFile refuses it raises EFilerError and stays as it is.
   void SaveToFile(const std::string& FileName);
   std::string SaveToString() const;
 

@@ -1,6 +1,7 @@
 #include "settings/MvrParams.h"
 
 #include "persistence/ReplaceFile.h"
+#include "persistence/XmlFile.h"
 #include "platform/WindowMessages.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
@@ -9,7 +10,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 
 TMvrParams* MvrParams = nullptr;
 
@@ -17,22 +17,11 @@ namespace {
 
 constexpr unsigned SettingsParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
+// False for a missing or broken file (its tree is then empty); a file refused for its
+// nesting or encoding raises EXmlFileError.
 bool LoadDocument(pugi::xml_document& doc, const std::string& fileName)
 {
-  if (doc.load_file(fileName.c_str(), SettingsParseOptions, pugi::encoding_auto))
-    return true;
-  doc.reset(); // a broken file leaves a partial tree behind
-  return false;
-}
-
-void EnsureDeclaration(pugi::xml_document& doc)
-{
-  pugi::xml_node first = doc.first_child();
-  if (first && first.type() == pugi::node_declaration)
-    return;
-  pugi::xml_node decl = doc.prepend_child(pugi::node_declaration);
-  decl.append_attribute("version").set_value("1.0");
-  decl.append_attribute("encoding").set_value("UTF-8");
+  return LoadXmlFile(doc, fileName, SettingsParseOptions);
 }
 
 } // namespace
@@ -79,7 +68,11 @@ void TMvrParams::Reload()
 void TMvrParams::LoadFromIni()
 {
   pugi::xml_document doc;
-  LoadDocument(doc, FFileName); // a missing or broken file reads as defaults
+  try {
+    LoadDocument(doc, FFileName); // a missing or broken file reads as defaults
+  } catch (const EXmlFileError&) {
+    // So does a refused one; saving then tells the user and leaves it alone.
+  }
   pugi::xml_node root = doc.document_element();
   if (!root)
     root = doc.append_child("Settings");
@@ -106,9 +99,14 @@ void TMvrParams::LoadFromIni()
 bool TMvrParams::SaveToIni()
 {
   pugi::xml_document doc;
-  if (!LoadDocument(doc, FFileName))
-    doc.reset();
-  EnsureDeclaration(doc);
+  try {
+    LoadDocument(doc, FFileName);
+  } catch (const EXmlFileError& E) {
+    // Merging into a file that could not be read would lose what it holds.
+    TDialogs::ErrBox(TranslateFmt("Не удалось сохранить настройки в файл %s: %s", {FFileName, E.Message()}));
+    return false;
+  }
+  DeclareXmlUtf8(doc);
   pugi::xml_node root = doc.document_element();
   if (!root)
     root = doc.append_child("Settings");
@@ -129,9 +127,7 @@ bool TMvrParams::SaveToIni()
   FModelTreeOptions->SaveTo(FindOrCreateChild(root, "ModelTree"));
   CopyXmlElement(FFormData.document_element(), FindOrCreateChild(root, "FormData"));
 
-  std::ostringstream out;
-  doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-  const std::string text = out.str();
+  const std::string text = XmlDocumentText(doc);
   // Written beside the old file and renamed over it: a failed write keeps the old
   // settings instead of leaving a truncated file.
   const int error = WriteFileReplacing(FFileName, [&](std::FILE* file) {

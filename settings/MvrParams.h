@@ -59,7 +59,8 @@ public:
   void Reload();
   void LoadFromIni();
   // Merges the sections into the file and replaces it. False when the file could not
-  // be written: the old file is then unchanged and the user has been told.
+  // be written, or was refused on reading (nested too deeply, an unknown encoding):
+  // the old file is then unchanged and the user has been told.
   bool SaveToIni();
 
   TCutEdgeDocument& GetCutEdgeDoc();

@@ -1,15 +1,40 @@
 #include "persistence/ProjectFile.h"
 
 #include "TestFiles.h"
+#include "persistence/CodePage.h"
 #include "persistence/DbfIII.h"
 #include "persistence/Stream.h"
+#include "persistence/TextCodecs.h"
 #include "services/DialogAnswerer.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace {
+
+std::string Nested(const std::string& Name, size_t Levels, const std::string& Inner)
+{
+  std::string Text;
+  for (size_t I = 0; I < Levels; ++I)
+    Text += "<" + Name + ">";
+  Text += Inner;
+  for (size_t I = 0; I < Levels; ++I)
+    Text += "</" + Name + ">";
+  return Text;
+}
+
+std::string FileText(const std::string& FileName)
+{
+  std::ifstream In(FileName, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+}
+
+void WriteFileText(const std::string& FileName, const std::string& Text)
+{
+  std::ofstream(FileName, std::ios::binary) << Text;
+}
 
 // Every kind of document in its own folder under the scratch folder.
 class TTestFolders : public IPathInterface {
@@ -300,6 +325,108 @@ TEST_F(ProjectFileTest, LoadAnswersFalseForUnknownOrBrokenInput)
                                  "</DataProject></Document>"));
   EXPECT_TRUE(P->LoadFromString("<Document/>"));
   EXPECT_EQ(P->Count(), 0);
+}
+
+TEST_F(ProjectFileTest, DeeplyNestedForeignElementsSaveInSizeLinearInTheirDepth)
+{
+  const std::string FileName = PathOf("Deep.bprj");
+  const std::string Input = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document><Owner a=\"1\">" +
+                            Nested("Level", 2000, "deep") +
+                            "</Owner><DataProject><ListFiles><File><Name>a.b3d</Name></File></ListFiles>"
+                            "</DataProject></Document>";
+  WriteFileText(FileName, Input);
+  auto P = NewProject();
+  ASSERT_TRUE(P->LoadFromFile(FileName));
+  P->AddItem("b.b3d", "", "");
+  P->SaveToFile(FileName);
+  const std::string Saved = FileText(FileName);
+  EXPECT_LT(Saved.size(), 3 * Input.size()); // indenting every level again wrote some 8 MB
+
+  pugi::xml_document Doc;
+  ASSERT_TRUE(Doc.load_string(Saved.c_str()));
+  pugi::xml_node Node = Doc.child("Document").child("Owner");
+  EXPECT_STREQ(Node.attribute("a").value(), "1");
+  for (int I = 0; I < 2000; ++I)
+    Node = Node.child("Level");
+  EXPECT_STREQ(Node.text().get(), "deep");
+  auto Back = NewProject();
+  ASSERT_TRUE(Back->LoadFromFile(FileName));
+  EXPECT_EQ(Back->Count(), 2);
+  Back->SaveToFile(FileName);
+  EXPECT_EQ(FileText(FileName), Saved);
+}
+
+struct TRefusedProject {
+  const char* Label;
+  std::string Bytes;
+  const char* Reason;
+  friend void PrintTo(const TRefusedProject& C, std::ostream* Out) { *Out << C.Label; }
+};
+
+class RefusedProjectTest : public ProjectFileTest, public ::testing::WithParamInterface<TRefusedProject> {};
+
+TEST_P(RefusedProjectTest, RaisesOnLoadAndSaveAndIsNotWrittenOver)
+{
+  const std::string FileName = PathOf("Refused.bprj");
+  WriteFileText(FileName, GetParam().Bytes);
+  auto P = NewProject();
+  try {
+    P->LoadFromFile(FileName);
+    FAIL() << "the project was read"; // a refused text must not be saved over below
+  } catch (const EFilerError& E) {
+    EXPECT_NE(E.Message().find(FileName), std::string::npos) << E.Message();
+    EXPECT_NE(E.Message().find(GetParam().Reason), std::string::npos) << E.Message();
+  }
+  EXPECT_EQ(P->ProjectName(), "");
+  P->AddItem("new.b3d", "", "");
+  EXPECT_THROW(P->SaveToFile(FileName), EFilerError);
+  EXPECT_EQ(FileText(FileName), GetParam().Bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedProjectTest,
+    ::testing::Values(TRefusedProject{"NestedTooDeeply",
+                                      "<Document><Owner>" + Nested("L", 5001, "x") +
+                                          "</Owner><DataProject><ListFiles/></DataProject></Document>",
+                                      "nested deeper than 5000 levels"},
+                      TRefusedProject{"NestedHundredThousandLevels",
+                                      "<Document><DataProject><ListFiles/></DataProject>" +
+                                          Nested("L", 100000, "x") + "</Document>",
+                                      "nested deeper than 5000 levels"},
+                      TRefusedProject{"UnknownEncoding",
+                                      "<?xml version=\"1.0\" encoding=\"koi9-x\"?><Document><DataProject><ListFiles>"
+                                      "<File><Name>a.b3d</Name></File></ListFiles></DataProject></Document>",
+                                      "Unknown encoding \"koi9-x\""}),
+    [](const auto& Info) { return std::string(Info.param.Label); });
+
+TEST_F(ProjectFileTest, ProjectInAnotherEncodingIsReadAndSavedAsUtf8)
+{
+  const std::string Items = "<Document><DataProject><ListFiles><File><Name>Стол.b3d</Name><Note>Заметка</Note>"
+                            "</File></ListFiles></DataProject></Document>";
+  std::string Utf16 = "\xFF\xFE";
+  for (const char16_t Unit : Utf8ToUtf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + Items)) {
+    Utf16 += static_cast<char>(Unit & 0xFF);
+    Utf16 += static_cast<char>(Unit >> 8);
+  }
+  const std::string Cp1251 =
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" + Utf8ToCodePage(Items, CodePageAnsi);
+  for (const std::string& Bytes : {Cp1251, Utf16}) {
+    const std::string FileName = PathOf("Encoded.bprj");
+    WriteFileText(FileName, Bytes);
+    auto P = NewProject();
+    ASSERT_TRUE(P->LoadFromFile(FileName));
+    ASSERT_EQ(P->Count(), 1);
+    EXPECT_EQ(P->Items(0)->Name(), "Стол.b3d");
+    EXPECT_EQ(P->Items(0)->Note(), "Заметка");
+    P->SaveToFile(FileName);
+    const std::string Saved = FileText(FileName);
+    EXPECT_EQ(Saved.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"), 0u) << Saved.substr(0, 60);
+    EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(Saved)), Saved) << "valid UTF-8";
+    EXPECT_NE(Saved.find("<Name>Стол.b3d</Name>"), std::string::npos);
+    auto Back = NewProject();
+    ASSERT_TRUE(Back->LoadFromFile(FileName));
+    EXPECT_EQ(Back->Items(0)->Note(), "Заметка");
+  }
 }
 
 // ---------------------------------------------------------------------------
