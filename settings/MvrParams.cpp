@@ -99,12 +99,23 @@ void TMvrParams::LoadFromIni()
 bool TMvrParams::SaveToIni()
 {
   pugi::xml_document doc;
+  bool parsed = false;
   try {
-    LoadDocument(doc, FFileName);
+    parsed = LoadDocument(doc, FFileName);
   } catch (const EXmlFileError& E) {
     // Merging into a file that could not be read would lose what it holds.
     TDialogs::ErrBox(TranslateFmt("Не удалось сохранить настройки в файл %s: %s", {FFileName, E.Message()}));
     return false;
+  }
+  std::error_code ec;
+  namespace fs = std::filesystem;
+  const fs::file_status old = fs::status(FFileName, ec);
+  const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  // A read-only file is left to the refusal of the write below.
+  if (!parsed && fs::is_regular_file(old) && (old.permissions() & writable) != fs::perms::none) {
+    // A file that is no XML is replaced by the settings, as it always was; what it held
+    // stays beside it, so a hand edit gone wrong costs nothing.
+    fs::copy_file(FFileName, FFileName + ".damaged", fs::copy_options::overwrite_existing, ec);
   }
   DeclareXmlUtf8(doc);
   pugi::xml_node root = doc.document_element();

@@ -156,6 +156,8 @@ TEST_F(SettingsFileTest, MalformedFileGivesDefaultsAndIsReplacedOnSave)
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file(SettingsFile().c_str()));
   EXPECT_STREQ("ru", doc.document_element().child("Main").child_value("Language"));
+  // What the damaged file held is kept beside it.
+  EXPECT_EQ("<Settings><Main><Language>en</Lang", ReadText(SettingsFile() + ".damaged"));
 }
 
 TEST_F(SettingsFileTest, ValueOutOfRangeKeepsItsDefaultAndTheRestIsRead)
