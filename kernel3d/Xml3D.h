@@ -28,7 +28,7 @@ public:
   TXml3D& operator=(const TXml3D&) = delete;
   virtual ~TXml3D();
 
-  // Slots 0, 1: the model file fills them in.
+  // Whole files: the model file fills them in.
   virtual void SaveToFile(const std::string& /*AFileName*/) {}
   virtual void LoadFromFile(const std::string& /*AFileName*/) {}
 

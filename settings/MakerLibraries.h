@@ -20,8 +20,10 @@ inline constexpr const char* FurnitureMaterialsLibraryName = "Pluvet.dll";
 inline constexpr const char* MaterialsBaseLibraryName = "Gorlan.dll";
 
 using TWindowHandle = uintptr_t;
-// The application's main window as the libraries get it; 0 without one.
-extern TWindowHandle ApplicationWindowHandle;
+// The application's main window as the libraries get it; 0 without one. The main
+// window installs itself; the handle installed before is returned.
+TWindowHandle SetApplicationWindowHandle(TWindowHandle Handle);
+TWindowHandle ApplicationWindowHandle();
 
 class IMakerInterface {
 public:

@@ -30,14 +30,14 @@ TMvrParams::TMvrParams(std::string AFileName, bool SaveOnDestroy)
     : FFileName(std::move(AFileName)), FSaveOnDestroy(SaveOnDestroy)
 {
   FFormData.append_child("FormData");
-  FColors = std::make_unique<TMvrParamsColors>();
+  FColors = std::make_unique<TMvrParamsColors>(FDrafting);
   FParamsGL = std::make_unique<TMvrParamsGL>();
   FPaths = std::make_shared<TMvrParamsPaths>();
   FMebel = std::make_unique<TMvrParamsMebel>();
-  FLines = std::make_unique<TMvrParamsLines>();
+  FLines = std::make_unique<TMvrParamsLines>(FDrafting);
   FText = std::make_unique<TMvrParamsText>();
   FMain = std::make_unique<TMvrParamsMain>();
-  FDrawing = std::make_unique<TMvrParamsDrawing>();
+  FDrawing = std::make_unique<TMvrParamsDrawing>(FDrafting);
   FClipboardPasteParams = std::make_unique<TMvrModelViewParams>();
   FSaveToLinesParams = std::make_unique<TMvrModelViewParams>();
   FPrintModelParams = std::make_unique<TMvrModelViewParams>();
@@ -76,20 +76,8 @@ void TMvrParams::LoadFromIni()
   pugi::xml_node root = doc.document_element();
   if (!root)
     root = doc.append_child("Settings");
-  FMain->LoadFromXml(FindOrCreateChild(root, "Main"));
-  FPaths->LoadFromXml(FindOrCreateChild(root, "Paths"));
-  FParamsGL->LoadFromXml(FindOrCreateChild(root, "Set3D"));
-  FColors->LoadFromXml(FindOrCreateChild(root, "Colors"));
-  FMebel->LoadFromXml(FindOrCreateChild(root, "Furniture"));
-  FLines->LoadFromXml(FindOrCreateChild(root, "Lines"));
-  FText->LoadFromXml(FindOrCreateChild(root, "Text"));
-  FDrawing->LoadFromXml(FindOrCreateChild(root, "Drawings"));
-  FFurnPositions.LoadFromXml(FindOrCreateChild(root, "FurnPositions"));
-  TDialogs::LoadFromXml(FindOrCreateChild(root, "Dialogs"));
-  FClipboardPasteParams->LoadFromXml(FindOrCreateChild(root, "ClipboardPasteParams"));
-  FSaveToLinesParams->LoadFromXml(FindOrCreateChild(root, "SaveToLinesParams"));
-  FPrintModelParams->LoadFromXml(FindOrCreateChild(root, "PrintModelParams"));
-  FModelTreeOptions->LoadFrom(FindOrCreateChild(root, "ModelTree"));
+  for (const TSettingsSection& section : SettingsSections())
+    section.Load(*this, FindOrCreateChild(root, section.Name));
   FFormData.reset();
   pugi::xml_node formData = FFormData.append_child("FormData");
   if (pugi::xml_node stored = root.child("FormData"))
@@ -122,20 +110,8 @@ bool TMvrParams::SaveToIni()
   if (!root)
     root = doc.append_child("Settings");
   root.set_name("Settings");
-  FMain->SaveToXml(FindOrCreateChild(root, "Main"));
-  FMebel->SaveToXml(FindOrCreateChild(root, "Furniture"));
-  FPaths->SaveToXml(FindOrCreateChild(root, "Paths"));
-  FParamsGL->SaveToXml(FindOrCreateChild(root, "Set3D"));
-  FColors->SaveToXml(FindOrCreateChild(root, "Colors"));
-  FLines->SaveToXml(FindOrCreateChild(root, "Lines"));
-  FText->SaveToXml(FindOrCreateChild(root, "Text"));
-  FDrawing->SaveToXml(FindOrCreateChild(root, "Drawings"));
-  FFurnPositions.SaveToXml(FindOrCreateChild(root, "FurnPositions"));
-  TDialogs::SaveToXml(FindOrCreateChild(root, "Dialogs"));
-  FClipboardPasteParams->SaveToXml(FindOrCreateChild(root, "ClipboardPasteParams"));
-  FSaveToLinesParams->SaveToXml(FindOrCreateChild(root, "SaveToLinesParams"));
-  FPrintModelParams->SaveToXml(FindOrCreateChild(root, "PrintModelParams"));
-  FModelTreeOptions->SaveTo(FindOrCreateChild(root, "ModelTree"));
+  for (const TSettingsSection& section : SettingsSections())
+    section.Save(*this, FindOrCreateChild(root, section.Name));
   CopyXmlElement(FFormData.document_element(), FindOrCreateChild(root, "FormData"));
 
   const std::string text = XmlDocumentText(doc);

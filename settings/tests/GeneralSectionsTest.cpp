@@ -46,11 +46,12 @@ TEST_F(GeneralSectionsTest, ColoursClampTheMarkSizeAndLayerColourFollowsBackgrou
                          TCase{"<Colors><LCSSize>11</LCSSize><LayerColor>255</LayerColor></Colors>", 3, 0},
                          TCase{"<Colors><LCSSize>10</LCSSize></Colors>", 10, 0}}) {
     pugi::xml_document doc;
-    TMvrParamsColors colors;
-    DefaultLayerColor = 123;
+    TDraftingState drafting;
+    TMvrParamsColors colors(drafting);
+    drafting.DefaultLayerColor = 123;
     colors.LoadFromXml(ParseXml(doc, c.Xml));
     EXPECT_EQ(c.Size, colors.LskSize) << c.Xml;
-    EXPECT_EQ(c.Layer, DefaultLayerColor) << c.Xml;
+    EXPECT_EQ(c.Layer, drafting.DefaultLayerColor) << c.Xml;
   }
 }
 

@@ -170,6 +170,7 @@ TEST_F(LaunchTest, LibrariesGetTheSettingsFoldersAndTheMaterialsLibraryIsCreated
 {
   TFakeLibraries libraries;
   SetMakerLibraries(&libraries);
+  const TWindowHandle window = SetApplicationWindowHandle(0x1234);
   TMvrParams params("", false);
   MvrParams = &params;
   params.Main().ActiveLanguage = "lt";
@@ -186,6 +187,7 @@ TEST_F(LaunchTest, LibrariesGetTheSettingsFoldersAndTheMaterialsLibraryIsCreated
   EXPECT_EQ(params.Paths().DocSet(), libraries.Contexts[0].SettingsFolder);
   EXPECT_EQ(params.Paths().TEXTUR.GetPath(), libraries.Contexts[0].TexturesFolder);
   EXPECT_EQ("lt", libraries.Contexts[0].Language);
+  EXPECT_EQ(TWindowHandle(0x1234), libraries.Contexts[0].Window);
   std::string base;
   EXPECT_TRUE(ShowMaterialBaseForm(base));
   EXPECT_EQ("/bases/chosen.fdb", base);
@@ -196,4 +198,5 @@ TEST_F(LaunchTest, LibrariesGetTheSettingsFoldersAndTheMaterialsLibraryIsCreated
   EXPECT_EQ("", name);
   MvrParams = nullptr;
   SetMakerLibraries(nullptr);
+  EXPECT_EQ(TWindowHandle(0x1234), SetApplicationWindowHandle(window));
 }

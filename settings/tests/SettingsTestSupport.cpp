@@ -1,7 +1,6 @@
 #include "settings/tests/SettingsTestSupport.h"
 
 #include "services/Dialogs.h"
-#include "settings/DraftingState.h"
 #include "settings/MakerLibraries.h"
 #include "settings/SettingsFolders.h"
 
@@ -20,7 +19,6 @@ void TSettingsHome::SetUp()
   SetProgramFolder(ProgramDir());
   SetSpecialFolderPath(CSIDL_APPDATA, ConfigDir());
   SetSpecialFolderPath(CSIDL_PERSONAL, DocsDir());
-  ResetDraftingState();
   TDialogs::ClearExcludeList();
   FDialogs = std::make_unique<TDialogAnswerer>();
 }

@@ -1,6 +1,6 @@
 // A temporary home for the settings tests: the program, configuration and
-// documents folders point into a fresh folder, the drafting state and the message
-// exclusions start clean, and dialogs are answered by a recorder.
+// documents folders point into a fresh folder, the message exclusions start clean,
+// and dialogs are answered by a recorder.
 #pragma once
 
 #include "services/DialogAnswerer.h"
