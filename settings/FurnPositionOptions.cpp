@@ -47,7 +47,7 @@ void TFurnPositionOptions::LoadFromXml(pugi::xml_node Node)
   FRecursivePositions = ReadSettingBool(compare, "Hierarchical", false);
   // The accuracy is written as a floating value; an integral one reads as the integer.
   double accuracy = 2;
-  const char* text = SettingText(compare, "Accuracy");
+  const char* text = XmlChildText(compare, "Accuracy");
   if (text && ParseSettingFloat(text, accuracy) && accuracy >= 0 && accuracy <= 4294967295.0 &&
       accuracy == std::floor(accuracy))
     FComparisonAccuracyType = static_cast<uint32_t>(accuracy);

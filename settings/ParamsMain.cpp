@@ -20,7 +20,7 @@ bool DeleteFirst(TStringList& list, const std::string& fileName)
 // default rather than failing the whole load.
 void ReadTreeBool(const pugi::xml_node& node, const char* name, bool& value)
 {
-  const char* text = SettingText(node, name);
+  const char* text = XmlChildText(node, name);
   if (!text)
     return;
   switch (*text) {
