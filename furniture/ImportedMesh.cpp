@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <numbers>
 #include <random>
 #include <utility>
@@ -76,14 +75,10 @@ std::shared_ptr<IF3DMesh> ForeignMesh(IF3DFile& File, int32_t Index)
 
 std::string RandomMaterialName()
 {
-  static std::mutex lock;
-  static std::mt19937 engine{std::random_device{}()};
+  // Each thread draws from its own generator: imports on workers share nothing.
+  thread_local std::mt19937 engine{std::random_device{}()};
   std::uniform_int_distribution<uint32_t> below(0, 2147483646);
-  uint32_t n;
-  {
-    std::lock_guard guard(lock);
-    n = below(engine);
-  }
+  const uint32_t n = below(engine);
   char buf[16];
   std::snprintf(buf, sizeof buf, "Mtl%08X", n);
   return buf;

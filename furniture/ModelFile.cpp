@@ -27,8 +27,7 @@ bool PeekMagic(TStream& Stream, uint32_t& Magic)
   if (n != 4) {
     return false;
   }
-  Magic = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-          static_cast<uint32_t>(b[3]) << 24;
+  Magic = GetLE<uint32_t>(b);
   return true;
 }
 
@@ -132,8 +131,7 @@ void TXBS3DFile::LoadFromStream(TStream& Stream)
 {
   uint8_t b[4] = {};
   const int64_t n = Stream.Read(b, 4);
-  const uint32_t magic = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+  const uint32_t magic = GetLE<uint32_t>(b);
   if (n != 4 || (magic != ModelFileHeader && magic != ModelFileHeaderNoHeader)) {
     throw EReadError("Invalid XBS file header");
   }

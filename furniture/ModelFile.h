@@ -8,6 +8,7 @@
 #include "kernel3d/XBS3D.h"
 #include "kernel3d/Xml3D.h"
 #include "furniture/FurnitureModel.h"
+#include "platform/LittleEndian.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,8 +20,7 @@ class TStream;
 // The magics as read little-endian from the file's first four bytes.
 inline constexpr uint32_t MagicOf(const char (&M)[5])
 {
-  return static_cast<uint32_t>(static_cast<uint8_t>(M[0])) | static_cast<uint32_t>(static_cast<uint8_t>(M[1])) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(M[2])) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(M[3])) << 24;
+  return GetLE<uint32_t>(M);
 }
 inline constexpr uint32_t ModelFileHeader = MagicOf("JQ85");
 inline constexpr uint32_t ModelFileHeaderNoHeader = MagicOf("JQSL");

@@ -3,9 +3,9 @@
 #include "kernel3d/ClassRegistry3D.h"
 #include "kernel3d/List3D.h"
 #include "kernel3d/ObjectList3D.h"
-#include "kernel3d/XmlValues.h"
 #include "persistence/XBSError.h"
 #include "persistence/ZlibStream.h"
+#include "services/XmlValues.h"
 
 #include <cstring>
 #include <sstream>

@@ -1,10 +1,12 @@
 #include "persistence/ReplaceFile.h"
 
+#include "persistence/TempFile.h"
+
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 int WriteFileReplacing(const std::string& FileName, const std::function<bool(std::FILE* File)>& Writer)
 {
@@ -33,20 +35,17 @@ int WriteFileReplacing(const std::string& FileName, const std::function<bool(std
     umask(mask);
     mode = 0666 & ~mask;
   }
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  std::vector<char> tempName(pattern.begin(), pattern.end());
-  tempName.push_back('\0');
-  int fd = mkstemp(tempName.data());
-  if (fd < 0)
-    return errno;
 
-  std::FILE* file = fdopen(fd, "w+b");
-  if (file == nullptr) {
-    int error = errno;
-    close(fd);
-    unlink(tempName.data());
-    return error;
+  std::optional<TTempFile> temp;
+  try {
+    temp.emplace("." + target.filename().string() + ".", folder.string());
+  } catch (const ETempFileError& e) {
+    return e.code().value();
   }
+  std::FILE* file = fdopen(temp->Handle(), "w+b");
+  if (file == nullptr)
+    return errno;
+  temp->TakeHandle();
   errno = 0;
   bool ok = Writer(file);
   ok = ok && std::fflush(file) == 0 && fsync(fileno(file)) == 0 && fchmod(fileno(file), mode) == 0;
@@ -55,11 +54,11 @@ int WriteFileReplacing(const std::string& FileName, const std::function<bool(std
     ok = false;
     error = errno != 0 ? errno : EIO;
   }
-  if (ok && std::rename(tempName.data(), target.c_str()) != 0) {
+  if (ok && std::rename(temp->Path().c_str(), target.c_str()) != 0) {
     ok = false;
     error = errno;
   }
-  if (!ok)
-    unlink(tempName.data());
+  if (ok)
+    temp->Release();
   return ok ? 0 : error;
 }

@@ -1,6 +1,6 @@
 #include "projects/ExternalInfo.h"
 
-#include "persistence/TextCase.h"
+#include "services/TextCase.h"
 
 #include <charconv>
 #include <cmath>

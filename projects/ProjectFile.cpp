@@ -3,8 +3,8 @@
 #include "persistence/DbfIII.h"
 #include "persistence/Library.h"
 #include "persistence/ReplaceFile.h"
-#include "persistence/TextCase.h"
 #include "persistence/XmlFile.h"
+#include "services/TextCase.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 

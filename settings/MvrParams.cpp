@@ -5,7 +5,7 @@
 #include "platform/WindowMessages.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
-#include "settings/ProgramLauncher.h"
+#include "settings/RunApplication.h"
 #include "settings/SettingsValues.h"
 
 #include <cstring>

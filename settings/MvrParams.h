@@ -85,7 +85,7 @@ public:
   void Activate() {}
   void DeActivate() {}
 
-  // Starts ExeName with FileName and Params (see ProgramLauncher.h).
+  // Starts ExeName with FileName and Params (see RunApplication.h).
   bool RunApplication(const std::string& ExeName, const std::string& FileName, const std::string& Params);
 
 private:

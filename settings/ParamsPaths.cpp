@@ -1,5 +1,6 @@
 #include "settings/ParamsPaths.h"
 
+#include "persistence/TempFile.h"
 #include "services/Localization.h"
 #include "settings/Registry.h"
 #include "settings/SettingsFolders.h"
@@ -176,9 +177,8 @@ TMvrParamsPaths::TMvrParamsPaths()
   LastActiveDescr = FRW.Descr;
 
   FEXE = ProgramFolder();
-  std::error_code error;
-  const fs::path temp = fs::temp_directory_path(error);
-  FWinTempDir = error ? std::string() : IncludeTrailingPathDelimiter(temp.string());
+  const std::string temp = TempFolder();
+  FWinTempDir = temp.empty() ? std::string() : IncludeTrailingPathDelimiter(temp);
   FDocSet = SettingsFolder();
   FDocuments = GetSpecialFolderPath(CSIDL_PERSONAL) + ProgramSubFolder + PathDelim;
   ForceDirectories(FDocuments);

@@ -4,7 +4,7 @@ namespace SettingKeysDetail {
 
 bool ReadTextBool(const pugi::xml_node& Node, const char* Name, bool Default)
 {
-  const char* text = SettingText(Node, Name);
+  const char* text = XmlChildText(Node, Name);
   if (!text)
     return Default;
   switch (*text) {

@@ -1,5 +1,6 @@
 #include "widgets/FileDialogs.h"
 
+#include "platform/Color.h"
 #include "services/Localization.h"
 #include "widgets/PaintBoxWMF.h"
 #include "widgets/QtText.h"
@@ -233,13 +234,11 @@ bool TQtFileDialogRunner::RunColor(TColor& Color)
     Dialog = new QColorDialog(QApplication::activeWindow());
     QObject::connect(qApp, &QObject::destroyed, [] { Dialog = nullptr; });
   }
-  const uint32_t Value = static_cast<uint32_t>(Color);
-  Dialog->setCurrentColor(QColor(Value & 0xFF, (Value >> 8) & 0xFF, (Value >> 16) & 0xFF));
+  Dialog->setCurrentColor(QColor(RedOf(Color), GreenOf(Color), BlueOf(Color)));
   if (Dialog->exec() != QDialog::Accepted)
     return false;
   const QColor C = Dialog->currentColor();
-  Color = static_cast<TColor>(static_cast<uint32_t>(C.red()) | (static_cast<uint32_t>(C.green()) << 8) |
-                              (static_cast<uint32_t>(C.blue()) << 16));
+  Color = RgbColor(C.red(), C.green(), C.blue());
   return true;
 }
 

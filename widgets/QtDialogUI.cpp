@@ -1,5 +1,6 @@
 #include "widgets/QtDialogUI.h"
 
+#include "platform/Color.h"
 #include "widgets/InputQueryForm.h"
 #include "widgets/QtText.h"
 #include "widgets/TaskDialog.h"
@@ -69,8 +70,7 @@ bool TQtDialogUI::ColorDialog(TColor& color)
   const QColor chosen = QColorDialog::getColor(Qt::white, QApplication::activeWindow());
   if (!chosen.isValid())
     return false;
-  color = static_cast<TColor>(chosen.red()) | (static_cast<TColor>(chosen.green()) << 8) |
-          (static_cast<TColor>(chosen.blue()) << 16);
+  color = RgbColor(chosen.red(), chosen.green(), chosen.blue());
   return true;
 }
 

@@ -33,7 +33,7 @@ struct TFakeF3DFile : IF3DFile {
   void GetMesh(int32_t Index, std::shared_ptr<IF3DMesh>& Mesh) override { Mesh = Meshes.at(static_cast<size_t>(Index)); }
 };
 
-struct TFakeImportMesh : IImportMesh {
+struct TFakeImportMesh final : IImportMesh {
   std::string Name, MaterialName;
   std::vector<TImportVertex> Vertices;
   std::vector<TImportTri> Triangles;
@@ -67,7 +67,7 @@ struct TFakeImportMesh : IImportMesh {
   void setMaterialName(const std::string&) override {}
 };
 
-struct TFakeImportFile : IImportFile {
+struct TFakeImportFile final : IImportFile {
   std::string Name;
   std::vector<std::unique_ptr<TFakeImportMesh>> Meshes;
   int* Deleted = nullptr;

@@ -9,6 +9,7 @@
 #include "persistence/GeometryStore.h"
 #include "kernel3d/Model3D.h"
 #include "persistence/Stream.h"
+#include "persistence/TempFile.h"
 #include "persistence/XBSDoc.h"
 #include "settings/SettingsValues.h"
 
@@ -243,8 +244,8 @@ TEST_F(ModelFileTest, XmlModelFileRoundTripWithThumbnail)
 
 TEST_F(ModelFileTest, SaveToFileReplacesTheOldFileAndReadsBack)
 {
-  const std::string dir = testing::TempDir() + "/modelfile_save";
-  std::filesystem::create_directories(dir);
+  const TTempFolder folder("kd_modelfile_");
+  const std::string dir = folder.Path();
   const std::string name = dir + "/item.f3d";
   {
     TXBS3DFile file(&DS);
@@ -292,7 +293,8 @@ TEST_F(ModelFileTest, ReadOnlyFileIsKeptAndTheSaveRaises)
 TEST_F(ModelFileTest, FastenerOfEmptyFurnitureListIsAnError)
 {
   TMemoryStream s(SavedFile(PngOf(2, 2, 0)));
-  const std::string dir = testing::TempDir();
+  const TTempFolder folder("kd_modelfile_");
+  const std::string dir = folder.Path();
   TXBS3DFile file(&DS);
   file.LoadFromStream(s);
   file.SaveToFile(dir + "/empty.f3d");

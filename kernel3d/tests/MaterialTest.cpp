@@ -1,6 +1,7 @@
 #include "kernel3d/Material.h"
 #include "kernel3d/tests/StoreBytes.h"
 #include "persistence/ExStream.h"
+#include "persistence/TempFile.h"
 #include "persistence/XBSDoc.h"
 #include "persistence/XBSNode.h"
 
@@ -276,14 +277,15 @@ TEST(MaterialList, EmptyNameIsNonameAndUpdatesSilenceOnAdd)
 
 TEST(MaterialList, FileOfAnotherKindReturnsFalse)
 {
-  const std::string path = testing::TempDir() + "/not_materials.bin";
+  const TTempFolder folder("kd_materials_");
+  const std::string path = folder.PathOf("not_materials.bin");
   {
     TExFileStream s(path, fmCreate);
     s.WriteString("Material");
   }
   TMaterialList list;
   EXPECT_FALSE(list.LoadFromFile(path));
-  EXPECT_FALSE(list.LoadFromFile(testing::TempDir() + "/missing/none.bin"));
+  EXPECT_FALSE(list.LoadFromFile(folder.PathOf("missing/none.bin")));
   FillSample(*list.AddMaterial("Oak"));
   ASSERT_TRUE(list.SaveToFileXml(path + ".xml"));
   TMaterialList back;

@@ -1,6 +1,7 @@
 // The node and document operations: typed children, lookups, copies, comparisons,
 // passwords, the header table, load events and files.
 #include "persistence/XBSDoc.h"
+#include "persistence/TempFile.h"
 
 #include "XbsTestBytes.h"
 #include "persistence/TextCodecs.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -603,17 +605,15 @@ class XbsFiles : public testing::Test {
 protected:
   void SetUp() override
   {
-    Dir = std::filesystem::temp_directory_path() /
-          ("xbs_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
+    Scratch = std::make_unique<TTempFolder>("xbs_test_");
+    Dir = Scratch->Path();
   }
-  void TearDown() override { std::filesystem::remove_all(Dir); }
+  void TearDown() override { Scratch.reset(); }
   size_t FilesInDir() const
   {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(Dir), {}));
   }
+  std::unique_ptr<TTempFolder> Scratch;
   std::filesystem::path Dir;
 };
 

@@ -4,6 +4,7 @@
 #include "settings/tests/SettingsTestSupport.h"
 
 #include "services/NumberText.h"
+#include "services/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -93,12 +94,10 @@ TEST_P(DigitsRounding, TextIsReadWithEitherSeparatorAndRoundedHalfToEven)
   TMvrParams params("", false);
   MvrParams = &params;
   params.Main().DigitsCount = static_cast<uint8_t>(c.Digits);
-  const char saved = FormatSettings().DecimalSeparator;
-  FormatSettings().DecimalSeparator = ',';
+  const TDecimalSeparatorScope scope(',');
   double value = 0;
   EXPECT_TRUE(TryStrToFloatDigits(c.Text, value));
   EXPECT_DOUBLE_EQ(c.Expected, value);
-  FormatSettings().DecimalSeparator = saved;
   MvrParams = nullptr;
 }
 

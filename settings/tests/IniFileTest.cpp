@@ -2,6 +2,7 @@
 #include "settings/tests/SettingsTestSupport.h"
 
 #include "services/NumberText.h"
+#include "services/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +64,13 @@ TEST_F(IniFileTest, FloatsReadWithCommaOrPointWhateverTheLocale)
 {
   WriteText(IniName(), "[F]\na=3,5\nb=3.5\nc=\nd=x\n");
   TMvrIniFile ini(IniName());
-  const char saved = FormatSettings().DecimalSeparator;
   for (char separator : {'.', ','}) {
-    FormatSettings().DecimalSeparator = separator;
+    const TDecimalSeparatorScope scope(separator);
     EXPECT_DOUBLE_EQ(3.5, ini.ReadFloat("F", "a", 0));
     EXPECT_DOUBLE_EQ(3.5, ini.ReadFloat("F", "b", 0));
     EXPECT_DOUBLE_EQ(7, ini.ReadFloat("F", "c", 7));
     EXPECT_THROW(ini.ReadFloat("F", "d", 0), EConvertError);
   }
-  FormatSettings().DecimalSeparator = saved;
 }
 
 struct TEncodingCase {

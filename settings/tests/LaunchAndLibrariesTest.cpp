@@ -1,7 +1,7 @@
 #include "settings/CommandLine.h"
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
-#include "settings/ProgramLauncher.h"
+#include "settings/RunApplication.h"
 #include "settings/tests/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>

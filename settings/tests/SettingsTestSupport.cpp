@@ -6,13 +6,11 @@
 
 #include <fstream>
 #include <iterator>
-#include <random>
 
 void TSettingsHome::SetUp()
 {
-  std::random_device random;
-  FRoot = std::filesystem::temp_directory_path() /
-          ("kd_settings_" + std::to_string(::getpid()) + "_" + std::to_string(random()));
+  FHome = std::make_unique<TTempFolder>("kd_settings_");
+  FRoot = FHome->Path();
   std::filesystem::create_directories(FRoot / "program");
   std::filesystem::create_directories(FRoot / "config");
   std::filesystem::create_directories(FRoot / "docs");
@@ -30,9 +28,7 @@ void TSettingsHome::TearDown()
   SetProgramFolder("");
   SetSpecialFolderPath(CSIDL_APPDATA, "");
   SetSpecialFolderPath(CSIDL_PERSONAL, "");
-  std::error_code error;
-  std::filesystem::permissions(FRoot, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
-  std::filesystem::remove_all(FRoot, error);
+  FHome.reset();
 }
 
 std::string TSettingsHome::ReadText(const std::string& FileName)

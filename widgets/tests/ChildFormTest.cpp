@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,52 +19,72 @@ namespace {
 
 class TFakeParams : public IDynParameters {
 public:
-  void ChildWindowActivated() override { Log.push_back("Params.Activated"); }
-  std::vector<std::string>& Log;
-  explicit TFakeParams(std::vector<std::string>& ALog) : Log(ALog) {}
+  void ChildWindowActivated() override { ++Activations; }
+  int Activations = 0;
 };
 
+// A host that keeps the windows registered with it and counts what it was told.
 class TFakeMainForm : public IMainForm {
 public:
-  TFakeMainForm() : Params(std::make_shared<TFakeParams>(Log)) {}
-  std::shared_ptr<IDynParameters> GetParams() override
+  std::shared_ptr<IDynParameters> GetParams() override { return Params; }
+  TActionDataStorage* GetDataStorage() override { return Storage; }
+  void UpdateState() override
   {
-    Log.push_back("GetParams");
-    return Params;
+    ++StateUpdates;
+    WindowsAtLastUpdate = Windows.size();
   }
-  TActionDataStorage* GetDataStorage() override
+  void AddChild(TCustomChild* Child) override
   {
-    Log.push_back("GetDataStorage");
-    return Storage;
+    Windows.push_back(Child);
+    ++Added[Child];
   }
-  void UpdateState() override { Log.push_back("UpdateState"); }
-  void AddChild(TCustomChild* Child) override { Log.push_back("AddChild " + std::to_string(Child->UID())); }
-  void RemoveChild(TCustomChild* Child) override { Log.push_back("RemoveChild " + std::to_string(Child->UID())); }
-  void ChildActivated(TCustomChild*) override { Log.push_back("ChildActivated"); }
-  void ChildCaptionChanged(TCustomChild* Child) override
+  void RemoveChild(TCustomChild* Child) override
   {
-    Log.push_back("ChildCaptionChanged " + Child->windowTitle().toStdString());
+    Windows.erase(std::remove(Windows.begin(), Windows.end(), Child), Windows.end());
+    ++Removed[Child];
   }
+  void ChildActivated(TCustomChild* Child) override { Activated.push_back(Child); }
+  void ChildCaptionChanged(TCustomChild* Child) override { Captions.push_back(Child->windowTitle().toStdString()); }
   int Progress(int Value) override
   {
-    Log.push_back("Progress " + std::to_string(Value));
+    Progresses.push_back(Value);
     return Value * 2;
   }
-  void UpdateContent() override { Log.push_back("UpdateContent"); }
+  void UpdateContent() override { ++ContentUpdates; }
 
-  std::vector<std::string> Log;
-  std::shared_ptr<TFakeParams> Params;
+  bool Holds(const TCustomChild* Child) const
+  {
+    return std::count(Windows.begin(), Windows.end(), Child) == 1;
+  }
+
+  std::shared_ptr<TFakeParams> Params = std::make_shared<TFakeParams>();
   TActionDataStorage* Storage = reinterpret_cast<TActionDataStorage*>(0x1000);
+  std::vector<const TCustomChild*> Windows;
+  std::map<const TCustomChild*, int> Added;
+  std::map<const TCustomChild*, int> Removed;
+  std::vector<const TCustomChild*> Activated;
+  std::vector<std::string> Captions;
+  std::vector<int> Progresses;
+  int StateUpdates = 0;
+  size_t WindowsAtLastUpdate = 0;
+  int ContentUpdates = 0;
+  int Deactivations = 0; // counted by the windows, which are gone when it is read
 };
 
 class TTestChild : public TCustomChild {
 public:
-  explicit TTestChild(std::shared_ptr<IMainForm> AForm) : TCustomChild(std::move(AForm)) { AfterConstruction(); }
+  explicit TTestChild(std::shared_ptr<TFakeMainForm> AForm) : TCustomChild(AForm), FHost(*AForm)
+  {
+    AfterConstruction();
+  }
 
   bool Changed = false;
   bool Closable = true;
   bool SaveResult = true;
-  std::vector<std::string>* Saves = nullptr;
+  std::vector<std::string>* Saves = nullptr; // outlives the window
+  int SettingsApplied = 0;
+  bool RegisteredWhenSettingsApplied = false;
+  int PopupBuilds = 0;
 
   bool GetContentChanged() override { return Changed; }
   bool CanBeClosed() override { return Closable; }
@@ -75,26 +96,22 @@ public:
   }
   void MakeAutosave() override {}
   void InsertFragment() override {}
-  void UpdateSettings() override { Note("UpdateSettings"); }
-  void MakePopupItems() override { Note("MakePopupItems"); }
-  void UpdateHint() override { Note("UpdateHint"); }
-  void DoDeactivate() override { Note("DoDeactivate"); }
+  void UpdateSettings() override
+  {
+    ++SettingsApplied;
+    RegisteredWhenSettingsApplied = FHost.Holds(this);
+  }
+  void MakePopupItems() override { ++PopupBuilds; }
+  void DoDeactivate() override { ++FHost.Deactivations; }
 
 private:
-  // The fake main form's log, once the base constructor has handed it out.
-  void Note(const char* What)
-  {
-    auto* Main = dynamic_cast<TFakeMainForm*>(&MainForm());
-    Main->Log.push_back(What);
-  }
+  TFakeMainForm& FHost;
 };
 
 class ChildFormTest : public ::testing::Test {
 protected:
-  void SetUp() override { Main = std::make_shared<TFakeMainForm>(); }
-
   // Closes the window and answers whether it is gone.
-  bool CloseAndCheckDeleted(TTestChild* Child)
+  static bool CloseAndCheckDeleted(TTestChild* Child)
   {
     QPointer<TTestChild> Guard = Child;
     Child->close();
@@ -102,25 +119,57 @@ protected:
     return Guard.isNull();
   }
 
-  std::shared_ptr<TFakeMainForm> Main;
+  std::shared_ptr<TFakeMainForm> Main = std::make_shared<TFakeMainForm>();
   TDialogAnswerer Answerer;
 };
 
 } // namespace
 
-TEST_F(ChildFormTest, CreationAndDestructionTalkToTheMainForm)
+TEST_F(ChildFormTest, NewWindowIsRegisteredOnceWithWhatTheMainFormGives)
 {
   auto* Child = new TTestChild(Main);
+  EXPECT_TRUE(Main->Holds(Child));
+  EXPECT_EQ(Main->Added[Child], 1);
   EXPECT_EQ(Child->DataStorage(), Main->Storage);
   EXPECT_EQ(Child->Params(), Main->Params);
+  EXPECT_EQ(&Child->MainForm(), Main.get());
   EXPECT_EQ(Child->DrawingInfo().GetName(), "DrawingInfo");
-  const std::string Id = std::to_string(Child->UID());
-  EXPECT_EQ(Main->Log, (std::vector<std::string>{"GetParams", "GetDataStorage", "UpdateState", "Params.Activated",
-                                                 "UpdateHint", "AddChild " + Id, "UpdateSettings", "MakePopupItems"}));
-  Main->Log.clear();
+  // Creation activates the window: the host and its parameter panel hear of it.
+  EXPECT_EQ(Main->Params->Activations, 1);
+  EXPECT_GE(Main->StateUpdates, 1);
+  // The settings are applied to a registered window, once; the pop-up items built once.
+  EXPECT_EQ(Child->SettingsApplied, 1);
+  EXPECT_TRUE(Child->RegisteredWhenSettingsApplied);
+  EXPECT_EQ(Child->PopupBuilds, 1);
+  Child->AfterConstruction(); // a second call changes nothing
+  EXPECT_EQ(Main->Added[Child], 1);
+  EXPECT_EQ(Child->SettingsApplied, 1);
+  delete Child;
+}
+
+TEST_F(ChildFormTest, ClosedWindowLeavesTheMainFormOnceBeforeItUpdates)
+{
+  auto* Child = new TTestChild(Main);
+  const TCustomChild* Id = Child;
+  const int UpdatesBefore = Main->StateUpdates;
   EXPECT_TRUE(CloseAndCheckDeleted(Child));
-  EXPECT_EQ(Main->Log, (std::vector<std::string>{"DoDeactivate", "RemoveChild " + Id, "UpdateState"}));
+  EXPECT_TRUE(Main->Windows.empty());
+  EXPECT_EQ(Main->Removed[Id], 1);
+  EXPECT_EQ(Main->Deactivations, 1);
+  // The host updates its state once the window is gone, not while it still holds it.
+  EXPECT_GT(Main->StateUpdates, UpdatesBefore);
+  EXPECT_EQ(Main->WindowsAtLastUpdate, 0u);
   EXPECT_TRUE(Answerer.Messages.empty());
+}
+
+TEST_F(ChildFormTest, WindowDeletedWithoutClosingStillLeavesOnce)
+{
+  auto* Child = new TTestChild(Main);
+  const TCustomChild* Id = Child;
+  delete Child;
+  EXPECT_TRUE(Main->Windows.empty());
+  EXPECT_EQ(Main->Removed[Id], 1);
+  EXPECT_EQ(Main->WindowsAtLastUpdate, 0u);
 }
 
 TEST_F(ChildFormTest, WindowNumbersCountUpThroughTheProcess)
@@ -133,21 +182,25 @@ TEST_F(ChildFormTest, WindowNumbersCountUpThroughTheProcess)
   EXPECT_TRUE(CloseAndCheckDeleted(Second));
   auto* Third = new TTestChild(Main);
   EXPECT_EQ(Third->UID(), Next);
-  delete Third; // without closing: still unregisters
-  EXPECT_EQ(Main->Log.back(), "UpdateState");
-  EXPECT_EQ(Main->Log[Main->Log.size() - 2], "RemoveChild " + std::to_string(Next));
+  EXPECT_EQ(TCustomChild::CreatedCount(), Next);
+  delete Third;
 }
 
 TEST_F(ChildFormTest, WindowThatCannotBeClosedStaysWithoutAQuestion)
 {
   auto* Child = new TTestChild(Main);
+  std::vector<std::string> Saves;
+  Child->Saves = &Saves;
   Child->Changed = true;
   Child->Closable = false;
   EXPECT_FALSE(CloseAndCheckDeleted(Child));
   EXPECT_TRUE(Answerer.Messages.empty());
+  EXPECT_TRUE(Main->Holds(Child));
+  EXPECT_TRUE(Saves.empty());
   Child->Closable = true;
   Child->Changed = false;
   EXPECT_TRUE(CloseAndCheckDeleted(Child));
+  EXPECT_TRUE(Main->Windows.empty());
 }
 
 struct TCloseCase {
@@ -175,6 +228,8 @@ TEST_P(ChildCloseTest, ChangedWindowAsksWhetherToSave)
   Answerer.AnswerMessage(C.Answer);
   const QPointer<TTestChild> Guard = Child;
   EXPECT_EQ(CloseAndCheckDeleted(Child), C.Closed);
+  // A refused close keeps the window and its place with the main form.
+  EXPECT_EQ(Main->Holds(Child), !C.Closed);
   ASSERT_EQ(Answerer.Messages.size(), 1u);
   const TMessageRequest& Q = Answerer.Messages[0];
   EXPECT_EQ(Q.DlgType, mtConfirmation);
@@ -207,18 +262,28 @@ INSTANTIATE_TEST_SUITE_P(
                       TCloseCase{"LibraryNo", "/libs/Set.bln\\\\Шкаф.b3d", mrNo, true, true, ""}),
     [](const auto& Info) { return std::string(Info.param.Label); });
 
-TEST_F(ChildFormTest, CaptionProgressAndContentGoToTheMainForm)
+TEST_F(ChildFormTest, CaptionActivationAndProgressGoToTheWindowsMainForm)
 {
   auto* Child = new TTestChild(Main);
-  Main->Log.clear();
   Child->setWindowTitle("Новый");
-  EXPECT_EQ(Main->Log, (std::vector<std::string>{"ChildCaptionChanged Новый"}));
+  EXPECT_EQ(Main->Captions, std::vector<std::string>{"Новый"});
+  QEvent Activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(Child, &Activate);
+  EXPECT_EQ(Main->Activated, std::vector<const TCustomChild*>{Child});
   EXPECT_EQ(Child->DoProgress(21), 42);
-  Child->UpdateContent(); // no host assigned: nothing
-  MainFormInterface = Main;
+  EXPECT_EQ(Main->Progresses, std::vector<int>{21});
+  delete Child;
+}
+
+TEST_F(ChildFormTest, ContentUpdatesGoToTheHostOfTheProcess)
+{
+  auto* Child = new TTestChild(Main);
+  Child->UpdateContent(); // no host assigned: nothing happens
+  auto Host = std::make_shared<TFakeMainForm>();
+  MainFormInterface = Host;
   Child->UpdateContent();
   MainFormInterface.reset();
-  EXPECT_EQ(Main->Log.back(), "UpdateContent");
-  EXPECT_EQ(std::count(Main->Log.begin(), Main->Log.end(), "UpdateContent"), 1);
+  EXPECT_EQ(Host->ContentUpdates, 1);
+  EXPECT_EQ(Main->ContentUpdates, 0);
   delete Child;
 }

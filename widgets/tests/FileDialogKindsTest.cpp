@@ -1,5 +1,6 @@
 #include "widgets/FileDialogKinds.h"
 
+#include "persistence/TempFile.h"
 #include "services/DialogAnswerer.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
@@ -7,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
+#include <memory>
 #include <set>
 
 namespace {
@@ -33,8 +34,8 @@ class FileDialogKindsTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    std::random_device Random;
-    FRoot = std::filesystem::temp_directory_path() / ("kd_fdk_" + std::to_string(Random()));
+    FHome = std::make_unique<TTempFolder>("kd_fdk_");
+    FRoot = FHome->Path();
     for (const char* Sub : {"program", "config", "docs"})
       std::filesystem::create_directories(FRoot / Sub);
     SetProgramFolder((FRoot / "program/").string());
@@ -54,8 +55,7 @@ protected:
     SetProgramFolder("");
     SetSpecialFolderPath(CSIDL_APPDATA, "");
     SetSpecialFolderPath(CSIDL_PERSONAL, "");
-    std::error_code Error;
-    std::filesystem::remove_all(FRoot, Error);
+    FHome.reset();
   }
   static std::string NoDelimiter(std::string Path)
   {
@@ -64,6 +64,7 @@ protected:
     return Path;
   }
 
+  std::unique_ptr<TTempFolder> FHome;
   std::filesystem::path FRoot;
   std::unique_ptr<TMvrParams> FParams;
   TFakeRunner Runner;

@@ -1,8 +1,13 @@
-#include "persistence/TextCase.h"
+#include "services/TextCase.h"
 
-#include "persistence/TextCodecs.h"
+#include "services/Utf8.h"
 
 namespace {
+
+char LowerAscii(char c)
+{
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 char16_t LowerChar(char16_t c)
 {
@@ -28,6 +33,16 @@ std::u16string Lowered(std::string_view Text)
 }
 
 } // namespace
+
+bool SameText(std::string_view A, std::string_view B)
+{
+  if (A.size() != B.size())
+    return false;
+  for (size_t i = 0; i < A.size(); ++i)
+    if (LowerAscii(A[i]) != LowerAscii(B[i]))
+      return false;
+  return true;
+}
 
 std::string LowerCaseUtf8(std::string_view Text)
 {

@@ -1,5 +1,5 @@
 // Starting the system's helper programs with a file and parameters from the settings,
-// through the launcher seam of the platform layer.
+// through the launcher of the platform layer.
 #pragma once
 
 #include "platform/ProgramLauncher.h"
@@ -8,10 +8,6 @@
 #include <vector>
 
 class TMvrParams;
-
-// Params split into arguments as a command line is: blanks separate, double quotes
-// group (a doubled quote inside quotes is one quote).
-std::vector<std::string> SplitParameters(const std::string& Params);
 
 // A program name without a folder is taken from the program folder; a non-empty
 // FileName is the first argument, the parameters follow. A failure is shown in an
