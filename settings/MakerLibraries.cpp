@@ -56,10 +56,10 @@ TMakerCallContext MakerCallContext()
 {
   TMakerCallContext context;
   context.Window = ApplicationWindowHandle();
-  if (MvrParams) {
-    context.SettingsFolder = MvrParams->Paths().DocSet();
-    context.TexturesFolder = MvrParams->Paths().TEXTUR.GetPath();
-    context.Language = MvrParams->Main().ActiveLanguage;
+  if (MvrParams()) {
+    context.SettingsFolder = MvrParams()->Paths().DocSet();
+    context.TexturesFolder = MvrParams()->Paths().TEXTUR.GetPath();
+    context.Language = MvrParams()->Main().ActiveLanguage;
   }
   return context;
 }

@@ -64,7 +64,7 @@ public:
 // Installs Libraries (nullptr: none, every library absent) and returns the one
 // installed before. The cached furniture-materials interface is released.
 IMakerLibraries* SetMakerLibraries(IMakerLibraries* Libraries);
-// The context from MvrParams at the moment of the call.
+// The context from MvrParams() at the moment of the call.
 TMakerCallContext MakerCallContext();
 
 void CallRunEstimate(std::shared_ptr<IEstimate>& Estimate);

@@ -8,10 +8,16 @@
 #include "settings/RunApplication.h"
 #include "settings/SettingsValues.h"
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 
-TMvrParams* MvrParams = nullptr;
+namespace {
+std::atomic<TMvrParams*> TheSettings{nullptr};
+}
+
+TMvrParams* MvrParams() { return TheSettings.load(); }
+TMvrParams* SetMvrParams(TMvrParams* Params) { return TheSettings.exchange(Params); }
 
 namespace {
 

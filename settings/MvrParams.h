@@ -125,6 +125,8 @@ struct TSettingsSection {
 // The sections in the order they are written; "FormData" follows them.
 std::span<const TSettingsSection> SettingsSections();
 
-// The global settings object; nullptr until the main window creates it. Tests put
-// an object of their own here and take it away again.
-extern TMvrParams* MvrParams;
+// The program's settings object; nullptr until the main window creates it. Tests put an
+// object of their own here and take it away again; worker threads only read it.
+// SetMvrParams answers the previous one.
+TMvrParams* MvrParams();
+TMvrParams* SetMvrParams(TMvrParams* Params);

@@ -148,7 +148,7 @@ std::string WithoutTrailingDelimiter(std::string Folder)
 
 bool RememberFolders()
 {
-  return MvrParams != nullptr && MvrParams->Paths().SavePath();
+  return MvrParams() != nullptr && MvrParams()->Paths().SavePath();
 }
 
 // The remembered folder of the entry when folders are remembered, else Fallback.
@@ -205,9 +205,9 @@ void AddDialogProperty(TFileDialogType Kind, TMvrParamsPath& Path, const std::st
 
 void FillDialogProperties()
 {
-  if (MvrParams == nullptr)
+  if (MvrParams() == nullptr)
     throw EFileDialogError("The dialog kinds need the settings object");
-  TMvrParamsPaths& Paths = MvrParams->Paths();
+  TMvrParamsPaths& Paths = MvrParams()->Paths();
   for (const TKindText& K : KindTexts) {
     std::string Filter;
     for (const char* Part : K.Filter) {

@@ -25,7 +25,7 @@ QStringList SplitBars(const std::string& Filter)
 
 bool PreviewSetting()
 {
-  return MvrParams == nullptr || MvrParams->Main().OpenDialogPreview;
+  return MvrParams() == nullptr || MvrParams()->Main().OpenDialogPreview;
 }
 
 // The 1-based index of the selected file type; with the patterns hidden Qt may name
@@ -135,8 +135,8 @@ void TOpenMainDlg::showEvent(QShowEvent* Event)
 
 void TOpenMainDlg::PreviewToggled(bool Down)
 {
-  if (MvrParams != nullptr)
-    MvrParams->Main().OpenDialogPreview = Down;
+  if (MvrParams() != nullptr)
+    MvrParams()->Main().OpenDialogPreview = Down;
   if (Down)
     PreviewFile(FCurrentFile);
   else {

@@ -92,13 +92,13 @@ TEST_P(DigitsRounding, TextIsReadWithEitherSeparatorAndRoundedHalfToEven)
 {
   const TDigitsCase& c = GetParam();
   TMvrParams params("", false);
-  MvrParams = &params;
+  SetMvrParams(&params);
   params.Main().DigitsCount = static_cast<uint8_t>(c.Digits);
   const TDecimalSeparatorScope scope(',');
   double value = 0;
   EXPECT_TRUE(TryStrToFloatDigits(c.Text, value));
   EXPECT_DOUBLE_EQ(c.Expected, value);
-  MvrParams = nullptr;
+  SetMvrParams(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DigitsRounding,
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DigitsRounding,
 TEST_F(GeneralSectionsTest, NumberTextsUseTheDecimalsOfTheSettings)
 {
   TMvrParams params("", false);
-  MvrParams = &params;
+  SetMvrParams(&params);
   params.Main().DigitsCount = 2;
   EXPECT_EQ("1.23", FloatToStrDigits(1.23456));
   EXPECT_EQ("2", FloatToStrDigits(2.001));
@@ -122,5 +122,5 @@ TEST_F(GeneralSectionsTest, NumberTextsUseTheDecimalsOfTheSettings)
   EXPECT_EQ("Board (Артикул A-1)", FormatMaterialName("Board \rA-1"));
   params.Main().MaterialNameWithArticul = false;
   EXPECT_EQ("Board", FormatMaterialName(" Board \rA-1"));
-  MvrParams = nullptr;
+  SetMvrParams(nullptr);
 }

@@ -172,7 +172,7 @@ TEST_F(LaunchTest, LibrariesGetTheSettingsFoldersAndTheMaterialsLibraryIsCreated
   SetMakerLibraries(&libraries);
   const TWindowHandle window = SetApplicationWindowHandle(0x1234);
   TMvrParams params("", false);
-  MvrParams = &params;
+  SetMvrParams(&params);
   params.Main().ActiveLanguage = "lt";
   std::shared_ptr<IPluvetDll> a, b;
   GetPluvetDll(a);
@@ -196,7 +196,7 @@ TEST_F(LaunchTest, LibrariesGetTheSettingsFoldersAndTheMaterialsLibraryIsCreated
   EXPECT_EQ("Cut 1", name);
   GetPocketNameFromBase(name);
   EXPECT_EQ("", name);
-  MvrParams = nullptr;
+  SetMvrParams(nullptr);
   SetMakerLibraries(nullptr);
   EXPECT_EQ(TWindowHandle(0x1234), SetApplicationWindowHandle(window));
 }

@@ -42,7 +42,7 @@ protected:
     SetSpecialFolderPath(CSIDL_APPDATA, (FRoot / "config/").string());
     SetSpecialFolderPath(CSIDL_PERSONAL, (FRoot / "docs/").string());
     FParams = std::make_unique<TMvrParams>("", false);
-    MvrParams = FParams.get();
+    SetMvrParams(FParams.get());
     ClearDialogProperties();
     FPrevious = SetFileDialogRunner(&Runner);
   }
@@ -50,7 +50,7 @@ protected:
   {
     SetFileDialogRunner(FPrevious);
     ClearDialogProperties();
-    MvrParams = nullptr;
+    SetMvrParams(nullptr);
     FParams.reset();
     SetProgramFolder("");
     SetSpecialFolderPath(CSIDL_APPDATA, "");
@@ -127,7 +127,7 @@ TEST_P(DialogKindCaseTest, EntryCaptionFilterAndDefaultExtensions)
   const TKindCase& C = GetParam();
   const TCustomDialogProperty& P = GetDialogProperty(C.Kind);
   EXPECT_EQ(P.DialogType, C.Kind);
-  EXPECT_EQ(P.Path, &(MvrParams->Paths().*C.Entry));
+  EXPECT_EQ(P.Path, &(MvrParams()->Paths().*C.Entry));
   EXPECT_EQ(P.Caption, C.Caption);
   EXPECT_EQ(P.Filter, C.Filter);
   EXPECT_EQ(DefaultExtOfFilter(P.Filter, 1), C.FirstExt);
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileDialogKindsTest, OpenStartsInTheEntryFolderAndRemembersTheChosenOne)
 {
-  TMvrParamsPaths& Paths = MvrParams->Paths();
+  TMvrParamsPaths& Paths = MvrParams()->Paths();
   Paths.SetSavePath(true);
   Paths.B3D.SavePath.clear();
   Runner.Answer = {"/work/orders/Kitchen.b3d"};
@@ -201,7 +201,7 @@ TEST_F(FileDialogKindsTest, OpenStartsInTheEntryFolderAndRemembersTheChosenOne)
 
 TEST_F(FileDialogKindsTest, OpenStartsInTheFolderOfTheGivenFile)
 {
-  MvrParams->Paths().SetSavePath(false);
+  MvrParams()->Paths().SetSavePath(false);
   std::string FileName = "/data/old/Plan.ldw";
   EXPECT_FALSE(OpenFileDialog(OLDW, FileName));
   ASSERT_EQ(Runner.Runs.size(), 1u);
@@ -212,19 +212,19 @@ TEST_F(FileDialogKindsTest, OpenStartsInTheFolderOfTheGivenFile)
 
 TEST_F(FileDialogKindsTest, SeveralChosenFilesComeBackOnePerLine)
 {
-  MvrParams->Paths().SetSavePath(true);
+  MvrParams()->Paths().SetSavePath(true);
   Runner.Answer = {"/a/b/1.txt", "/a/b/2.txt", "/a/b/3.txt"};
   std::string FileName;
   ASSERT_TRUE(OpenFileDialog(OTXT, FileName, true));
   EXPECT_TRUE(Runner.Runs[0].MultiSelect);
   EXPECT_EQ(Runner.Runs[0].DialogClass, TFileDialogRun::dcOpen);
   EXPECT_EQ(FileName, "/a/b/1.txt\r\n/a/b/2.txt\r\n/a/b/3.txt\r\n");
-  EXPECT_EQ(MvrParams->Paths().TXT.SavePath, "/a/b/");
+  EXPECT_EQ(MvrParams()->Paths().TXT.SavePath, "/a/b/");
 }
 
 TEST_F(FileDialogKindsTest, SaveProposesAValidNameAndReturnsTheChosenType)
 {
-  TMvrParamsPaths& Paths = MvrParams->Paths();
+  TMvrParamsPaths& Paths = MvrParams()->Paths();
   Paths.SetSavePath(true);
   Paths.B3D.SavePath.clear();
   Runner.Answer = {"/out/Kitchen.fr3d"};
