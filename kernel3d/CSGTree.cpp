@@ -196,6 +196,11 @@ double TCSGKDNode::SplitCost(int Axis, double Pos) const
       ++straddling;
     }
   }
+  // A plane with every triangle on one side (a flat patch split across its thickness)
+  // separates nothing: one child would repeat the node and use up a level of depth.
+  if (above == 0 || below == 0) {
+    return HugeValue;
+  }
   return static_cast<double>(2 * straddling + above + below) / static_cast<double>(FTriList.size());
 }
 
