@@ -7,6 +7,7 @@
 #include "kernel3d/MeshFilling.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/RayInfo.h"
+#include "kernel3d/SolidKernelLoader.h"
 #include "kernel3d/Viewport3D.h"
 #include "persistence/AppEnvironment.h"
 #include "persistence/XBSNode.h"
@@ -339,6 +340,8 @@ void TDesigner3D::SetC3D(bool Value)
   FC3D = Value ? (FC3DLoader && FC3DLoader()) : false;
   FModel->Build();
 }
+
+IC3DAPI* TDesigner3D::C3DAPI() const { return FC3DAPI ? FC3DAPI : GetC3DAPI(); }
 
 void TDesigner3D::SetDrawInvisibleLines(bool Value)
 {

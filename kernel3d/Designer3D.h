@@ -9,6 +9,7 @@
 #include "geometry/Geometry2D.h"
 #include "kernel3d/List3D.h"
 #include "kernel3d/Object3D.h"
+#include "kernel3d/RandomGenerator.h"
 #include "kernel3d/Renderer.h"
 #include "kernel3d/Snapping3D.h"
 #include "kernel3d/UIDGenerator.h"
@@ -41,6 +42,7 @@ using TTickClock = std::function<uint32_t()>;
 
 class TMaterialList;
 struct GLUtesselator;
+struct IC3DAPI;
 
 class TDesigner3D {
 public:
@@ -198,6 +200,12 @@ public:
   void SetQualityLighting(bool Value);
   bool C3D() const { return FC3D; }
   void SetC3D(bool Value);
+  // The external kernel's factory this designer calls: the one given, else the
+  // program's kernel (null when it is not available).
+  IC3DAPI* C3DAPI() const;
+  void SetC3DAPI(IC3DAPI* Value) { FC3DAPI = Value; }
+  // The designer's own sequence (boolean operations draw the seeds of theirs from it).
+  TRandomGenerator& Random() { return FRandom; }
   bool IgnoreButtMaterial() const { return FIgnoreButtMaterial; }
   void SetIgnoreButtMaterial(bool Value) { FIgnoreButtMaterial = Value; }
   int AnimateTime() const { return FAnimateTime; }
@@ -341,6 +349,8 @@ private:
   std::unique_ptr<TAppEnvironment> FOwnEnvironment;
   bool FC3D = false;
   std::function<bool()> FC3DLoader;
+  IC3DAPI* FC3DAPI = nullptr;
+  TRandomGenerator FRandom;
   void* FTagObject = nullptr;
   int FUpdateCamerasCount = 0;
   TTickClock FTickClock;

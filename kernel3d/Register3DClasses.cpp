@@ -3,6 +3,7 @@
 // so a class's first row is the one written and its further rows only let older
 // documents load. Classes of the other subsystems take their rows here, in the order of
 // the table, when they come.
+#include "kernel3d/CSG.h"
 #include "kernel3d/ClassRegistry3D.h"
 #include "kernel3d/Layer3D.h"
 #include "kernel3d/LightSource.h"
@@ -21,6 +22,7 @@ void Register3DClasses()
     r.Add(&T3DObjectList::ClassInfo, 1000, "List");
     r.Add(&TLayer3D::ClassInfo, 1002, "Layer");
     r.Add(&T3DObjectClone::ClassInfo, 1003, "Clone");
+    r.Add(&TCSGOperation::ClassInfo, 1004, "Bool");
     r.Add(&TLightSource::ClassInfo, 1006, "Light");
     r.Add(&TSolidBody::ClassInfo, 2000, "Solid");
   });

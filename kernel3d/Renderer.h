@@ -76,12 +76,17 @@ public:
   virtual void PopObjectMatrix() {}
   virtual void PushObjectColor(TColor /*Color*/) {}
   virtual void PopObjectColor() {}
-  // Pushes the matrix and multiplies it by Matrix (text placement and advances).
+  // Pushes the matrix and multiplies it by Matrix (text placement and advances, and the
+  // matrix calls of immediate drawing, TDirectDraw).
   virtual void PushTextMatrix(const TMatrix4& /*Matrix*/) {}
   virtual void MultTextMatrix(const TMatrix4& /*Matrix*/) {}
   virtual void PopTextMatrix() {}
   virtual void SetPolygonFill(bool /*Fill*/) {}
   virtual void SetDepthTest(bool /*Enabled*/) {}
+  virtual void SetLighting(bool /*Enabled*/) {}
+  virtual void SetPointSize(double Value) { FPointSize = Value; }
+  // Each point of the list as a dot of the point size.
+  virtual void DrawPoints(TVectorList* /*Points*/) {}
 
   void DrawObj(TObject3D* Obj);
   // Filled in Color with Transparency above everything, then outlined.
@@ -131,6 +136,7 @@ public:
   TColor HighlightedColor() const { return FHighlightedColor; }
   void SetHighlightedColor(TColor Value) { FHighlightedColor = Value; }
   double LineWidth() const { return FLineWidth; }
+  double PointSize() const { return FPointSize; }
   const TMatrix4& ModelViewMatrix() const { return FModelViewMatrix; }
   const TMatrix4& ProjectionMatrix() const { return FProjectionMatrix; }
   const TMatrix4& TransformMatrix() const { return FTransformMatrix; }
@@ -169,6 +175,7 @@ protected:
   bool FForceGreyLinesColor = false;
   int FLockLevel = 0;
   double FLineWidth = 1;
+  double FPointSize = 1;
   bool FModelChanged = false;
   bool FViewRotated = false;
   bool FRendering = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 KD_OBJECT3D_CLASS_IMPL(TSolidBody, TTriMesh);
+KD_OBJECT3D_CLASS_IMPL(TSolidBuilder, TSolidBody);
 
 namespace {
 
@@ -82,7 +83,7 @@ T3DEdgeList* TSolidBody::GetEdges()
       TVector3d eye = GlobalToObject(view) - GlobalToObject(TVector3d());
       const int32_t n = FC3D->GenSilhouette(eye, DS()->Perspective() ? 1 : 0);
       edges->ClearDynamicEdges();
-      IC3DAPI* api = GetC3DAPI();
+      IC3DAPI* api = DS()->C3DAPI();
       for (int32_t i = 0; api && i < n; ++i) {
         IC3DCurve* curve = api->CurveObject(FC3D->SilhEdge(i));
         if (!curve) {

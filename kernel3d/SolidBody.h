@@ -61,6 +61,15 @@ private:
   int32_t FBuildResult = 0;
 };
 
+// The common base of the parametric solids (extrusions, bodies of rotation and along
+// trajectories, primitives): what they share is that of a solid body.
+class TSolidBuilder : public TSolidBody {
+  KD_OBJECT3D_CLASS(TSolidBuilder)
+public:
+  explicit TSolidBuilder(const TObject3DInit& Init) : TSolidBody(Init) {}
+  explicit TSolidBuilder(TDesigner3D* DS) : TSolidBuilder(TObject3DInit{DS}) {}
+};
+
 // Fills Body's triangle lists (one per face) and static edges from Solid. Factory, when
 // given, returns the list to fill for a face material; without it a plain list of Body
 // is made, with the face's material when it is one of the designer's, else Body's.

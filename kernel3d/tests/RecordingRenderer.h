@@ -17,11 +17,29 @@ public:
     double Value = 0;
     int Points = 0;
     TMatrix4 Matrix = IdentityMatrix;
+    std::vector<TVector3d> Vertices;
   };
 
   void StartFrame(bool Value) { SetRendering(Value); }
 
-  void DrawLines(TVectorList* Lines) override { Record("Lines3", 0, 0, Lines->Count()); }
+  void DrawLines(TVectorList* Lines) override
+  {
+    Record("Lines3", 0, 0, Lines->Count());
+    Calls.back().Matrix = TextMatrix;
+    Keep(Lines);
+  }
+  void DrawPoints(TVectorList* Points) override
+  {
+    Record("Points", 0, 0, Points->Count());
+    Calls.back().Matrix = TextMatrix;
+    Keep(Points);
+  }
+  void SetPointSize(double Value) override
+  {
+    TNullRenderer::SetPointSize(Value);
+    Record("PointSize", 0, Value);
+  }
+  void SetLighting(bool Enabled) override { Record(Enabled ? "LightOn" : "LightOff"); }
   void DrawLines(TVector2fList* Lines) override
   {
     Record("Lines2", 0, 0, Lines->Count());
@@ -53,11 +71,17 @@ public:
   std::vector<TMatrix4> Saved;
 
 private:
+  void Keep(const TVectorList* List)
+  {
+    for (int i = 0; i < List->Count(); ++i) {
+      Calls.back().Vertices.push_back(List->GetItem(i));
+    }
+  }
   // Like glMultMatrix: M acts on a point before the current matrix.
   TMatrix4 MultiplyBefore(const TMatrix4& M) const;
   void Record(const std::string& Name, TColor Color = 0, double Value = 0, int Points = 0)
   {
-    Calls.push_back({Name, State(), Color, Value, Points, IdentityMatrix});
+    Calls.push_back({Name, State(), Color, Value, Points, IdentityMatrix, {}});
   }
 };
 

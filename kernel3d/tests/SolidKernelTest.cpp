@@ -1,7 +1,7 @@
 // The solid kernel loader against recording stand-in libraries installed into temporary
 // kernel folders, and the kernel objects called through their operation tables.
 #include "kernel3d/SolidKernelLoader.h"
-#include "persistence/TempFile.h"
+#include "kernel3d/tests/FakeKernelFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,79 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// A fresh temporary folder; Folder() is its "C3D" subfolder, not created until asked.
-class TKernelFolder {
-public:
-  TKernelFolder() : FTemp("kd-c3d-"), FRoot(FTemp.Path()) {}
-
-  const fs::path& Root() const { return FRoot; }
-  std::string Folder() const { return (FRoot / "C3D").string() + "/"; }
-  fs::path LibraryFile() const { return FRoot / "C3D" / C3DLibraryName; }
-
-  void MakeFolder() const { fs::create_directories(FRoot / "C3D"); }
-  // Copies a built stand-in into the kernel folder under the library's name.
-  fs::path Install(const char* Module) const { return InstallAs(Module, LibraryFile()); }
-  fs::path InstallAs(const char* Module, const fs::path& Target) const
-  {
-    fs::create_directories(Target.parent_path());
-    fs::copy_file(Module, Target, fs::copy_options::overwrite_existing);
-    return Target;
-  }
-  void WriteText(const fs::path& Target, const std::string& Text) const
-  {
-    fs::create_directories(Target.parent_path());
-    std::ofstream(Target, std::ios::binary) << Text;
-  }
-
-private:
-  TTempFolder FTemp;
-  fs::path FRoot;
-};
-
-// Whether that library file is loaded in this process.
-bool IsLoaded(const fs::path& File)
-{
-  void* handle = dlopen(File.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle != nullptr)
-    dlclose(handle);
-  return handle != nullptr;
-}
-
-// The stand-in's record of what it was asked, reached through its own exports.
-class TFakeKernel {
-public:
-  explicit TFakeKernel(const fs::path& File) : FHandle(dlopen(File.c_str(), RTLD_NOW | RTLD_NOLOAD))
-  {
-    if (FHandle == nullptr)
-      throw std::runtime_error("stand-in kernel not loaded");
-  }
-  ~TFakeKernel() { dlclose(FHandle); }
-  TFakeKernel(const TFakeKernel&) = delete;
-  TFakeKernel& operator=(const TFakeKernel&) = delete;
-
-  std::string Log() const { return Call<const char* (*)()>("FakeC3DLog")(); }
-  void ClearLog() const { Call<void (*)()>("FakeC3DClearLog")(); }
-  int LiveObjects() const { return Call<int (*)()>("FakeC3DLiveObjects")(); }
-  // The log since the last call, then cleared.
-  std::string Take() const
-  {
-    std::string log = Log();
-    ClearLog();
-    return log;
-  }
-
-private:
-  template <class F>
-  F Call(const char* Name) const
-  {
-    return reinterpret_cast<F>(dlsym(FHandle, Name));
-  }
-  void* FHandle;
-};
 
 // ---- the kernel is absent ------------------------------------------------------------------
 
