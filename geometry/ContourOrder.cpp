@@ -2,13 +2,16 @@
 // outer/hole tree.
 #include "geometry/ContourOrder.h"
 
+#include "geometry/ContourIndex.h"
 #include "geometry/ListError.h"
 #include "geometry/OwnershipGuard.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -398,9 +401,10 @@ void TContoursList::AddAndOrderNonManifold(const T2DElemList& aContour)
 
 void TContoursList::OrderClosed()
 {
-  while (TempList.Count() > 0) {
+  TContourChainer chainer(TempList);
+  while (!chainer.Empty()) {
     auto contour = std::make_unique<TOrderedContour>();
-    if (TempList.FindContour(*contour, true)) {
+    if (chainer.FindContour(*contour, true)) {
       Add(contour.release());
     }
   }
@@ -488,6 +492,111 @@ bool TContoursList::IsContourInside(TByteTable& table, int i, int j) const
   }
 }
 
+namespace {
+
+// The point by which IsInContour judges a contour; false when it has none.
+bool ContourProbe(const T2DElemList& c, T2DPoint& p)
+{
+  const T2DElement* first = c.Count() > 0 ? c[0] : nullptr;
+  if (first == nullptr) {
+    return false;
+  }
+  switch (first->ElType()) {
+    case etLine:
+      p = first->AsLine().Pos1;
+      return true;
+    case etArc:
+      p = first->AsArc().Pos1;
+      return true;
+    case etCircle:
+      p = {first->AsCircle().Center.x + first->AsCircle().CirRadius, first->AsCircle().Center.y};
+      return true;
+    case etEllipse:
+      p = TransformPoint2D({1, 0}, first->AsEllipse().TransformFromCircle());
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Which contours may hold the probe point of which: a point outside the box of a closed
+// contour is not inside it, so only the contours whose box holds the point (and open
+// chains, which a ray may cross oddly from anywhere) need the point test.
+class TContainmentCandidates {
+public:
+  explicit TContainmentCandidates(const std::vector<const T2DElemList*>& contours)
+  {
+    const size_t n = contours.size();
+    FProbe.resize(n);
+    FHasProbe.assign(n, false);
+    FBoxes.resize(n);
+    FOpen.assign(n, false);
+    for (size_t i = 0; i < n; ++i) {
+      const T2DElemList& c = *contours[i];
+      FHasProbe[i] = ContourProbe(c, FProbe[i]);
+      FOpen[i] = !c.IsClosedContour();
+      if (FOpen[i] || c.Count() == 0) {
+        constexpr double Inf = std::numeric_limits<double>::infinity();
+        FBoxes[i] = {{-Inf, -Inf}, {Inf, Inf}};  // offered to every query
+      } else {
+        FBoxes[i] = ElemBoxOf(c, 2 * Eps);
+      }
+    }
+    FGrid.emplace(FBoxes);
+  }
+
+  // Whether the probe of contour X may lie inside contour Y.
+  bool MayLieInside(size_t x, size_t y) const
+  {
+    if (!FHasProbe[x]) {
+      return false;
+    }
+    if (FOpen[y]) {
+      return true;
+    }
+    const T2DPoint& p = FProbe[x];
+    const TElemBox& b = FBoxes[y];
+    return b.min.x <= p.x && p.x <= b.max.x && b.min.y <= p.y && p.y <= b.max.y;
+  }
+
+  // The pairs (i < k) in which either contour may lie inside the other, in order.
+  std::vector<std::pair<int, int>> Pairs() const
+  {
+    std::vector<std::pair<int, int>> pairs;
+    std::vector<int> found;
+    const size_t n = FProbe.size();
+    for (size_t x = 0; x < n; ++x) {
+      if (!FHasProbe[x]) {
+        continue;
+      }
+      const TElemBox at{FProbe[x], FProbe[x]};
+      if (!FGrid->Query(at, found)) {
+        found.clear();
+        for (size_t y = 0; y < n; ++y) {
+          found.push_back(static_cast<int>(y));
+        }
+      }
+      for (const int y : found) {
+        if (static_cast<size_t>(y) != x && MayLieInside(x, static_cast<size_t>(y))) {
+          pairs.emplace_back(std::min(static_cast<int>(x), y), std::max(static_cast<int>(x), y));
+        }
+      }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+  }
+
+private:
+  std::vector<T2DPoint> FProbe;
+  std::vector<bool> FHasProbe;
+  std::vector<TElemBox> FBoxes;
+  std::vector<bool> FOpen;
+  std::optional<TElemBoxGrid> FGrid;
+};
+
+}  // namespace
+
 void TContoursList::SetLevelsAndOrient()
 {
   const int n = Count();
@@ -497,16 +606,21 @@ void TContoursList::SetLevelsAndOrient()
   if (n >= 2) {
     // A contour's level is one more than the deepest level of the contours holding it:
     // the fixed point that repeated pairwise raising reaches, found here in one walk
-    // whatever the order and the depth of the contours.
-    TByteTable table(n, n);
-    std::vector<std::vector<int>> holders(static_cast<size_t>(n));
+    // whatever the order and the depth of the contours. Each pair is looked at once, in
+    // index order, its first test settling the reverse one; pairs whose boxes rule out
+    // either containment are not tested at all.
+    std::vector<const T2DElemList*> all;
     for (int i = 0; i < n; ++i) {
-      for (int k = i + 1; k < n; ++k) {
-        if (IsContourInside(table, k, i)) {
-          holders[static_cast<size_t>(k)].push_back(i);
-        } else if (IsContourInside(table, i, k)) {
-          holders[static_cast<size_t>(i)].push_back(k);
-        }
+      all.push_back(GetContour(i));
+    }
+    const TContainmentCandidates candidates(all);
+    std::vector<std::vector<int>> holders(static_cast<size_t>(n));
+    for (const auto& [i, k] : candidates.Pairs()) {
+      const size_t si = static_cast<size_t>(i), sk = static_cast<size_t>(k);
+      if (candidates.MayLieInside(sk, si) && GetContour(k)->IsInContour(*GetContour(i))) {
+        holders[sk].push_back(i);
+      } else if (candidates.MayLieInside(si, sk) && GetContour(i)->IsInContour(*GetContour(k))) {
+        holders[si].push_back(k);
       }
     }
     enum : uint8_t { Open, Busy, Done };
@@ -605,9 +719,10 @@ std::vector<std::unique_ptr<TNestedContour>> TNestedContour::ChainClosed(const T
   T2DElemList loose;
   loose.AddList(contours, true);
   std::vector<std::unique_ptr<TNestedContour>> found;
-  while (loose.Count() > 0) {
+  TContourChainer chainer(loose);
+  while (!chainer.Empty()) {
     auto node = std::make_unique<TNestedContour>();
-    if (loose.FindContour(*node, true)) {
+    if (chainer.FindContour(*node, true)) {
       found.push_back(std::move(node));
     } else if (openChains != nullptr) {
       TOwnershipGuard keep(*node, false);
@@ -635,9 +750,25 @@ void TNestedContour::OrderContours(const T2DElemList& contours)
     FChildren.push_back(std::move(c));
   }
   ReferAll(*this);
+  // Boxes rule out most pairs without a point test; they are filed by the contours
+  // themselves, which keep their boxes while they move between lists.
+  std::vector<const T2DElemList*> all(FChildren.size());
+  for (size_t k = 0; k < FChildren.size(); ++k) {
+    all[k] = FChildren[k].get();
+  }
+  const TContainmentCandidates candidates(all);
+  std::unordered_map<const T2DElemList*, size_t> slotOf;
+  for (size_t k = 0; k < all.size(); ++k) {
+    slotOf[all[k]] = k;
+  }
+  auto mayLieInside = [&](const TNestedContour* x, const TNestedContour* y) {
+    return candidates.MayLieInside(slotOf.at(x), slotOf.at(y));
+  };
   for (int i = 0; i < ChildCount(); ++i) {
     for (int j = 0; j < ChildCount();) {
-      if (j != i && FChildren[static_cast<size_t>(j)]->IsInContour(*FChildren[static_cast<size_t>(i)])) {
+      const TNestedContour* cj = FChildren[static_cast<size_t>(j)].get();
+      const TNestedContour* ci = FChildren[static_cast<size_t>(i)].get();
+      if (j != i && mayLieInside(cj, ci) && cj->IsInContour(*ci)) {
         auto moved = std::move(FChildren[static_cast<size_t>(j)]);
         FChildren.erase(FChildren.begin() + j);
         if (j < i) {
@@ -667,12 +798,19 @@ void TNestedContour::OrderContoursRecursive(const T2DElemList& contours)
   SetOwnsObjects(false);
   Clear();
   const int n = static_cast<int>(work.size());
-  // inside[x*n + y]: contour x lies inside contour y, each ordered pair tested once.
+  std::vector<const T2DElemList*> all;
+  for (const auto& w : work) {
+    all.push_back(w.get());
+  }
+  const TContainmentCandidates candidates(all);
+  // inside[x*n + y]: contour x lies inside contour y, each ordered pair tested once
+  // (unless the boxes rule it out).
   std::vector<uint8_t> inside(static_cast<size_t>(n) * static_cast<size_t>(n), NotInside);
   std::vector<int> holders(static_cast<size_t>(n), 0);
   for (int x = 0; x < n; ++x) {
     for (int y = 0; y < n; ++y) {
-      if (x != y && work[static_cast<size_t>(x)]->IsInContour(*work[static_cast<size_t>(y)])) {
+      if (x != y && candidates.MayLieInside(static_cast<size_t>(x), static_cast<size_t>(y)) &&
+          work[static_cast<size_t>(x)]->IsInContour(*work[static_cast<size_t>(y)])) {
         inside[static_cast<size_t>(x) * static_cast<size_t>(n) + static_cast<size_t>(y)] = Inside;
         ++holders[static_cast<size_t>(x)];
       }

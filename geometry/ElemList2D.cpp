@@ -585,8 +585,26 @@ int TakeElementMeeting(T2DElemList& list, const T2DPoint& point)
 
 }  // namespace
 
+namespace {
+
+// Below this many elements a chain is searched for by scanning the list.
+constexpr size_t ChainerThreshold = 32;
+
+// Looked-up neighbourhood of an end: wider than Eps so that rounding cannot hide an end
+// within Eps of it; cells are at least twice as wide.
+constexpr double EndMargin = 2 * Eps;
+constexpr double MinEndCell = 2 * EndMargin;
+
+bool IsFinitePoint(const T2DPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+}  // namespace
+
 bool T2DElemList::FindContour(T2DElemList& dest, bool closet)
 {
+  if (FList.size() > ChainerThreshold) {
+    TContourChainer chainer(*this);
+    return chainer.FindContour(dest, closet);
+  }
   TOwnershipGuard keep(*this, false);
   if (FList.empty()) {
     return false;
@@ -627,10 +645,200 @@ bool T2DElemList::OrderContours(bool closet)
   // elements' owners stay right whichever way this list holds them.
   T2DElemList chains;
   chains.SetOwnsObjects(FOwnsObjects);
-  while (FindContour(chains, closet)) {
+  {
+    TContourChainer chainer(*this);
+    while (chainer.FindContour(chains, closet)) {
+    }
   }
   const bool all = FList.empty();
   chains.SetOwnsObjects(false);
   AddList(chains, false);
   return all;
+}
+
+// TContourChainer ------------------------------------------------------------------
+
+TContourChainer::TContourChainer(T2DElemList& list) : FList(list)
+{
+  const int n = list.Count();
+  FElems.reserve(static_cast<size_t>(n));
+  FTaken.assign(static_cast<size_t>(n), false);
+  if (static_cast<size_t>(n) <= ChainerThreshold) {
+    for (int i = 0; i < n; ++i) {
+      FElems.push_back(list[i]);
+    }
+    return;  // few enough to scan: one cell
+  }
+  // Both ends of every line and arc, since reversal swaps them. A coordinate that is not
+  // finite never equals another one and is left out.
+  std::vector<std::pair<T2DPoint, int>> points;
+  points.reserve(2 * static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    T2DElement* e = list[i];
+    FElems.push_back(e);
+    if (IsLineOrArc(e)) {
+      for (const T2DPoint& p : {StartOf(*e), EndOf(*e)}) {
+        if (IsFinitePoint(p)) {
+          points.emplace_back(p, i);
+        }
+      }
+    }
+  }
+  T2DPoint max{0, 0};
+  for (size_t k = 0; k < points.size(); ++k) {
+    const T2DPoint& p = points[k].first;
+    FMin = k == 0 ? p : T2DPoint{std::min(FMin.x, p.x), std::min(FMin.y, p.y)};
+    max = k == 0 ? p : T2DPoint{std::max(max.x, p.x), std::max(max.y, p.y)};
+  }
+  const double side = std::clamp(std::floor(std::sqrt(static_cast<double>(points.size()))), 1.0, 4096.0);
+  FCellW = std::max((max.x - FMin.x) / side, MinEndCell);
+  FCellH = std::max((max.y - FMin.y) / side, MinEndCell);
+  if (!std::isfinite(FCellW) || !std::isfinite(FCellH)) {
+    FCellW = FCellH = HugeValue;  // an extent beyond the range of doubles: one cell
+  }
+  FColumns = static_cast<int>(std::clamp(std::floor((max.x - FMin.x) / FCellW) + 1, 1.0, side));
+  FRows = static_cast<int>(std::clamp(std::floor((max.y - FMin.y) / FCellH) + 1, 1.0, side));
+  // Counting sort by cell; slots come in ascending order, so each cell stays sorted.
+  std::vector<int> cellOf(points.size());
+  FCellStart.assign(static_cast<size_t>(FColumns) * static_cast<size_t>(FRows) + 1, 0);
+  for (size_t k = 0; k < points.size(); ++k) {
+    cellOf[k] = CellX(points[k].first.x) + CellY(points[k].first.y) * FColumns;
+    ++FCellStart[static_cast<size_t>(cellOf[k]) + 1];
+  }
+  for (size_t c = 1; c < FCellStart.size(); ++c) {
+    FCellStart[c] += FCellStart[c - 1];
+  }
+  FSlots.resize(points.size());
+  std::vector<int> fill(FCellStart.begin(), FCellStart.end() - 1);
+  for (size_t k = 0; k < points.size(); ++k) {
+    FSlots[static_cast<size_t>(fill[static_cast<size_t>(cellOf[k])]++)] = points[k].second;
+  }
+}
+
+TContourChainer::~TContourChainer()
+{
+  TOwnershipGuard keep(FList, false);
+  FList.Clear();
+  for (size_t i = 0; i < FElems.size(); ++i) {
+    if (!FTaken[i]) {
+      FList.Add(FElems[i]);
+    }
+  }
+}
+
+// Cell numbers never decrease with the coordinate, so an end within the looked-up range
+// of a point lies in a cell of that range.
+int TContourChainer::CellX(double x) const
+{
+  return static_cast<int>(std::clamp(std::floor((x - FMin.x) / FCellW), 0.0, static_cast<double>(FColumns - 1)));
+}
+
+int TContourChainer::CellY(double y) const
+{
+  return static_cast<int>(std::clamp(std::floor((y - FMin.y) / FCellH), 0.0, static_cast<double>(FRows - 1)));
+}
+
+bool TContourChainer::Empty()
+{
+  while (FFirst < FElems.size() && FTaken[FFirst]) {
+    ++FFirst;
+  }
+  return FFirst == FElems.size();
+}
+
+int TContourChainer::TakeMeeting(const T2DPoint& p)
+{
+  auto meets = [&](int slot) {
+    T2DElement* e = FElems[static_cast<size_t>(slot)];
+    if (FTaken[static_cast<size_t>(slot)] || !IsLineOrArc(e)) {
+      return false;
+    }
+    if (PointsEqual2D(StartOf(*e), p)) {
+      return true;
+    }
+    if (PointsEqual2D(EndOf(*e), p)) {
+      e->InvertDirection();
+      return true;
+    }
+    return false;
+  };
+  int found = -1;
+  if (FCellStart.empty()) {
+    for (size_t i = FFirst; i < FElems.size(); ++i) {
+      if (meets(static_cast<int>(i))) {
+        found = static_cast<int>(i);
+        break;
+      }
+    }
+  } else if (IsFinitePoint(p)) {
+    // The lowest slot meeting P: collect the candidates, then test them in list order.
+    std::vector<int> near;
+    const int x1 = CellX(p.x + EndMargin);
+    const int y1 = CellY(p.y + EndMargin);
+    for (int y = CellY(p.y - EndMargin); y <= y1; ++y) {
+      for (int x = CellX(p.x - EndMargin); x <= x1; ++x) {
+        const size_t c = static_cast<size_t>(x + y * FColumns);
+        for (int k = FCellStart[c]; k < FCellStart[c + 1]; ++k) {
+          const int s = FSlots[static_cast<size_t>(k)];
+          if (!FTaken[static_cast<size_t>(s)]) {
+            near.push_back(s);
+          }
+        }
+      }
+    }
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (const int s : near) {
+      if (meets(s)) {
+        found = s;
+        break;
+      }
+    }
+  }
+  if (found >= 0) {
+    FTaken[static_cast<size_t>(found)] = true;
+  }
+  return found;
+}
+
+bool TContourChainer::FindContour(T2DElemList& dest, bool closet)
+{
+  if (Empty()) {
+    return false;
+  }
+  T2DElement* first = FElems[FFirst];
+  FTaken[FFirst] = true;
+  // A circle, an ellipse or anything without two ends is a contour of its own.
+  if (!IsLineOrArc(first)) {
+    dest.Add(first);
+    return true;
+  }
+  std::vector<T2DElement*> forward{first};
+  const T2DPoint s = StartOf(*first);
+  T2DPoint e = EndOf(*first);
+  for (int i = TakeMeeting(e); i >= 0; i = TakeMeeting(e)) {
+    forward.push_back(FElems[static_cast<size_t>(i)]);
+    e = EndOf(*forward.back());
+  }
+  const T2DPoint f = e;
+  // Grown backwards from the start: each element found leads into the chain, the last
+  // one found first.
+  std::vector<T2DElement*> backward;
+  if (!PointsEqual2D(f, s)) {
+    T2DPoint c = s;
+    for (int i = TakeMeeting(c); i >= 0; i = TakeMeeting(c)) {
+      T2DElement* previous = FElems[static_cast<size_t>(i)];
+      c = EndOf(*previous);
+      previous->InvertDirection();
+      backward.push_back(previous);
+    }
+  }
+  for (auto it = backward.rbegin(); it != backward.rend(); ++it) {
+    dest.Add(*it);
+  }
+  for (T2DElement* elem : forward) {
+    dest.Add(elem);
+  }
+  const size_t count = forward.size() + backward.size();
+  return !closet || (count >= 2 && PointsEqual2D(s, f));
 }

@@ -1,0 +1,277 @@
+// Box grid and deterministic point-in-contour index of contour elements.
+#include "geometry/ContourIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+bool IsFiniteBox(const TElemBox& b)
+{
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
+}
+
+}  // namespace
+
+TElemBox ElemBoxOf(const T2DElement& e, double pad)
+{
+  TElemBox b;
+  e.Gabarits(b.min, b.max);
+  b.min = b.min - pad;
+  b.max = b.max + pad;
+  return b;
+}
+
+bool ElemBoxesMeet(const TElemBox& a, const TElemBox& b) { return RectsIntersect2D(a.min, a.max, b.min, b.max); }
+
+// TElemBoxGrid -----------------------------------------------------------------------
+
+TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.size(), 0)
+{
+  bool any = false;
+  for (const TElemBox& b : boxes) {
+    if (IsFiniteBox(b)) {
+      FMin = any ? T2DPoint{std::min(FMin.x, b.min.x), std::min(FMin.y, b.min.y)} : b.min;
+      FMax = any ? T2DPoint{std::max(FMax.x, b.max.x), std::max(FMax.y, b.max.y)} : b.max;
+      any = true;
+    }
+  }
+  FSide = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(boxes.size()))), 1, 1024);
+  FCellW = any && FMax.x > FMin.x ? (FMax.x - FMin.x) / FSide : 1;
+  FCellH = any && FMax.y > FMin.y ? (FMax.y - FMin.y) / FSide : 1;
+  if (!std::isfinite(FCellW) || !std::isfinite(FCellH)) {
+    FCellW = FCellH = HugeValue;
+  }
+  FCells.resize(static_cast<size_t>(FSide) * static_cast<size_t>(FSide));
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    int x0, y0, x1, y1;
+    if (!CellRange(boxes[i], x0, y0, x1, y1) ||
+        static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
+      FEverywhere.push_back(static_cast<int>(i));
+      continue;
+    }
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        FCells[static_cast<size_t>(x + y * FSide)].push_back(static_cast<int>(i));
+      }
+    }
+  }
+}
+
+bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
+{
+  found.clear();
+  int x0, y0, x1, y1;
+  if (!CellRange(box, x0, y0, x1, y1)) {
+    return false;
+  }
+  if (++FStamp == 0) {
+    std::fill(FSeen.begin(), FSeen.end(), 0);
+    FStamp = 1;
+  }
+  auto take = [&](int i) {
+    if (FSeen[static_cast<size_t>(i)] != FStamp) {
+      FSeen[static_cast<size_t>(i)] = FStamp;
+      found.push_back(i);
+    }
+  };
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      for (const int i : FCells[static_cast<size_t>(x + y * FSide)]) {
+        take(i);
+      }
+    }
+  }
+  for (const int i : FEverywhere) {
+    take(i);
+  }
+  std::sort(found.begin(), found.end());
+  return true;
+}
+
+// Cell numbers are monotonic in the coordinate, so two boxes that meet share a cell.
+int TElemBoxGrid::CellOf(double v, double origin, double size) const
+{
+  return static_cast<int>(std::clamp(std::floor((v - origin) / size), 0.0, static_cast<double>(FSide - 1)));
+}
+
+bool TElemBoxGrid::CellRange(const TElemBox& b, int& x0, int& y0, int& x1, int& y1) const
+{
+  if (!IsFiniteBox(b)) {
+    return false;
+  }
+  x0 = CellOf(b.min.x, FMin.x, FCellW);
+  x1 = CellOf(b.max.x, FMin.x, FCellW);
+  y0 = CellOf(b.min.y, FMin.y, FCellH);
+  y1 = CellOf(b.max.y, FMin.y, FCellH);
+  return true;
+}
+
+// TContourPointIndex -----------------------------------------------------------------
+
+TContourPointIndex::TContourPointIndex(const T2DElemList& contour) : FContour(contour)
+{
+  if (contour.Count() == 1) {
+    return;  // a lone element is answered by its own rule
+  }
+  for (int i = 0; i < contour.Count(); ++i) {
+    const T2DElement* e = contour[i];
+    if (e == nullptr) {
+      continue;
+    }
+    if (e->IsLine()) {
+      TPart part;
+      part.a = e->AsLine().Pos1;
+      part.b = e->AsLine().Pos2;
+      AddPart(part);
+    } else if (e->IsArc()) {
+      // Counter-clockwise from Start over Sweep, cut where it turns in y (the top and
+      // the bottom of its circle).
+      const T2DArc& arc = e->AsArc();
+      const double r = arc.ArcRadius();
+      const double sweep = arc.ArcAngle();
+      const T2DPoint start = arc.ArcDir ? arc.Pos1 : arc.Pos2;
+      const T2DPoint end = arc.ArcDir ? arc.Pos2 : arc.Pos1;
+      const double a0 = DirectionAngle2D(arc.Center, start);
+      // The turning angles pi/2 + k*pi strictly inside the sweep.
+      std::vector<double> cuts;
+      double t = std::ceil((a0 - Pi / 2) / Pi) * Pi + Pi / 2;
+      if (t <= a0) {
+        t += Pi;
+      }
+      for (; t < a0 + sweep; t += Pi) {
+        cuts.push_back(t);
+      }
+      T2DPoint from = start;
+      double fromAngle = a0;
+      for (size_t k = 0; k <= cuts.size(); ++k) {
+        const bool last = k == cuts.size();
+        const double toAngle = last ? a0 + sweep : cuts[k];
+        const T2DPoint to = last ? end : T2DPoint{arc.Center.x, arc.Center.y + r * std::sin(toAngle)};
+        TPart part;
+        part.a = from;
+        part.b = to;
+        part.center = arc.Center;
+        part.radius = r;
+        part.side = std::cos((fromAngle + toAngle) / 2) >= 0 ? 1 : -1;
+        AddPart(part);
+        from = to;
+        fromAngle = toAngle;
+      }
+    } else if (e->IsCircle()) {
+      FCircles.push_back(&e->AsCircle());
+    }
+  }
+  // Bands of equal height over the parts' extent; a part is filed in every band it
+  // spans, so the band of a point holds every part a ray at its height may cross.
+  bool any = false;
+  double maxY = 0;
+  for (const TPart& part : FParts) {
+    const double lo = std::min(part.a.y, part.b.y), hi = std::max(part.a.y, part.b.y);
+    if (std::isfinite(lo) && std::isfinite(hi)) {
+      FMinY = any ? std::min(FMinY, lo) : lo;
+      maxY = any ? std::max(maxY, hi) : hi;
+      any = true;
+    }
+  }
+  const size_t n = FParts.size();
+  FBands = static_cast<int>(std::clamp<size_t>(n, 1, 1 << 16));
+  std::vector<int> first(n), last(n);
+  for (;;) {
+    FBandH = any && maxY > FMinY ? (maxY - FMinY) / FBands : 1;
+    if (!std::isfinite(FBandH)) {
+      FBandH = HugeValue;
+    }
+    size_t filed = 0;
+    FWide.clear();
+    for (size_t i = 0; i < n; ++i) {
+      const double lo = std::min(FParts[i].a.y, FParts[i].b.y), hi = std::max(FParts[i].a.y, FParts[i].b.y);
+      if (!std::isfinite(lo) || !std::isfinite(hi)) {
+        first[i] = 0;
+        last[i] = -1;
+        FWide.push_back(static_cast<int>(i));
+        continue;
+      }
+      first[i] = BandOf(lo);
+      last[i] = BandOf(hi);
+      filed += static_cast<size_t>(last[i] - first[i] + 1);
+    }
+    // Many tall parts: fewer bands keep the filing linear in the parts.
+    if (FBands == 1 || filed <= 8 * n + static_cast<size_t>(FBands)) {
+      break;
+    }
+    FBands = std::max(1, FBands / 2);
+  }
+  FBandStart.assign(static_cast<size_t>(FBands) + 1, 0);
+  for (size_t i = 0; i < n; ++i) {
+    for (int b = first[i]; b <= last[i]; ++b) {
+      ++FBandStart[static_cast<size_t>(b) + 1];
+    }
+  }
+  for (size_t b = 1; b < FBandStart.size(); ++b) {
+    FBandStart[b] += FBandStart[b - 1];
+  }
+  FBandParts.resize(static_cast<size_t>(FBandStart.back()));
+  std::vector<int> fill(FBandStart.begin(), FBandStart.end() - 1);
+  for (size_t i = 0; i < n; ++i) {
+    for (int b = first[i]; b <= last[i]; ++b) {
+      FBandParts[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = static_cast<int>(i);
+    }
+  }
+}
+
+void TContourPointIndex::AddPart(const TPart& part)
+{
+  TPart p = part;
+  p.xMax = std::max(p.a.x, p.b.x);
+  if (p.side > 0) {
+    p.xMax = std::max(p.xMax, p.center.x + p.radius);
+  }
+  FParts.push_back(p);
+}
+
+int TContourPointIndex::BandOf(double y) const
+{
+  return static_cast<int>(std::clamp(std::floor((y - FMinY) / FBandH), 0.0, static_cast<double>(FBands - 1)));
+}
+
+// The ray from P towards +x crosses the part when the part's ends lie on either side of
+// P's height (an end exactly at that height counts as above), to the right of P.
+bool TContourPointIndex::Crosses(const TPart& part, const T2DPoint& p) const
+{
+  if ((part.a.y > p.y) == (part.b.y > p.y) || part.xMax <= p.x) {
+    return false;
+  }
+  double x;
+  if (part.side == 0) {
+    x = part.a.x + (p.y - part.a.y) * (part.b.x - part.a.x) / (part.b.y - part.a.y);
+  } else {
+    const double dy = p.y - part.center.y;
+    x = part.center.x + part.side * std::sqrt(std::max(0.0, part.radius * part.radius - dy * dy));
+  }
+  return x > p.x;
+}
+
+bool TContourPointIndex::IsInside(const T2DPoint& p) const
+{
+  if (FContour.Count() == 1) {
+    return FContour.IsPointInside(p);  // the lone element's own rule, no ray
+  }
+  bool inside = false;
+  if (std::isfinite(p.y) && FBands > 0 && !FBandStart.empty()) {
+    const int b = BandOf(p.y);
+    for (int k = FBandStart[static_cast<size_t>(b)]; k < FBandStart[static_cast<size_t>(b) + 1]; ++k) {
+      inside ^= Crosses(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])], p);
+    }
+  }
+  for (const int i : FWide) {
+    inside ^= Crosses(FParts[static_cast<size_t>(i)], p);
+  }
+  for (const T2DCircle* c : FCircles) {
+    inside ^= c->CirRadius > PointDistance2D(p, c->Center);
+  }
+  return inside;
+}
