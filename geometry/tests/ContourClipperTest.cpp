@@ -22,12 +22,21 @@ namespace {
 
 using namespace ContourCases;
 
-// The signed area of one chained contour (counter-clockwise positive).
+// The signed area of one chained contour (counter-clockwise positive). Consecutive
+// elements meet within Eps, not exactly: the area is that of the outline closed by the
+// short steps between them, as the library's polygon through the elements is.
 double SignedArea(const T2DElemList& contour)
 {
   double area = 0;
   for (int i = 0; i < contour.Count(); ++i) {
     const T2DElement& e = *contour[i];
+    if ((e.IsLine() || e.IsArc()) && contour.Count() > 1) {
+      const T2DElement& next = *contour[(i + 1) % contour.Count()];
+      T2DPoint end, start;
+      e.PointOn(1, end);
+      next.PointOn(0, start);
+      area += (end.x * start.y - start.x * end.y) / 2;
+    }
     if (e.IsLine()) {
       const T2DLine& l = e.AsLine();
       area += (l.Pos1.x * l.Pos2.y - l.Pos2.x * l.Pos1.y) / 2;
@@ -169,7 +178,10 @@ TEST_P(ClipperOffsets, OneClosedContourOfTheSameArea)
       lines += ours[i]->IsLine() ? 1 : 0;
       arcs += ours[i]->IsArc() ? 1 : 0;
     }
-    EXPECT_EQ(lines, c.n);
+    // Sharp outward corners turning less than the crossing tolerance of two lines
+    // (their offsets count as parallel) are closed by a connector line each.
+    const bool connectors = c.outward && c.sharp && 2 * Pi / c.n < Eps;
+    EXPECT_EQ(lines, connectors ? 2 * c.n : c.n);
     EXPECT_EQ(arcs, c.outward && !c.sharp ? c.n : 0);
   }
 
