@@ -92,6 +92,20 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
   return true;
 }
 
+bool TElemBoxGrid::QueryPoint(const T2DPoint& p, std::vector<int>& found) const
+{
+  found.clear();
+  int x0, y0, x1, y1;
+  if (!CellRange({p, p}, x0, y0, x1, y1)) {
+    return false;
+  }
+  // A point lies in one cell, and a box is filed either in cells or everywhere.
+  const std::vector<int>& cell = FCells[static_cast<size_t>(x0 + y0 * FSide)];
+  found.insert(found.end(), cell.begin(), cell.end());
+  found.insert(found.end(), FEverywhere.begin(), FEverywhere.end());
+  return true;
+}
+
 // Cell numbers are monotonic in the coordinate, so two boxes that meet share a cell.
 int TElemBoxGrid::CellOf(double v, double origin, double size) const
 {

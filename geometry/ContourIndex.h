@@ -26,6 +26,9 @@ public:
   // Ascending indices of a superset of the boxes meeting Box; false when Box is not
   // finite (then every box has to be tried).
   bool Query(const TElemBox& box, std::vector<int>& found) const;
+  // The boxes that may hold the point (each once, in no particular order); false when
+  // the point is not finite.
+  bool QueryPoint(const T2DPoint& p, std::vector<int>& found) const;
 
 private:
   static constexpr int MaxCellsPerBox = 64;

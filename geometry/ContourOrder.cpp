@@ -559,6 +559,31 @@ public:
     return b.min.x <= p.x && p.x <= b.max.x && b.min.y <= p.y && p.y <= b.max.y;
   }
 
+  // For every contour the others whose box holds its probe point (or that are open).
+  std::vector<std::vector<int>> Holders() const
+  {
+    const size_t n = FProbe.size();
+    std::vector<std::vector<int>> holders(n);
+    std::vector<int> found;
+    for (size_t x = 0; x < n; ++x) {
+      if (!FHasProbe[x]) {
+        continue;
+      }
+      if (!FGrid->QueryPoint(FProbe[x], found)) {
+        found.clear();
+        for (size_t y = 0; y < n; ++y) {
+          found.push_back(static_cast<int>(y));
+        }
+      }
+      for (const int y : found) {
+        if (static_cast<size_t>(y) != x && MayLieInside(x, static_cast<size_t>(y))) {
+          holders[x].push_back(y);
+        }
+      }
+    }
+    return holders;
+  }
+
   // The pairs (i < k) in which either contour may lie inside the other, in order.
   std::vector<std::pair<int, int>> Pairs() const
   {
@@ -606,53 +631,91 @@ void TContoursList::SetLevelsAndOrient()
   if (n >= 2) {
     // A contour's level is one more than the deepest level of the contours holding it:
     // the fixed point that repeated pairwise raising reaches, found here in one walk
-    // whatever the order and the depth of the contours. Each pair is looked at once, in
-    // index order, its first test settling the reverse one; pairs whose boxes rule out
-    // either containment are not tested at all.
+    // whatever the order and the depth of the contours. Of a pair (i < k) the test
+    // whether k lies inside i comes first and a positive answer settles the pair, as
+    // in the pairwise raising. Only the contours whose box holds a contour's probe
+    // point can hold it, and no contour's level exceeds the number of those: holders
+    // are tried deepest bound first, and the tests stop when no remaining one can
+    // raise the level, so a deep nest costs a test or two per contour instead of one
+    // per pair.
     std::vector<const T2DElemList*> all;
     for (int i = 0; i < n; ++i) {
       all.push_back(GetContour(i));
     }
     const TContainmentCandidates candidates(all);
-    std::vector<std::vector<int>> holders(static_cast<size_t>(n));
-    for (const auto& [i, k] : candidates.Pairs()) {
-      const size_t si = static_cast<size_t>(i), sk = static_cast<size_t>(k);
-      if (candidates.MayLieInside(sk, si) && GetContour(k)->IsInContour(*GetContour(i))) {
-        holders[sk].push_back(i);
-      } else if (candidates.MayLieInside(si, sk) && GetContour(i)->IsInContour(*GetContour(k))) {
-        holders[si].push_back(k);
-      }
-    }
+    const std::vector<std::vector<int>> mayHold = candidates.Holders();
+    auto inside = [&](int x, int y) {
+      return candidates.MayLieInside(static_cast<size_t>(x), static_cast<size_t>(y)) &&
+             GetContour(x)->IsInContour(*GetContour(y));
+    };
+    auto holds = [&](int j, int k) { return j < k ? inside(k, j) : !inside(j, k) && inside(k, j); };
+    auto bound = [&](int j) { return static_cast<int>(mayHold[static_cast<size_t>(j)].size()); };
     enum : uint8_t { Open, Busy, Done };
     std::vector<uint8_t> state(static_cast<size_t>(n), Open);
     std::vector<int> level(static_cast<size_t>(n), 0);
-    // Depth first without recursion: a contour is settled after all its holders; a
-    // holder met again while busy (containment going round) is passed over.
+    struct TFrame {
+      int k;
+      std::vector<int> left;  // candidates not tried yet
+      int best = 0;
+      int waiting = -1;  // the holder whose level is being found
+    };
+    // Takes the candidate with the largest bound (the first of equals); usually one or
+    // two are taken before the bound stops the search.
+    auto takeLargest = [&](std::vector<int>& left) {
+      size_t at = 0;
+      for (size_t i = 1; i < left.size(); ++i) {
+        if (bound(left[i]) > bound(left[at])) {
+          at = i;
+        }
+      }
+      const int j = left[at];
+      left.erase(left.begin() + static_cast<long>(at));
+      return j;
+    };
+    // Depth first without recursion: a contour is settled after its holders; a holder
+    // met again while busy (containment going round) is passed over.
     for (int root = 0; root < n; ++root) {
       if (state[static_cast<size_t>(root)] != Open) {
         continue;
       }
-      std::vector<std::pair<int, size_t>> stack{{root, 0}};
-      state[static_cast<size_t>(root)] = Busy;
+      std::vector<TFrame> stack;
+      auto open = [&](int k) {
+        state[static_cast<size_t>(k)] = Busy;
+        TFrame f;
+        f.k = k;
+        f.left = mayHold[static_cast<size_t>(k)];
+        stack.push_back(std::move(f));
+      };
+      open(root);
       while (!stack.empty()) {
-        auto& [k, next] = stack.back();
-        const auto& hs = holders[static_cast<size_t>(k)];
-        if (next < hs.size()) {
-          const int h = hs[next++];
-          if (state[static_cast<size_t>(h)] == Open) {
-            state[static_cast<size_t>(h)] = Busy;
-            stack.emplace_back(h, 0);
+        TFrame& f = stack.back();
+        if (f.waiting >= 0) {
+          f.best = std::max(f.best, level[static_cast<size_t>(f.waiting)] + 1);
+          f.waiting = -1;
+        }
+        bool descended = false;
+        while (!f.left.empty()) {
+          const int j = takeLargest(f.left);
+          if (bound(j) + 1 <= f.best) {
+            break;  // no candidate left can raise the level
           }
+          if (state[static_cast<size_t>(j)] == Busy || !holds(j, f.k)) {
+            continue;
+          }
+          if (state[static_cast<size_t>(j)] == Done) {
+            f.best = std::max(f.best, level[static_cast<size_t>(j)] + 1);
+            continue;
+          }
+          f.waiting = j;
+          open(j);  // invalidates f
+          descended = true;
+          break;
+        }
+        if (descended) {
           continue;
         }
-        int l = 0;
-        for (const int h : hs) {
-          if (state[static_cast<size_t>(h)] == Done) {
-            l = std::max(l, level[static_cast<size_t>(h)] + 1);
-          }
-        }
-        level[static_cast<size_t>(k)] = l;
-        state[static_cast<size_t>(k)] = Done;
+        level[static_cast<size_t>(f.k)] = f.best;
+        state[static_cast<size_t>(f.k)] = Done;
         stack.pop_back();
       }
     }
