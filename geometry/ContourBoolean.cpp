@@ -595,9 +595,10 @@ bool ContourBooleanToList(const T2DElemList& a, const T2DElemList& b, int op, T2
   }
   for (T2DElemList* kept : {&keptA, &keptB}) {
     kept->SetOwnsObjects(false);
-    while (kept->Count() > 0) {
-      dest.Add(kept->Extract(0));
+    for (int i = 0; i < kept->Count(); ++i) {
+      dest.Add((*kept)[i]);
     }
+    kept->Clear();
   }
   return true;
 }

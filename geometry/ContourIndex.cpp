@@ -31,40 +31,46 @@ bool ElemBoxesMeet(const TElemBox& a, const TElemBox& b) { return RectsIntersect
 
 TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.size(), 0)
 {
+  // Cells as wide as most boxes (three in four fit one cell across), filed sparsely by
+  // their number: the elements of an outline lie along a curve, and a grid dividing
+  // the whole extent evenly would crowd them into few cells.
+  std::vector<double> sizes;
   bool any = false;
   for (const TElemBox& b : boxes) {
     if (IsFiniteBox(b)) {
       FMin = any ? T2DPoint{std::min(FMin.x, b.min.x), std::min(FMin.y, b.min.y)} : b.min;
       FMax = any ? T2DPoint{std::max(FMax.x, b.max.x), std::max(FMax.y, b.max.y)} : b.max;
       any = true;
+      sizes.push_back(std::max(b.max.x - b.min.x, b.max.y - b.min.y));
     }
   }
-  FSide = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(boxes.size()))), 1, 1024);
-  FCellW = any && FMax.x > FMin.x ? (FMax.x - FMin.x) / FSide : 1;
-  FCellH = any && FMax.y > FMin.y ? (FMax.y - FMin.y) / FSide : 1;
-  if (!std::isfinite(FCellW) || !std::isfinite(FCellH)) {
-    FCellW = FCellH = HugeValue;
+  double cell = 1;
+  if (!sizes.empty()) {
+    const size_t at = sizes.size() * 3 / 4;
+    std::nth_element(sizes.begin(), sizes.begin() + static_cast<long>(at), sizes.end());
+    cell = sizes[at];
   }
-  FCells.resize(static_cast<size_t>(FSide) * static_cast<size_t>(FSide));
+  cell = std::max({cell, (FMax.x - FMin.x) / 1e9, (FMax.y - FMin.y) / 1e9, 1e-300});
+  FCell = std::isfinite(cell) ? cell : HugeValue;
   for (size_t i = 0; i < boxes.size(); ++i) {
-    int x0, y0, x1, y1;
-    if (!CellRange(boxes[i], x0, y0, x1, y1) ||
-        static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
+    int64_t x0, y0, x1, y1;
+    if (!CellRange(boxes[i], x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
       FEverywhere.push_back(static_cast<int>(i));
       continue;
     }
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        FCells[static_cast<size_t>(x + y * FSide)].push_back(static_cast<int>(i));
+    for (int64_t y = y0; y <= y1; ++y) {
+      for (int64_t x = x0; x <= x1; ++x) {
+        FKeys.emplace_back(TSparseCells::Key(x, y), static_cast<int>(i));
       }
     }
   }
+  FCells.Build(FKeys);
 }
 
 bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
 {
   found.clear();
-  int x0, y0, x1, y1;
+  int64_t x0, y0, x1, y1;
   if (!CellRange(box, x0, y0, x1, y1)) {
     return false;
   }
@@ -78,10 +84,22 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
       found.push_back(i);
     }
   };
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      for (const int i : FCells[static_cast<size_t>(x + y * FSide)]) {
+  if ((x1 - x0 + 1) * (y1 - y0 + 1) > 4 * MaxCellsPerBox) {
+    // A box wider than the filed ones: every box filed in a cell of its range.
+    for (const auto& [key, i] : FKeys) {
+      const int64_t x = key / (int64_t{1} << 33) - (int64_t{1} << 32);
+      const int64_t y = key - (x + (int64_t{1} << 32)) * (int64_t{1} << 33);
+      if (x0 <= x && x <= x1 && y0 <= y && y <= y1) {
         take(i);
+      }
+    }
+  } else {
+    for (int64_t y = y0; y <= y1; ++y) {
+      for (int64_t x = x0; x <= x1; ++x) {
+        const auto [first, last] = FCells.Cell(TSparseCells::Key(x, y));
+        for (const int* it = first; it != last; ++it) {
+          take(*it);
+        }
       }
     }
   }
@@ -95,32 +113,32 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
 bool TElemBoxGrid::QueryPoint(const T2DPoint& p, std::vector<int>& found) const
 {
   found.clear();
-  int x0, y0, x1, y1;
+  int64_t x0, y0, x1, y1;
   if (!CellRange({p, p}, x0, y0, x1, y1)) {
     return false;
   }
   // A point lies in one cell, and a box is filed either in cells or everywhere.
-  const std::vector<int>& cell = FCells[static_cast<size_t>(x0 + y0 * FSide)];
-  found.insert(found.end(), cell.begin(), cell.end());
+  const auto [first, last] = FCells.Cell(TSparseCells::Key(x0, y0));
+  found.insert(found.end(), first, last);
   found.insert(found.end(), FEverywhere.begin(), FEverywhere.end());
   return true;
 }
 
 // Cell numbers are monotonic in the coordinate, so two boxes that meet share a cell.
-int TElemBoxGrid::CellOf(double v, double origin, double size) const
+int64_t TElemBoxGrid::CellOf(double v, double origin) const
 {
-  return static_cast<int>(std::clamp(std::floor((v - origin) / size), 0.0, static_cast<double>(FSide - 1)));
+  return static_cast<int64_t>(std::clamp(std::floor((v - origin) / FCell), -2e9, 2e9));
 }
 
-bool TElemBoxGrid::CellRange(const TElemBox& b, int& x0, int& y0, int& x1, int& y1) const
+bool TElemBoxGrid::CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const
 {
   if (!IsFiniteBox(b)) {
     return false;
   }
-  x0 = CellOf(b.min.x, FMin.x, FCellW);
-  x1 = CellOf(b.max.x, FMin.x, FCellW);
-  y0 = CellOf(b.min.y, FMin.y, FCellH);
-  y1 = CellOf(b.max.y, FMin.y, FCellH);
+  x0 = CellOf(b.min.x, FMin.x);
+  x1 = CellOf(b.max.x, FMin.x);
+  y0 = CellOf(b.min.y, FMin.y);
+  y1 = CellOf(b.max.y, FMin.y);
   return true;
 }
 
@@ -239,6 +257,9 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour) : FContour(co
 
 void TContourPointIndex::AddPart(const TPart& part)
 {
+  if (part.a.y == part.b.y) {
+    return;  // level: no ray at any height crosses it under the half-open rule
+  }
   TPart p = part;
   p.xMax = std::max(p.a.x, p.b.x);
   if (p.side > 0) {

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "geometry/ElemList2D.h"
+#include "geometry/SparseCells.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 // An axis-parallel box.
@@ -31,15 +34,16 @@ public:
   bool QueryPoint(const T2DPoint& p, std::vector<int>& found) const;
 
 private:
-  static constexpr int MaxCellsPerBox = 64;
+  static constexpr int64_t MaxCellsPerBox = 64;
 
-  int CellOf(double v, double origin, double size) const;
-  bool CellRange(const TElemBox& b, int& x0, int& y0, int& x1, int& y1) const;
+  int64_t CellOf(double v, double origin) const;
+  bool CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const;
 
   T2DPoint FMin{0, 0}, FMax{0, 0};
-  int FSide = 1;
-  double FCellW = 1, FCellH = 1;
-  std::vector<std::vector<int>> FCells;
+  double FCell = 1;
+  // The boxes of every cell they cover; the entries (cell key, box) in box order.
+  std::vector<std::pair<int64_t, int>> FKeys;
+  TSparseCells FCells;
   std::vector<int> FEverywhere;
   mutable std::vector<unsigned> FSeen;
   mutable unsigned FStamp = 0;

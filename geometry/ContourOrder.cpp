@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <unordered_map>
 
@@ -559,29 +560,25 @@ public:
     return b.min.x <= p.x && p.x <= b.max.x && b.min.y <= p.y && p.y <= b.max.y;
   }
 
-  // For every contour the others whose box holds its probe point (or that are open).
-  std::vector<std::vector<int>> Holders() const
+  // The others whose box holds the probe point of contour X (or that are open).
+  void HoldersOf(size_t x, std::vector<int>& holders) const
   {
-    const size_t n = FProbe.size();
-    std::vector<std::vector<int>> holders(n);
-    std::vector<int> found;
-    for (size_t x = 0; x < n; ++x) {
-      if (!FHasProbe[x]) {
-        continue;
-      }
-      if (!FGrid->QueryPoint(FProbe[x], found)) {
-        found.clear();
-        for (size_t y = 0; y < n; ++y) {
-          found.push_back(static_cast<int>(y));
-        }
-      }
-      for (const int y : found) {
-        if (static_cast<size_t>(y) != x && MayLieInside(x, static_cast<size_t>(y))) {
-          holders[x].push_back(y);
-        }
+    holders.clear();
+    if (!FHasProbe[x]) {
+      return;
+    }
+    std::vector<int>& found = FFound;
+    if (!FGrid->QueryPoint(FProbe[x], found)) {
+      found.clear();
+      for (size_t y = 0; y < FProbe.size(); ++y) {
+        found.push_back(static_cast<int>(y));
       }
     }
-    return holders;
+    for (const int y : found) {
+      if (static_cast<size_t>(y) != x && MayLieInside(x, static_cast<size_t>(y))) {
+        holders.push_back(y);
+      }
+    }
   }
 
   // The pairs (i < k) in which either contour may lie inside the other, in order.
@@ -618,6 +615,7 @@ private:
   std::vector<TElemBox> FBoxes;
   std::vector<bool> FOpen;
   std::optional<TElemBoxGrid> FGrid;
+  mutable std::vector<int> FFound;
 };
 
 }  // namespace
@@ -643,13 +641,18 @@ void TContoursList::SetLevelsAndOrient()
       all.push_back(GetContour(i));
     }
     const TContainmentCandidates candidates(all);
-    const std::vector<std::vector<int>> mayHold = candidates.Holders();
+    std::vector<int> bounds(static_cast<size_t>(n));
+    std::vector<int> scratch;
+    for (int k = 0; k < n; ++k) {
+      candidates.HoldersOf(static_cast<size_t>(k), scratch);
+      bounds[static_cast<size_t>(k)] = static_cast<int>(scratch.size());
+    }
     auto inside = [&](int x, int y) {
       return candidates.MayLieInside(static_cast<size_t>(x), static_cast<size_t>(y)) &&
              GetContour(x)->IsInContour(*GetContour(y));
     };
     auto holds = [&](int j, int k) { return j < k ? inside(k, j) : !inside(j, k) && inside(k, j); };
-    auto bound = [&](int j) { return static_cast<int>(mayHold[static_cast<size_t>(j)].size()); };
+    auto bound = [&](int j) { return bounds[static_cast<size_t>(j)]; };
     enum : uint8_t { Open, Busy, Done };
     std::vector<uint8_t> state(static_cast<size_t>(n), Open);
     std::vector<int> level(static_cast<size_t>(n), 0);
@@ -673,8 +676,13 @@ void TContoursList::SetLevelsAndOrient()
       return j;
     };
     // Depth first without recursion: a contour is settled after its holders; a holder
-    // met again while busy (containment going round) is passed over.
-    for (int root = 0; root < n; ++root) {
+    // met again while busy (containment going round) is passed over. Outer contours
+    // (fewer possible holders) go first, so the holders met are mostly settled already
+    // and the walk stays shallow.
+    std::vector<int> roots(static_cast<size_t>(n));
+    std::iota(roots.begin(), roots.end(), 0);
+    std::stable_sort(roots.begin(), roots.end(), [&](int x, int y) { return bound(x) < bound(y); });
+    for (const int root : roots) {
       if (state[static_cast<size_t>(root)] != Open) {
         continue;
       }
@@ -683,7 +691,7 @@ void TContoursList::SetLevelsAndOrient()
         state[static_cast<size_t>(k)] = Busy;
         TFrame f;
         f.k = k;
-        f.left = mayHold[static_cast<size_t>(k)];
+        candidates.HoldersOf(static_cast<size_t>(k), f.left);
         stack.push_back(std::move(f));
       };
       open(root);
@@ -738,8 +746,22 @@ bool OrderIntoList(T2DElemList& list, void (TContoursList::*order)(const T2DElem
   TContoursList ordered;
   (ordered.*order)(list);
   list.Clear();
+  // The ordered contours hold copies made for this call: their elements move over
+  // instead of being copied once more.
   for (int i = 0; i < ordered.Count(); ++i) {
-    list.AddList(*ordered.GetContour(i), true);
+    TOrderedContour& contour = *ordered.GetContour(i);
+    const bool owned = contour.OwnsObjects();
+    TOwnershipGuard keep(contour, false);
+    for (int k = 0; k < contour.Count(); ++k) {
+      if (owned) {
+        list.Add(contour[k]);
+      } else {
+        list.AddCopy(*contour[k]);
+      }
+    }
+    if (owned) {
+      contour.Clear();
+    }
   }
   return list.Count() > 0;
 }

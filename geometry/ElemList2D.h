@@ -9,7 +9,10 @@
 #pragma once
 
 #include "geometry/Element2D.h"
+#include "geometry/SparseCells.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 class T2DElemList : public T2DElement {
@@ -128,17 +131,17 @@ private:
   // The first element not yet taken (in list order) meeting P, reversed when it meets P
   // with its end; -1 when none.
   int TakeMeeting(const T2DPoint& p);
-  int CellX(double x) const;
-  int CellY(double y) const;
+  int64_t CellOf(double v, double origin) const;
 
   T2DElemList& FList;
   std::vector<T2DElement*> FElems;
   std::vector<bool> FTaken;
   size_t FFirst = 0;  // no slot before it is left
+  bool FIndexed = false;
   T2DPoint FMin{0, 0};
-  double FCellW = 1, FCellH = 1;
-  int FColumns = 1, FRows = 1;
-  std::vector<int> FCellStart;
-  std::vector<int> FSlots;
+  double FCell = 1;
+  // The slots of the ends in every cell, ascending.
+  TSparseCells FCells;
+  std::vector<int> FNear;
 };
 

@@ -143,13 +143,17 @@ inline void AddCutRectangle(T2DElemList& list, T2DPoint mn, T2DPoint mx, int per
 }
 
 // A pair of operands of about n elements each.
-enum class EPairKind { NGons, Stars, ArcGons, Touching, Nested };
+// RegularNGons are two unjittered polygons whose union has a piece shorter than 2*Eps
+// beside a crossing at 20,000 elements (its side point lands across the other one).
+enum class EPairKind { NGons, RegularNGons, Stars, ArcGons, Touching, Nested };
 
 inline const char* PairKindName(EPairKind k)
 {
   switch (k) {
     case EPairKind::NGons:
       return "NGons";
+    case EPairKind::RegularNGons:
+      return "RegularNGons";
     case EPairKind::Stars:
       return "Stars";
     case EPairKind::ArcGons:
@@ -168,6 +172,10 @@ inline void BuildPair(EPairKind kind, int n, uint64_t seed, T2DElemList& a, T2DE
     case EPairKind::NGons:
       AddNGon(a, n, 100, {0, 0}, 0, 60.0 / n, seed);
       AddNGon(b, n, 100, {60, 10}, 0.3 / n, 60.0 / n, seed + 1);
+      return;
+    case EPairKind::RegularNGons:
+      AddNGon(a, n, 100, {0, 0}, 0, 0, seed);
+      AddNGon(b, n, 100, {60, 10}, 0.3 / n, 0, seed);
       return;
     case EPairKind::Stars:
       // Half a tooth apart and slightly shifted: the edges cross about once each.

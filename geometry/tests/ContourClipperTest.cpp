@@ -120,7 +120,7 @@ std::vector<TBooleanCase> BooleanTable()
 {
   std::vector<TBooleanCase> table;
   for (const EPairKind kind :
-       {EPairKind::NGons, EPairKind::Stars, EPairKind::ArcGons, EPairKind::Touching, EPairKind::Nested}) {
+       {EPairKind::NGons, EPairKind::RegularNGons, EPairKind::Stars, EPairKind::ArcGons, EPairKind::Touching, EPairKind::Nested}) {
     for (const int n : {100, 1000, 5000, 20000}) {
       for (const int op : {ContourDifference, ContourUnion, ContourIntersection}) {
         table.push_back({kind, n, op});
