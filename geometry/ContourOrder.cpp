@@ -255,49 +255,36 @@ TContourEndIndex::TContourEndIndex(const T2DElemList& list)
       }
     }
   }
+  // Cells about as wide as an element, filed sparsely (the ends lie along curves).
   T2DPoint max{0, 0};
+  double lengths = 0;
   for (size_t k = 0; k < points.size(); ++k) {
     const T2DPoint& p = points[k].first;
     FMin = k == 0 ? p : T2DPoint{std::min(FMin.x, p.x), std::min(FMin.y, p.y)};
     max = k == 0 ? p : T2DPoint{std::max(max.x, p.x), std::max(max.y, p.y)};
+    if (k % 2 == 1 && points[k - 1].second == points[k].second) {
+      lengths += PointDistance2D(points[k - 1].first, p);
+    }
   }
-  const double side = std::clamp(std::floor(std::sqrt(static_cast<double>(points.size()))), 1.0, 4096.0);
-  FCellW = std::max((max.x - FMin.x) / side, MinEndCellSize);
-  FCellH = std::max((max.y - FMin.y) / side, MinEndCellSize);
-  if (!std::isfinite(FCellW) || !std::isfinite(FCellH)) {
-    // An extent beyond the range of doubles: one cell.
-    FCellW = FCellH = HugeValue;
+  const double mean = points.empty() ? 0 : 2 * lengths / static_cast<double>(points.size());
+  FCell = std::max({mean, MinEndCellSize, (max.x - FMin.x) / 1e9, (max.y - FMin.y) / 1e9});
+  if (!std::isfinite(FCell)) {
+    FCell = HugeValue;  // an extent beyond the range of doubles: one cell
   }
-  FColumns = static_cast<int>(std::clamp(std::floor((max.x - FMin.x) / FCellW) + 1, 1.0, side));
-  FRows = static_cast<int>(std::clamp(std::floor((max.y - FMin.y) / FCellH) + 1, 1.0, side));
-  // Counting sort by cell; slots come in ascending order, so each cell stays sorted.
-  std::vector<int> cellOf(points.size());
-  FCellStart.assign(static_cast<size_t>(FColumns) * static_cast<size_t>(FRows) + 1, 0);
-  for (size_t k = 0; k < points.size(); ++k) {
-    cellOf[k] = CellX(points[k].first.x) + CellY(points[k].first.y) * FColumns;
-    ++FCellStart[static_cast<size_t>(cellOf[k]) + 1];
+  std::vector<std::pair<int64_t, int>> keys;
+  keys.reserve(points.size());
+  for (const auto& [p, slot] : points) {
+    keys.emplace_back(TSparseCells::Key(CellOf(p.x, FMin.x), CellOf(p.y, FMin.y)), slot);
   }
-  for (size_t c = 1; c < FCellStart.size(); ++c) {
-    FCellStart[c] += FCellStart[c - 1];
-  }
-  FSlots.resize(points.size());
-  std::vector<int> fill(FCellStart.begin(), FCellStart.end() - 1);
-  for (size_t k = 0; k < points.size(); ++k) {
-    FSlots[static_cast<size_t>(fill[static_cast<size_t>(cellOf[k])]++)] = points[k].second;
-  }
+  FCells.Build(keys);
 }
 
 // Cell numbers never decrease with the coordinate (subtraction, division by a positive
 // size, floor and clamping all keep order), so a point within the looked-up range of
 // another one lies in a cell of that range.
-int TContourEndIndex::CellX(double x) const
+int64_t TContourEndIndex::CellOf(double v, double origin) const
 {
-  return static_cast<int>(std::clamp(std::floor((x - FMin.x) / FCellW), 0.0, static_cast<double>(FColumns - 1)));
-}
-
-int TContourEndIndex::CellY(double y) const
-{
-  return static_cast<int>(std::clamp(std::floor((y - FMin.y) / FCellH), 0.0, static_cast<double>(FRows - 1)));
+  return static_cast<int64_t>(std::clamp(std::floor((v - origin) / FCell), -2e9, 2e9));
 }
 
 bool TContourEndIndex::FindNext(const T2DElement& elem, bool rightMost, int& slot)
@@ -309,15 +296,14 @@ bool TContourEndIndex::FindNext(const T2DElement& elem, bool rightMost, int& slo
     return false;
   }
   FFound.clear();
-  const int x1 = CellX(p.x + EndLookupMargin);
-  const int y1 = CellY(p.y + EndLookupMargin);
-  for (int y = CellY(p.y - EndLookupMargin); y <= y1; ++y) {
-    for (int x = CellX(p.x - EndLookupMargin); x <= x1; ++x) {
-      const size_t c = static_cast<size_t>(x + y * FColumns);
-      for (int k = FCellStart[c]; k < FCellStart[c + 1]; ++k) {
-        const int s = FSlots[static_cast<size_t>(k)];
-        if (!FTaken[static_cast<size_t>(s)]) {
-          FFound.push_back(s);
+  const int64_t x1 = CellOf(p.x + EndLookupMargin, FMin.x);
+  const int64_t y1 = CellOf(p.y + EndLookupMargin, FMin.y);
+  for (int64_t y = CellOf(p.y - EndLookupMargin, FMin.y); y <= y1; ++y) {
+    for (int64_t x = CellOf(p.x - EndLookupMargin, FMin.x); x <= x1; ++x) {
+      const auto [first, last] = FCells.Cell(TSparseCells::Key(x, y));
+      for (const int* it = first; it != last; ++it) {
+        if (!FTaken[static_cast<size_t>(*it)]) {
+          FFound.push_back(*it);
         }
       }
     }
