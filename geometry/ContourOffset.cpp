@@ -211,7 +211,7 @@ void JoinOffsetElems(T2DElement& e1, T2DElement& e2, T2DElemList& pieces)
 
 namespace {
 
-// The pieces of a rounded offset of a closed contour that can lie on the offset itself.
+// The pieces of a rounded offset that can lie on the offset itself.
 // A point of a cap about a joint V whose direction from V lies outside the angle
 // between the offset normals of the two elements meeting at V is nearer than Dist to
 // one of those elements (a step along it from V brings it closer), so it lies inside
@@ -220,14 +220,31 @@ namespace {
 // only where the contour turns right (away from the offset side); elsewhere nothing.
 // The offset lines and arcs are those of OffsetElem. Cutting these few pieces gives
 // the same pieces along the offset as cutting every cap, without the crowd of
-// crossings of the caps inside the band. False, with Pieces unchanged, for a source
+// crossings of the caps inside the band. An open source also gives the caps at its free
+// ends, which cut the pieces as in the full set but are not pieces themselves. False,
+// with Pieces unchanged, for a source
 // this does not cover (other elements, ends that do not meet, arcs whose offset
 // vanishes, joints turning back on themselves); the caller then takes every cap.
-bool RoundedClosedPieces(const T2DElemList& src, double dist, T2DElemList& pieces)
+bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList& pieces, T2DElemList& endCaps)
 {
   const int n = src.Count();
   if (n < 2) {
     return false;
+  }
+  if (!closed) {
+    // The caps at the two free ends only cut (they are not returned); they are taken
+    // whole from lines (a short arc's caps would come in parts).
+    const T2DElement* first = src[0];
+    const T2DElement* last = src[n - 1];
+    if (first == nullptr || last == nullptr || !first->IsLine() || !last->IsLine()) {
+      return false;
+    }
+    T2DElemList capped;
+    OffsetElem(*first, capped, true, {0, 0}, dist);
+    endCaps.AddCopy(*capped.First());
+    capped.Clear();
+    OffsetElem(*last, capped, true, {0, 0}, dist);
+    endCaps.AddCopy(*capped.Last());
   }
   T2DElemList offsets;
   for (int i = 0; i < n; ++i) {
@@ -246,7 +263,7 @@ bool RoundedClosedPieces(const T2DElemList& src, double dist, T2DElemList& piece
   }
   T2DElemList corners;
   corners.SetOwnsObjects(true);
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < (closed ? n : n - 1); ++i) {
     const T2DElement& e1 = *src[i];
     const T2DElement& e2 = *src[(i + 1) % n];
     T2DPoint v, v2, t1, t2, p, q;
@@ -314,10 +331,11 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   }
   const bool closed = src.IsClosedContour();
   T2DElemList pieces;
-  // The chained rounded offset of a closed contour is built from the pieces that can lie
-  // on it; the test modes return the pieces of every cap.
-  const bool fewPieces = !cornerMode && closed && testMode != OffsetAllPieces &&
-                         testMode != OffsetAllPiecesStartFirst && RoundedClosedPieces(src, dist, pieces);
+  // The chained rounded offset is built from the pieces that can lie on it; the test
+  // modes return the pieces of every cap.
+  T2DElemList endCaps;
+  const bool fewPieces = !cornerMode && testMode != OffsetAllPieces && testMode != OffsetAllPiecesStartFirst &&
+                         RoundedPieces(src, dist, closed, pieces, endCaps);
   for (int i = 0; i < src.Count() && !fewPieces; ++i) {
     if (src[i] != nullptr) {
       OffsetElem(*src[i], pieces, !cornerMode, pos, dist);
@@ -337,7 +355,8 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   }
   T2DElemList cutters;
   cutters.AddList(pieces, true);
-  if (!cornerMode && !closed && pieces.Count() >= 2) {
+  cutters.AddList(endCaps, true);
+  if (!cornerMode && !closed && !fewPieces && pieces.Count() >= 2) {
     pieces.Delete(pieces.Count() - 1);
     pieces.Delete(0);
   }

@@ -10,6 +10,7 @@
 #include "geometry/ContourOrder.h"
 #include "geometry/RandomSource.h"
 
+#include "geometry/tests/Geometry2DTestSupport.h"
 #include "geometry/tests/GeometryTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -209,5 +210,119 @@ std::vector<TOffsetCase> OffsetTable()
 
 INSTANTIATE_TEST_SUITE_P(Seeded, ClipperOffsets, ::testing::ValuesIn(OffsetTable()),
                          [](const auto& info) { return OffsetCaseName(info.param); });
+
+}  // namespace
+
+namespace {
+
+// The chained rounded offset takes the pieces that can lie on it. Chaining every split
+// piece instead (the test mode's pieces, the chosen start first) gives the same contour,
+// except where two offsets meet at a crossing within Eps of their ends, which cuts
+// neither: that chain then turns onto a cap inside the band. The route taken keeps to
+// the offset everywhere.
+struct TRouteCase {
+  EOffsetShape shape;
+  bool outward;
+  bool open;  // the source without its last quarter
+};
+
+std::string RouteCaseName(const TRouteCase& c)
+{
+  return std::string(OffsetShapeName(c.shape)) + (c.outward ? "Outward" : "Inward") + (c.open ? "Open" : "Closed");
+}
+
+void PrintTo(const TRouteCase& c, std::ostream* os) { *os << RouteCaseName(c); }
+
+// The largest difference between Dist and the distance from the source of the points
+// at a quarter, half and three quarters of each element.
+double WorstDeviation(const T2DElemList& offset, const T2DElemList& src, double dist)
+{
+  double worst = 0;
+  for (int i = 0; i < offset.Count(); ++i) {
+    for (const double t : {0.25, 0.5, 0.75}) {
+      T2DPoint p;
+      offset[i]->PointOn(t, p);
+      double d = HugeValue;
+      for (int j = 0; j < src.Count(); ++j) {
+        d = std::min(d, src[j]->DistanceToPoint(p));
+      }
+      worst = std::max(worst, std::fabs(d - dist));
+    }
+  }
+  return worst;
+}
+
+bool SameContour(const T2DElemList& a, const T2DElemList& b)
+{
+  if (a.Count() != b.Count()) {
+    return false;
+  }
+  for (int i = 0; i < a.Count(); ++i) {
+    T2DPoint a0, a1, b0, b1;
+    a[i]->PointOn(0, a0);
+    a[i]->PointOn(1, a1);
+    b[i]->PointOn(0, b0);
+    b[i]->PointOn(1, b1);
+    if (a[i]->ElType() != b[i]->ElType() || !PointNear(a0, b0, 1e-9) || !PointNear(a1, b1, 1e-9)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+class RoundedOffsetRoute : public ::testing::TestWithParam<TRouteCase> {};
+
+TEST_P(RoundedOffsetRoute, ChainsAsEverySplitPieceWould)
+{
+  const TRouteCase& c = GetParam();
+  SetRandomSeed(79);
+  T2DElemList ccw;
+  BuildOffsetSource(c.shape, 240, 3000, ccw);
+  T2DElemList src;
+  src.AddList(ccw, true);
+  if (c.outward) {
+    src.InvertDirection();
+  }
+  if (c.open) {
+    while (src.Count() > 180) {
+      src.Delete(src.Count() - 1);
+    }
+  }
+  T2DPoint m, nrm;
+  src[0]->PointOn(0.5, m);
+  src[0]->NormalOn(0.5, nrm);
+  const T2DPoint pos = m - nrm * OffsetDist;
+  T2DElemList fast;
+  OffsetContour(src, fast, pos, 0, false, OffsetDist);
+  T2DElemList all, full;
+  OffsetContour(src, all, pos, OffsetAllPiecesStartFirst, false, OffsetDist);
+  ChainContour(all, full);
+  EXPECT_LT(WorstDeviation(fast, src, OffsetDist), 1e-6);
+  if (c.shape == EOffsetShape::Wavy) {
+    // Near the inflections the offsets of two elements meet at a crossing within Eps of
+    // their ends.
+    EXPECT_FALSE(SameContour(fast, full));
+    EXPECT_GT(WorstDeviation(full, src, OffsetDist), 1e-2);
+  } else {
+    EXPECT_TRUE(SameContour(fast, full));
+  }
+  EXPECT_GT(fast.Count(), 100);
+}
+
+std::vector<TRouteCase> RouteTable()
+{
+  std::vector<TRouteCase> table;
+  for (const EOffsetShape shape : {EOffsetShape::NGon, EOffsetShape::Wavy, EOffsetShape::RoundedGon}) {
+    for (const bool outward : {false, true}) {
+      for (const bool open : {false, true}) {
+        table.push_back({shape, outward, open});
+      }
+    }
+  }
+  return table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RoundedOffsetRoute, ::testing::ValuesIn(RouteTable()),
+                         [](const auto& info) { return RouteCaseName(info.param); });
 
 }  // namespace
