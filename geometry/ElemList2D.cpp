@@ -684,20 +684,15 @@ TContourChainer::TContourChainer(T2DElemList& list) : FList(list)
       }
     }
   }
-  // Cells about as wide as an element, filed sparsely by their number: the ends of a
-  // long outline lie along a curve, so a grid over the whole extent would crowd them.
+  // Cells just wide enough for the looked-up neighbourhood of a point, filed sparsely by
+  // their number: ends crowd nowhere, whatever the sizes of the elements.
   T2DPoint max{0, 0};
-  double lengths = 0;
   for (size_t k = 0; k < points.size(); ++k) {
     const T2DPoint& p = points[k].first;
     FMin = k == 0 ? p : T2DPoint{std::min(FMin.x, p.x), std::min(FMin.y, p.y)};
     max = k == 0 ? p : T2DPoint{std::max(max.x, p.x), std::max(max.y, p.y)};
-    if (k % 2 == 1 && points[k - 1].second == points[k].second) {
-      lengths += PointDistance2D(points[k - 1].first, p);
-    }
   }
-  const double mean = points.empty() ? 0 : 2 * lengths / static_cast<double>(points.size());
-  FCell = std::max({mean, MinEndCell, (max.x - FMin.x) / 1e9, (max.y - FMin.y) / 1e9});
+  FCell = std::max({MinEndCell, (max.x - FMin.x) / 1e9, (max.y - FMin.y) / 1e9});
   if (!std::isfinite(FCell)) {
     FCell = HugeValue;  // an extent beyond the range of doubles: one cell
   }
