@@ -222,15 +222,16 @@ namespace {
 // the same pieces along the offset as cutting every cap, without the crowd of
 // crossings of the caps inside the band. An open source also gives the caps at its free
 // ends, which cut the pieces as in the full set but are not pieces themselves. False,
-// with Pieces unchanged, for a source
-// this does not cover (other elements, ends that do not meet, arcs whose offset
-// vanishes, joints turning back on themselves); the caller then takes every cap.
+// with Pieces and EndCaps unchanged, for a source this does not cover (other elements,
+// ends that do not meet, arcs whose offset vanishes, joints turning back on
+// themselves); the caller then takes every cap.
 bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList& pieces, T2DElemList& endCaps)
 {
   const int n = src.Count();
   if (n < 2) {
     return false;
   }
+  T2DElemList freeEnds;
   if (!closed) {
     // The caps at the two free ends only cut (they are not returned); they are taken
     // whole from lines (a short arc's caps would come in parts).
@@ -241,10 +242,10 @@ bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList
     }
     T2DElemList capped;
     OffsetElem(*first, capped, true, {0, 0}, dist);
-    endCaps.AddCopy(*capped.First());
+    freeEnds.AddCopy(*capped.First());
     capped.Clear();
     OffsetElem(*last, capped, true, {0, 0}, dist);
-    endCaps.AddCopy(*capped.Last());
+    freeEnds.AddCopy(*capped.Last());
   }
   T2DElemList offsets;
   for (int i = 0; i < n; ++i) {
@@ -309,6 +310,7 @@ bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList
   }
   offsets.Clear();
   corners.Clear();
+  endCaps.AddList(freeEnds, true);
   return true;
 }
 
