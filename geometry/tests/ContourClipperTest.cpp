@@ -117,6 +117,9 @@ TEST_P(ClipperBooleans, AreaAndContoursAgree)
   EXPECT_NEAR(ours.area, PathsArea(theirs), tolerance);
 }
 
+// The slowest cases are slow in the library, not in ours: ArcGons at 20,000 elements
+// take it about 1.5 to 6 s (many collinear chords), Stars at 20,000 about 0.5 to 1.2 s
+// (ours about 1 s there); every other case runs within a few hundred milliseconds.
 std::vector<TBooleanCase> BooleanTable()
 {
   std::vector<TBooleanCase> table;
