@@ -1,7 +1,9 @@
 // Splitting, merging, side tests, Boolean operations and bind points of contours.
 #include "geometry/ContourBoolean.h"
 
+#include "geometry/ContourIndex.h"
 #include "geometry/ContourOrder.h"
+#include "geometry/OwnershipGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,21 +16,7 @@ constexpr double Pi = std::numbers::pi;
 
 // Element boxes grown by the tolerance that intersections allow, so that a pair whose
 // boxes miss each other cannot meet.
-struct TBox {
-  T2DPoint min, max;
-};
-
-TBox BoxOf(const T2DElement& e)
-{
-  TBox b;
-  e.Gabarits(b.min, b.max);
-  const double pad = 2 * Eps;
-  b.min = b.min - pad;
-  b.max = b.max + pad;
-  return b;
-}
-
-bool BoxesMeet(const TBox& a, const TBox& b) { return RectsIntersect2D(a.min, a.max, b.min, b.max); }
+TElemBox BoxOf(const T2DElement& e) { return ElemBoxOf(e, 2 * Eps); }
 
 // Length along Elem from its start to Q (Q on Elem).
 double LengthTo(const T2DElement& elem, const T2DPoint& start, const T2DPoint& q)
@@ -94,107 +82,6 @@ private:
   std::vector<double> FLengths;
 };
 
-// The boxes of a cutting set filed in a uniform grid over their common extent, so that
-// the cutters whose boxes may meet a given box are found without visiting them all.
-// Boxes too large for a few cells, or not finite, are offered to every query.
-class TBoxGrid {
-public:
-  explicit TBoxGrid(const std::vector<TBox>& boxes) : FSeen(boxes.size(), 0)
-  {
-    bool any = false;
-    for (const TBox& b : boxes) {
-      if (IsFinite(b)) {
-        FMin = any ? T2DPoint{std::min(FMin.x, b.min.x), std::min(FMin.y, b.min.y)} : b.min;
-        FMax = any ? T2DPoint{std::max(FMax.x, b.max.x), std::max(FMax.y, b.max.y)} : b.max;
-        any = true;
-      }
-    }
-    FSide = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(boxes.size()))), 1, 1024);
-    FCellW = any && FMax.x > FMin.x ? (FMax.x - FMin.x) / FSide : 1;
-    FCellH = any && FMax.y > FMin.y ? (FMax.y - FMin.y) / FSide : 1;
-    FCells.resize(static_cast<size_t>(FSide) * static_cast<size_t>(FSide));
-    for (size_t i = 0; i < boxes.size(); ++i) {
-      int x0, y0, x1, y1;
-      if (!CellRange(boxes[i], x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
-        FEverywhere.push_back(static_cast<int>(i));
-        continue;
-      }
-      for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-          FCells[static_cast<size_t>(x + y * FSide)].push_back(static_cast<int>(i));
-        }
-      }
-    }
-  }
-
-  // Ascending indices of a superset of the boxes meeting Box; false when Box is not
-  // finite (then every cutter has to be tried).
-  bool Query(const TBox& box, std::vector<int>& found)
-  {
-    found.clear();
-    int x0, y0, x1, y1;
-    if (!CellRange(box, x0, y0, x1, y1)) {
-      return false;
-    }
-    if (++FStamp == 0) {
-      std::fill(FSeen.begin(), FSeen.end(), 0);
-      FStamp = 1;
-    }
-    auto take = [&](int i) {
-      if (FSeen[static_cast<size_t>(i)] != FStamp) {
-        FSeen[static_cast<size_t>(i)] = FStamp;
-        found.push_back(i);
-      }
-    };
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        for (const int i : FCells[static_cast<size_t>(x + y * FSide)]) {
-          take(i);
-        }
-      }
-    }
-    for (const int i : FEverywhere) {
-      take(i);
-    }
-    std::sort(found.begin(), found.end());
-    return true;
-  }
-
-private:
-  static constexpr int MaxCellsPerBox = 64;
-
-  static bool IsFinite(const TBox& b)
-  {
-    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
-  }
-
-  // Cell numbers are monotonic in the coordinate, so two boxes that meet share a cell.
-  int CellOf(double v, double origin, double size) const
-  {
-    return static_cast<int>(std::clamp(std::floor((v - origin) / size), 0.0, static_cast<double>(FSide - 1)));
-  }
-
-  bool CellRange(const TBox& b, int& x0, int& y0, int& x1, int& y1) const
-  {
-    if (!IsFinite(b)) {
-      return false;
-    }
-    x0 = CellOf(b.min.x, FMin.x, FCellW);
-    x1 = CellOf(b.max.x, FMin.x, FCellW);
-    y0 = CellOf(b.min.y, FMin.y, FCellH);
-    y1 = CellOf(b.max.y, FMin.y, FCellH);
-    return true;
-  }
-
-  T2DPoint FMin{0, 0}, FMax{0, 0};
-  int FSide = 1;
-  double FCellW = 1, FCellH = 1;
-  std::vector<std::vector<int>> FCells;
-  std::vector<int> FEverywhere;
-  std::vector<unsigned> FSeen;
-  unsigned FStamp = 0;
-};
-
 void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& along)
 {
   T2DPoint p1, p2;
@@ -219,17 +106,17 @@ void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& a
 
 // The crossings of Elem with the elements of List, offered in list order; pairs whose
 // boxes miss each other cannot cross and are passed over.
-void CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TBox>* boxes, TBoxGrid* grid,
-                   T2DPointList& points)
+void CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TElemBox>* boxes,
+                   const TElemBoxGrid* grid, T2DPointList& points)
 {
   TPointsAlong along(elem, points);
-  const TBox own = BoxOf(elem);
+  const TElemBox own = BoxOf(elem);
   auto tryOne = [&](int i) {
     const T2DElement* o = list[i];
     if (o == nullptr || o == &elem) {
       return;
     }
-    if (!BoxesMeet(own, boxes != nullptr ? (*boxes)[static_cast<size_t>(i)] : BoxOf(*o))) {
+    if (!ElemBoxesMeet(own, boxes != nullptr ? (*boxes)[static_cast<size_t>(i)] : BoxOf(*o))) {
       return;
     }
     OfferCrossings(elem, *o, along);
@@ -259,14 +146,30 @@ void CollectIntersectionPoints(const T2DElement& elem, const T2DElemList& list, 
   CollectPoints(elem, list, nullptr, nullptr, points);
 }
 
-void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest)
-{
-  std::vector<TBox> boxes;
-  boxes.reserve(static_cast<size_t>(cutters.Count()));
-  for (int i = 0; i < cutters.Count(); ++i) {
-    boxes.push_back(cutters[i] != nullptr ? BoxOf(*cutters[i]) : TBox{});
+namespace {
+
+// The boxes of a cutting set and their grid.
+struct TCutterIndex {
+  explicit TCutterIndex(const T2DElemList& cutters) : boxes(BoxesOf(cutters)), grid(boxes) {}
+
+  static std::vector<TElemBox> BoxesOf(const T2DElemList& list)
+  {
+    std::vector<TElemBox> boxes;
+    boxes.reserve(static_cast<size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) {
+      boxes.push_back(list[i] != nullptr ? BoxOf(*list[i]) : TElemBox{});
+    }
+    return boxes;
   }
-  TBoxGrid grid(boxes);
+
+  std::vector<TElemBox> boxes;
+  TElemBoxGrid grid;
+};
+
+void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutterIndex& index, T2DElemList& dest)
+{
+  const std::vector<TElemBox>& boxes = index.boxes;
+  const TElemBoxGrid& grid = index.grid;
   for (int i = 0; i < list.Count(); ++i) {
     const T2DElement* e = list[i];
     if (e == nullptr || !(e->IsLine() || e->IsArc() || e->IsCircle())) {
@@ -302,6 +205,14 @@ void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutte
       CopyBase(*e, *piece);
     }
   }
+}
+
+}  // namespace
+
+void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest)
+{
+  const TCutterIndex index(cutters);
+  SplitWith(list, cutters, index, dest);
 }
 
 std::unique_ptr<T2DLine> MergeCollinearLines(const T2DLine& l1, const T2DLine& l2)
@@ -500,16 +411,114 @@ bool BoxTooThin(const T2DElemList& list)
   return mx.x - mn.x < Eps || mx.y - mn.y < Eps;
 }
 
-// Deletes, from the last piece to the first, every piece the test rejects.
+// Deletes every piece the test rejects, keeping the order of the others (as deleting
+// them one by one from the last to the first would), in one pass.
 template <class Reject>
 void DropPieces(T2DElemList& pieces, Reject reject)
 {
-  for (int i = pieces.Count() - 1; i >= 0; --i) {
-    if (reject(*pieces[i])) {
-      pieces.Delete(i);
+  std::vector<T2DElement*> keep;
+  std::vector<T2DElement*> drop;
+  for (int i = 0; i < pieces.Count(); ++i) {
+    T2DElement* e = pieces[i];
+    (e != nullptr && reject(*e) ? drop : keep).push_back(e);
+  }
+  if (drop.empty()) {
+    return;
+  }
+  const bool owns = pieces.OwnsObjects();
+  {
+    TOwnershipGuard hold(pieces, false);
+    pieces.Clear();
+    for (T2DElement* e : keep) {
+      pieces.Add(e);
+    }
+  }
+  if (owns) {
+    for (T2DElement* e : drop) {
+      delete e;
     }
   }
 }
+
+// Which sides of a kept piece lie inside the other operand. The inside only changes
+// where the piece meets the other operand, and pieces are cut there, so a piece that
+// does not run along the other operand lies wholly on one side of it: its middle
+// point answers for both sides, however close the other operand passes (a side point
+// Eps away could land across it beside a crossing). A piece running along the other
+// operand is judged by its two side points as usual, brought closer than any other
+// element of the other operand so that they cannot jump over one.
+class TPieceSides {
+public:
+  TPieceSides(const T2DElemList& other, const TCutterIndex& boxes) : FOther(other), FBoxes(boxes), FInside(other) {}
+
+  void Classify(const T2DElement& piece, bool& left, bool& right) const
+  {
+    T2DPoint m;
+    GetElemSidePoint(piece, m, 0);
+    const double onTol = 1e-9 * (1 + std::fabs(m.x) + std::fabs(m.y));
+    const TElemBox near{m - NearRadius, m + NearRadius};
+    bool along = false;
+    double clearance = Eps;
+    std::vector<int>& found = FFound;
+    auto look = [&](int i) {
+      const T2DElement* o = FOther[i];
+      if (o == nullptr || !ElemBoxesMeet(near, FBoxes.boxes[static_cast<size_t>(i)])) {
+        return;
+      }
+      const double d = o->DistanceToPoint(m);
+      if (d <= onTol) {
+        along = true;
+      } else {
+        clearance = std::min(clearance, d / 2);
+      }
+    };
+    if (FBoxes.grid.Query(near, found)) {
+      for (const int i : found) {
+        look(i);
+      }
+    } else {
+      for (int i = 0; i < FOther.Count(); ++i) {
+        look(i);
+      }
+    }
+    if (!along) {
+      left = right = FInside.IsInside(m);
+      return;
+    }
+    T2DPoint l, r;
+    GetElemSidePoint(piece, l, clearance);
+    GetElemSidePoint(piece, r, -clearance);
+    left = FInside.IsInside(l);
+    right = FInside.IsInside(r);
+  }
+
+  // The side test of IsElemSideInside for the modes of the Boolean operations.
+  bool SideInside(const T2DElement& piece, uint8_t mode) const
+  {
+    bool left, right;
+    Classify(piece, left, right);
+    switch (mode) {
+      case 0:
+        return left;
+      case 1:
+        return right;
+      case 2:
+        return left || right;
+      case 3:
+        return left && right;
+      default:
+        return false;
+    }
+  }
+
+private:
+  static constexpr double NearRadius = 2 * Eps;
+
+  const T2DElemList& FOther;
+  const TCutterIndex& FBoxes;
+  TContourPointIndex FInside;
+  mutable std::vector<int> FFound;
+};
 
 bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& keptA, T2DElemList& keptB)
 {
@@ -525,23 +534,28 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
     }
     return true;
   }
-  SplitElemsAtIntersections(a, b, keptA);
-  SplitElemsAtIntersections(b, a, keptB);
+  const TCutterIndex boxesA(a), boxesB(b);
+  SplitWith(a, b, boxesB, keptA);
+  SplitWith(b, a, boxesA, keptB);
   if (!TContoursList::OrderContourList(keptA) || !TContoursList::OrderContourList(keptB)) {
     return false;
   }
+  const TPieceSides sidesB(b, boxesB), sidesA(a, boxesA);
+  auto inB = [&](uint8_t mode) { return [&, mode](const T2DElement& e) { return sidesB.SideInside(e, mode); }; };
+  auto inA = [&](uint8_t mode) { return [&, mode](const T2DElement& e) { return sidesA.SideInside(e, mode); }; };
+  auto notIn = [](auto test) { return [test](const T2DElement& e) { return !test(e); }; };
   switch (op) {
     case ContourDifference:
-      DropPieces(keptA, [&](const T2DElement& e) { return IsElemSideInside(e, b, 0); });
-      DropPieces(keptB, [&](const T2DElement& e) { return !IsElemSideInside(e, a, 3); });
+      DropPieces(keptA, inB(0));
+      DropPieces(keptB, notIn(inA(3)));
       break;
     case ContourUnion:
-      DropPieces(keptA, [&](const T2DElement& e) { return IsElemSideInside(e, b, 1); });
-      DropPieces(keptB, [&](const T2DElement& e) { return IsElemSideInside(e, a, 2); });
+      DropPieces(keptA, inB(1));
+      DropPieces(keptB, inA(2));
       break;
     case ContourIntersection:
-      DropPieces(keptA, [&](const T2DElement& e) { return !IsElemSideInside(e, b, 0); });
-      DropPieces(keptB, [&](const T2DElement& e) { return !IsElemSideInside(e, a, 3); });
+      DropPieces(keptA, notIn(inB(0)));
+      DropPieces(keptB, notIn(inA(3)));
       break;
     default:
       break;
@@ -581,9 +595,10 @@ bool ContourBooleanToList(const T2DElemList& a, const T2DElemList& b, int op, T2
   }
   for (T2DElemList* kept : {&keptA, &keptB}) {
     kept->SetOwnsObjects(false);
-    while (kept->Count() > 0) {
-      dest.Add(kept->Extract(0));
+    for (int i = 0; i < kept->Count(); ++i) {
+      dest.Add((*kept)[i]);
     }
+    kept->Clear();
   }
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include "geometry/ContourBoolean.h"
 #include "geometry/ContourOrder.h"
+#include "geometry/OwnershipGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,6 +209,113 @@ void JoinOffsetElems(T2DElement& e1, T2DElement& e2, T2DElemList& pieces)
   }
 }
 
+namespace {
+
+// The pieces of a rounded offset that can lie on the offset itself.
+// A point of a cap about a joint V whose direction from V lies outside the angle
+// between the offset normals of the two elements meeting at V is nearer than Dist to
+// one of those elements (a step along it from V brings it closer), so it lies inside
+// the offset band and no chain along the offset passes it. What is left of the two
+// caps is the part of the end cap of the first element between the two normals, and
+// only where the contour turns right (away from the offset side); elsewhere nothing.
+// The offset lines and arcs are those of OffsetElem. Cutting these few pieces gives
+// the same pieces along the offset as cutting every cap, without the crowd of
+// crossings of the caps inside the band. An open source also gives the caps at its free
+// ends, which cut the pieces as in the full set but are not pieces themselves. False,
+// with Pieces and EndCaps unchanged, for a source this does not cover (other elements,
+// ends that do not meet, arcs whose offset vanishes, joints turning back on
+// themselves); the caller then takes every cap.
+bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList& pieces, T2DElemList& endCaps)
+{
+  const int n = src.Count();
+  if (n < 2) {
+    return false;
+  }
+  T2DElemList freeEnds;
+  if (!closed) {
+    // The caps at the two free ends only cut (they are not returned); they are taken
+    // whole from lines (a short arc's caps would come in parts).
+    const T2DElement* first = src[0];
+    const T2DElement* last = src[n - 1];
+    if (first == nullptr || last == nullptr || !first->IsLine() || !last->IsLine()) {
+      return false;
+    }
+    T2DElemList capped;
+    OffsetElem(*first, capped, true, {0, 0}, dist);
+    freeEnds.AddCopy(*capped.First());
+    capped.Clear();
+    OffsetElem(*last, capped, true, {0, 0}, dist);
+    freeEnds.AddCopy(*capped.Last());
+  }
+  T2DElemList offsets;
+  for (int i = 0; i < n; ++i) {
+    const T2DElement* e = src[i];
+    if (e == nullptr || !IsLineOrArc(*e)) {
+      return false;
+    }
+    if (e->IsArc() && !(e->AsArc().ArcRadius() + (e->AsArc().ArcDir ? -dist : dist) > Eps)) {
+      return false;
+    }
+    const int before = offsets.Count();
+    OffsetElem(*e, offsets, false, {0, 0}, dist);
+    if (offsets.Count() != before + 1) {
+      return false;
+    }
+  }
+  T2DElemList corners;
+  corners.SetOwnsObjects(true);
+  for (int i = 0; i < (closed ? n : n - 1); ++i) {
+    const T2DElement& e1 = *src[i];
+    const T2DElement& e2 = *src[(i + 1) % n];
+    T2DPoint v, v2, t1, t2, p, q;
+    GetElemEndPoint(e1, false, v);
+    GetElemEndPoint(e2, true, v2);
+    if (!PointsEqual2D(v, v2)) {
+      return false;
+    }
+    GetElemEndTangent(e1, false, t1);
+    GetElemEndTangent(e2, true, t2);
+    const double turn = t1 / t2;
+    if (t1 * t2 < Eps - 1) {
+      return false;  // turns back on itself
+    }
+    GetElemEndPoint(*offsets[i], false, p);
+    GetElemEndPoint(*offsets[(i + 1) % n], true, q);
+    if (turn >= 0) {
+      // Straight on or to the left: the caps lie inside the band and the two offsets
+      // cross near their ends. Where cutting would not find that crossing (within Eps
+      // of an end, or at an angle below the tolerance of a crossing) the two would not
+      // meet: they are joined as in the sharp mode.
+      T2DPoint x1, x2;
+      const bool cut = offsets[i]->Intersect(*offsets[(i + 1) % n], x1, x2) >= 1 && !PointsEqual2D(x1, p) &&
+                       !PointsEqual2D(x1, q);
+      if (!PointsEqual2D(p, q) && !cut) {
+        JoinOffsetElems(*offsets[i], *offsets[(i + 1) % n], corners);
+      }
+      continue;
+    }
+    if (PointsEqual2D(p, q)) {
+      continue;
+    }
+    corners.AddArc(p, q, v, false);
+  }
+  // The offsets in source order, then the corner arcs and connectors.
+  TOwnershipGuard keepOffsets(offsets, false);
+  TOwnershipGuard keepCorners(corners, false);
+  for (int i = 0; i < offsets.Count(); ++i) {
+    pieces.Add(offsets[i]);
+  }
+  for (int i = 0; i < corners.Count(); ++i) {
+    pieces.Add(corners[i]);
+  }
+  offsets.Clear();
+  corners.Clear();
+  endCaps.AddList(freeEnds, true);
+  return true;
+}
+
+}  // namespace
+
 void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& pos, int testMode, bool cornerMode,
                    double dist)
 {
@@ -225,7 +333,12 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   }
   const bool closed = src.IsClosedContour();
   T2DElemList pieces;
-  for (int i = 0; i < src.Count(); ++i) {
+  // The chained rounded offset is built from the pieces that can lie on it; the test
+  // modes return the pieces of every cap.
+  T2DElemList endCaps;
+  const bool fewPieces = !cornerMode && testMode != OffsetAllPieces && testMode != OffsetAllPiecesStartFirst &&
+                         RoundedPieces(src, dist, closed, pieces, endCaps);
+  for (int i = 0; i < src.Count() && !fewPieces; ++i) {
     if (src[i] != nullptr) {
       OffsetElem(*src[i], pieces, !cornerMode, pos, dist);
     }
@@ -244,7 +357,8 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   }
   T2DElemList cutters;
   cutters.AddList(pieces, true);
-  if (!cornerMode && !closed && pieces.Count() >= 2) {
+  cutters.AddList(endCaps, true);
+  if (!cornerMode && !closed && !fewPieces && pieces.Count() >= 2) {
     pieces.Delete(pieces.Count() - 1);
     pieces.Delete(0);
   }

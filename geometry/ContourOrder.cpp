@@ -2,13 +2,17 @@
 // outer/hole tree.
 #include "geometry/ContourOrder.h"
 
+#include "geometry/ContourIndex.h"
 #include "geometry/ListError.h"
 #include "geometry/OwnershipGuard.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <limits>
+#include <numeric>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -251,49 +255,32 @@ TContourEndIndex::TContourEndIndex(const T2DElemList& list)
       }
     }
   }
+  // Cells just wide enough for the looked-up neighbourhood of a point, filed sparsely by
+  // their number: ends crowd nowhere, whatever the sizes of the elements.
   T2DPoint max{0, 0};
   for (size_t k = 0; k < points.size(); ++k) {
     const T2DPoint& p = points[k].first;
     FMin = k == 0 ? p : T2DPoint{std::min(FMin.x, p.x), std::min(FMin.y, p.y)};
     max = k == 0 ? p : T2DPoint{std::max(max.x, p.x), std::max(max.y, p.y)};
   }
-  const double side = std::clamp(std::floor(std::sqrt(static_cast<double>(points.size()))), 1.0, 4096.0);
-  FCellW = std::max((max.x - FMin.x) / side, MinEndCellSize);
-  FCellH = std::max((max.y - FMin.y) / side, MinEndCellSize);
-  if (!std::isfinite(FCellW) || !std::isfinite(FCellH)) {
-    // An extent beyond the range of doubles: one cell.
-    FCellW = FCellH = HugeValue;
+  FCell = std::max({MinEndCellSize, (max.x - FMin.x) / 1e9, (max.y - FMin.y) / 1e9});
+  if (!std::isfinite(FCell)) {
+    FCell = HugeValue;  // an extent beyond the range of doubles: one cell
   }
-  FColumns = static_cast<int>(std::clamp(std::floor((max.x - FMin.x) / FCellW) + 1, 1.0, side));
-  FRows = static_cast<int>(std::clamp(std::floor((max.y - FMin.y) / FCellH) + 1, 1.0, side));
-  // Counting sort by cell; slots come in ascending order, so each cell stays sorted.
-  std::vector<int> cellOf(points.size());
-  FCellStart.assign(static_cast<size_t>(FColumns) * static_cast<size_t>(FRows) + 1, 0);
-  for (size_t k = 0; k < points.size(); ++k) {
-    cellOf[k] = CellX(points[k].first.x) + CellY(points[k].first.y) * FColumns;
-    ++FCellStart[static_cast<size_t>(cellOf[k]) + 1];
+  std::vector<std::pair<int64_t, int>> keys;
+  keys.reserve(points.size());
+  for (const auto& [p, slot] : points) {
+    keys.emplace_back(TSparseCells::Key(CellOf(p.x, FMin.x), CellOf(p.y, FMin.y)), slot);
   }
-  for (size_t c = 1; c < FCellStart.size(); ++c) {
-    FCellStart[c] += FCellStart[c - 1];
-  }
-  FSlots.resize(points.size());
-  std::vector<int> fill(FCellStart.begin(), FCellStart.end() - 1);
-  for (size_t k = 0; k < points.size(); ++k) {
-    FSlots[static_cast<size_t>(fill[static_cast<size_t>(cellOf[k])]++)] = points[k].second;
-  }
+  FCells.Build(keys);
 }
 
 // Cell numbers never decrease with the coordinate (subtraction, division by a positive
 // size, floor and clamping all keep order), so a point within the looked-up range of
 // another one lies in a cell of that range.
-int TContourEndIndex::CellX(double x) const
+int64_t TContourEndIndex::CellOf(double v, double origin) const
 {
-  return static_cast<int>(std::clamp(std::floor((x - FMin.x) / FCellW), 0.0, static_cast<double>(FColumns - 1)));
-}
-
-int TContourEndIndex::CellY(double y) const
-{
-  return static_cast<int>(std::clamp(std::floor((y - FMin.y) / FCellH), 0.0, static_cast<double>(FRows - 1)));
+  return static_cast<int64_t>(std::clamp(std::floor((v - origin) / FCell), -2e9, 2e9));
 }
 
 bool TContourEndIndex::FindNext(const T2DElement& elem, bool rightMost, int& slot)
@@ -305,15 +292,14 @@ bool TContourEndIndex::FindNext(const T2DElement& elem, bool rightMost, int& slo
     return false;
   }
   FFound.clear();
-  const int x1 = CellX(p.x + EndLookupMargin);
-  const int y1 = CellY(p.y + EndLookupMargin);
-  for (int y = CellY(p.y - EndLookupMargin); y <= y1; ++y) {
-    for (int x = CellX(p.x - EndLookupMargin); x <= x1; ++x) {
-      const size_t c = static_cast<size_t>(x + y * FColumns);
-      for (int k = FCellStart[c]; k < FCellStart[c + 1]; ++k) {
-        const int s = FSlots[static_cast<size_t>(k)];
-        if (!FTaken[static_cast<size_t>(s)]) {
-          FFound.push_back(s);
+  const int64_t x1 = CellOf(p.x + EndLookupMargin, FMin.x);
+  const int64_t y1 = CellOf(p.y + EndLookupMargin, FMin.y);
+  for (int64_t y = CellOf(p.y - EndLookupMargin, FMin.y); y <= y1; ++y) {
+    for (int64_t x = CellOf(p.x - EndLookupMargin, FMin.x); x <= x1; ++x) {
+      const auto [first, last] = FCells.Cell(TSparseCells::Key(x, y));
+      for (const int* it = first; it != last; ++it) {
+        if (!FTaken[static_cast<size_t>(*it)]) {
+          FFound.push_back(*it);
         }
       }
     }
@@ -398,9 +384,10 @@ void TContoursList::AddAndOrderNonManifold(const T2DElemList& aContour)
 
 void TContoursList::OrderClosed()
 {
-  while (TempList.Count() > 0) {
+  TContourChainer chainer(TempList);
+  while (!chainer.Empty()) {
     auto contour = std::make_unique<TOrderedContour>();
-    if (TempList.FindContour(*contour, true)) {
+    if (chainer.FindContour(*contour, true)) {
       Add(contour.release());
     }
   }
@@ -488,6 +475,133 @@ bool TContoursList::IsContourInside(TByteTable& table, int i, int j) const
   }
 }
 
+namespace {
+
+// The point by which IsInContour judges a contour; false when it has none.
+bool ContourProbe(const T2DElemList& c, T2DPoint& p)
+{
+  const T2DElement* first = c.Count() > 0 ? c[0] : nullptr;
+  if (first == nullptr) {
+    return false;
+  }
+  switch (first->ElType()) {
+    case etLine:
+      p = first->AsLine().Pos1;
+      return true;
+    case etArc:
+      p = first->AsArc().Pos1;
+      return true;
+    case etCircle:
+      p = {first->AsCircle().Center.x + first->AsCircle().CirRadius, first->AsCircle().Center.y};
+      return true;
+    case etEllipse:
+      p = TransformPoint2D({1, 0}, first->AsEllipse().TransformFromCircle());
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Which contours may hold the probe point of which: a point outside the box of a closed
+// contour is not inside it, so only the contours whose box holds the point (and open
+// chains, which a ray may cross oddly from anywhere) need the point test.
+class TContainmentCandidates {
+public:
+  explicit TContainmentCandidates(const std::vector<const T2DElemList*>& contours)
+  {
+    const size_t n = contours.size();
+    FProbe.resize(n);
+    FHasProbe.assign(n, false);
+    FBoxes.resize(n);
+    FOpen.assign(n, false);
+    for (size_t i = 0; i < n; ++i) {
+      const T2DElemList& c = *contours[i];
+      FHasProbe[i] = ContourProbe(c, FProbe[i]);
+      FOpen[i] = !c.IsClosedContour();
+      if (FOpen[i] || c.Count() == 0) {
+        constexpr double Inf = std::numeric_limits<double>::infinity();
+        FBoxes[i] = {{-Inf, -Inf}, {Inf, Inf}};  // offered to every query
+      } else {
+        FBoxes[i] = ElemBoxOf(c, 2 * Eps);
+      }
+    }
+    FGrid.emplace(FBoxes);
+  }
+
+  // Whether the probe of contour X may lie inside contour Y.
+  bool MayLieInside(size_t x, size_t y) const
+  {
+    if (!FHasProbe[x]) {
+      return false;
+    }
+    if (FOpen[y]) {
+      return true;
+    }
+    const T2DPoint& p = FProbe[x];
+    const TElemBox& b = FBoxes[y];
+    return b.min.x <= p.x && p.x <= b.max.x && b.min.y <= p.y && p.y <= b.max.y;
+  }
+
+  // The others whose box holds the probe point of contour X (or that are open).
+  void HoldersOf(size_t x, std::vector<int>& holders) const
+  {
+    holders.clear();
+    if (!FHasProbe[x]) {
+      return;
+    }
+    std::vector<int>& found = FFound;
+    if (!FGrid->QueryPoint(FProbe[x], found)) {
+      found.clear();
+      for (size_t y = 0; y < FProbe.size(); ++y) {
+        found.push_back(static_cast<int>(y));
+      }
+    }
+    for (const int y : found) {
+      if (static_cast<size_t>(y) != x && MayLieInside(x, static_cast<size_t>(y))) {
+        holders.push_back(y);
+      }
+    }
+  }
+
+  // The pairs (i < k) in which either contour may lie inside the other, in order.
+  std::vector<std::pair<int, int>> Pairs() const
+  {
+    std::vector<std::pair<int, int>> pairs;
+    std::vector<int> found;
+    const size_t n = FProbe.size();
+    for (size_t x = 0; x < n; ++x) {
+      if (!FHasProbe[x]) {
+        continue;
+      }
+      const TElemBox at{FProbe[x], FProbe[x]};
+      if (!FGrid->Query(at, found)) {
+        found.clear();
+        for (size_t y = 0; y < n; ++y) {
+          found.push_back(static_cast<int>(y));
+        }
+      }
+      for (const int y : found) {
+        if (static_cast<size_t>(y) != x && MayLieInside(x, static_cast<size_t>(y))) {
+          pairs.emplace_back(std::min(static_cast<int>(x), y), std::max(static_cast<int>(x), y));
+        }
+      }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+  }
+
+private:
+  std::vector<T2DPoint> FProbe;
+  std::vector<bool> FHasProbe;
+  std::vector<TElemBox> FBoxes;
+  std::vector<bool> FOpen;
+  std::optional<TElemBoxGrid> FGrid;
+  mutable std::vector<int> FFound;
+};
+
+}  // namespace
+
 void TContoursList::SetLevelsAndOrient()
 {
   const int n = Count();
@@ -497,48 +611,101 @@ void TContoursList::SetLevelsAndOrient()
   if (n >= 2) {
     // A contour's level is one more than the deepest level of the contours holding it:
     // the fixed point that repeated pairwise raising reaches, found here in one walk
-    // whatever the order and the depth of the contours.
-    TByteTable table(n, n);
-    std::vector<std::vector<int>> holders(static_cast<size_t>(n));
+    // whatever the order and the depth of the contours. Of a pair (i < k) the test
+    // whether k lies inside i comes first and a positive answer settles the pair, as
+    // in the pairwise raising. Only the contours whose box holds a contour's probe
+    // point can hold it, and no contour's level exceeds the number of those: holders
+    // are tried deepest bound first, and the tests stop when no remaining one can
+    // raise the level, so a deep nest costs a test or two per contour instead of one
+    // per pair.
+    std::vector<const T2DElemList*> all;
     for (int i = 0; i < n; ++i) {
-      for (int k = i + 1; k < n; ++k) {
-        if (IsContourInside(table, k, i)) {
-          holders[static_cast<size_t>(k)].push_back(i);
-        } else if (IsContourInside(table, i, k)) {
-          holders[static_cast<size_t>(i)].push_back(k);
-        }
-      }
+      all.push_back(GetContour(i));
     }
+    const TContainmentCandidates candidates(all);
+    std::vector<int> bounds(static_cast<size_t>(n));
+    std::vector<int> scratch;
+    for (int k = 0; k < n; ++k) {
+      candidates.HoldersOf(static_cast<size_t>(k), scratch);
+      bounds[static_cast<size_t>(k)] = static_cast<int>(scratch.size());
+    }
+    auto inside = [&](int x, int y) {
+      return candidates.MayLieInside(static_cast<size_t>(x), static_cast<size_t>(y)) &&
+             GetContour(x)->IsInContour(*GetContour(y));
+    };
+    auto holds = [&](int j, int k) { return j < k ? inside(k, j) : !inside(j, k) && inside(k, j); };
+    auto bound = [&](int j) { return bounds[static_cast<size_t>(j)]; };
     enum : uint8_t { Open, Busy, Done };
     std::vector<uint8_t> state(static_cast<size_t>(n), Open);
     std::vector<int> level(static_cast<size_t>(n), 0);
-    // Depth first without recursion: a contour is settled after all its holders; a
-    // holder met again while busy (containment going round) is passed over.
-    for (int root = 0; root < n; ++root) {
+    struct TFrame {
+      int k;
+      std::vector<int> left;  // candidates not tried yet
+      int best = 0;
+      int waiting = -1;  // the holder whose level is being found
+    };
+    // Takes the candidate with the largest bound (the first of equals); usually one or
+    // two are taken before the bound stops the search.
+    auto takeLargest = [&](std::vector<int>& left) {
+      size_t at = 0;
+      for (size_t i = 1; i < left.size(); ++i) {
+        if (bound(left[i]) > bound(left[at])) {
+          at = i;
+        }
+      }
+      const int j = left[at];
+      left.erase(left.begin() + static_cast<long>(at));
+      return j;
+    };
+    // Depth first without recursion: a contour is settled after its holders; a holder
+    // met again while busy (containment going round) is passed over. Outer contours
+    // (fewer possible holders) go first, so the holders met are mostly settled already
+    // and the walk stays shallow.
+    std::vector<int> roots(static_cast<size_t>(n));
+    std::iota(roots.begin(), roots.end(), 0);
+    std::stable_sort(roots.begin(), roots.end(), [&](int x, int y) { return bound(x) < bound(y); });
+    for (const int root : roots) {
       if (state[static_cast<size_t>(root)] != Open) {
         continue;
       }
-      std::vector<std::pair<int, size_t>> stack{{root, 0}};
-      state[static_cast<size_t>(root)] = Busy;
+      std::vector<TFrame> stack;
+      auto open = [&](int k) {
+        state[static_cast<size_t>(k)] = Busy;
+        TFrame f;
+        f.k = k;
+        candidates.HoldersOf(static_cast<size_t>(k), f.left);
+        stack.push_back(std::move(f));
+      };
+      open(root);
       while (!stack.empty()) {
-        auto& [k, next] = stack.back();
-        const auto& hs = holders[static_cast<size_t>(k)];
-        if (next < hs.size()) {
-          const int h = hs[next++];
-          if (state[static_cast<size_t>(h)] == Open) {
-            state[static_cast<size_t>(h)] = Busy;
-            stack.emplace_back(h, 0);
+        TFrame& f = stack.back();
+        if (f.waiting >= 0) {
+          f.best = std::max(f.best, level[static_cast<size_t>(f.waiting)] + 1);
+          f.waiting = -1;
+        }
+        bool descended = false;
+        while (!f.left.empty()) {
+          const int j = takeLargest(f.left);
+          if (bound(j) + 1 <= f.best) {
+            break;  // no candidate left can raise the level
           }
+          if (state[static_cast<size_t>(j)] == Busy || !holds(j, f.k)) {
+            continue;
+          }
+          if (state[static_cast<size_t>(j)] == Done) {
+            f.best = std::max(f.best, level[static_cast<size_t>(j)] + 1);
+            continue;
+          }
+          f.waiting = j;
+          open(j);  // invalidates f
+          descended = true;
+          break;
+        }
+        if (descended) {
           continue;
         }
-        int l = 0;
-        for (const int h : hs) {
-          if (state[static_cast<size_t>(h)] == Done) {
-            l = std::max(l, level[static_cast<size_t>(h)] + 1);
-          }
-        }
-        level[static_cast<size_t>(k)] = l;
-        state[static_cast<size_t>(k)] = Done;
+        level[static_cast<size_t>(f.k)] = f.best;
+        state[static_cast<size_t>(f.k)] = Done;
         stack.pop_back();
       }
     }
@@ -561,8 +728,22 @@ bool OrderIntoList(T2DElemList& list, void (TContoursList::*order)(const T2DElem
   TContoursList ordered;
   (ordered.*order)(list);
   list.Clear();
+  // The ordered contours hold copies made for this call: their elements move over
+  // instead of being copied once more.
   for (int i = 0; i < ordered.Count(); ++i) {
-    list.AddList(*ordered.GetContour(i), true);
+    TOrderedContour& contour = *ordered.GetContour(i);
+    const bool owned = contour.OwnsObjects();
+    TOwnershipGuard keep(contour, false);
+    for (int k = 0; k < contour.Count(); ++k) {
+      if (owned) {
+        list.Add(contour[k]);
+      } else {
+        list.AddCopy(*contour[k]);
+      }
+    }
+    if (owned) {
+      contour.Clear();
+    }
   }
   return list.Count() > 0;
 }
@@ -605,9 +786,10 @@ std::vector<std::unique_ptr<TNestedContour>> TNestedContour::ChainClosed(const T
   T2DElemList loose;
   loose.AddList(contours, true);
   std::vector<std::unique_ptr<TNestedContour>> found;
-  while (loose.Count() > 0) {
+  TContourChainer chainer(loose);
+  while (!chainer.Empty()) {
     auto node = std::make_unique<TNestedContour>();
-    if (loose.FindContour(*node, true)) {
+    if (chainer.FindContour(*node, true)) {
       found.push_back(std::move(node));
     } else if (openChains != nullptr) {
       TOwnershipGuard keep(*node, false);
@@ -635,9 +817,25 @@ void TNestedContour::OrderContours(const T2DElemList& contours)
     FChildren.push_back(std::move(c));
   }
   ReferAll(*this);
+  // Boxes rule out most pairs without a point test; they are filed by the contours
+  // themselves, which keep their boxes while they move between lists.
+  std::vector<const T2DElemList*> all(FChildren.size());
+  for (size_t k = 0; k < FChildren.size(); ++k) {
+    all[k] = FChildren[k].get();
+  }
+  const TContainmentCandidates candidates(all);
+  std::unordered_map<const T2DElemList*, size_t> slotOf;
+  for (size_t k = 0; k < all.size(); ++k) {
+    slotOf[all[k]] = k;
+  }
+  auto mayLieInside = [&](const TNestedContour* x, const TNestedContour* y) {
+    return candidates.MayLieInside(slotOf.at(x), slotOf.at(y));
+  };
   for (int i = 0; i < ChildCount(); ++i) {
     for (int j = 0; j < ChildCount();) {
-      if (j != i && FChildren[static_cast<size_t>(j)]->IsInContour(*FChildren[static_cast<size_t>(i)])) {
+      const TNestedContour* cj = FChildren[static_cast<size_t>(j)].get();
+      const TNestedContour* ci = FChildren[static_cast<size_t>(i)].get();
+      if (j != i && mayLieInside(cj, ci) && cj->IsInContour(*ci)) {
         auto moved = std::move(FChildren[static_cast<size_t>(j)]);
         FChildren.erase(FChildren.begin() + j);
         if (j < i) {
@@ -667,12 +865,19 @@ void TNestedContour::OrderContoursRecursive(const T2DElemList& contours)
   SetOwnsObjects(false);
   Clear();
   const int n = static_cast<int>(work.size());
-  // inside[x*n + y]: contour x lies inside contour y, each ordered pair tested once.
+  std::vector<const T2DElemList*> all;
+  for (const auto& w : work) {
+    all.push_back(w.get());
+  }
+  const TContainmentCandidates candidates(all);
+  // inside[x*n + y]: contour x lies inside contour y, each ordered pair tested once
+  // (unless the boxes rule it out).
   std::vector<uint8_t> inside(static_cast<size_t>(n) * static_cast<size_t>(n), NotInside);
   std::vector<int> holders(static_cast<size_t>(n), 0);
   for (int x = 0; x < n; ++x) {
     for (int y = 0; y < n; ++y) {
-      if (x != y && work[static_cast<size_t>(x)]->IsInContour(*work[static_cast<size_t>(y)])) {
+      if (x != y && candidates.MayLieInside(static_cast<size_t>(x), static_cast<size_t>(y)) &&
+          work[static_cast<size_t>(x)]->IsInContour(*work[static_cast<size_t>(y)])) {
         inside[static_cast<size_t>(x) * static_cast<size_t>(n) + static_cast<size_t>(y)] = Inside;
         ++holders[static_cast<size_t>(x)];
       }

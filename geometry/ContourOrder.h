@@ -152,16 +152,13 @@ public:
   void RemoveTaken(T2DElemList& list) const;
 
 private:
-  int CellX(double x) const;
-  int CellY(double y) const;
+  int64_t CellOf(double v, double origin) const;
 
   std::vector<T2DElement*> FElems;
   std::vector<bool> FTaken;
   T2DPoint FMin{0, 0};
-  double FCellW = 1, FCellH = 1;
-  int FColumns = 1, FRows = 1;
-  // Slots by cell, ascending within a cell: FSlots[FCellStart[c] .. FCellStart[c + 1]).
-  std::vector<int> FCellStart;
-  std::vector<int> FSlots;
+  double FCell = 1;
+  // The slots of the ends in every cell, ascending.
+  TSparseCells FCells;
   std::vector<int> FFound;
 };

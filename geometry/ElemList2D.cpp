@@ -585,8 +585,26 @@ int TakeElementMeeting(T2DElemList& list, const T2DPoint& point)
 
 }  // namespace
 
+namespace {
+
+// Below this many elements a chain is searched for by scanning the list.
+constexpr size_t ChainerThreshold = 32;
+
+// Looked-up neighbourhood of an end: wider than Eps so that rounding cannot hide an end
+// within Eps of it; cells are at least twice as wide.
+constexpr double EndMargin = 2 * Eps;
+constexpr double MinEndCell = 2 * EndMargin;
+
+bool IsFinitePoint(const T2DPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+}  // namespace
+
 bool T2DElemList::FindContour(T2DElemList& dest, bool closet)
 {
+  if (FList.size() > ChainerThreshold) {
+    TContourChainer chainer(*this);
+    return chainer.FindContour(dest, closet);
+  }
   TOwnershipGuard keep(*this, false);
   if (FList.empty()) {
     return false;
@@ -627,10 +645,185 @@ bool T2DElemList::OrderContours(bool closet)
   // elements' owners stay right whichever way this list holds them.
   T2DElemList chains;
   chains.SetOwnsObjects(FOwnsObjects);
-  while (FindContour(chains, closet)) {
+  {
+    TContourChainer chainer(*this);
+    while (chainer.FindContour(chains, closet)) {
+    }
   }
   const bool all = FList.empty();
   chains.SetOwnsObjects(false);
   AddList(chains, false);
   return all;
+}
+
+// TContourChainer ------------------------------------------------------------------
+
+TContourChainer::TContourChainer(T2DElemList& list) : FList(list)
+{
+  const int n = list.Count();
+  FElems.reserve(static_cast<size_t>(n));
+  FTaken.assign(static_cast<size_t>(n), false);
+  if (static_cast<size_t>(n) <= ChainerThreshold) {
+    for (int i = 0; i < n; ++i) {
+      FElems.push_back(list[i]);
+    }
+    return;  // few enough to scan: one cell
+  }
+  // Both ends of every line and arc, since reversal swaps them. A coordinate that is not
+  // finite never equals another one and is left out.
+  std::vector<std::pair<T2DPoint, int>> points;
+  points.reserve(2 * static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    T2DElement* e = list[i];
+    FElems.push_back(e);
+    if (IsLineOrArc(e)) {
+      for (const T2DPoint& p : {StartOf(*e), EndOf(*e)}) {
+        if (IsFinitePoint(p)) {
+          points.emplace_back(p, i);
+        }
+      }
+    }
+  }
+  // Cells just wide enough for the looked-up neighbourhood of a point, filed sparsely by
+  // their number: ends crowd nowhere, whatever the sizes of the elements.
+  T2DPoint max{0, 0};
+  for (size_t k = 0; k < points.size(); ++k) {
+    const T2DPoint& p = points[k].first;
+    FMin = k == 0 ? p : T2DPoint{std::min(FMin.x, p.x), std::min(FMin.y, p.y)};
+    max = k == 0 ? p : T2DPoint{std::max(max.x, p.x), std::max(max.y, p.y)};
+  }
+  FCell = std::max({MinEndCell, (max.x - FMin.x) / 1e9, (max.y - FMin.y) / 1e9});
+  if (!std::isfinite(FCell)) {
+    FCell = HugeValue;  // an extent beyond the range of doubles: one cell
+  }
+  std::vector<std::pair<int64_t, int>> keys;
+  keys.reserve(points.size());
+  for (const auto& [p, slot] : points) {
+    keys.emplace_back(TSparseCells::Key(CellOf(p.x, FMin.x), CellOf(p.y, FMin.y)), slot);
+  }
+  FCells.Build(keys);
+  FIndexed = true;
+}
+
+TContourChainer::~TContourChainer()
+{
+  TOwnershipGuard keep(FList, false);
+  FList.Clear();
+  for (size_t i = 0; i < FElems.size(); ++i) {
+    if (!FTaken[i]) {
+      FList.Add(FElems[i]);
+    }
+  }
+}
+
+// Cell numbers never decrease with the coordinate, so an end within the looked-up range
+// of a point lies in a cell of that range.
+int64_t TContourChainer::CellOf(double v, double origin) const
+{
+  return static_cast<int64_t>(std::clamp(std::floor((v - origin) / FCell), -2e9, 2e9));
+}
+
+bool TContourChainer::Empty()
+{
+  while (FFirst < FElems.size() && FTaken[FFirst]) {
+    ++FFirst;
+  }
+  return FFirst == FElems.size();
+}
+
+int TContourChainer::TakeMeeting(const T2DPoint& p)
+{
+  auto meets = [&](int slot) {
+    T2DElement* e = FElems[static_cast<size_t>(slot)];
+    if (FTaken[static_cast<size_t>(slot)] || !IsLineOrArc(e)) {
+      return false;
+    }
+    if (PointsEqual2D(StartOf(*e), p)) {
+      return true;
+    }
+    if (PointsEqual2D(EndOf(*e), p)) {
+      e->InvertDirection();
+      return true;
+    }
+    return false;
+  };
+  int found = -1;
+  if (!FIndexed) {
+    for (size_t i = FFirst; i < FElems.size(); ++i) {
+      if (meets(static_cast<int>(i))) {
+        found = static_cast<int>(i);
+        break;
+      }
+    }
+  } else if (IsFinitePoint(p)) {
+    // The lowest slot meeting P: collect the candidates, then test them in list order.
+    std::vector<int>& near = FNear;
+    near.clear();
+    const int64_t x1 = CellOf(p.x + EndMargin, FMin.x);
+    const int64_t y1 = CellOf(p.y + EndMargin, FMin.y);
+    for (int64_t y = CellOf(p.y - EndMargin, FMin.y); y <= y1; ++y) {
+      for (int64_t x = CellOf(p.x - EndMargin, FMin.x); x <= x1; ++x) {
+        const auto [first, last] = FCells.Cell(TSparseCells::Key(x, y));
+        for (const int* it = first; it != last; ++it) {
+          if (!FTaken[static_cast<size_t>(*it)]) {
+            near.push_back(*it);
+          }
+        }
+      }
+    }
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (const int s : near) {
+      if (meets(s)) {
+        found = s;
+        break;
+      }
+    }
+  }
+  if (found >= 0) {
+    FTaken[static_cast<size_t>(found)] = true;
+  }
+  return found;
+}
+
+bool TContourChainer::FindContour(T2DElemList& dest, bool closet)
+{
+  if (Empty()) {
+    return false;
+  }
+  T2DElement* first = FElems[FFirst];
+  FTaken[FFirst] = true;
+  // A circle, an ellipse or anything without two ends is a contour of its own.
+  if (!IsLineOrArc(first)) {
+    dest.Add(first);
+    return true;
+  }
+  std::vector<T2DElement*> forward{first};
+  const T2DPoint s = StartOf(*first);
+  T2DPoint e = EndOf(*first);
+  for (int i = TakeMeeting(e); i >= 0; i = TakeMeeting(e)) {
+    forward.push_back(FElems[static_cast<size_t>(i)]);
+    e = EndOf(*forward.back());
+  }
+  const T2DPoint f = e;
+  // Grown backwards from the start: each element found leads into the chain, the last
+  // one found first.
+  std::vector<T2DElement*> backward;
+  if (!PointsEqual2D(f, s)) {
+    T2DPoint c = s;
+    for (int i = TakeMeeting(c); i >= 0; i = TakeMeeting(c)) {
+      T2DElement* previous = FElems[static_cast<size_t>(i)];
+      c = EndOf(*previous);
+      previous->InvertDirection();
+      backward.push_back(previous);
+    }
+  }
+  for (auto it = backward.rbegin(); it != backward.rend(); ++it) {
+    dest.Add(*it);
+  }
+  for (T2DElement* elem : forward) {
+    dest.Add(elem);
+  }
+  const size_t count = forward.size() + backward.size();
+  return !closet || (count >= 2 && PointsEqual2D(s, f));
 }

@@ -9,7 +9,10 @@
 #pragma once
 
 #include "geometry/Element2D.h"
+#include "geometry/SparseCells.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 class T2DElemList : public T2DElement {
@@ -106,3 +109,39 @@ private:
   std::vector<T2DElement*> FList;
   bool FOwnsObjects = true;
 };
+
+// Chains the elements of one list, call after call, exactly as T2DElemList::FindContour
+// does (the same chains, the same reversals, the same order), but finds the element
+// meeting a chain's end through a grid of element ends instead of scanning the list
+// from its start. The list stays as it is while the chainer works; the elements taken
+// leave it, the others keeping their order, when the chainer goes. Nothing else may
+// change the list meanwhile.
+class TContourChainer {
+public:
+  explicit TContourChainer(T2DElemList& list);
+  ~TContourChainer();
+  TContourChainer(const TContourChainer&) = delete;
+  TContourChainer& operator=(const TContourChainer&) = delete;
+
+  // No element left to take.
+  bool Empty();
+  bool FindContour(T2DElemList& dest, bool closet);
+
+private:
+  // The first element not yet taken (in list order) meeting P, reversed when it meets P
+  // with its end; -1 when none.
+  int TakeMeeting(const T2DPoint& p);
+  int64_t CellOf(double v, double origin) const;
+
+  T2DElemList& FList;
+  std::vector<T2DElement*> FElems;
+  std::vector<bool> FTaken;
+  size_t FFirst = 0;  // no slot before it is left
+  bool FIndexed = false;
+  T2DPoint FMin{0, 0};
+  double FCell = 1;
+  // The slots of the ends in every cell, ascending.
+  TSparseCells FCells;
+  std::vector<int> FNear;
+};
+

@@ -3,7 +3,7 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/SolidBody.h"
 #include "kernel3d/SolidKernel.h"
-#include "kernel3d/XmlValues.h"
+#include "services/XmlValues.h"
 #include "persistence/XBSNode.h"
 
 KD_OBJECT3D_CLASS_IMPL(TCSGOperation, T3DObjectList);

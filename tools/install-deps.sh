@@ -12,6 +12,7 @@ packages=(
   xvfb xauth gettext
   clang libclang-rt-14-dev
   hershey-fonts-data
+  libpolyclipping-dev
 )
 
 missing=()

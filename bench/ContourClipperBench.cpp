@@ -1,0 +1,285 @@
+// The contour algorithms side by side with an independent polygon library on the same
+// seeded inputs as the comparison tests: Boolean operations, sharp and rounded offsets,
+// and the nesting of many contours. Each case runs through both in one run; at the end
+// the ratio of the times (ours / theirs) is printed for every case, with the growth
+// exponent of each side (the slope of log time over log size between the sizes).
+// The operands are built (and, for the library, turned into polygons) outside the
+// timing; the library's result is a set of closed polygons, ours the kept pieces
+// (Booleans) or the chained contour (offsets), as the callers get them.
+//   build/default/bench/bench_contour_clipper [--benchmark_filter=...]
+#include "geometry/tests/ContourCases.h"
+
+#include "geometry/RandomSource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ContourCases;
+
+const int Sizes[] = {100, 1000, 5000, 20000};
+
+const char* OpName(int op)
+{
+  switch (op) {
+    case ContourDifference:
+      return "Difference";
+    case ContourUnion:
+      return "Union";
+    default:
+      return "Intersection";
+  }
+}
+
+// Inputs are made once per case and shared by both sides.
+struct TBooleanInput {
+  T2DElemList a, b;
+  ClipperLib::Paths pa, pb;
+};
+
+struct TOffsetInput {
+  T2DElemList src;
+  ClipperLib::Paths paths;
+};
+
+template <class T>
+std::shared_ptr<T> Shared()
+{
+  return std::make_shared<T>();
+}
+
+void RegisterBooleans()
+{
+  for (const EPairKind kind :
+       {EPairKind::NGons, EPairKind::RegularNGons, EPairKind::Stars, EPairKind::ArcGons, EPairKind::Touching, EPairKind::Nested}) {
+    for (const int op : {ContourDifference, ContourUnion, ContourIntersection}) {
+      for (const int n : Sizes) {
+        auto in = Shared<TBooleanInput>();
+        BuildPair(kind, n, 1000 + static_cast<uint64_t>(n), in->a, in->b);
+        in->pa = FlattenOperand(in->a);
+        in->pb = FlattenOperand(in->b);
+        const std::string name = std::string("Boolean/") + PairKindName(kind) + "/" + OpName(op);
+        benchmark::RegisterBenchmark((name + "/ours/" + std::to_string(n)).c_str(),
+                                     [in, op](benchmark::State& state) {
+                                       SetRandomSeed(1);
+                                       for (auto _ : state) {
+                                         T2DElemList kept;
+                                         benchmark::DoNotOptimize(ContourBooleanToList(in->a, in->b, op, kept));
+                                       }
+                                     })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/clipper/" + std::to_string(n)).c_str(),
+                                     [in, op](benchmark::State& state) {
+                                       for (auto _ : state) {
+                                         benchmark::DoNotOptimize(ClipperBoolean(in->pa, in->pb, op).size());
+                                       }
+                                     })
+            ->Unit(benchmark::kMillisecond);
+      }
+    }
+  }
+}
+
+void RegisterOffsets()
+{
+  for (const EOffsetShape shape : {EOffsetShape::NGon, EOffsetShape::Wavy, EOffsetShape::RoundedGon}) {
+    for (const bool outward : {false, true}) {
+      for (const bool sharp : {true, false}) {
+        for (const int n : Sizes) {
+          auto in = Shared<TOffsetInput>();
+          BuildOffsetSource(shape, n, 2000 + static_cast<uint64_t>(n), in->src);
+          in->paths = FlattenOperand(in->src);
+          const std::string name = std::string("Offset/") + OffsetShapeName(shape) + "/" +
+                                   (outward ? "Outward" : "Inward") + (sharp ? "Sharp" : "Rounded");
+          benchmark::RegisterBenchmark((name + "/ours/" + std::to_string(n)).c_str(),
+                                       [in, outward, sharp](benchmark::State& state) {
+                                         SetRandomSeed(1);
+                                         for (auto _ : state) {
+                                           T2DElemList dest;
+                                           ProjectOffset(in->src, outward, sharp, 5, dest);
+                                           benchmark::DoNotOptimize(dest.Count());
+                                         }
+                                       })
+              ->Unit(benchmark::kMillisecond);
+          benchmark::RegisterBenchmark((name + "/clipper/" + std::to_string(n)).c_str(),
+                                       [in, outward, sharp](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                           benchmark::DoNotOptimize(
+                                               ClipperOffset(in->paths, outward, sharp, 5).size());
+                                         }
+                                       })
+              ->Unit(benchmark::kMillisecond);
+        }
+      }
+    }
+  }
+}
+
+// Nested squares given innermost first, every other one clockwise.
+void AddNestedSquares(T2DElemList& list, int n)
+{
+  for (int i = 0; i < n; ++i) {
+    T2DElemList* one = list.AddNewList();
+    const double h = 1.0 + i;
+    one->AddRectangle(-h, -h, h, h);
+    if (i % 2 == 1) {
+      one->InvertDirection();
+    }
+  }
+}
+
+void RegisterOrdering()
+{
+  for (const int n : {200, 2000, 5000}) {
+    auto in = Shared<TOffsetInput>();
+    AddNestedSquares(in->src, n);
+    for (int i = 0; i < in->src.Count(); ++i) {
+      in->paths.push_back(Flatten(in->src[i]->AsList()));
+    }
+    benchmark::RegisterBenchmark(("Order/NestedSquares/Levels/ours/" + std::to_string(n)).c_str(),
+                                 [in](benchmark::State& state) {
+                                   SetRandomSeed(1);
+                                   for (auto _ : state) {
+                                     TContoursList contours;
+                                     contours.AddAndOrder(in->src);
+                                     benchmark::DoNotOptimize(contours.Count());
+                                   }
+                                 })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Order/NestedSquares/Tree/ours/" + std::to_string(n)).c_str(),
+                                 [in](benchmark::State& state) {
+                                   SetRandomSeed(1);
+                                   for (auto _ : state) {
+                                     TNestedContour root;
+                                     root.OrderContoursRecursive(in->src);
+                                     benchmark::DoNotOptimize(root.ChildCount());
+                                   }
+                                 })
+        ->Unit(benchmark::kMillisecond);
+    // The library's tree of the even-odd regions is its nesting.
+    for (const char* what : {"Levels", "Tree"}) {
+      benchmark::RegisterBenchmark((std::string("Order/NestedSquares/") + what + "/clipper/" + std::to_string(n)).c_str(),
+                                   [in](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                       ClipperLib::Clipper clipper;
+                                       clipper.AddPaths(in->paths, ClipperLib::ptSubject, true);
+                                       ClipperLib::PolyTree tree;
+                                       clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftEvenOdd);
+                                       benchmark::DoNotOptimize(tree.Total());
+                                     }
+                                   })
+          ->Unit(benchmark::kMillisecond);
+    }
+    // The floor: sorting the contours by area alone.
+    benchmark::RegisterBenchmark(("Order/NestedSquares/AreaSort/clipper/" + std::to_string(n)).c_str(),
+                                 [in](benchmark::State& state) {
+                                   for (auto _ : state) {
+                                     std::vector<std::pair<double, int>> areas;
+                                     for (size_t i = 0; i < in->paths.size(); ++i) {
+                                       areas.emplace_back(std::fabs(ClipperLib::Area(in->paths[i])),
+                                                          static_cast<int>(i));
+                                     }
+                                     std::sort(areas.begin(), areas.end());
+                                     benchmark::DoNotOptimize(areas.data());
+                                   }
+                                 })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Order/NestedSquares/AreaSort/ours/" + std::to_string(n)).c_str(),
+                                 [in](benchmark::State& state) {
+                                   SetRandomSeed(1);
+                                   for (auto _ : state) {
+                                     TContoursList contours;
+                                     contours.AddAndOrder(in->src);
+                                     benchmark::DoNotOptimize(contours.Count());
+                                   }
+                                 })
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+// Prints as the console does and keeps the time per iteration of every case, then the
+// table of ratios and growth exponents.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration) {
+        continue;
+      }
+      const std::string name = run.benchmark_name();
+      for (const std::string side : {"ours", "clipper"}) {
+        const size_t at = name.find("/" + side + "/");
+        if (at == std::string::npos) {
+          continue;
+        }
+        const std::string key = name.substr(0, at);
+        const int n = std::stoi(name.substr(at + side.size() + 2));
+        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        (side == "ours" ? FOurs : FTheirs)[key][n] = seconds;
+      }
+    }
+  }
+
+  void PrintRatios() const
+  {
+    std::printf("\n%-44s %7s %11s %11s %8s\n", "case", "n", "ours ms", "clipper ms", "ratio");
+    for (const auto& [key, ours] : FOurs) {
+      const auto theirs = FTheirs.find(key);
+      if (theirs == FTheirs.end()) {
+        continue;
+      }
+      for (const auto& [n, t] : ours) {
+        const auto other = theirs->second.find(n);
+        if (other != theirs->second.end()) {
+          std::printf("%-44s %7d %11.3f %11.3f %8.2f\n", key.c_str(), n, t * 1e3, other->second * 1e3,
+                      t / other->second);
+        }
+      }
+      std::printf("%-44s %7s %11s %11s   growth n^%.2f (ours) n^%.2f (clipper)\n", "", "", "", "", Growth(ours),
+                  Growth(theirs->second));
+    }
+  }
+
+private:
+  // The slope of log time over log size between the smallest and the largest size.
+  static double Growth(const std::map<int, double>& times)
+  {
+    if (times.size() < 2) {
+      return 0;
+    }
+    const auto& [n0, t0] = *times.begin();
+    const auto& [n1, t1] = *times.rbegin();
+    return std::log(t1 / t0) / std::log(static_cast<double>(n1) / n0);
+  }
+
+  std::map<std::string, std::map<int, double>> FOurs, FTheirs;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  RegisterBooleans();
+  RegisterOffsets();
+  RegisterOrdering();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,312 @@
+// Box grid and deterministic point-in-contour index of contour elements.
+#include "geometry/ContourIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+bool IsFiniteBox(const TElemBox& b)
+{
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
+}
+
+}  // namespace
+
+TElemBox ElemBoxOf(const T2DElement& e, double pad)
+{
+  TElemBox b;
+  e.Gabarits(b.min, b.max);
+  b.min = b.min - pad;
+  b.max = b.max + pad;
+  return b;
+}
+
+bool ElemBoxesMeet(const TElemBox& a, const TElemBox& b) { return RectsIntersect2D(a.min, a.max, b.min, b.max); }
+
+// TElemBoxGrid -----------------------------------------------------------------------
+
+TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.size(), 0)
+{
+  // Cells as wide as most boxes (three in four fit one cell across), filed sparsely by
+  // their number: the elements of an outline lie along a curve, and a grid dividing
+  // the whole extent evenly would crowd them into few cells.
+  std::vector<double> sizes;
+  bool any = false;
+  for (const TElemBox& b : boxes) {
+    if (IsFiniteBox(b)) {
+      FMin = any ? T2DPoint{std::min(FMin.x, b.min.x), std::min(FMin.y, b.min.y)} : b.min;
+      FMax = any ? T2DPoint{std::max(FMax.x, b.max.x), std::max(FMax.y, b.max.y)} : b.max;
+      any = true;
+      sizes.push_back(std::max(b.max.x - b.min.x, b.max.y - b.min.y));
+    }
+  }
+  double cell = 1;
+  if (!sizes.empty()) {
+    const size_t at = sizes.size() * 3 / 4;
+    std::nth_element(sizes.begin(), sizes.begin() + static_cast<long>(at), sizes.end());
+    cell = sizes[at];
+  }
+  cell = std::max({cell, (FMax.x - FMin.x) / 1e9, (FMax.y - FMin.y) / 1e9, 1e-300});
+  FCell = std::isfinite(cell) ? cell : HugeValue;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    int64_t x0, y0, x1, y1;
+    if (!CellRange(boxes[i], x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
+      FEverywhere.push_back(static_cast<int>(i));
+      continue;
+    }
+    for (int64_t y = y0; y <= y1; ++y) {
+      for (int64_t x = x0; x <= x1; ++x) {
+        FKeys.emplace_back(TSparseCells::Key(x, y), static_cast<int>(i));
+      }
+    }
+  }
+  FCells.Build(FKeys);
+}
+
+bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
+{
+  found.clear();
+  int64_t x0, y0, x1, y1;
+  if (!CellRange(box, x0, y0, x1, y1)) {
+    return false;
+  }
+  if (++FStamp == 0) {
+    std::fill(FSeen.begin(), FSeen.end(), 0);
+    FStamp = 1;
+  }
+  auto take = [&](int i) {
+    if (FSeen[static_cast<size_t>(i)] != FStamp) {
+      FSeen[static_cast<size_t>(i)] = FStamp;
+      found.push_back(i);
+    }
+  };
+  if ((x1 - x0 + 1) * (y1 - y0 + 1) > 4 * MaxCellsPerBox) {
+    // A box wider than the filed ones: every box filed in a cell of its range.
+    for (const auto& [key, i] : FKeys) {
+      const int64_t x = key / (int64_t{1} << 33) - (int64_t{1} << 32);
+      const int64_t y = key - (x + (int64_t{1} << 32)) * (int64_t{1} << 33);
+      if (x0 <= x && x <= x1 && y0 <= y && y <= y1) {
+        take(i);
+      }
+    }
+  } else {
+    for (int64_t y = y0; y <= y1; ++y) {
+      for (int64_t x = x0; x <= x1; ++x) {
+        const auto [first, last] = FCells.Cell(TSparseCells::Key(x, y));
+        for (const int* it = first; it != last; ++it) {
+          take(*it);
+        }
+      }
+    }
+  }
+  for (const int i : FEverywhere) {
+    take(i);
+  }
+  std::sort(found.begin(), found.end());
+  return true;
+}
+
+bool TElemBoxGrid::QueryPoint(const T2DPoint& p, std::vector<int>& found) const
+{
+  found.clear();
+  int64_t x0, y0, x1, y1;
+  if (!CellRange({p, p}, x0, y0, x1, y1)) {
+    return false;
+  }
+  // A point lies in one cell, and a box is filed either in cells or everywhere.
+  const auto [first, last] = FCells.Cell(TSparseCells::Key(x0, y0));
+  found.insert(found.end(), first, last);
+  found.insert(found.end(), FEverywhere.begin(), FEverywhere.end());
+  return true;
+}
+
+// Cell numbers are monotonic in the coordinate, so two boxes that meet share a cell.
+int64_t TElemBoxGrid::CellOf(double v, double origin) const
+{
+  return static_cast<int64_t>(std::clamp(std::floor((v - origin) / FCell), -2e9, 2e9));
+}
+
+bool TElemBoxGrid::CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const
+{
+  if (!IsFiniteBox(b)) {
+    return false;
+  }
+  x0 = CellOf(b.min.x, FMin.x);
+  x1 = CellOf(b.max.x, FMin.x);
+  y0 = CellOf(b.min.y, FMin.y);
+  y1 = CellOf(b.max.y, FMin.y);
+  return true;
+}
+
+// TContourPointIndex -----------------------------------------------------------------
+
+TContourPointIndex::TContourPointIndex(const T2DElemList& contour) : FContour(contour)
+{
+  if (contour.Count() == 1) {
+    return;  // a lone element is answered by its own rule
+  }
+  for (int i = 0; i < contour.Count(); ++i) {
+    const T2DElement* e = contour[i];
+    if (e == nullptr) {
+      continue;
+    }
+    if (e->IsLine()) {
+      TPart part;
+      part.a = e->AsLine().Pos1;
+      part.b = e->AsLine().Pos2;
+      AddPart(part);
+    } else if (e->IsArc()) {
+      // Counter-clockwise from Start over Sweep, cut where it turns in y (the top and
+      // the bottom of its circle).
+      const T2DArc& arc = e->AsArc();
+      const double r = arc.ArcRadius();
+      const double sweep = arc.ArcAngle();
+      const T2DPoint start = arc.ArcDir ? arc.Pos1 : arc.Pos2;
+      const T2DPoint end = arc.ArcDir ? arc.Pos2 : arc.Pos1;
+      const double a0 = DirectionAngle2D(arc.Center, start);
+      // The turning angles pi/2 + k*pi strictly inside the sweep.
+      std::vector<double> cuts;
+      double t = std::ceil((a0 - Pi / 2) / Pi) * Pi + Pi / 2;
+      if (t <= a0) {
+        t += Pi;
+      }
+      for (; t < a0 + sweep; t += Pi) {
+        cuts.push_back(t);
+      }
+      T2DPoint from = start;
+      double fromAngle = a0;
+      for (size_t k = 0; k <= cuts.size(); ++k) {
+        const bool last = k == cuts.size();
+        const double toAngle = last ? a0 + sweep : cuts[k];
+        const T2DPoint to = last ? end : T2DPoint{arc.Center.x, arc.Center.y + r * std::sin(toAngle)};
+        TPart part;
+        part.a = from;
+        part.b = to;
+        part.center = arc.Center;
+        part.radius = r;
+        part.side = std::cos((fromAngle + toAngle) / 2) >= 0 ? 1 : -1;
+        AddPart(part);
+        from = to;
+        fromAngle = toAngle;
+      }
+    } else if (e->IsCircle()) {
+      FCircles.push_back(&e->AsCircle());
+    }
+  }
+  // Bands of equal height over the parts' extent; a part is filed in every band it
+  // spans, so the band of a point holds every part a ray at its height may cross.
+  bool any = false;
+  double maxY = 0;
+  for (const TPart& part : FParts) {
+    const double lo = std::min(part.a.y, part.b.y), hi = std::max(part.a.y, part.b.y);
+    if (std::isfinite(lo) && std::isfinite(hi)) {
+      FMinY = any ? std::min(FMinY, lo) : lo;
+      maxY = any ? std::max(maxY, hi) : hi;
+      any = true;
+    }
+  }
+  const size_t n = FParts.size();
+  FBands = static_cast<int>(std::clamp<size_t>(n, 1, 1 << 16));
+  std::vector<int> first(n), last(n);
+  for (;;) {
+    FBandH = any && maxY > FMinY ? (maxY - FMinY) / FBands : 1;
+    if (!std::isfinite(FBandH)) {
+      FBandH = HugeValue;
+    }
+    size_t filed = 0;
+    FWide.clear();
+    for (size_t i = 0; i < n; ++i) {
+      const double lo = std::min(FParts[i].a.y, FParts[i].b.y), hi = std::max(FParts[i].a.y, FParts[i].b.y);
+      if (!std::isfinite(lo) || !std::isfinite(hi)) {
+        first[i] = 0;
+        last[i] = -1;
+        FWide.push_back(static_cast<int>(i));
+        continue;
+      }
+      first[i] = BandOf(lo);
+      last[i] = BandOf(hi);
+      filed += static_cast<size_t>(last[i] - first[i] + 1);
+    }
+    // Many tall parts: fewer bands keep the filing linear in the parts.
+    if (FBands == 1 || filed <= 8 * n + static_cast<size_t>(FBands)) {
+      break;
+    }
+    FBands = std::max(1, FBands / 2);
+  }
+  FBandStart.assign(static_cast<size_t>(FBands) + 1, 0);
+  for (size_t i = 0; i < n; ++i) {
+    for (int b = first[i]; b <= last[i]; ++b) {
+      ++FBandStart[static_cast<size_t>(b) + 1];
+    }
+  }
+  for (size_t b = 1; b < FBandStart.size(); ++b) {
+    FBandStart[b] += FBandStart[b - 1];
+  }
+  FBandParts.resize(static_cast<size_t>(FBandStart.back()));
+  std::vector<int> fill(FBandStart.begin(), FBandStart.end() - 1);
+  for (size_t i = 0; i < n; ++i) {
+    for (int b = first[i]; b <= last[i]; ++b) {
+      FBandParts[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = static_cast<int>(i);
+    }
+  }
+}
+
+void TContourPointIndex::AddPart(const TPart& part)
+{
+  if (part.a.y == part.b.y) {
+    return;  // level: no ray at any height crosses it under the half-open rule
+  }
+  TPart p = part;
+  p.xMax = std::max(p.a.x, p.b.x);
+  if (p.side > 0) {
+    p.xMax = std::max(p.xMax, p.center.x + p.radius);
+  }
+  FParts.push_back(p);
+}
+
+int TContourPointIndex::BandOf(double y) const
+{
+  return static_cast<int>(std::clamp(std::floor((y - FMinY) / FBandH), 0.0, static_cast<double>(FBands - 1)));
+}
+
+// The ray from P towards +x crosses the part when the part's ends lie on either side of
+// P's height (an end exactly at that height counts as above), to the right of P.
+bool TContourPointIndex::Crosses(const TPart& part, const T2DPoint& p) const
+{
+  if ((part.a.y > p.y) == (part.b.y > p.y) || part.xMax <= p.x) {
+    return false;
+  }
+  double x;
+  if (part.side == 0) {
+    x = part.a.x + (p.y - part.a.y) * (part.b.x - part.a.x) / (part.b.y - part.a.y);
+  } else {
+    const double dy = p.y - part.center.y;
+    x = part.center.x + part.side * std::sqrt(std::max(0.0, part.radius * part.radius - dy * dy));
+  }
+  return x > p.x;
+}
+
+bool TContourPointIndex::IsInside(const T2DPoint& p) const
+{
+  if (FContour.Count() == 1) {
+    return FContour.IsPointInside(p);  // the lone element's own rule, no ray
+  }
+  bool inside = false;
+  if (std::isfinite(p.y) && FBands > 0 && !FBandStart.empty()) {
+    const int b = BandOf(p.y);
+    for (int k = FBandStart[static_cast<size_t>(b)]; k < FBandStart[static_cast<size_t>(b) + 1]; ++k) {
+      inside ^= Crosses(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])], p);
+    }
+  }
+  for (const int i : FWide) {
+    inside ^= Crosses(FParts[static_cast<size_t>(i)], p);
+  }
+  for (const T2DCircle* c : FCircles) {
+    inside ^= c->CirRadius > PointDistance2D(p, c->Center);
+  }
+  return inside;
+}

@@ -1,0 +1,87 @@
+// Indexes over the elements of a contour for the contour algorithms on large inputs:
+// a grid of element boxes (which elements may meet a box) and a deterministic
+// point-in-contour test that visits only the elements at the height of the point.
+#pragma once
+
+#include "geometry/ElemList2D.h"
+#include "geometry/SparseCells.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// An axis-parallel box.
+struct TElemBox {
+  T2DPoint min, max;
+};
+
+// The box of an element grown by Pad on every side.
+TElemBox ElemBoxOf(const T2DElement& e, double pad);
+bool ElemBoxesMeet(const TElemBox& a, const TElemBox& b);
+
+// Boxes filed in a uniform grid over their common extent, so that the boxes that may
+// meet a given box are found without visiting them all. Boxes spanning too many cells,
+// or not finite, are offered to every query.
+class TElemBoxGrid {
+public:
+  explicit TElemBoxGrid(const std::vector<TElemBox>& boxes);
+
+  // Ascending indices of a superset of the boxes meeting Box; false when Box is not
+  // finite (then every box has to be tried).
+  bool Query(const TElemBox& box, std::vector<int>& found) const;
+  // The boxes that may hold the point (each once, in no particular order); false when
+  // the point is not finite.
+  bool QueryPoint(const T2DPoint& p, std::vector<int>& found) const;
+
+private:
+  static constexpr int64_t MaxCellsPerBox = 64;
+
+  int64_t CellOf(double v, double origin) const;
+  bool CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const;
+
+  T2DPoint FMin{0, 0}, FMax{0, 0};
+  double FCell = 1;
+  // The boxes of every cell they cover; the entries (cell key, box) in box order.
+  std::vector<std::pair<int64_t, int>> FKeys;
+  TSparseCells FCells;
+  std::vector<int> FEverywhere;
+  mutable std::vector<unsigned> FSeen;
+  mutable unsigned FStamp = 0;
+};
+
+// Whether points lie inside a contour (a list of lines, arcs and circles), answered by
+// the crossings of a horizontal ray with a half-open rule at the ends, so the answer
+// needs no random direction and is the same on every call. Elements count as in
+// T2DElemList::IsPointInside: a circle counts when the point is strictly inside it,
+// ellipses and nested lists are ignored, and a list of one element holds only what a
+// lone circle or ellipse holds. The list must outlive the index and stay unchanged.
+class TContourPointIndex {
+public:
+  explicit TContourPointIndex(const T2DElemList& contour);
+
+  bool IsInside(const T2DPoint& p) const;
+
+private:
+  // A line, or an arc that runs monotonously in y on one half of its circle.
+  struct TPart {
+    T2DPoint a, b;  // ends
+    T2DPoint center;
+    double radius = 0;
+    double xMax = 0;
+    int side = 0;  // 0 line; +1 right half of the circle, -1 left half
+  };
+
+  void AddPart(const TPart& part);
+  bool Crosses(const TPart& part, const T2DPoint& p) const;
+  int BandOf(double y) const;
+
+  const T2DElemList& FContour;
+  std::vector<TPart> FParts;
+  std::vector<const T2DCircle*> FCircles;
+  std::vector<int> FWide;  // parts not filed in bands (not finite)
+  double FMinY = 0, FBandH = 1;
+  int FBands = 1;
+  // Parts by band: FBandParts[FBandStart[b] .. FBandStart[b + 1]).
+  std::vector<int> FBandStart;
+  std::vector<int> FBandParts;
+};

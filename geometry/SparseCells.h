@@ -1,0 +1,83 @@
+// Items filed under integer cell keys of a plane grid that is mostly empty (the
+// elements of an outline lie along a curve): a hash of the occupied cells, each holding
+// its items in the order they were filed. Built once, then looked up.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class TSparseCells {
+public:
+  // The key of cell (x, y) for |x|, |y| below 2^31.
+  static int64_t Key(int64_t x, int64_t y) { return (x + (int64_t{1} << 32)) * (int64_t{1} << 33) + y; }
+
+  // Entries are (cell key, item); within a cell the items keep the order given.
+  void Build(const std::vector<std::pair<int64_t, int>>& entries)
+  {
+    size_t size = 16;
+    while (size < 2 * entries.size()) {
+      size *= 2;
+    }
+    FMask = size - 1;
+    FSlotKey.assign(size, 0);
+    FSlotCell.assign(size, -1);
+    std::vector<int> cellOf(entries.size());
+    std::vector<int> counts;
+    for (size_t k = 0; k < entries.size(); ++k) {
+      size_t slot = Find(entries[k].first);
+      if (FSlotCell[slot] < 0) {
+        FSlotKey[slot] = entries[k].first;
+        FSlotCell[slot] = static_cast<int>(counts.size());
+        counts.push_back(0);
+      }
+      cellOf[k] = FSlotCell[slot];
+      ++counts[static_cast<size_t>(cellOf[k])];
+    }
+    FStart.assign(counts.size() + 1, 0);
+    for (size_t c = 0; c < counts.size(); ++c) {
+      FStart[c + 1] = FStart[c] + counts[c];
+    }
+    FItems.resize(entries.size());
+    std::vector<int> fill(FStart.begin(), FStart.end() - 1);
+    for (size_t k = 0; k < entries.size(); ++k) {
+      FItems[static_cast<size_t>(fill[static_cast<size_t>(cellOf[k])]++)] = entries[k].second;
+    }
+  }
+
+  // The items of a cell, in filing order.
+  std::pair<const int*, const int*> Cell(int64_t key) const
+  {
+    if (FSlotCell.empty()) {
+      return {nullptr, nullptr};
+    }
+    const int c = FSlotCell[Find(key)];
+    if (c < 0) {
+      return {nullptr, nullptr};
+    }
+    const int* base = FItems.data();
+    return {base + FStart[static_cast<size_t>(c)], base + FStart[static_cast<size_t>(c) + 1]};
+  }
+
+private:
+  // The slot holding Key, or the empty slot where it belongs.
+  size_t Find(int64_t key) const
+  {
+    uint64_t h = static_cast<uint64_t>(key) + 0x9e3779b97f4a7c15ULL;
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
+    h ^= h >> 31;
+    size_t slot = static_cast<size_t>(h) & FMask;
+    while (FSlotCell[slot] >= 0 && FSlotKey[slot] != key) {
+      slot = (slot + 1) & FMask;
+    }
+    return slot;
+  }
+
+  size_t FMask = 0;
+  std::vector<int64_t> FSlotKey;
+  std::vector<int> FSlotCell;
+  std::vector<int> FStart;
+  std::vector<int> FItems;
+};
