@@ -3,7 +3,6 @@
 #include "geometry/ContourBoolean.h"
 #include "geometry/ContourOffset.h"
 #include "geometry/ContourOrder.h"
-#include "geometry/RandomSource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +24,6 @@ void AddPolygon(T2DElemList& list, int n, double radius, T2DPoint center, double
 void BM_ContourBoolean(benchmark::State& state)
 {
   const int n = static_cast<int>(state.range(0));
-  SetRandomSeed(1);
   for (auto _ : state) {
     state.PauseTiming();
     T2DElemList a, b;
@@ -46,7 +44,6 @@ void BM_OffsetContour(benchmark::State& state)
   const bool cornerMode = state.range(1) != 0;
   T2DElemList src;
   AddPolygon(src, n, 100, {0, 0}, 0);
-  SetRandomSeed(1);
   for (auto _ : state) {
     T2DElemList dest;
     OffsetContour(src, dest, {95, 0}, 0, cornerMode, 2);
@@ -74,7 +71,6 @@ void BM_OrderNestedRectangles(benchmark::State& state)
 {
   T2DElemList input;
   AddNestedRectangles(input, static_cast<int>(state.range(0)));
-  SetRandomSeed(1);
   for (auto _ : state) {
     TContoursList contours;
     contours.AddAndOrder(input);
@@ -87,7 +83,6 @@ void BM_NestedTreeOfRectangles(benchmark::State& state)
 {
   T2DElemList input;
   AddNestedRectangles(input, static_cast<int>(state.range(0)));
-  SetRandomSeed(1);
   for (auto _ : state) {
     TNestedContour root;
     root.OrderContoursRecursive(input);

@@ -1,7 +1,6 @@
 // Costs of the plane contour work that panels and drawings repeat most: growing point
 // lists, approximating circles, chaining loose elements and point-in-contour tests.
 #include "geometry/ElemList2D.h"
-#include "geometry/RandomSource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +53,6 @@ void BM_PointInside(benchmark::State& state)
   T2DElemList contour;
   AddPolygon(contour, static_cast<int>(state.range(0)), 100);
   contour.AddCircle(0, 0, 10);
-  SetRandomSeed(1);
   double x = 0;
   for (auto _ : state) {
     x = x > 90 ? 0 : x + 0.37;

@@ -9,7 +9,6 @@
 //   build/default/bench/bench_contour_clipper [--benchmark_filter=...]
 #include "geometry/tests/ContourCases.h"
 
-#include "geometry/RandomSource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,7 +69,6 @@ void RegisterBooleans()
         const std::string name = std::string("Boolean/") + PairKindName(kind) + "/" + OpName(op);
         benchmark::RegisterBenchmark((name + "/ours/" + std::to_string(n)).c_str(),
                                      [in, op](benchmark::State& state) {
-                                       SetRandomSeed(1);
                                        for (auto _ : state) {
                                          T2DElemList kept;
                                          benchmark::DoNotOptimize(ContourBooleanToList(in->a, in->b, op, kept));
@@ -102,7 +100,6 @@ void RegisterOffsets()
                                    (outward ? "Outward" : "Inward") + (sharp ? "Sharp" : "Rounded");
           benchmark::RegisterBenchmark((name + "/ours/" + std::to_string(n)).c_str(),
                                        [in, outward, sharp](benchmark::State& state) {
-                                         SetRandomSeed(1);
                                          for (auto _ : state) {
                                            T2DElemList dest;
                                            ProjectOffset(in->src, outward, sharp, 5, dest);
@@ -147,7 +144,6 @@ void RegisterOrdering()
     }
     benchmark::RegisterBenchmark(("Order/NestedSquares/Levels/ours/" + std::to_string(n)).c_str(),
                                  [in](benchmark::State& state) {
-                                   SetRandomSeed(1);
                                    for (auto _ : state) {
                                      TContoursList contours;
                                      contours.AddAndOrder(in->src);
@@ -157,7 +153,6 @@ void RegisterOrdering()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Order/NestedSquares/Tree/ours/" + std::to_string(n)).c_str(),
                                  [in](benchmark::State& state) {
-                                   SetRandomSeed(1);
                                    for (auto _ : state) {
                                      TNestedContour root;
                                      root.OrderContoursRecursive(in->src);
@@ -195,7 +190,6 @@ void RegisterOrdering()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Order/NestedSquares/AreaSort/ours/" + std::to_string(n)).c_str(),
                                  [in](benchmark::State& state) {
-                                   SetRandomSeed(1);
                                    for (auto _ : state) {
                                      TContoursList contours;
                                      contours.AddAndOrder(in->src);

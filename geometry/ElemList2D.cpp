@@ -3,10 +3,10 @@
 
 #include "geometry/ListError.h"
 #include "geometry/OwnershipGuard.h"
-#include "geometry/RandomSource.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -460,6 +460,15 @@ bool T2DElemList::IsClockOtherWise() const
 
 bool T2DElemList::IsPointInside(const T2DPoint& p) const
 {
+  uint64_t x, y;
+  std::memcpy(&x, &p.x, sizeof x);
+  std::memcpy(&y, &p.y, sizeof y);
+  TRandomSource random(x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull));
+  return IsPointInside(p, random);
+}
+
+bool T2DElemList::IsPointInside(const T2DPoint& p, TRandomSource& Random) const
+{
   if (FList.size() == 1) {
     const T2DElement* e = FList.front();
     if (e == nullptr) {
@@ -473,8 +482,8 @@ bool T2DElemList::IsPointInside(const T2DPoint& p) const
     }
     return false;
   }
-  const double r1 = RandomValue();
-  const double r2 = RandomValue();
+  const double r1 = Random.Value();
+  const double r2 = Random.Value();
   const T2DPoint d{r1 + 0.1, r2 + 0.1};
   int crossings = 0;
   for (const T2DElement* e : FList) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "geometry/Element2D.h"
+#include "geometry/RandomSource.h"
 #include "geometry/SparseCells.h"
 
 #include <cstdint>
@@ -89,7 +90,10 @@ public:
   bool IsClockOtherWise() const;
   // Odd crossings of a ray in a random direction; circles in the list count as holes
   // or islands.
+  // Counts the crossings of a ray in a random direction from Random; without one, the
+  // direction comes from a generator seeded by the point itself, so the answer repeats.
   bool IsPointInside(const T2DPoint& p) const;
+  bool IsPointInside(const T2DPoint& p, TRandomSource& Random) const;
   bool IsPointInside(double x, double y) const { return IsPointInside(T2DPoint{x, y}); }
   // Judged by one point of the first element.
   bool IsInContour(const T2DElemList& contour) const;

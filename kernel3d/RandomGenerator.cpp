@@ -2,23 +2,20 @@
 
 #include <chrono>
 #include <cmath>
+#include <random>
 
 namespace {
 
-constexpr uint64_t DefaultSeed = 0x4b44334452616e64ull;
+constexpr uint64_t KernelDefaultSeed = 0x4b44334452616e64ull;
 
 }  // namespace
 
-TRandomGenerator::TRandomGenerator() : FEngine(DefaultSeed) {}
-
-TRandomGenerator::TRandomGenerator(uint64_t ASeed) : FEngine(ASeed) {}
-
-void TRandomGenerator::Seed(uint64_t Value) { FEngine.seed(Value); }
+TRandomGenerator::TRandomGenerator() : TRandomSource(KernelDefaultSeed) {}
 
 void TRandomGenerator::Randomize()
 {
   const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-  FEngine.seed(static_cast<uint64_t>(ticks));
+  Seed(static_cast<uint64_t>(ticks));
 }
 
 int32_t TRandomGenerator::Random(int32_t Range)
@@ -26,18 +23,12 @@ int32_t TRandomGenerator::Random(int32_t Range)
   if (Range <= 0) {
     return 0;
   }
-  return static_cast<int32_t>(std::uniform_int_distribution<int32_t>(0, Range - 1)(FEngine));
-}
-
-double TRandomGenerator::Random()
-{
-  // The top 53 bits scaled: exactly representable, never 1.
-  return static_cast<double>(FEngine() >> 11) * 0x1.0p-53;
+  return static_cast<int32_t>(std::uniform_int_distribution<int32_t>(0, Range - 1)(*this));
 }
 
 uint32_t TRandomGenerator::Stamp()
 {
-  return static_cast<uint32_t>(std::uniform_int_distribution<uint32_t>(1, 0x7FFFFFFFu)(FEngine));
+  return static_cast<uint32_t>(std::uniform_int_distribution<uint32_t>(1, 0x7FFFFFFFu)(*this));
 }
 
 int64_t Round(double Value)

@@ -4,30 +4,27 @@
 // sequence, and a seeded generator makes a run repeat.
 #pragma once
 
-#include <cstdint>
-#include <random>
+#include "geometry/RandomSource.h"
 
-class TRandomGenerator {
+#include <cstdint>
+
+class TRandomGenerator : public TRandomSource {
 public:
   // A fixed start: runs repeat until Seed or Randomize is called.
   TRandomGenerator();
-  explicit TRandomGenerator(uint64_t ASeed);
+  explicit TRandomGenerator(uint64_t ASeed) : TRandomSource(ASeed) {}
 
-  void Seed(uint64_t Value);
   // Seeds from the clock.
   void Randomize();
   // An integer in 0 ... Range - 1; 0 when Range is 0 or less.
   int32_t Random(int32_t Range);
   // Uniform in [0, 1).
-  double Random();
+  double Random() { return Value(); }
   // A visit stamp: a non-negative 31-bit integer that is never 0, the stamp of a
   // triangle or ray that has not been visited yet.
   uint32_t Stamp();
   // A new seed for a generator of its own (an operation started from the designer's).
-  uint64_t NextSeed() { return FEngine(); }
-
-private:
-  std::mt19937_64 FEngine;
+  uint64_t NextSeed() { return (*this)(); }
 };
 
 // To the nearest integer, halves to even (2.5 gives 2, 3.5 gives 4, -2.5 gives -2).

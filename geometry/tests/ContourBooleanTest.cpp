@@ -1,7 +1,6 @@
 #include "geometry/ContourBoolean.h"
 
 #include "geometry/ContourOrder.h"
-#include "geometry/RandomSource.h"
 #include "geometry/SectionProperties.h"
 
 #include "geometry/tests/Geometry2DTestSupport.h"
@@ -48,7 +47,6 @@ class ContourBooleans : public ::testing::TestWithParam<BooleanCase> {};
 TEST_P(ContourBooleans, KeptPiecesBoundTheResult)
 {
   const BooleanCase& c = GetParam();
-  SetRandomSeed(8);
   T2DElemList a, b;
   c.a(a);
   c.b(b);

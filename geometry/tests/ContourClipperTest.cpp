@@ -8,7 +8,6 @@
 #include "geometry/ContourBoolean.h"
 #include "geometry/ContourOffset.h"
 #include "geometry/ContourOrder.h"
-#include "geometry/RandomSource.h"
 
 #include "geometry/tests/Geometry2DTestSupport.h"
 #include "geometry/tests/GeometryTestSupport.h"
@@ -102,7 +101,6 @@ class ClipperBooleans : public ::testing::TestWithParam<TBooleanCase> {};
 TEST_P(ClipperBooleans, AreaAndContoursAgree)
 {
   const TBooleanCase& c = GetParam();
-  SetRandomSeed(77);
   T2DElemList a, b;
   BuildPair(c.kind, c.n, 1000 + static_cast<uint64_t>(c.n), a, b);
   T2DElemList kept;
@@ -160,7 +158,6 @@ class ClipperOffsets : public ::testing::TestWithParam<TOffsetCase> {};
 TEST_P(ClipperOffsets, OneClosedContourOfTheSameArea)
 {
   const TOffsetCase& c = GetParam();
-  SetRandomSeed(78);
   T2DElemList src;
   BuildOffsetSource(c.shape, c.n, 2000 + static_cast<uint64_t>(c.n), src);
   T2DElemList ours;
@@ -278,7 +275,6 @@ class RoundedOffsetRoute : public ::testing::TestWithParam<TRouteCase> {};
 TEST_P(RoundedOffsetRoute, ChainsAsEverySplitPieceWould)
 {
   const TRouteCase& c = GetParam();
-  SetRandomSeed(79);
   T2DElemList ccw;
   BuildOffsetSource(c.shape, 240, 3000, ccw);
   T2DElemList src;

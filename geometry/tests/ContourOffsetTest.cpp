@@ -1,6 +1,5 @@
 #include "geometry/ContourOffset.h"
 
-#include "geometry/RandomSource.h"
 #include "geometry/SectionProperties.h"
 
 #include "geometry/tests/Geometry2DTestSupport.h"
@@ -37,7 +36,6 @@ class ContourOffsets : public ::testing::TestWithParam<OffsetCase> {};
 TEST_P(ContourOffsets, GivesTheEquidistant)
 {
   const OffsetCase& c = GetParam();
-  SetRandomSeed(21);
   T2DElemList src;
   c.build(src);
   T2DElemList dest;
@@ -183,7 +181,6 @@ TEST(ContourOffsets, PiecesInsideTheBandAreNotTheStart)
   for (int i = 0; i < 8; ++i) {
     src.AddLine(p[i], p[(i + 1) % 8]);
   }
-  SetRandomSeed(3);
   T2DElemList first;
   OffsetContour(src, first, {25, 30}, OffsetAllPiecesStartFirst, true, 5);
   ASSERT_GT(first.Count(), 0);

@@ -1,6 +1,5 @@
 #include "geometry/ContourCompare.h"
 #include "geometry/ContourOrder.h"
-#include "geometry/RandomSource.h"
 
 #include "geometry/tests/Geometry2DTestSupport.h"
 #include "geometry/tests/GeometryTestSupport.h"
@@ -58,7 +57,6 @@ class ContourNesting : public ::testing::TestWithParam<NestingCase> {};
 TEST_P(ContourNesting, LevelsAndOrientationFollowTheNesting)
 {
   const NestingCase& c = GetParam();
-  SetRandomSeed(11);
   T2DElemList input;
   for (const TShape& s : c.shapes) {
     AddShape(input, s);
@@ -120,7 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
 // Deeper than any fixed number of raising passes would reach, given innermost first.
 TEST(ContourNesting, DeepNestingInAnyOrderGetsEveryLevel)
 {
-  SetRandomSeed(5);
   T2DElemList input;
   const int n = 150;
   for (int i = 0; i < n; ++i) {
@@ -181,7 +178,6 @@ TEST(ContourOrdering, OrderContourListIsFlatAndOriented)
 
 TEST(ContourOrdering, NonManifoldTakesTheOutlineOfTwoAdjacentSquares)
 {
-  SetRandomSeed(2);
   T2DElemList input;
   input.AddLine(0, 0, 10, 0);
   input.AddLine(10, 0, 20, 0);
@@ -484,7 +480,6 @@ TEST(ContourChaining, EndPointsAndTangents)
 
 TEST(NestedContour, TwoLevelTreeAndFullDepthTree)
 {
-  SetRandomSeed(9);
   T2DElemList input;
   AddShape(input, {false, 10, true});
   AddShape(input, {false, 6, true});
@@ -530,7 +525,6 @@ TEST(NestedContour, ContoursEachInsideTheOtherStayOnTheRootList)
   AddPolygon(input, {{10, 5}, {0, 10}, {0, 0}, {20, 0}, {20, 10}});
   AddPolygon(input, {{10, 2}, {15, -5}, {15, 15}, {5, 15}, {5, -5}});
   TNestedContour root;
-  SetRandomSeed(4);
   root.OrderContoursRecursive(input);
   EXPECT_EQ(root.ChildCount(), 0);
   EXPECT_EQ(root.Count(), 2);

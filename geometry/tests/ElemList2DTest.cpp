@@ -12,6 +12,7 @@
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -398,10 +399,14 @@ TEST_P(PointInContourWithHole, AnySeed)
   roundWithSquare.AddRoundRect(0, 0, 10, 10, 1);
   roundWithSquare.AddRectangle({3, 3}, {7, 7});
 
+  // Without a source the ray depends on the point alone; with one, on its seed: the
+  // answer must not depend on either.
+  EXPECT_EQ(squareWithCircle.IsPointInside(c.p), c.inSquare);
+  EXPECT_EQ(roundWithSquare.IsPointInside(c.p.x, c.p.y), c.inRound);
   for (uint64_t seed : {1u, 2u, 3u, 12345u, 987654321u}) {
-    SetRandomSeed(seed);
-    EXPECT_EQ(squareWithCircle.IsPointInside(c.p), c.inSquare) << "seed " << seed;
-    EXPECT_EQ(roundWithSquare.IsPointInside(c.p.x, c.p.y), c.inRound) << "seed " << seed;
+    TRandomSource random(seed);
+    EXPECT_EQ(squareWithCircle.IsPointInside(c.p, random), c.inSquare) << "seed " << seed;
+    EXPECT_EQ(roundWithSquare.IsPointInside(c.p, random), c.inRound) << "seed " << seed;
   }
 }
 
@@ -419,14 +424,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, PointInContourWithHole,
 
 TEST(ElemList2D, SeededRaysRepeat)
 {
-  SetRandomSeed(77);
-  const double a = RandomValue();
-  const double b = RandomValue();
-  SetRandomSeed(77);
-  EXPECT_EQ(RandomValue(), a);
-  EXPECT_EQ(RandomValue(), b);
+  TRandomSource first(77);
+  const double a = first.Value();
+  const double b = first.Value();
+  TRandomSource second(77);
+  EXPECT_EQ(second.Value(), a);
+  EXPECT_EQ(second.Value(), b);
+  EXPECT_NE(a, b);
   EXPECT_GE(a, 0);
   EXPECT_LT(a, 1);
+  first.Seed(77);
+  EXPECT_EQ(first.Value(), a);
+}
+
+TEST(ElemList2D, SourcesOfTwoThreadsAreTheirOwn)
+{
+  // A worker's draws never move another thread's sequence.
+  TRandomSource mine(5);
+  const double expected = TRandomSource(5).Value();
+  std::thread([] {
+    TRandomSource other(5);
+    for (int i = 0; i < 1000; ++i)
+      other.Value();
+  }).join();
+  EXPECT_EQ(mine.Value(), expected);
 }
 
 TEST(ElemList2D, PointInsideOfSingleElements)
@@ -459,12 +480,12 @@ TEST(ElemList2D, ArcsBoundTheInside)
   half.AddArc({10, 0}, {-10, 0}, {0, 0}, true);
   half.AddLine(-10, 0, 10, 0);
   for (uint64_t seed : {5u, 6u, 7u}) {
-    SetRandomSeed(seed);
-    EXPECT_TRUE(half.IsPointInside({0, 5}));
-    EXPECT_TRUE(half.IsPointInside({9, 1}));
-    EXPECT_FALSE(half.IsPointInside({0, -5}));
-    EXPECT_FALSE(half.IsPointInside({9, 9}));
-    EXPECT_FALSE(half.IsPointInside({-15, 5}));
+    TRandomSource random(seed);
+    EXPECT_TRUE(half.IsPointInside({0, 5}, random));
+    EXPECT_TRUE(half.IsPointInside({9, 1}, random));
+    EXPECT_FALSE(half.IsPointInside({0, -5}, random));
+    EXPECT_FALSE(half.IsPointInside({9, 9}, random));
+    EXPECT_FALSE(half.IsPointInside({-15, 5}, random));
   }
 }
 

@@ -1,6 +1,5 @@
 #include "geometry/SectionProperties.h"
 
-#include "geometry/RandomSource.h"
 
 #include "geometry/tests/Geometry2DTestSupport.h"
 #include "geometry/tests/GeometryTestSupport.h"
@@ -38,7 +37,6 @@ class SectionValues : public ::testing::TestWithParam<SectionCase> {};
 
 TEST_P(SectionValues, ExactValues)
 {
-  SetRandomSeed(17);
   T2DElemList list;
   GetParam().build(list);
   const int before = list.Count();
@@ -257,7 +255,6 @@ TEST(SectionValues, ArcContourMatchesItsFinePolygon)
   }
   T2DElemList fine;
   AddPolygon(fine, poly);
-  SetRandomSeed(1);
   const TVMCHParameters v = TVMCHCalculator::Сalculate(l);
   const TVMCHParameters w = TVMCHCalculator::Сalculate(fine);
   EXPECT_NEAR(v.A, w.A, 1e-5);
