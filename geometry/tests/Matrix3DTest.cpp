@@ -109,13 +109,13 @@ TEST_P(ProductOrder, AppliesSecondArgumentFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProductOrder,
-                         ::testing::Values(OrderCase{"TranslateAfterRotate", CreateTranslationMatrix(1, 0, 0),
+                         ::testing::Values(OrderCase{{"TranslateAfterRotate"}, CreateTranslationMatrix(1, 0, 0),
                                                      CreateRotationMatrixZ(Pi / 2)},
-                                           OrderCase{"RotateAfterTranslate", CreateRotationMatrixX(0.3),
+                                           OrderCase{{"RotateAfterTranslate"}, CreateRotationMatrixX(0.3),
                                                      CreateTranslationMatrix(0, 4, -1)},
-                                           OrderCase{"ScaleAfterRotate", CreateScaleMatrix(1, 2, 3),
+                                           OrderCase{{"ScaleAfterRotate"}, CreateScaleMatrix(1, 2, 3),
                                                      CreateRotationMatrixY(1.1)},
-                                           OrderCase{"ShearAfterRotate", CreateShearMatrix(2),
+                                           OrderCase{{"ShearAfterRotate"}, CreateShearMatrix(2),
                                                      CreateRotationMatrixZ(0.7)}),
                          CaseName());
 
@@ -182,11 +182,11 @@ TMatrix4 General()
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Inversion,
-                         ::testing::Values(InverseCase{"Rigid", Rigid(), false},
-                                           InverseCase{"General", General(), false},
-                                           InverseCase{"Determinant1em29", CreateScaleMatrix(1e-10, 1e-10, 1e-9), false},
-                                           InverseCase{"Determinant1em31", CreateScaleMatrix(1e-10, 1e-10, 1e-11), true},
-                                           InverseCase{"Zero", ZeroMatrix, true}),
+                         ::testing::Values(InverseCase{{"Rigid"}, Rigid(), false},
+                                           InverseCase{{"General"}, General(), false},
+                                           InverseCase{{"Determinant1em29"}, CreateScaleMatrix(1e-10, 1e-10, 1e-9), false},
+                                           InverseCase{{"Determinant1em31"}, CreateScaleMatrix(1e-10, 1e-10, 1e-11), true},
+                                           InverseCase{{"Zero"}, ZeroMatrix, true}),
                          CaseName());
 
 TEST(Inversion, AffineInverseUsesTheThreeByThreePart)
@@ -258,14 +258,14 @@ const TQuaternion QY{{0, std::sin(0.4), 0}, std::cos(0.4)};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Slerp,
-    ::testing::Values(SlerpCase{"HalfWayAboutZ", IdentityQuaternion, RotZ(Pi / 2), 0.5, RotZ(Pi / 4)},
-                      SlerpCase{"QuarterWayAboutZ", IdentityQuaternion, RotZ(Pi / 2), 0.25, RotZ(Pi / 8)},
-                      SlerpCase{"StartIsFirst", QY, RotZ(1), 0, QY},
-                      SlerpCase{"EndIsSecond", QY, RotZ(1), 1, RotZ(1)},
-                      SlerpCase{"NegatedSecondTakesShortArc", IdentityQuaternion,
+    ::testing::Values(SlerpCase{{"HalfWayAboutZ"}, IdentityQuaternion, RotZ(Pi / 2), 0.5, RotZ(Pi / 4)},
+                      SlerpCase{{"QuarterWayAboutZ"}, IdentityQuaternion, RotZ(Pi / 2), 0.25, RotZ(Pi / 8)},
+                      SlerpCase{{"StartIsFirst"}, QY, RotZ(1), 0, QY},
+                      SlerpCase{{"EndIsSecond"}, QY, RotZ(1), 1, RotZ(1)},
+                      SlerpCase{{"NegatedSecondTakesShortArc"}, IdentityQuaternion,
                                 {-RotZ(Pi / 2).ImagPart, -RotZ(Pi / 2).RealPart}, 0.5, RotZ(Pi / 4)},
-                      SlerpCase{"OppositeSignsAreTheSameRotation", QY, {-QY.ImagPart, -QY.RealPart}, 0.5, QY},
-                      SlerpCase{"NearlyEqualUsesLinearWeights", RotZ(0), RotZ(0.01), 0.5, RotZ(0.005)}),
+                      SlerpCase{{"OppositeSignsAreTheSameRotation"}, QY, {-QY.ImagPart, -QY.RealPart}, 0.5, QY},
+                      SlerpCase{{"NearlyEqualUsesLinearWeights"}, RotZ(0), RotZ(0.01), 0.5, RotZ(0.005)}),
     CaseName());
 
 TEST(Quaternion, NormalizeMagnitudeAndProduct)
@@ -305,13 +305,13 @@ TEST_P(ToAxisAngle, AxisKeepsImaginaryDirection)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ToAxisAngle,
-                         ::testing::Values(AxisAngleCase{"Identity", IdentityQuaternion, YAxis, 0},
-                                           AxisAngleCase{"HalfTurnAboutZ", {{0, 0, 1}, 0}, ZAxis, Pi},
-                                           AxisAngleCase{"QuarterTurnAboutX", AxisAngleToQuaternion(XAxis, Pi / 2),
+                         ::testing::Values(AxisAngleCase{{"Identity"}, IdentityQuaternion, YAxis, 0},
+                                           AxisAngleCase{{"HalfTurnAboutZ"}, {{0, 0, 1}, 0}, ZAxis, Pi},
+                                           AxisAngleCase{{"QuarterTurnAboutX"}, AxisAngleToQuaternion(XAxis, Pi / 2),
                                                          XAxis, Pi / 2},
-                                           AxisAngleCase{"NegativeRealPartGivesNegativeAngle",
+                                           AxisAngleCase{{"NegativeRealPartGivesNegativeAngle"},
                                                          {{0, 0, 0.6}, -0.8}, ZAxis, -2 * std::atan2(0.6, 0.8)},
-                                           AxisAngleCase{"TinyImaginaryPart", {{0, 1e-11, 0}, 1}, YAxis, 0}),
+                                           AxisAngleCase{{"TinyImaginaryPart"}, {{0, 1e-11, 0}, 1}, YAxis, 0}),
                          CaseName());
 
 struct RoundTripCase : NamedCase<RoundTripCase> {
@@ -337,14 +337,14 @@ TQuaternion Unit(double x, double y, double z, double w)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MatrixQuaternionRoundTrip,
-                         ::testing::Values(RoundTripCase{"Identity", IdentityQuaternion},
-                                           RoundTripCase{"General", Unit(1, -2, 3, 4)},
-                                           RoundTripCase{"NegativeReal", Unit(0.3, 0.1, -0.2, -0.9)},
-                                           RoundTripCase{"HalfTurnX", {{1, 0, 0}, 0}},
-                                           RoundTripCase{"HalfTurnY", {{0, 1, 0}, 0}},
-                                           RoundTripCase{"HalfTurnZ", {{0, 0, 1}, 0}},
-                                           RoundTripCase{"HalfTurnDiagonal", Unit(1, 1, 0, 0)},
-                                           RoundTripCase{"NearHalfTurnXY", Unit(1, 2, 0.1, 0.01)}),
+                         ::testing::Values(RoundTripCase{{"Identity"}, IdentityQuaternion},
+                                           RoundTripCase{{"General"}, Unit(1, -2, 3, 4)},
+                                           RoundTripCase{{"NegativeReal"}, Unit(0.3, 0.1, -0.2, -0.9)},
+                                           RoundTripCase{{"HalfTurnX"}, {{1, 0, 0}, 0}},
+                                           RoundTripCase{{"HalfTurnY"}, {{0, 1, 0}, 0}},
+                                           RoundTripCase{{"HalfTurnZ"}, {{0, 0, 1}, 0}},
+                                           RoundTripCase{{"HalfTurnDiagonal"}, Unit(1, 1, 0, 0)},
+                                           RoundTripCase{{"NearHalfTurnXY"}, Unit(1, 2, 0.1, 0.01)}),
                          CaseName());
 
 TEST(Quaternion, MatrixAndPlacement)
@@ -390,10 +390,10 @@ TEST_P(PlaneTransformation, CarriesXYPlaneOntoThePlane)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaneTransformation,
-                         ::testing::Values(PlaneCase{"XYAtFive", {{0, 0, 1}, -5}},
-                                           PlaneCase{"Upside", {{0, 0, -1}, 2}},
-                                           PlaneCase{"XAtThree", {{1, 0, 0}, -3}},
-                                           PlaneCase{"Oblique", {TVector3d{1, -2, 2} / 3.0, 4}}),
+                         ::testing::Values(PlaneCase{{"XYAtFive"}, {{0, 0, 1}, -5}},
+                                           PlaneCase{{"Upside"}, {{0, 0, -1}, 2}},
+                                           PlaneCase{{"XAtThree"}, {{1, 0, 0}, -3}},
+                                           PlaneCase{{"Oblique"}, {TVector3d{1, -2, 2} / 3.0, 4}}),
                          CaseName());
 
 struct StackCase : NamedCase<StackCase> {
@@ -414,28 +414,28 @@ TEST_P(MatrixStack, LastGivenActsFirst)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MatrixStack,
     ::testing::Values(
-        StackCase{"TranslateThenRotate",
+        StackCase{{"TranslateThenRotate"},
                   [](TMatrix3D& s) {
                     s.Translate(1, 0, 0);
                     s.RotateZ(Pi / 2);
                   },
                   {1, 0, 0},
                   {1, 1, 0}},
-        StackCase{"RotateThenTranslate",
+        StackCase{{"RotateThenTranslate"},
                   [](TMatrix3D& s) {
                     s.RotateZ(Pi / 2);
                     s.Translate(TVector3d{1, 0, 0});
                   },
                   {1, 0, 0},
                   {0, 2, 0}},
-        StackCase{"ScaleLastActsFirst",
+        StackCase{{"ScaleLastActsFirst"},
                   [](TMatrix3D& s) {
                     s.Translate(0, 0, 1);
                     s.Scale(2, 2, 2);
                   },
                   {1, 1, 1},
                   {2, 2, 3}},
-        StackCase{"RotateOverloads",
+        StackCase{{"RotateOverloads"},
                   [](TMatrix3D& s) {
                     s.Rotate(Pi / 2, 0, 0, 1);
                     s.Rotate(Pi / 2, XAxis);
@@ -443,14 +443,14 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {1, 0, 0},
                   {0, 0, 1}},
-        StackCase{"AxisRotations",
+        StackCase{{"AxisRotations"},
                   [](TMatrix3D& s) {
                     s.RotateX(Pi / 2);
                     s.RotateY(Pi / 2);
                   },
                   {1, 0, 0},
                   {0, 1, 0}},
-        StackCase{"PopRestoresPushed",
+        StackCase{{"PopRestoresPushed"},
                   [](TMatrix3D& s) {
                     s.Translate(1, 0, 0);
                     s.PushMatrix();
@@ -462,26 +462,26 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {0, 0, 0},
                   {1, 0, 0}},
-        StackCase{"PopOnEmptyKeepsIdentity", [](TMatrix3D& s) { s.PopMatrix(); }, {4, 5, 6}, {4, 5, 6}},
-        StackCase{"LoadIdentity",
+        StackCase{{"PopOnEmptyKeepsIdentity"}, [](TMatrix3D& s) { s.PopMatrix(); }, {4, 5, 6}, {4, 5, 6}},
+        StackCase{{"LoadIdentity"},
                   [](TMatrix3D& s) {
                     s.Translate(1, 2, 3);
                     s.LoadIdentity();
                   },
                   {4, 5, 6},
                   {4, 5, 6}},
-        StackCase{"MultiplyAppliesBeforeCurrent",
+        StackCase{{"MultiplyAppliesBeforeCurrent"},
                   [](TMatrix3D& s) {
                     s.Translate(1, 0, 0);
                     s.Multiply(CreateRotationMatrixZ(Pi / 2));
                   },
                   {1, 0, 0},
                   {1, 1, 0}},
-        StackCase{"LookAt",
+        StackCase{{"LookAt"},
                   [](TMatrix3D& s) { s.LookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0}); },
                   {1, 2, 0},
                   {-1, 2, 10}},
-        StackCase{"Ortho",
+        StackCase{{"Ortho"},
                   [](TMatrix3D& s) { s.Ortho(-1, 3, -2, 2, 1, 5); },
                   {3, 2, -5},
                   {1, 1, 1}}),
