@@ -10,3 +10,6 @@ cmake --build --preset default -j"$(nproc)"
 # Tests that need a display (OpenGL) find one through xvfb-run; widget tests use
 # the offscreen platform on their own.
 xvfb-run -a ctest --preset default -j"$(nproc)"
+# Every test program once more, whole and in shuffled order, so that no test depends on
+# another's leftovers.
+xvfb-run -a python3 tools/run_shuffled.py build/default "$(nproc)"

@@ -1,6 +1,12 @@
 # Helpers that give every target of the project the same warnings, test labels,
 # benchmark and fuzz wiring.
 
+# Every target of ours is listed for the structure check (Structure.cmake).
+function(kd_structure_target name kind)
+  set_property(GLOBAL APPEND PROPERTY KD_STRUCTURE_TARGETS ${name})
+  set_property(TARGET ${name} PROPERTY KD_KIND ${kind})
+endfunction()
+
 # Warnings of our own code. Third-party headers come in as system includes.
 function(kd_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -9,14 +15,17 @@ function(kd_warnings target)
   endif()
 endfunction()
 
-# kd_library(<name> SOURCES ... [DEPS ...])
+# kd_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # A subsystem's library; its folder is its include root (#include "geometry/...").
+# DEPS are public: a public header of the library needs them, so its users get them
+# too. PRIVATE_DEPS serve the library's own sources only.
 function(kd_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   kd_warnings(${name})
+  kd_structure_target(${name} library)
 endfunction()
 
 # kd_tests(<name> LABEL <folder> SOURCES ... [DEPS ...] [ENVIRONMENT ...])
@@ -37,11 +46,36 @@ function(kd_tests name)
   endif()
   target_compile_definitions(${name} PRIVATE KD_TEST_DATA_DIR="${data_dir}")
   kd_warnings(${name})
+  kd_structure_target(${name} tests)
   set(props LABELS ${ARG_LABEL})
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
   gtest_discover_tests(${name} PROPERTIES ${props} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# kd_test_catalogues(<tests> <po folder>): the message catalogues of the translation
+# tests, built beside the test program where the localisation looks for them
+# ("locale/<code>/LC_MESSAGES/default.mo"), one for each <code>.po of the folder.
+function(kd_test_catalogues tests po_dir)
+  if(NOT TARGET ${tests})
+    return()
+  endif()
+  find_program(MSGFMT msgfmt REQUIRED)
+  file(GLOB po_files CONFIGURE_DEPENDS ${po_dir}/*.po)
+  set(catalogues)
+  foreach(po IN LISTS po_files)
+    cmake_path(GET po STEM lang)
+    set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/locale/${lang}/LC_MESSAGES)
+    add_custom_command(OUTPUT ${out_dir}/default.mo
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+      COMMAND ${MSGFMT} --check -o ${out_dir}/default.mo ${po}
+      DEPENDS ${po}
+      COMMENT "Test catalogue ${lang} of ${tests}")
+    list(APPEND catalogues ${out_dir}/default.mo)
+  endforeach()
+  add_custom_target(${tests}_catalogues DEPENDS ${catalogues})
+  add_dependencies(${tests} ${tests}_catalogues)
 endfunction()
 
 # kd_benchmark(<name> SOURCES ... [DEPS ...]): built with the project, never run by ctest.
@@ -51,6 +85,7 @@ function(kd_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   kd_warnings(${name})
+  kd_structure_target(${name} program)
 endfunction()
 
 # kd_fuzzer(<name> SOURCES ... [DEPS ...] CORPUS <dir>)
@@ -61,6 +96,7 @@ function(kd_fuzzer name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   kd_warnings(${name})
+  kd_structure_target(${name} program)
   if(KD_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)

@@ -5,9 +5,9 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/Viewport3D.h"
-#include "kernel3d/XmlValues.h"
 #include "persistence/GeometryStore.h"
 #include "persistence/XBSDoc.h"
+#include "services/XmlValues.h"
 
 #include <algorithm>
 #include <numbers>

@@ -57,7 +57,7 @@ public:
   TCamera3D& operator=(const TCamera3D&) = delete;
   virtual ~TCamera3D();
 
-  // Slots 0..4.
+  // What a kind of camera overrides: its projection, its view and the reaction to a change.
   virtual void ApplyProjection(TMatrix3D& M);
   virtual void ApplyModelView(TMatrix3D& M);
   virtual void ApplyTransform(TMatrix3D& M);

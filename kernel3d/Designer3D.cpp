@@ -15,7 +15,6 @@
 #include <charconv>
 #include <cmath>
 
-std::function<bool()> TDesigner3D::C3DLoader;
 
 TDesigner3D::TDesigner3D(TRenderer* ARender)
 {
@@ -337,7 +336,7 @@ void TDesigner3D::SetC3D(bool Value)
   if (FC3D == Value) {
     return;
   }
-  FC3D = Value ? (C3DLoader && C3DLoader()) : false;
+  FC3D = Value ? (FC3DLoader && FC3DLoader()) : false;
   FModel->Build();
 }
 

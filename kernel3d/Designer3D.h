@@ -15,6 +15,7 @@
 #include "kernel3d/Viewport3D.h"
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,9 +50,9 @@ public:
   TDesigner3D& operator=(const TDesigner3D&) = delete;
   virtual ~TDesigner3D();
 
-  // The loader of the external solid kernel; the kernel's interface installs it. Without
-  // one the kernel counts as not available.
-  static std::function<bool()> C3DLoader;
+  // The loader of the external solid kernel that SetC3D(true) asks, given by whoever
+  // makes the designer; without one the kernel counts as not available.
+  void SetC3DLoader(std::function<bool()> Loader) { FC3DLoader = std::move(Loader); }
 
   TRenderer* Render() const { return FRender; }
   TModel3D* Model() const { return FModel.get(); }
@@ -339,6 +340,7 @@ private:
   TAppEnvironment* FEnvironment = nullptr;
   std::unique_ptr<TAppEnvironment> FOwnEnvironment;
   bool FC3D = false;
+  std::function<bool()> FC3DLoader;
   void* FTagObject = nullptr;
   int FUpdateCamerasCount = 0;
   TTickClock FTickClock;

@@ -23,7 +23,7 @@ public:
   T3DEdge(const T3DEdge&) = delete;
   T3DEdge& operator=(const T3DEdge&) = delete;
 
-  // Slots in order. Assign copies the kind and the vertices (not colour, owner or the
+  // What a kind of edge overrides. Assign copies the kind and the vertices (not colour, owner or the
   // dynamic flag).
   virtual void Assign(const T3DEdge* Src);
   virtual void InvertDirection() { FVertices.Reverse(); }

@@ -2,10 +2,13 @@
 
 #include "kernel3d/Font3DError.h"
 #include "kernel3d/ProgramResources.h"
+#include "persistence/ReplaceFile.h"
 
 #include <pugixml.hpp>
 
 #include <cstdio>
+#include <cstring>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -158,7 +161,13 @@ void TFont3D::SaveToFile(const std::string& FileName) const
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("Font");
   SaveTo(root);
-  if (!doc.save_file(FileName.c_str(), "  ", pugi::format_indent, pugi::encoding_utf8)) {
-    throw EFCreateError("Cannot create file \"" + FileName + "\"");
+  std::ostringstream out;
+  doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+  const std::string text = out.str();
+  const int error = WriteFileReplacing(FileName, [&](std::FILE* File) {
+    return std::fwrite(text.data(), 1, text.size(), File) == text.size();
+  });
+  if (error != 0) {
+    throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(error));
   }
 }

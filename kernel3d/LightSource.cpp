@@ -3,9 +3,9 @@
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
-#include "kernel3d/XmlValues.h"
 #include "persistence/GeometryStore.h"
 #include "persistence/XBSNode.h"
+#include "services/XmlValues.h"
 
 #include <algorithm>
 

@@ -4,12 +4,14 @@
 #include "kernel3d/Model3D.h"
 #include "kernel3d/Renderer.h"
 #include "persistence/ExStream.h"
+#include "persistence/ReplaceFile.h"
 #include "persistence/XBSNode.h"
 
 #include <pugixml.hpp>
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -213,8 +215,8 @@ void TMaterial::LoadFromXml(const pugi::xml_node& Node)
   FAngle = static_cast<float>(XmlReadFloat(Node, "Angle", 0));
 }
 
-// The fourth texture value is TexSY. Lists of format version 1 hold TexDY there a
-// second time (the texture height was lost); for them it is read and dropped.
+// The fourth texture value repeats TexDY: TexSY has no place in this record. Lists of
+// format version 2 held TexSY there; for them it is read as TexSY.
 void TMaterial::SaveTo(TExStream& S) const
 {
   S.WriteBool(FColorUse);
@@ -230,11 +232,11 @@ void TMaterial::SaveTo(TExStream& S) const
   S.WriteDouble(FTexDX);
   S.WriteDouble(FTexDY);
   S.WriteDouble(FTexSX);
-  S.WriteDouble(FTexSY);
+  S.WriteDouble(FTexDY);
   S.WriteDouble(FAngle);
 }
 
-void TMaterial::LoadFrom(TExStream& S, bool HasTexSY)
+void TMaterial::LoadFrom(TExStream& S, int32_t ListVersion)
 {
   SetColorUse(S.ReadBool());
   FDiffuseColor = S.ReadInteger();
@@ -250,9 +252,11 @@ void TMaterial::LoadFrom(TExStream& S, bool HasTexSY)
   FTexDX = static_cast<float>(S.ReadDouble());
   FTexDY = static_cast<float>(S.ReadDouble());
   FTexSX = static_cast<float>(S.ReadDouble());
-  const double fourth = S.ReadDouble();
-  if (HasTexSY) {
-    FTexSY = static_cast<float>(fourth);
+  const float fourth = static_cast<float>(S.ReadDouble());
+  if (ListVersion == 2) {
+    FTexSY = fourth;
+  } else {
+    FTexDY = fourth;
   }
   FAngle = static_cast<float>(S.ReadDouble());
 }
@@ -337,6 +341,8 @@ void TMaterialList::RemoveUnused()
   }
 }
 
+// TexSY follows the record in its section, where readers that do not know it pass it
+// over with the rest of the section.
 void TMaterialList::SaveToStream(TExStream& S) const
 {
   S.WriteString("Materials");
@@ -346,6 +352,7 @@ void TMaterialList::SaveToStream(TExStream& S) const
     S.WriteString(name);
     S.WriteBegin();
     mt->SaveTo(S);
+    S.WriteDouble(mt->TexSY());
     S.WriteEnd();
   }
 }
@@ -355,27 +362,33 @@ void TMaterialList::LoadFromStream(TExStream& S)
   if (S.ReadString() != "Materials") {
     throw ERWError("Wrong file signature");
   }
-  // Later versions only append fields; version 1 lacks TexSY.
-  const bool hasTexSY = S.ReadInteger() >= 2;
+  const int32_t version = S.ReadInteger();
   const int32_t count = S.ReadInteger();
   for (int32_t i = 0; i < count; ++i) {
     const std::string name = S.ReadString();
     S.ReadBegin();
-    AddMaterial(name)->LoadFrom(S, hasTexSY);
+    TMaterial* mt = AddMaterial(name);
+    mt->LoadFrom(S, version);
+    if (version != 2) {
+      // The next value is TexSY when this writer made the record; a record without it
+      // ends with the section's end mark (False), and TexSY keeps its value.
+      const TVariant next = S.ReadVariant();
+      if (next.IsFloat()) {
+        mt->SetTexSY(static_cast<float>(next.AsFloat()));
+      }
+    }
     S.SkipUpToTheEnd(true);
   }
 }
 
 bool TMaterialList::SaveToFile(const std::string& FileName) const
 {
-  std::unique_ptr<TExFileStream> s;
-  try {
-    s = std::make_unique<TExFileStream>(FileName, fmCreate);
-  } catch (const EFileStreamError&) {
-    return false;
-  }
-  SaveToStream(*s);
-  return true;
+  TExMemStream s;
+  SaveToStream(s);
+  const std::vector<uint8_t>& bytes = s.MemStream().Bytes();
+  return WriteFileReplacing(FileName, [&](std::FILE* File) {
+           return std::fwrite(bytes.data(), 1, bytes.size(), File) == bytes.size();
+         }) == 0;
 }
 
 bool TMaterialList::LoadFromFile(const std::string& FileName)
@@ -402,7 +415,12 @@ bool TMaterialList::SaveToFileXml(const std::string& FileName) const
     n.append_child("Name").text().set(name.c_str());
     mt->SaveToXml(n);
   }
-  return doc.save_file(FileName.c_str(), "", pugi::format_raw, pugi::encoding_utf8);
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  const std::string text = out.str();
+  return WriteFileReplacing(FileName, [&](std::FILE* File) {
+           return std::fwrite(text.data(), 1, text.size(), File) == text.size();
+         }) == 0;
 }
 
 bool TMaterialList::LoadFromFileXml(const std::string& FileName)

@@ -31,10 +31,12 @@ public:
   void LoadFromXBS(const TXBSNode* Node);
   void SaveToXml(pugi::xml_node& Node) const;
   void LoadFromXml(const pugi::xml_node& Node);
+  // The tagged record holds no TexSY: its fourth texture value repeats TexDY. The list
+  // stores TexSY after the record.
   void SaveTo(TExStream& S) const;
-  // Without HasTexSY (records of list version 1) the fourth texture value is dropped
-  // and TexSY keeps its value.
-  void LoadFrom(TExStream& S, bool HasTexSY = true);
+  // The record as a list of format ListVersion holds it; in version 2 the fourth texture
+  // value is TexSY.
+  void LoadFrom(TExStream& S, int32_t ListVersion = 1);
 
   const std::string& MaterialName() const { return FName; }
   TColor DiffuseColor() const { return FDiffuseColor; }
@@ -90,8 +92,10 @@ private:
 
 using TMaterialEvent = std::function<void(const TMaterial* Mt)>;
 
-// Format version of the list in tagged streams: 2 since the material record holds TexSY.
-inline constexpr int32_t MaterialListVersion = 2;
+// Format version of the list in tagged streams. Version 2 put TexSY into the material
+// record in place of the repeated TexDY; lists are written in version 1 again, with TexSY
+// after the record.
+inline constexpr int32_t MaterialListVersion = 1;
 
 class TMaterialList {
 public:

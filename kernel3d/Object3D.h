@@ -88,8 +88,7 @@ public:
   // Unselects, leaves the owner (which gives up its ownership) and unregisters.
   virtual ~TObject3D();
 
-  // Constructors of Part "construction": every class T has a constructor from
-  // TObject3DInit. The object made by CreateOwned belongs to AOwner; with a null owner
+  // Construction: every scene class T has a constructor from TObject3DInit. The object made by CreateOwned belongs to AOwner; with a null owner
   // the caller owns it.
   template <class T = TObject3D>
   static std::unique_ptr<T> Create(TDesigner3D* DS) { return std::make_unique<T>(TObject3DInit{DS}); }
@@ -112,7 +111,8 @@ public:
   // Leaves the owner; the caller owns the object from then on.
   std::unique_ptr<TObject3D> Detach();
 
-  // Slot 0..24.
+  // What each kind of scene object overrides: size, ownership, edges, view preparation,
+  // drawing, building, rays and distances.
   virtual double MaxSize();
   virtual void SetOwner(T3DObjectList* Value);
   virtual T3DEdgeList* GetEdges();

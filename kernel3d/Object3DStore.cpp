@@ -10,8 +10,8 @@
 #include "kernel3d/ParamAnchor.h"
 #include "geometry/Routines3D.h"
 #include "kernel3d/XBS3D.h"
-#include "kernel3d/XmlValues.h"
 #include "persistence/Stream.h"
+#include "services/XmlValues.h"
 
 #include <pugixml.hpp>
 

@@ -29,7 +29,7 @@ public:
   void RayIntersect(TRayInfo* Ray) override;
   void UpdateEdges() override;
   double DistanceToPoint(const TVector3d& Pos) override;
-  // Slot 25, 26.
+  // What lists add to every scene object: clearing, and the box of the visible members.
   virtual void Clear();
   virtual bool CalculateGabaritsVisibleObjects(TVector3d& Min, TVector3d& Max, const TMatrix4& Mt);
 

@@ -18,7 +18,7 @@ public:
   TRayInfo& operator=(const TRayInfo&) = delete;
   virtual ~TRayInfo() = default;
 
-  // Slot 0: whether the ray may enter Obj.
+  // Whether the ray may enter Obj; a kind of ray that skips objects overrides it.
   virtual bool CanIntersect(TObject3D* Obj);
 
   void Start();

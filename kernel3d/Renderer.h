@@ -45,7 +45,7 @@ public:
   TRenderer& operator=(const TRenderer&) = delete;
   virtual ~TRenderer();
 
-  // Slots 0..20 in order.
+  // The drawing calls a renderer implements: frames, state, primitives and text.
   virtual void BeforeDraw(TViewport3D* Viewport);
   virtual void AfterDraw() { FModelChanged = false; }
   virtual void Repaint() {}

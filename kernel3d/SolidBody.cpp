@@ -7,8 +7,8 @@
 #include "kernel3d/MeshFilling.h"
 #include "kernel3d/SolidKernel.h"
 #include "kernel3d/SolidKernelLoader.h"
-#include "kernel3d/XmlValues.h"
 #include "persistence/XBSNode.h"
+#include "services/XmlValues.h"
 
 #include <algorithm>
 #include <vector>

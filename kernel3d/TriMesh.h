@@ -59,7 +59,7 @@ public:
   TTriangleList(const TTriangleList&) = delete;
   TTriangleList& operator=(const TTriangleList&) = delete;
 
-  // Slots in order.
+  // The texture frame of the list's triangles and the texture matrix made from it.
   virtual void GetStretchFrame(double& DX, double& DY, double& SX, double& SY);
   virtual void UpdateTextureMatrix();
 

@@ -14,7 +14,8 @@ public:
   explicit TXBS3D(TDesigner3D* ADS);
   TXBS3D(TDesigner3D* ADS, std::string_view RootName);
 
-  // Slots 7..9.
+  // Hooks of derived documents: the class to create for a node, and work after each
+  // object is saved or loaded.
   virtual T3DObjectClass GetObjectClass(TXBSNode* Node, T3DObjectList* Owner);
   virtual void AfterSaveObj(TObject3D* /*Obj*/, TXBSNode* /*Node*/) {}
   virtual void AfterLoadObj(TObject3D* /*Obj*/, TXBSNode* /*Node*/) {}

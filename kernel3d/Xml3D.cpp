@@ -3,8 +3,9 @@
 #include "kernel3d/ClassRegistry3D.h"
 #include "kernel3d/List3D.h"
 #include "kernel3d/ObjectList3D.h"
-#include "kernel3d/XmlValues.h"
+#include "persistence/XBSError.h"
 #include "persistence/ZlibStream.h"
+#include "services/XmlValues.h"
 
 #include <cstring>
 #include <sstream>
@@ -40,6 +41,29 @@ std::string ReadText(TStream& Stream)
   Stream.SetPosition(start);
   return ReadRest(Stream);
 }
+
+// The level below the document of an element: 1 for the root element.
+int ElementLevel(pugi::xml_node Node)
+{
+  int level = 0;
+  for (; Node && Node.type() == pugi::node_element; Node = Node.parent()) {
+    ++level;
+  }
+  return level;
+}
+
+// Sets a level for the time of one nested reading.
+class TLevelScope {
+public:
+  TLevelScope(int& Level, int Value) : FLevel(Level), FSaved(Level) { FLevel = Value; }
+  ~TLevelScope() { FLevel = FSaved; }
+  TLevelScope(const TLevelScope&) = delete;
+  TLevelScope& operator=(const TLevelScope&) = delete;
+
+private:
+  int& FLevel;
+  int FSaved;
+};
 
 class TStreamWriter : public pugi::xml_writer {
 public:
@@ -136,8 +160,22 @@ void TXml3D::SaveList(const TList3D* List, pugi::xml_node Parent)
   }
 }
 
+// The readers call themselves once per nested list: an unbounded nesting would exhaust
+// the stack. The XBS documents' limit makes any tree one form reads fit the other.
+int TXml3D::ObjectLevel(pugi::xml_node Node) const
+{
+  const int level = FListLevel > 0 ? FListLevel + 1 : ElementLevel(Node);
+  // The object's values lie one level below its element.
+  if (level + 1 > XBSMaxDepth) {
+    throw EReadError("XML objects nested deeper than " + std::to_string(XBSMaxDepth) + " levels");
+  }
+  return level;
+}
+
 TObject3D* TXml3D::LoadObj(pugi::xml_node Node, T3DObjectList* Owner)
 {
+  // Checked before anything is created.
+  ObjectLevel(Node);
   const int32_t uid = FRestoreID ? XmlReadInt(Node, "ID", 0) : 0;
   T3DObjectClass cls = Registered3DClasses().Get3DClass(XmlRead(Node, "Type"));
   if (Owner) {
@@ -150,11 +188,13 @@ TObject3D* TXml3D::LoadObj(pugi::xml_node Node, T3DObjectList* Owner)
 
 TObject3D* TXml3D::LoadToObj(pugi::xml_node Node, TObject3D* Obj)
 {
+  const int level = ObjectLevel(Node);
   Obj->BeginUpdate();
   try {
     Obj->LoadFromXml(Node);
     if (Obj->IsList()) {
       if (pugi::xml_node objs = Node.child("Objs")) {
+        TLevelScope scope(FListLevel, level + 1);
         LoadList(objs, static_cast<T3DObjectList*>(Obj));
       }
     }

@@ -28,7 +28,7 @@ public:
   TXml3D& operator=(const TXml3D&) = delete;
   virtual ~TXml3D();
 
-  // Slots 0, 1: the model file fills them in.
+  // Whole files: the model file fills them in.
   virtual void SaveToFile(const std::string& /*AFileName*/) {}
   virtual void LoadFromFile(const std::string& /*AFileName*/) {}
 
@@ -50,6 +50,8 @@ public:
   void SaveList(const T3DObjectList* List, pugi::xml_node Parent);
   void SaveList(const TList3D* List, pugi::xml_node Parent);
   // With an owner the object belongs to it; without, the caller owns the result.
+  // The readers take no element deeper than the XBS documents allow (XBSMaxDepth levels,
+  // the root element at level 1): an object there raises EReadError.
   TObject3D* LoadObj(pugi::xml_node Node, T3DObjectList* Owner);
   TObject3D* LoadToObj(pugi::xml_node Node, TObject3D* Obj);
   void LoadList(pugi::xml_node Parent, T3DObjectList* List);
@@ -65,6 +67,11 @@ public:
 private:
   pugi::xml_node ChildOfRoot(const char* Name);
   void Parse(std::string_view Text);
+  // The level of an object's element, checked against the limit.
+  int ObjectLevel(pugi::xml_node Node) const;
+
+  // The level of the element whose children are being read; 0 outside a reading.
+  int FListLevel = 0;
 
   TDesigner3D* FDS;
   std::unique_ptr<pugi::xml_document> FDoc;

@@ -24,14 +24,18 @@ enum TElemCode : uint8_t {
   ecList = 32,
 };
 
-// XBS form: set in a code byte when a colour record follows it.
+// XBS form: set in a code byte when a colour record follows it. Never written (colours
+// go into the colour block after the elements), but accepted on reading.
 constexpr uint8_t ColorRecordFlag = 0x80;
 // The colour record: Int32 colour, then 16 bytes that carry nothing.
 constexpr size_t ColorRecordPadding = 16;
 
-// Real contours nest two or three deep. Deeper nesting in damaged data is read as an
-// unknown code, so that no reader or destructor recurses without bound.
+// Real contours nest two or three deep. Deeper nesting is refused by the writers and
+// raises on reading, so that no reader or destructor recurses without bound and no
+// reader drops the elements after it.
 constexpr int MaxNesting = 256;
+
+const char* const NestingTooDeep = "Contour nested deeper than 256 lists";
 
 // The code of an element, or 0 for what the forms do not carry.
 uint8_t ElemCode(const T2DElement* e)
@@ -62,6 +66,18 @@ std::vector<const T2DElement*> Storable(const T2DElemList& list)
     if (ElemCode(list.GetObjects(i)))
       out.push_back(list.GetObjects(i));
   return out;
+}
+
+// True when lists nest below List more than Levels deep. Looks no deeper than that, so
+// it stays bounded on any chain.
+bool NestsDeeper(const T2DElemList& list, int levels)
+{
+  for (int i = 0; i < list.Count(); ++i) {
+    const T2DElement* e = list.GetObjects(i);
+    if (e && e->IsList() && (levels == 0 || NestsDeeper(e->AsList(), levels - 1)))
+      return true;
+  }
+  return false;
 }
 
 // --- XML ------------------------------------------------------------------------------
@@ -223,8 +239,10 @@ int LoadFromStream(TExStream& s, T2DElemList& list, int depth)
     const uint8_t code = s.ReadByte();
     if (ReadElement(in, code, list))
       continue;
-    if (code != ecList || depth >= MaxNesting)
+    if (code != ecList)
       return n - k;
+    if (depth >= MaxNesting)
+      throw ERWError(NestingTooDeep);
     auto* e = new T2DElemList;
     list.Add(e);
     // The nested list's own result is not examined.
@@ -246,7 +264,6 @@ public:
     Double(p.y);
   }
   void Bool(bool v) { Byte(v ? 1 : 0); }
-  void Zeros(size_t n) { FData.insert(FData.end(), n, 0); }
   const std::vector<uint8_t>& Data() const { return FData; }
 
 private:
@@ -305,21 +322,17 @@ private:
   size_t FPos = 0;
 };
 
-void SaveToXBS(TRawWriter& w, const T2DElemList& list)
+// Writes one list's elements; Colored is set when any of them, at any depth, has a
+// colour.
+void SaveToXBS(TRawWriter& w, const std::vector<const T2DElement*>& elems, bool& colored)
 {
-  const std::vector<const T2DElement*> elems = Storable(list);
   w.Int32(static_cast<int32_t>(elems.size()));
   for (const T2DElement* e : elems) {
-    const uint8_t code = ElemCode(e);
-    if (e->Color() != ElementNoColor) {
-      w.Byte(code | ColorRecordFlag);
-      w.Int32(e->Color());
-      w.Zeros(ColorRecordPadding);
-    } else {
-      w.Byte(code);
-    }
+    w.Byte(ElemCode(e));
+    if (e->Color() != ElementNoColor)
+      colored = true;
     if (e->IsList())
-      SaveToXBS(w, e->AsList());
+      SaveToXBS(w, Storable(e->AsList()), colored);
     else
       WriteFields(w, *e);
   }
@@ -341,8 +354,10 @@ bool LoadFromXBS(TRawReader& r, T2DElemList& list, int depth, std::vector<T2DEle
     }
     T2DElement* added = ReadElement(r, code, list);
     if (!added) {
-      if (code != ecList || depth >= MaxNesting)
+      if (code != ecList)
         return false;
+      if (depth >= MaxNesting)
+        throw EReadError(NestingTooDeep);
       auto* sub = new T2DElemList;
       added = sub;
       list.Add(sub);
@@ -434,6 +449,9 @@ int LoadElemListFromStream(TExStream& Stream, T2DElemList& List, bool Clear)
 
 void SaveElemListToStream(TExStream& Stream, const T2DElemList& List)
 {
+  // Checked before anything is written, so the stream holds no half of a contour.
+  if (NestsDeeper(List, MaxNesting))
+    throw ERWError(NestingTooDeep);
   SaveToStream(Stream, List);
 }
 
@@ -461,7 +479,15 @@ void LoadElemListFromXBS(const TXBSNode* Node, T2DElemList& List, bool Clear)
 
 void SaveElemListToXBS(TXBSNode& Node, const T2DElemList& List)
 {
+  if (NestsDeeper(List, MaxNesting))
+    throw EWriteError(NestingTooDeep);
   TRawWriter w;
-  SaveToXBS(w, List);
+  const std::vector<const T2DElement*> elems = Storable(List);
+  bool colored = false;
+  SaveToXBS(w, elems, colored);
+  // Only the top-level elements' colours are stored, one for each element written.
+  if (colored)
+    for (const T2DElement* e : elems)
+      w.Int32(e->Color());
   Node.SetData(w.Data().data(), w.Data().size());
 }

@@ -26,18 +26,24 @@ void LoadElemListFromXml(const pugi::xml_node& Node, T2DElemList& List, bool Cle
 // direction of circles are not part of this form.
 void SaveElemListToXml(pugi::xml_node& Node, const T2DElemList& List, const TXmlWriteSettings& Settings = {});
 
+// The tagged-stream and XBS forms hold nested lists 256 levels deep at most.
+
 // 0, or the number of elements left unread when an unknown element code ended the
-// reading. Tag mismatches and short data raise the stream's errors; what was appended
-// before stays in List.
+// reading. Tag mismatches, short data and deeper nesting (ERWError) raise the stream's
+// errors; what was appended before stays in List.
 int LoadElemListFromStream(TExStream& Stream, T2DElemList& List, bool Clear);
 // At the stream's position; colours and the direction of ellipses are not stored.
+// Deeper nesting raises ERWError before anything is written.
 void SaveElemListToStream(TExStream& Stream, const T2DElemList& List);
 
 // A null Node or data of 4 bytes or less reads as an empty list; an unknown element
 // code silently ends the reading of its list (and leaves a colour block after the
-// elements unread); data that ends inside an element raises EReadError. Colours of a
-// colour block go to the top-level elements this reading appended, in order.
+// elements unread); data that ends inside an element or nests too deep raises
+// EReadError. Colours of a colour block go to the top-level elements this reading
+// appended, in order; a colour record after a code (bit 7 set) gives its element its
+// colour.
 void LoadElemListFromXBS(const TXBSNode* Node, T2DElemList& List, bool Clear);
-// Replaces the node's raw data. Each element that has a colour carries it in a colour
-// record of its own, nested elements included.
+// Replaces the node's raw data. When any element, at any depth, has a colour, a block
+// of the top-level elements' colours follows the elements; colours of nested elements
+// are not stored. Deeper nesting raises EWriteError and leaves the data as it was.
 void SaveElemListToXBS(TXBSNode& Node, const T2DElemList& List);

@@ -11,6 +11,7 @@
 
 #include "persistence/CodePage.h"
 #include "persistence/ReplaceFile.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 
@@ -85,17 +86,6 @@ std::chrono::year_month_day Today()
                                      std::chrono::day(static_cast<unsigned>(local.tm_mday))};
 }
 
-std::uint16_t ReadWord(const std::vector<std::uint8_t>& Bytes, size_t At)
-{
-  return static_cast<std::uint16_t>(Bytes[At] | (Bytes[At + 1] << 8));
-}
-
-void PutWord(std::vector<std::uint8_t>& Out, size_t At, std::uint32_t Value, int Size)
-{
-  for (int i = 0; i < Size; ++i)
-    Out[At + i] = static_cast<std::uint8_t>(Value >> (8 * i));
-}
-
 } // namespace
 
 TDbfIII::TDbfIII() = default;
@@ -162,9 +152,9 @@ void TDbfIII::ReadHeader(const std::vector<std::uint8_t>& Bytes)
 {
   Zagolovok.Version = Bytes[0];
   std::copy(Bytes.begin() + 1, Bytes.begin() + 4, Zagolovok.Data);
-  Zagolovok.Count = static_cast<std::int32_t>(ReadWord(Bytes, 4) | (static_cast<std::uint32_t>(ReadWord(Bytes, 6)) << 16));
-  Zagolovok.DlZagol = ReadWord(Bytes, 8);
-  Zagolovok.DlRecord = ReadWord(Bytes, 10);
+  Zagolovok.Count = GetLE<std::int32_t>(Bytes.data() + 4);
+  Zagolovok.DlZagol = GetLE<std::uint16_t>(Bytes.data() + 8);
+  Zagolovok.DlRecord = GetLE<std::uint16_t>(Bytes.data() + 10);
   int fields = (static_cast<int>(Zagolovok.DlZagol) - 1) / DescriptorSize - 1;
   if (fields < 0 || fields > MaxFields)
     throw EDbfError("Wrong table header: header length " + std::to_string(Zagolovok.DlZagol));
@@ -284,9 +274,9 @@ bool TDbfIII::SaveToFile(const std::string& NameFile)
   out[1] = static_cast<std::uint8_t>(static_cast<int>(today.year()) - 1900);
   out[2] = static_cast<std::uint8_t>(static_cast<unsigned>(today.month()));
   out[3] = static_cast<std::uint8_t>(static_cast<unsigned>(today.day()));
-  PutWord(out, 4, static_cast<std::uint32_t>(Zagolovok.Count), 4);
-  PutWord(out, 8, static_cast<std::uint32_t>(headerLength), 2);
-  PutWord(out, 10, Zagolovok.DlRecord, 2);
+  PutLE(out.data() + 4, Zagolovok.Count);
+  PutLE(out.data() + 8, static_cast<std::uint16_t>(headerLength));
+  PutLE(out.data() + 10, Zagolovok.DlRecord);
   for (size_t i = 0; i < fields; ++i) {
     const TDeskriptor& field = *SpDeskriptor[i];
     std::uint8_t* d = out.data() + HeaderSize + i * DescriptorSize;

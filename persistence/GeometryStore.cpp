@@ -3,28 +3,13 @@
 #include "geometry/Routines3D.h"
 #include "persistence/TextCodecs.h"
 #include "persistence/Variant.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
 double ReadValue(const TXBSNode* Node, std::string_view Name) { return Node ? Node->ReadFloat(Name) : 0.0; }
-
-void PutDouble(uint8_t* Out, double Value)
-{
-  const auto u = std::bit_cast<uint64_t>(Value);
-  for (int i = 0; i < 8; ++i)
-    Out[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-double GetDouble(const uint8_t* In)
-{
-  uint64_t u = 0;
-  for (int i = 7; i >= 0; --i)
-    u = u << 8 | In[i];
-  return std::bit_cast<double>(u);
-}
 
 std::string NameOf(std::string_view Name) { return std::string(Name); }
 
@@ -120,7 +105,7 @@ void WriteMatrixToXBS(TXBSNode& Node, std::string_view Name, const TMatrix4& M)
   uint8_t bytes[128];
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c)
-      PutDouble(bytes + 8 * (4 * r + c), M[r][c]);
+      PutLE(bytes + 8 * (4 * r + c), M[r][c]);
   Node.WriteData(Name, bytes, sizeof bytes);
 }
 
@@ -134,7 +119,7 @@ TMatrix4 ReadMatrixFromXBS(const TXBSNode* Node, std::string_view Name)
   TMatrix4 m;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c)
-      m[r][c] = GetDouble(bytes + 8 * (4 * r + c));
+      m[r][c] = GetLE<double>(bytes + 8 * (4 * r + c));
   return m;
 }
 
@@ -223,13 +208,13 @@ int32_t ReadStreamInteger(TStream& S)
 {
   uint8_t b[4];
   S.ReadBuffer(b, 4);
-  return static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+  return GetLE<int32_t>(b);
 }
 
 void WriteStreamInteger(TStream& S, int32_t I)
 {
-  const auto u = static_cast<uint32_t>(I);
-  const uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+  uint8_t b[4];
+  PutLE(b, I);
   S.WriteBuffer(b, 4);
 }
 
@@ -237,15 +222,15 @@ void ReadStreamVector(TStream& S, TVector3d& V)
 {
   uint8_t b[24];
   S.ReadBuffer(b, 24);
-  V = {GetDouble(b), GetDouble(b + 8), GetDouble(b + 16)};
+  V = {GetLE<double>(b), GetLE<double>(b + 8), GetLE<double>(b + 16)};
 }
 
 void WriteStreamVector(TStream& S, const TVector3d& V)
 {
   uint8_t b[24];
-  PutDouble(b, V.x);
-  PutDouble(b + 8, V.y);
-  PutDouble(b + 16, V.z);
+  PutLE(b, V.x);
+  PutLE(b + 8, V.y);
+  PutLE(b + 16, V.z);
   S.WriteBuffer(b, 24);
 }
 
@@ -265,7 +250,7 @@ std::string ReadStreamString(TStream& S)
     std::string bytes(2 * n, '\0');
     S.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     for (size_t i = 0; i < n; ++i)
-      units += static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+      units += GetLE<char16_t>(bytes.data() + 2 * i);
     done += n;
   }
   return Utf16ToUtf8(units);
@@ -276,9 +261,7 @@ void WriteStreamString(TStream& S, std::string_view Text)
   const std::u16string units = Utf8ToUtf16(Text);
   WriteStreamInteger(S, static_cast<int32_t>(units.size()));
   std::string bytes(units.size() * 2, '\0');
-  for (size_t i = 0; i < units.size(); ++i) {
-    bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
-  }
+  for (size_t i = 0; i < units.size(); ++i)
+    PutLE(bytes.data() + 2 * i, units[i]);
   S.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "persistence/LibPaths.h"
-#include "persistence/TextCase.h"
+#include "services/TextCase.h"
 
 namespace fs = std::filesystem;
 

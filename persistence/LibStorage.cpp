@@ -1,5 +1,7 @@
 #include "persistence/LibStorage.h"
 
+#include "persistence/TempFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -296,14 +298,12 @@ void TStorageFolder::Open()
   bool create = (flags & STGM_CREATE) != 0;
   if (FFileName.empty()) {
     // A temporary compound file, gone when released.
-    std::string pattern = (std::filesystem::temp_directory_path() / "kdstgXXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-      throw EStorageError(StorageErrorFromErrno(errno));
-    close(fd);
-    FFileName = name.data();
+    try {
+      TTempFile temp("kdstg");
+      FFileName = temp.Release();
+    } catch (const ETempFileError& e) {
+      throw EStorageError(StorageErrorFromErrno(e.code().value()));
+    }
     doc->DeleteOnRelease = true;
     create = true;
   }

@@ -8,7 +8,7 @@
 
 #include "persistence/CodePage.h"
 #include "persistence/LibPaths.h"
-#include "persistence/TextCase.h"
+#include "services/TextCase.h"
 
 namespace {
 

@@ -4,13 +4,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "persistence/LibPaths.h"
-#include "persistence/TextCase.h"
+#include "persistence/TempFile.h"
+#include "services/TextCase.h"
 
 namespace fs = std::filesystem;
 
@@ -265,11 +267,14 @@ bool TLibrary::PackStorage()
   bool wasOpen = FStorageFolder != nullptr;
   FStorageFolder.reset();
   fs::path folder = fs::path(FFileName).parent_path();
-  std::string pattern = ((folder.empty() ? fs::path(".") : folder) / "blnXXXXXX").string();
-  int fd = mkstemp(pattern.data());
-  bool ok = fd >= 0;
-  if (fd >= 0)
-    close(fd);
+  std::optional<TTempFile> packed;
+  try {
+    packed.emplace("bln", (folder.empty() ? fs::path(".") : folder).string());
+    packed->Close();
+  } catch (const ETempFileError&) {
+  }
+  bool ok = packed.has_value();
+  const std::string pattern = ok ? packed->Path() : std::string();
   if (ok) {
     try {
       TStorageFolder source(FFileName, amOpenRead | amShareDenyRead | amShareDenyWrite, true);
@@ -286,8 +291,8 @@ bool TLibrary::PackStorage()
     fs::permissions(pattern, fs::status(FFileName, ec).permissions(), ec);
     ok = link(FFileName.c_str(), old.c_str()) == 0 && rename(pattern.c_str(), FFileName.c_str()) == 0;
   }
-  if (!ok && fd >= 0)
-    unlink(pattern.c_str());
+  if (ok)
+    packed->Release();
   unlink(old.c_str());
   if (wasOpen)
     OpenStorage(FReadOnlyLib);

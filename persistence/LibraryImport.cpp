@@ -11,7 +11,9 @@
 #include "persistence/CodePage.h"
 #include "persistence/LibImportNames.h"
 #include "persistence/LibPaths.h"
-#include "persistence/TextCase.h"
+#include "persistence/TempFile.h"
+#include "services/TextCase.h"
+#include "platform/LittleEndian.h"
 #include "platform/ProgramLauncher.h"
 
 namespace fs = std::filesystem;
@@ -36,18 +38,9 @@ struct TBlfEntry {
   int Depth = 0;     // of folder entries: the folders of the path
 };
 
-uint16_t Word(const std::vector<uint8_t>& Bytes, size_t At)
-{
-  return static_cast<uint16_t>(Bytes[At] | (Bytes[At + 1] << 8));
-}
+uint16_t Word(const std::vector<uint8_t>& Bytes, size_t At) { return GetLE<uint16_t>(Bytes.data() + At); }
 
-int32_t Integer(const std::vector<uint8_t>& Bytes, size_t At)
-{
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i)
-    v = (v << 8) | Bytes[At + i];
-  return static_cast<int32_t>(v);
-}
+int32_t Integer(const std::vector<uint8_t>& Bytes, size_t At) { return GetLE<int32_t>(Bytes.data() + At); }
 
 // A fixed text field: length byte, then 255 bytes.
 std::string FieldText(const std::vector<uint8_t>& Bytes, size_t At)
@@ -391,15 +384,18 @@ void TLibrary::PrintLibrary(const std::string& MavPrintFileName)
   std::error_code ec;
   if (!fs::is_regular_file(MavPrintFileName, ec))
     return;
-  fs::path temp = fs::temp_directory_path(ec);
-  if (ec || temp.empty())
+  const std::string temp = TempFolder();
+  if (temp.empty())
     return;
   // A folder of our own (mode 0700, unpredictable name) keeps others from placing
-  // files or links where the sheets are written.
-  std::string pattern = (temp / "MavorPrintXXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr)
-    throw ELibraryError(FormatLibText("Ошибка создания папки \"%s\" на диске", {temp.string()}));
-  fs::path folder(pattern);
+  // files or links where the sheets are written; it stays for the print program.
+  fs::path folder;
+  try {
+    TTempFolder made("MavorPrint", temp);
+    folder = made.Release();
+  } catch (const ETempFileError&) {
+    throw ELibraryError(FormatLibText("Ошибка создания папки \"%s\" на диске", {temp}));
+  }
   std::string list;
   for (size_t i = 0; i < sheets.size(); ++i) {
     std::string file = (folder / ("MavorPrintFile" + std::to_string(i + 1) + ".ldw")).string();

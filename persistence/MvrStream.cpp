@@ -6,6 +6,7 @@
 
 #include "persistence/CodePage.h"
 #include "persistence/Library.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 
@@ -14,19 +15,14 @@ T ReadLE(TStream& S)
 {
   uint8_t b[sizeof(T)];
   S.ReadBuffer(b, sizeof(T));
-  std::make_unsigned_t<T> v = 0;
-  for (size_t i = sizeof(T); i-- > 0;)
-    v = static_cast<std::make_unsigned_t<T>>((v << 8) | b[i]);
-  return static_cast<T>(v);
+  return GetLE<T>(b);
 }
 
 template <class T>
 void WriteLE(TStream& S, T Value)
 {
-  auto v = static_cast<std::make_unsigned_t<T>>(Value);
   uint8_t b[sizeof(T)];
-  for (size_t i = 0; i < sizeof(T); ++i)
-    b[i] = static_cast<uint8_t>(v >> (8 * i));
+  PutLE(b, Value);
   S.WriteBuffer(b, sizeof(T));
 }
 
@@ -54,13 +50,7 @@ int16_t TMvrStreamWrapper::ReadSmallInt() { return ReadLE<int16_t>(*FStream); }
 int32_t TMvrStreamWrapper::ReadInteger() { return ReadLE<int32_t>(*FStream); }
 uint32_t TMvrStreamWrapper::ReadColor() { return ReadLE<uint32_t>(*FStream); }
 
-double TMvrStreamWrapper::ReadDouble()
-{
-  uint64_t bits = ReadLE<uint64_t>(*FStream);
-  double v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
+double TMvrStreamWrapper::ReadDouble() { return ReadLE<double>(*FStream); }
 
 void TMvrStreamWrapper::ReadDoubleArray(std::span<double> Arr)
 {
@@ -76,12 +66,7 @@ void TMvrStreamWrapper::WriteSmallInt(int16_t Value) { WriteLE(*FStream, Value);
 void TMvrStreamWrapper::WriteInteger(int32_t Value) { WriteLE(*FStream, Value); }
 void TMvrStreamWrapper::WriteColor(uint32_t Value) { WriteLE(*FStream, Value); }
 
-void TMvrStreamWrapper::WriteDouble(double Value)
-{
-  uint64_t bits;
-  std::memcpy(&bits, &Value, sizeof bits);
-  WriteLE(*FStream, bits);
-}
+void TMvrStreamWrapper::WriteDouble(double Value) { WriteLE(*FStream, Value); }
 
 void TMvrStreamWrapper::WriteDoubleArray(std::span<const double> Arr)
 {

@@ -10,5 +10,7 @@
 
 // Writer fills the new file and answers whether it succeeded. The result is 0, or the
 // errno of the failure (EIO when the writer failed without one); the old file is then
-// unchanged and no new file is left behind.
+// unchanged and no new file is left behind. An old file that may not be written (no
+// write bit in its mode, even for root, or none for this user) is refused with EACCES
+// before Writer is called.
 int WriteFileReplacing(const std::string& FileName, const std::function<bool(std::FILE* File)>& Writer);

@@ -1,5 +1,7 @@
 #include "persistence/Variant.h"
 
+#include "services/TextCase.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,22 +10,6 @@
 #include <optional>
 
 namespace {
-
-bool SameTextAscii(std::string_view A, std::string_view B)
-{
-  if (A.size() != B.size())
-    return false;
-  for (size_t i = 0; i < A.size(); ++i) {
-    char a = A[i], b = B[i];
-    if (a >= 'A' && a <= 'Z')
-      a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z')
-      b = static_cast<char>(b - 'A' + 'a');
-    if (a != b)
-      return false;
-  }
-  return true;
-}
 
 std::string_view Trim(std::string_view S)
 {
@@ -38,9 +24,9 @@ std::string_view Trim(std::string_view S)
 std::optional<bool> TextAsBool(std::string_view Text)
 {
   const std::string_view t = Trim(Text);
-  if (SameTextAscii(t, "True"))
+  if (SameText(t, "True"))
     return true;
-  if (SameTextAscii(t, "False"))
+  if (SameText(t, "False"))
     return false;
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "persistence/TextCodecs.h"
 #include "persistence/XBSStreamIO.h"
 #include "persistence/ZlibStream.h"
+#include "platform/LittleEndian.h"
 
 #include <cstdio>
 #include <cstring>
@@ -124,12 +125,8 @@ int32_t ReadNodeRecord(TXBSReader& R, const TXBSIdentTable& Table, TVariant& Val
 {
   uint8_t header[9];
   R.Read(header, sizeof header);
-  const auto int32At = [&](int at) {
-    return static_cast<int32_t>(uint32_t(header[at]) | uint32_t(header[at + 1]) << 8 |
-                                uint32_t(header[at + 2]) << 16 | uint32_t(header[at + 3]) << 24);
-  };
-  const int32_t index = int32At(0);
-  const int32_t childCount = int32At(4);
+  const int32_t index = GetLE<int32_t>(header);
+  const int32_t childCount = GetLE<int32_t>(header + 4);
   if (index >= Table.Count())
     throw EXBSReadError("Invalid XBS node: name index " + std::to_string(index) + " beyond the table of " +
                         std::to_string(Table.Count()) + " names");
@@ -343,7 +340,7 @@ void TXBSDoc::LoadFromStream(TStream& Stream)
   uint8_t magic[4];
   if (Stream.Read(magic, 4) != 4)
     TXBSReader::RaiseReadError();
-  const uint32_t m = uint32_t(magic[0]) | uint32_t(magic[1]) << 8 | uint32_t(magic[2]) << 16 | uint32_t(magic[3]) << 24;
+  const uint32_t m = GetLE<uint32_t>(magic);
   if (m != XBSMagic)
     throw EXBSReadError("Wrong XBS header: " + Hex(m));
   uint8_t flags;

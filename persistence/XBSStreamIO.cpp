@@ -1,6 +1,7 @@
 #include "persistence/XBSStreamIO.h"
 
 #include "persistence/XBSError.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 #include <bit>
@@ -90,17 +91,14 @@ int32_t TXBSReader::ReadInt32()
 {
   uint8_t b[4];
   Read(b, 4);
-  return static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+  return GetLE<int32_t>(b);
 }
 
 double TXBSReader::ReadDouble()
 {
   uint8_t b[8];
   Read(b, 8);
-  uint64_t u = 0;
-  for (int i = 7; i >= 0; --i)
-    u = u << 8 | b[i];
-  return std::bit_cast<double>(u);
+  return GetLE<double>(b);
 }
 
 void TXBSReader::ReadBytes(std::vector<uint8_t>& Out, size_t Count)
@@ -129,7 +127,7 @@ void TXBSReader::ReadUtf16(std::u16string& Out, size_t Count)
     Read(Out.data() + at, chunk * 2);
     if constexpr (std::endian::native == std::endian::big) {
       for (size_t i = at; i < at + chunk; ++i)
-        Out[i] = static_cast<char16_t>((Out[i] >> 8) | (Out[i] << 8));
+        Out[i] = GetLE<char16_t>(reinterpret_cast<const uint8_t*>(&Out[i]));
     }
     done += chunk;
   }
@@ -170,17 +168,15 @@ void TXBSWriter::Write(const void* Buffer, size_t Count)
 
 void TXBSWriter::WriteInt32(int32_t Value)
 {
-  const auto u = static_cast<uint32_t>(Value);
-  const uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+  uint8_t b[4];
+  PutLE(b, Value);
   Write(b, 4);
 }
 
 void TXBSWriter::WriteDouble(double Value)
 {
-  const auto u = std::bit_cast<uint64_t>(Value);
   uint8_t b[8];
-  for (int i = 0; i < 8; ++i)
-    b[i] = static_cast<uint8_t>(u >> (8 * i));
+  PutLE(b, Value);
   Write(b, 8);
 }
 
@@ -190,7 +186,8 @@ void TXBSWriter::WriteUtf16(const std::u16string& Text)
     Write(Text.data(), Text.size() * 2);
   } else {
     for (const char16_t u : Text) {
-      const uint8_t b[2] = {uint8_t(u), uint8_t(u >> 8)};
+      uint8_t b[2];
+      PutLE(b, u);
       Write(b, 2);
     }
   }

@@ -85,3 +85,34 @@ IProgramLauncher* SetProgramLauncher(IProgramLauncher* Launcher)
   InstalledLauncher = Launcher;
   return previous;
 }
+
+std::vector<std::string> SplitParameters(const std::string& Params)
+{
+  std::vector<std::string> args;
+  std::string current;
+  bool inArgument = false;
+  bool quoted = false;
+  for (size_t i = 0; i < Params.size(); ++i) {
+    const char c = Params[i];
+    if (c == '"') {
+      if (quoted && i + 1 < Params.size() && Params[i + 1] == '"') {
+        current += '"';
+        ++i;
+      } else {
+        quoted = !quoted;
+      }
+      inArgument = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inArgument)
+        args.push_back(std::move(current));
+      current.clear();
+      inArgument = false;
+    } else {
+      current += c;
+      inArgument = true;
+    }
+  }
+  if (inArgument)
+    args.push_back(std::move(current));
+  return args;
+}

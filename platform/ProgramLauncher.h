@@ -33,3 +33,7 @@ public:
 IProgramLauncher& ProgramLauncher();
 // Installs Launcher (nullptr: the system one) and returns the one installed before.
 IProgramLauncher* SetProgramLauncher(IProgramLauncher* Launcher);
+
+// Params split into arguments as a command line is: blanks separate, double quotes
+// group (a doubled quote inside quotes is one quote).
+std::vector<std::string> SplitParameters(const std::string& Params);

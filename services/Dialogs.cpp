@@ -385,7 +385,7 @@ void TDialogs::LoadFromXml(const pugi::xml_node& node)
     if (child.type() != pugi::node_element)
       continue;
     const int value = ReadXmlInteger(child, "Value", 0);
-    const std::string message = ReadXmlString(child, "Message", {});
+    const std::string message = XmlRead(child, "Message");
     s.ExcludeList.emplace(message, value); // a repeated message keeps its first value
   }
 }

@@ -1,7 +1,7 @@
 #include "services/ExprEval.h"
 
 #include "services/Format.h"
-#include "services/TextUtils.h"
+#include "services/TextCase.h"
 
 #include <cmath>
 #include <cstdint>

@@ -238,10 +238,26 @@ bool RoundsToZero(const TPatternSection& s, double value)
 
 } // namespace
 
-TFormatSettings& FormatSettings()
+namespace {
+
+TFormatSettings& ProcessFormatSettings()
 {
   static TFormatSettings settings;
   return settings;
+}
+
+} // namespace
+
+const TFormatSettings& FormatSettings()
+{
+  return ProcessFormatSettings();
+}
+
+TFormatSettings SetFormatSettings(const TFormatSettings& Settings)
+{
+  const TFormatSettings previous = ProcessFormatSettings();
+  ProcessFormatSettings() = Settings;
+  return previous;
 }
 
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits)

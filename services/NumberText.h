@@ -17,9 +17,12 @@ struct TFormatSettings {
   char ThousandSeparator = ',';
 };
 
-// The current format settings of the process. The program sets them from the
-// user's locale at start-up; everything else only reads them.
-TFormatSettings& FormatSettings();
+// The format settings of the process, like the run-time library's: the program sets
+// them from the user's locale at start-up, before any worker runs; everything else,
+// workers included, only reads them.
+const TFormatSettings& FormatSettings();
+// Installs Settings and returns the ones they replace (tests put those back).
+TFormatSettings SetFormatSettings(const TFormatSettings& Settings);
 
 enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
 

@@ -7,11 +7,6 @@ bool IsBlank(char c)
   return static_cast<unsigned char>(c) <= ' ';
 }
 
-char FoldAscii(char c)
-{
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 std::string Trim(std::string_view text)
@@ -23,16 +18,6 @@ std::string Trim(std::string_view text)
   while (last > first && IsBlank(text[last - 1]))
     --last;
   return std::string(text.substr(first, last - first));
-}
-
-bool SameText(std::string_view a, std::string_view b)
-{
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i]))
-      return false;
-  return true;
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with)

@@ -7,8 +7,5 @@
 // Removes leading and trailing blanks and control characters (codes up to 32).
 std::string Trim(std::string_view text);
 
-// Case-insensitive comparison of the ASCII letters; other characters compare as they are.
-bool SameText(std::string_view a, std::string_view b);
-
 // Every occurrence of what replaced by with.
 std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with);

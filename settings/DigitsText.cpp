@@ -12,7 +12,7 @@ namespace {
 
 int DigitsCount()
 {
-  return MvrParams ? MvrParams->Main().DigitsCount : 3;
+  return MvrParams() ? MvrParams()->Main().DigitsCount : 3;
 }
 
 } // namespace
@@ -67,6 +67,6 @@ std::string VariantToStrDigits(const TVariant& V)
 
 std::string FormatMaterialName(std::string_view Material)
 {
-  const bool withArticle = MvrParams ? MvrParams->Main().MaterialNameWithArticul : true;
+  const bool withArticle = MvrParams() ? MvrParams()->Main().MaterialNameWithArticul : true;
   return withArticle ? MaterialDisplayName(Material) : ExtractMaterialName(Material);
 }

@@ -1,7 +1,7 @@
-// The global state of the 2D drafting engine that the settings load into and save
-// from: the line-colour table, the hatch and dimension parameters and a few view
-// variables. The drafting subsystem owns these once it exists; until then they live
-// here under the names it uses.
+// The state of the 2D drafting engine that the settings load into and save from: the
+// line-colour table, the hatch and dimension parameters and a few view variables.
+// The settings object holds the one read from the file; each drafting editor takes a
+// copy of its own, so the state is a plain value that points at nothing.
 #pragma once
 
 #include "platform/Color.h"
@@ -22,48 +22,55 @@ struct TParStrih {
   void SetStepStrih(double Step);
   // Nakl when it is -360 to 360, otherwise 45.
   void SetNaklStrih(int16_t Nakl);
+
+  bool operator==(const TParStrih&) const = default;
 };
 
 // An element colour: its own colour, or the colour of its layer.
 struct TPColor {
   TColor Color = 0;
   bool PoSloy = true;
+
+  bool operator==(const TPColor&) const = default;
 };
 
 // Dimension parameters: decimals of linear and angular dimensions.
 struct Tparraz {
   uint16_t toslraz = 1;
   uint16_t tosuraz = 1;
+
+  bool operator==(const Tparraz&) const = default;
 };
 
 inline constexpr int LineColorTableSize = 11;
 
-extern TParStrih ParStrih;
-// Entries 0 to 10; LineColorCount of them are in use.
-extern std::array<TPColor, LineColorTableSize> LineColors;
-extern int LineColorCount;
-// The colour new lines get; a copy of entry 2 of the table after it is loaded.
-extern TPColor CurrentLineColor;
+struct TDraftingState {
+  TParStrih ParStrih;
+  // Entries 0 to 10; LineColorCount of them are in use.
+  std::array<TPColor, LineColorTableSize> LineColors{};
+  int LineColorCount = 10;
+  // The colour new lines get; a copy of entry 2 of the table after it is loaded.
+  TPColor CurrentLineColor;
 
-extern Tparraz ParRaz;
-extern double DimTextHeight;
-extern std::string DimFontName;
-extern bool DimItalic;
-extern uint8_t DimArrowType;
-extern double DimArrowSize;
-extern uint8_t DimAdditionalTextMethod;
+  Tparraz ParRaz;
+  double DimTextHeight = 5.0;
+  std::string DimFontName;
+  bool DimItalic = true;
+  uint8_t DimArrowType = 1;
+  double DimArrowSize = 5.0;
+  uint8_t DimAdditionalTextMethod = 0;
 
-// The current scale of the drafting view and its view switches.
-extern double MstbTek;
-extern double ZoomFactor;
-extern bool RecordWmf;
-extern bool OrthoOn;
-extern double OrthoZone; // degrees
-extern bool LayerAvailable;
+  // The current scale of the drafting view and its view switches.
+  double MstbTek = 1.0;
+  double ZoomFactor = 1.4;
+  bool RecordWmf = false;
+  bool OrthoOn = true;
+  double OrthoZone = 7.0; // degrees
+  bool LayerAvailable = true;
 
-// The 16-byte line-style buffer and the colour new layers and views get.
-extern std::array<uint8_t, 16> LineStyleBuffer;
-extern TColor DefaultLayerColor;
+  // The 16-byte line-style buffer and the colour new layers and views get.
+  std::array<uint8_t, 16> LineStyleBuffer{};
+  TColor DefaultLayerColor = 0;
 
-// Puts the whole drafting state back to its start values.
-void ResetDraftingState();
+  bool operator==(const TDraftingState&) const = default;
+};

@@ -23,61 +23,49 @@ void TFurnPositionOptions::SetDefault()
   FComparisonAccuracyType = 2;
 }
 
-void TFurnPositionOptions::LoadFromXml(pugi::xml_node Node)
+const TSettingKeys<TFurnPositionOptions>& TFurnPositionOptions::Keys()
 {
-  FStartArtPos = ReadSettingOrdinal<uint32_t>(Node, "StartArtPos", 1);
-  FArtPosGap = ReadSettingOrdinal<int32_t>(Node, "ArtPosGap", 3);
-  FArrangeObjsFirst = ReadSettingBool(Node, "ArrangeObjectsFirst", false);
-  FArrangeAssemblies = ReadSettingBool(Node, "ArrangeAssemblies", true);
-  FArrangeFasteners = ReadSettingBool(Node, "ArrangeFasteners", true);
-  const pugi::xml_node compare = FindOrCreateChild(Node, "Compare");
-  FComparePanelNames = ReadSettingBool(compare, "PanelName", false);
-  FComparePanelHoles = ReadSettingBool(compare, "PanelHoles", true);
-  FCompareThroughHolesDir = ReadSettingBool(compare, "PanelHolesDir", false);
-  FComparePanelButts = ReadSettingBool(compare, "PanelButts", true);
-  FComparePanelButtOrder = ReadSettingBool(compare, "PanelButtOrder", true);
-  FComparePanelCuts = ReadSettingBool(compare, "PanelCuts", true);
-  FComparePanelPlastics = ReadSettingBool(compare, "PanelPlastics", true);
-  FComparePanelTexture = ReadSettingBool(compare, "PanelTexture", true);
-  FComparePanelThickness = ReadSettingBool(compare, "PanelThickness", false);
-  FComparePanelFaceType = ReadSettingBool(compare, "PanelFaceType", true);
-  FCompareUserProperties = ReadSettingBool(compare, "UserProperties", false);
-  FContinueNumeration = ReadSettingBool(compare, "ContinueNumeration", true);
-  // Written by every save, so it is read back as well.
-  FRecursivePositions = ReadSettingBool(compare, "Hierarchical", false);
-  // The accuracy is written as a floating value; an integral one reads as the integer.
-  double accuracy = 2;
-  const char* text = SettingText(compare, "Accuracy");
-  if (text && ParseSettingFloat(text, accuracy) && accuracy >= 0 && accuracy <= 4294967295.0 &&
-      accuracy == std::floor(accuracy))
-    FComparisonAccuracyType = static_cast<uint32_t>(accuracy);
-  else
-    FComparisonAccuracyType = 2;
+  using S = TFurnPositionOptions;
+  static const TSettingKeys<S> keys{
+      Key("StartArtPos", &S::FStartArtPos, 1),
+      Key("ArtPosGap", &S::FArtPosGap, 3),
+      Key("ArrangeObjectsFirst", &S::FArrangeObjsFirst, false),
+      Key("ArrangeAssemblies", &S::FArrangeAssemblies, true),
+      Key("ArrangeFasteners", &S::FArrangeFasteners, true),
+      GroupKey<S>("Compare",
+                  {
+                      Key("PanelName", &S::FComparePanelNames, false),
+                      Key("PanelHoles", &S::FComparePanelHoles, true),
+                      Key("PanelHolesDir", &S::FCompareThroughHolesDir, false),
+                      Key("PanelButts", &S::FComparePanelButts, true),
+                      Key("PanelButtOrder", &S::FComparePanelButtOrder, true),
+                      Key("PanelCuts", &S::FComparePanelCuts, true),
+                      Key("PanelPlastics", &S::FComparePanelPlastics, true),
+                      Key("PanelTexture", &S::FComparePanelTexture, true),
+                      Key("PanelThickness", &S::FComparePanelThickness, false),
+                      Key("PanelFaceType", &S::FComparePanelFaceType, true),
+                      Key("UserProperties", &S::FCompareUserProperties, false),
+                      Key("ContinueNumeration", &S::FContinueNumeration, true),
+                      Key("Hierarchical", &S::FRecursivePositions, false),
+                      // Written as a floating value; only an integral one is read back.
+                      Key<S, double>(
+                          "Accuracy", [](const S& s) { return double(s.FComparisonAccuracyType); },
+                          [](S& s, double v) { s.FComparisonAccuracyType = v == std::floor(v) ? uint32_t(v) : 2; },
+                          2.0, {.Min = 0, .Max = 4294967295.0}),
+                  }),
+  };
+  return keys;
+}
+
+void TFurnPositionOptions::LoadFromXml(const pugi::xml_node& Node)
+{
+  LoadSettingKeys(Keys(), *this, Node);
 }
 
 void TFurnPositionOptions::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  WriteSettingInt(Node, "StartArtPos", FStartArtPos);
-  WriteSettingInt(Node, "ArtPosGap", FArtPosGap);
-  WriteSettingBool(Node, "ArrangeObjectsFirst", FArrangeObjsFirst);
-  WriteSettingBool(Node, "ArrangeAssemblies", FArrangeAssemblies);
-  WriteSettingBool(Node, "ArrangeFasteners", FArrangeFasteners);
-  pugi::xml_node compare = Node.append_child("Compare");
-  WriteSettingBool(compare, "PanelName", FComparePanelNames);
-  WriteSettingBool(compare, "PanelHoles", FComparePanelHoles);
-  WriteSettingBool(compare, "PanelHolesDir", FCompareThroughHolesDir);
-  WriteSettingBool(compare, "PanelButts", FComparePanelButts);
-  WriteSettingBool(compare, "PanelButtOrder", FComparePanelButtOrder);
-  WriteSettingBool(compare, "PanelCuts", FComparePanelCuts);
-  WriteSettingBool(compare, "PanelPlastics", FComparePanelPlastics);
-  WriteSettingBool(compare, "PanelTexture", FComparePanelTexture);
-  WriteSettingBool(compare, "PanelThickness", FComparePanelThickness);
-  WriteSettingBool(compare, "PanelFaceType", FComparePanelFaceType);
-  WriteSettingBool(compare, "UserProperties", FCompareUserProperties);
-  WriteSettingBool(compare, "ContinueNumeration", FContinueNumeration);
-  WriteSettingBool(compare, "Hierarchical", FRecursivePositions);
-  WriteSettingFloat(compare, "Accuracy", FComparisonAccuracyType);
+  SaveSettingKeys(Keys(), *this, Node);
 }
 
 double TFurnPositionOptions::ComparisonAccuracy() const

@@ -3,6 +3,8 @@
 // to count as the same part.
 #pragma once
 
+#include "settings/SettingKeys.h"
+
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -31,7 +33,8 @@ struct TFurnPositionOptions {
   // Resets the options the user normally leaves alone; names, object order,
   // fasteners, hole direction and user properties keep their values.
   void SetDefault();
-  void LoadFromXml(pugi::xml_node Node);
+  static const TSettingKeys<TFurnPositionOptions>& Keys();
+  void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
   // The comparison accuracy of the identity hashing: 0.1, 0.01 or 0.001.
   double ComparisonAccuracy() const;

@@ -5,6 +5,7 @@
 #include "persistence/TextCodecs.h"
 #include "services/NumberText.h"
 #include "services/TextUtils.h"
+#include "settings/SettingsValues.h"
 
 #include <QString>
 
@@ -17,23 +18,6 @@
 namespace {
 
 constexpr size_t npos = std::string::npos;
-
-std::vector<std::string> SplitTextLines(const std::string& text)
-{
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      lines.push_back(text.substr(start, i - start));
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-        ++i;
-      start = i + 1;
-    }
-  }
-  if (start < text.size())
-    lines.push_back(text.substr(start));
-  return lines;
-}
 
 std::string DecodeUtf16(const std::string& bytes, size_t start, bool bigEndian)
 {
@@ -109,7 +93,7 @@ void TMvrIniFile::LoadFile()
       break;
     }
   }
-  SetStrings(SplitTextLines(text));
+  SetStrings(SplitLines(text));
 }
 
 std::string TMvrIniFile::Fold(const std::string& Text) const

@@ -5,12 +5,13 @@
 
 #include <mutex>
 
-TWindowHandle ApplicationWindowHandle = 0;
-
 namespace {
 
+// Guards the installed libraries, the window handle and the cached interface:
+// library calls come from worker threads as well.
 std::mutex MakerLock;
 IMakerLibraries* Installed = nullptr;
+TWindowHandle WindowHandle = 0;
 std::shared_ptr<IPluvetDll> PluvetCache;
 
 [[noreturn]] void LibraryMissing(const char* libraryName)
@@ -37,14 +38,28 @@ IMakerLibraries* SetMakerLibraries(IMakerLibraries* Libraries)
   return previous;
 }
 
+TWindowHandle SetApplicationWindowHandle(TWindowHandle Handle)
+{
+  std::lock_guard lock(MakerLock);
+  const TWindowHandle previous = WindowHandle;
+  WindowHandle = Handle;
+  return previous;
+}
+
+TWindowHandle ApplicationWindowHandle()
+{
+  std::lock_guard lock(MakerLock);
+  return WindowHandle;
+}
+
 TMakerCallContext MakerCallContext()
 {
   TMakerCallContext context;
-  context.Window = ApplicationWindowHandle;
-  if (MvrParams) {
-    context.SettingsFolder = MvrParams->Paths().DocSet();
-    context.TexturesFolder = MvrParams->Paths().TEXTUR.GetPath();
-    context.Language = MvrParams->Main().ActiveLanguage;
+  context.Window = ApplicationWindowHandle();
+  if (MvrParams()) {
+    context.SettingsFolder = MvrParams()->Paths().DocSet();
+    context.TexturesFolder = MvrParams()->Paths().TEXTUR.GetPath();
+    context.Language = MvrParams()->Main().ActiveLanguage;
   }
   return context;
 }

@@ -20,8 +20,10 @@ inline constexpr const char* FurnitureMaterialsLibraryName = "Pluvet.dll";
 inline constexpr const char* MaterialsBaseLibraryName = "Gorlan.dll";
 
 using TWindowHandle = uintptr_t;
-// The application's main window as the libraries get it; 0 without one.
-extern TWindowHandle ApplicationWindowHandle;
+// The application's main window as the libraries get it; 0 without one. The main
+// window installs itself; the handle installed before is returned.
+TWindowHandle SetApplicationWindowHandle(TWindowHandle Handle);
+TWindowHandle ApplicationWindowHandle();
 
 class IMakerInterface {
 public:
@@ -62,7 +64,7 @@ public:
 // Installs Libraries (nullptr: none, every library absent) and returns the one
 // installed before. The cached furniture-materials interface is released.
 IMakerLibraries* SetMakerLibraries(IMakerLibraries* Libraries);
-// The context from MvrParams at the moment of the call.
+// The context from MvrParams() at the moment of the call.
 TMakerCallContext MakerCallContext();
 
 void CallRunEstimate(std::shared_ptr<IEstimate>& Estimate);

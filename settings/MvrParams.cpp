@@ -1,38 +1,33 @@
 #include "settings/MvrParams.h"
 
 #include "persistence/ReplaceFile.h"
+#include "persistence/XmlFile.h"
 #include "platform/WindowMessages.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
-#include "settings/ProgramLauncher.h"
+#include "settings/RunApplication.h"
 #include "settings/SettingsValues.h"
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 
-TMvrParams* MvrParams = nullptr;
+namespace {
+std::atomic<TMvrParams*> TheSettings{nullptr};
+}
+
+TMvrParams* MvrParams() { return TheSettings.load(); }
+TMvrParams* SetMvrParams(TMvrParams* Params) { return TheSettings.exchange(Params); }
 
 namespace {
 
 constexpr unsigned SettingsParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
+// False for a missing or broken file (its tree is then empty); a file refused for its
+// nesting or encoding raises EXmlFileError.
 bool LoadDocument(pugi::xml_document& doc, const std::string& fileName)
 {
-  if (doc.load_file(fileName.c_str(), SettingsParseOptions, pugi::encoding_auto))
-    return true;
-  doc.reset(); // a broken file leaves a partial tree behind
-  return false;
-}
-
-void EnsureDeclaration(pugi::xml_document& doc)
-{
-  pugi::xml_node first = doc.first_child();
-  if (first && first.type() == pugi::node_declaration)
-    return;
-  pugi::xml_node decl = doc.prepend_child(pugi::node_declaration);
-  decl.append_attribute("version").set_value("1.0");
-  decl.append_attribute("encoding").set_value("UTF-8");
+  return LoadXmlFile(doc, fileName, SettingsParseOptions);
 }
 
 } // namespace
@@ -41,14 +36,14 @@ TMvrParams::TMvrParams(std::string AFileName, bool SaveOnDestroy)
     : FFileName(std::move(AFileName)), FSaveOnDestroy(SaveOnDestroy)
 {
   FFormData.append_child("FormData");
-  FColors = std::make_unique<TMvrParamsColors>();
+  FColors = std::make_unique<TMvrParamsColors>(FDrafting);
   FParamsGL = std::make_unique<TMvrParamsGL>();
   FPaths = std::make_shared<TMvrParamsPaths>();
   FMebel = std::make_unique<TMvrParamsMebel>();
-  FLines = std::make_unique<TMvrParamsLines>();
+  FLines = std::make_unique<TMvrParamsLines>(FDrafting);
   FText = std::make_unique<TMvrParamsText>();
   FMain = std::make_unique<TMvrParamsMain>();
-  FDrawing = std::make_unique<TMvrParamsDrawing>();
+  FDrawing = std::make_unique<TMvrParamsDrawing>(FDrafting);
   FClipboardPasteParams = std::make_unique<TMvrModelViewParams>();
   FSaveToLinesParams = std::make_unique<TMvrModelViewParams>();
   FPrintModelParams = std::make_unique<TMvrModelViewParams>();
@@ -79,24 +74,16 @@ void TMvrParams::Reload()
 void TMvrParams::LoadFromIni()
 {
   pugi::xml_document doc;
-  LoadDocument(doc, FFileName); // a missing or broken file reads as defaults
+  try {
+    LoadDocument(doc, FFileName); // a missing or broken file reads as defaults
+  } catch (const EXmlFileError&) {
+    // So does a refused one; saving then tells the user and leaves it alone.
+  }
   pugi::xml_node root = doc.document_element();
   if (!root)
     root = doc.append_child("Settings");
-  FMain->LoadFromXml(FindOrCreateChild(root, "Main"));
-  FPaths->LoadFromXml(FindOrCreateChild(root, "Paths"));
-  FParamsGL->LoadFromXml(FindOrCreateChild(root, "Set3D"));
-  FColors->LoadFromXml(FindOrCreateChild(root, "Colors"));
-  FMebel->LoadFromXml(FindOrCreateChild(root, "Furniture"));
-  FLines->LoadFromXml(FindOrCreateChild(root, "Lines"));
-  FText->LoadFromXml(FindOrCreateChild(root, "Text"));
-  FDrawing->LoadFromXml(FindOrCreateChild(root, "Drawings"));
-  FFurnPositions.LoadFromXml(FindOrCreateChild(root, "FurnPositions"));
-  TDialogs::LoadFromXml(FindOrCreateChild(root, "Dialogs"));
-  FClipboardPasteParams->LoadFromXml(FindOrCreateChild(root, "ClipboardPasteParams"));
-  FSaveToLinesParams->LoadFromXml(FindOrCreateChild(root, "SaveToLinesParams"));
-  FPrintModelParams->LoadFromXml(FindOrCreateChild(root, "PrintModelParams"));
-  FModelTreeOptions->LoadFrom(FindOrCreateChild(root, "ModelTree"));
+  for (const TSettingsSection& section : SettingsSections())
+    section.Load(*this, FindOrCreateChild(root, section.Name));
   FFormData.reset();
   pugi::xml_node formData = FFormData.append_child("FormData");
   if (pugi::xml_node stored = root.child("FormData"))
@@ -106,32 +93,34 @@ void TMvrParams::LoadFromIni()
 bool TMvrParams::SaveToIni()
 {
   pugi::xml_document doc;
-  if (!LoadDocument(doc, FFileName))
-    doc.reset();
-  EnsureDeclaration(doc);
+  bool parsed = false;
+  try {
+    parsed = LoadDocument(doc, FFileName);
+  } catch (const EXmlFileError& E) {
+    // Merging into a file that could not be read would lose what it holds.
+    TDialogs::ErrBox(TranslateFmt("Не удалось сохранить настройки в файл %s: %s", {FFileName, E.Message()}));
+    return false;
+  }
+  std::error_code ec;
+  namespace fs = std::filesystem;
+  const fs::file_status old = fs::status(FFileName, ec);
+  const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  // A read-only file is left to the refusal of the write below.
+  if (!parsed && fs::is_regular_file(old) && (old.permissions() & writable) != fs::perms::none) {
+    // A file that is no XML is replaced by the settings, as it always was; what it held
+    // stays beside it, so a hand edit gone wrong costs nothing.
+    fs::copy_file(FFileName, FFileName + ".damaged", fs::copy_options::overwrite_existing, ec);
+  }
+  DeclareXmlUtf8(doc);
   pugi::xml_node root = doc.document_element();
   if (!root)
     root = doc.append_child("Settings");
   root.set_name("Settings");
-  FMain->SaveToXml(FindOrCreateChild(root, "Main"));
-  FMebel->SaveToXml(FindOrCreateChild(root, "Furniture"));
-  FPaths->SaveToXml(FindOrCreateChild(root, "Paths"));
-  FParamsGL->SaveToXml(FindOrCreateChild(root, "Set3D"));
-  FColors->SaveToXml(FindOrCreateChild(root, "Colors"));
-  FLines->SaveToXml(FindOrCreateChild(root, "Lines"));
-  FText->SaveToXml(FindOrCreateChild(root, "Text"));
-  FDrawing->SaveToXml(FindOrCreateChild(root, "Drawings"));
-  FFurnPositions.SaveToXml(FindOrCreateChild(root, "FurnPositions"));
-  TDialogs::SaveToXml(FindOrCreateChild(root, "Dialogs"));
-  FClipboardPasteParams->SaveToXml(FindOrCreateChild(root, "ClipboardPasteParams"));
-  FSaveToLinesParams->SaveToXml(FindOrCreateChild(root, "SaveToLinesParams"));
-  FPrintModelParams->SaveToXml(FindOrCreateChild(root, "PrintModelParams"));
-  FModelTreeOptions->SaveTo(FindOrCreateChild(root, "ModelTree"));
+  for (const TSettingsSection& section : SettingsSections())
+    section.Save(*this, FindOrCreateChild(root, section.Name));
   CopyXmlElement(FFormData.document_element(), FindOrCreateChild(root, "FormData"));
 
-  std::ostringstream out;
-  doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-  const std::string text = out.str();
+  const std::string text = XmlDocumentText(doc);
   // Written beside the old file and renamed over it: a failed write keeps the old
   // settings instead of leaving a truncated file.
   const int error = WriteFileReplacing(FFileName, [&](std::FILE* file) {

@@ -6,16 +6,19 @@
 
 #include "services/WindowPlacement.h"
 #include "settings/CutEdgeDocument.h"
+#include "settings/DraftingState.h"
 #include "settings/FurnPositionOptions.h"
 #include "settings/ParamsDrawing.h"
 #include "settings/ParamsGL.h"
 #include "settings/ParamsMain.h"
 #include "settings/ParamsPaths.h"
+#include "settings/SettingKeys.h"
 
 #include <pugixml.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,8 @@ public:
   TFurnPositionOptions& FurnPositions() { return FFurnPositions; }
   uint32_t SettingsNotificationMessage() const { return FSettingsNotificationMessage; }
   TCutEdgeDocument& CutEdgeDoc() { return GetCutEdgeDoc(); }
+  // The drafting state read from the file; a drafting editor works on a copy.
+  TDraftingState& Drafting() { return FDrafting; }
 
   const std::string& FileName() const { return FFileName; }
 
@@ -59,7 +64,8 @@ public:
   void Reload();
   void LoadFromIni();
   // Merges the sections into the file and replaces it. False when the file could not
-  // be written: the old file is then unchanged and the user has been told.
+  // be written, or was refused on reading (nested too deeply, an unknown encoding):
+  // the old file is then unchanged and the user has been told.
   bool SaveToIni();
 
   TCutEdgeDocument& GetCutEdgeDoc();
@@ -79,7 +85,7 @@ public:
   void Activate() {}
   void DeActivate() {}
 
-  // Starts ExeName with FileName and Params (see ProgramLauncher.h).
+  // Starts ExeName with FileName and Params (see RunApplication.h).
   bool RunApplication(const std::string& ExeName, const std::string& FileName, const std::string& Params);
 
 private:
@@ -87,6 +93,8 @@ private:
 
   std::string FFileName;
   bool FSaveOnDestroy;
+  // Before the sections that load into it.
+  TDraftingState FDrafting;
   std::unique_ptr<TMvrParamsColors> FColors;
   std::unique_ptr<TMvrParamsGL> FParamsGL;
   std::shared_ptr<TMvrParamsPaths> FPaths;
@@ -105,5 +113,20 @@ private:
   std::unique_ptr<TCutEdgeDocument> FCutEdgeDoc;
 };
 
-// The global settings object; nullptr until the main window creates it.
-extern TMvrParams* MvrParams;
+// One section of the file: its element and how the settings object reads, writes
+// and lists it.
+struct TSettingsSection {
+  const char* Name;
+  void (*Load)(TMvrParams& Params, const pugi::xml_node& Node);
+  void (*Save)(TMvrParams& Params, pugi::xml_node Node);
+  // The keys the section writes; nullptr for a section whose content is not ours.
+  void (*Describe)(TMvrParams& Params, TSettingKeyInfos& Keys);
+};
+// The sections in the order they are written; "FormData" follows them.
+std::span<const TSettingsSection> SettingsSections();
+
+// The program's settings object; nullptr until the main window creates it. Tests put an
+// object of their own here and take it away again; worker threads only read it.
+// SetMvrParams answers the previous one.
+TMvrParams* MvrParams();
+TMvrParams* SetMvrParams(TMvrParams* Params);

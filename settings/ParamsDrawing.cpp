@@ -1,7 +1,5 @@
 #include "settings/ParamsDrawing.h"
 
-#include "settings/DraftingState.h"
-
 #include <QString>
 
 #include <cmath>
@@ -9,29 +7,8 @@
 
 namespace {
 
-// Texts that are no number, and numbers beyond the 32-bit range, give the default.
-double ReadHeight(const pugi::xml_node& node, const char* name, double def)
-{
-  const double value = ReadSettingFloat(node, name, def);
-  return std::isfinite(value) && std::fabs(value) <= 2147483647.0 ? value : def;
-}
-
-void WriteTable(pugi::xml_node node)
-{
-  for (int i = 0; i < LineColorCount && i < LineColorTableSize; ++i) {
-    const std::string index = std::to_string(i);
-    WriteSettingInt(node, ("LineColor" + index).c_str(), LineColors[size_t(i)].Color);
-    WriteSettingBool(node, ("LinesLayerColor" + index).c_str(), LineColors[size_t(i)].PoSloy);
-  }
-}
-
-void DefaultList(TStringList& list, std::initializer_list<const char*> defaults)
-{
-  if (!list.empty())
-    return;
-  for (const char* item : defaults)
-    list.emplace_back(item);
-}
+// Heights beyond the 32-bit range read as the default, as texts that are no number do.
+const TSettingOptions HeightRange{.Min = -2147483647.0, .Max = 2147483647.0};
 
 bool MatchSet(const QString& mask, qsizetype& m, QChar c, bool& ok)
 {
@@ -98,108 +75,137 @@ bool Match(const QString& name, qsizetype n, const QString& mask, qsizetype m)
 
 } // namespace
 
+const TSettingKeys<TMvrParamsLines>& TMvrParamsLines::Keys()
+{
+  using S = TMvrParamsLines;
+  static const TSettingKeys<S> keys = [] {
+    TSettingKeys<S> k{
+        Key("LineType", &S::LineType, 1, {.Min = 0, .Max = 9}),
+        Key("ThinLineThickness", &S::WidthTonk, 1),
+        Key("ThickLineThickness", &S::WidthTolst, 2),
+        Key("CustomLineThickness", &S::WidthCustom, 2.0, {.Min = 0.01, .Max = 10}),
+        Key("InvisibleLinesType", &S::LineTypeHide, 2),
+    };
+    // The entries of the colour table that are in use; an absent colour keeps the one
+    // the entry has.
+    for (size_t i = 0; i < size_t(LineColorTableSize); ++i) {
+      const std::string index = std::to_string(i);
+      const auto inUse = [i](const S& s) { return i < size_t(std::max(s.Drafting().LineColorCount, 0)); };
+      k.push_back(Key<S, TColor>(
+          "LineColor" + index, [i](const S& s) { return s.Drafting().LineColors[i].Color; },
+          [i](S& s, TColor v) { s.Drafting().LineColors[i].Color = v; }, 0, {.Read = TSettingRead::KeepCurrent}));
+      k.back().Present = inUse;
+      k.push_back(Key<S, bool>(
+          "LinesLayerColor" + index, [i](const S& s) { return s.Drafting().LineColors[i].PoSloy; },
+          [i](S& s, bool v) { s.Drafting().LineColors[i].PoSloy = v; }, true));
+      k.back().Present = inUse;
+    }
+    return k;
+  }();
+  return keys;
+}
+
 void TMvrParamsLines::LoadFromXml(const pugi::xml_node& Node)
 {
-  LineType = ReadSettingOrdinal<uint16_t>(Node, "LineType", 1);
-  if (LineType > 9)
-    LineType = 1;
-  WidthTonk = ReadSettingOrdinal<uint16_t>(Node, "ThinLineThickness", 1);
-  WidthTolst = ReadSettingOrdinal<uint16_t>(Node, "ThickLineThickness", 2);
-  WidthCustom = ReadSettingFloat(Node, "CustomLineThickness", 2.0);
-  if (!(WidthCustom >= 0.01 && WidthCustom <= 10))
-    WidthCustom = 2.0;
-  LineTypeHide = ReadSettingOrdinal<int32_t>(Node, "InvisibleLinesType", 2);
-  for (int i = 0; i < LineColorCount && i < LineColorTableSize; ++i) {
-    const std::string index = std::to_string(i);
-    TPColor& entry = LineColors[size_t(i)];
-    entry.Color = ReadSettingColor(Node, ("LineColor" + index).c_str(), entry.Color);
-    entry.PoSloy = ReadSettingBool(Node, ("LinesLayerColor" + index).c_str(), true);
-  }
+  LoadSettingKeys(Keys(), *this, Node);
   AllTonk = false;
   WidthAllTonk = 1;
-  CurrentLineColor = LineColors[2];
+  FDrafting.CurrentLineColor = FDrafting.LineColors[2];
 }
 
 void TMvrParamsLines::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  WriteSettingInt(Node, "LineType", LineType);
-  WriteSettingInt(Node, "ThinLineThickness", WidthTonk);
-  WriteSettingInt(Node, "ThickLineThickness", WidthTolst);
-  WriteSettingFloat(Node, "CustomLineThickness", WidthCustom);
-  WriteSettingInt(Node, "InvisibleLinesType", LineTypeHide);
-  WriteTable(Node);
+  SaveSettingKeys(Keys(), *this, Node);
+}
+
+const TSettingKeys<TMvrParamsText>& TMvrParamsText::Keys()
+{
+  using S = TMvrParamsText;
+  static const TSettingKeys<S> keys{
+      Key("TextHeight", &S::HSimStr, 3.5, HeightRange),
+      Key("Italic", &S::Italic, true),
+      Key("TextRestriction", &S::Suzhenie, 1.0),
+      Key("RowsStep", &S::Step, 0.0),
+      Key("LineSlope", &S::UgolNaklon, 0.0),
+      Key("TextAlignment", &S::Napravlen, 0),
+      Key("FontName", &S::FontName, ""),
+  };
+  return keys;
 }
 
 void TMvrParamsText::LoadFromXml(const pugi::xml_node& Node)
 {
-  HSimStr = ReadHeight(Node, "TextHeight", 3.5);
-  Italic = ReadSettingBool(Node, "Italic", true);
-  Suzhenie = ReadSettingFloat(Node, "TextRestriction", 1.0);
-  Step = ReadSettingFloat(Node, "RowsStep", 0);
-  UgolNaklon = ReadSettingFloat(Node, "LineSlope", 0);
-  Napravlen = ReadSettingOrdinal<int16_t>(Node, "TextAlignment", 0);
-  FontName = ReadSettingString(Node, "FontName", "");
+  LoadSettingKeys(Keys(), *this, Node);
 }
 
 void TMvrParamsText::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  WriteSettingFloat(Node, "TextHeight", HSimStr);
-  WriteSettingBool(Node, "Italic", Italic);
-  WriteSettingFloat(Node, "TextRestriction", Suzhenie);
-  WriteSettingFloat(Node, "RowsStep", Step);
-  WriteSettingFloat(Node, "LineSlope", UgolNaklon);
-  WriteSettingInt(Node, "TextAlignment", Napravlen);
-  WriteSettingString(Node, "FontName", FontName);
+  SaveSettingKeys(Keys(), *this, Node);
+}
+
+const TSettingKeys<TMvrParamsRazmer>& TMvrParamsRazmer::Keys()
+{
+  using S = TMvrParamsRazmer;
+  using D = TDraftingState;
+  static const TSettingKeys<S> keys{
+      DraftingKey<S>("TextHeight", &D::DimTextHeight, 5.0, HeightRange),
+      DraftingKey<S>("FontName", &D::DimFontName, ""),
+      DraftingKey<S>("Italic", &D::DimItalic, true),
+      DraftingKey<S>("ArrowType", &D::DimArrowType, 1),
+      DraftingKey<S>("ArrowSize", &D::DimArrowSize, 5.0),
+      DraftingKey<S>("MethodOfWritingAdditional", &D::DimAdditionalTextMethod, 0),
+      Key<S, uint16_t>(
+          "AccuracyOfLinearSize", [](const S& s) { return s.Drafting().ParRaz.toslraz; },
+          [](S& s, uint16_t v) { s.Drafting().ParRaz.toslraz = v; }, 1),
+      Key<S, uint16_t>(
+          "AccuracyOfTheAngularSize", [](const S& s) { return s.Drafting().ParRaz.tosuraz; },
+          [](S& s, uint16_t v) { s.Drafting().ParRaz.tosuraz = v; }, 1),
+  };
+  return keys;
 }
 
 void TMvrParamsRazmer::LoadFromXml(const pugi::xml_node& Node)
 {
-  DimTextHeight = ReadHeight(Node, "TextHeight", 5.0);
-  DimFontName = ReadSettingString(Node, "FontName", "");
-  DimItalic = ReadSettingBool(Node, "Italic", true);
-  DimArrowType = ReadSettingOrdinal<uint8_t>(Node, "ArrowType", 1);
-  DimArrowSize = ReadSettingFloat(Node, "ArrowSize", 5.0);
-  DimAdditionalTextMethod = ReadSettingOrdinal<uint8_t>(Node, "MethodOfWritingAdditional", 0);
-  ParRaz.toslraz = ReadSettingOrdinal<uint16_t>(Node, "AccuracyOfLinearSize", 1);
-  ParRaz.tosuraz = ReadSettingOrdinal<uint16_t>(Node, "AccuracyOfTheAngularSize", 1);
+  LoadSettingKeys(Keys(), *this, Node);
 }
 
 void TMvrParamsRazmer::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  WriteSettingFloat(Node, "TextHeight", DimTextHeight);
-  WriteSettingString(Node, "FontName", DimFontName);
-  WriteSettingBool(Node, "Italic", DimItalic);
-  WriteSettingInt(Node, "ArrowType", DimArrowType);
-  WriteSettingFloat(Node, "ArrowSize", DimArrowSize);
-  WriteSettingInt(Node, "MethodOfWritingAdditional", DimAdditionalTextMethod);
-  WriteSettingInt(Node, "AccuracyOfLinearSize", ParRaz.toslraz);
-  WriteSettingInt(Node, "AccuracyOfTheAngularSize", ParRaz.tosuraz);
+  SaveSettingKeys(Keys(), *this, Node);
+}
+
+const TSettingKeys<TMvrParamsShtrih>& TMvrParamsShtrih::Keys()
+{
+  using S = TMvrParamsShtrih;
+  static const TSettingKeys<S> keys{
+      Key<S, uint16_t>(
+          "ShtrihType", [](const S& s) { return s.Drafting().ParStrih.TypStrihV; },
+          [](S& s, uint16_t v) { s.Drafting().ParStrih.SetTypStrih(v); }, 1),
+      Key<S, double>(
+          "ShtrihStep", [](const S& s) { return s.Drafting().ParStrih.StepStrihV; },
+          [](S& s, double v) { s.Drafting().ParStrih.SetStepStrih(v); }, 3.0),
+      Key<S, int16_t>(
+          "ShtrihAngle", [](const S& s) { return s.Drafting().ParStrih.NaklStrihV; },
+          [](S& s, int16_t v) { s.Drafting().ParStrih.SetNaklStrih(v); }, 45),
+      // Files of older versions spell the element "Linstr"; ours write "LinStr".
+      DraftingKey<S>("LinStr", &TDraftingState::LineStyleBuffer, {},
+                     {.Read = TSettingRead::KeepCurrent, .OldName = "Linstr"}),
+  };
+  return keys;
 }
 
 void TMvrParamsShtrih::LoadFromXml(const pugi::xml_node& Node)
 {
-  ParStrih.SetTypStrih(ReadSettingOrdinal<uint16_t>(Node, "ShtrihType", 0));
-  ParStrih.SetStepStrih(ReadSettingFloat(Node, "ShtrihStep", 3.0));
-  ParStrih.SetNaklStrih(ReadSettingOrdinal<int16_t>(Node, "ShtrihAngle", 45));
-  // Files of older versions spell the element "Linstr"; ours write "LinStr".
-  const char* name = Node.child("LinStr") ? "LinStr" : "Linstr";
-  if (Node.child(name)) {
-    const std::vector<uint8_t> bytes = ReadSettingBytes(Node, name);
-    if (bytes.size() == LineStyleBuffer.size())
-      std::copy(bytes.begin(), bytes.end(), LineStyleBuffer.begin());
-  }
+  LoadSettingKeys(Keys(), *this, Node);
 }
 
 void TMvrParamsShtrih::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  WriteSettingInt(Node, "ShtrihType", ParStrih.TypStrihV);
-  WriteSettingFloat(Node, "ShtrihStep", ParStrih.StepStrihV);
-  WriteSettingInt(Node, "ShtrihAngle", ParStrih.NaklStrihV);
-  WriteSettingBytes(Node, "LinStr", LineStyleBuffer.data(), LineStyleBuffer.size());
+  SaveSettingKeys(Keys(), *this, Node);
 }
 
 bool TMvrParamsAutoBinding::Contains(int Member) const
@@ -252,51 +258,42 @@ bool TMvrParamsDrawing::GetShowGrig() const
   return GridStep < 0.005 ? false : FShowGrig;
 }
 
-void TMvrParamsDrawing::LoadFromXml(pugi::xml_node Node)
+const TSettingKeys<TMvrParamsDrawing>& TMvrParamsDrawing::Keys()
 {
-  FRazmer.LoadFromXml(FindOrCreateChild(Node, "Sizes"));
-  FShtrih.LoadFromXml(FindOrCreateChild(Node, "Hatch"));
-  FAutoBinding.LoadFromXml(FindOrCreateChild(Node, "AutoBinding"));
-  CursorStep = ReadSettingFloat(Node, "CursorStep", 10.0);
+  using S = TMvrParamsDrawing;
+  using D = TDraftingState;
+  static const TSettingKeys<S> keys{
+      ElementKey("Sizes", &S::FRazmer),
+      ElementKey("Hatch", &S::FShtrih),
+      ElementKey("AutoBinding", &S::FAutoBinding),
+      Key("CursorStep", &S::CursorStep, 10.0),
+      Key("Steps", &S::MasStep, {"10.0", "5.0", "1.0", "0.5", "0.1", "0.05", "0.01", "50.0", "20.0"}),
+      Key("Scales", &S::MasMstb, {"0.1", "0.25", "0.5", "1.0", "1.5", "2", "2.5", "5", "10"}),
+      Key("MasGridStep", &S::MasGridStep, {"2", "4", "8", "16", "32", "64", "128", "256", "512"}),
+      Key("ShowGrid", &S::FShowGrig, false),
+      Key("GridStep", &S::GridStep, 10.0),
+      Key("GridPointSize", &S::GridPointSize, 1.0),
+      DraftingKey<S>("Scope", &D::MstbTek, 1.0),
+      DraftingKey<S>("ZoomFactor", &D::ZoomFactor, 1.4),
+      DraftingKey<S>("RecordWmf", &D::RecordWmf, false),
+      DraftingKey<S>("Ortho", &D::OrthoOn, true),
+      DraftingKey<S>("OrthoZone", &D::OrthoZone, 7.0),
+      Key("OrthoStep", &S::StepOrtogonal, 90.0),
+      DraftingKey<S>("LayerAvailable", &D::LayerAvailable, true),
+  };
+  return keys;
+}
+
+void TMvrParamsDrawing::LoadFromXml(const pugi::xml_node& Node)
+{
+  LoadSettingKeys(Keys(), *this, Node);
   CurrentStep = CursorStep;
-  MasStep = ReadSettingLines(Node, "Steps");
-  DefaultList(MasStep, {"10.0", "5.0", "1.0", "0.5", "0.1", "0.05", "0.01", "50.0", "20.0"});
-  MasMstb = ReadSettingLines(Node, "Scales");
-  DefaultList(MasMstb, {"0.1", "0.25", "0.5", "1.0", "1.5", "2", "2.5", "5", "10"});
-  MasGridStep = ReadSettingLines(Node, "MasGridStep");
-  DefaultList(MasGridStep, {"2", "4", "8", "16", "32", "64", "128", "256", "512"});
-  FShowGrig = ReadSettingBool(Node, "ShowGrid", false);
-  GridStep = ReadSettingFloat(Node, "GridStep", 10.0);
-  GridPointSize = ReadSettingFloat(Node, "GridPointSize", 1.0);
-  MstbTek = ReadSettingFloat(Node, "Scope", 1.0);
-  ZoomFactor = ReadSettingFloat(Node, "ZoomFactor", 1.4);
-  RecordWmf = ReadSettingBool(Node, "RecordWmf", false);
-  OrthoOn = ReadSettingBool(Node, "Ortho", true);
-  OrthoZone = ReadSettingFloat(Node, "OrthoZone", 7.0);
-  StepOrtogonal = ReadSettingFloat(Node, "OrthoStep", 90.0);
-  LayerAvailable = ReadSettingBool(Node, "LayerAvailable", true);
 }
 
 void TMvrParamsDrawing::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  FRazmer.SaveToXml(Node.append_child("Sizes"));
-  FShtrih.SaveToXml(Node.append_child("Hatch"));
-  FAutoBinding.SaveToXml(Node.append_child("AutoBinding"));
-  WriteSettingFloat(Node, "CursorStep", CursorStep);
-  WriteSettingLines(Node, "Steps", MasStep);
-  WriteSettingLines(Node, "Scales", MasMstb);
-  WriteSettingLines(Node, "MasGridStep", MasGridStep);
-  WriteSettingBool(Node, "ShowGrid", FShowGrig);
-  WriteSettingFloat(Node, "GridStep", GridStep);
-  WriteSettingFloat(Node, "GridPointSize", GridPointSize);
-  WriteSettingFloat(Node, "Scope", MstbTek);
-  WriteSettingFloat(Node, "ZoomFactor", ZoomFactor);
-  WriteSettingBool(Node, "RecordWmf", RecordWmf);
-  WriteSettingBool(Node, "Ortho", OrthoOn);
-  WriteSettingFloat(Node, "OrthoZone", OrthoZone);
-  WriteSettingFloat(Node, "OrthoStep", StepOrtogonal);
-  WriteSettingBool(Node, "LayerAvailable", LayerAvailable);
+  SaveSettingKeys(Keys(), *this, Node);
 }
 
 void TMvrModelViewParams::Assign(const TMvrModelViewParams& Src)
@@ -334,46 +331,41 @@ void TMvrModelViewParams::ClearInterfaceParams()
   InterFast = true;
 }
 
+const TSettingKeys<TMvrModelViewParams>& TMvrModelViewParams::Keys()
+{
+  using S = TMvrModelViewParams;
+  static const TSettingKeys<S> keys{
+      Key("ViewStyle", &S::ViewStyle, 3),
+      Key("HideLinesColor", &S::HideLinesColor, 0xC0C0C0, {.Form = TSettingForm::HexColor}),
+      Key("HideLinesStyle", &S::HideLinesStyle, 0),
+      Key("ShowGabaritSizes", &S::ShowGabaritSizes, true),
+      Key("MakeObjectsBlocks", &S::MakeObjectsBlocks, true),
+      Key("DrawPanelsTextureDirection", &S::DrawPanelsTextureDirection, false),
+      Key("DrawMstb", &S::DrawMstb, 0.1),
+      Key("FastDrawStyle", &S::FastDrawStyle, fdsBodyAndHoles, {.Min = 0, .Max = 1}),
+      Key("FastenerScale", &S::FastenerScale, 1.0),
+      Key("PositionsEnabled", &S::PositionsEnabled, true),
+      Key("PositionsType", &S::PositionsType, 0),
+      Key("PositionsForFast", &S::PositionsForFast, true),
+      Key("PositionsForDetails", &S::PositionsForDetails, true),
+      Key("PositionsForAsm", &S::PositionsForAsm, true),
+      Key("PositionsDeleteDuplicates", &S::PositionsDeleteDuplicates, false),
+      Key<S, std::string>(
+          "PositionsExceptions", [](const S& s) { return ToCommaText(s.PositionsExceptions); },
+          [](S& s, std::string v) { s.PositionsExceptions = FromCommaText(v); }, ""),
+  };
+  return keys;
+}
+
 void TMvrModelViewParams::LoadFromXml(const pugi::xml_node& Node)
 {
-  ViewStyle = ReadSettingOrdinal<int32_t>(Node, "ViewStyle", 3);
-  HideLinesColor = ReadSettingColor(Node, "HideLinesColor", 0xC0C0C0);
-  HideLinesStyle = ReadSettingOrdinal<int32_t>(Node, "HideLinesStyle", 0);
-  ShowGabaritSizes = ReadSettingBool(Node, "ShowGabaritSizes", true);
-  MakeObjectsBlocks = ReadSettingBool(Node, "MakeObjectsBlocks", true);
-  DrawPanelsTextureDirection = ReadSettingBool(Node, "DrawPanelsTextureDirection", false);
-  DrawMstb = ReadSettingFloat(Node, "DrawMstb", 0.1);
-  FastDrawStyle =
-      static_cast<TMvrModelViewParamsFastDrawStyle>(ReadSettingInt(Node, "FastDrawStyle", fdsBodyAndHoles, 0, 1));
-  FastenerScale = ReadSettingFloat(Node, "FastenerScale", 1.0);
-  PositionsEnabled = ReadSettingBool(Node, "PositionsEnabled", true);
-  PositionsType = ReadSettingOrdinal<int32_t>(Node, "PositionsType", 0);
-  PositionsForFast = ReadSettingBool(Node, "PositionsForFast", true);
-  PositionsForDetails = ReadSettingBool(Node, "PositionsForDetails", true);
-  PositionsForAsm = ReadSettingBool(Node, "PositionsForAsm", true);
-  PositionsDeleteDuplicates = ReadSettingBool(Node, "PositionsDeleteDuplicates", false);
-  PositionsExceptions = FromCommaText(ReadSettingString(Node, "PositionsExceptions", ""));
+  LoadSettingKeys(Keys(), *this, Node);
 }
 
 void TMvrModelViewParams::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  WriteSettingInt(Node, "ViewStyle", ViewStyle);
-  WriteSettingHexColor(Node, "HideLinesColor", HideLinesColor);
-  WriteSettingInt(Node, "HideLinesStyle", HideLinesStyle);
-  WriteSettingBool(Node, "ShowGabaritSizes", ShowGabaritSizes);
-  WriteSettingBool(Node, "MakeObjectsBlocks", MakeObjectsBlocks);
-  WriteSettingBool(Node, "DrawPanelsTextureDirection", DrawPanelsTextureDirection);
-  WriteSettingFloat(Node, "DrawMstb", DrawMstb);
-  WriteSettingInt(Node, "FastDrawStyle", FastDrawStyle);
-  WriteSettingFloat(Node, "FastenerScale", FastenerScale);
-  WriteSettingBool(Node, "PositionsEnabled", PositionsEnabled);
-  WriteSettingInt(Node, "PositionsType", PositionsType);
-  WriteSettingBool(Node, "PositionsForFast", PositionsForFast);
-  WriteSettingBool(Node, "PositionsForDetails", PositionsForDetails);
-  WriteSettingBool(Node, "PositionsForAsm", PositionsForAsm);
-  WriteSettingBool(Node, "PositionsDeleteDuplicates", PositionsDeleteDuplicates);
-  WriteSettingString(Node, "PositionsExceptions", ToCommaText(PositionsExceptions));
+  SaveSettingKeys(Keys(), *this, Node);
 }
 
 std::string ToCommaText(const TStringList& Items)

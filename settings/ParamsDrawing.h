@@ -1,10 +1,12 @@
 // Sections of the 2D drafting side: "Lines", "Text", "Drawings" with "Sizes",
 // "Hatch" and "AutoBinding", and the parameter sets for drawing a 3D model as 2D
 // views. Several of them hold nothing themselves: they load into and save from the
-// drafting engine's global state.
+// drafting state of the settings object, which they are given at creation.
 #pragma once
 
 #include "platform/Color.h"
+#include "settings/DraftingState.h"
+#include "settings/SettingKeys.h"
 #include "settings/SettingsValues.h"
 
 #include <pugixml.hpp>
@@ -15,6 +17,8 @@
 
 class TMvrParamsLines {
 public:
+  explicit TMvrParamsLines(TDraftingState& Drafting) : FDrafting(Drafting) {}
+
   uint16_t LineType = 1;
   int LineTypeHide = 2;
   uint16_t WidthTolst = 2;
@@ -23,9 +27,16 @@ public:
   uint16_t WidthAllTonk = 1;
   bool AllTonk = false;
 
+  TDraftingState& Drafting() { return FDrafting; }
+  const TDraftingState& Drafting() const { return FDrafting; }
+
+  static const TSettingKeys<TMvrParamsLines>& Keys();
   // Also fills the drafting line-colour table and its current colour.
   void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
+
+private:
+  TDraftingState& FDrafting;
 };
 
 class TMvrParamsText {
@@ -38,22 +49,41 @@ public:
   int16_t Napravlen = 0;
   std::string FontName;
 
+  static const TSettingKeys<TMvrParamsText>& Keys();
   void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
 };
 
-// "Sizes": the dimension parameters of the drafting engine.
+// "Sizes": the dimension parameters of the drafting state.
 class TMvrParamsRazmer {
 public:
+  explicit TMvrParamsRazmer(TDraftingState& Drafting) : FDrafting(Drafting) {}
+
+  TDraftingState& Drafting() { return FDrafting; }
+  const TDraftingState& Drafting() const { return FDrafting; }
+
+  static const TSettingKeys<TMvrParamsRazmer>& Keys();
   void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
+
+private:
+  TDraftingState& FDrafting;
 };
 
-// "Hatch": the hatch parameters and the line-style buffer of the drafting engine.
+// "Hatch": the hatch parameters and the line-style buffer of the drafting state.
 class TMvrParamsShtrih {
 public:
+  explicit TMvrParamsShtrih(TDraftingState& Drafting) : FDrafting(Drafting) {}
+
+  TDraftingState& Drafting() { return FDrafting; }
+  const TDraftingState& Drafting() const { return FDrafting; }
+
+  static const TSettingKeys<TMvrParamsShtrih>& Keys();
   void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
+
+private:
+  TDraftingState& FDrafting;
 };
 
 // The snapping modes, a set of up to 128 members kept as 16 bytes (member n is bit
@@ -75,7 +105,11 @@ public:
 
 class TMvrParamsDrawing {
 public:
-  TMvrParamsDrawing() { CursorStep = 10.0; }
+  explicit TMvrParamsDrawing(TDraftingState& Drafting)
+      : FRazmer(Drafting), FShtrih(Drafting), FDrafting(Drafting)
+  {
+    CursorStep = 10.0;
+  }
 
   TStringList MasStep;
   double CurrentStep = 0;
@@ -93,8 +127,11 @@ public:
   bool ShowGrig() const { return GetShowGrig(); }
   bool GetShowGrig() const;
   void SetShowGrig(bool Value) { FShowGrig = Value; }
+  TDraftingState& Drafting() { return FDrafting; }
+  const TDraftingState& Drafting() const { return FDrafting; }
 
-  void LoadFromXml(pugi::xml_node Node);
+  static const TSettingKeys<TMvrParamsDrawing>& Keys();
+  void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
 
 private:
@@ -102,6 +139,7 @@ private:
   TMvrParamsRazmer FRazmer;
   TMvrParamsShtrih FShtrih;
   bool FShowGrig = false;
+  TDraftingState& FDrafting;
 };
 
 enum TMvrModelViewParamsFastDrawStyle { fdsBodyAndHoles = 0, fdsOnlyBody = 1 };
@@ -143,6 +181,7 @@ public:
   bool DrawPositions() const;
   void ClearInterfaceParams();
 
+  static const TSettingKeys<TMvrModelViewParams>& Keys();
   void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
 };

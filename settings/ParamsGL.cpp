@@ -82,146 +82,105 @@ void TFileHotKeys::SaveToXml(pugi::xml_node Node) const
   }
 }
 
+const TSettingKeys<TMvrParamsGL>& TMvrParamsGL::Keys()
+{
+  using S = TMvrParamsGL;
+  const TSettingOptions hex{.Form = TSettingForm::HexColor};
+  static const TSettingKeys<S> keys{
+      Key("DrawMode", &S::DrawMode, 4),
+      Key("Projection", &S::Projection, 0),
+      Key("BackColor", &S::BackGrColor, 0xFFFFFF),
+      Key("BackColorTop", &S::BackGrColorTop, 0xFFFFFF),
+      Key("GripColor", &S::GripColor, 0xFF0000),
+      Key("HighlightedColor", &S::HighlightedColor, 0x808000),
+      Key("SelectedTextureColor", &S::SelectTexturColor, 0xFF5555),
+      Key("SelectedLineColor", &S::SelectLineColor, 0xFF0000),
+      Key("HideLineColor", &S::HideLineColor, 0x808080),
+      Key("Elem2DColor", &S::Elem2DColor, 0x808000),
+      Key("BackgroundImage", &S::BackGrImage, ""),
+      Key("BackgroundMode", &S::BackGrType, 0),
+      Key("Animation", &S::AnimateEnabled, true),
+      Key("AnimationTime", &S::AnimateTime, 250),
+      Key("TextureDefault", &S::DefaultTexture, ""),
+      Key("SmoothLines", &S::SmoothLines, false),
+      Key("SmoothFaces", &S::SmoothModel, 0),
+      Key("ArcQuality", &S::SmoothArc, 0.05f),
+      Key("CommandMode", &S::ActionMode, 0),
+      Key("SavePreviewInFile", &S::MakePreview, true),
+      Key("DepthUndo", &S::UndoCount, 100),
+      Key("SaveUndoInFile", &S::UndoSaveToFile, true),
+      Key("AutoPoints", &S::CapturePoints, true),
+      Key("SelectAux", &S::SelectAuxLines, true),
+      Key("MiddleButtonChangeView", &S::MiddleButtonChangeView, true),
+      Key("C3DExperimental", &S::C3DExperimental, false),
+      Key("MiddleButtonInvMode", &S::MiddleButtonInvMode, true),
+      Key("NullMaterialColor", &S::NullMaterialColor, 0x0000FF),
+      Key("DrawNullMtAsDefault", &S::DrawNullMaterialAsDefault, true),
+      Key("HighlightActiveMaterial", &S::HighlightActiveMaterial, true),
+      Key("ShowMaterialPreview", &S::ShowMaterialPreview, false),
+      Key("EdgesHighlight", &S::EdgesHighlight, true),
+      Key("Gestures", &S::Gestures, false),
+      Key("SelectionUsingShift", &S::SelectionUsingShift, true),
+      Key("AutomaticEditorProjection", &S::AutomaticEditorProjection, true),
+      Key("NumberingObjects", &S::NumberingObjects, true),
+      Key("ManualPanelNaming", &S::ManualPanelNaming, false),
+      Key("ActiveColor", &S::ActiveColor, ColorNotSet, hex),
+      Key("CapturePlaneColor", &S::CapturePlaneColor, 0xFF5555, hex),
+      Key("CapturePlaneColor2", &S::CapturePlaneColor2, 0x808000, hex),
+      Key("CapturePlaneTransparency", &S::CapturePlaneTransparency, 0.25),
+      Key("ShowHoleAxes", &S::ShowHoleAxes, 0),
+      Key("HoleAxesOffset", &S::HoleAxesOffset, 2.0),
+      Key("SelectFasteners", &S::SelectFasteners, true),
+      Key("SelectObjectsInsideBlocks", &S::SelectObjectsInsideBlocks, false),
+      Key("AutoEdit", &S::AutoEdit, false),
+      Key("SoftwareRendering", &S::SoftwareRendering, false),
+      ElementKey("Scripts", &S::Scripts),
+      Key("Analyze", &S::AnalyzeSettings, ""),
+      Key("CheckB4Saving", &S::AnalyzeBeforeSaving, ""),
+  };
+  return keys;
+}
+
 void TMvrParamsGL::LoadFromXml(const pugi::xml_node& Node)
 {
-  DrawMode = ReadSettingInt32(Node, "DrawMode", 4);
-  Projection = ReadSettingInt32(Node, "Projection", 0);
-  BackGrColor = ReadSettingColor(Node, "BackColor", 0xFFFFFF);
-  BackGrColorTop = ReadSettingColor(Node, "BackColorTop", 0xFFFFFF);
-  GripColor = ReadSettingColor(Node, "GripColor", 0xFF0000);
-  SelectLineColor = ReadSettingColor(Node, "SelectedLineColor", 0xFF0000);
-  SelectTexturColor = ReadSettingColor(Node, "SelectedTextureColor", 0xFF5555);
-  HideLineColor = ReadSettingColor(Node, "HideLineColor", 0x808080);
-  Elem2DColor = ReadSettingColor(Node, "Elem2DColor", 0x808000);
-  EdgesHighlight = ReadSettingBool(Node, "EdgesHighlight", true);
-  Gestures = ReadSettingBool(Node, "Gestures", false);
-  AutoEdit = ReadSettingBool(Node, "AutoEdit", false);
-  CapturePlaneTransparency = ReadSettingFloat(Node, "CapturePlaneTransparency", 0.25);
-  CapturePlaneColor = ReadSettingColor(Node, "CapturePlaneColor", 0xFF5555);
-  CapturePlaneColor2 = ReadSettingColor(Node, "CapturePlaneColor2", 0x808000);
-  HighlightedColor = ReadSettingColor(Node, "HighlightedColor", 0x808000);
-  BackGrType = ReadSettingInt32(Node, "BackgroundMode", 0);
-  BackGrImage = ReadSettingString(Node, "BackgroundImage", "");
-  AnimateEnabled = ReadSettingBool(Node, "Animation", true);
-  AnimateTime = ReadSettingInt32(Node, "AnimationTime", 250);
-  DefaultTexture = ReadSettingString(Node, "TextureDefault", "");
-  ActionMode = ReadSettingInt32(Node, "CommandMode", 0);
-  SelectionUsingShift = ReadSettingBool(Node, "SelectionUsingShift", true);
-  AutomaticEditorProjection = ReadSettingBool(Node, "AutomaticEditorProjection", true);
-  SmoothLines = ReadSettingBool(Node, "SmoothLines", false);
-  SmoothModel = ReadSettingInt32(Node, "SmoothFaces", 0);
-  SmoothArc = static_cast<float>(ReadSettingFloat(Node, "ArcQuality", 0.05));
-  SoftwareRendering = ReadSettingBool(Node, "SoftwareRendering", false);
-  MakePreview = ReadSettingBool(Node, "SavePreviewInFile", true);
-  UndoCount = ReadSettingInt32(Node, "DepthUndo", 100);
-  UndoSaveToFile = ReadSettingBool(Node, "SaveUndoInFile", true);
-  CapturePoints = ReadSettingBool(Node, "AutoPoints", true);
-  SelectAuxLines = ReadSettingBool(Node, "SelectAux", true);
-  C3DExperimental = ReadSettingBool(Node, "C3DExperimental", false);
-  MiddleButtonChangeView = ReadSettingBool(Node, "MiddleButtonChangeView", true);
-  MiddleButtonInvMode = ReadSettingBool(Node, "MiddleButtonInvMode", true);
-  SelectFasteners = ReadSettingBool(Node, "SelectFasteners", true);
-  SelectObjectsInsideBlocks = ReadSettingBool(Node, "SelectObjectsInsideBlocks", false);
-  ActiveColor = ReadSettingColor(Node, "ActiveColor", ColorNotSet);
-  NullMaterialColor = ReadSettingColor(Node, "NullMaterialColor", 0x0000FF);
-  DrawNullMaterialAsDefault = ReadSettingBool(Node, "DrawNullMtAsDefault", true);
-  HighlightActiveMaterial = ReadSettingBool(Node, "HighlightActiveMaterial", true);
-  ShowMaterialPreview = ReadSettingBool(Node, "ShowMaterialPreview", false);
-  NumberingObjects = ReadSettingBool(Node, "NumberingObjects", true);
-  ManualPanelNaming = ReadSettingBool(Node, "ManualPanelNaming", false);
-  ShowHoleAxes = ReadSettingInt32(Node, "ShowHoleAxes", 0);
-  HoleAxesOffset = ReadSettingFloat(Node, "HoleAxesOffset", 2.0);
-  Scripts.LoadFromXml(Node.child("Scripts"));
-  AnalyzeSettings = ReadSettingString(Node, "Analyze", "");
-  AnalyzeBeforeSaving = ReadSettingString(Node, "CheckB4Saving", "");
+  LoadSettingKeys(Keys(), *this, Node);
 }
 
 void TMvrParamsGL::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  WriteSettingInt(Node, "DrawMode", DrawMode);
-  WriteSettingInt(Node, "Projection", Projection);
-  WriteSettingInt(Node, "BackColor", BackGrColor);
-  WriteSettingInt(Node, "BackColorTop", BackGrColorTop);
-  WriteSettingInt(Node, "GripColor", GripColor);
-  WriteSettingInt(Node, "HighlightedColor", HighlightedColor);
-  WriteSettingInt(Node, "SelectedTextureColor", SelectTexturColor);
-  WriteSettingInt(Node, "SelectedLineColor", SelectLineColor);
-  WriteSettingInt(Node, "HideLineColor", HideLineColor);
-  WriteSettingInt(Node, "Elem2DColor", Elem2DColor);
-  WriteSettingString(Node, "BackgroundImage", BackGrImage);
-  WriteSettingInt(Node, "BackgroundMode", BackGrType);
-  WriteSettingBool(Node, "Animation", AnimateEnabled);
-  WriteSettingInt(Node, "AnimationTime", AnimateTime);
-  WriteSettingString(Node, "TextureDefault", DefaultTexture);
-  WriteSettingBool(Node, "SmoothLines", SmoothLines);
-  WriteSettingInt(Node, "SmoothFaces", SmoothModel);
-  WriteSettingFloat(Node, "ArcQuality", SmoothArc);
-  WriteSettingInt(Node, "CommandMode", ActionMode);
-  WriteSettingBool(Node, "SavePreviewInFile", MakePreview);
-  WriteSettingInt(Node, "DepthUndo", UndoCount);
-  WriteSettingBool(Node, "SaveUndoInFile", UndoSaveToFile);
-  WriteSettingBool(Node, "AutoPoints", CapturePoints);
-  WriteSettingBool(Node, "SelectAux", SelectAuxLines);
-  WriteSettingBool(Node, "MiddleButtonChangeView", MiddleButtonChangeView);
-  WriteSettingBool(Node, "C3DExperimental", C3DExperimental);
-  WriteSettingBool(Node, "MiddleButtonInvMode", MiddleButtonInvMode);
-  WriteSettingInt(Node, "NullMaterialColor", NullMaterialColor);
-  WriteSettingBool(Node, "DrawNullMtAsDefault", DrawNullMaterialAsDefault);
-  WriteSettingBool(Node, "HighlightActiveMaterial", HighlightActiveMaterial);
-  WriteSettingBool(Node, "ShowMaterialPreview", ShowMaterialPreview);
-  WriteSettingBool(Node, "EdgesHighlight", EdgesHighlight);
-  WriteSettingBool(Node, "Gestures", Gestures);
-  WriteSettingBool(Node, "SelectionUsingShift", SelectionUsingShift);
-  WriteSettingBool(Node, "AutomaticEditorProjection", AutomaticEditorProjection);
-  WriteSettingBool(Node, "NumberingObjects", NumberingObjects);
-  WriteSettingBool(Node, "ManualPanelNaming", ManualPanelNaming);
-  WriteSettingHexColor(Node, "ActiveColor", ActiveColor);
-  WriteSettingHexColor(Node, "CapturePlaneColor", CapturePlaneColor);
-  WriteSettingHexColor(Node, "CapturePlaneColor2", CapturePlaneColor2);
-  WriteSettingFloat(Node, "CapturePlaneTransparency", CapturePlaneTransparency);
-  WriteSettingInt(Node, "ShowHoleAxes", ShowHoleAxes);
-  WriteSettingFloat(Node, "HoleAxesOffset", HoleAxesOffset);
-  WriteSettingBool(Node, "SelectFasteners", SelectFasteners);
-  WriteSettingBool(Node, "SelectObjectsInsideBlocks", SelectObjectsInsideBlocks);
-  WriteSettingBool(Node, "AutoEdit", AutoEdit);
-  WriteSettingBool(Node, "SoftwareRendering", SoftwareRendering);
-  Scripts.SaveToXml(Node.append_child("Scripts"));
-  WriteSettingString(Node, "Analyze", AnalyzeSettings);
-  WriteSettingString(Node, "CheckB4Saving", AnalyzeBeforeSaving);
+  SaveSettingKeys(Keys(), *this, Node);
+}
+
+const TSettingKeys<TMvrParamsMebelGabarits>& TMvrParamsMebelGabarits::Keys()
+{
+  using S = TMvrParamsMebelGabarits;
+  static const TSettingKeys<S> keys{
+      Key("Width", &S::Width, 200.0),
+      Key("Height", &S::Height, 300.0),
+      Key("Depth", &S::Depth, 100.0),
+      Key("GridSize", &S::GridSize, 0.0),
+      Key("FastWidth", &S::FastWidth, 100.0),
+      Key("FastHeight", &S::FastHeight, 100.0),
+      Key("FastDepth", &S::FastDepth, 100.0),
+      Key("FragWidth", &S::FragWidth, 100.0),
+      Key("FragHeight", &S::FragHeight, 100.0),
+      Key("FragDepth", &S::FragDepth, 100.0),
+      Key("LimitsColor", &S::Color, 0x00FF00),
+      Key("LimitsVisible", &S::Visible, true),
+  };
+  return keys;
 }
 
 void TMvrParamsMebelGabarits::LoadFromXml(const pugi::xml_node& Node)
 {
-  Width = ReadSettingFloat(Node, "Width", 200);
-  Height = ReadSettingFloat(Node, "Height", 300);
-  Depth = ReadSettingFloat(Node, "Depth", 100);
-  GridSize = ReadSettingFloat(Node, "GridSize", 0);
-  FastWidth = ReadSettingFloat(Node, "FastWidth", 100);
-  FastHeight = ReadSettingFloat(Node, "FastHeight", 100);
-  FastDepth = ReadSettingFloat(Node, "FastDepth", 100);
-  FragWidth = ReadSettingFloat(Node, "FragWidth", 100);
-  FragHeight = ReadSettingFloat(Node, "FragHeight", 100);
-  FragDepth = ReadSettingFloat(Node, "FragDepth", 100);
-  Color = ReadSettingColor(Node, "LimitsColor", 0x00FF00);
-  Visible = ReadSettingBool(Node, "LimitsVisible", true);
+  LoadSettingKeys(Keys(), *this, Node);
 }
 
 void TMvrParamsMebelGabarits::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  WriteSettingFloat(Node, "Width", Width);
-  WriteSettingFloat(Node, "Height", Height);
-  WriteSettingFloat(Node, "Depth", Depth);
-  WriteSettingFloat(Node, "GridSize", GridSize);
-  WriteSettingFloat(Node, "FastWidth", FastWidth);
-  WriteSettingFloat(Node, "FastHeight", FastHeight);
-  WriteSettingFloat(Node, "FastDepth", FastDepth);
-  WriteSettingFloat(Node, "FragWidth", FragWidth);
-  WriteSettingFloat(Node, "FragHeight", FragHeight);
-  WriteSettingFloat(Node, "FragDepth", FragDepth);
-  WriteSettingInt(Node, "LimitsColor", Color);
-  WriteSettingBool(Node, "LimitsVisible", Visible);
+  SaveSettingKeys(Keys(), *this, Node);
 }
 
 T2DRect TMvrParamsMebelOffset::Rect() const
@@ -231,36 +190,48 @@ T2DRect TMvrParamsMebelOffset::Rect() const
   return T2DRect::Create(Left, Bottom, Right, Top);
 }
 
+const TSettingKeys<TMvrParamsMebelOffset>& TMvrParamsMebelOffset::Keys()
+{
+  using S = TMvrParamsMebelOffset;
+  static const TSettingKeys<S> keys{
+      Key("Left", &S::Left, 0.0),
+      Key("Right", &S::Right, 0.0),
+      Key("Top", &S::Top, 0.0),
+      Key("Bottom", &S::Bottom, 0.0),
+  };
+  return keys;
+}
+
 void TMvrParamsMebelOffset::LoadFromXml(const pugi::xml_node& Node)
 {
-  Left = ReadSettingFloat(Node, "Left", 0);
-  Right = ReadSettingFloat(Node, "Right", 0);
-  Top = ReadSettingFloat(Node, "Top", 0);
-  Bottom = ReadSettingFloat(Node, "Bottom", 0);
+  LoadSettingKeys(Keys(), *this, Node);
 }
 
 void TMvrParamsMebelOffset::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  WriteSettingFloat(Node, "Left", Left);
-  WriteSettingFloat(Node, "Right", Right);
-  WriteSettingFloat(Node, "Top", Top);
-  WriteSettingFloat(Node, "Bottom", Bottom);
+  SaveSettingKeys(Keys(), *this, Node);
 }
 
-void TMvrParamsMebel::LoadFromXml(pugi::xml_node Node)
+const TSettingKeys<TMvrParamsMebel>& TMvrParamsMebel::Keys()
 {
-  FGabarits.LoadFromXml(FindOrCreateChild(Node, "Gabarits"));
-  FOffsets.LoadFromXml(FindOrCreateChild(Node, "Offsets"));
-  AutoNamePanels = ReadSettingBool(Node, "AutoNamePanels", true);
-  EnableParametrization = ReadSettingBool(Node, "Parametrization", false);
+  using S = TMvrParamsMebel;
+  static const TSettingKeys<S> keys{
+      ElementKey("Gabarits", &S::FGabarits),
+      ElementKey("Offsets", &S::FOffsets),
+      Key("AutoNamePanels", &S::AutoNamePanels, true),
+      Key("Parametrization", &S::EnableParametrization, false),
+  };
+  return keys;
+}
+
+void TMvrParamsMebel::LoadFromXml(const pugi::xml_node& Node)
+{
+  LoadSettingKeys(Keys(), *this, Node);
 }
 
 void TMvrParamsMebel::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  FGabarits.SaveToXml(Node.append_child("Gabarits"));
-  FOffsets.SaveToXml(Node.append_child("Offsets"));
-  WriteSettingBool(Node, "AutoNamePanels", AutoNamePanels);
-  WriteSettingBool(Node, "Parametrization", EnableParametrization);
+  SaveSettingKeys(Keys(), *this, Node);
 }

@@ -5,6 +5,7 @@
 
 #include "geometry/Geometry2D.h"
 #include "platform/Color.h"
+#include "settings/SettingKeys.h"
 #include "settings/SettingsValues.h"
 
 #include <pugixml.hpp>
@@ -92,6 +93,7 @@ public:
   std::string AnalyzeSettings;
   std::string AnalyzeBeforeSaving;
 
+  static const TSettingKeys<TMvrParamsGL>& Keys();
   void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
 };
@@ -104,6 +106,7 @@ public:
   TColor Color = 0x00FF00;
   bool Visible = true;
 
+  static const TSettingKeys<TMvrParamsMebelGabarits>& Keys();
   void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
 };
@@ -115,6 +118,7 @@ public:
 
   // The offsets when enabled, otherwise the null rectangle.
   T2DRect Rect() const;
+  static const TSettingKeys<TMvrParamsMebelOffset>& Keys();
   void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
 };
@@ -129,7 +133,8 @@ public:
   const TMvrParamsMebelGabarits& Gabarits() const { return FGabarits; }
   const TMvrParamsMebelOffset& Offsets() const { return FOffsets; }
 
-  void LoadFromXml(pugi::xml_node Node);
+  static const TSettingKeys<TMvrParamsMebel>& Keys();
+  void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
 
 private:

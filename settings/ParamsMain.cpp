@@ -1,7 +1,5 @@
 #include "settings/ParamsMain.h"
 
-#include "settings/DraftingState.h"
-
 #include <algorithm>
 
 namespace {
@@ -16,48 +14,29 @@ bool DeleteFirst(TStringList& list, const std::string& fileName)
   return true;
 }
 
-// The ModelTree booleans are read by their first letter; any other text keeps the
-// default rather than failing the whole load.
-void ReadTreeBool(const pugi::xml_node& node, const char* name, bool& value)
-{
-  const char* text = SettingText(node, name);
-  if (!text)
-    return;
-  switch (*text) {
-  case '0': case 'F': case 'f': case 'N': case 'n':
-    value = false;
-    break;
-  case '1': case 'T': case 't': case 'Y': case 'y':
-    value = true;
-    break;
-  default:
-    break;
-  }
-}
-
-void WriteTreeBool(pugi::xml_node node, const char* name, bool value)
-{
-  WriteSettingString(node, name, value ? "true" : "false");
-}
-
 } // namespace
+
+const TSettingKeys<TMvrDrawingsInterface>& TMvrDrawingsInterface::Keys()
+{
+  using S = TMvrDrawingsInterface;
+  static const TSettingKeys<S> keys{
+      Key("PageIndexMain", &S::PageIndexMain, 0),
+      Key("PageIndexAdv", &S::PageIndexAdv, 0),
+      Key("PageIndexDrawing", &S::PageIndexDrawing, 0),
+      Key("PageIndexAssembly", &S::PageIndexAssembly, 0),
+      Key("PageIndexSpecif", &S::PageIndexSpecif, 0),
+  };
+  return keys;
+}
 
 void TMvrDrawingsInterface::LoadFromXml(const pugi::xml_node& Node)
 {
-  PageIndexMain = ReadSettingInt32(Node, "PageIndexMain", 0);
-  PageIndexAdv = ReadSettingInt32(Node, "PageIndexAdv", 0);
-  PageIndexDrawing = ReadSettingInt32(Node, "PageIndexDrawing", 0);
-  PageIndexAssembly = ReadSettingInt32(Node, "PageIndexAssembly", 0);
-  PageIndexSpecif = ReadSettingInt32(Node, "PageIndexSpecif", 0);
+  LoadSettingKeys(Keys(), *this, Node);
 }
 
 void TMvrDrawingsInterface::SaveToXml(pugi::xml_node Node) const
 {
-  WriteSettingInt(Node, "PageIndexMain", PageIndexMain);
-  WriteSettingInt(Node, "PageIndexAdv", PageIndexAdv);
-  WriteSettingInt(Node, "PageIndexDrawing", PageIndexDrawing);
-  WriteSettingInt(Node, "PageIndexAssembly", PageIndexAssembly);
-  WriteSettingInt(Node, "PageIndexSpecif", PageIndexSpecif);
+  SaveSettingKeys(Keys(), *this, Node);
 }
 
 void AddFileToListExt(const std::string& FileName, TStringList& List, int MaxCount)
@@ -108,75 +87,68 @@ bool TMvrParamsMain::DeleteCabinetInList(const std::string& FileName)
   return DeleteFirst(ListOpenCabinets, FileName);
 }
 
-void TMvrParamsMain::LoadFromXml(pugi::xml_node Node)
+const TSettingKeys<TMvrParamsMain>& TMvrParamsMain::Keys()
 {
-  ActiveLanguage = ReadSettingString(Node, "Language", "ru");
-  ListFilesMaxCount = ReadSettingInt32(Node, "RecentFilesCount", 5);
-  ListOpenFiles = ReadSettingLines(Node, "RecentFiles");
-  ListOpenPackFiles = ReadSettingLines(Node, "ListOpenPackFiles");
-  ListCabinetsMaxCount = ReadSettingInt32(Node, "RecentCabinetsCount", 5);
-  ListOpenCabinets = ReadSettingLines(Node, "RecentCabinets");
-  ListBLFMaxCount = ReadSettingInt32(Node, "RecentLibrariesCount", 5);
-  ListOpenBLF = ReadSettingLines(Node, "RecentLibrary");
-  ListLibraryWork = ReadSettingLines(Node, "RecentWorkLibrary");
-  LibraryPreviewFile = ReadSettingBool(Node, "LibPreviewFile", true);
-  LibraryPreviewFileAlign = ReadSettingInt32(Node, "LibraryPreviewFileAlign", 0);
-  LibraryCopyFile = ReadSettingBool(Node, "LibCopyFile", false);
-  ProjectPreviewFile = ReadSettingBool(Node, "ProjectPreviewFile", false);
-  ProjectPreviewFileAlign = ReadSettingBool(Node, "ProjectPreviewFileAlign", true);
-  ProjectPreviewFileSize = ReadSettingInt32(Node, "ProjectPreviewFileSize", 5);
-  ProjectFormatSign = ReadSettingString(Node, "ProjectFormatSign", "%O");
-  ActivateDockWindow = ReadSettingBool(Node, "ActivateDockWindow", true);
-  ClickOnMouseUp = ReadSettingBool(Node, "ClickOnMouseUp", true);
-  AutoSaveTime = ReadSettingInt32(Node, "AutoSaveTime", 3);
-  MaterialNameWithArticul = ReadSettingBool(Node, "MaterialNameWithArticul", true);
-  DeleteAutoSaveFiles = ReadSettingBool(Node, "DeleteAutoSaveFiles", false);
-  DigitsCount = ReadSettingOrdinal<uint8_t>(Node, "DigitsCount", 3);
-  ExplorerViewStyle = ReadSettingInt32(Node, "ExplorerView", 0);
-  ModelTreePreview = ReadSettingBool(Node, "ModelTreePreview", true);
-  ModelTreePreviewAlign = ReadSettingInt32(Node, "ModelTreePreviewAlign", 0);
-  OpenDialogPreview = ReadSettingBool(Node, "OpenDialogPreview", true);
-  CursorSize = ReadSettingInt32(Node, "CursorSize", 24);
-  CursorColor = ReadSettingColor(Node, "CursorColor", 0);
-  CheckForUpdates = ReadSettingBool(Node, "CheckForUpdates", true);
-  DeveloperMode = ReadSettingBool(Node, "DeveloperMode", false);
-  DrawingsInterface.LoadFromXml(FindOrCreateChild(Node, "DrawingsInterface"));
+  using S = TMvrParamsMain;
+  static const TSettingKeys<S> keys{
+      Key("Language", &S::ActiveLanguage, "ru"),
+      Key("RecentFilesCount", &S::ListFilesMaxCount, 5),
+      Key("RecentFiles", &S::ListOpenFiles, {}),
+      Key("RecentCabinetsCount", &S::ListCabinetsMaxCount, 5),
+      Key("RecentCabinets", &S::ListOpenCabinets, {}),
+      Key("RecentLibrariesCount", &S::ListBLFMaxCount, 5),
+      Key("RecentLibrary", &S::ListOpenBLF, {}),
+      Key("RecentWorkLibrary", &S::ListLibraryWork, {}),
+      Key("ListOpenPackFiles", &S::ListOpenPackFiles, {}),
+      Key("AutoSaveTime", &S::AutoSaveTime, 3),
+      Key("DeleteAutoSaveFiles", &S::DeleteAutoSaveFiles, false),
+      Key("DigitsCount", &S::DigitsCount, 3),
+      Key("ExplorerView", &S::ExplorerViewStyle, 0),
+      Key("LibPreviewFile", &S::LibraryPreviewFile, true),
+      Key("LibraryPreviewFileAlign", &S::LibraryPreviewFileAlign, 0),
+      Key("ProjectPreviewFile", &S::ProjectPreviewFile, false),
+      Key("ProjectPreviewFileAlign", &S::ProjectPreviewFileAlign, true),
+      Key("ProjectPreviewFileSize", &S::ProjectPreviewFileSize, 5),
+      Key("ProjectFormatSign", &S::ProjectFormatSign, "%O"),
+      Key("LibCopyFile", &S::LibraryCopyFile, false),
+      Key("ModelTreePreview", &S::ModelTreePreview, true),
+      Key("ModelTreePreviewAlign", &S::ModelTreePreviewAlign, 0),
+      Key("ActivateDockWindow", &S::ActivateDockWindow, true),
+      Key("ClickOnMouseUp", &S::ClickOnMouseUp, true),
+      Key("OpenDialogPreview", &S::OpenDialogPreview, true),
+      Key("CursorSize", &S::CursorSize, 24),
+      Key("CursorColor", &S::CursorColor, 0),
+      Key("MaterialNameWithArticul", &S::MaterialNameWithArticul, true),
+      Key("CheckForUpdates", &S::CheckForUpdates, true),
+      Key("DeveloperMode", &S::DeveloperMode, false),
+      ElementKey("DrawingsInterface", &S::DrawingsInterface),
+  };
+  return keys;
+}
+
+void TMvrParamsMain::LoadFromXml(const pugi::xml_node& Node)
+{
+  LoadSettingKeys(Keys(), *this, Node);
 }
 
 void TMvrParamsMain::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  WriteSettingString(Node, "Language", ActiveLanguage);
-  WriteSettingInt(Node, "RecentFilesCount", ListFilesMaxCount);
-  WriteSettingLines(Node, "RecentFiles", ListOpenFiles);
-  WriteSettingInt(Node, "RecentCabinetsCount", ListCabinetsMaxCount);
-  WriteSettingLines(Node, "RecentCabinets", ListOpenCabinets);
-  WriteSettingInt(Node, "RecentLibrariesCount", ListBLFMaxCount);
-  WriteSettingLines(Node, "RecentLibrary", ListOpenBLF);
-  WriteSettingLines(Node, "RecentWorkLibrary", ListLibraryWork);
-  WriteSettingLines(Node, "ListOpenPackFiles", ListOpenPackFiles);
-  WriteSettingInt(Node, "AutoSaveTime", AutoSaveTime);
-  WriteSettingBool(Node, "DeleteAutoSaveFiles", DeleteAutoSaveFiles);
-  WriteSettingInt(Node, "DigitsCount", DigitsCount);
-  WriteSettingInt(Node, "ExplorerView", ExplorerViewStyle);
-  WriteSettingBool(Node, "LibPreviewFile", LibraryPreviewFile);
-  WriteSettingInt(Node, "LibraryPreviewFileAlign", LibraryPreviewFileAlign);
-  WriteSettingBool(Node, "ProjectPreviewFile", ProjectPreviewFile);
-  WriteSettingBool(Node, "ProjectPreviewFileAlign", ProjectPreviewFileAlign);
-  WriteSettingInt(Node, "ProjectPreviewFileSize", ProjectPreviewFileSize);
-  WriteSettingString(Node, "ProjectFormatSign", ProjectFormatSign);
-  WriteSettingBool(Node, "LibCopyFile", LibraryCopyFile);
-  WriteSettingBool(Node, "ModelTreePreview", ModelTreePreview);
-  WriteSettingInt(Node, "ModelTreePreviewAlign", ModelTreePreviewAlign);
-  WriteSettingBool(Node, "ActivateDockWindow", ActivateDockWindow);
-  WriteSettingBool(Node, "ClickOnMouseUp", ClickOnMouseUp);
-  WriteSettingBool(Node, "OpenDialogPreview", OpenDialogPreview);
-  WriteSettingInt(Node, "CursorSize", CursorSize);
-  WriteSettingInt(Node, "CursorColor", CursorColor);
-  WriteSettingBool(Node, "MaterialNameWithArticul", MaterialNameWithArticul);
-  WriteSettingBool(Node, "CheckForUpdates", CheckForUpdates);
-  WriteSettingBool(Node, "DeveloperMode", DeveloperMode);
-  DrawingsInterface.SaveToXml(Node.append_child("DrawingsInterface"));
+  SaveSettingKeys(Keys(), *this, Node);
+}
+
+const TSettingKeys<TMvrParamsColors>& TMvrParamsColors::Keys()
+{
+  using S = TMvrParamsColors;
+  static const TSettingKeys<S> keys{
+      Key("LCSColor", &S::LskColor, 0xFF00FF),
+      Key("LCSSize", &S::LskSize, 3, {.Min = 1, .Max = 10}),
+      Key("CursorColor", &S::CursorBlack, true),
+      Key("BackgroundColor", &S::ColorFon, 0xFFFFFF),
+      // Follows the background, whatever the file says.
+      DraftingKey<S>("LayerColor", &TDraftingState::DefaultLayerColor, 0, {.Read = TSettingRead::Never}),
+  };
+  return keys;
 }
 
 void TMvrParamsColors::LoadFromXml(const pugi::xml_node& Node)
@@ -184,24 +156,30 @@ void TMvrParamsColors::LoadFromXml(const pugi::xml_node& Node)
   SysColor = 0xC0C0C0;
   jrk_color = 0xFF00FF;
   wid_color = 0xC0C0C0;
-  LskColor = ReadSettingColor(Node, "LCSColor", 0xFF00FF);
-  LskSize = ReadSettingOrdinal<int32_t>(Node, "LCSSize", 3);
-  if (LskSize < 1 || LskSize > 10)
-    LskSize = 3;
-  CursorBlack = ReadSettingBool(Node, "CursorColor", true);
-  ColorFon = ReadSettingColor(Node, "BackgroundColor", 0xFFFFFF);
-  // The layer colour follows the background, whatever the file says.
-  DefaultLayerColor = ColorFon == 0 ? 0xFFFFFF : 0;
+  LoadSettingKeys(Keys(), *this, Node);
+  FDrafting.DefaultLayerColor = ColorFon == 0 ? 0xFFFFFF : 0;
 }
 
 void TMvrParamsColors::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  WriteSettingInt(Node, "LCSColor", LskColor);
-  WriteSettingInt(Node, "LCSSize", LskSize);
-  WriteSettingBool(Node, "CursorColor", CursorBlack);
-  WriteSettingInt(Node, "BackgroundColor", ColorFon);
-  WriteSettingInt(Node, "LayerColor", DefaultLayerColor);
+  SaveSettingKeys(Keys(), *this, Node);
+}
+
+const TSettingKeys<TMvrModelTreeOptions>& TMvrModelTreeOptions::Keys()
+{
+  using S = TMvrModelTreeOptions;
+  const TSettingOptions text{.Form = TSettingForm::TextBool};
+  static const TSettingKeys<S> keys{
+      Key("ShowAuxLines", &S::FShowAuxLines, true, text),
+      Key("ShowPlanarObjects", &S::FShowPlanarObjects, true, text),
+      Key("ShowBlocks", &S::FShowBlocks, true, text),
+      Key("ShowAsms", &S::FShowAsms, true, text),
+      Key("ShowFasteners", &S::FShowFasteners, true, text),
+      Key("ShowBodies", &S::FShowBodies, true, text),
+      Key("Flat", &S::FFlat, false, text),
+  };
+  return keys;
 }
 
 void TMvrModelTreeOptions::SetDefaults()
@@ -213,22 +191,11 @@ void TMvrModelTreeOptions::SetDefaults()
 void TMvrModelTreeOptions::LoadFrom(const pugi::xml_node& Node)
 {
   SetDefaults();
-  ReadTreeBool(Node, "ShowAuxLines", FShowAuxLines);
-  ReadTreeBool(Node, "ShowPlanarObjects", FShowPlanarObjects);
-  ReadTreeBool(Node, "ShowBlocks", FShowBlocks);
-  ReadTreeBool(Node, "ShowAsms", FShowAsms);
-  ReadTreeBool(Node, "ShowFasteners", FShowFasteners);
-  ReadTreeBool(Node, "ShowBodies", FShowBodies);
-  ReadTreeBool(Node, "Flat", FFlat);
+  LoadSettingKeys(Keys(), *this, Node);
 }
 
+// Keys of others in the element stay.
 void TMvrModelTreeOptions::SaveTo(pugi::xml_node Node) const
 {
-  WriteTreeBool(Node, "ShowAuxLines", FShowAuxLines);
-  WriteTreeBool(Node, "ShowPlanarObjects", FShowPlanarObjects);
-  WriteTreeBool(Node, "ShowBlocks", FShowBlocks);
-  WriteTreeBool(Node, "ShowAsms", FShowAsms);
-  WriteTreeBool(Node, "ShowFasteners", FShowFasteners);
-  WriteTreeBool(Node, "ShowBodies", FShowBodies);
-  WriteTreeBool(Node, "Flat", FFlat);
+  SaveSettingKeys(Keys(), *this, Node);
 }

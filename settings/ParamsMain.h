@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/Color.h"
+#include "settings/DraftingState.h"
+#include "settings/SettingKeys.h"
 #include "settings/SettingsValues.h"
 
 #include <pugixml.hpp>
@@ -20,6 +22,7 @@ public:
   int PageIndexAssembly = 0;
   int PageIndexSpecif = 0;
 
+  static const TSettingKeys<TMvrDrawingsInterface>& Keys();
   void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
 };
@@ -62,6 +65,8 @@ public:
   bool DeveloperMode = false;
   TMvrDrawingsInterface DrawingsInterface;
 
+  static const TSettingKeys<TMvrParamsMain>& Keys();
+
   void AddFileToList(const std::string& FileName);
   void AddFileToPackList(const std::string& FileName);
   void AddCabinetToList(const std::string& FileName);
@@ -71,12 +76,14 @@ public:
   bool DeleteFileInPackList(const std::string& FileName);
   bool DeleteCabinetInList(const std::string& FileName);
 
-  void LoadFromXml(pugi::xml_node Node);
+  void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
 };
 
 class TMvrParamsColors {
 public:
+  explicit TMvrParamsColors(TDraftingState& Drafting) : FDrafting(Drafting) {}
+
   bool CursorBlack = true;
   TColor SysColor = 0xC0C0C0;  // not stored
   TColor jrk_color = 0xFF00FF; // not stored
@@ -85,9 +92,16 @@ public:
   TColor LskColor = 0xFF00FF;
   int LskSize = 3;
 
-  // Also sets the drafting engine's default layer colour from the background.
+  TDraftingState& Drafting() { return FDrafting; }
+  const TDraftingState& Drafting() const { return FDrafting; }
+
+  static const TSettingKeys<TMvrParamsColors>& Keys();
+  // Also sets the drafting default layer colour from the background.
   void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
+
+private:
+  TDraftingState& FDrafting;
 };
 
 // Stored as an options object: one child element per property, "true"/"false";
@@ -111,6 +125,7 @@ public:
   void SetShowPlanarObjects(bool Value) { FShowPlanarObjects = Value; }
   void SetFlat(bool Value) { FFlat = Value; }
 
+  static const TSettingKeys<TMvrModelTreeOptions>& Keys();
   void SetDefaults();
   // SetDefaults, then the properties found in Node.
   void LoadFrom(const pugi::xml_node& Node);

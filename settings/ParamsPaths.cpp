@@ -1,10 +1,12 @@
 #include "settings/ParamsPaths.h"
 
+#include "persistence/TempFile.h"
 #include "services/Localization.h"
 #include "settings/Registry.h"
 #include "settings/SettingsFolders.h"
 #include "settings/SettingsValues.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -175,9 +177,8 @@ TMvrParamsPaths::TMvrParamsPaths()
   LastActiveDescr = FRW.Descr;
 
   FEXE = ProgramFolder();
-  std::error_code error;
-  const fs::path temp = fs::temp_directory_path(error);
-  FWinTempDir = error ? std::string() : IncludeTrailingPathDelimiter(temp.string());
+  const std::string temp = TempFolder();
+  FWinTempDir = temp.empty() ? std::string() : IncludeTrailingPathDelimiter(temp);
   FDocSet = SettingsFolder();
   FDocuments = GetSpecialFolderPath(CSIDL_PERSONAL) + ProgramSubFolder + PathDelim;
   ForceDirectories(FDocuments);
@@ -208,11 +209,7 @@ void TMvrParamsPaths::Assign(const TMvrParamsPaths& Value)
 
 void TMvrParamsPaths::ReadPathEntry(TMvrParamsPath& Entry, const pugi::xml_node& Node, const char* Key)
 {
-  const std::string key = Key;
   Entry.SetPath(ReadSettingString(Node, Key, ""));
-  Entry.Ext = ReadSettingString(Node, (key + "_ext").c_str(), Entry.Ext);
-  Entry.Descr = ReadSettingString(Node, (key + "_descr").c_str(), Entry.Descr);
-  Entry.Lang = ReadSettingString(Node, (key + "_lang").c_str(), Entry.Lang);
   if (!DirectoryExists(Entry.GetPath())) {
     const TKindEntry* kind = nullptr;
     for (const TKindEntry& k : Kinds)
@@ -240,54 +237,82 @@ void TMvrParamsPaths::ReadPathEntry(TMvrParamsPath& Entry, const pugi::xml_node&
   Entry.SetRealPath(IncludeTrailingPathDelimiter(Entry.RealPath()));
 }
 
+const TSettingKeys<TMvrParamsPaths>& TMvrParamsPaths::Keys()
+{
+  using S = TMvrParamsPaths;
+  static const TSettingKeys<S> keys = [] {
+    TSettingKeys<S> k;
+    // Values of the entries that are absent keep what the entry has.
+    const TSettingOptions keep{.Read = TSettingRead::KeepCurrent};
+    // A fresh object has the folder of the fragments active.
+    const auto fragments = std::find_if(std::begin(Kinds), std::end(Kinds),
+                                        [](const TKindEntry& kind) { return kind.Field == &P::FRW; });
+    k.push_back(Key("LastActive", &S::LastActiveDescr, fragments->Descr, keep));
+    for (const TKindEntry& kind : Kinds) {
+      const auto field = kind.Field;
+      const std::string key = kind.Key;
+      // The materials base is a file of its own: only its path is read.
+      const bool file = field == &P::MtBase;
+      k.push_back(CustomKey<S>(
+          key,
+          [field, key, file](S& s, const pugi::xml_node& Node) {
+            if (file)
+              (s.*field).SetPath(ReadSettingString(Node, key.c_str(), ""));
+            else
+              s.ReadPathEntry(s.*field, Node, key.c_str());
+          },
+          [field, key](const S& s, pugi::xml_node Node) {
+            WriteSettingString(Node, key.c_str(), (s.*field).RealPath());
+          }));
+      const TSettingOptions read = file ? TSettingOptions{.Read = TSettingRead::Never} : keep;
+      k.push_back(Key<S, std::string>(
+          key + "_ext", [field](const S& s) { return (s.*field).Ext; },
+          [field](S& s, std::string v) { (s.*field).Ext = std::move(v); }, kind.Ext, read));
+      k.push_back(Key<S, std::string>(
+          key + "_descr", [field](const S& s) { return (s.*field).Descr; },
+          [field](S& s, std::string v) { (s.*field).Descr = std::move(v); },
+          kind.Descr ? kind.Descr : "", read));
+      k.push_back(Key<S, std::string>(
+          key + "_lang", [field](const S& s) { return (s.*field).Lang; },
+          [field](S& s, std::string v) { (s.*field).Lang = std::move(v); }, "", read));
+    }
+    k.push_back(Key("SavePaths", &S::FSavePath, true));
+    k.push_back(CustomKey<S>(
+        "_CUSTOM_",
+        [](S& s, const pugi::xml_node& Node) {
+          s.CustomPaths.clear();
+          for (const pugi::xml_node& child : Node.child("_CUSTOM_").children()) {
+            if (child.type() != pugi::node_element)
+              continue;
+            auto entry = std::make_unique<TMvrParamsPath>();
+            entry->SetPath(ReadSettingString(child, "Path", ""));
+            entry->Descr = ReadSettingString(child, "Descr", "");
+            entry->Ext = ReadSettingString(child, "Ext", "");
+            s.CustomPaths.push_back(std::move(entry));
+          }
+        },
+        [](const S& s, pugi::xml_node Node) {
+          pugi::xml_node custom = Node.append_child("_CUSTOM_");
+          for (const auto& entry : s.CustomPaths) {
+            pugi::xml_node item = custom.append_child("Path");
+            WriteSettingString(item, "Path", entry->GetPath());
+            WriteSettingString(item, "Descr", entry->Descr);
+            WriteSettingString(item, "Ext", entry->Ext);
+          }
+        }));
+    return k;
+  }();
+  return keys;
+}
+
 void TMvrParamsPaths::LoadFromXml(const pugi::xml_node& Node)
 {
   // Without a node every key is absent: each entry gets its default folder.
-  pugi::xml_document empty;
-  const pugi::xml_node node = Node ? Node : empty.append_child("Paths");
-  LastActiveDescr = ReadSettingString(node, "LastActive", LastActiveDescr);
-  for (const TKindEntry& kind : Kinds) {
-    TMvrParamsPath& entry = this->*kind.Field;
-    if (&entry == &MtBase)
-      MtBase.SetPath(ReadSettingString(node, kind.Key, ""));
-    else
-      ReadPathEntry(entry, node, kind.Key);
-  }
-  FSavePath = ReadSettingBool(node, "SavePaths", true);
-  CustomPaths.clear();
-  pugi::xml_node custom = node.child("_CUSTOM_");
-  for (const pugi::xml_node& child : custom.children()) {
-    if (child.type() != pugi::node_element)
-      continue;
-    auto entry = std::make_unique<TMvrParamsPath>();
-    entry->SetPath(ReadSettingString(child, "Path", ""));
-    entry->Descr = ReadSettingString(child, "Descr", "");
-    entry->Ext = ReadSettingString(child, "Ext", "");
-    CustomPaths.push_back(std::move(entry));
-  }
-}
-
-void TMvrParamsPaths::WritePathEntry(const TMvrParamsPath& Entry, pugi::xml_node Node, const char* Key)
-{
-  const std::string key = Key;
-  WriteSettingString(Node, Key, Entry.RealPath());
-  WriteSettingString(Node, (key + "_ext").c_str(), Entry.Ext);
-  WriteSettingString(Node, (key + "_descr").c_str(), Entry.Descr);
-  WriteSettingString(Node, (key + "_lang").c_str(), Entry.Lang);
+  LoadSettingKeys(Keys(), *this, Node);
 }
 
 void TMvrParamsPaths::SaveToXml(pugi::xml_node Node) const
 {
   RemoveChildElements(Node);
-  WriteSettingString(Node, "LastActive", LastActiveDescr);
-  for (const TKindEntry& kind : Kinds)
-    WritePathEntry(this->*kind.Field, Node, kind.Key);
-  WriteSettingBool(Node, "SavePaths", FSavePath);
-  pugi::xml_node custom = Node.append_child("_CUSTOM_");
-  for (const auto& entry : CustomPaths) {
-    pugi::xml_node item = custom.append_child("Path");
-    WriteSettingString(item, "Path", entry->GetPath());
-    WriteSettingString(item, "Descr", entry->Descr);
-    WriteSettingString(item, "Ext", entry->Ext);
-  }
+  SaveSettingKeys(Keys(), *this, Node);
 }

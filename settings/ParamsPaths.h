@@ -4,6 +4,8 @@
 // is stored relative ("./" and the rest) so that a moved installation keeps it.
 #pragma once
 
+#include "settings/SettingKeys.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
@@ -88,6 +90,9 @@ public:
   void GTTranslate(bool Force);
   // Paths of the kind entries and the save-folder switch.
   void Assign(const TMvrParamsPaths& Value);
+  // Each kind of document has four keys: its folder ("Path…") and the "_ext",
+  // "_descr" and "_lang" of its entry.
+  static const TSettingKeys<TMvrParamsPaths>& Keys();
   void LoadFromXml(const pugi::xml_node& Node);
   void SaveToXml(pugi::xml_node Node) const;
 
@@ -104,8 +109,8 @@ public:
   std::string GetOffcutsPath() override { return ObrAndZag.GetPath(); }
 
 private:
+  // Reads the folder of a kind; a folder that does not exist gets the kind's default.
   void ReadPathEntry(TMvrParamsPath& Entry, const pugi::xml_node& Node, const char* Key);
-  static void WritePathEntry(const TMvrParamsPath& Entry, pugi::xml_node Node, const char* Key);
 
   std::string FEXE;
   std::string FDocSet;

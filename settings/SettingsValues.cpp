@@ -50,35 +50,9 @@ int Base64Value(char c)
 
 } // namespace
 
-pugi::xml_node FindOrCreateChild(pugi::xml_node Node, const char* Name)
-{
-  pugi::xml_node child = Node.child(Name);
-  if (!child)
-    child = Node.append_child(Name);
-  return child;
-}
-
-void RemoveChildElements(pugi::xml_node Node)
-{
-  for (pugi::xml_node c = Node.first_child(); c;) {
-    pugi::xml_node next = c.next_sibling();
-    if (c.type() == pugi::node_element)
-      Node.remove_child(c);
-    c = next;
-  }
-}
-
-const char* SettingText(const pugi::xml_node& Node, const char* Name)
-{
-  const pugi::xml_node child = Node.child(Name);
-  if (!child)
-    return nullptr;
-  return child.child_value();
-}
-
 bool ReadSettingBool(const pugi::xml_node& Node, const char* Name, bool Default)
 {
-  const char* text = SettingText(Node, Name);
+  const char* text = XmlChildText(Node, Name);
   if (!text)
     return Default;
   switch (*text) {
@@ -132,7 +106,7 @@ bool ParseSettingInt(std::string_view Text, int64_t& Value)
 
 int64_t ReadSettingInt(const pugi::xml_node& Node, const char* Name, int64_t Default, int64_t Min, int64_t Max)
 {
-  const char* text = SettingText(Node, Name);
+  const char* text = XmlChildText(Node, Name);
   int64_t value = 0;
   if (!text || !ParseSettingInt(text, value) || value < Min || value > Max)
     return Default;
@@ -156,7 +130,7 @@ bool ParseSettingFloat(std::string_view Text, double& Value)
 
 double ReadSettingFloat(const pugi::xml_node& Node, const char* Name, double Default)
 {
-  const char* text = SettingText(Node, Name);
+  const char* text = XmlChildText(Node, Name);
   double value = 0;
   if (!text || !ParseSettingFloat(text, value))
     return Default;
@@ -165,20 +139,19 @@ double ReadSettingFloat(const pugi::xml_node& Node, const char* Name, double Def
 
 std::string ReadSettingString(const pugi::xml_node& Node, const char* Name, const std::string& Default)
 {
-  const char* text = SettingText(Node, Name);
-  return text ? std::string(text) : Default;
+  return XmlRead(Node, Name, Default);
 }
 
 TStringList ReadSettingLines(const pugi::xml_node& Node, const char* Name)
 {
-  const char* text = SettingText(Node, Name);
+  const char* text = XmlChildText(Node, Name);
   return text ? SplitLines(text) : TStringList{};
 }
 
 std::vector<uint8_t> ReadSettingBytes(const pugi::xml_node& Node, const char* Name)
 {
   std::vector<uint8_t> bytes;
-  const char* text = SettingText(Node, Name);
+  const char* text = XmlChildText(Node, Name);
   if (!text || !DecodeBase64(text, bytes))
     bytes.clear();
   return bytes;
@@ -298,19 +271,6 @@ bool DecodeBase64(std::string_view Text, std::vector<uint8_t>& Bytes)
 void WriteSettingBytes(pugi::xml_node Node, const char* Name, const uint8_t* Data, size_t Size)
 {
   SetText(Node, Name, EncodeBase64(Data, Size));
-}
-
-void CopyXmlElement(const pugi::xml_node& Source, pugi::xml_node Target)
-{
-  while (pugi::xml_node c = Target.first_child())
-    Target.remove_child(c);
-  while (pugi::xml_attribute a = Target.first_attribute())
-    Target.remove_attribute(a);
-  Target.set_name(Source.name());
-  for (const pugi::xml_attribute& a : Source.attributes())
-    Target.append_attribute(a.name()).set_value(a.value());
-  for (const pugi::xml_node& c : Source.children())
-    Target.append_copy(c);
 }
 
 bool SameFileName(std::string_view A, std::string_view B)

@@ -1,5 +1,5 @@
 // Values of the settings files: every value is a child element whose text is the
-// value. Booleans "Y"/"N", integers in decimal, marked colours as "$" and eight
+// value (the element access is that of services/XmlValues.h). Booleans "Y"/"N", integers in decimal, marked colours as "$" and eight
 // upper-case hexadecimal digits, floats with "." and 8 significant digits, lists as
 // lines ended by CR LF, byte buffers as Base64. A value that is absent, is no value
 // of its kind or does not fit its field reads as the default, so one bad value
@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/Color.h"
+#include "services/XmlValues.h"
 
 #include <pugixml.hpp>
 
@@ -17,14 +18,6 @@
 #include <vector>
 
 using TStringList = std::vector<std::string>;
-
-// The child element name; created (appended) when missing.
-pugi::xml_node FindOrCreateChild(pugi::xml_node Node, const char* Name);
-// Removes every child element (attributes and the node's own text stay).
-void RemoveChildElements(pugi::xml_node Node);
-
-// Element text of the child name; nullptr when the child is absent.
-const char* SettingText(const pugi::xml_node& Node, const char* Name);
 
 bool ReadSettingBool(const pugi::xml_node& Node, const char* Name, bool Default);
 // Decimal, or hexadecimal after "$"; Default when absent, no integer or outside Min..Max.
@@ -69,9 +62,6 @@ std::string JoinLines(const TStringList& Lines);
 TStringList SplitLines(std::string_view Text);
 std::string EncodeBase64(const uint8_t* Data, size_t Size);
 bool DecodeBase64(std::string_view Text, std::vector<uint8_t>& Bytes);
-
-// Deep copy of Source's element content (name, text, attributes, children) into Target.
-void CopyXmlElement(const pugi::xml_node& Source, pugi::xml_node Target);
 
 // Comparison of file names and paths without regard to case (any script).
 bool SameFileName(std::string_view A, std::string_view B);

@@ -14,6 +14,7 @@
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -868,13 +869,22 @@ TEST(Element2D, DrawingEndsThePrimitiveWhenInterrupted)
 
 TEST(Element2D, DrawingWithoutATargetDoesNothing)
 {
-  ASSERT_EQ(CurrentDraw2D(), nullptr);
+  // A target of another thread must see nothing of this thread's drawing, and a
+  // target removed here must see nothing drawn after its removal.
+  std::unique_ptr<TRecordingDraw2D> other;
+  std::thread([&] { other = std::make_unique<TRecordingDraw2D>(); }).join();
+  TRecordingDraw2D removed;
+  SetCurrentDraw2D(nullptr);
   Line({0, 0}, {1, 1})->Draw(0.1);
   Circle({0, 0}, 1)->Draw(0.1);
   T2DElemList list;
   list.AddRectangle(1, 1);
   list.Draw(0.1);
-  SUCCEED();
+  EXPECT_TRUE(removed.Primitives.empty());
+  EXPECT_TRUE(other->Primitives.empty());
+  SetCurrentDraw2D(&removed);
+  list.Draw(0.1);
+  EXPECT_EQ(removed.Primitives.size(), 4u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "kernel3d/XBS3D.h"
 #include "kernel3d/Xml3D.h"
 #include "persistence/Stream.h"
+#include "persistence/XBSError.h"
 #include "persistence/ZlibStream.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +328,115 @@ TEST(XmlForms, RestoreIDTakesTheStoredIdentity)
   EXPECT_NE(other.Model()->GetObjectByIndex(1)->UID(), layer->UID());
   // The XML reader leaves the old identity alone.
   EXPECT_EQ(other.Model()->GetObjectByIndex(1)->OldUID(), 0);
+}
+
+// ---- nesting depth of XML documents ----
+
+// A model holding Levels lists, each inside the one before; the innermost is empty.
+// The deepest element, that list's "Objs", lies 2 * Levels + 2 levels deep.
+std::string NestedListsText(int Levels)
+{
+  std::string text = "<Document><Model>";
+  for (int i = 0; i < Levels; ++i) {
+    text += "<Obj><Type>List</Type><Objs>";
+  }
+  for (int i = 0; i < Levels; ++i) {
+    text += "</Objs></Obj>";
+  }
+  return text + "</Model></Document>";
+}
+
+// The bytes of the text in the plain or the compressed form.
+std::string DocumentBytes(const std::string& Text, bool Compress)
+{
+  if (!Compress) {
+    return Text;
+  }
+  TMemoryStream bytes;
+  bytes.WriteBuffer(TXml3D::CompressedMagic, 4);
+  TZCompressionStream zip(bytes);
+  zip.WriteBuffer(Text.data(), static_cast<int64_t>(Text.size()));
+  zip.Finish();
+  return bytes.AsByteString();
+}
+
+int ListDepth(const T3DObjectList* List)
+{
+  int depth = 0;
+  while (List->Count() > 0) {
+    List = List->GetObjectByIndex(0)->AsList();
+    ++depth;
+  }
+  return depth;
+}
+
+struct TNestingCase {
+  const char* Name;
+  int Levels;
+  bool Compress;
+  bool Loads;
+  friend void PrintTo(const TNestingCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+// The XBS documents' limit holds for XML as well: no element deeper than 4096 levels.
+const TNestingCase NestingCases[] = {
+    {"AtTheLimit", (XBSMaxDepth - 2) / 2, false, true},
+    {"AtTheLimitCompressed", (XBSMaxDepth - 2) / 2, true, true},
+    {"OneBeyond", (XBSMaxDepth - 2) / 2 + 1, false, false},
+    {"FarBeyond", 27000, false, false},
+    {"FarBeyondCompressed", 27000, true, false},
+};
+
+class XmlNesting : public testing::TestWithParam<TNestingCase> {};
+
+TEST_P(XmlNesting, DeepListsLoadUpToTheLimitAndBeyondItFailClearly)
+{
+  Register3DClasses();
+  const TNestingCase& c = GetParam();
+  TMemoryStream bytes(DocumentBytes(NestedListsText(c.Levels), c.Compress));
+  TDesigner3D ds;
+  TXml3D read(&ds);
+  read.LoadFromStream(bytes);
+  if (c.Loads) {
+    read.LoadList(read.GetModelNode(), ds.Model());
+    EXPECT_EQ(ListDepth(ds.Model()), c.Levels);
+    return;
+  }
+  try {
+    read.LoadList(read.GetModelNode(), ds.Model());
+    FAIL() << "loaded";
+  } catch (const EReadError& e) {
+    EXPECT_STREQ(e.what(), "XML objects nested deeper than 4096 levels");
+  }
+  // Everything up to the limit was read; the reader takes nothing beyond it.
+  EXPECT_EQ(ListDepth(ds.Model()), (XBSMaxDepth - 2) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, XmlNesting, testing::ValuesIn(NestingCases),
+                         [](const testing::TestParamInfo<TNestingCase>& i) { return std::string(i.param.Name); });
+
+// A document put together in memory is read under the same limit, wherever the reading
+// starts.
+TEST(XmlNestingInMemory, LimitCountsFromTheRootElementWhereverReadingStarts)
+{
+  Register3DClasses();
+  TDesigner3D ds;
+  TXml3D doc(&ds, "Document");
+  pugi::xml_node parent = doc.GetModelNode();
+  // Objects at depths 3, 5, ... 4095 fit; one more would hold its values at 4098.
+  for (int depth = 3; depth <= XBSMaxDepth + 1; depth += 2) {
+    pugi::xml_node obj = parent.append_child("Obj");
+    obj.append_child("Type").text().set("List");
+    parent = obj.append_child("Objs");
+  }
+  // Reading from the middle of the tree: the tenth list's "Objs", 22 levels deep.
+  pugi::xml_node deep = doc.GetModelNode();
+  for (int i = 0; i < 10; ++i) {
+    deep = deep.child("Obj").child("Objs");
+  }
+  ASSERT_TRUE(deep);
+  EXPECT_THROW(doc.LoadList(deep, ds.Model()), EReadError);
+  EXPECT_EQ(ListDepth(ds.Model()), (XBSMaxDepth - 22) / 2);
 }
 
 // ---- loose lists with global placements ----

@@ -1,6 +1,7 @@
 #include "kernel3d/Font3D.h"
 #include "kernel3d/Font3DError.h"
 #include "kernel3d/ProgramResources.h"
+#include "persistence/TempFile.h"
 
 #include <gtest/gtest.h>
 
@@ -261,7 +262,8 @@ TEST(Font3D, SaveAndLoadRoundsToTwoDigits)
   font.GetSymbol('x')->Lines().Add(1.0f, -0.25f);
   font.GetSymbol('x')->Lines().Add(5.0f, 5.0f);  // an odd point is not written
   font.GetSpcSymbol(7)->SetIncX(2.5);
-  const std::string path = testing::TempDir() + "/font3d_test.xml";
+  const TTempFolder folder("kd_font_");
+  const std::string path = folder.PathOf("font3d_test.xml");
   font.SaveToFile(path);
   TFont3D back;
   back.LoadFromFile(path);

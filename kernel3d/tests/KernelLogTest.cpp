@@ -1,4 +1,5 @@
 #include "kernel3d/MeshFilling.h"
+#include "persistence/TempFile.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,10 @@ std::string ReadAll(const std::filesystem::path& p)
 
 class KernelLog : public testing::Test {
 protected:
-  std::filesystem::path Path = std::filesystem::path(testing::TempDir()) / "kernel3d_testDS.log";
-  void SetUp() override { std::filesystem::remove(Path); }
-  void TearDown() override
-  {
-    CloseDSLog();
-    std::filesystem::remove(Path);
-  }
+  // A folder of each test's own: the test programs run side by side.
+  TTempFolder Folder{"kernel3d_log_"};
+  std::filesystem::path Path = Folder.PathOf("kernel3d_testDS.log");
+  void TearDown() override { CloseDSLog(); }
 };
 
 TEST_F(KernelLog, WithoutTheFileNothingIsWritten)

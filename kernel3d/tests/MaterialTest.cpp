@@ -1,12 +1,14 @@
 #include "kernel3d/Material.h"
 #include "kernel3d/tests/StoreBytes.h"
 #include "persistence/ExStream.h"
+#include "persistence/TempFile.h"
 #include "persistence/XBSDoc.h"
 #include "persistence/XBSNode.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <ostream>
 #include <sstream>
 
 namespace {
@@ -30,13 +32,14 @@ void FillSample(TMaterial& m)
   m.SetAngle(90);
 }
 
+// The fourth texture value repeats TexDY; TexSY (400) has no place in the record.
 Bytes SampleRecord()
 {
   return Cat({TBool(true), TInt(0x123456), TStr("wood.jpg"), TDbl(0.75), TDbl(0.25), TDbl(0.5), TDbl(2), TDbl(1),
-              TBool(true), TBool(false), TDbl(10), TDbl(20), TDbl(300), TDbl(400), TDbl(90)});
+              TBool(true), TBool(false), TDbl(10), TDbl(20), TDbl(300), TDbl(20), TDbl(90)});
 }
 
-TEST(MaterialStore, TaggedRecordHoldsTexSYInTheFourthTextureValue)
+TEST(MaterialStore, TaggedRecordRepeatsTexDYInTheFourthTextureValue)
 {
   TMaterial m("Oak");
   FillSample(m);
@@ -47,8 +50,8 @@ TEST(MaterialStore, TaggedRecordHoldsTexSYInTheFourthTextureValue)
   s.MemStream().SetPosition(0);
   TMaterial r("Copy");
   r.LoadFrom(s);
-  EXPECT_FLOAT_EQ(r.TexSY(), 400);
   EXPECT_FLOAT_EQ(r.TexDY(), 20);
+  EXPECT_FLOAT_EQ(r.TexSY(), 1000);
   EXPECT_FLOAT_EQ(r.Angle(), 90);
   EXPECT_EQ(r.Path(), "wood.jpg");
 }
@@ -59,7 +62,8 @@ TEST(MaterialStore, ListGoldenBytesAndRoundTrip)
   FillSample(*list.AddMaterial("Oak"));
   TExMemStream s;
   list.SaveToStream(s);
-  const Bytes expected = Cat({TStr("Materials"), TInt(2), TInt(1), TStr("Oak"), B({0xF3}), SampleRecord(),
+  // TexSY follows the record inside its section.
+  const Bytes expected = Cat({TStr("Materials"), TInt(1), TInt(1), TStr("Oak"), B({0xF3}), SampleRecord(), TDbl(400),
                               TBool(false), B({0xF4})});
   EXPECT_EQ(s.MemStream().Bytes(), expected);
 
@@ -69,29 +73,99 @@ TEST(MaterialStore, ListGoldenBytesAndRoundTrip)
   TMaterial* r = back.Find("Oak");
   ASSERT_NE(r, nullptr);
   EXPECT_FLOAT_EQ(r->TexSY(), 400);
+  EXPECT_FLOAT_EQ(r->TexDY(), 20);
   EXPECT_FLOAT_EQ(r->TexSX(), 300);
+  EXPECT_FLOAT_EQ(r->Angle(), 90);
   EXPECT_EQ(r->DiffuseColor(), 0x123456);
   EXPECT_TRUE(r->Retry());
 }
 
-TEST(MaterialStore, VersionOneListsKeepTexSYOfTheMaterial)
+// A reader that knows only the record takes its fourth texture value as TexDY and
+// passes over the rest of the section.
+TEST(MaterialStore, ReadersOfTheRecordAlonePassOverTexSY)
 {
-  // Older lists repeat TexDY where TexSY belongs.
-  const Bytes old = Cat({TStr("Materials"), TInt(1), TInt(1), TStr("Oak"), B({0xF3}),
-                         Cat({TBool(false), TInt(5), TStr(""), TDbl(0.5), TDbl(0), TDbl(0), TDbl(0), TDbl(0),
-                              TBool(false), TBool(false), TDbl(1), TDbl(2), TDbl(3), TDbl(2), TDbl(0)}),
-                         TBool(false), B({0xF4})});
+  TMaterialList list;
+  FillSample(*list.AddMaterial("Oak"));
+  list.AddMaterial("Pine")->SetTexDY(5);
   TExMemStream s;
-  s.MemStream().WriteBuffer(old.data(), static_cast<int64_t>(old.size()));
+  list.SaveToStream(s);
+
+  s.MemStream().SetPosition(0);
+  ASSERT_EQ(s.ReadString(), "Materials");
+  ASSERT_EQ(s.ReadInteger(), 1);
+  ASSERT_EQ(s.ReadInteger(), 2);
+  const double texDY[] = {20, 5};
+  for (double dy : texDY) {
+    s.ReadString();
+    s.ReadBegin();
+    s.ReadBool();
+    s.ReadInteger();
+    s.ReadString();
+    for (int i = 0; i < 5; ++i) {
+      s.ReadDouble();
+    }
+    s.ReadBool();
+    s.ReadBool();
+    s.ReadDouble();
+    EXPECT_DOUBLE_EQ(s.ReadDouble(), dy);
+    s.ReadDouble();
+    EXPECT_DOUBLE_EQ(s.ReadDouble(), dy);
+    s.ReadDouble();
+    s.SkipUpToTheEnd(false);
+  }
+  EXPECT_TRUE(s.Eof());
+}
+
+struct TStoredTexSYCase {
+  const char* Name;
+  int32_t Version;
+  double Fourth;
+  // Nothing after the record when negative.
+  double Appended;
+  float TexDY, TexSY;
+  friend void PrintTo(const TStoredTexSYCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+// Every record has TexDY 2 in the second texture value.
+const TStoredTexSYCase StoredTexSYCases[] = {
+    // The material keeps the TexSY it had.
+    {"RecordAlone", 1, 2, -1, 2, 1000},
+    {"RecordAndTexSY", 1, 2, 7, 2, 7},
+    // Lists of version 2 held TexSY in place of the repeated TexDY.
+    {"VersionTwoRecord", 2, 7, -1, 2, 7},
+};
+
+class MaterialStoredTexSY : public testing::TestWithParam<TStoredTexSYCase> {};
+
+TEST_P(MaterialStoredTexSY, ListReadsTexSYWhereItsWriterPutIt)
+{
+  const TStoredTexSYCase& c = GetParam();
+  const Bytes record = Cat({TBool(false), TInt(5), TStr(""), TDbl(0.5), TDbl(0), TDbl(0), TDbl(0), TDbl(0),
+                            TBool(false), TBool(false), TDbl(1), TDbl(2), TDbl(3), TDbl(c.Fourth), TDbl(45)});
+  const Bytes appended = c.Appended < 0 ? Bytes() : TDbl(c.Appended);
+  const Bytes stored = Cat({TStr("Materials"), TInt(c.Version), TInt(2), TStr("Oak"), B({0xF3}), record, appended,
+                            TBool(false), B({0xF4}), TStr("Pine"), B({0xF3}), record, appended, TBool(false),
+                            B({0xF4})});
+  TExMemStream s;
+  s.MemStream().WriteBuffer(stored.data(), static_cast<int64_t>(stored.size()));
   s.MemStream().SetPosition(0);
   TMaterialList list;
   list.LoadFromStream(s);
-  TMaterial* m = list.Find("Oak");
-  ASSERT_NE(m, nullptr);
-  EXPECT_FLOAT_EQ(m->TexDY(), 2);
-  EXPECT_FLOAT_EQ(m->TexSX(), 3);
-  EXPECT_FLOAT_EQ(m->TexSY(), 1000);
+  EXPECT_TRUE(s.Eof());
+  for (const char* name : {"Oak", "Pine"}) {
+    TMaterial* m = list.Find(name);
+    ASSERT_NE(m, nullptr) << name;
+    EXPECT_FLOAT_EQ(m->TexDX(), 1);
+    EXPECT_FLOAT_EQ(m->TexDY(), c.TexDY);
+    EXPECT_FLOAT_EQ(m->TexSX(), 3);
+    EXPECT_FLOAT_EQ(m->TexSY(), c.TexSY);
+    EXPECT_FLOAT_EQ(m->Angle(), 45);
+    EXPECT_EQ(m->DiffuseColor(), 5);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, MaterialStoredTexSY, testing::ValuesIn(StoredTexSYCases),
+                         [](const testing::TestParamInfo<TStoredTexSYCase>& i) { return std::string(i.param.Name); });
 
 TEST(MaterialStore, WrongSignatureIsAnError)
 {
@@ -203,14 +277,15 @@ TEST(MaterialList, EmptyNameIsNonameAndUpdatesSilenceOnAdd)
 
 TEST(MaterialList, FileOfAnotherKindReturnsFalse)
 {
-  const std::string path = testing::TempDir() + "/not_materials.bin";
+  const TTempFolder folder("kd_materials_");
+  const std::string path = folder.PathOf("not_materials.bin");
   {
     TExFileStream s(path, fmCreate);
     s.WriteString("Material");
   }
   TMaterialList list;
   EXPECT_FALSE(list.LoadFromFile(path));
-  EXPECT_FALSE(list.LoadFromFile(testing::TempDir() + "/missing/none.bin"));
+  EXPECT_FALSE(list.LoadFromFile(folder.PathOf("missing/none.bin")));
   FillSample(*list.AddMaterial("Oak"));
   ASSERT_TRUE(list.SaveToFileXml(path + ".xml"));
   TMaterialList back;

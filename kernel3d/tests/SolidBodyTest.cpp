@@ -99,9 +99,8 @@ protected:
   void SetUp() override
   {
     Register3DClasses();
-    TDesigner3D::C3DLoader = [] { return true; };
+    DS.SetC3DLoader([] { return true; });
   }
-  void TearDown() override { TDesigner3D::C3DLoader = nullptr; }
 
   TDesigner3D DS;
   TSolidBody* Body = TObject3D::CreateOwned<TSolidBody>(DS.Model());

@@ -1,6 +1,7 @@
 // The solid kernel loader against recording stand-in libraries installed into temporary
 // kernel folders, and the kernel objects called through their operation tables.
 #include "kernel3d/SolidKernelLoader.h"
+#include "persistence/TempFile.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,7 @@ namespace {
 // A fresh temporary folder; Folder() is its "C3D" subfolder, not created until asked.
 class TKernelFolder {
 public:
-  TKernelFolder()
-  {
-    std::string pattern = (fs::temp_directory_path() / "kd-c3d-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-      throw std::runtime_error("no temporary folder");
-    FRoot = pattern;
-  }
-  ~TKernelFolder()
-  {
-    std::error_code error;
-    fs::remove_all(FRoot, error);
-  }
-  TKernelFolder(const TKernelFolder&) = delete;
-  TKernelFolder& operator=(const TKernelFolder&) = delete;
+  TKernelFolder() : FTemp("kd-c3d-"), FRoot(FTemp.Path()) {}
 
   const fs::path& Root() const { return FRoot; }
   std::string Folder() const { return (FRoot / "C3D").string() + "/"; }
@@ -56,6 +44,7 @@ public:
   }
 
 private:
+  TTempFolder FTemp;
   fs::path FRoot;
 };
 

@@ -261,12 +261,14 @@ TEST(Designer, ExternalKernelMissingLeavesTheFlagOff)
   (void)box;
   ds.SetC3D(true);
   EXPECT_FALSE(ds.C3D());
-  TDesigner3D::C3DLoader = [] { return true; };
+  ds.SetC3DLoader([] { return true; });
   ds.SetC3D(true);
   EXPECT_TRUE(ds.C3D());
   ds.SetC3D(false);
   EXPECT_FALSE(ds.C3D());
-  TDesigner3D::C3DLoader = nullptr;
+  TDesigner3D other;
+  other.SetC3D(true); // the loader belongs to the designer it was given to
+  EXPECT_FALSE(other.C3D());
 }
 
 struct TNumberCase {

@@ -1,11 +1,13 @@
 // The application environment, its user settings, multicast events and the registered
 // message broadcast between instances.
 #include "persistence/AppEnvironment.h"
+#include "persistence/TempFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -180,18 +182,17 @@ class AppEnvironmentFiles : public testing::Test {
 protected:
   void SetUp() override
   {
-    Dir = std::filesystem::temp_directory_path() /
-          ("kd_env_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
+    Scratch = std::make_unique<TTempFolder>("kd_env_");
+    Dir = Scratch->Path();
     File = (Dir / "Environment.xbs").string();
     DispatchPostedMessages(); // nothing left over from other tests
   }
   void TearDown() override
   {
     DispatchPostedMessages();
-    std::filesystem::remove_all(Dir);
+    Scratch.reset();
   }
+  std::unique_ptr<TTempFolder> Scratch;
   std::filesystem::path Dir;
   std::string File;
 };

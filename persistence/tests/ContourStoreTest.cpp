@@ -75,6 +75,15 @@ int NestingDepth(const T2DElemList& list)
   return depth;
 }
 
+// Depth nested lists, one inside the other, in List; the innermost holds a line.
+void AddChain(T2DElemList& list, int depth)
+{
+  T2DElemList* l = &list;
+  for (int i = 0; i < depth; ++i)
+    l = l->AddNewList();
+  l->AddLine(0, 0, 1, 1);
+}
+
 // A circle (Dir true), a nested list of two lines, an arc and an ellipse.
 void FillMixed(T2DElemList& list)
 {
@@ -301,7 +310,7 @@ TEST(ContourStream, WrongTagRaisesAndKeepsWhatWasRead)
   EXPECT_TRUE(list.GetObjects(0)->IsLine());
 }
 
-TEST(ContourStream, DeepNestingDoesNotExhaustTheStack)
+TEST(ContourStream, DeepNestingRaisesWithoutExhaustingTheStack)
 {
   TExMemStream s;
   for (int i = 0; i < 100000; ++i) {
@@ -310,11 +319,64 @@ TEST(ContourStream, DeepNestingDoesNotExhaustTheStack)
   }
   s.Restart();
   T2DElemList list;
-  // Nesting beyond the readers' limit counts as an unknown code there; the outer lists
-  // have read their one element each.
-  EXPECT_EQ(LoadElemListFromStream(s, list, true), 0);
-  EXPECT_EQ(NestingDepth(list), 256);
-  EXPECT_FALSE(s.Eof());
+  EXPECT_THROW(LoadElemListFromStream(s, list, true), ERWError);
+  EXPECT_EQ(NestingDepth(list), 256) << "what was read before stays";
+}
+
+// A chain of Depth nested lists followed by a line at the top level, by hand.
+void WriteChainByHand(TExStream& s, int depth)
+{
+  s.WriteInteger(2);
+  for (int i = 0; i < depth; ++i) {
+    s.WriteByte(32);
+    s.WriteInteger(i + 1 < depth ? 1 : 0);
+  }
+  s.WriteByte(16);
+  s.WritePoint({5, 5});
+  s.WritePoint({6, 6});
+}
+
+TEST(ContourStream, NestingLimit)
+{
+  for (const int depth : {255, 256}) {
+    T2DElemList list;
+    AddChain(list, depth);
+    list.AddLine(5, 5, 6, 6);
+    TExMemStream s;
+    SaveElemListToStream(s, list);
+    s.Restart();
+    T2DElemList back;
+    EXPECT_EQ(LoadElemListFromStream(s, back, true), 0) << depth;
+    EXPECT_EQ(Describe(back), Describe(list)) << depth;
+    EXPECT_TRUE(s.Eof()) << depth;
+  }
+  T2DElemList tooDeep;
+  AddChain(tooDeep, 257);
+  TExMemStream s;
+  EXPECT_THROW(SaveElemListToStream(s, tooDeep), ERWError);
+  EXPECT_EQ(s.MemStream().GetSize(), 0) << "nothing of the contour is written";
+}
+
+TEST(ContourStream, ReadingNestingBeyondTheLimitRaises)
+{
+  TExMemStream fits;
+  WriteChainByHand(fits, 256);
+  fits.Restart();
+  T2DElemList list;
+  EXPECT_EQ(LoadElemListFromStream(fits, list, true), 0);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(NestingDepth(list.GetObjects(0)->AsList()), 255);
+  EXPECT_TRUE(list.GetObjects(1)->IsLine());
+
+  TExMemStream deeper;
+  WriteChainByHand(deeper, 257);
+  deeper.Restart();
+  try {
+    LoadElemListFromStream(deeper, list, true);
+    ADD_FAILURE() << "no error";
+  } catch (const ERWError& e) {
+    EXPECT_STREQ(e.what(), "Contour nested deeper than 256 lists");
+  }
 }
 
 // --- XBS raw data ---------------------------------------------------------------------
@@ -340,21 +402,25 @@ TEST_F(ContourXBS, LineWithoutColour)
   EXPECT_EQ(node->GetDataSize(), 37u);
 }
 
-TEST_F(ContourXBS, LineWithAColourRecord)
+TEST_F(ContourXBS, LineWithAColourBlock)
 {
   list.AddLine(1, 2, 3, 4)->SetColor(255);
-  EXPECT_EQ(Save(list), Cat({I32(1), B({0x90}), I32(255), Bytes(16, 0), F64({1, 2, 3, 4})}));
+  const Bytes data = Save(list);
+  EXPECT_EQ(data, B({1, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0x08,
+                     0x40, 0, 0, 0, 0, 0, 0, 0x10, 0x40, 0xFF, 0, 0, 0}));
+  EXPECT_EQ(data.size(), 41u);
   T2DElemList back;
   LoadElemListFromXBS(node, back, true);
   EXPECT_EQ(Describe(back), "L 1,2 3,4 #255\n");
 }
 
-TEST_F(ContourXBS, ColourBlockOfOlderFilesIsRead)
+TEST_F(ContourXBS, ColourRecordsOfAnEarlierWriterAreRead)
 {
-  SetData(Cat({I32(1), B({16}), F64({1, 2, 3, 4}), I32(255)}));
-  ASSERT_EQ(node->GetDataSize(), 41u);
+  // A colour record after each coloured code, nested ones included, and no block.
+  SetData(Cat({I32(2), B({0x90}), I32(255), Bytes(16, 0), F64({1, 2, 3, 4}), B({0xA0}), I32(6), Bytes(16, 0), I32(1),
+               B({0x92}), I32(7), Bytes(16, 0), F64({0, 0, 1, 0, 0, 1}), B({1})}));
   LoadElemListFromXBS(node, list, true);
-  EXPECT_EQ(Describe(list), "L 1,2 3,4 #255\n");
+  EXPECT_EQ(Describe(list), "L 1,2 3,4 #255\n[ #6\n  A 0,0 1,0 0,1 ccw #7\n");
 }
 
 TEST_F(ContourXBS, ColourBlockGoesToTheElementsOfThisReading)
@@ -373,7 +439,17 @@ TEST_F(ContourXBS, ShortColourBlockLeavesTheRestUncoloured)
   EXPECT_EQ(Describe(list), "L 1,2 3,4 #9\nL 5,6 7,8\n");
 }
 
-TEST_F(ContourXBS, EveryColourStaysWithItsElement)
+TEST_F(ContourXBS, NestedColouredLineMakesTheBlockOfTheTopLevel)
+{
+  list.AddNewList()->AddLine(1, 2, 3, 4)->SetColor(255);
+  // The block holds the nested list's own colour, which is none; the line's is lost.
+  EXPECT_EQ(Save(list), Cat({I32(1), B({32}), I32(1), B({16}), F64({1, 2, 3, 4}), I32(0x1FFFFFFF)}));
+  T2DElemList back;
+  LoadElemListFromXBS(node, back, true);
+  EXPECT_EQ(Describe(back), "[\n  L 1,2 3,4\n");
+}
+
+TEST_F(ContourXBS, OnlyTopLevelColoursComeBack)
 {
   list.AddCircle(0, 0, 5)->SetColor(1);
   T2DElemList* sub = list.AddNewList();
@@ -383,11 +459,13 @@ TEST_F(ContourXBS, EveryColourStaysWithItsElement)
   T2DElemList* deeper = sub->AddNewList();
   deeper->AddLine(5, 5, 6, 6)->SetColor(4);
   list.AddLine(2, 2, 3, 3);
-  Save(list);
+  const Bytes data = Save(list);
+  // 4 + circle 25 + nested list (1 + 4 + arc 50 + line 33 + (1 + 4 + 33)) + line 33, then 3 colours
+  ASSERT_EQ(data.size(), 4u + 25 + 126 + 33 + 12);
+  EXPECT_EQ(Bytes(data.end() - 12, data.end()), Cat({I32(1), I32(2), I32(0x1FFFFFFF)}));
   T2DElemList back;
   LoadElemListFromXBS(node, back, true);
-  EXPECT_EQ(Describe(back), Describe(list));
-  EXPECT_EQ(Describe(back), "C 0,0 r5 cw #1\n[ #2\n  A 0,0 1,0 0,1 ccw #3\n  L 0,1 1,0\n  [\n    L 5,5 6,6 #4\nL 2,2 3,3\n");
+  EXPECT_EQ(Describe(back), "C 0,0 r5 cw #1\n[ #2\n  A 0,0 1,0 0,1 ccw\n  L 0,1 1,0\n  [\n    L 5,5 6,6\nL 2,2 3,3\n");
 }
 
 TEST_F(ContourXBS, RoundTripOfEveryKind)
@@ -406,7 +484,7 @@ TEST_F(ContourXBS, RoundTripOfEveryKind)
 TEST_F(ContourXBS, ArcAloneWithAColour)
 {
   list.AddArc({1, 0}, {0, 1}, {0, 0}, false)->SetColor(0x00FF00);
-  EXPECT_EQ(Save(list), Cat({I32(1), B({0x92}), I32(0x00FF00), Bytes(16, 0), F64({0, 0, 1, 0, 0, 1}), B({0})}));
+  EXPECT_EQ(Save(list), Cat({I32(1), B({18}), F64({0, 0, 1, 0, 0, 1}), B({0}), I32(0x00FF00)}));
 }
 
 TEST_F(ContourXBS, EmptyData)
@@ -473,7 +551,7 @@ const DamagedXBSCase DamagedXBSCases[] = {
 INSTANTIATE_TEST_SUITE_P(Data, ContourXBSDamaged, testing::ValuesIn(DamagedXBSCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(ContourXBS, DeepNestingStopsAtTheLimit)
+TEST_F(ContourXBS, DeepNestingRaisesWithoutExhaustingTheStack)
 {
   Bytes data;
   for (int i = 0; i < 100000; ++i) {
@@ -481,9 +559,56 @@ TEST_F(ContourXBS, DeepNestingStopsAtTheLimit)
     data.insert(data.end(), one.begin(), one.end());
   }
   SetData(data);
+  EXPECT_THROW(LoadElemListFromXBS(node, list, true), EReadError);
+  EXPECT_EQ(NestingDepth(list), 256) << "what was read before stays";
+}
+
+// A chain of Depth nested lists followed by a line at the top level, by hand.
+Bytes ChainByHand(int depth)
+{
+  Bytes data = I32(2);
+  for (int i = 0; i < depth; ++i) {
+    const Bytes level = Cat({B({32}), I32(i + 1 < depth ? 1 : 0)});
+    data.insert(data.end(), level.begin(), level.end());
+  }
+  const Bytes line = Cat({B({16}), F64({5, 5, 6, 6})});
+  data.insert(data.end(), line.begin(), line.end());
+  return data;
+}
+
+TEST_F(ContourXBS, NestingLimit)
+{
+  for (const int depth : {255, 256}) {
+    T2DElemList l;
+    AddChain(l, depth);
+    l.AddLine(5, 5, 6, 6)->SetColor(3);
+    Save(l);
+    T2DElemList back;
+    LoadElemListFromXBS(node, back, true);
+    EXPECT_EQ(Describe(back), Describe(l)) << depth;
+  }
+  const Bytes before = node->Data();
+  T2DElemList tooDeep;
+  AddChain(tooDeep, 257);
+  EXPECT_THROW(SaveElemListToXBS(*node, tooDeep), EWriteError);
+  EXPECT_EQ(node->Data(), before);
+}
+
+TEST_F(ContourXBS, ReadingNestingBeyondTheLimitRaises)
+{
+  SetData(ChainByHand(256));
   LoadElemListFromXBS(node, list, true);
-  EXPECT_EQ(NestingDepth(list), 256);
-  EXPECT_EQ(list.GetObjects(0)->Color(), ElementNoColor);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(NestingDepth(list.GetObjects(0)->AsList()), 255);
+  EXPECT_TRUE(list.GetObjects(1)->IsLine());
+
+  SetData(ChainByHand(257));
+  try {
+    LoadElemListFromXBS(node, list, true);
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& e) {
+    EXPECT_STREQ(e.what(), "Contour nested deeper than 256 lists");
+  }
 }
 
 }  // namespace

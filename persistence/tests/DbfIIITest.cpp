@@ -192,6 +192,21 @@ TEST_F(DbfFile, SaveReplacesAnExistingFileKeepingItsPermissions)
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+TEST_F(DbfFile, ReadOnlyTableIsKeptAndTheSaveAnswersFalseWithAMessage)
+{
+  std::string file = PathOf("t.dbf");
+  WriteWholeFile(file, {'o', 'l', 'd'});
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  TDbfIII table;
+  FillGolden(table);
+  std::vector<std::string> shown;
+  table.OnShowMessage = [&](const std::string& Text) { shown.push_back(Text); };
+  EXPECT_FALSE(table.SaveToFile(file));
+  EXPECT_THAT(shown, ::testing::ElementsAre("Файл занят другим приложением"));
+  EXPECT_EQ(ReadWholeFile(file), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+}
+
 // ---------------------------------------------------------------------------------------
 // Damaged files
 

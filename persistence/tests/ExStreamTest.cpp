@@ -1,11 +1,11 @@
 #include "persistence/ExStream.h"
+#include "persistence/TempFile.h"
 
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
-#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -563,7 +563,8 @@ TEST(ExStreamSection, ReadStreamIsNotWrittenBackIntoTheSource)
 
 TEST(ExFileStream, WritesAndReadsAFile)
 {
-  const auto path = std::filesystem::temp_directory_path() / ("exstream_" + std::to_string(::getpid()) + ".bin");
+  const TTempFolder folder("exstream_");
+  const std::filesystem::path path = folder.PathOf("file.bin");
   {
     TExFileStream w(path.string(), fmCreate);
     w.WriteSectionBegin("Z", 4, true);

@@ -446,6 +446,25 @@ TEST_F(CompoundFile, ReadOnlyOpeningRefusesChanges)
   EXPECT_EQ(stream->GetSize(), 13);
 }
 
+TEST_F(CompoundFile, ReadOnlyFileIsNotReplaced)
+{
+  std::string file = PathOf("ro.bln");
+  MakeSample(file);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  const std::vector<std::uint8_t> before = ReadWholeFile(file);
+  TStorageNode root;
+  root.IsFolder = true;
+  EXPECT_EQ(WriteCompoundFile(file, root), STG_E_ACCESSDENIED);
+  {
+    // Opened for writing (root may), the first change cannot reach the file.
+    TStorageFolder folder(file, ReadWriteExclusive, true);
+    EXPECT_FALSE(folder.Add("X", false));
+    EXPECT_EQ(folder.LastError(), STG_E_ACCESSDENIED);
+  }
+  EXPECT_EQ(ReadWholeFile(file), before);
+}
+
 TEST_F(CompoundFile, ShareModesKeepOutConflictingOpenings)
 {
   std::string file = PathOf("share.bln");

@@ -10,17 +10,13 @@ extern char** environ;
 
 void TScratchFolder::SetUp()
 {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kdtestXXXXXX").string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  ASSERT_NE(mkdtemp(name.data()), nullptr);
-  FFolder = name.data();
+  FScratch = std::make_unique<TTempFolder>("kdtest");
+  FFolder = FScratch->Path();
 }
 
 void TScratchFolder::TearDown()
 {
-  std::error_code ec;
-  std::filesystem::remove_all(FFolder, ec);
+  FScratch.reset();
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& FileName)

@@ -2,8 +2,11 @@
 // writes, and running a checker program without a shell.
 #pragma once
 
+#include "persistence/TempFile.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@ protected:
   void TearDown() override;
   std::string PathOf(const std::string& Name) const { return (FFolder / Name).string(); }
 
+  std::unique_ptr<TTempFolder> FScratch;
   std::filesystem::path FFolder;
 };
 

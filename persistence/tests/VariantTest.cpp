@@ -108,16 +108,6 @@ TEST(Variant, CompareAndEquality)
   EXPECT_TRUE(VarEquals(TVariant("3"), TVariant::Byte(3)));
 }
 
-TEST(TextCodecs, Utf16RoundTripKeepsLoneSurrogates)
-{
-  const std::u16string units = {u'A', 0x042F, 0xD83D, 0xDE00, 0xD800, u'z', 0xDC00};
-  const std::string utf8 = Utf16ToUtf8(units);
-  EXPECT_EQ(Utf8ToUtf16(utf8), units);
-  EXPECT_EQ(Utf16Length(utf8), units.size());
-  EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), (std::u16string{u'a', 0xFFFD, u'b'}));
-  EXPECT_EQ(Utf8ToUtf16("\xC0\x80"), (std::u16string{0xFFFD, 0xFFFD}));
-}
-
 TEST(TextCodecs, CodePageMatchesSystemTableAndKeepsEveryByte)
 {
   iconv_t cd = iconv_open("UTF-8", "CP1251");

@@ -1,14 +1,18 @@
 // The node and document operations: typed children, lookups, copies, comparisons,
 // passwords, the header table, load events and files.
 #include "persistence/XBSDoc.h"
+#include "persistence/TempFile.h"
 
 #include "XbsTestBytes.h"
 #include "persistence/TextCodecs.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -601,17 +605,15 @@ class XbsFiles : public testing::Test {
 protected:
   void SetUp() override
   {
-    Dir = std::filesystem::temp_directory_path() /
-          ("xbs_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
+    Scratch = std::make_unique<TTempFolder>("xbs_test_");
+    Dir = Scratch->Path();
   }
-  void TearDown() override { std::filesystem::remove_all(Dir); }
+  void TearDown() override { Scratch.reset(); }
   size_t FilesInDir() const
   {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(Dir), {}));
   }
+  std::unique_ptr<TTempFolder> Scratch;
   std::filesystem::path Dir;
 };
 
@@ -637,6 +639,27 @@ TEST_F(XbsFiles, FailedSaveLeavesOldFileAndNoTemporary)
   doc.SaveToFile(name);
   doc.NodeNew("bad")->SetValue(TVariant::Int64(1));
   EXPECT_THROW(doc.SaveToFile(name), EWriteError);
+  TXBSDoc loaded;
+  loaded.LoadFromFile(name);
+  EXPECT_EQ(loaded.ReadInteger("v"), 1);
+  EXPECT_EQ(FilesInDir(), 1u);
+}
+
+TEST_F(XbsFiles, ReadOnlyDocumentIsKeptAndTheSaveRaisesTheCreateError)
+{
+  const std::string name = (Dir / "doc.xbs").string();
+  TXBSDoc doc;
+  doc.WriteInteger("v", 1);
+  doc.SaveToFile(name);
+  std::filesystem::permissions(name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  doc.OverwriteInteger("v", 2);
+  try {
+    doc.SaveToFile(name);
+    ADD_FAILURE() << "no error";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + name + "\". " + std::strerror(EACCES));
+  }
   TXBSDoc loaded;
   loaded.LoadFromFile(name);
   EXPECT_EQ(loaded.ReadInteger("v"), 1);

@@ -1,6 +1,7 @@
 #include "persistence/XmlObject.h"
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -301,6 +302,18 @@ TEST_F(XmlObjListTest, NamedListRoundTripsThroughAFile)
   EXPECT_STREQ(doc.document_element().name(), "Presets");
   EXPECT_STREQ(doc.document_element().first_child().name(), "Preset");
   EXPECT_THROW(back.LoadFromFile(PathOf("none.xml")), EReadError);
+}
+
+TEST_F(XmlObjListTest, ReadOnlyFileIsKeptAndTheSaveRaises)
+{
+  const std::string file = PathOf("presets.xml");
+  WriteWholeFile(file, {'o', 'l', 'd'});
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  TPresetList list;
+  list.Add().Name = "new";
+  EXPECT_THROW(list.SaveToFile(file), EWriteError);
+  EXPECT_EQ(ReadWholeFile(file), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 }
 
 TEST_F(XmlObjListTest, ChildrenOfAnyNameBecomeItems)

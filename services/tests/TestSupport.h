@@ -9,16 +9,18 @@
 // Sets the decimal separator of the format settings for one test and puts the old one back.
 class TDecimalSeparatorScope {
 public:
-  explicit TDecimalSeparatorScope(char separator) : FOld(FormatSettings().DecimalSeparator)
+  explicit TDecimalSeparatorScope(char separator) : FOld(FormatSettings())
   {
-    FormatSettings().DecimalSeparator = separator;
+    TFormatSettings settings = FOld;
+    settings.DecimalSeparator = separator;
+    SetFormatSettings(settings);
   }
-  ~TDecimalSeparatorScope() { FormatSettings().DecimalSeparator = FOld; }
+  ~TDecimalSeparatorScope() { SetFormatSettings(FOld); }
   TDecimalSeparatorScope(const TDecimalSeparatorScope&) = delete;
   TDecimalSeparatorScope& operator=(const TDecimalSeparatorScope&) = delete;
 
 private:
-  char FOld;
+  TFormatSettings FOld;
 };
 
 // A readable test name from any text: letters and digits kept, the rest "_".

@@ -9,21 +9,46 @@ class DraftingSectionsTest : public TSettingsHome {};
 TEST_F(DraftingSectionsTest, LinesClampTypeAndThicknessAndCopyEntryTwo)
 {
   pugi::xml_document doc;
-  TMvrParamsLines lines;
+  TDraftingState drafting;
+  TMvrParamsLines lines(drafting);
   lines.LoadFromXml(ParseXml(doc, "<Lines><LineType>10</LineType><CustomLineThickness>0.005</CustomLineThickness>"
                                   "<LineColor2>255</LineColor2><LinesLayerColor2>N</LinesLayerColor2></Lines>"));
   EXPECT_EQ(1, lines.LineType);
   EXPECT_DOUBLE_EQ(2.0, lines.WidthCustom);
-  EXPECT_EQ(255, CurrentLineColor.Color);
-  EXPECT_FALSE(CurrentLineColor.PoSloy);
+  EXPECT_EQ(255, drafting.CurrentLineColor.Color);
+  EXPECT_FALSE(drafting.CurrentLineColor.PoSloy);
   lines.LoadFromXml(ParseXml(doc, "<Lines><CustomLineThickness>11</CustomLineThickness></Lines>"));
   EXPECT_DOUBLE_EQ(2.0, lines.WidthCustom);
+  // An absent colour keeps the one the entry has; its layer switch takes the default.
+  EXPECT_EQ(255, drafting.CurrentLineColor.Color);
+  EXPECT_TRUE(drafting.CurrentLineColor.PoSloy);
+}
+
+TEST_F(DraftingSectionsTest, OnlyTheColoursInUseAreStored)
+{
+  TDraftingState drafting;
+  drafting.LineColorCount = 3;
+  drafting.LineColors[2].Color = 7;
+  drafting.LineColors[3].Color = 8;
+  TMvrParamsLines lines(drafting);
+  pugi::xml_document doc;
+  pugi::xml_node node = doc.append_child("Lines");
+  lines.SaveToXml(node);
+  EXPECT_STREQ("7", node.child_value("LineColor2"));
+  EXPECT_FALSE(node.child("LineColor3"));
+  EXPECT_FALSE(node.child("LinesLayerColor3"));
+  node.child("LineColor2").text().set("5");
+  node.append_child("LineColor3").text().set("9");
+  lines.LoadFromXml(node);
+  EXPECT_EQ(5, drafting.LineColors[2].Color);
+  EXPECT_EQ(8, drafting.LineColors[3].Color);
 }
 
 TEST_F(DraftingSectionsTest, StepListsTakeDefaultsOnlyWhenEmpty)
 {
   pugi::xml_document doc;
-  TMvrParamsDrawing drawing;
+  TDraftingState drafting;
+  TMvrParamsDrawing drawing(drafting);
   drawing.LoadFromXml(ParseXml(doc, "<Drawings><Steps/><Scales>3</Scales><GridStep>0.001</GridStep>"
                                     "<ShowGrid>Y</ShowGrid></Drawings>"));
   EXPECT_EQ((TStringList{"10.0", "5.0", "1.0", "0.5", "0.1", "0.05", "0.01", "50.0", "20.0"}), drawing.MasStep);
@@ -63,16 +88,17 @@ class HatchLineStyle : public DraftingSectionsTest, public ::testing::WithParamI
 
 TEST_P(HatchLineStyle, BufferIsRestoredFromEitherSpelling)
 {
-  LineStyleBuffer.fill(0xEE);
+  TDraftingState drafting;
+  drafting.LineStyleBuffer.fill(0xEE);
   pugi::xml_document doc;
-  TMvrParamsShtrih().LoadFromXml(ParseXml(doc, GetParam().Xml));
+  TMvrParamsShtrih(drafting).LoadFromXml(ParseXml(doc, GetParam().Xml));
   std::array<uint8_t, 16> expected{};
   if (GetParam().Restored)
     for (int i = 0; i < 16; ++i)
       expected[size_t(i)] = uint8_t(i + 1);
   else
     expected.fill(0xEE);
-  EXPECT_EQ(expected, LineStyleBuffer);
+  EXPECT_EQ(expected, drafting.LineStyleBuffer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,15 +113,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DraftingSectionsTest, HatchSettersKeepDrawableValues)
 {
   pugi::xml_document doc;
-  TMvrParamsShtrih().LoadFromXml(ParseXml(doc, "<Hatch/>"));
-  EXPECT_EQ(1, ParStrih.TypStrihV);
-  EXPECT_DOUBLE_EQ(3.0, ParStrih.StepStrihV);
-  EXPECT_EQ(45, ParStrih.NaklStrihV);
-  TMvrParamsShtrih().LoadFromXml(
+  TDraftingState drafting;
+  drafting.ParStrih = {7, 8.0, 9};
+  TMvrParamsShtrih hatch(drafting);
+  hatch.LoadFromXml(ParseXml(doc, "<Hatch/>"));
+  EXPECT_EQ(1, drafting.ParStrih.TypStrihV);
+  EXPECT_DOUBLE_EQ(3.0, drafting.ParStrih.StepStrihV);
+  EXPECT_EQ(45, drafting.ParStrih.NaklStrihV);
+  hatch.LoadFromXml(
       ParseXml(doc, "<Hatch><ShtrihType>5</ShtrihType><ShtrihStep>20000</ShtrihStep><ShtrihAngle>-400</ShtrihAngle></Hatch>"));
-  EXPECT_EQ(5, ParStrih.TypStrihV);
-  EXPECT_DOUBLE_EQ(3.0, ParStrih.StepStrihV);
-  EXPECT_EQ(45, ParStrih.NaklStrihV);
+  EXPECT_EQ(5, drafting.ParStrih.TypStrihV);
+  EXPECT_DOUBLE_EQ(3.0, drafting.ParStrih.StepStrihV);
+  EXPECT_EQ(45, drafting.ParStrih.NaklStrihV);
+  hatch.LoadFromXml(ParseXml(doc, "<Hatch><ShtrihType>10</ShtrihType><ShtrihAngle>360</ShtrihAngle></Hatch>"));
+  EXPECT_EQ(1, drafting.ParStrih.TypStrihV);
+  EXPECT_EQ(360, drafting.ParStrih.NaklStrihV);
 }
 
 TEST_F(DraftingSectionsTest, TextHeightBeyondRangeOrNoNumberIsTheDefault)

@@ -4,6 +4,7 @@
 #include "settings/tests/SettingsTestSupport.h"
 
 #include "services/NumberText.h"
+#include "services/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,12 @@ TEST_F(GeneralSectionsTest, ColoursClampTheMarkSizeAndLayerColourFollowsBackgrou
                          TCase{"<Colors><LCSSize>11</LCSSize><LayerColor>255</LayerColor></Colors>", 3, 0},
                          TCase{"<Colors><LCSSize>10</LCSSize></Colors>", 10, 0}}) {
     pugi::xml_document doc;
-    TMvrParamsColors colors;
-    DefaultLayerColor = 123;
+    TDraftingState drafting;
+    TMvrParamsColors colors(drafting);
+    drafting.DefaultLayerColor = 123;
     colors.LoadFromXml(ParseXml(doc, c.Xml));
     EXPECT_EQ(c.Size, colors.LskSize) << c.Xml;
-    EXPECT_EQ(c.Layer, DefaultLayerColor) << c.Xml;
+    EXPECT_EQ(c.Layer, drafting.DefaultLayerColor) << c.Xml;
   }
 }
 
@@ -90,15 +92,13 @@ TEST_P(DigitsRounding, TextIsReadWithEitherSeparatorAndRoundedHalfToEven)
 {
   const TDigitsCase& c = GetParam();
   TMvrParams params("", false);
-  MvrParams = &params;
+  SetMvrParams(&params);
   params.Main().DigitsCount = static_cast<uint8_t>(c.Digits);
-  const char saved = FormatSettings().DecimalSeparator;
-  FormatSettings().DecimalSeparator = ',';
+  const TDecimalSeparatorScope scope(',');
   double value = 0;
   EXPECT_TRUE(TryStrToFloatDigits(c.Text, value));
   EXPECT_DOUBLE_EQ(c.Expected, value);
-  FormatSettings().DecimalSeparator = saved;
-  MvrParams = nullptr;
+  SetMvrParams(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DigitsRounding,
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DigitsRounding,
 TEST_F(GeneralSectionsTest, NumberTextsUseTheDecimalsOfTheSettings)
 {
   TMvrParams params("", false);
-  MvrParams = &params;
+  SetMvrParams(&params);
   params.Main().DigitsCount = 2;
   EXPECT_EQ("1.23", FloatToStrDigits(1.23456));
   EXPECT_EQ("2", FloatToStrDigits(2.001));
@@ -122,5 +122,5 @@ TEST_F(GeneralSectionsTest, NumberTextsUseTheDecimalsOfTheSettings)
   EXPECT_EQ("Board (Артикул A-1)", FormatMaterialName("Board \rA-1"));
   params.Main().MaterialNameWithArticul = false;
   EXPECT_EQ("Board", FormatMaterialName(" Board \rA-1"));
-  MvrParams = nullptr;
+  SetMvrParams(nullptr);
 }

@@ -2,8 +2,11 @@
 #include "settings/tests/SettingsTestSupport.h"
 
 #include "services/NumberText.h"
+#include "services/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 class IniFileTest : public TSettingsHome {
 protected:
@@ -61,15 +64,13 @@ TEST_F(IniFileTest, FloatsReadWithCommaOrPointWhateverTheLocale)
 {
   WriteText(IniName(), "[F]\na=3,5\nb=3.5\nc=\nd=x\n");
   TMvrIniFile ini(IniName());
-  const char saved = FormatSettings().DecimalSeparator;
   for (char separator : {'.', ','}) {
-    FormatSettings().DecimalSeparator = separator;
+    const TDecimalSeparatorScope scope(separator);
     EXPECT_DOUBLE_EQ(3.5, ini.ReadFloat("F", "a", 0));
     EXPECT_DOUBLE_EQ(3.5, ini.ReadFloat("F", "b", 0));
     EXPECT_DOUBLE_EQ(7, ini.ReadFloat("F", "c", 7));
     EXPECT_THROW(ini.ReadFloat("F", "d", 0), EConvertError);
   }
-  FormatSettings().DecimalSeparator = saved;
 }
 
 struct TEncodingCase {
@@ -118,6 +119,17 @@ TEST_F(IniFileTest, NewFileIsCreatedByUpdateFile)
   TMvrIniFile ini(IniName());
   EXPECT_EQ(12, ini.ReadInteger("Main", "Count", 0));
   EXPECT_TRUE(ini.ReadBool("Main", "On", false));
+}
+
+TEST_F(IniFileTest, ReadOnlyFileIsKeptAndUpdateFileRaises)
+{
+  WriteText(IniName(), "[Main]\r\nCount=1\r\n");
+  std::filesystem::permissions(IniName(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                              std::filesystem::perms::others_read);
+  TMvrIniFile ini(IniName());
+  ini.WriteInteger("Main", "Count", 12);
+  EXPECT_THROW(ini.UpdateFile(), EWriteError);
+  EXPECT_EQ("[Main]\r\nCount=1\r\n", ReadText(IniName()));
 }
 
 TEST_F(IniFileTest, EraseDeleteAndCaseSensitivity)

@@ -1,7 +1,7 @@
 #include "settings/CommandLine.h"
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
-#include "settings/ProgramLauncher.h"
+#include "settings/RunApplication.h"
 #include "settings/tests/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -170,8 +170,9 @@ TEST_F(LaunchTest, LibrariesGetTheSettingsFoldersAndTheMaterialsLibraryIsCreated
 {
   TFakeLibraries libraries;
   SetMakerLibraries(&libraries);
+  const TWindowHandle window = SetApplicationWindowHandle(0x1234);
   TMvrParams params("", false);
-  MvrParams = &params;
+  SetMvrParams(&params);
   params.Main().ActiveLanguage = "lt";
   std::shared_ptr<IPluvetDll> a, b;
   GetPluvetDll(a);
@@ -186,6 +187,7 @@ TEST_F(LaunchTest, LibrariesGetTheSettingsFoldersAndTheMaterialsLibraryIsCreated
   EXPECT_EQ(params.Paths().DocSet(), libraries.Contexts[0].SettingsFolder);
   EXPECT_EQ(params.Paths().TEXTUR.GetPath(), libraries.Contexts[0].TexturesFolder);
   EXPECT_EQ("lt", libraries.Contexts[0].Language);
+  EXPECT_EQ(TWindowHandle(0x1234), libraries.Contexts[0].Window);
   std::string base;
   EXPECT_TRUE(ShowMaterialBaseForm(base));
   EXPECT_EQ("/bases/chosen.fdb", base);
@@ -194,6 +196,7 @@ TEST_F(LaunchTest, LibrariesGetTheSettingsFoldersAndTheMaterialsLibraryIsCreated
   EXPECT_EQ("Cut 1", name);
   GetPocketNameFromBase(name);
   EXPECT_EQ("", name);
-  MvrParams = nullptr;
+  SetMvrParams(nullptr);
   SetMakerLibraries(nullptr);
+  EXPECT_EQ(TWindowHandle(0x1234), SetApplicationWindowHandle(window));
 }

@@ -1,371 +1,84 @@
-// Every key of every section: a value other than its default, written into a file,
-// must be read into the settings and written back unchanged.
+// The keys of every section, walked from the sections' own tables: the tables list
+// what the file holds, a value other than the default is read and written back
+// unchanged, and a file without a key gives the default of the table. The golden
+// file (SettingsFileTest) pins the names, order and defaults of the tables; the
+// fixed cases here pin where the values land.
 #include "settings/MvrParams.h"
 #include "settings/tests/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 namespace {
 
-struct TKeyCase {
-  const char* Section;
-  const char* Key; // child path inside the section, "/" between levels
-  const char* Value;
+struct TSectionKey {
+  std::string Section;
+  TSettingKeyInfo Key;
 
-  friend void PrintTo(const TKeyCase& c, std::ostream* os) { *os << c.Section << "/" << c.Key << "=" << c.Value; }
+  std::string Path() const { return Section + "/" + Key.Path; }
 };
 
-const TKeyCase KeyCases[] = {
-    {"Main", "Language", "ru changed"},
-    {"Main", "RecentFilesCount", "6"},
-    {"Main", "RecentFiles", "one\ntwo\n"},
-    {"Main", "RecentCabinetsCount", "6"},
-    {"Main", "RecentCabinets", "one\ntwo\n"},
-    {"Main", "RecentLibrariesCount", "6"},
-    {"Main", "RecentLibrary", "one\ntwo\n"},
-    {"Main", "RecentWorkLibrary", "one\ntwo\n"},
-    {"Main", "ListOpenPackFiles", "one\ntwo\n"},
-    {"Main", "AutoSaveTime", "4"},
-    {"Main", "DeleteAutoSaveFiles", "Y"},
-    {"Main", "DigitsCount", "4"},
-    {"Main", "ExplorerView", "1"},
-    {"Main", "LibPreviewFile", "N"},
-    {"Main", "LibraryPreviewFileAlign", "1"},
-    {"Main", "ProjectPreviewFile", "Y"},
-    {"Main", "ProjectPreviewFileAlign", "N"},
-    {"Main", "ProjectPreviewFileSize", "6"},
-    {"Main", "ProjectFormatSign", "%O changed"},
-    {"Main", "LibCopyFile", "Y"},
-    {"Main", "ModelTreePreview", "N"},
-    {"Main", "ModelTreePreviewAlign", "1"},
-    {"Main", "ActivateDockWindow", "N"},
-    {"Main", "ClickOnMouseUp", "N"},
-    {"Main", "OpenDialogPreview", "N"},
-    {"Main", "CursorSize", "25"},
-    {"Main", "CursorColor", "1"},
-    {"Main", "MaterialNameWithArticul", "N"},
-    {"Main", "CheckForUpdates", "N"},
-    {"Main", "DeveloperMode", "Y"},
-    {"Main", "DrawingsInterface/PageIndexMain", "1"},
-    {"Main", "DrawingsInterface/PageIndexAdv", "1"},
-    {"Main", "DrawingsInterface/PageIndexDrawing", "1"},
-    {"Main", "DrawingsInterface/PageIndexAssembly", "1"},
-    {"Main", "DrawingsInterface/PageIndexSpecif", "1"},
-    {"Furniture", "Gabarits/Width", "201"},
-    {"Furniture", "Gabarits/Height", "301"},
-    {"Furniture", "Gabarits/Depth", "101"},
-    {"Furniture", "Gabarits/GridSize", "1"},
-    {"Furniture", "Gabarits/FastWidth", "101"},
-    {"Furniture", "Gabarits/FastHeight", "101"},
-    {"Furniture", "Gabarits/FastDepth", "101"},
-    {"Furniture", "Gabarits/FragWidth", "101"},
-    {"Furniture", "Gabarits/FragHeight", "101"},
-    {"Furniture", "Gabarits/FragDepth", "101"},
-    {"Furniture", "Gabarits/LimitsColor", "65281"},
-    {"Furniture", "Gabarits/LimitsVisible", "N"},
-    {"Furniture", "Offsets/Left", "1"},
-    {"Furniture", "Offsets/Right", "1"},
-    {"Furniture", "Offsets/Top", "1"},
-    {"Furniture", "Offsets/Bottom", "1"},
-    {"Furniture", "AutoNamePanels", "N"},
-    {"Furniture", "Parametrization", "Y"},
-    {"Paths", "LastActive", "Фрагменты changed"},
-    {"Paths", "PathB3D_ext", ".b3d changed"},
-    {"Paths", "PathB3D_descr", "Модели changed"},
-    {"Paths", "PathB3D_lang", "Some text"},
-    {"Paths", "PathLDW_ext", ".ldw changed"},
-    {"Paths", "PathLDW_descr", "Чертежи changed"},
-    {"Paths", "PathLDW_lang", "Some text"},
-    {"Paths", "PathTEMPLATES_ext", ".ldwt.b3dt.f3dt changed"},
-    {"Paths", "PathTEMPLATES_descr", "Шаблоны changed"},
-    {"Paths", "PathTEMPLATES_lang", "Some text"},
-    {"Paths", "PathFRW_ext", ".fr3d.frw changed"},
-    {"Paths", "PathFRW_descr", "Фрагменты changed"},
-    {"Paths", "PathFRW_lang", "Some text"},
-    {"Paths", "PathBLF_ext", ".bln.blf changed"},
-    {"Paths", "PathBLF_descr", "Библиотеки документов changed"},
-    {"Paths", "PathBLF_lang", "Some text"},
-    {"Paths", "PathFastener_ext", ".f3d.config changed"},
-    {"Paths", "PathFastener_descr", "Крепеж, фурнитура changed"},
-    {"Paths", "PathFastener_lang", "Some text"},
-    {"Paths", "PathBOXES_ext", ".bbb.bb changed"},
-    {"Paths", "PathBOXES_descr", "Библиотеки ящиков changed"},
-    {"Paths", "PathBOXES_lang", "Some text"},
-    {"Paths", "PathBOXX_ext", ".boxx changed"},
-    {"Paths", "PathBOXX_descr", "Some text"},
-    {"Paths", "PathBOXX_lang", "Some text"},
-    {"Paths", "PathDOORS_ext", ".bdl changed"},
-    {"Paths", "PathDOORS_descr", "Библиотеки дверей changed"},
-    {"Paths", "PathDOORS_lang", "Some text"},
-    {"Paths", "PathDOORX_ext", ".doorx changed"},
-    {"Paths", "PathDOORX_descr", "Some text"},
-    {"Paths", "PathDOORX_lang", "Some text"},
-    {"Paths", "PathTXT_ext", ".txt.dbf.xml.xls.doc.spc.spt.stm changed"},
-    {"Paths", "PathTXT_descr", "Текстовые документы changed"},
-    {"Paths", "PathTXT_lang", "Some text"},
-    {"Paths", "PathPRK_ext", ".bprj changed"},
-    {"Paths", "PathPRK_descr", "Проекты changed"},
-    {"Paths", "PathPRK_lang", "Some text"},
-    {"Paths", "PathTEXTUR_ext", ".bmp.jpg.jpeg.png changed"},
-    {"Paths", "PathTEXTUR_descr", "Текстуры changed"},
-    {"Paths", "PathTEXTUR_lang", "Some text"},
-    {"Paths", "PathBlumDir_ext", "Some text"},
-    {"Paths", "PathBlumDir_descr", "Папка программы Blum changed"},
-    {"Paths", "PathBlumDir_lang", "Some text"},
-    {"Paths", "PathBlumFiles_ext", ".bxf changed"},
-    {"Paths", "PathBlumFiles_descr", "Каталог корпусов Blum Dynaplan changed"},
-    {"Paths", "PathBlumFiles_lang", "Some text"},
-    {"Paths", "PathIMPORTEXPORT_ext", ".3ds.wrl.wrz.obj.dae.x3d.x3dv.md3.virdo changed"},
-    {"Paths", "PathIMPORTEXPORT_descr", "Импорт/экспорт changed"},
-    {"Paths", "PathIMPORTEXPORT_lang", "Some text"},
-    {"Paths", "PathTEMP_ext", "Some text"},
-    {"Paths", "PathTEMP_descr", "Временные файлы changed"},
-    {"Paths", "PathTEMP_lang", "Some text"},
-    {"Paths", "PathBazaZakaz_ext", ".ord.zkz changed"},
-    {"Paths", "PathBazaZakaz_descr", "Заявки для склада changed"},
-    {"Paths", "PathBazaZakaz_lang", "Some text"},
-    {"Paths", "PathCMT_ext", ".est changed"},
-    {"Paths", "PathCMT_descr", "Сметы changed"},
-    {"Paths", "PathCMT_lang", "Some text"},
-    {"Paths", "PathRaskr_ext", ".obl.bir changed"},
-    {"Paths", "PathRaskr_descr", "Файлы списков панелей и бирок changed"},
-    {"Paths", "PathRaskr_lang", "Some text"},
-    {"Paths", "PathBir_ext", ".bir changed"},
-    {"Paths", "PathBir_descr", "Файлы бирок changed"},
-    {"Paths", "PathBir_lang", "Some text"},
-    {"Paths", "PathObrAndZag_ext", ".dat changed"},
-    {"Paths", "PathObrAndZag_descr", "Файлы обрезков и заготовок changed"},
-    {"Paths", "PathObrAndZag_lang", "Some text"},
-    {"Paths", "PathPackage_ext", ".pack changed"},
-    {"Paths", "PathPackage_descr", "Файлы упаковки changed"},
-    {"Paths", "PathPackage_lang", "Some text"},
-    {"Paths", "PathPNC_ext", "Some text"},
-    {"Paths", "PathPNC_descr", "Файлы для ЧПУ changed"},
-    {"Paths", "PathPNC_lang", "Some text"},
-    {"Paths", "PathExcel_ext", ".xls changed"},
-    {"Paths", "PathExcel_descr", "Файлы Excel changed"},
-    {"Paths", "PathExcel_lang", "Some text"},
-    {"Paths", "PathSHN_ext", ".shn changed"},
-    {"Paths", "PathSHN_descr", "Шкафы changed"},
-    {"Paths", "PathSHN_lang", "Some text"},
-    {"Paths", "PathShNames_ext", ".ish changed"},
-    {"Paths", "PathShNames_descr", "Наименования панелей changed"},
-    {"Paths", "PathShNames_lang", "Some text"},
-    {"Paths", "PathShFasts_ext", ".ksh changed"},
-    {"Paths", "PathShFasts_descr", "Варианты крепежа changed"},
-    {"Paths", "PathShFasts_lang", "Some text"},
-    {"Paths", "PathShAngleSec_ext", ".ush changed"},
-    {"Paths", "PathShAngleSec_descr", "Параметры угловой секции changed"},
-    {"Paths", "PathShAngleSec_lang", "Some text"},
-    {"Paths", "PathShNormSh_ext", ".nsh changed"},
-    {"Paths", "PathShNormSh_descr", "Параметры прямого шкафа changed"},
-    {"Paths", "PathShNormSh_lang", "Some text"},
-    {"Paths", "PathShAngleSh_ext", ".ysh changed"},
-    {"Paths", "PathShAngleSh_descr", "Параметры углового шкафа changed"},
-    {"Paths", "PathShAngleSh_lang", "Some text"},
-    {"Paths", "PathShAntr_ext", ".ash changed"},
-    {"Paths", "PathShAntr_descr", "Параметры антресоли changed"},
-    {"Paths", "PathShAntr_lang", "Some text"},
-    {"Paths", "PathShAngleAn_ext", ".yan changed"},
-    {"Paths", "PathShAngleAn_descr", "Параметры угловой антресоли changed"},
-    {"Paths", "PathShAngleAn_lang", "Some text"},
-    {"Paths", "PathShKroms_ext", ".osh changed"},
-    {"Paths", "PathShKroms_descr", "Варианты облицовки кромок changed"},
-    {"Paths", "PathShKroms_lang", "Some text"},
-    {"Paths", "PathShBuilds_ext", ".psh changed"},
-    {"Paths", "PathShBuilds_descr", "Параметры построения changed"},
-    {"Paths", "PathShBuilds_lang", "Some text"},
-    {"Paths", "PathShPatts_ext", ".shp changed"},
-    {"Paths", "PathShPatts_descr", "Шаблоны секций changed"},
-    {"Paths", "PathShPatts_lang", "Some text"},
-    {"Paths", "PathScript_ext", "Some text"},
-    {"Paths", "PathScript_descr", "Файлы скриптов changed"},
-    {"Paths", "PathScript_lang", "Some text"},
-    {"Paths", "SavePaths", "N"},
-    {"Set3D", "DrawMode", "5"},
-    {"Set3D", "Projection", "1"},
-    {"Set3D", "BackColor", "16777216"},
-    {"Set3D", "BackColorTop", "16777216"},
-    {"Set3D", "GripColor", "16711681"},
-    {"Set3D", "HighlightedColor", "8421377"},
-    {"Set3D", "SelectedTextureColor", "16733526"},
-    {"Set3D", "SelectedLineColor", "16711681"},
-    {"Set3D", "HideLineColor", "8421505"},
-    {"Set3D", "Elem2DColor", "8421377"},
-    {"Set3D", "BackgroundImage", "Some text"},
-    {"Set3D", "BackgroundMode", "1"},
-    {"Set3D", "Animation", "N"},
-    {"Set3D", "AnimationTime", "251"},
-    {"Set3D", "TextureDefault", "Some text"},
-    {"Set3D", "SmoothLines", "Y"},
-    {"Set3D", "SmoothFaces", "1"},
-    {"Set3D", "ArcQuality", "0.5"},
-    {"Set3D", "CommandMode", "1"},
-    {"Set3D", "SavePreviewInFile", "N"},
-    {"Set3D", "DepthUndo", "101"},
-    {"Set3D", "SaveUndoInFile", "N"},
-    {"Set3D", "AutoPoints", "N"},
-    {"Set3D", "SelectAux", "N"},
-    {"Set3D", "MiddleButtonChangeView", "N"},
-    {"Set3D", "C3DExperimental", "Y"},
-    {"Set3D", "MiddleButtonInvMode", "N"},
-    {"Set3D", "NullMaterialColor", "256"},
-    {"Set3D", "DrawNullMtAsDefault", "N"},
-    {"Set3D", "HighlightActiveMaterial", "N"},
-    {"Set3D", "ShowMaterialPreview", "Y"},
-    {"Set3D", "EdgesHighlight", "N"},
-    {"Set3D", "Gestures", "Y"},
-    {"Set3D", "SelectionUsingShift", "N"},
-    {"Set3D", "AutomaticEditorProjection", "N"},
-    {"Set3D", "NumberingObjects", "N"},
-    {"Set3D", "ManualPanelNaming", "Y"},
-    {"Set3D", "ActiveColor", "$00123456"},
-    {"Set3D", "CapturePlaneColor", "$00123456"},
-    {"Set3D", "CapturePlaneColor2", "$00123456"},
-    {"Set3D", "CapturePlaneTransparency", "1.25"},
-    {"Set3D", "ShowHoleAxes", "1"},
-    {"Set3D", "HoleAxesOffset", "3"},
-    {"Set3D", "SelectFasteners", "N"},
-    {"Set3D", "SelectObjectsInsideBlocks", "Y"},
-    {"Set3D", "AutoEdit", "Y"},
-    {"Set3D", "SoftwareRendering", "Y"},
-    {"Set3D", "Analyze", "Some text"},
-    {"Set3D", "CheckB4Saving", "Some text"},
-    {"Colors", "LCSColor", "16711936"},
-    {"Colors", "LCSSize", "4"},
-    {"Colors", "CursorColor", "N"},
-    {"Colors", "BackgroundColor", "16777216"},
-    {"Lines", "LineType", "2"},
-    {"Lines", "ThinLineThickness", "2"},
-    {"Lines", "ThickLineThickness", "3"},
-    {"Lines", "CustomLineThickness", "3"},
-    {"Lines", "InvisibleLinesType", "3"},
-    {"Lines", "LineColor0", "1"},
-    {"Lines", "LinesLayerColor0", "N"},
-    {"Lines", "LineColor1", "1"},
-    {"Lines", "LinesLayerColor1", "N"},
-    {"Lines", "LineColor2", "1"},
-    {"Lines", "LinesLayerColor2", "N"},
-    {"Lines", "LineColor3", "1"},
-    {"Lines", "LinesLayerColor3", "N"},
-    {"Lines", "LineColor4", "1"},
-    {"Lines", "LinesLayerColor4", "N"},
-    {"Lines", "LineColor5", "1"},
-    {"Lines", "LinesLayerColor5", "N"},
-    {"Lines", "LineColor6", "1"},
-    {"Lines", "LinesLayerColor6", "N"},
-    {"Lines", "LineColor7", "1"},
-    {"Lines", "LinesLayerColor7", "N"},
-    {"Lines", "LineColor8", "1"},
-    {"Lines", "LinesLayerColor8", "N"},
-    {"Lines", "LineColor9", "1"},
-    {"Lines", "LinesLayerColor9", "N"},
-    {"Text", "TextHeight", "4.5"},
-    {"Text", "Italic", "N"},
-    {"Text", "TextRestriction", "2"},
-    {"Text", "RowsStep", "1"},
-    {"Text", "LineSlope", "1"},
-    {"Text", "TextAlignment", "1"},
-    {"Text", "FontName", "Some text"},
-    {"Drawings", "Sizes/TextHeight", "6"},
-    {"Drawings", "Sizes/FontName", "Some text"},
-    {"Drawings", "Sizes/Italic", "N"},
-    {"Drawings", "Sizes/ArrowType", "2"},
-    {"Drawings", "Sizes/ArrowSize", "6"},
-    {"Drawings", "Sizes/MethodOfWritingAdditional", "1"},
-    {"Drawings", "Sizes/AccuracyOfLinearSize", "2"},
-    {"Drawings", "Sizes/AccuracyOfTheAngularSize", "2"},
-    {"Drawings", "Hatch/ShtrihType", "2"},
-    {"Drawings", "Hatch/ShtrihStep", "4"},
-    {"Drawings", "Hatch/ShtrihAngle", "46"},
-    {"Drawings", "Hatch/LinStr", "AQIDBAUGBwgJCgsMDQ4PEA=="},
-    {"Drawings", "CursorStep", "11"},
-    {"Drawings", "ShowGrid", "Y"},
-    {"Drawings", "GridStep", "11"},
-    {"Drawings", "GridPointSize", "2"},
-    {"Drawings", "Scope", "2"},
-    {"Drawings", "ZoomFactor", "2.4"},
-    {"Drawings", "RecordWmf", "Y"},
-    {"Drawings", "Ortho", "N"},
-    {"Drawings", "OrthoZone", "8"},
-    {"Drawings", "OrthoStep", "91"},
-    {"Drawings", "LayerAvailable", "N"},
-    {"FurnPositions", "StartArtPos", "2"},
-    {"FurnPositions", "ArtPosGap", "4"},
-    {"FurnPositions", "ArrangeObjectsFirst", "Y"},
-    {"FurnPositions", "ArrangeAssemblies", "N"},
-    {"FurnPositions", "ArrangeFasteners", "N"},
-    {"FurnPositions", "Compare/PanelName", "Y"},
-    {"FurnPositions", "Compare/PanelHoles", "N"},
-    {"FurnPositions", "Compare/PanelHolesDir", "Y"},
-    {"FurnPositions", "Compare/PanelButts", "N"},
-    {"FurnPositions", "Compare/PanelButtOrder", "N"},
-    {"FurnPositions", "Compare/PanelCuts", "N"},
-    {"FurnPositions", "Compare/PanelPlastics", "N"},
-    {"FurnPositions", "Compare/PanelTexture", "N"},
-    {"FurnPositions", "Compare/PanelThickness", "Y"},
-    {"FurnPositions", "Compare/PanelFaceType", "N"},
-    {"FurnPositions", "Compare/UserProperties", "Y"},
-    {"FurnPositions", "Compare/ContinueNumeration", "N"},
-    {"FurnPositions", "Compare/Hierarchical", "Y"},
-    {"FurnPositions", "Compare/Accuracy", "3"},
-    {"ClipboardPasteParams", "ViewStyle", "4"},
-    {"ClipboardPasteParams", "HideLinesColor", "$00123456"},
-    {"ClipboardPasteParams", "HideLinesStyle", "1"},
-    {"ClipboardPasteParams", "ShowGabaritSizes", "N"},
-    {"ClipboardPasteParams", "MakeObjectsBlocks", "N"},
-    {"ClipboardPasteParams", "DrawPanelsTextureDirection", "Y"},
-    {"ClipboardPasteParams", "DrawMstb", "1.1"},
-    {"ClipboardPasteParams", "FastDrawStyle", "1"},
-    {"ClipboardPasteParams", "FastenerScale", "2"},
-    {"ClipboardPasteParams", "PositionsEnabled", "N"},
-    {"ClipboardPasteParams", "PositionsType", "1"},
-    {"ClipboardPasteParams", "PositionsForFast", "N"},
-    {"ClipboardPasteParams", "PositionsForDetails", "N"},
-    {"ClipboardPasteParams", "PositionsForAsm", "N"},
-    {"ClipboardPasteParams", "PositionsDeleteDuplicates", "Y"},
-    {"ClipboardPasteParams", "PositionsExceptions", "a*,\"b c\""},
-    {"SaveToLinesParams", "ViewStyle", "4"},
-    {"SaveToLinesParams", "HideLinesColor", "$00123456"},
-    {"SaveToLinesParams", "HideLinesStyle", "1"},
-    {"SaveToLinesParams", "ShowGabaritSizes", "N"},
-    {"SaveToLinesParams", "MakeObjectsBlocks", "N"},
-    {"SaveToLinesParams", "DrawPanelsTextureDirection", "Y"},
-    {"SaveToLinesParams", "DrawMstb", "1.1"},
-    {"SaveToLinesParams", "FastDrawStyle", "1"},
-    {"SaveToLinesParams", "FastenerScale", "2"},
-    {"SaveToLinesParams", "PositionsEnabled", "N"},
-    {"SaveToLinesParams", "PositionsType", "1"},
-    {"SaveToLinesParams", "PositionsForFast", "N"},
-    {"SaveToLinesParams", "PositionsForDetails", "N"},
-    {"SaveToLinesParams", "PositionsForAsm", "N"},
-    {"SaveToLinesParams", "PositionsDeleteDuplicates", "Y"},
-    {"SaveToLinesParams", "PositionsExceptions", "a*,\"b c\""},
-    {"PrintModelParams", "ViewStyle", "4"},
-    {"PrintModelParams", "HideLinesColor", "$00123456"},
-    {"PrintModelParams", "HideLinesStyle", "1"},
-    {"PrintModelParams", "ShowGabaritSizes", "N"},
-    {"PrintModelParams", "MakeObjectsBlocks", "N"},
-    {"PrintModelParams", "DrawPanelsTextureDirection", "Y"},
-    {"PrintModelParams", "DrawMstb", "1.1"},
-    {"PrintModelParams", "FastDrawStyle", "1"},
-    {"PrintModelParams", "FastenerScale", "2"},
-    {"PrintModelParams", "PositionsEnabled", "N"},
-    {"PrintModelParams", "PositionsType", "1"},
-    {"PrintModelParams", "PositionsForFast", "N"},
-    {"PrintModelParams", "PositionsForDetails", "N"},
-    {"PrintModelParams", "PositionsForAsm", "N"},
-    {"PrintModelParams", "PositionsDeleteDuplicates", "Y"},
-    {"PrintModelParams", "PositionsExceptions", "a*,\"b c\""},
-    {"ModelTree", "ShowAuxLines", "false"},
-    {"ModelTree", "ShowPlanarObjects", "false"},
-    {"ModelTree", "ShowBlocks", "false"},
-    {"ModelTree", "ShowAsms", "false"},
-    {"ModelTree", "ShowFasteners", "false"},
-    {"ModelTree", "ShowBodies", "false"},
-    {"ModelTree", "Flat", "true"},};
+// pugixml reads CR LF back as LF.
+std::string WithoutCR(std::string text)
+{
+  std::erase(text, '\r');
+  return text;
+}
+
+bool Readable(const TSettingKeyInfo& key)
+{
+  return key.Form != TSettingForm::Element && key.Form != TSettingForm::Custom && key.Read != TSettingRead::Never;
+}
+
+bool HasValue(const TSettingKeyInfo& key)
+{
+  return key.Form != TSettingForm::Element && key.Form != TSettingForm::Custom;
+}
+
+// A value of the key's form other than its default, within every range the
+// sections check.
+std::string OtherValue(const TSettingKeyInfo& key)
+{
+  int64_t integer = 0;
+  double number = 0;
+  switch (key.Form) {
+  case TSettingForm::Bool:
+    return key.Default == "Y" ? "N" : "Y";
+  case TSettingForm::TextBool:
+    return key.Default == "true" ? "false" : "true";
+  case TSettingForm::Int:
+    EXPECT_TRUE(ParseSettingInt(key.Default, integer)) << key.Path;
+    return std::to_string(integer + 1);
+  case TSettingForm::HexColor: {
+    EXPECT_TRUE(ParseSettingInt(key.Default, integer)) << key.Path;
+    char text[16];
+    std::snprintf(text, sizeof text, "$%08X", static_cast<uint32_t>(integer) ^ 0x00123456u);
+    return text;
+  }
+  case TSettingForm::Float:
+    EXPECT_TRUE(ParseSettingFloat(key.Default, number)) << key.Path;
+    return SettingFloatText(number + 1);
+  case TSettingForm::String:
+    return key.Default.empty() ? "Some_text" : key.Default + " changed";
+  case TSettingForm::Lines:
+    return "one\r\ntwo\r\n";
+  case TSettingForm::Bytes: {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(DecodeBase64(key.Default, bytes)) << key.Path;
+    for (size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<uint8_t>(bytes[i] + i + 1);
+    return EncodeBase64(bytes.data(), bytes.size());
+  }
+  case TSettingForm::Element:
+  case TSettingForm::Custom:
+    break;
+  }
+  return {};
+}
 
 pugi::xml_node MakePath(pugi::xml_node node, const std::string& path)
 {
@@ -381,33 +94,201 @@ pugi::xml_node MakePath(pugi::xml_node node, const std::string& path)
   }
 }
 
-class SectionKeyRoundTrip : public TSettingsHome, public ::testing::WithParamInterface<TKeyCase> {};
+class SectionKeysTest : public TSettingsHome {
+protected:
+  static std::vector<TSectionKey> AllKeys(TMvrParams& params)
+  {
+    std::vector<TSectionKey> keys;
+    for (const TSettingsSection& section : SettingsSections()) {
+      if (!section.Describe)
+        continue;
+      TSettingKeyInfos infos;
+      section.Describe(params, infos);
+      for (TSettingKeyInfo& info : infos)
+        keys.push_back({section.Name, std::move(info)});
+    }
+    return keys;
+  }
+
+  // A file with Text at Path alone, read by a settings object and saved again.
+  pugi::xml_node ReadAndSave(pugi::xml_document& saved, const std::string& path, const std::string& text,
+                             const std::function<void(TMvrParams&)>& check = {})
+  {
+    pugi::xml_document doc;
+    MakePath(doc.append_child("Settings"), path).text().set(text.c_str());
+    std::filesystem::create_directories(SettingsDir());
+    EXPECT_TRUE(doc.save_file(SettingsFile().c_str()));
+    {
+      TMvrParams params(SettingsFile(), true);
+      params.Reload();
+      if (check)
+        check(params);
+    }
+    EXPECT_TRUE(saved.load_file(SettingsFile().c_str()));
+    return saved.document_element();
+  }
+};
+
+void CollectLeaves(const pugi::xml_node& node, const std::string& path, std::set<std::string>& leaves)
+{
+  bool hasElements = false;
+  for (const pugi::xml_node& child : node.children()) {
+    if (child.type() != pugi::node_element)
+      continue;
+    hasElements = true;
+    CollectLeaves(child, path + "/" + child.name(), leaves);
+  }
+  if (!hasElements)
+    leaves.insert(path);
+}
 
 } // namespace
 
-TEST_P(SectionKeyRoundTrip, NonDefaultValueIsReadAndWrittenBack)
+TEST_F(SectionKeysTest, TablesListEveryValueOfAFreshFile)
 {
-  const TKeyCase& c = GetParam();
+  TMvrParams params(SettingsFile(), false);
+  params.Reload();
+  ASSERT_TRUE(params.SaveToIni());
   pugi::xml_document doc;
-  pugi::xml_node root = doc.append_child("Settings");
-  MakePath(MakePath(root, c.Section), c.Key).text().set(c.Value);
-  std::filesystem::create_directories(SettingsDir());
-  ASSERT_TRUE(doc.save_file(SettingsFile().c_str()));
-  {
-    TMvrParams params(SettingsFile(), true);
-    params.Reload();
+  ASSERT_TRUE(doc.load_file(SettingsFile().c_str()));
+
+  std::set<std::string> listed, leaves;
+  for (const TSectionKey& key : AllKeys(params)) {
+    EXPECT_TRUE(listed.insert(key.Path()).second) << "listed twice: " << key.Path();
+    EXPECT_TRUE(doc.document_element().first_element_by_path(key.Path().c_str())) << key.Path();
   }
-  pugi::xml_document saved;
-  ASSERT_TRUE(saved.load_file(SettingsFile().c_str()));
-  const pugi::xml_node value = MakePath(MakePath(saved.document_element(), c.Section), c.Key);
-  EXPECT_STREQ(c.Value, value.child_value());
+  for (const TSettingsSection& section : SettingsSections())
+    if (section.Describe)
+      CollectLeaves(doc.document_element().child(section.Name), section.Name, leaves);
+  // Every value in the file stands in a table (the content of an element row is the
+  // row's own business).
+  for (const std::string& leaf : leaves) {
+    std::string path = leaf;
+    while (!listed.count(path) && path.find('/') != std::string::npos)
+      path.erase(path.rfind('/'));
+    EXPECT_TRUE(listed.count(path)) << "not in a table: " << leaf;
+  }
+  EXPECT_GT(listed.size(), 400u);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKeys, SectionKeyRoundTrip, ::testing::ValuesIn(KeyCases),
-                         [](const ::testing::TestParamInfo<TKeyCase>& info) {
-                           std::string name = std::string(info.param.Section) + "_" + info.param.Key;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch)))
-                               ch = '_';
-                           return name;
-                         });
+TEST_F(SectionKeysTest, EveryKeyReadsBackAValueOtherThanItsDefault)
+{
+  std::vector<TSectionKey> keys;
+  {
+    TMvrParams params("", false);
+    keys = AllKeys(params);
+  }
+  int walked = 0;
+  for (const TSectionKey& key : keys) {
+    if (!Readable(key.Key))
+      continue;
+    SCOPED_TRACE(key.Path());
+    const std::string value = OtherValue(key.Key);
+    ASSERT_NE(WithoutCR(key.Key.Default), WithoutCR(value));
+    pugi::xml_document saved;
+    const pugi::xml_node root = ReadAndSave(saved, key.Path(), value);
+    EXPECT_EQ(WithoutCR(value), root.first_element_by_path(key.Path().c_str()).child_value());
+    ++walked;
+  }
+  EXPECT_GT(walked, 350);
+}
+
+TEST_F(SectionKeysTest, AbsentKeysGiveTheDefaultsOfTheTables)
+{
+  pugi::xml_document saved;
+  const pugi::xml_node root = ReadAndSave(saved, "Other", "");
+  TMvrParams params("", false);
+  for (const TSectionKey& key : AllKeys(params)) {
+    if (!HasValue(key.Key))
+      continue;
+    EXPECT_EQ(WithoutCR(key.Key.Default), root.first_element_by_path(key.Path().c_str()).child_value())
+        << key.Path();
+  }
+}
+
+TEST_F(SectionKeysTest, ValuesLandInTheirFields)
+{
+  struct TCase {
+    const char* Path;
+    const char* Text;
+    std::function<bool(TMvrParams&)> Holds;
+  };
+  const TCase cases[] = {
+      {"Main/Language", "en", [](TMvrParams& p) { return p.Main().ActiveLanguage == "en"; }},
+      {"Main/RecentWorkLibrary", "a\r\nb\r\n",
+       [](TMvrParams& p) { return p.Main().ListLibraryWork == TStringList{"a", "b"} && p.Main().ListOpenBLF.empty(); }},
+      {"Main/DrawingsInterface/PageIndexSpecif", "4",
+       [](TMvrParams& p) { return p.Main().DrawingsInterface.PageIndexSpecif == 4; }},
+      {"Furniture/Gabarits/LimitsColor", "255", [](TMvrParams& p) { return p.Mebel().Gabarits().Color == 255; }},
+      {"Furniture/Offsets/Bottom", "7", [](TMvrParams& p) { return p.Mebel().Offsets().Bottom == 7; }},
+      {"Paths/PathScript_descr", "Scripts", [](TMvrParams& p) { return p.Paths().Script3D.Descr == "Scripts"; }},
+      {"Set3D/BackColor", "255", [](TMvrParams& p) { return p.GLPar().BackGrColor == 255; }},
+      {"Set3D/ActiveColor", "$00123456", [](TMvrParams& p) { return p.GLPar().ActiveColor == 0x123456; }},
+      {"Set3D/ArcQuality", "0.5", [](TMvrParams& p) { return p.GLPar().SmoothArc == 0.5f; }},
+      {"Colors/CursorColor", "N", [](TMvrParams& p) { return !p.Colors().CursorBlack; }},
+      {"Lines/LineColor9", "77", [](TMvrParams& p) { return p.Drafting().LineColors[9].Color == 77; }},
+      {"Lines/LinesLayerColor3", "N",
+       [](TMvrParams& p) { return !p.Drafting().LineColors[3].PoSloy && p.Drafting().LineColors[2].PoSloy; }},
+      {"Text/TextAlignment", "2", [](TMvrParams& p) { return p.Text().Napravlen == 2; }},
+      {"Drawings/Sizes/AccuracyOfTheAngularSize", "3",
+       [](TMvrParams& p) { return p.Drafting().ParRaz.tosuraz == 3 && p.Drafting().ParRaz.toslraz == 1; }},
+      {"Drawings/Sizes/FontName", "Mono", [](TMvrParams& p) { return p.Drafting().DimFontName == "Mono"; }},
+      {"Drawings/Hatch/ShtrihAngle", "30", [](TMvrParams& p) { return p.Drafting().ParStrih.NaklStrihV == 30; }},
+      {"Drawings/Hatch/LinStr", "AQIDBAUGBwgJCgsMDQ4PEA==",
+       [](TMvrParams& p) { return p.Drafting().LineStyleBuffer[0] == 1 && p.Drafting().LineStyleBuffer[15] == 16; }},
+      {"Drawings/Scope", "2.5", [](TMvrParams& p) { return p.Drafting().MstbTek == 2.5; }},
+      {"Drawings/OrthoStep", "45", [](TMvrParams& p) { return p.Drawing().StepOrtogonal == 45; }},
+      {"Drawings/ShowGrid", "Y", [](TMvrParams& p) { return p.Drawing().ShowGrig(); }},
+      {"FurnPositions/Compare/PanelHolesDir", "Y",
+       [](TMvrParams& p) { return p.FurnPositions().FCompareThroughHolesDir; }},
+      {"FurnPositions/Compare/Accuracy", "1",
+       [](TMvrParams& p) { return p.FurnPositions().FComparisonAccuracyType == 1; }},
+      {"PrintModelParams/PositionsExceptions", "a*,\"b c\"",
+       [](TMvrParams& p) {
+         return p.PrintModelParams().PositionsExceptions == TStringList{"a*", "b c"} &&
+                p.ClipboardPasteParams().PositionsExceptions.empty();
+       }},
+      {"SaveToLinesParams/HideLinesColor", "$00010203",
+       [](TMvrParams& p) { return p.SaveToLinesParams().HideLinesColor == 0x010203; }},
+      {"ModelTree/ShowAsms", "false",
+       [](TMvrParams& p) { return !p.ModelTree().ShowAsms() && p.ModelTree().ShowBodies(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path);
+    bool holds = false;
+    pugi::xml_document saved;
+    const pugi::xml_node root = ReadAndSave(saved, c.Path, c.Text, [&](TMvrParams& p) { holds = c.Holds(p); });
+    EXPECT_TRUE(holds);
+    EXPECT_EQ(WithoutCR(c.Text), root.first_element_by_path(c.Path).child_value());
+  }
+}
+
+TEST_F(SectionKeysTest, EachSettingsObjectHasADraftingStateOfItsOwn)
+{
+  const std::string other = SettingsDir() + "Other.xml";
+  WriteText(SettingsFile(), "<Settings><Drawings><Scope>2</Scope><Hatch><ShtrihType>3</ShtrihType></Hatch></Drawings>"
+                            "<Lines><LineColor2>255</LineColor2></Lines></Settings>");
+  WriteText(other, "<Settings><Drawings><Scope>4</Scope></Drawings></Settings>");
+  TMvrParams first(SettingsFile(), false);
+  first.Reload();
+  TMvrParams second(other, false);
+  second.Reload();
+  TMvrParams none("", false);
+
+  EXPECT_DOUBLE_EQ(2, first.Drafting().MstbTek);
+  EXPECT_EQ(3, first.Drafting().ParStrih.TypStrihV);
+  EXPECT_EQ(255, first.Drafting().CurrentLineColor.Color);
+  EXPECT_DOUBLE_EQ(4, second.Drafting().MstbTek);
+  EXPECT_EQ(1, second.Drafting().ParStrih.TypStrihV);
+  EXPECT_EQ(TDraftingState{}, none.Drafting());
+
+  // An editor's copy is its own: changing it leaves the settings alone.
+  TDraftingState copy = first.Drafting();
+  EXPECT_EQ(first.Drafting(), copy);
+  copy.MstbTek = 9;
+  copy.LineColors[2].Color = 1;
+  copy.DimFontName = "Mono";
+  EXPECT_DOUBLE_EQ(2, first.Drafting().MstbTek);
+  EXPECT_EQ(255, first.Drafting().LineColors[2].Color);
+  EXPECT_EQ("", first.Drafting().DimFontName);
+}

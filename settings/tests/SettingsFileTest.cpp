@@ -2,11 +2,14 @@
 #include "settings/SettingsFolders.h"
 #include "settings/tests/SettingsTestSupport.h"
 
+#include "persistence/TextCodecs.h"
 #include "services/Dialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -30,6 +33,32 @@ std::string ReplaceAllText(std::string text, const std::string& what, const std:
   for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size()))
     text.replace(pos, what.size(), with);
   return text;
+}
+
+// Name nested Levels times around Inner.
+std::string Nested(const std::string& name, size_t levels, const std::string& inner)
+{
+  std::string text;
+  for (size_t i = 0; i < levels; ++i)
+    text += "<" + name + ">";
+  text += inner;
+  for (size_t i = 0; i < levels; ++i)
+    text += "</" + name + ">";
+  return text;
+}
+
+// The text at the bottom of a chain of Levels elements Name under node; empty when the
+// chain is shorter.
+std::string TextBelow(pugi::xml_node node, const char* name, size_t levels)
+{
+  for (size_t i = 0; i < levels; ++i)
+    node = node.child(name);
+  return node.text().get();
+}
+
+bool IsUtf8(const std::string& text)
+{
+  return Utf16ToUtf8(Utf8ToUtf16(text)) == text;
 }
 
 class SettingsFileTest : public TSettingsHome {
@@ -127,6 +156,8 @@ TEST_F(SettingsFileTest, MalformedFileGivesDefaultsAndIsReplacedOnSave)
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file(SettingsFile().c_str()));
   EXPECT_STREQ("ru", doc.document_element().child("Main").child_value("Language"));
+  // What the damaged file held is kept beside it.
+  EXPECT_EQ("<Settings><Main><Language>en</Lang", ReadText(SettingsFile() + ".damaged"));
 }
 
 TEST_F(SettingsFileTest, ValueOutOfRangeKeepsItsDefaultAndTheRestIsRead)
@@ -166,6 +197,45 @@ TEST_F(SettingsFileTest, FailedWriteKeepsTheOldFileAndTellsTheUser)
   ASSERT_EQ(1u, FDialogs->Messages.size());
   EXPECT_EQ(mtError, FDialogs->Messages[0].DlgType);
   EXPECT_NE(std::string::npos, FDialogs->Messages[0].Text.find(longName));
+}
+
+TEST_F(SettingsFileTest, ReadOnlyFileIsKeptAndTheUserIsTold)
+{
+  const std::string old = "<Settings><Main><Language>lt</Language></Main></Settings>";
+  const std::string oldPresets = "<CutEdge><Cuts/><Edges/></CutEdge>";
+  const std::string presets = SettingsDir() + "CutEdge.xml";
+  WriteText(SettingsFile(), old);
+  WriteText(presets, oldPresets);
+  const auto readOnly =
+      std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+  std::filesystem::permissions(SettingsFile(), readOnly);
+  std::filesystem::permissions(presets, readOnly);
+  {
+    TMvrParams params(SettingsFile(), false);
+    params.Reload();
+    params.Main().ActiveLanguage = "en";
+    params.GetCutEdgeDoc();
+    EXPECT_FALSE(params.SaveToIni());
+  }
+  EXPECT_EQ(old, ReadText(SettingsFile()));
+  EXPECT_EQ(oldPresets, ReadText(presets)) << "a read-only presets file stays as it was, without a message";
+  ASSERT_EQ(1u, FDialogs->Messages.size());
+  EXPECT_EQ(mtError, FDialogs->Messages[0].DlgType);
+  EXPECT_NE(std::string::npos, FDialogs->Messages[0].Text.find(SettingsFile()));
+  EXPECT_NE(std::string::npos, FDialogs->Messages[0].Text.find(std::strerror(EACCES)));
+}
+
+TEST_F(SettingsFileTest, ReadOnlyPresetsFileIsKeptAndTheSaveRaises)
+{
+  const std::string presets = SettingsDir() + "CutEdge.xml";
+  const std::string oldPresets = "<CutEdge><Cuts/><Edges/></CutEdge>";
+  WriteText(presets, oldPresets);
+  std::filesystem::permissions(presets, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::others_read);
+  TCutEdgeDocument doc;
+  doc.LoadFromFile(presets);
+  EXPECT_THROW(doc.SaveToFile(presets), EWriteError);
+  EXPECT_EQ(oldPresets, ReadText(presets));
 }
 
 TEST_F(SettingsFileTest, ReloadReadsAbsentValuesAsDefaults)
@@ -254,4 +324,125 @@ TEST_F(SettingsFileTest, DialogExclusionsAreStoredInTheirSection)
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file(SettingsFile().c_str()));
   EXPECT_STREQ("m1", doc.document_element().child("Dialogs").child("Exclude").child_value("Message"));
+}
+
+TEST_F(SettingsFileTest, DeeplyNestedForeignElementsSaveInSizeLinearInTheirDepth)
+{
+  const std::string input = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Settings><Main><Language>en</Language></Main>"
+                            "<OtherProgram a=\"1\">" + Nested("Level", 2000, "deep &amp; value") + "</OtherProgram>"
+                            "<FormData><TFormX><Left>5</Left>" + Nested("Sub", 2000, "window") + "</TFormX></FormData>"
+                            "</Settings>";
+  WriteText(SettingsFile(), input);
+  EXPECT_TRUE(Create(false)->SaveToIni());
+  const std::string saved = ReadText(SettingsFile());
+  // Indenting every level again wrote some 16 MB here.
+  EXPECT_LT(saved.size(), 3 * input.size());
+  EXPECT_NE(std::string::npos, saved.find("\n  <Furniture>\n")) << "our sections were merged in";
+
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(saved.c_str()));
+  const pugi::xml_node root = doc.document_element();
+  EXPECT_STREQ("en", root.child("Main").child_value("Language"));
+  EXPECT_STREQ("1", root.child("OtherProgram").attribute("a").value());
+  EXPECT_EQ("deep & value", TextBelow(root.child("OtherProgram"), "Level", 2000));
+  EXPECT_EQ("window", TextBelow(root.child("FormData").child("TFormX"), "Sub", 2000));
+  EXPECT_STREQ("5", root.child("FormData").child("TFormX").child_value("Left"));
+
+  EXPECT_TRUE(Create(false)->SaveToIni());
+  EXPECT_EQ(saved, ReadText(SettingsFile())) << "a second save changes nothing";
+}
+
+struct TRefusedFile {
+  const char* Label;
+  std::string Bytes;
+  const char* Reason;
+  friend void PrintTo(const TRefusedFile& c, std::ostream* out) { *out << c.Label; }
+};
+
+class RefusedSettingsFileTest : public SettingsFileTest, public ::testing::WithParamInterface<TRefusedFile> {};
+
+TEST_P(RefusedSettingsFileTest, ReadsAsDefaultsAndIsNotWrittenOver)
+{
+  WriteText(SettingsFile(), GetParam().Bytes);
+  {
+    TMvrParams params(SettingsFile(), false);
+    params.Reload();
+    EXPECT_EQ("ru", params.Main().ActiveLanguage);
+    params.Main().ActiveLanguage = "lt";
+    EXPECT_FALSE(params.SaveToIni());
+  }
+  EXPECT_EQ(GetParam().Bytes, ReadText(SettingsFile()));
+  ASSERT_EQ(1u, FDialogs->Messages.size());
+  EXPECT_EQ(mtError, FDialogs->Messages[0].DlgType);
+  EXPECT_NE(std::string::npos, FDialogs->Messages[0].Text.find(SettingsFile())) << FDialogs->Messages[0].Text;
+  EXPECT_NE(std::string::npos, FDialogs->Messages[0].Text.find(GetParam().Reason)) << FDialogs->Messages[0].Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedSettingsFileTest,
+    ::testing::Values(
+        TRefusedFile{"NestedTooDeeply",
+                     "<Settings><Main><Language>en</Language></Main><Other>" + Nested("L", 5001, "x") +
+                         "</Other></Settings>",
+                     "nested deeper than 5000 levels"},
+        TRefusedFile{"UnknownEncoding",
+                     "<?xml version=\"1.0\" encoding=\"koi9-x\"?><Settings><Main><Language>en</Language></Main>"
+                     "</Settings>",
+                     "Unknown encoding \"koi9-x\""},
+        TRefusedFile{"BytesNotInTheEncoding",
+                     "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><Settings><Main><Language>en</Language></Main>"
+                     "<Text><FontName>Caf\xE9</FontName></Text></Settings>",
+                     "no character of the encoding \"US-ASCII\""}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+struct TEncodedFile {
+  const char* Label;
+  const char* Encoding;
+  const char* FontName; // "Шрифт" in that encoding
+  friend void PrintTo(const TEncodedFile& c, std::ostream* out) { *out << c.Label; }
+};
+
+class EncodedSettingsFileTest : public SettingsFileTest, public ::testing::WithParamInterface<TEncodedFile> {};
+
+TEST_P(EncodedSettingsFileTest, IsReadInItsEncodingAndSavedAsUtf8)
+{
+  const std::string name = GetParam().FontName;
+  WriteText(SettingsFile(), std::string("<?xml version=\"1.0\" encoding=\"") + GetParam().Encoding +
+                                "\"?>\n<Settings><Text><FontName>" + name + "</FontName></Text><OtherProgram>" + name +
+                                "</OtherProgram></Settings>");
+  {
+    auto params = Create();
+    EXPECT_EQ("Шрифт", params->Text().FontName);
+  }
+  const std::string saved = ReadText(SettingsFile());
+  EXPECT_EQ(0u, saved.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")) << saved.substr(0, 60);
+  EXPECT_TRUE(IsUtf8(saved));
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_buffer(saved.data(), saved.size(), pugi::parse_default, pugi::encoding_utf8));
+  EXPECT_STREQ("Шрифт", doc.document_element().child("Text").child_value("FontName"));
+  EXPECT_STREQ("Шрифт", doc.document_element().child_value("OtherProgram"));
+  EXPECT_EQ("Шрифт", Create(false)->Text().FontName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, EncodedSettingsFileTest,
+                         ::testing::Values(TEncodedFile{"Windows1251", "windows-1251", "\xD8\xF0\xE8\xF4\xF2"},
+                                           TEncodedFile{"Koi8r", "KOI8-R", "\xFB\xD2\xC9\xC6\xD4"},
+                                           TEncodedFile{"Ibm866", "IBM866", "\x98\xE0\xA8\xE4\xE2"}),
+                         [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(SettingsFileTest, Utf16FileWithByteOrderMarkIsSavedAsUtf8)
+{
+  const std::u16string text =
+      Utf8ToUtf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Settings><Text><FontName>Шрифт</FontName></Text>"
+                  "</Settings>");
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  WriteText(SettingsFile(), bytes);
+  EXPECT_EQ("Шрифт", Create()->Text().FontName);
+  const std::string saved = ReadText(SettingsFile());
+  EXPECT_EQ(0u, saved.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
+  EXPECT_NE(std::string::npos, saved.find("<FontName>Шрифт</FontName>"));
 }

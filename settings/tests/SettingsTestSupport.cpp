@@ -1,26 +1,22 @@
 #include "settings/tests/SettingsTestSupport.h"
 
 #include "services/Dialogs.h"
-#include "settings/DraftingState.h"
 #include "settings/MakerLibraries.h"
 #include "settings/SettingsFolders.h"
 
 #include <fstream>
 #include <iterator>
-#include <random>
 
 void TSettingsHome::SetUp()
 {
-  std::random_device random;
-  FRoot = std::filesystem::temp_directory_path() /
-          ("kd_settings_" + std::to_string(::getpid()) + "_" + std::to_string(random()));
+  FHome = std::make_unique<TTempFolder>("kd_settings_");
+  FRoot = FHome->Path();
   std::filesystem::create_directories(FRoot / "program");
   std::filesystem::create_directories(FRoot / "config");
   std::filesystem::create_directories(FRoot / "docs");
   SetProgramFolder(ProgramDir());
   SetSpecialFolderPath(CSIDL_APPDATA, ConfigDir());
   SetSpecialFolderPath(CSIDL_PERSONAL, DocsDir());
-  ResetDraftingState();
   TDialogs::ClearExcludeList();
   FDialogs = std::make_unique<TDialogAnswerer>();
 }
@@ -32,9 +28,7 @@ void TSettingsHome::TearDown()
   SetProgramFolder("");
   SetSpecialFolderPath(CSIDL_APPDATA, "");
   SetSpecialFolderPath(CSIDL_PERSONAL, "");
-  std::error_code error;
-  std::filesystem::permissions(FRoot, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
-  std::filesystem::remove_all(FRoot, error);
+  FHome.reset();
 }
 
 std::string TSettingsHome::ReadText(const std::string& FileName)

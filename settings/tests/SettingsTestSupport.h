@@ -1,8 +1,9 @@
 // A temporary home for the settings tests: the program, configuration and
-// documents folders point into a fresh folder, the drafting state and the message
-// exclusions start clean, and dialogs are answered by a recorder.
+// documents folders point into a fresh folder, the message exclusions start clean,
+// and dialogs are answered by a recorder.
 #pragma once
 
+#include "persistence/TempFile.h"
 #include "services/DialogAnswerer.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ protected:
   static std::string ReadText(const std::string& FileName);
   static void WriteText(const std::string& FileName, const std::string& Text);
 
+  std::unique_ptr<TTempFolder> FHome;
   std::filesystem::path FRoot;
   std::unique_ptr<TDialogAnswerer> FDialogs;
 };

@@ -1,0 +1,32 @@
+// Stream numbers and XML tags of the furniture model's scene classes, after the
+// kernel's. Lookups return the first row of a number, a tag or a class, so the order of
+// the rows is part of the file formats: a class's first row is the one written, its
+// further rows only let older documents load.
+#include "furniture/RegisterFurnitureClasses.h"
+
+#include "furniture/FurnitureModel.h"
+#include "furniture/ImportedMesh.h"
+#include "kernel3d/ClassRegistry3D.h"
+
+#include <mutex>
+
+void RegisterFurnitureClasses()
+{
+  static std::once_flag done;
+  std::call_once(done, [] {
+    Register3DClasses();
+    T3DRegisteredClasses& r = Registered3DClasses();
+    r.Add(&TModelLimits::ClassInfo, 1001, "Limits");
+    r.Add(&TFurnBlock::ClassInfo, 1005, "Block");
+    r.Add(&TFurnBlock::ClassInfo, 1005, "VirdoAsm");
+    r.Add(&TFurnBlock::ClassInfo, 4003, "Block");
+    r.Add(&TFastener::ClassInfo, 3001, "Furniture");
+    r.Add(&TFurnAsm::ClassInfo, 4001, "Assembly");
+    r.Add(&TAuxLine3D::ClassInfo, 6000, "AuxLine");
+    r.Add(&TImportedMesh::ClassInfo, 10000, "ImportedMesh");
+    r.Add(&TImportedAsm::ClassInfo, 10001, "ImportedAsm");
+    r.Add(&TFurnBlock::ClassInfo, 20000, "SM");
+    r.Add(&TFurnBlock::ClassInfo, 20001, "SR");
+    r.Add(&TFurnBlock::ClassInfo, 20003, "SG");
+  });
+}

@@ -1,0 +1,51 @@
+// Fuzz target of the model-file reader: any input either loads or raises a read error;
+// the thumbnail and cabinet readers never raise on damaged files. What loads saves
+// again and reloads.
+#include "kernel3d/Designer3D.h"
+#include "furniture/ModelFile.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "persistence/Stream.h"
+#include "persistence/XBSError.h"
+#include "persistence/ZlibStream.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  RegisterFurnitureClasses();
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  {
+    TMemoryStream s(bytes);
+    QImage image;
+    (void)TXBS3DFile::LoadThumbnailStream(s, image);
+  }
+  {
+    TMemoryStream s(bytes);
+    try {
+      (void)TXBS3DFile::LoadCabinet(s);
+    } catch (const EZLibError&) {
+    }
+  }
+  TDesigner3D ds(nullptr);
+  TXBS3DFile file(&ds);
+  try {
+    TMemoryStream s(bytes);
+    file.LoadFromStream(s);
+  } catch (const EReadError&) {
+    return 0;
+  } catch (const EZLibError&) {
+    return 0;
+  }
+  TMemoryStream saved;
+  file.SaveToStream(saved);
+  saved.SetPosition(0);
+  TXBS3DFile again(&ds);
+  again.LoadFromStream(saved);
+  if (again.Version() != file.Version()) {
+    std::abort();
+  }
+  return 0;
+}
