@@ -72,6 +72,17 @@ std::unique_ptr<TFastener> FastenerOfItem(TXBSNode* Item, TDesigner3D* DS)
   return fastener;
 }
 
+// The version a document keeps under Name, 0 when it keeps none. A value that is no
+// number is damaged data like any other, so it fails as a read error.
+int32_t StoredVersion(const TXBSNode& Doc, std::string_view Name)
+{
+  try {
+    return Doc.ReadInteger(Name);
+  } catch (const EVariantError& e) {
+    throw EReadError("Invalid model file version \"" + std::string(Name) + "\": " + e.Message());
+  }
+}
+
 TXBSNode* FirstFurnitureItem(TXBS3DFile& File)
 {
   TXBSNode* list = File.FurnListNode();
@@ -138,13 +149,13 @@ void TXBS3DFile::LoadFromStream(TStream& Stream)
   FFileHeader = magic;
   if (magic == ModelFileHeader) {
     FHeader->LoadFromStream(Stream);
-    SetVersion(FHeader->ReadInteger("Version"));
+    SetVersion(StoredVersion(*FHeader, "Version"));
   }
   if (FLoadHeaderOnly) {
     return;
   }
   TXBS3D::LoadFromStream(Stream);
-  SetVersion(ReadInteger("VersionMinor"));
+  SetVersion(StoredVersion(*this, "VersionMinor"));
 }
 
 void TXBS3DFile::SaveToFile(const std::string& AFileName) const

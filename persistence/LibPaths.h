@@ -15,6 +15,9 @@ std::string JoinLibPath(const std::string& Folder, const std::string& Name);
 // system see it: the text from the last dot after the last separator.
 std::string FileExtOf(const std::string& Name);
 std::string ChangeFileExtOf(const std::string& Name, const std::string& Ext);
+// Texts of errors that more than one part of the library code raises.
+inline constexpr const char* LibTextWrongPath = "Неправильно указан путь в библиотеке";
+inline constexpr const char* LibTextEntryExists = "Объект %s уже есть в библиотеке";
 // The text passed through the translation of fixed texts.
 std::string LibText(const char* Text);
 // Text with every "%s" replaced in turn by the arguments.

@@ -1,7 +1,10 @@
 // The folder tree of an object library as an XML document.
 #include "persistence/Library.h"
 
+#include <algorithm>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "persistence/CodePage.h"
 #include "persistence/LibPaths.h"
@@ -46,27 +49,46 @@ std::string ToUtf8Document(const std::string& Text)
   return "<?xml version=\"1.0\"?>" + CodePageToUtf8(std::string_view(Text).substr(end + 2), CodePageAnsi);
 }
 
-void Convert(pugi::xml_node Node, bool OldVersion)
+// One element, once the elements below it are converted.
+void ConvertElement(pugi::xml_node Node, bool OldVersion)
 {
-  for (pugi::xml_node c = Node.last_child(); c;) {
-    pugi::xml_node prev = c.previous_sibling();
-    if (c.type() == pugi::node_element) {
-      Convert(c, OldVersion);
-      if (SameTextUtf8(c.name(), "File") && ChildText(c, "Storage").empty())
-        c.set_name("Directory");
-      if (SameTextUtf8(c.name(), "Directory") && ChildText(c, "Name").empty())
-        FindOrAddChild(c, "Name").text().set("$$$");
-      if (SameTextUtf8(c.name(), "NameF"))
-        c.set_name("Name");
-      if (SameTextUtf8(c.name(), "Files") && !c.first_child()) {
-        Node.remove_child(c);
-      } else if (OldVersion && SameTextUtf8(c.name(), "File")) {
-        std::string name = ChildText(c, "Name");
-        if (LowerCaseUtf8(name).find(".f3d") != std::string::npos)
-          TLibStructure::SetEntryName(c, ChangeFileExtOf(name, ".fr3d"));
-      }
+  if (SameTextUtf8(Node.name(), "File") && ChildText(Node, "Storage").empty())
+    Node.set_name("Directory");
+  if (SameTextUtf8(Node.name(), "Directory") && ChildText(Node, "Name").empty())
+    FindOrAddChild(Node, "Name").text().set("$$$");
+  if (SameTextUtf8(Node.name(), "NameF"))
+    Node.set_name("Name");
+  if (SameTextUtf8(Node.name(), "Files") && !Node.first_child()) {
+    Node.parent().remove_child(Node);
+  } else if (OldVersion && SameTextUtf8(Node.name(), "File")) {
+    std::string name = ChildText(Node, "Name");
+    if (LowerCaseUtf8(name).find(".f3d") != std::string::npos)
+      TLibStructure::SetEntryName(Node, ChangeFileExtOf(name, ".fr3d"));
+  }
+}
+
+// Every element below Root, the last child first and each element's children before
+// itself; without recursion, since the structure read may nest without end.
+void Convert(pugi::xml_node Root, bool OldVersion)
+{
+  struct TLevel {
+    pugi::xml_node Node;
+    pugi::xml_node Next; // the child to visit next, going backwards
+  };
+  std::vector<TLevel> levels{{Root, Root.last_child()}};
+  while (!levels.empty()) {
+    TLevel& level = levels.back();
+    if (!level.Next) {
+      pugi::xml_node done = level.Node;
+      levels.pop_back();
+      if (!levels.empty())
+        ConvertElement(done, OldVersion);
+      continue;
     }
-    c = prev;
+    pugi::xml_node c = level.Next;
+    level.Next = c.previous_sibling();
+    if (c.type() == pugi::node_element)
+      levels.push_back({c, c.last_child()});
   }
 }
 
@@ -136,13 +158,9 @@ pugi::xml_node TLibStructure::FindEntry(const std::string& Path) const
   for (const std::string& part : SplitLibPath(Path)) {
     if (!IsFolder(node) && node != Root())
       return {};
-    pugi::xml_node found;
-    for (pugi::xml_node c = node.first_child(); c && !found; c = c.next_sibling())
-      if ((IsFolder(c) || IsFile(c)) && SameTextUtf8(EntryName(c), part))
-        found = c;
-    if (!found)
+    node = FindChild(node, part);
+    if (!node)
       return {};
-    node = found;
   }
   return node;
 }
@@ -157,6 +175,62 @@ pugi::xml_node TLibStructure::FindFile(const std::string& Path) const
 {
   pugi::xml_node node = FindEntry(Path);
   return IsFile(node) ? node : pugi::xml_node();
+}
+
+pugi::xml_node TLibStructure::FindChild(pugi::xml_node Folder, const std::string& Name)
+{
+  for (pugi::xml_node c = Folder.first_child(); c; c = c.next_sibling())
+    if ((IsFolder(c) || IsFile(c)) && SameTextUtf8(EntryName(c), Name))
+      return c;
+  return {};
+}
+
+TLibStructure::TNesting TLibStructure::Above(pugi::xml_node Node)
+{
+  TNesting above;
+  for (pugi::xml_node n = Node; n && n.type() == pugi::node_element; n = n.parent()) {
+    ++above.Elements;
+    above.Folders += IsFolder(n);
+  }
+  return above;
+}
+
+TLibStructure::TNesting TLibStructure::Below(pugi::xml_node Node)
+{
+  TNesting most;
+  if (Node.type() != pugi::node_element)
+    return most;
+  std::vector<std::pair<pugi::xml_node, TNesting>> pending{{Node, {1, IsFolder(Node)}}};
+  while (!pending.empty()) {
+    auto [node, nesting] = pending.back();
+    pending.pop_back();
+    most.Elements = std::max(most.Elements, nesting.Elements);
+    most.Folders = std::max(most.Folders, nesting.Folders);
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_element)
+        pending.push_back({c, {nesting.Elements + 1, nesting.Folders + IsFolder(c)}});
+  }
+  return most;
+}
+
+void TLibStructure::RemoveElement(pugi::xml_node Node)
+{
+  // The XML library frees the children of a removed node recursively: the subtree
+  // goes leaf by leaf, the deepest first.
+  pugi::xml_node parent = Node.parent();
+  if (!parent)
+    return;
+  pugi::xml_node n = Node;
+  for (;;) {
+    while (n.last_child())
+      n = n.last_child();
+    if (n == Node)
+      break;
+    pugi::xml_node up = n.parent();
+    up.remove_child(n);
+    n = up;
+  }
+  parent.remove_child(Node);
 }
 
 bool TLibStructure::IsFolder(pugi::xml_node Node)
@@ -195,13 +269,19 @@ std::vector<pugi::xml_node> TLibStructure::Entries(pugi::xml_node Folder, bool F
 
 void TLibStructure::CollectStorages(pugi::xml_node Node, std::vector<std::string>& Names)
 {
-  if (IsFile(Node)) {
-    std::string storage = StorageName(Node);
-    if (!storage.empty())
-      Names.push_back(storage);
-    return;
+  // In stored order, each folder's entries before those of the next.
+  std::vector<pugi::xml_node> pending{Node};
+  while (!pending.empty()) {
+    pugi::xml_node n = pending.back();
+    pending.pop_back();
+    if (IsFile(n)) {
+      std::string storage = StorageName(n);
+      if (!storage.empty())
+        Names.push_back(storage);
+      continue;
+    }
+    for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling())
+      if (IsFile(c) || IsFolder(c))
+        pending.push_back(c);
   }
-  for (pugi::xml_node c = Node.first_child(); c; c = c.next_sibling())
-    if (IsFile(c) || IsFolder(c))
-      CollectStorages(c, Names);
 }

@@ -33,7 +33,7 @@ void TLibUndoAdd::RevertChanges()
   TLibStructure::CollectStorages(node, storages);
   for (const auto& s : storages)
     RemoveStorage(s);
-  node.parent().remove_child(node);
+  TLibStructure::RemoveElement(node);
 }
 
 std::unique_ptr<TLibUndoObject> TLibUndoAdd::Assign(TLibrary* Lib) const

@@ -7,6 +7,8 @@
 #include <optional>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "persistence/LibPaths.h"
 #include "persistence/TempFile.h"
@@ -16,13 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const TextWrongPath = "Неправильно указан путь в библиотеке";
+const char* const TextWrongPath = LibTextWrongPath;
 const char* const TextOpenFailed = "Не удалось открыть библиотеку %s: %s";
 const char* const TextBadStructure = "Повреждена структура библиотеки \r\n %s";
 const char* const TextExchangeFailed = "Ошибка перемещения объектов";
 const char* const TextReadFailed = "Ошибка чтения файла";
 const char* const TextSaveFailed = "Ошибка сохранения файла";
-const char* const TextEntryExists = "Объект %s уже есть в библиотеке";
+const char* const TextEntryExists = LibTextEntryExists;
 const char* const TextUnsafeName = "Недопустимое имя объекта библиотеки: %s";
 const char* const ReplaceMark = "{DDA19728-66BC-40E1-9CEB-00F7CF2C9851}";
 
@@ -63,17 +65,22 @@ bool IsSafeEntryName(const std::string& Name)
   return Name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
 }
 
+// Each folder's name, then its files, then its sub-folders, in stored order.
 void CheckExtractable(pugi::xml_node Folder, bool Recursive)
 {
-  for (pugi::xml_node f : TLibStructure::Entries(Folder, false))
-    if (!IsSafeEntryName(TLibStructure::EntryName(f)))
-      Fail(TextUnsafeName, {TLibStructure::EntryName(f)});
-  if (!Recursive)
-    return;
-  for (pugi::xml_node d : TLibStructure::Entries(Folder, true)) {
-    if (!IsSafeEntryName(TLibStructure::EntryName(d)))
-      Fail(TextUnsafeName, {TLibStructure::EntryName(d)});
-    CheckExtractable(d, true);
+  std::vector<pugi::xml_node> pending{Folder};
+  while (!pending.empty()) {
+    pugi::xml_node folder = pending.back();
+    pending.pop_back();
+    if (folder != Folder && !IsSafeEntryName(TLibStructure::EntryName(folder)))
+      Fail(TextUnsafeName, {TLibStructure::EntryName(folder)});
+    for (pugi::xml_node f : TLibStructure::Entries(folder, false))
+      if (!IsSafeEntryName(TLibStructure::EntryName(f)))
+        Fail(TextUnsafeName, {TLibStructure::EntryName(f)});
+    if (Recursive) {
+      std::vector<pugi::xml_node> folders = TLibStructure::Entries(folder, true);
+      pending.insert(pending.end(), folders.rbegin(), folders.rend());
+    }
   }
 }
 
@@ -128,9 +135,11 @@ void TLibrary::SetLockUpdate(bool Value)
     Changed();
 }
 
-void TLibrary::OpenStorage(bool ReadOnly)
+void TLibrary::OpenStorage(bool ReadOnly, bool Transacted)
 {
   TStorageAccessModes mode = ReadOnly ? (amOpenRead | amShareDenyWrite) : FModeAccess;
+  if (!ReadOnly && Transacted)
+    mode |= amTransacted;
   FStorageFolder.reset();
   try {
     FStorageFolder = std::make_unique<TStorageFolder>(FFileName, mode, true);
@@ -180,9 +189,16 @@ void TLibrary::LoadStructure()
   std::string text(static_cast<size_t>(std::max<int64_t>(stream->GetSize(), 0)), '\0');
   bool ok = stream->Read(text.data(), static_cast<int64_t>(text.size())) == static_cast<int64_t>(text.size());
   stream.reset();
-  if (!ok || !FStructure.LoadFromText(text))
-    Fail(TextBadStructure, {FFileName});
-  FStructure.ConvertToNewFormat();
+  if (ok && FStructure.LoadFromText(text)) {
+    FStructure.ConvertToNewFormat();
+    if (TLibStructure::Readable(FStructure.Nesting()))
+      return;
+  }
+  // Closed unwritten: an open library writes its structure when it goes, and a file
+  // that failed to load is never written over.
+  FStructure.Clear();
+  FStorageFolder.reset();
+  Fail(TextBadStructure, {FFileName});
 }
 
 void TLibrary::WriteStructure()
@@ -221,7 +237,9 @@ void TLibrary::Save()
     return;
   FUndo.CommitChanges();
   WriteStructure();
-  FStorageFolder->Commit();
+  // A transacted library reaches its file here alone.
+  if (!FStorageFolder->Commit())
+    Fail(TextSaveFailed);
   CloseStorage(true);
   Changed();
 }
@@ -303,16 +321,22 @@ void TLibrary::GetFiles(const std::string& Path, std::vector<TLibEntry>& List)
 
 namespace {
 
-bool FindFileBelow(pugi::xml_node Folder, const std::string& Folders, const std::string& Name, std::string& Found)
+// A folder's files before its sub-folders, each sub-folder searched whole before the next.
+bool FindFileBelow(pugi::xml_node Folder, const std::string& Name, std::string& Found)
 {
-  for (pugi::xml_node f : TLibStructure::Entries(Folder, false))
-    if (SameTextUtf8(TLibStructure::EntryName(f), Name)) {
-      Found = JoinLibPath(Folders, TLibStructure::EntryName(f));
-      return true;
-    }
-  for (pugi::xml_node d : TLibStructure::Entries(Folder, true))
-    if (FindFileBelow(d, JoinLibPath(Folders, TLibStructure::EntryName(d)), Name, Found))
-      return true;
+  std::vector<std::pair<pugi::xml_node, std::string>> pending{{Folder, ""}};
+  while (!pending.empty()) {
+    auto [folder, path] = std::move(pending.back());
+    pending.pop_back();
+    for (pugi::xml_node f : TLibStructure::Entries(folder, false))
+      if (SameTextUtf8(TLibStructure::EntryName(f), Name)) {
+        Found = JoinLibPath(path, TLibStructure::EntryName(f));
+        return true;
+      }
+    std::vector<pugi::xml_node> folders = TLibStructure::Entries(folder, true);
+    for (auto d = folders.rbegin(); d != folders.rend(); ++d)
+      pending.emplace_back(*d, JoinLibPath(path, TLibStructure::EntryName(*d)));
+  }
   return false;
 }
 
@@ -321,7 +345,7 @@ bool FindFileBelow(pugi::xml_node Folder, const std::string& Folders, const std:
 bool TLibrary::GetFullPath(std::string& APath)
 {
   std::string found;
-  if (!FindFileBelow(FStructure.Root(), "", APath, found))
+  if (!FindFileBelow(FStructure.Root(), APath, found))
     return false;
   APath = found;
   return true;
@@ -329,21 +353,29 @@ bool TLibrary::GetFullPath(std::string& APath)
 
 pugi::xml_node TLibrary::EnsureFolder(const std::string& Path)
 {
+  std::vector<std::string> parts = SplitLibPath(Path);
+  if (parts.size() > static_cast<size_t>(LibMaxFolderDepth))
+    Fail(TextWrongPath);
   pugi::xml_node node = FStructure.Root();
   std::string sofar;
-  for (const std::string& part : SplitLibPath(Path)) {
+  for (const std::string& part : parts) {
     sofar = JoinLibPath(sofar, part);
-    pugi::xml_node found = FStructure.FindEntry(sofar);
+    pugi::xml_node found = TLibStructure::FindChild(node, part);
     if (found && !TLibStructure::IsFolder(found))
       Fail(TextWrongPath);
-    if (!found) {
-      found = node.append_child("Directory");
-      TLibStructure::SetEntryName(found, part);
-      FUndo.Add(std::make_unique<TLibUndoAdd>(this, "Добавление группы", sofar));
-    }
+    if (!found)
+      found = AddFolderEntry(node, sofar, part);
     node = found;
   }
   return node;
+}
+
+pugi::xml_node TLibrary::AddFolderEntry(pugi::xml_node Folder, const std::string& Path, const std::string& Name)
+{
+  pugi::xml_node folder = Folder.append_child("Directory");
+  TLibStructure::SetEntryName(folder, Name);
+  FUndo.Add(std::make_unique<TLibUndoAdd>(this, "Добавление группы", Path));
+  return folder;
 }
 
 void TLibrary::CreateDirectory(const std::string& Path)
@@ -372,10 +404,16 @@ pugi::xml_node TLibrary::AddFileEntry(const std::string& DestFile, const std::st
   if (FStructure.FindEntry(DestFile))
     Fail(TextEntryExists, {DestFile});
   pugi::xml_node folder = EnsureFolder(folderPath);
-  pugi::xml_node file = folder.append_child("File");
-  TLibStructure::SetEntryName(file, name);
+  return AddFileEntryIn(folder, JoinLibPath(folderPath, name), name, Storage);
+}
+
+pugi::xml_node TLibrary::AddFileEntryIn(pugi::xml_node Folder, const std::string& Path, const std::string& Name,
+                                        const std::string& Storage)
+{
+  pugi::xml_node file = Folder.append_child("File");
+  TLibStructure::SetEntryName(file, Name);
   file.append_child("Storage").text().set(Storage.c_str());
-  FUndo.Add(std::make_unique<TLibUndoAdd>(this, "Добавление файла", JoinLibPath(folderPath, name)));
+  FUndo.Add(std::make_unique<TLibUndoAdd>(this, "Добавление файла", Path));
   return file;
 }
 
@@ -419,13 +457,19 @@ void TLibrary::AddFile(const std::string& SrcFile, const std::string& DestFile)
 
 void TLibrary::AddFromStream(const std::string& FileName, TStream& Stream)
 {
-  const std::string error = "Не удалось добавить %s в библиотеку";
   if (FStructure.FindEntry(FileName))
     Fail(TextEntryExists, {FileName});
-  std::string storage = NewStorage(FileExtOf(FileName), error, FileName);
-  CopyIntoStorage(storage, Stream, error, FileName);
+  std::string storage = StoreStream(FileName, Stream);
   AddFileEntry(FileName, storage);
   Changed();
+}
+
+std::string TLibrary::StoreStream(const std::string& FileName, TStream& Stream)
+{
+  const std::string error = "Не удалось добавить %s в библиотеку";
+  std::string storage = NewStorage(FileExtOf(FileName), error, FileName);
+  CopyIntoStorage(storage, Stream, error, FileName);
+  return storage;
 }
 
 void TLibrary::DeleteEntry(const std::string& Path, bool Folder)
@@ -434,7 +478,7 @@ void TLibrary::DeleteEntry(const std::string& Path, bool Folder)
   if (!node || node == FStructure.Root())
     Fail(TextWrongPath);
   std::string data = NodeText(node);
-  node.parent().remove_child(node);
+  TLibStructure::RemoveElement(node);
   FUndo.Add(std::make_unique<TLibUndoDelete>(this, Folder ? "Удаление папки" : "Удаление файла", LibPathFolder(Path),
                                              std::move(data)));
   Changed();
@@ -484,14 +528,21 @@ void TLibrary::Exchange(const std::string& Obj1, const std::string& Obj2, bool R
     Fail(TextExchangeFailed);
   if (n1 == n2)
     return;
-  std::string name1 = TLibStructure::EntryName(n1);
-  std::string name2 = TLibStructure::EntryName(n2);
   pugi::xml_node p1 = n1.parent();
   pugi::xml_node p2 = n2.parent();
+  // Each entry takes the other's place: neither may end deeper than a structure loads.
+  auto fits = [](pugi::xml_node Parent, pugi::xml_node Entry) {
+    TLibStructure::TNesting above = TLibStructure::Above(Parent), below = TLibStructure::Below(Entry);
+    return TLibStructure::Readable({above.Elements + below.Elements, above.Folders + below.Folders});
+  };
+  if (!fits(p2, n1) || !fits(p1, n2))
+    Fail(TextExchangeFailed);
+  std::string name1 = TLibStructure::EntryName(n1);
+  std::string name2 = TLibStructure::EntryName(n2);
   p2.insert_copy_after(n1, n2);
   p1.insert_copy_after(n2, n1);
-  p1.remove_child(n1);
-  p2.remove_child(n2);
+  TLibStructure::RemoveElement(n1);
+  TLibStructure::RemoveElement(n2);
   if (Record)
     FUndo.Add(std::make_unique<TLibUndoExchange>(this, "Перемещение объектов", JoinLibPath(LibPathFolder(Obj2), name1),
                                                  JoinLibPath(LibPathFolder(Obj1), name2)));
@@ -589,15 +640,23 @@ void TLibrary::ExtractFile(const std::string& SrcFile, const std::string& DestNa
 
 void TLibrary::ExtractFolder(pugi::xml_node Folder, const std::string& DestPath, bool Recursive)
 {
-  std::error_code ec;
-  fs::create_directories(DestPath, ec);
-  if (ec || !fs::is_directory(DestPath))
-    Fail("Ошибка создания папки \"%s\" на диске", {DestPath});
-  for (pugi::xml_node f : TLibStructure::Entries(Folder, false))
-    ExtractInto(f, (fs::path(DestPath) / TLibStructure::EntryName(f)).string());
-  if (Recursive)
-    for (pugi::xml_node d : TLibStructure::Entries(Folder, true))
-      ExtractFolder(d, (fs::path(DestPath) / TLibStructure::EntryName(d)).string(), true);
+  // Each folder's files, then its sub-folders one after the other, in stored order.
+  std::vector<std::pair<pugi::xml_node, std::string>> pending{{Folder, DestPath}};
+  while (!pending.empty()) {
+    auto [folder, dest] = std::move(pending.back());
+    pending.pop_back();
+    std::error_code ec;
+    fs::create_directories(dest, ec);
+    if (ec || !fs::is_directory(dest))
+      Fail("Ошибка создания папки \"%s\" на диске", {dest});
+    for (pugi::xml_node f : TLibStructure::Entries(folder, false))
+      ExtractInto(f, (fs::path(dest) / TLibStructure::EntryName(f)).string());
+    if (Recursive) {
+      std::vector<pugi::xml_node> folders = TLibStructure::Entries(folder, true);
+      for (auto d = folders.rbegin(); d != folders.rend(); ++d)
+        pending.emplace_back(*d, (fs::path(dest) / TLibStructure::EntryName(*d)).string());
+    }
+  }
 }
 
 void TLibrary::ExtractFilesFromDir(const std::string& SrcPath, const std::string& DestPath, bool Recursive)

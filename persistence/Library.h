@@ -28,6 +28,14 @@ class TLibManager;
 
 inline constexpr const char* LibStructureStream = "$$Lib_structure$$";
 inline constexpr int LibVersion = 81;
+// The deepest nesting of folders a library holds (a folder in the root is at depth 1).
+// The structure's readable layout indents every level, so its text grows with the
+// square of the depth; deeper trees come only from damaged data. The reader refuses
+// them and the edits that would make one refuse too, so that what saves also loads.
+inline constexpr int LibMaxFolderDepth = 1024;
+// The same for the structure's elements (the root element at depth 1): the root
+// element above the folders, a file and its values below the deepest one.
+inline constexpr int LibMaxElementDepth = LibMaxFolderDepth + 3;
 
 // A folder or file directly in a library folder, with its element of the structure.
 struct TLibEntry {
@@ -66,6 +74,28 @@ public:
   pugi::xml_node FindEntry(const std::string& Path) const;
   pugi::xml_node FindFolder(const std::string& Path) const;
   pugi::xml_node FindFile(const std::string& Path) const;
+
+  // The first folder or file element directly in Folder with that name (compared
+  // without regard to case), as path lookups find it.
+  static pugi::xml_node FindChild(pugi::xml_node Folder, const std::string& Name);
+  // How many elements, and how many folders among them, lie on one line of descent.
+  struct TNesting {
+    int Elements = 0;
+    int Folders = 0;
+  };
+  // The deepest lines from the root element down.
+  TNesting Nesting() const { return Below(Root()); }
+  // The line from the root element down to Node, and the deepest lines from Node down
+  // (Node counted in both).
+  static TNesting Above(pugi::xml_node Node);
+  static TNesting Below(pugi::xml_node Node);
+  // Whether a structure of this nesting can be read.
+  static bool Readable(TNesting Nesting)
+  {
+    return Nesting.Elements <= LibMaxElementDepth && Nesting.Folders <= LibMaxFolderDepth;
+  }
+  // Removes an element with everything below it, however deep.
+  static void RemoveElement(pugi::xml_node Node);
 
   static bool IsFolder(pugi::xml_node Node);
   static bool IsFile(pugi::xml_node Node);
@@ -286,7 +316,8 @@ private:
   friend class TLibUndoExchange;
 
   void Changed();
-  void OpenStorage(bool ReadOnly);
+  // Transacted: changes reach the file at the commit of the root alone.
+  void OpenStorage(bool ReadOnly, bool Transacted = false);
   void CloseStorage(bool Reopen);
   void WriteStructure();
   pugi::xml_node EnsureFolder(const std::string& Path);
@@ -296,6 +327,13 @@ private:
   std::string NewStorage(const std::string& Extension, const std::string& ErrorText, const std::string& ShownName);
   // The file element made for DestFile (folders made as needed), recorded as an add.
   pugi::xml_node AddFileEntry(const std::string& DestFile, const std::string& Storage);
+  // The folder or file element Name appended to Folder and recorded as an add of the
+  // entry at Path.
+  pugi::xml_node AddFolderEntry(pugi::xml_node Folder, const std::string& Path, const std::string& Name);
+  pugi::xml_node AddFileEntryIn(pugi::xml_node Folder, const std::string& Path, const std::string& Name,
+                                const std::string& Storage);
+  // A new storage stream with the whole contents of Stream, for the entry FileName.
+  std::string StoreStream(const std::string& FileName, TStream& Stream);
   void CopyIntoStorage(const std::string& Storage, TStream& Source, const std::string& ErrorText,
                        const std::string& ShownName);
   void DeleteEntry(const std::string& Path, bool Folder);

@@ -2,12 +2,14 @@
 // the drawing sheets a library holds.
 #include "persistence/Library.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "persistence/CodePage.h"
+#include "persistence/LibImportNames.h"
 #include "persistence/LibPaths.h"
 #include "persistence/TempFile.h"
 #include "services/TextCase.h"
@@ -27,10 +29,13 @@ enum TBlfKind : uint16_t { bkFolder = 1, bkSheet = 2, bkFragment = 3 };
 
 struct TBlfEntry {
   std::string Path; // without the extension a sheet or fragment is given
+  std::string Name; // the last part of the path
   uint16_t Level = 0;
   uint16_t Kind = 0;
   int32_t Start = 0;
   int32_t End = 0;
+  size_t Parent = 0; // the folder entry it lies in; the first entry, the root, when none
+  int Depth = 0;     // of folder entries: the folders of the path
 };
 
 uint16_t Word(const std::vector<uint8_t>& Bytes, size_t At) { return GetLE<uint16_t>(Bytes.data() + At); }
@@ -59,7 +64,93 @@ bool HasExtension(const std::string& Path, const char* Ext)
   return lower.size() >= n && lower.compare(lower.size() - n, n, Ext) == 0;
 }
 
+std::string LevelKey(uint16_t Level, const std::string& Name)
+{
+  std::string key(2, '\0');
+  key[0] = static_cast<char>(Level & 0xFF);
+  key[1] = static_cast<char>(Level >> 8);
+  return key + Name;
+}
+
+std::string CopyName(int Number, const std::string& Plain)
+{
+  return Number == 1 ? "Копия " + Plain : "Копия (" + std::to_string(Number) + ") " + Plain;
+}
+
 } // namespace
+
+// TBlfEntryNames
+
+bool TBlfEntryNames::Taken(uint16_t Level, const std::string& Name)
+{
+  ++FLookups;
+  return FRecorded.count(LevelKey(Level, Name)) != 0;
+}
+
+std::string TBlfEntryNames::Name(uint16_t Level, const std::string& Plain)
+{
+  if (!Taken(Level, Plain))
+    return Plain;
+  int& next = FNextCopy.try_emplace(LevelKey(Level, Plain), 1).first->second;
+  while (Taken(Level, CopyName(next, Plain)))
+    ++next;
+  return CopyName(next, Plain);
+}
+
+void TBlfEntryNames::Record(uint16_t Level, const std::string& Path)
+{
+  FRecorded.insert(LevelKey(Level, Path));
+}
+
+// TLibEntryIndex
+
+TLibEntryIndex::TFolder& TLibEntryIndex::Indexed(pugi::xml_node Folder)
+{
+  auto [it, added] = FFolders.try_emplace(Folder.internal_object());
+  if (added)
+    for (pugi::xml_node c = Folder.first_child(); c; c = c.next_sibling())
+      if (TLibStructure::IsFolder(c) || TLibStructure::IsFile(c))
+        it->second.Entries.emplace(LowerCaseUtf8(TLibStructure::EntryName(c)), c);
+  return it->second;
+}
+
+pugi::xml_node TLibEntryIndex::Find(pugi::xml_node Folder, const std::string& Name)
+{
+  ++FLookups;
+  TFolder& folder = Indexed(Folder);
+  auto it = folder.Entries.find(LowerCaseUtf8(Name));
+  return it == folder.Entries.end() ? pugi::xml_node() : it->second;
+}
+
+void TLibEntryIndex::Appended(pugi::xml_node Folder, pugi::xml_node Entry)
+{
+  auto it = FFolders.find(Folder.internal_object());
+  if (it != FFolders.end())
+    it->second.Entries.emplace(LowerCaseUtf8(TLibStructure::EntryName(Entry)), Entry);
+}
+
+bool TLibEntryIndex::FileTaken(TFolder& Folder, const std::string& Name)
+{
+  ++FLookups;
+  auto it = Folder.Entries.find(LowerCaseUtf8(Name));
+  return it != Folder.Entries.end() && TLibStructure::IsFile(it->second);
+}
+
+std::string TLibEntryIndex::FreeFileName(pugi::xml_node Folder, const std::string& Name)
+{
+  TFolder& folder = Indexed(Folder);
+  if (!FileTaken(folder, Name))
+    return Name;
+  const std::string ext = FileExtOf(Name);
+  const std::string base = Name.substr(0, Name.size() - ext.size());
+  const std::string lower = LowerCaseUtf8(base);
+  // Names that differ in case only try the same candidates.
+  int& next = folder.NextNumber.try_emplace(std::to_string(lower.size()) + ':' + lower + LowerCaseUtf8(ext), 1)
+                  .first->second;
+  while (FileTaken(folder, base + std::to_string(next) + ext))
+    ++next;
+  return base + std::to_string(next) + ext;
+}
 
 // A path not yet taken in the library: a number before the extension when needed.
 static std::string FreeLibPath(ILibrary& Lib, const std::string& Path)
@@ -98,7 +189,13 @@ void TLibrary::LoadLibraryFromBLF(const std::string& FileName)
   if (count == 0 || count > (bytes.size() - first) / BlfEntrySize)
     bad();
 
+  // Every entry is read and named before the library changes: a damaged file is
+  // refused as a whole.
   std::vector<TBlfEntry> entries(count);
+  TBlfEntryNames names;
+  // The folder entries later entries can lie in, their levels rising: a folder hides
+  // the earlier ones of its level or deeper, since it is nearer to what follows.
+  std::vector<size_t> folders;
   for (size_t i = 0; i < count; ++i) {
     size_t at = first + i * BlfEntrySize;
     TBlfEntry& e = entries[i];
@@ -106,49 +203,90 @@ void TLibrary::LoadLibraryFromBLF(const std::string& FileName)
     e.Kind = Word(bytes, at + 258);
     e.Start = Integer(bytes, at + 260);
     e.End = Integer(bytes, at + 264);
-    if (i == 0)
-      continue;
-    if ((e.Kind == bkSheet || e.Kind == bkFragment) &&
-        (e.Start < 0 || e.End < e.Start || static_cast<size_t>(e.End) > bytes.size()))
-      bad();
-    std::string plain = SanitizedName(FieldText(bytes, at));
-    auto taken = [&](const std::string& Candidate) {
-      for (size_t k = 1; k < i; ++k)
-        if (entries[k].Level == e.Level && entries[k].Path == Candidate)
-          return true;
-      return false;
-    };
-    std::string name = plain;
-    if (taken(name)) {
-      name = "Копия " + plain;
-      for (int n = 2; taken(name); ++n)
-        name = "Копия (" + std::to_string(n) + ") " + plain;
-    }
-    std::string folder;
-    for (size_t k = i; k-- > 0;)
-      if (entries[k].Kind == bkFolder && entries[k].Level < e.Level) {
-        folder = entries[k].Path;
-        break;
+    if (i > 0) {
+      if ((e.Kind == bkSheet || e.Kind == bkFragment) &&
+          (e.Start < 0 || e.End < e.Start || static_cast<size_t>(e.End) > bytes.size()))
+        bad();
+      e.Name = names.Name(e.Level, SanitizedName(FieldText(bytes, at)));
+      // The nearest earlier folder entry of a lower level.
+      auto lower = std::partition_point(folders.begin(), folders.end(),
+                                        [&](size_t k) { return entries[k].Level < e.Level; });
+      if (lower != folders.begin())
+        e.Parent = *(lower - 1);
+      e.Path = JoinLibPath(entries[e.Parent].Path, e.Name);
+      names.Record(e.Level, e.Path);
+      if (e.Kind == bkFolder) {
+        e.Depth = entries[e.Parent].Depth + (e.Name.empty() ? 0 : 1);
+        if (e.Depth > LibMaxFolderDepth)
+          bad();
       }
-    e.Path = JoinLibPath(folder, name);
+    }
+    if (e.Kind == bkFolder) {
+      while (!folders.empty() && entries[folders.back()].Level >= e.Level)
+        folders.pop_back();
+      folders.push_back(i);
+    }
   }
 
   bool lock = FLockUpdate;
   FLockUpdate = true;
+  bool batched = false;
   try {
+    // The entries go into an image of the compound file that the save at the end
+    // writes once: in direct mode every stream added would write the whole file again.
+    if (FStorageFolder && !FReadOnlyLib) {
+      OpenStorage(false, true);
+      batched = true;
+    }
+    // Each entry is found in the folder its parent entry became, by an index of the
+    // folders' names: a walk of the path and of the folder would make the import
+    // quadratic. What it does is what creating the folders and adding the contents by
+    // their paths does.
+    TLibEntryIndex index;
+    std::vector<pugi::xml_node> nodes(count);
+    std::vector<std::string> paths(count); // of folder entries, as the folders are made
+    nodes[0] = FStructure.Root();
     for (size_t i = 1; i < count; ++i) {
       const TBlfEntry& e = entries[i];
+      pugi::xml_node parent = nodes[e.Parent];
       if (e.Kind == bkFolder) {
-        CreateDirectory(e.Path);
+        nodes[i] = parent;
+        paths[i] = paths[e.Parent];
+        if (e.Name.empty())
+          continue;
+        paths[i] = JoinLibPath(paths[i], e.Name);
+        nodes[i] = index.Find(parent, e.Name);
+        if (nodes[i] && !TLibStructure::IsFolder(nodes[i]))
+          throw ELibraryError(FormatLibText(LibTextWrongPath, {}));
+        if (!nodes[i]) {
+          nodes[i] = AddFolderEntry(parent, paths[i], e.Name);
+          index.Appended(parent, nodes[i]);
+        }
       } else if (e.Kind == bkSheet || e.Kind == bkFragment) {
         const char* ext = e.Kind == bkSheet ? ".ldw" : ".frw";
         std::string path = HasExtension(e.Path, ext) ? e.Path : e.Path + ext;
+        std::string name = LibPathName(path);
+        std::string free = index.FreeFileName(parent, name);
+        std::string file = path.substr(0, path.size() - name.size()) + free;
+        if (index.Find(parent, free))
+          throw ELibraryError(FormatLibText(LibTextEntryExists, {file}));
         TBufferStream contents(&bytes[0] + e.Start, static_cast<size_t>(e.End - e.Start));
-        AddFromStream(FreeLibPath(*this, path), contents);
+        std::string storage = StoreStream(file, contents);
+        index.Appended(parent, AddFileEntryIn(parent, JoinLibPath(LibPathFolder(file), free), free, storage));
       }
     }
   } catch (...) {
     FLockUpdate = lock;
+    if (batched && FStorageFolder) {
+      // What was added stays as unsaved edits with its streams in the file, as it
+      // would without the image.
+      FStorageFolder->Commit();
+      try {
+        OpenStorage(false);
+      } catch (const ELibraryError&) {
+        // The library stays closed; the import's own error says what went wrong.
+      }
+    }
     throw;
   }
   FLockUpdate = lock;
@@ -208,14 +346,32 @@ bool TLibrary::RestoreLibrary(const std::string& FileName)
 
 namespace {
 
-void CollectSheets(pugi::xml_node Folder, const std::string& Path, std::vector<std::pair<std::string, pugi::xml_node>>& Out)
+// The full paths of the drawing sheets, a folder's sub-folders (each whole) before its
+// own files.
+void CollectSheets(pugi::xml_node Root, std::vector<std::pair<std::string, pugi::xml_node>>& Out)
 {
-  for (pugi::xml_node d : TLibStructure::Entries(Folder, true))
-    CollectSheets(d, JoinLibPath(Path, TLibStructure::EntryName(d)), Out);
-  for (pugi::xml_node f : TLibStructure::Entries(Folder, false)) {
-    std::string name = TLibStructure::EntryName(f);
-    if (LowerCaseUtf8(FileExtOf(name)).find(".ldw") != std::string::npos)
-      Out.emplace_back(JoinLibPath(Path, name), f);
+  struct TLevel {
+    pugi::xml_node Folder;
+    std::string Path;
+    std::vector<pugi::xml_node> Folders;
+    size_t Next = 0;
+  };
+  std::vector<TLevel> levels;
+  levels.push_back({Root, "", TLibStructure::Entries(Root, true)});
+  while (!levels.empty()) {
+    TLevel& level = levels.back();
+    if (level.Next < level.Folders.size()) {
+      pugi::xml_node d = level.Folders[level.Next++];
+      std::string path = JoinLibPath(level.Path, TLibStructure::EntryName(d));
+      levels.push_back({d, std::move(path), TLibStructure::Entries(d, true)});
+      continue;
+    }
+    for (pugi::xml_node f : TLibStructure::Entries(level.Folder, false)) {
+      std::string name = TLibStructure::EntryName(f);
+      if (LowerCaseUtf8(FileExtOf(name)).find(".ldw") != std::string::npos)
+        Out.emplace_back(JoinLibPath(level.Path, name), f);
+    }
+    levels.pop_back();
   }
 }
 
@@ -224,7 +380,7 @@ void CollectSheets(pugi::xml_node Folder, const std::string& Path, std::vector<s
 void TLibrary::PrintLibrary(const std::string& MavPrintFileName)
 {
   std::vector<std::pair<std::string, pugi::xml_node>> sheets;
-  CollectSheets(FStructure.Root(), "", sheets);
+  CollectSheets(FStructure.Root(), sheets);
   std::error_code ec;
   if (!fs::is_regular_file(MavPrintFileName, ec))
     return;

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <gsf/gsf.h>
@@ -231,7 +233,11 @@ HRESULT ReadFolder(GsfInfile* Source, TStorageNode& Folder, std::uint64_t& Budge
 
 bool WriteFolder(GsfOutfile* Target, const TStorageNode& Folder)
 {
-  for (const auto& child : Folder.Children) {
+  // libgsf files each new child into its sorted list of children from the head: handed
+  // over the last first, every one goes in at once instead of after all the others.
+  // The file holds the same entries either way.
+  for (auto it = Folder.Children.rbegin(); it != Folder.Children.rend(); ++it) {
+    const auto& child = *it;
     GDateTime* time = DateTimeFromTicks(child->MTime);
     GsfOutput* out = time != nullptr
                          ? gsf_outfile_new_child_full(Target, child->Name.c_str(), child->IsFolder, "modtime", time, nullptr)
@@ -258,6 +264,66 @@ bool WriteFolder(GsfOutfile* Target, const TStorageNode& Folder)
       return false;
   }
   return true;
+}
+
+// Reads the entries of an opened file into Root.
+HRESULT ReadOpenedFile(GsfInput* input, const struct stat& st, TStorageNode& Root)
+{
+  TReadingScope reading;
+  GError* error = nullptr;
+  GsfInfile* ole = gsf_infile_msole_new(input, &error);
+  g_object_unref(input);
+  if (ole == nullptr) {
+    if (error != nullptr)
+      g_error_free(error);
+    return STG_E_DOCFILECORRUPT;
+  }
+  if (GSF_IS_INFILE_MSOLE(ole))
+    gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(ole), Root.Clsid.data());
+  std::uint64_t budget = static_cast<std::uint64_t>(st.st_size);
+  HRESULT result = ReadFolder(ole, Root, budget, 0);
+  g_object_unref(ole);
+  if (result == STG_OK && reading.Damaged())
+    result = STG_E_DOCFILECORRUPT;
+  if (result != STG_OK)
+    Root.Children.clear();
+  return result;
+}
+
+// libgsf reads a folder's entries recursively, one level for each entry of a chain of
+// siblings, and its own writer chains every folder's entries: a file of some ten
+// thousand streams goes deeper than a thread's usual stack. Work runs on a thread whose
+// stack fits the longest chain a file of this size can hold (an entry takes 128 bytes);
+// where no such thread can be had, on this one.
+HRESULT OnStackFor(std::uint64_t FileSize, const std::function<HRESULT()>& Work)
+{
+  constexpr std::uint64_t Usual = 8u << 20;
+  constexpr std::uint64_t PerEntry = 512; // twice the library's frame for one entry
+  constexpr std::uint64_t Most = std::uint64_t(4) << 30;
+  const std::uint64_t stack = std::min(Most, Usual + FileSize / 128 * PerEntry);
+  struct TJob {
+    const std::function<HRESULT()>* Work;
+    HRESULT Result;
+  } job{&Work, STG_E_READFAULT};
+  pthread_attr_t attr;
+  pthread_t thread;
+  bool started = pthread_attr_init(&attr) == 0;
+  if (started) {
+    started = pthread_attr_setstacksize(&attr, static_cast<size_t>(stack)) == 0 &&
+              pthread_create(
+                  &thread, &attr,
+                  [](void* Job) -> void* {
+                    auto* job = static_cast<TJob*>(Job);
+                    job->Result = (*job->Work)();
+                    return nullptr;
+                  },
+                  &job) == 0;
+    pthread_attr_destroy(&attr);
+  }
+  if (!started)
+    return Work();
+  pthread_join(thread, nullptr);
+  return job.Result;
 }
 
 } // namespace
@@ -287,10 +353,11 @@ bool IsValidStorageName(const std::string& Name)
 
 std::shared_ptr<TStorageNode> FindStorageChild(const TStorageNode& Folder, const std::string& Name)
 {
-  for (const auto& child : Folder.Children)
-    if (CompareStorageNames(child->Name, Name) == 0)
-      return child;
-  return nullptr;
+  // Children are kept in name order (read sorted, inserted in place): a folder of
+  // many thousand streams is searched, not walked.
+  auto at = std::lower_bound(Folder.Children.begin(), Folder.Children.end(), Name,
+                             [](const auto& a, const std::string& b) { return CompareStorageNames(a->Name, b) < 0; });
+  return at != Folder.Children.end() && CompareStorageNames((*at)->Name, Name) == 0 ? *at : nullptr;
 }
 
 void InsertStorageChild(TStorageNode& Folder, std::shared_ptr<TStorageNode> Child)
@@ -408,25 +475,7 @@ HRESULT ReadCompoundFile(const std::string& FileName, TStorageNode& Root)
     std::fclose(f);
     return STG_E_READFAULT;
   }
-  TReadingScope reading;
-  GError* error = nullptr;
-  GsfInfile* ole = gsf_infile_msole_new(input, &error);
-  g_object_unref(input);
-  if (ole == nullptr) {
-    if (error != nullptr)
-      g_error_free(error);
-    return STG_E_DOCFILECORRUPT;
-  }
-  if (GSF_IS_INFILE_MSOLE(ole))
-    gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(ole), Root.Clsid.data());
-  std::uint64_t budget = static_cast<std::uint64_t>(st.st_size);
-  HRESULT result = ReadFolder(ole, Root, budget, 0);
-  g_object_unref(ole);
-  if (result == STG_OK && reading.Damaged())
-    result = STG_E_DOCFILECORRUPT;
-  if (result != STG_OK)
-    Root.Children.clear();
-  return result;
+  return OnStackFor(static_cast<std::uint64_t>(st.st_size), [&] { return ReadOpenedFile(input, st, Root); });
 }
 
 HRESULT WriteCompoundFile(const std::string& FileName, const TStorageNode& Root)

@@ -18,7 +18,10 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -383,6 +386,93 @@ TEST_F(ModelFileTest, CabinetFromBodyOrModelParams)
   EXPECT_EQ(cab->GetNode(0)->ReadInteger("W"), 600);
   TMemoryStream bad(std::string("JQ85garbage"));
   EXPECT_EQ(TXBS3DFile::LoadCabinet(bad), nullptr);
+}
+
+// A saved file whose thumbnail and cabinet would both be found, with one version value
+// replaced: only that value can make the readers refuse the file.
+struct TVersionCase {
+  const char* Name;
+  const char* Corpus; // the file's name in the fuzz corpus, none when not kept there
+  bool InHeader;      // "Version" of the header, else "VersionMinor" of the body
+  TVariant Value;
+  bool Loads, HasThumbnail;
+  friend void PrintTo(const TVersionCase& C, std::ostream* os) { *os << C.Name; }
+};
+
+std::string FileWithVersion(const TVersionCase& C)
+{
+  TXBS3DFile file(nullptr);
+  file.WriteHeader();
+  const std::vector<uint8_t> png = PngOf(16, 8, 0xFF0000FF);
+  file.ThumbnailNode()->SetData(png.data(), png.size());
+  file.ModelParNode()->FindOrCreate("Params")->FindOrCreate("Cabinet")->WriteInteger("W", 600);
+  (C.InHeader ? file.Header()->FindNode("Version") : file.FindNode("VersionMinor"))->SetValue(C.Value);
+  TMemoryStream s;
+  file.SaveToStream(s);
+  return s.AsByteString();
+}
+
+class VersionValueTest : public ModelFileTest, public ::testing::WithParamInterface<TVersionCase> {};
+
+TEST_P(VersionValueTest, VersionThatIsNoNumberIsAReadError)
+{
+  const TVersionCase& c = GetParam();
+  const std::string bytes = FileWithVersion(c);
+  {
+    TMemoryStream s(bytes);
+    TXBS3DFile file(nullptr);
+    if (c.Loads) {
+      file.LoadFromStream(s);
+      EXPECT_EQ(file.Version(), 13);
+    } else {
+      try {
+        file.LoadFromStream(s);
+        FAIL() << "no error";
+      } catch (const EReadError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.InHeader ? "\"Version\"" : "\"VersionMinor\""), std::string::npos)
+            << e.what();
+      }
+    }
+  }
+  TMemoryStream s(bytes);
+  QImage image;
+  EXPECT_EQ(TXBS3DFile::LoadThumbnailStream(s, image), c.HasThumbnail);
+  TMemoryStream s2(bytes);
+  std::unique_ptr<TXBSDoc> cabinet = TXBS3DFile::LoadCabinet(s2);
+  EXPECT_EQ(cabinet != nullptr, c.Loads);
+}
+
+const TVersionCase VersionCases[] = {
+    {"HeaderNull", "damaged_version_null.bin", true, TVariant::Null(), false, false},
+    {"HeaderText", "damaged_version_text.bin", true, TVariant("abc"), false, false},
+    {"BodyNull", "damaged_version_minor_null.bin", false, TVariant::Null(), false, true},
+    {"BodyText", nullptr, false, TVariant("abc"), false, true},
+    // Numbers kept as text or as floats read as they always did.
+    {"HeaderDigits", nullptr, true, TVariant("13"), true, true},
+    {"BodyFloat", nullptr, false, TVariant(13.0), true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, VersionValueTest, ::testing::ValuesIn(VersionCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The damaged versions are in the committed corpus of the model-file fuzz target; run
+// with KD_WRITE_FUZZ_CORPUS=1 in the environment to write them anew.
+TEST_F(ModelFileTest, CorpusHoldsTheDamagedVersions)
+{
+  for (const TVersionCase& c : VersionCases) {
+    if (c.Corpus == nullptr) {
+      continue;
+    }
+    const std::filesystem::path path = std::filesystem::path(KD_MODELFILE_CORPUS_DIR) / c.Corpus;
+    const std::string bytes = FileWithVersion(c);
+    if (std::getenv("KD_WRITE_FUZZ_CORPUS")) {
+      std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::string committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(committed, bytes) << path << " is out of date: run with KD_WRITE_FUZZ_CORPUS=1";
+  }
 }
 
 TEST(ThumbnailFitTest, FitsKeepingAspectAndCentres)

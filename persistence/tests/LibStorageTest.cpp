@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <pthread.h>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -154,6 +155,49 @@ TEST_F(CompoundFile, ElementsAreOrderedByLengthThenByUpperCase)
     ASSERT_TRUE(root.Add(name, false));
   EXPECT_THAT(Items(root, false), ElementsAre("A", "b", "C", "a1", "aa", "ab", "Zz"));
   EXPECT_TRUE(Items(root, true).empty());
+}
+
+TEST_F(CompoundFile, FolderOfManyStreamsIsReadOnASmallStack)
+{
+  // The format library reads a folder's entries one level deeper for each of them.
+  const std::string file = PathOf("many.bln");
+  { TStorageFolder create(file, CreateMode, true); }
+  {
+    TStorageFolder root(file, ReadWriteExclusive | amTransacted, true);
+    for (int i = 1; i <= 4000; ++i)
+      ASSERT_TRUE(root.Add("File" + std::to_string(i) + ".ldw", false));
+    ASSERT_TRUE(root.Commit());
+  }
+  // Opened on a thread of 256 KB of stack, as worker threads may have.
+  struct TRead {
+    std::string File;
+    size_t Streams = 0;
+    std::string Error;
+  } read{file, 0, ""};
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attr,
+                [](void* Read) -> void* {
+                  auto* read = static_cast<TRead*>(Read);
+                  try {
+                    TStorageFolder root(read->File, ReadOnly, true);
+                    std::vector<std::string> names;
+                    root.GetSubItems(names, false);
+                    read->Streams = names.size();
+                  } catch (const std::exception& e) {
+                    read->Error = e.what();
+                  }
+                  return nullptr;
+                },
+                &read),
+            0);
+  pthread_attr_destroy(&attr);
+  pthread_join(thread, nullptr);
+  EXPECT_EQ(read.Error, "");
+  EXPECT_EQ(read.Streams, 4000u);
 }
 
 TEST_F(CompoundFile, EveryDirectChangeReachesTheFileAtOnce)

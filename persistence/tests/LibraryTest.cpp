@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BlfSamples.h"
 #include "TestFiles.h"
 #include "persistence/CodePage.h"
 #include "platform/ProgramLauncher.h"
@@ -553,63 +554,6 @@ TEST_F(LibraryTest, RestoreRecoversStreamsOfADamagedLibrary)
   EXPECT_FALSE(lib->IsChanged());
   EXPECT_THROW(lib->RestoreLibrary(PathOf("none.bln")), ELibraryError);
 }
-
-// A legacy library: header, contents, directory of 268-byte entries.
-class BlfWriter {
-public:
-  BlfWriter()
-  {
-    std::string title = Utf8ToCodePage("*Библиотека Чертежей МАВОР*", CodePageAnsi);
-    FBytes.assign(260, 0);
-    FBytes[0] = static_cast<std::uint8_t>(title.size());
-    std::copy(title.begin(), title.end(), FBytes.begin() + 1);
-  }
-  void Entry(const std::string& Name, std::uint16_t Level, std::uint16_t Kind, const std::string& Contents = "")
-  {
-    auto a1 = static_cast<std::int32_t>(FBytes.size());
-    FBytes.insert(FBytes.end(), Contents.begin(), Contents.end());
-    FEntries.push_back({Name, Level, Kind, a1, static_cast<std::int32_t>(FBytes.size())});
-  }
-  std::vector<std::uint8_t> Bytes() const
-  {
-    std::vector<std::uint8_t> out = FBytes;
-    Put32(out, 256, static_cast<std::int32_t>(out.size()));
-    Put16(out, FEntries.size());
-    for (const auto& e : FEntries) {
-      std::string name = Utf8ToCodePage(e.Name, CodePageAnsi);
-      std::vector<std::uint8_t> field(256, 0x20);
-      field[0] = static_cast<std::uint8_t>(name.size());
-      std::copy(name.begin(), name.end(), field.begin() + 1);
-      out.insert(out.end(), field.begin(), field.end());
-      Put16(out, e.Level);
-      Put16(out, e.Kind);
-      Put32(out, out.size(), e.Start);
-      Put32(out, out.size(), e.End);
-    }
-    return out;
-  }
-  static void Put16(std::vector<std::uint8_t>& b, size_t v)
-  {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-  }
-  static void Put32(std::vector<std::uint8_t>& b, size_t At, std::int32_t v)
-  {
-    if (At == b.size())
-      b.resize(b.size() + 4);
-    for (int i = 0; i < 4; ++i)
-      b[At + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
-  }
-
-private:
-  struct TEntry {
-    std::string Name;
-    std::uint16_t Level, Kind;
-    std::int32_t Start, End;
-  };
-  std::vector<std::uint8_t> FBytes;
-  std::vector<TEntry> FEntries;
-};
 
 TEST_F(LibraryTest, LegacyLibraryIsImported)
 {
