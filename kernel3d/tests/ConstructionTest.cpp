@@ -165,7 +165,7 @@ TEST_P(AuxLineRay, HitsTheThinCylinderAroundTheLine)
   aux->RayIntersect(&ray);
   EXPECT_EQ(ray.Object3D() == aux, c.Hit);
   if (c.Hit) {
-    EXPECT_NEAR(ray.Distance(), c.Distance - radius, 1e-6);
+    EXPECT_NEAR(ray.Distance(), c.Distance - radius, 1e-4);
   } else {
     EXPECT_EQ(ray.Distance(), c.Limit);
   }

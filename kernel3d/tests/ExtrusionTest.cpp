@@ -231,21 +231,21 @@ TEST_P(ExtrusionClip, KeepsThePositiveSide)
   body->CalcZLimits(zMin, zMax);
   EXPECT_NEAR(zMin, c.ZMin, 1e-6);
   EXPECT_NEAR(zMax, c.ZMax, 1e-6);
-  // A cut adds its surface as a list of its own after the sides and faces.
-  EXPECT_EQ(body->TriListsCount() > 6, c.Cut);
-  if (c.Cut) {
-    const TTriangleList* cut = body->GetTriList(body->TriListsCount() - 1);
-    ASSERT_GT(cut->Count(), 0);
-    double area = 0;
+  // A cut appends its surface as further lists after the four sides and two faces; the
+  // lists the cut went through find their silhouettes themselves.
+  ASSERT_GE(body->TriListsCount(), 6);
+  double area = 0;
+  for (int l = 6; l < body->TriListsCount(); ++l) {
+    const TTriangleList* cut = body->GetTriList(l);
     for (int i = 0; i < cut->Count(); ++i) {
       const T3DTriangle* t = cut->GetTriangle(i);
       EXPECT_NEAR(t->Vertex1.z, 10, 1e-6);
       EXPECT_GT(t->Normal.z, 0.99);
       area += TriangleArea3D(t->Vertex1, t->Vertex2, t->Vertex3);
     }
-    EXPECT_NEAR(area, 5000, 1e-3);
   }
-  for (int i = 0; i < body->TriListsCount(); ++i) {
+  EXPECT_NEAR(area, c.Cut ? 5000 : 0, 1e-3);
+  for (int i = 0; i < 6; ++i) {
     EXPECT_TRUE(body->GetTriList(i)->AdvBoundary());
   }
 }
