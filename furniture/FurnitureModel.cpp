@@ -14,7 +14,6 @@ TFurnAsm::TFurnAsm(const TObject3DInit& Init) : TAnimBlock3D(Init) {}
 KD_OBJECT3D_CLASS_IMPL(TFurnBlock, TAnimBlock3D);
 KD_OBJECT3D_CLASS_IMPL(TFastener, TTriMesh);
 KD_OBJECT3D_CLASS_IMPL(TModelLimits, TObject3D);
-KD_OBJECT3D_CLASS_IMPL(TAuxLine3D, TObject3D);
 KD_OBJECT3D_CLASS_IMPL(TFurnArticle, TObject3D);
 
 TFurnBlock::TFurnBlock(const TObject3DInit& Init) : TAnimBlock3D(Init) {}
@@ -45,8 +44,6 @@ void TModelLimits::Build()
   TObject3D::Build();
   SizeChanged();
 }
-
-TAuxLine3D::TAuxLine3D(const TObject3DInit& Init) : TObject3D(Init) {}
 
 TFurnArticle::TFurnArticle(const TObject3DInit& Init) : TObject3D(Init) {}
 

@@ -123,14 +123,6 @@ private:
   TVector3d FLimitSize;
 };
 
-// An endless construction line; it never counts in bounding boxes.
-class TAuxLine3D : public TObject3D {
-  KD_OBJECT3D_CLASS(TAuxLine3D)
-public:
-  explicit TAuxLine3D(const TObject3DInit& Init);
-  explicit TAuxLine3D(TDesigner3D* DS) : TAuxLine3D(TObject3DInit{DS}) {}
-};
-
 // The article of a model or furniture file, kept in the file's header.
 class TFurnArticle : public TObject3D {
   KD_OBJECT3D_CLASS(TFurnArticle)

@@ -1,6 +1,7 @@
 #include "furniture/ModelFile.h"
 
 #include "kernel3d/ClassRegistry3D.h"
+#include "kernel3d/Construction3D.h"
 #include "kernel3d/Designer3D.h"
 #include "persistence/GeometryStore.h"
 #include "furniture/ImportedMesh.h"

@@ -22,7 +22,6 @@ void RegisterFurnitureClasses()
     r.Add(&TFurnBlock::ClassInfo, 4003, "Block");
     r.Add(&TFastener::ClassInfo, 3001, "Furniture");
     r.Add(&TFurnAsm::ClassInfo, 4001, "Assembly");
-    r.Add(&TAuxLine3D::ClassInfo, 6000, "AuxLine");
     r.Add(&TImportedMesh::ClassInfo, 10000, "ImportedMesh");
     r.Add(&TImportedAsm::ClassInfo, 10001, "ImportedAsm");
     r.Add(&TFurnBlock::ClassInfo, 20000, "SM");

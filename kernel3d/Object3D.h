@@ -342,6 +342,8 @@ protected:
   std::unique_ptr<TObject3D> DoClone(TXBSNode* Node, TDesigner3D* DS, bool KeepID);
   void SetDesignerModel(TModel3D* Model) { FModel = Model; }
   void MarkModelChanged();
+  // For objects drawn before or after all others whatever their depth.
+  void SetZOrder(double Value) { zOrder = Value; }
 
   TObject3DFlags FObjFlags;
 

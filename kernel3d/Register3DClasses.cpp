@@ -5,11 +5,15 @@
 // the table, when they come.
 #include "kernel3d/CSG.h"
 #include "kernel3d/ClassRegistry3D.h"
+#include "kernel3d/Construction3D.h"
+#include "kernel3d/Extrusion.h"
 #include "kernel3d/Layer3D.h"
 #include "kernel3d/LightSource.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/ObjectClone3D.h"
+#include "kernel3d/Pyramid.h"
 #include "kernel3d/SolidBody.h"
+#include "kernel3d/Trajectory2D.h"
 
 #include <mutex>
 
@@ -25,5 +29,16 @@ void Register3DClasses()
     r.Add(&TCSGOperation::ClassInfo, 1004, "Bool");
     r.Add(&TLightSource::ClassInfo, 1006, "Light");
     r.Add(&TSolidBody::ClassInfo, 2000, "Solid");
+    r.Add(&T2DTrajectoryBody::ClassInfo, 2001, "Trajectory");
+    r.Add(&T2DRotationBody::ClassInfo, 2002, "Rotation");
+    r.Add(&TSphere3D::ClassInfo, 2003, "Sphere");
+    r.Add(&TExtrusionBody::ClassInfo, 2004, "Extrusion");
+    r.Add(&TPyramid3D::ClassInfo, 2005, "Pyramid");
+    r.Add(&TAuxLine3D::ClassInfo, 6000, "AuxLine");
+    r.Add(&TLine3D::ClassInfo, 8001, "Line");
+    r.Add(&TCircle3D::ClassInfo, 8002, "Circle");
+    r.Add(&TAxis3D::ClassInfo, 8004, "Axis");
+    r.Add(&TContour3D::ClassInfo, 8100, "Contour");
+    r.Add(&TSize3D::ClassInfo, 9000, "Size");
   });
 }

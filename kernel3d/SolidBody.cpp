@@ -54,6 +54,13 @@ bool TSolidBody::BuildSolid(ISolid* Solid)
   return FBuildState == c3dbBuilt;
 }
 
+void TSolidBody::StoreSolid(ISolid* Solid)
+{
+  AssignSolid(FC3D, Solid);
+  FBuildState = c3dbNone;
+  FBuildResult = 0;
+}
+
 void TSolidBody::Triangulate()
 {
   ClearTriLists();

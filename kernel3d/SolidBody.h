@@ -50,6 +50,11 @@ public:
   void SetMaterialWidth(double Value) { FMaterialWidth = Value; }
   bool WrongEdges() const { return FWrongEdges; }
 
+protected:
+  // Stores Solid without building it (the previous one is deleted), for bodies whose
+  // kernel solid was built and triangulated before it was handed over.
+  void StoreSolid(ISolid* Solid);
+
 private:
   bool UsesKernel() const;
   void LoadMaterial(const std::string& Name);

@@ -9,6 +9,7 @@
 // The system never frees a kernel object itself; it calls its Delete slot.
 #pragma once
 
+#include "geometry/Geometry2D.h"
 #include "geometry/Vector3D.h"
 
 #include <cstddef>
@@ -18,6 +19,10 @@ struct IC3DObject;
 struct ISolid;
 struct IC3DCurve;
 struct IC3DAPI;
+struct IExtrusionSolid;
+struct IPyramidSolid;
+struct ISphereSolid;
+struct ISweepSolid;
 
 // Opaque handle of a kernel curve; only the kernel's curve object (factory slot 7) looks
 // inside it.
@@ -215,7 +220,128 @@ struct IC3DAPI : IC3DObject {
   ISolid* CreateSphereSolid() { return APITable().CreateSphereSolid(this); }
   // Builder of bodies of rotation and of bodies along trajectories.
   ISolid* CreateSweepSolid() { return APITable().CreateSweepSolid(this); }
+  // The same solids seen with their own parameter slots.
+  IExtrusionSolid* NewExtrusionSolid();
+  IPyramidSolid* NewPyramidSolid();
+  ISphereSolid* NewSphereSolid();
+  ISweepSolid* NewSweepSolid();
 };
+
+// ---- contour builders ----------------------------------------------------------------------
+// A solid that takes contours hands out builders of its own: they live as long as the solid
+// and are never deleted by the system. Data travels untouched and comes back as the tag of
+// the faces made from that element.
+
+struct IC3DContour;
+
+// Slots 3-5 of a contour builder.
+struct TC3DContourTable {
+  TC3DObjectTable Object;
+  void (*AddContourLine)(IC3DContour* Self, const T2DPoint* P1, const T2DPoint* P2, void* Data);
+  void (*AddContourArc)(IC3DContour* Self, const T2DPoint* Center, const T2DPoint* P1, const T2DPoint* P2,
+                        bool ArcDir, void* Data);
+  void (*AddContourCircle)(IC3DContour* Self, double X, double Y, double Radius, bool Dir, void* Data);
+};
+
+struct IC3DContour : IC3DObject {
+  const TC3DContourTable& ContourTable() const
+  {
+    return *reinterpret_cast<const TC3DContourTable*>(Table);
+  }
+  void AddContourLine(const T2DPoint& P1, const T2DPoint& P2, void* Data)
+  {
+    ContourTable().AddContourLine(this, &P1, &P2, Data);
+  }
+  void AddContourArc(const T2DPoint& Center, const T2DPoint& P1, const T2DPoint& P2, bool ArcDir, void* Data)
+  {
+    ContourTable().AddContourArc(this, &Center, &P1, &P2, ArcDir, Data);
+  }
+  void AddContourCircle(double X, double Y, double Radius, bool Dir, void* Data)
+  {
+    ContourTable().AddContourCircle(this, X, Y, Radius, Dir, Data);
+  }
+};
+
+struct IC3DContourSet;
+
+// Slots 3-4 of a contour-set builder: each contour is opened, filled and closed in turn.
+struct TC3DContourSetTable {
+  TC3DObjectTable Object;
+  IC3DContour* (*BeginContour)(IC3DContourSet* Self, bool Outer);
+  void (*EndContour)(IC3DContourSet* Self);
+};
+
+struct IC3DContourSet : IC3DObject {
+  const TC3DContourSetTable& ContourSetTable() const
+  {
+    return *reinterpret_cast<const TC3DContourSetTable*>(Table);
+  }
+  // Outer false opens a hole of the outer contour last closed.
+  IC3DContour* BeginContour(bool Outer) { return ContourSetTable().BeginContour(this, Outer); }
+  void EndContour() { ContourSetTable().EndContour(this); }
+};
+
+// ---- the parametric solids' own slots, after slot 17 ------------------------------------
+
+struct IExtrusionSolid;
+struct TExtrusionSolidTable {
+  TSolidTable Solid;
+  void (*SetThickness)(IExtrusionSolid* Self, double Thickness);
+  IC3DContourSet* (*Contours)(IExtrusionSolid* Self);
+  // A point of the plane and the plane, normal first; the part on the negative side goes.
+  void (*AddClipPlane)(IExtrusionSolid* Self, const TVector3d* Point, const TPlane* Plane);
+};
+
+struct IExtrusionSolid : ISolid {
+  const TExtrusionSolidTable& ExtrusionTable() const
+  {
+    return *reinterpret_cast<const TExtrusionSolidTable*>(Table);
+  }
+  void SetThickness(double Thickness) { ExtrusionTable().SetThickness(this, Thickness); }
+  IC3DContourSet* Contours() { return ExtrusionTable().Contours(this); }
+  void AddClipPlane(const TVector3d& Point, const TPlane& Plane) { ExtrusionTable().AddClipPlane(this, &Point, &Plane); }
+};
+
+struct IPyramidSolid;
+struct TPyramidSolidTable {
+  TSolidTable Solid;
+  void (*SetPyramidSize)(IPyramidSolid* Self, double Width, double Height, double Depth);
+};
+
+struct IPyramidSolid : ISolid {
+  const TPyramidSolidTable& PyramidTable() const { return *reinterpret_cast<const TPyramidSolidTable*>(Table); }
+  void SetPyramidSize(double Width, double Height, double Depth) { PyramidTable().SetPyramidSize(this, Width, Height, Depth); }
+};
+
+struct ISphereSolid;
+struct TSphereSolidTable {
+  TSolidTable Solid;
+  void (*SetRadius)(ISphereSolid* Self, double Radius);
+};
+
+struct ISphereSolid : ISolid {
+  const TSphereSolidTable& SphereTable() const { return *reinterpret_cast<const TSphereSolidTable*>(Table); }
+  void SetRadius(double Radius) { SphereTable().SetRadius(this, Radius); }
+};
+
+// Without a trajectory the profile turns about the Z axis.
+struct ISweepSolid;
+struct TSweepSolidTable {
+  TSolidTable Solid;
+  IC3DContour* (*ProfileContour)(ISweepSolid* Self);
+  IC3DContour* (*TrajectoryContour)(ISweepSolid* Self);
+};
+
+struct ISweepSolid : ISolid {
+  const TSweepSolidTable& SweepTable() const { return *reinterpret_cast<const TSweepSolidTable*>(Table); }
+  IC3DContour* ProfileContour() { return SweepTable().ProfileContour(this); }
+  IC3DContour* TrajectoryContour() { return SweepTable().TrajectoryContour(this); }
+};
+
+inline IExtrusionSolid* IC3DAPI::NewExtrusionSolid() { return static_cast<IExtrusionSolid*>(CreateExtrusionSolid()); }
+inline IPyramidSolid* IC3DAPI::NewPyramidSolid() { return static_cast<IPyramidSolid*>(CreatePyramidSolid()); }
+inline ISphereSolid* IC3DAPI::NewSphereSolid() { return static_cast<ISphereSolid*>(CreateSphereSolid()); }
+inline ISweepSolid* IC3DAPI::NewSweepSolid() { return static_cast<ISweepSolid*>(CreateSweepSolid()); }
 
 // The slot numbers are the contract with the kernel library.
 constexpr size_t C3DSlot(size_t Offset) { return Offset / sizeof(void*); }
@@ -235,3 +361,15 @@ static_assert(C3DSlot(offsetof(TC3DAPITable, CreatePyramidSolid)) == 12);
 static_assert(C3DSlot(offsetof(TC3DAPITable, CreateSphereSolid)) == 13);
 static_assert(C3DSlot(offsetof(TC3DAPITable, CreateSweepSolid)) == 14 && sizeof(TC3DAPITable) == 15 * sizeof(void*));
 static_assert(offsetof(IC3DObject, Table) == 0);
+static_assert(C3DSlot(offsetof(TC3DContourTable, AddContourLine)) == 3);
+static_assert(C3DSlot(offsetof(TC3DContourTable, AddContourCircle)) == 5 && sizeof(TC3DContourTable) == 6 * sizeof(void*));
+static_assert(C3DSlot(offsetof(TC3DContourSetTable, BeginContour)) == 3);
+static_assert(C3DSlot(offsetof(TC3DContourSetTable, EndContour)) == 4 && sizeof(TC3DContourSetTable) == 5 * sizeof(void*));
+static_assert(C3DSlot(offsetof(TExtrusionSolidTable, SetThickness)) == 18);
+static_assert(C3DSlot(offsetof(TExtrusionSolidTable, Contours)) == 19);
+static_assert(C3DSlot(offsetof(TExtrusionSolidTable, AddClipPlane)) == 20 && sizeof(TExtrusionSolidTable) == 21 * sizeof(void*));
+static_assert(C3DSlot(offsetof(TPyramidSolidTable, SetPyramidSize)) == 18 && sizeof(TPyramidSolidTable) == 19 * sizeof(void*));
+static_assert(C3DSlot(offsetof(TSphereSolidTable, SetRadius)) == 18 && sizeof(TSphereSolidTable) == 19 * sizeof(void*));
+static_assert(C3DSlot(offsetof(TSweepSolidTable, ProfileContour)) == 18);
+static_assert(C3DSlot(offsetof(TSweepSolidTable, TrajectoryContour)) == 19 && sizeof(TSweepSolidTable) == 20 * sizeof(void*));
+static_assert(offsetof(TPlane, N) == 0 && offsetof(TPlane, d) == 3 * sizeof(double));

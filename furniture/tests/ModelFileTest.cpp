@@ -4,6 +4,7 @@
 #include "furniture/ImportedMesh.h"
 
 #include "kernel3d/ClassRegistry3D.h"
+#include "kernel3d/Construction3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Layer3D.h"
 #include "persistence/GeometryStore.h"

@@ -237,12 +237,123 @@ void GetMatrix(FakeSolid* self, TMatrix4* m)
     m->M[i][i] = 1;
 }
 
-const Slot SolidTable[18] = {
-    S(Destructor),      S(DeleteSolid), S(TestFun),         S(ShellCount),
-    S(Build),           S(Triangulate), S(CalculateGabarit), S(FaceCount),
-    S(GetFaceInfo),     S(GetFace),     S(SetFaceMaterial), S(EdgeCount),
-    S(GetEdge),         S(HasNonPlanarFaces), S(GenSilhouette), S(SilhEdgeCount),
-    S(SilhEdge),        S(GetMatrix)};
+#define FAKE_SOLID_SLOTS                                                                        \
+  S(Destructor), S(DeleteSolid), S(TestFun), S(ShellCount), S(Build), S(Triangulate),           \
+      S(CalculateGabarit), S(FaceCount), S(GetFaceInfo), S(GetFace), S(SetFaceMaterial),        \
+      S(EdgeCount), S(GetEdge), S(HasNonPlanarFaces), S(GenSilhouette), S(SilhEdgeCount),       \
+      S(SilhEdge), S(GetMatrix)
+
+const Slot SolidTable[18] = {FAKE_SOLID_SLOTS};
+
+// ---- contour builders, owned by their solid ----------------------------------------------
+
+struct FakeBuilder : FakeObject {
+  int Solid;
+};
+
+void NoDelete(FakeBuilder* self)
+{
+  Record("DeleteBuilder", self->Id);
+}
+
+struct P2 {
+  double x, y;
+};
+
+void AddContourLine(FakeBuilder* self, const P2* p1, const P2* p2, void* data)
+{
+  Record("Line", self->Solid, p1->x, p1->y, p2->x, p2->y, data != nullptr);
+}
+
+void AddContourArc(FakeBuilder* self, const P2* c, const P2* p1, const P2* p2, bool dir, void* data)
+{
+  Record("Arc", self->Solid, c->x, c->y, p1->x, p1->y, p2->x, p2->y, dir, data != nullptr);
+}
+
+void AddContourCircle(FakeBuilder* self, double x, double y, double r, bool dir, void* data)
+{
+  Record("Circle", self->Solid, x, y, r, dir, data != nullptr);
+}
+
+const Slot ContourTable[6] = {S(Destructor), S(NoDelete), S(TestFun),
+                              S(AddContourLine), S(AddContourArc), S(AddContourCircle)};
+
+FakeBuilder* NewContour(int solid)
+{
+  auto* b = new FakeBuilder;
+  b->Table = ContourTable;
+  b->Id = NextId++;
+  b->Solid = solid;
+  return b;
+}
+
+FakeBuilder* BeginContour(FakeBuilder* self, bool outer)
+{
+  Record("BeginContour", self->Solid, outer);
+  static FakeBuilder* contours[64] = {};
+  FakeBuilder*& slot = contours[self->Solid % 64];
+  delete slot;
+  slot = NewContour(self->Solid);
+  return slot;
+}
+
+void EndContour(FakeBuilder* self)
+{
+  Record("EndContour", self->Solid);
+}
+
+const Slot ContourSetTable[5] = {S(Destructor), S(NoDelete), S(TestFun), S(BeginContour), S(EndContour)};
+
+// ---- the parametric solids' own slots ----------------------------------------------------
+
+void SetThickness(FakeSolid* self, double t)
+{
+  Record("SetThickness", self->Id, t);
+}
+
+FakeBuilder* Contours(FakeSolid* self)
+{
+  Record("Contours", self->Id);
+  static FakeBuilder sets[64] = {};
+  FakeBuilder& set = sets[self->Id % 64];
+  set.Table = ContourSetTable;
+  set.Id = self->Id;
+  set.Solid = self->Id;
+  return &set;
+}
+
+void AddClipPlane(FakeSolid* self, const TVector3d* point, const double* plane)
+{
+  Record("AddClipPlane", self->Id, point->x, point->y, point->z, plane[0], plane[1], plane[2], plane[3]);
+}
+
+void SetPyramidSize(FakeSolid* self, double w, double h, double d)
+{
+  Record("SetPyramidSize", self->Id, w, h, d);
+}
+
+void SetRadius(FakeSolid* self, double r)
+{
+  Record("SetRadius", self->Id, r);
+}
+
+FakeBuilder* SweepContour(FakeSolid* self, const char* which)
+{
+  Record(which, self->Id);
+  static FakeBuilder* contours[128] = {};
+  FakeBuilder*& slot = contours[(self->Id * 2 + (which[0] == 'T')) % 128];
+  delete slot;
+  slot = NewContour(self->Id);
+  return slot;
+}
+
+FakeBuilder* ProfileContour(FakeSolid* self) { return SweepContour(self, "ProfileContour"); }
+FakeBuilder* TrajectoryContour(FakeSolid* self) { return SweepContour(self, "TrajectoryContour"); }
+
+const Slot ExtrusionTable[21] = {FAKE_SOLID_SLOTS, S(SetThickness), S(Contours), S(AddClipPlane)};
+const Slot PyramidTable[19] = {FAKE_SOLID_SLOTS, S(SetPyramidSize)};
+const Slot SphereTable[19] = {FAKE_SOLID_SLOTS, S(SetRadius)};
+const Slot SweepTable[20] = {FAKE_SOLID_SLOTS, S(ProfileContour), S(TrajectoryContour)};
 
 // ---- curve object, slots 3-8 -------------------------------------------------------------
 
@@ -292,10 +403,10 @@ const Slot CurveTable[9] = {S(Destructor), S(DeleteCurve), S(TestFun),
 
 // ---- factory, slots 3-14 -----------------------------------------------------------------
 
-FakeSolid* NewSolid(const char* kind)
+FakeSolid* NewSolid(const char* kind, const Slot* table = SolidTable)
 {
   auto* solid = new FakeSolid;
-  solid->Table = SolidTable;
+  solid->Table = table;
   solid->Id = NextId++;
   solid->Kind = kind;
   ++LiveObjects();
@@ -328,11 +439,11 @@ FakeCurve* CurveObject(FakeObject*, int* handle)
   return curve;
 }
 
-FakeSolid* CreateExtrusion(FakeObject*) { return NewSolid("extrusion"); }
+FakeSolid* CreateExtrusion(FakeObject*) { return NewSolid("extrusion", ExtrusionTable); }
 FakeSolid* CreatePanel(FakeObject*) { return NewSolid("panel"); }
-FakeSolid* CreatePyramid(FakeObject*) { return NewSolid("pyramid"); }
-FakeSolid* CreateSphere(FakeObject*) { return NewSolid("sphere"); }
-FakeSolid* CreateSweep(FakeObject*) { return NewSolid("sweep"); }
+FakeSolid* CreatePyramid(FakeObject*) { return NewSolid("pyramid", PyramidTable); }
+FakeSolid* CreateSphere(FakeObject*) { return NewSolid("sphere", SphereTable); }
+FakeSolid* CreateSweep(FakeObject*) { return NewSolid("sweep", SweepTable); }
 
 const Slot FactoryTable[15] = {
     S(Destructor),    S(DeleteFactory),   S(TestFun),       S(BooleanOperation), S(Unused),
