@@ -11,6 +11,22 @@
 #include <algorithm>
 #include <functional>
 
+namespace {
+
+// The history's document. The stream number of plain lists is the model's as well;
+// an object the history re-creates is never the model root, so it is a list.
+class THistoryDocument : public TXBS3D {
+public:
+  using TXBS3D::TXBS3D;
+  T3DObjectClass GetObjectClass(TXBSNode* Node, T3DObjectList* Owner) override
+  {
+    T3DObjectClass cls = TXBS3D::GetObjectClass(Node, Owner);
+    return cls == &TModel3D::ClassInfo ? &T3DObjectList::ClassInfo : cls;
+  }
+};
+
+} // namespace
+
 // --- TOperationList -----------------------------------------------------------------
 
 TOperationList::TOperationList() = default;
@@ -184,7 +200,7 @@ void TOperationList::EndUpdate()
 
 // --- TUndo3D ------------------------------------------------------------------------
 
-TUndo3D::TUndo3D(TDesigner3D* ADesigner) : FDS(ADesigner), FXBSDoc(std::make_unique<TXBS3D>(ADesigner))
+TUndo3D::TUndo3D(TDesigner3D* ADesigner) : FDS(ADesigner), FXBSDoc(std::make_unique<THistoryDocument>(ADesigner))
 {
   FXBSDoc->SetRestoreID(true);
   FFurnNode = FXBSDoc->FindOrCreate("FurnList");

@@ -294,6 +294,23 @@ TEST(UndoOperations, DeleteUndoneRecreatesWithOldIdentityChildrenAndPlace)
   EXPECT_EQ(s.DS.FindObject(a)->Name(), "A");
 }
 
+TEST(UndoOperations, DeletedPlainListComesBackAsAList)
+{
+  // Plain lists share their stream number with the model root.
+  TScene s;
+  auto* list = TObject3D::CreateOwned<T3DObjectList>(s.G2);
+  list->SetArtPos("5");
+  AddNamed(list, "inside");
+  const int32_t id = list->UID();
+  s.Undo.Delete(list);
+  s.Undo.Undo();
+  TObject3D* back = s.DS.FindObject(id);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->ClassType(), &T3DObjectList::ClassInfo);
+  EXPECT_EQ(back->ArtPos(), "5");
+  EXPECT_EQ(back->AsList()->Count(), 1);
+}
+
 TEST(UndoOperations, AddUndoneAndRedoneReleasesTheDataAfterEachRestore)
 {
   TScene s;
