@@ -3,6 +3,7 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Extrusion.h"
 #include "kernel3d/Trajectory2D.h"
+#include "kernel3d/tests/BodyTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,14 +11,6 @@
 #include <numbers>
 
 namespace {
-
-template <class T>
-class TAccurate : public T {
-public:
-  explicit TAccurate(const TObject3DInit& Init) : T(Init) {}
-  double ObjectAccuracy() override { return Accuracy; }
-  double Accuracy = 1.0;
-};
 
 // A closed ring of 1,000 half circles over the chords of a circle of radius 2000.
 void AddArcRing(T2DElemList& List)

@@ -5,6 +5,7 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/SolidBody.h"
+#include "kernel3d/tests/CSGTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,42 +13,12 @@
 
 namespace {
 
-// The six faces of a box, each cut into N x N squares of two outward triangles.
-void FillBox(TTriangleList* List, const TVector3d& Lo, const TVector3d& Hi, int N)
-{
-  List->SetCapacity(12 * N * N);
-  for (int axis = 0; axis < 3; ++axis) {
-    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-    for (int side = 0; side < 2; ++side) {
-      TVector3d n;
-      n[axis] = side ? 1 : -1;
-      for (int i = 0; i < N; ++i) {
-        for (int j = 0; j < N; ++j) {
-          auto at = [&](int a, int b) {
-            TVector3d p;
-            p[axis] = side ? Hi[axis] : Lo[axis];
-            p[u] = Lo[u] + (Hi[u] - Lo[u]) * a / N;
-            p[v] = Lo[v] + (Hi[v] - Lo[v]) * b / N;
-            return p;
-          };
-          for (const auto& [a, b, c] : {std::tuple{at(i, j), at(i + 1, j), at(i + 1, j + 1)},
-                                        std::tuple{at(i, j), at(i + 1, j + 1), at(i, j + 1)}}) {
-            T3DTriangle* t = List->Add(a, b, c);
-            if (t->Normal * n < 0) {
-              std::swap(t->Vertex2, t->Vertex3);
-              t->CalcAllNormals();
-            }
-          }
-        }
-      }
-    }
-  }
-}
-
 TSolidBody* MakeBox(TDesigner3D& DS, const TVector3d& Lo, const TVector3d& Hi, int N)
 {
   auto* body = TObject3D::CreateOwned<TSolidBody>(DS.Model());
-  FillBox(body->AddTriList(), Lo, Hi, N);
+  TTriangleList* list = body->AddTriList();
+  list->SetCapacity(12 * N * N);
+  AddGridBox(list, Lo, Hi, N);
   return body;
 }
 

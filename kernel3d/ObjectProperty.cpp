@@ -1,9 +1,12 @@
 #include "kernel3d/ObjectProperty.h"
 
+#include "services/Format.h"
+
 #include "kernel3d/Layer3D.h"
 #include "kernel3d/LightSource.h"
 #include "kernel3d/Object3D.h"
 #include "persistence/XBSNode.h"
+#include "services/Format.h"
 #include "services/Localization.h"
 #include "services/NumberText.h"
 #include "services/Utf8.h"
@@ -35,119 +38,6 @@ std::string LowerAscii(std::string_view S)
   return r;
 }
 
-// The standard Format's walk over its specifiers, for one text argument: argument
-// indexes, "*", width and precision are read in the same order, so the same texts
-// succeed and fail with the same messages.
-class TOneTextFormatter {
-public:
-  TOneTextFormatter(std::string_view Fmt, std::string_view Arg) : FFmt(Fmt), FArg(Arg) {}
-
-  std::string Run()
-  {
-    std::string out;
-    while (FPos < FFmt.size()) {
-      const char c = FFmt[FPos++];
-      if (c != '%') {
-        out += c;
-        continue;
-      }
-      if (FPos < FFmt.size() && FFmt[FPos] == '%') {
-        out += '%';
-        ++FPos;
-        continue;
-      }
-      out += Specifier();
-    }
-    return out;
-  }
-
-private:
-  [[noreturn]] void Invalid() const
-  {
-    throw EConvertError("Format '" + std::string(FFmt) + "' invalid or incompatible with argument");
-  }
-
-  // The one argument; a specifier that asks for another has none.
-  void NextArg()
-  {
-    if (FArgIndex >= 1) {
-      throw EConvertError("No argument for format '" + std::string(FFmt) + "'");
-    }
-    ++FArgIndex;
-  }
-
-  // A number at the current position, -1 when there is none; "*" would take its value
-  // from the argument, which is a text and so no number.
-  int64_t Number()
-  {
-    if (FPos < FFmt.size() && FFmt[FPos] == '*') {
-      ++FPos;
-      NextArg();
-      Invalid();
-    }
-    if (FPos >= FFmt.size() || !std::isdigit(static_cast<unsigned char>(FFmt[FPos]))) {
-      return -1;
-    }
-    int64_t value = 0;
-    while (FPos < FFmt.size() && std::isdigit(static_cast<unsigned char>(FFmt[FPos]))) {
-      value = value * 10 + (FFmt[FPos++] - '0');
-      if (value > 1'000'000) {
-        Invalid();
-      }
-    }
-    return value;
-  }
-
-  std::string Specifier()
-  {
-    const size_t start = FPos;
-    const int64_t first = Number();
-    if (first >= 0 && FPos < FFmt.size() && FFmt[FPos] == ':') {
-      ++FPos;
-      FArgIndex = static_cast<size_t>(first);
-    } else if (first >= 0) {
-      FPos = start; // what was read is the width
-    }
-    bool left = false;
-    if (FPos < FFmt.size() && FFmt[FPos] == '-') {
-      left = true;
-      ++FPos;
-    }
-    const int64_t width = Number();
-    int64_t precision = -1;
-    if (FPos < FFmt.size() && FFmt[FPos] == '.') {
-      ++FPos;
-      precision = std::max<int64_t>(Number(), 0);
-    }
-    if (FPos >= FFmt.size()) {
-      Invalid();
-    }
-    const char type = static_cast<char>(std::tolower(static_cast<unsigned char>(FFmt[FPos++])));
-    NextArg();
-    if (type != 's') {
-      Invalid();
-    }
-    std::string text(FArg);
-    if (precision >= 0) {
-      size_t pos = 0;
-      for (int64_t n = 0; n < precision && pos < text.size(); ++n) {
-        NextCodePoint(text, pos);
-      }
-      text.resize(pos);
-    }
-    const size_t length = CodePointCount(text);
-    if (width > 0 && length < static_cast<size_t>(width)) {
-      const std::string pad(static_cast<size_t>(width) - length, ' ');
-      text = left ? text + pad : pad + text;
-    }
-    return text;
-  }
-
-  std::string_view FFmt;
-  std::string_view FArg;
-  size_t FPos = 0;
-  size_t FArgIndex = 0;
-};
 
 } // namespace
 
@@ -158,7 +48,9 @@ bool SamePropertyValue(const TVariant& A, const TVariant& B)
 
 std::string FormatWithOneText(std::string_view Fmt, std::string_view Arg)
 {
-  return TOneTextFormatter(Fmt, Arg).Run();
+  // Our own Format, never printf: with one text argument any other specifier, or a
+  // second argument, raises its formatting error.
+  return Format(Fmt, {TFormatArg(Arg)});
 }
 
 // --- TObjectPropertyClassInfo -------------------------------------------------------

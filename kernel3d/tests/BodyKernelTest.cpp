@@ -40,34 +40,18 @@ std::string Expand(std::string Line, const std::string& Id, int32_t UID)
   return Line + "\n";
 }
 
-class BodyKernel : public testing::TestWithParam<TBodyCase> {
+class BodyKernel : public testing::TestWithParam<TBodyCase>, protected TFakeKernelDesigner {
 protected:
   void SetUp() override
   {
     Register3DClasses();
-    File = Folder.Install(FAKE_C3D_GOOD);
-    API = Loader.API();
-    ASSERT_NE(API, nullptr);
-    Fake = std::make_unique<TFakeKernel>(File);
-    DS = std::make_unique<TDesigner3D>();
-    DS->SetC3DLoader([] { return true; });
-    DS->SetC3DAPI(API);
-    DS->SetC3D(true);
+    ASSERT_NO_THROW(StartFakeKernel(FAKE_C3D_GOOD));
   }
   void TearDown() override
   {
-    DS.reset();
-    if (Fake) {
-      EXPECT_EQ(Fake->LiveObjects(), 0) << "kernel objects left undeleted";
-    }
+    EXPECT_EQ(StopFakeKernel(), 0) << "kernel objects left undeleted";
   }
 
-  TKernelFolder Folder;
-  fs::path File;
-  TSolidKernelLoader Loader{Folder.Folder()};
-  IC3DAPI* API = nullptr;
-  std::unique_ptr<TFakeKernel> Fake;
-  std::unique_ptr<TDesigner3D> DS;
 };
 
 TEST_P(BodyKernel, HandsItsShapeToTheKernelInOrder)

@@ -14,28 +14,18 @@
 
 namespace {
 
-class CSGKernel : public testing::Test {
+class CSGKernel : public testing::Test, protected TFakeKernelDesigner {
 protected:
   void SetUp() override
   {
     Register3DClasses();
-    File = Folder.Install(FAKE_C3D_GOOD);
-    API = Loader.API();
-    ASSERT_NE(API, nullptr);
-    Fake = std::make_unique<TFakeKernel>(File);
-    DS = std::make_unique<TDesigner3D>();
-    DS->SetC3DLoader([] { return true; });
-    DS->SetC3DAPI(API);
-    DS->SetC3D(true);
+    ASSERT_NO_THROW(StartFakeKernel(FAKE_C3D_GOOD));
     ASSERT_TRUE(DS->C3D());
     Op = TObject3D::CreateOwned<TCSGOperation>(DS->Model());
   }
   void TearDown() override
   {
-    DS.reset();
-    if (Fake) {
-      EXPECT_EQ(Fake->LiveObjects(), 0) << "kernel objects left undeleted";
-    }
+    EXPECT_EQ(StopFakeKernel(), 0) << "kernel objects left undeleted";
   }
 
   // A body with a built kernel solid; its kernel number is returned in Id.
@@ -57,12 +47,6 @@ protected:
     return id;
   }
 
-  TKernelFolder Folder;
-  fs::path File;
-  TSolidKernelLoader Loader{Folder.Folder()};
-  IC3DAPI* API = nullptr;
-  std::unique_ptr<TFakeKernel> Fake;
-  std::unique_ptr<TDesigner3D> DS;
   TCSGOperation* Op = nullptr;
 };
 

@@ -7,6 +7,8 @@
 #include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 
+#include "kernel3d/tests/BodyTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,22 +16,7 @@
 
 namespace {
 
-// An extrusion built at a fixed accuracy.
-class TAccurateExtrusion : public TExtrusionBody {
-public:
-  explicit TAccurateExtrusion(const TObject3DInit& Init) : TExtrusionBody(Init) {}
-  double ObjectAccuracy() override { return Accuracy; }
-  double Accuracy = 1.0;
-};
-
-int CountEdges(TObject3D* Obj, T3DEdge::TEdgeType Type)
-{
-  int n = 0;
-  for (int i = 0; i < Obj->GetEdgesCount(); ++i) {
-    n += Obj->Edges()->GetEdge(i)->EdgeType() == Type ? 1 : 0;
-  }
-  return n;
-}
+using TAccurateExtrusion = TAccurate<TExtrusionBody>;
 
 int Sides(const TTriMesh& Mesh)
 {

@@ -2,6 +2,7 @@
 // loaded stand-in was asked.
 #pragma once
 
+#include "kernel3d/Designer3D.h"
 #include "kernel3d/SolidKernelLoader.h"
 #include "persistence/TempFile.h"
 
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -82,4 +84,35 @@ private:
     return reinterpret_cast<F>(dlsym(FHandle, Name));
   }
   void* FHandle;
+};
+
+// A designer whose solid kernel is a recording stand-in, for tests of the kernel path.
+class TFakeKernelDesigner {
+public:
+  // Installs the stand-in Module, opens it and switches the designer's kernel on.
+  void StartFakeKernel(const char* Module)
+  {
+    File = Folder.Install(Module);
+    API = Loader.API();
+    if (API == nullptr)
+      throw std::runtime_error("stand-in kernel not accepted");
+    Fake = std::make_unique<TFakeKernel>(File);
+    DS = std::make_unique<TDesigner3D>();
+    DS->SetC3DLoader([] { return true; });
+    DS->SetC3DAPI(API);
+    DS->SetC3D(true);
+  }
+  // Frees the designer and answers how many kernel objects it left undeleted.
+  int StopFakeKernel()
+  {
+    DS.reset();
+    return Fake ? Fake->LiveObjects() : 0;
+  }
+
+  TKernelFolder Folder;
+  fs::path File;
+  TSolidKernelLoader Loader{Folder.Folder()};
+  IC3DAPI* API = nullptr;
+  std::unique_ptr<TFakeKernel> Fake;
+  std::unique_ptr<TDesigner3D> DS;
 };

@@ -9,6 +9,8 @@
 #include "kernel3d/Pyramid.h"
 #include "kernel3d/Trajectory2D.h"
 
+#include "kernel3d/tests/BodyTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,23 +20,6 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-template <class T>
-class TAccurate : public T {
-public:
-  explicit TAccurate(const TObject3DInit& Init) : T(Init) {}
-  double ObjectAccuracy() override { return Accuracy; }
-  double Accuracy = 1.0;
-};
-
-int CountEdges(TObject3D* Obj, T3DEdge::TEdgeType Type)
-{
-  int n = 0;
-  for (int i = 0; i < Obj->GetEdgesCount(); ++i) {
-    n += Obj->Edges()->GetEdge(i)->EdgeType() == Type ? 1 : 0;
-  }
-  return n;
-}
 
 template <class TList>
 int CountLists(const TTriMesh& Mesh)

@@ -1,4 +1,5 @@
 #include "persistence/XmlFile.h"
+#include "persistence/tests/XmlTestSupport.h"
 
 #include "persistence/TextCodecs.h"
 
@@ -20,17 +21,6 @@ std::string PugiRaw(const pugi::xml_node& Node)
   std::ostringstream Out;
   Node.print(Out, "", pugi::format_raw, pugi::encoding_utf8);
   return Out.str();
-}
-
-std::string Nested(const std::string& Name, size_t Levels, const std::string& Inner)
-{
-  std::string Text;
-  for (size_t I = 0; I < Levels; ++I)
-    Text += "<" + Name + ">";
-  Text += Inner;
-  for (size_t I = 0; I < Levels; ++I)
-    Text += "</" + Name + ">";
-  return Text;
 }
 
 struct TTextCase {

@@ -1,6 +1,7 @@
 #include "projects/ProjectFile.h"
 
 #include "persistence/tests/TestFiles.h"
+#include "persistence/tests/XmlTestSupport.h"
 #include "persistence/CodePage.h"
 #include "persistence/DbfIII.h"
 #include "persistence/Stream.h"
@@ -13,17 +14,6 @@
 #include <iterator>
 
 namespace {
-
-std::string Nested(const std::string& Name, size_t Levels, const std::string& Inner)
-{
-  std::string Text;
-  for (size_t I = 0; I < Levels; ++I)
-    Text += "<" + Name + ">";
-  Text += Inner;
-  for (size_t I = 0; I < Levels; ++I)
-    Text += "</" + Name + ">";
-  return Text;
-}
 
 std::string FileText(const std::string& FileName)
 {

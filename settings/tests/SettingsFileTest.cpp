@@ -1,4 +1,5 @@
 #include "settings/MvrParams.h"
+#include "persistence/tests/XmlTestSupport.h"
 #include "settings/SettingsFolders.h"
 #include "settings/tests/SettingsTestSupport.h"
 
@@ -32,18 +33,6 @@ std::string ReplaceAllText(std::string text, const std::string& what, const std:
 {
   for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size()))
     text.replace(pos, what.size(), with);
-  return text;
-}
-
-// Name nested Levels times around Inner.
-std::string Nested(const std::string& name, size_t levels, const std::string& inner)
-{
-  std::string text;
-  for (size_t i = 0; i < levels; ++i)
-    text += "<" + name + ">";
-  text += inner;
-  for (size_t i = 0; i < levels; ++i)
-    text += "</" + name + ">";
   return text;
 }
 
