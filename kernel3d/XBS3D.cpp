@@ -7,6 +7,8 @@
 #include "kernel3d/Model3D.h"
 #include "persistence/GeometryStore.h"
 
+#include <utility>
+
 TXBS3D::TXBS3D(TDesigner3D* ADS) : FDS(ADS) { SetVersion(FormatVersion); }
 
 TXBS3D::TXBS3D(TDesigner3D* ADS, std::string_view RootName) : TXBSDoc(RootName), FDS(ADS)
@@ -14,12 +16,29 @@ TXBS3D::TXBS3D(TDesigner3D* ADS, std::string_view RootName) : TXBSDoc(RootName),
   SetVersion(FormatVersion);
 }
 
+namespace {
+
+// Sets a flag for the time of one reading, on every way out.
+class TFlagScope {
+public:
+  explicit TFlagScope(bool& Flag) : FFlag(Flag), FOld(std::exchange(Flag, true)) {}
+  ~TFlagScope() { FFlag = FOld; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+  bool& FFlag;
+  bool FOld;
+};
+
+}  // namespace
+
 T3DObjectClass TXBS3D::GetObjectClass(TXBSNode* Node, T3DObjectList* Owner)
 {
   T3DObjectClass cls = Registered3DClasses().Get3DClass(Node->ReadInteger("Type"));
-  // The number is shared by the model root and plain lists; below the root it can
-  // only be a list, never a second model.
-  if (cls == &TModel3D::ClassInfo && Owner) {
+  // The number is shared by the model root and plain lists; below the root, or as an
+  // item of a list of objects, it can only be a list, never a second model.
+  if (cls == &TModel3D::ClassInfo && (Owner || FLoadingListItems)) {
     cls = &T3DObjectList::ClassInfo;
   }
   if (cls == &TLayer3D::ClassInfo && FLayerReplacementClass &&
@@ -111,6 +130,7 @@ void TXBS3D::LoadList(TXBSNode* Parent, T3DObjectList* List)
 
 void TXBS3D::LoadList(TXBSNode* Parent, TList3D* List)
 {
+  const TFlagScope items(FLoadingListItems);
   for (int i = 0; i < Parent->Count(); ++i) {
     List->Add(LoadObj(Parent->GetNode(i), nullptr));
   }
@@ -129,6 +149,7 @@ void TXBS3D::SaveListGCS(const TList3D* List, TXBSNode* Parent)
 
 void TXBS3D::LoadListGCS(TXBSNode* Parent, TList3D* List)
 {
+  const TFlagScope items(FLoadingListItems);
   for (int i = 0; i < Parent->Count(); ++i) {
     TXBSNode* node = Parent->GetNode(i);
     std::unique_ptr<TObject3D> obj(LoadObj(node, nullptr));

@@ -60,4 +60,6 @@ private:
   std::string FUnknownObjInfo;
   T3DObjectClass FLayerReplacementClass = nullptr;
   bool FReplaceNonRootLayersOnly = false;
+  // While the items of a plain object list load: none of them is a model root.
+  bool FLoadingListItems = false;
 };

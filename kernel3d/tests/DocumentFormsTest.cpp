@@ -474,4 +474,30 @@ TEST(GlobalPlacement, OnlyObjectsOfPlacedOwnersKeepTheirGlobalMatrix)
   loaded.FreeAndClear();
 }
 
+TEST(XbsDocument, PlainListsAmongListItemsLoadAsLists)
+{
+  // Plain lists and the model root share one stream number: an item of a list of
+  // objects is never a second model, with or without global matrices.
+  Register3DClasses();
+  TDesigner3D ds;
+  auto* group = TObject3D::CreateOwned<T3DObjectList>(ds.Model());
+  TObject3D::CreateOwned<T3DObjectClone>(group);
+  TList3D list;
+  list.Add(group);
+  TXBS3D doc(&ds);
+  doc.SaveList(&list, doc.FindOrCreate("Plain"));
+  doc.SaveListGCS(&list, doc.FindOrCreate("Global"));
+  for (const char* form : {"Plain", "Global"}) {
+    TList3D loaded;
+    if (std::string(form) == "Plain")
+      doc.LoadList(doc.FindOrCreate(form), &loaded);
+    else
+      doc.LoadListGCS(doc.FindOrCreate(form), &loaded);
+    ASSERT_EQ(loaded.Count(), 1) << form;
+    EXPECT_EQ(loaded[0]->ClassType(), &T3DObjectList::ClassInfo) << form;
+    EXPECT_EQ(static_cast<T3DObjectList*>(loaded[0])->Count(), 1) << form;
+    loaded.FreeAndClear();
+  }
+}
+
 }  // namespace
