@@ -1,5 +1,5 @@
 // The stored sweep of a 2D profile along a 2D path in the body's XY plane (a profiled
-// item): one sweep per connected piece of the path, its real length for specifications,
+// item): one sweep per connected piece of the path, its real length for the parts lists,
 // and its split into simple pieces (straight pieces as mitred extrusions).
 #pragma once
 

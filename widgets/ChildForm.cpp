@@ -15,8 +15,22 @@
 #include <QUrl>
 
 #include <atomic>
+#include <utility>
 
-std::shared_ptr<IMainForm> MainFormInterface;
+namespace {
+std::shared_ptr<IMainForm>& TheMainForm()
+{
+  static std::shared_ptr<IMainForm> host;
+  return host;
+}
+}  // namespace
+
+std::shared_ptr<IMainForm> MainFormInterface() { return TheMainForm(); }
+
+std::shared_ptr<IMainForm> SetMainFormInterface(std::shared_ptr<IMainForm> Host)
+{
+  return std::exchange(TheMainForm(), std::move(Host));
+}
 
 namespace {
 
@@ -169,8 +183,8 @@ void TCustomChild::Show()
 
 void TCustomChild::UpdateContent()
 {
-  if (MainFormInterface)
-    MainFormInterface->UpdateContent();
+  if (const std::shared_ptr<IMainForm> host = MainFormInterface())
+    host->UpdateContent();
 }
 
 int TCustomChild::DoProgress(int Progress)

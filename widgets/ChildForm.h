@@ -47,8 +47,10 @@ public:
   virtual void UpdateContent() = 0;
 };
 
-// The host for code that has no window at hand; empty where no host assigned it.
-extern std::shared_ptr<IMainForm> MainFormInterface;
+// The host for code that has no window at hand; empty where no host assigned it. The
+// program sets it once on the main thread; SetMainFormInterface answers the previous one.
+std::shared_ptr<IMainForm> MainFormInterface();
+std::shared_ptr<IMainForm> SetMainFormInterface(std::shared_ptr<IMainForm> Host);
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 

@@ -280,9 +280,9 @@ TEST_F(ChildFormTest, ContentUpdatesGoToTheHostOfTheProcess)
   auto* Child = new TTestChild(Main);
   Child->UpdateContent(); // no host assigned: nothing happens
   auto Host = std::make_shared<TFakeMainForm>();
-  MainFormInterface = Host;
+  SetMainFormInterface(Host);
   Child->UpdateContent();
-  MainFormInterface.reset();
+  SetMainFormInterface(nullptr);
   EXPECT_EQ(Host->ContentUpdates, 1);
   EXPECT_EQ(Main->ContentUpdates, 0);
   delete Child;
