@@ -4,6 +4,7 @@
 // further rows only let older documents load.
 #include "furniture/RegisterFurnitureClasses.h"
 
+#include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ImportedMesh.h"
 #include "kernel3d/ClassRegistry3D.h"
@@ -22,10 +23,12 @@ void RegisterFurnitureClasses()
     r.Add(&TFurnBlock::ClassInfo, 4003, "Block");
     r.Add(&TFastener::ClassInfo, 3001, "Furniture");
     r.Add(&TFurnAsm::ClassInfo, 4001, "Assembly");
+    r.Add(&TFurnPanel::ClassInfo, 4002, "Panel");
     r.Add(&TImportedMesh::ClassInfo, 10000, "ImportedMesh");
     r.Add(&TImportedAsm::ClassInfo, 10001, "ImportedAsm");
     r.Add(&TFurnBlock::ClassInfo, 20000, "SM");
     r.Add(&TFurnBlock::ClassInfo, 20001, "SR");
+    r.Add(&TFurnPanel::ClassInfo, 20002, "SW");
     r.Add(&TFurnBlock::ClassInfo, 20003, "SG");
   });
 }
