@@ -2,6 +2,7 @@
 // outer/hole tree.
 #include "geometry/ContourOrder.h"
 
+#include "geometry/BoxStabbing.h"
 #include "geometry/ContourIndex.h"
 #include "geometry/ListError.h"
 #include "geometry/OwnershipGuard.h"
@@ -600,6 +601,161 @@ private:
   mutable std::vector<int> FFound;
 };
 
+// The area a contour encloses, used only to order contours from the outside in.
+double EnclosedArea(const T2DElemList& c)
+{
+  double twice = 0;
+  for (int i = 0; i < c.Count(); ++i) {
+    const T2DElement& e = *c[i];
+    switch (e.ElType()) {
+      case etLine:
+        twice += e.AsLine().Pos1 / e.AsLine().Pos2;
+        break;
+      case etArc: {
+        // The area swept about the centre plus the triangle of the centre and the chord.
+        const T2DArc& a = e.AsArc();
+        const double r = a.ArcRadius();
+        twice += a.Center / (a.Pos2 - a.Pos1) + r * r * (a.ArcDir ? a.ArcAngle() : -a.ArcAngle());
+        break;
+      }
+      case etCircle:
+        twice += 2 * Pi * e.AsCircle().CirRadius * e.AsCircle().CirRadius;
+        break;
+      case etEllipse:
+        twice += 2 * Pi * e.AsEllipse().MajorRadius * e.AsEllipse().MinorRadius;
+        break;
+      default:
+        break;
+    }
+  }
+  return std::fabs(twice) / 2;
+}
+
+// The boxes and probe points of a set of contours as the candidates above take them.
+// Closed contours may hold others (within their boxes); a contour of one element that
+// is no circle or ellipse holds nothing; a contour without a probe point lies inside
+// nothing. False for anything else (open chains, which a ray may cross oddly from
+// anywhere, or values that are not finite): the plain tests handle those.
+struct TNestingSet {
+  std::vector<T2DPoint> probes;
+  std::vector<bool> hasProbe;
+  std::vector<int> holders;         // the contours that may hold others
+  std::vector<TElemBox> boxes;      // of the holders, in that order
+  std::vector<int> slot;            // place among the holders, -1 for the others
+  std::vector<int> holding;         // boxes of holders other than its own holding the probe point
+
+  bool Build(const std::vector<const T2DElemList*>& contours)
+  {
+    const size_t n = contours.size();
+    probes.assign(n, T2DPoint{0, 0});
+    hasProbe.assign(n, false);
+    slot.assign(n, -1);
+    holders.clear();
+    boxes.clear();
+    for (size_t i = 0; i < n; ++i) {
+      const T2DElemList& c = *contours[i];
+      hasProbe[i] = ContourProbe(c, probes[i]);
+      if (hasProbe[i] && !(std::isfinite(probes[i].x) && std::isfinite(probes[i].y))) {
+        return false;
+      }
+      if (c.IsClosedContour()) {
+        const TElemBox b = ElemBoxOf(c, 2 * Eps);
+        if (!std::isfinite(b.min.x) || !std::isfinite(b.min.y) || !std::isfinite(b.max.x) || !std::isfinite(b.max.y) ||
+            !hasProbe[i] || !TBoxHierarchy::Holds(b, probes[i])) {
+          return false;
+        }
+        slot[i] = static_cast<int>(holders.size());
+        holders.push_back(static_cast<int>(i));
+        boxes.push_back(b);
+      } else if (c.Count() != 1 || c[0] == nullptr || c[0]->IsCircle() || c[0]->IsEllipse()) {
+        return false;
+      }
+    }
+    holding = CountHoldingBoxes(boxes, probes);
+    for (size_t i = 0; i < n; ++i) {
+      if (slot[i] >= 0) {
+        --holding[i];
+      }
+    }
+    return true;
+  }
+};
+
+bool BoxWithin(const TElemBox& inner, const TElemBox& outer)
+{
+  return outer.min.x <= inner.min.x && inner.max.x <= outer.max.x && outer.min.y <= inner.min.y &&
+         inner.max.y <= outer.max.y;
+}
+
+// The holder tree of a nest in which the contours holding any contour are exactly its
+// ancestors, found in n log n: contours are taken from the largest area down and each
+// one's parent is the latest taken contour whose box holds its probe point, tested
+// once with Holds (parent, child). The tree is accepted only when it is provably what
+// testing every pair would give: the parent holds the child, the child's box lies in
+// the parent's (so every ancestor's box holds the probe point), and the number of boxes
+// holding the probe point equals the depth, so no contour but an ancestor could hold
+// it. Anything else (overlapping contours, equal ones) answers false, and the caller
+// tests pairs. Parent and Depth are set per contour (-1 and 0 at the top).
+template <class THolds>
+bool NestByArea(const std::vector<const T2DElemList*>& contours, THolds&& holds, std::vector<int>& parent,
+                std::vector<int>& depth)
+{
+  const size_t n = contours.size();
+  TNestingSet set;
+  if (!set.Build(contours)) {
+    return false;
+  }
+  std::vector<double> area(n);
+  for (size_t i = 0; i < n; ++i) {
+    area[i] = EnclosedArea(*contours[i]);
+  }
+  std::vector<int> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return area[static_cast<size_t>(a)] > area[static_cast<size_t>(b)]; });
+  std::vector<long long> rank(n);
+  for (size_t r = 0; r < n; ++r) {
+    rank[static_cast<size_t>(order[r])] = static_cast<long long>(r);
+  }
+  std::vector<long long> keys(set.holders.size());
+  for (size_t h = 0; h < keys.size(); ++h) {
+    keys[h] = -rank[static_cast<size_t>(set.holders[h])];  // the latest taken first
+  }
+  const TBoxHierarchy hierarchy(set.boxes, keys);
+  parent.assign(n, -1);
+  depth.assign(n, 0);
+  for (const int x : order) {
+    const size_t ux = static_cast<size_t>(x);
+    if (!set.hasProbe[ux]) {
+      continue;  // inside nothing
+    }
+    const int own = set.slot[ux];
+    const int h = hierarchy.FirstAccepted(set.probes[ux], [own](int id) { return id != own; });
+    if (h < 0) {
+      continue;
+    }
+    const int m = set.holders[static_cast<size_t>(h)];
+    const size_t um = static_cast<size_t>(m);
+    if (rank[um] > rank[ux] || set.holding[ux] != depth[um] + 1 ||
+        (own >= 0 && !BoxWithin(set.boxes[static_cast<size_t>(own)], set.boxes[static_cast<size_t>(h)])) ||
+        !holds(m, x)) {
+      return false;
+    }
+    parent[ux] = m;
+    depth[ux] = depth[um] + 1;
+  }
+  return true;
+}
+
+// Whether contour X lies inside contour Y as the candidates above decide it: its probe
+// point within Y's box and inside Y.
+bool LiesInside(const T2DElemList& x, const T2DElemList& y)
+{
+  T2DPoint p;
+  return ContourProbe(x, p) && (!y.IsClosedContour() || y.Count() == 0 || TBoxHierarchy::Holds(ElemBoxOf(y, 2 * Eps), p)) &&
+         x.IsInContour(y);
+}
+
 }  // namespace
 
 void TContoursList::SetLevelsAndOrient()
@@ -610,107 +766,27 @@ void TContoursList::SetLevelsAndOrient()
   }
   if (n >= 2) {
     // A contour's level is one more than the deepest level of the contours holding it:
-    // the fixed point that repeated pairwise raising reaches, found here in one walk
-    // whatever the order and the depth of the contours. Of a pair (i < k) the test
-    // whether k lies inside i comes first and a positive answer settles the pair, as
-    // in the pairwise raising. Only the contours whose box holds a contour's probe
-    // point can hold it, and no contour's level exceeds the number of those: holders
-    // are tried deepest bound first, and the tests stop when no remaining one can
-    // raise the level, so a deep nest costs a test or two per contour instead of one
-    // per pair.
+    // the fixed point that repeated pairwise raising reaches, whatever the order and
+    // the depth of the contours. A nest of contours that do not overlap is settled by
+    // its holder tree with one test per contour; any other set by the pairs.
     std::vector<const T2DElemList*> all;
     for (int i = 0; i < n; ++i) {
       all.push_back(GetContour(i));
     }
-    const TContainmentCandidates candidates(all);
-    std::vector<int> bounds(static_cast<size_t>(n));
-    std::vector<int> scratch;
-    for (int k = 0; k < n; ++k) {
-      candidates.HoldersOf(static_cast<size_t>(k), scratch);
-      bounds[static_cast<size_t>(k)] = static_cast<int>(scratch.size());
-    }
-    auto inside = [&](int x, int y) {
-      return candidates.MayLieInside(static_cast<size_t>(x), static_cast<size_t>(y)) &&
-             GetContour(x)->IsInContour(*GetContour(y));
+    // Of a pair (i < k) the test whether k lies inside i comes first, and a positive
+    // answer settles the pair.
+    auto holdsPlain = [&](int j, int k) {
+      const T2DElemList& cj = *all[static_cast<size_t>(j)];
+      const T2DElemList& ck = *all[static_cast<size_t>(k)];
+      return j < k ? LiesInside(ck, cj) : !LiesInside(cj, ck) && LiesInside(ck, cj);
     };
-    auto holds = [&](int j, int k) { return j < k ? inside(k, j) : !inside(j, k) && inside(k, j); };
-    auto bound = [&](int j) { return bounds[static_cast<size_t>(j)]; };
-    enum : uint8_t { Open, Busy, Done };
-    std::vector<uint8_t> state(static_cast<size_t>(n), Open);
-    std::vector<int> level(static_cast<size_t>(n), 0);
-    struct TFrame {
-      int k;
-      std::vector<int> left;  // candidates not tried yet
-      int best = 0;
-      int waiting = -1;  // the holder whose level is being found
-    };
-    // Takes the candidate with the largest bound (the first of equals); usually one or
-    // two are taken before the bound stops the search.
-    auto takeLargest = [&](std::vector<int>& left) {
-      size_t at = 0;
-      for (size_t i = 1; i < left.size(); ++i) {
-        if (bound(left[i]) > bound(left[at])) {
-          at = i;
-        }
+    std::vector<int> parentOf, depthOf;
+    if (NestByArea(all, holdsPlain, parentOf, depthOf)) {
+      for (int i = 0; i < n; ++i) {
+        GetContour(i)->Level = depthOf[static_cast<size_t>(i)];
       }
-      const int j = left[at];
-      left.erase(left.begin() + static_cast<long>(at));
-      return j;
-    };
-    // Depth first without recursion: a contour is settled after its holders; a holder
-    // met again while busy (containment going round) is passed over. Outer contours
-    // (fewer possible holders) go first, so the holders met are mostly settled already
-    // and the walk stays shallow.
-    std::vector<int> roots(static_cast<size_t>(n));
-    std::iota(roots.begin(), roots.end(), 0);
-    std::stable_sort(roots.begin(), roots.end(), [&](int x, int y) { return bound(x) < bound(y); });
-    for (const int root : roots) {
-      if (state[static_cast<size_t>(root)] != Open) {
-        continue;
-      }
-      std::vector<TFrame> stack;
-      auto open = [&](int k) {
-        state[static_cast<size_t>(k)] = Busy;
-        TFrame f;
-        f.k = k;
-        candidates.HoldersOf(static_cast<size_t>(k), f.left);
-        stack.push_back(std::move(f));
-      };
-      open(root);
-      while (!stack.empty()) {
-        TFrame& f = stack.back();
-        if (f.waiting >= 0) {
-          f.best = std::max(f.best, level[static_cast<size_t>(f.waiting)] + 1);
-          f.waiting = -1;
-        }
-        bool descended = false;
-        while (!f.left.empty()) {
-          const int j = takeLargest(f.left);
-          if (bound(j) + 1 <= f.best) {
-            break;  // no candidate left can raise the level
-          }
-          if (state[static_cast<size_t>(j)] == Busy || !holds(j, f.k)) {
-            continue;
-          }
-          if (state[static_cast<size_t>(j)] == Done) {
-            f.best = std::max(f.best, level[static_cast<size_t>(j)] + 1);
-            continue;
-          }
-          f.waiting = j;
-          open(j);  // invalidates f
-          descended = true;
-          break;
-        }
-        if (descended) {
-          continue;
-        }
-        level[static_cast<size_t>(f.k)] = f.best;
-        state[static_cast<size_t>(f.k)] = Done;
-        stack.pop_back();
-      }
-    }
-    for (int i = 0; i < n; ++i) {
-      GetContour(i)->Level = level[static_cast<size_t>(i)];
+    } else {
+      LevelsByPairs(all);
     }
   }
   for (int i = 0; i < n; ++i) {
@@ -718,6 +794,59 @@ void TContoursList::SetLevelsAndOrient()
     if (c->IsClockOtherWise() != (c->Level % 2 == 1)) {
       c->InvertDirection();
     }
+  }
+}
+
+void TContoursList::LevelsByPairs(const std::vector<const T2DElemList*>& all)
+{
+  // The pairwise raising itself, over the pairs (i < k) whose boxes allow either to lie
+  // inside the other, each ordered pair tested at most once: of a pair the test whether
+  // k lies inside i comes first, and a positive answer settles the reverse. Passes run
+  // until one changes nothing; a nest deeper than the usual cap of passes still gets
+  // every level, and containment going round (which never settles) stops after as
+  // many passes as there are contours.
+  const int n = static_cast<int>(all.size());
+  const TContainmentCandidates candidates(all);
+  struct TPair {
+    int i, k;
+    uint8_t kInI = NotKnown, iInK = NotKnown;
+  };
+  std::vector<TPair> pairs;
+  for (const auto& [i, k] : candidates.Pairs()) {
+    pairs.push_back({i, k});
+  }
+  auto test = [&](uint8_t& cell, int x, int y, uint8_t& reverse) {
+    if (cell == NotKnown) {
+      const bool in = candidates.MayLieInside(static_cast<size_t>(x), static_cast<size_t>(y)) &&
+                      all[static_cast<size_t>(x)]->IsInContour(*all[static_cast<size_t>(y)]);
+      cell = in ? Inside : NotInside;
+      if (in) {
+        reverse = NotInside;
+      }
+    }
+    return cell == Inside;
+  };
+  std::vector<int> level(static_cast<size_t>(n), 0);
+  const int maxPasses = std::max(101, n + 1);
+  for (int pass = 0; pass < maxPasses; ++pass) {
+    bool changed = false;
+    for (TPair& pr : pairs) {
+      int& li = level[static_cast<size_t>(pr.i)];
+      int& lk = level[static_cast<size_t>(pr.k)];
+      if (lk <= li && test(pr.kInI, pr.k, pr.i, pr.iInK)) {
+        lk = li + 1;
+        changed = true;
+      } else if (li <= lk && test(pr.iInK, pr.i, pr.k, pr.kInI)) {
+        li = lk + 1;
+        changed = true;
+      }
+    }
+    if (!changed) {
+      break;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    GetContour(i)->Level = level[static_cast<size_t>(i)];
   }
 }
 
@@ -817,35 +946,12 @@ void TNestedContour::OrderContours(const T2DElemList& contours)
     FChildren.push_back(std::move(c));
   }
   ReferAll(*this);
-  // Boxes rule out most pairs without a point test; they are filed by the contours
-  // themselves, which keep their boxes while they move between lists.
   std::vector<const T2DElemList*> all(FChildren.size());
   for (size_t k = 0; k < FChildren.size(); ++k) {
     all[k] = FChildren[k].get();
   }
-  const TContainmentCandidates candidates(all);
-  std::unordered_map<const T2DElemList*, size_t> slotOf;
-  for (size_t k = 0; k < all.size(); ++k) {
-    slotOf[all[k]] = k;
-  }
-  auto mayLieInside = [&](const TNestedContour* x, const TNestedContour* y) {
-    return candidates.MayLieInside(slotOf.at(x), slotOf.at(y));
-  };
-  for (int i = 0; i < ChildCount(); ++i) {
-    for (int j = 0; j < ChildCount();) {
-      const TNestedContour* cj = FChildren[static_cast<size_t>(j)].get();
-      const TNestedContour* ci = FChildren[static_cast<size_t>(i)].get();
-      if (j != i && mayLieInside(cj, ci) && cj->IsInContour(*ci)) {
-        auto moved = std::move(FChildren[static_cast<size_t>(j)]);
-        FChildren.erase(FChildren.begin() + j);
-        if (j < i) {
-          --i;
-        }
-        FChildren[static_cast<size_t>(i)]->FChildren.push_back(std::move(moved));
-      } else {
-        ++j;
-      }
-    }
+  if (!TakeByFirstHolder(all)) {
+    TakeByPairs(all);
   }
   for (auto& top : FChildren) {
     if (top->IsClockOtherWise()) {
@@ -864,6 +970,45 @@ void TNestedContour::OrderContoursRecursive(const T2DElemList& contours)
   std::vector<std::unique_ptr<TNestedContour>> work = ChainClosed(contours, &TempListRecursive);
   SetOwnsObjects(false);
   Clear();
+  std::vector<const T2DElemList*> all;
+  for (const auto& w : work) {
+    all.push_back(w.get());
+  }
+  std::vector<int> parentOf, depthOf;
+  auto inside = [&](int m, int x) { return LiesInside(*all[static_cast<size_t>(x)], *all[static_cast<size_t>(m)]); };
+  if (NestByArea(all, inside, parentOf, depthOf)) {
+    // Every contour under the innermost one holding it; the direct children of a node,
+    // as the top ones, from the last contour found to the first.
+    std::vector<TNestedContour*> nodes(work.size());
+    for (size_t x = 0; x < work.size(); ++x) {
+      nodes[x] = work[x].get();
+    }
+    for (size_t x = work.size(); x-- > 0;) {
+      const int m = parentOf[x];
+      (m < 0 ? this : nodes[static_cast<size_t>(m)])->AddChild(work[x].release());
+    }
+  } else {
+    NestByPairs(work);
+  }
+  // Even depths counter-clockwise, odd depths clockwise.
+  std::vector<std::pair<TNestedContour*, int>> orient;
+  for (auto& top : FChildren) {
+    orient.emplace_back(top.get(), 0);
+  }
+  while (!orient.empty()) {
+    auto [node, depth] = orient.back();
+    orient.pop_back();
+    if (node->IsClockOtherWise() != (depth % 2 == 1)) {
+      node->InvertDirection();
+    }
+    for (auto& child : node->FChildren) {
+      orient.emplace_back(child.get(), depth + 1);
+    }
+  }
+}
+
+void TNestedContour::NestByPairs(std::vector<std::unique_ptr<TNestedContour>>& work)
+{
   const int n = static_cast<int>(work.size());
   std::vector<const T2DElemList*> all;
   for (const auto& w : work) {
@@ -927,19 +1072,88 @@ void TNestedContour::OrderContoursRecursive(const T2DElemList& contours)
       FUnplaced.push_back(std::move(rest));
     }
   }
-  // Even depths counter-clockwise, odd depths clockwise.
-  std::vector<std::pair<TNestedContour*, int>> orient;
-  for (auto& top : FChildren) {
-    orient.emplace_back(top.get(), 0);
+}
+
+void TNestedContour::TakeByPairs(const std::vector<const T2DElemList*>& all)
+{
+  // Boxes rule out most pairs without a point test; they are filed by the contours
+  // themselves, which keep their boxes while they move between lists.
+  const TContainmentCandidates candidates(all);
+  std::unordered_map<const T2DElemList*, size_t> slotOf;
+  for (size_t k = 0; k < all.size(); ++k) {
+    slotOf[all[k]] = k;
   }
-  while (!orient.empty()) {
-    auto [node, depth] = orient.back();
-    orient.pop_back();
-    if (node->IsClockOtherWise() != (depth % 2 == 1)) {
-      node->InvertDirection();
-    }
-    for (auto& child : node->FChildren) {
-      orient.emplace_back(child.get(), depth + 1);
+  auto mayLieInside = [&](const TNestedContour* x, const TNestedContour* y) {
+    return candidates.MayLieInside(slotOf.at(x), slotOf.at(y));
+  };
+  for (int i = 0; i < ChildCount(); ++i) {
+    for (int j = 0; j < ChildCount();) {
+      const TNestedContour* cj = FChildren[static_cast<size_t>(j)].get();
+      const TNestedContour* ci = FChildren[static_cast<size_t>(i)].get();
+      if (j != i && mayLieInside(cj, ci) && cj->IsInContour(*ci)) {
+        auto moved = std::move(FChildren[static_cast<size_t>(j)]);
+        FChildren.erase(FChildren.begin() + j);
+        if (j < i) {
+          --i;
+        }
+        FChildren[static_cast<size_t>(i)]->FChildren.push_back(std::move(moved));
+      } else {
+        ++j;
+      }
     }
   }
+}
+
+bool TNestedContour::TakeByFirstHolder(const std::vector<const T2DElemList*>& all)
+{
+  // Walking the contours in order, each one still at the top takes every contour still
+  // at the top that lies inside it. So a contour is reached at the top when no earlier
+  // contour reached there holds it, and it goes to the first contour reached at the
+  // top that holds it (later or earlier than itself). The holders of a contour are
+  // looked for among the boxes holding its probe point, in the order of the contours.
+  TNestingSet set;
+  if (!set.Build(all)) {
+    return false;
+  }
+  const size_t n = all.size();
+  std::vector<long long> keys(set.holders.size());
+  for (size_t h = 0; h < keys.size(); ++h) {
+    keys[h] = set.holders[h];
+  }
+  const TBoxHierarchy hierarchy(set.boxes, keys);
+  std::vector<bool> reached(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    const int own = static_cast<int>(i);
+    int r = -1;
+    if (set.hasProbe[i]) {
+      r = hierarchy.FirstAccepted(set.probes[i], [&](int h) {
+        const int id = set.holders[static_cast<size_t>(h)];
+        return id >= own || (reached[static_cast<size_t>(id)] && all[i]->IsInContour(*all[static_cast<size_t>(id)]));
+      });
+    }
+    reached[i] = r < 0 || set.holders[static_cast<size_t>(r)] >= own;
+  }
+  std::vector<int> taker(n, -1);
+  for (size_t j = 0; j < n; ++j) {
+    if (!set.hasProbe[j]) {
+      continue;
+    }
+    const int own = static_cast<int>(j);
+    const int h = hierarchy.FirstAccepted(set.probes[j], [&](int hh) {
+      const int id = set.holders[static_cast<size_t>(hh)];
+      return id != own && reached[static_cast<size_t>(id)] && all[j]->IsInContour(*all[static_cast<size_t>(id)]);
+    });
+    taker[j] = h < 0 ? -1 : set.holders[static_cast<size_t>(h)];
+  }
+  std::vector<std::unique_ptr<TNestedContour>> found = std::move(FChildren);
+  FChildren.clear();
+  std::vector<TNestedContour*> nodes(n);
+  for (size_t j = 0; j < n; ++j) {
+    nodes[j] = found[j].get();
+  }
+  for (size_t j = 0; j < n; ++j) {
+    auto& into = taker[j] < 0 ? FChildren : nodes[static_cast<size_t>(taker[j])]->FChildren;
+    into.push_back(std::move(found[j]));
+  }
+  return true;
 }

@@ -80,6 +80,8 @@ private:
   void OrderClosed();
   void OrderNonManifold();
   void SetLevelsAndOrient();
+  // Levels of any set, found from the tests of the pairs whose boxes allow it.
+  void LevelsByPairs(const std::vector<const T2DElemList*>& all);
 
   // Loose copies while they are ordered.
   T2DElemList TempList;
@@ -114,6 +116,13 @@ private:
   static std::vector<std::unique_ptr<TNestedContour>> ChainClosed(const T2DElemList& contours,
                                                                   T2DElemList* openChains);
   void ReferAll(const TNestedContour& node);
+  // Places the contours of Work from the tests of the pairs whose boxes allow it.
+  // Moves every contour of the top list under the first one found to hold it, from the
+  // tests of the pairs whose boxes allow it, or through the boxes holding the probe
+  // points (false, nothing moved, for sets with open chains).
+  void TakeByPairs(const std::vector<const T2DElemList*>& all);
+  bool TakeByFirstHolder(const std::vector<const T2DElemList*>& all);
+  void NestByPairs(std::vector<std::unique_ptr<TNestedContour>>& work);
 
   std::vector<std::unique_ptr<TNestedContour>> FChildren;
   // Contours that found no place in the tree (each inside the other); the node's list

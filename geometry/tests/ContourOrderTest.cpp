@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <numeric>
+#include <memory>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -680,5 +684,269 @@ TEST(ByteTable, DamagedMemoCellRaises)
   table.SetItem(0, 1, 9);
   EXPECT_THROW(contours.IsContourInside(table, 0, 1), ERangeError);
 }
+
+
+// Seeded random sets of rectangles and circles nested in one another without
+// overlapping (children in separate cells of their parent), in shuffled order and
+// directions; with Overlaps, some rectangles laid across the others as well.
+std::vector<TShape> RandomNest(unsigned seed, bool overlaps)
+{
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<TShape> shapes;
+  struct TPending {
+    TShape s;
+    int depth;
+  };
+  std::vector<TPending> pending;
+  const int roots = 1 + static_cast<int>(rng() % 4);
+  for (int r = 0; r < roots; ++r) {
+    pending.push_back({{unit(rng) < 0.3, 40 * (0.6 + 0.3 * unit(rng)), unit(rng) < 0.5, {100.0 * r, 0}}, 0});
+  }
+  while (!pending.empty()) {
+    const TPending p = pending.back();
+    pending.pop_back();
+    shapes.push_back(p.s);
+    if (p.depth >= 5) {
+      continue;
+    }
+    // The square the children share: inside a circle the square it holds.
+    const double region = p.s.circle ? p.s.half / std::sqrt(2.0) * 0.95 : p.s.half;
+    const double cell = region / 2;
+    for (int k = 0; k < 4; ++k) {
+      if (unit(rng) < 0.45) {
+        continue;
+      }
+      const T2DPoint at{p.s.offset.x + (k % 2 == 0 ? -cell : cell), p.s.offset.y + (k / 2 == 0 ? -cell : cell)};
+      pending.push_back({{unit(rng) < 0.3, cell * (0.5 + 0.4 * unit(rng)), unit(rng) < 0.5, at}, p.depth + 1});
+    }
+  }
+  if (overlaps) {
+    for (int k = 0; k < 3; ++k) {
+      shapes.push_back({false, 5 + 20 * unit(rng), unit(rng) < 0.5, {-50 + 100.0 * roots * unit(rng), -40 + 80 * unit(rng)}});
+    }
+  }
+  std::shuffle(shapes.begin(), shapes.end(), rng);
+  return shapes;
+}
+
+// The contours of the shapes, one list each, in the order given.
+std::vector<std::unique_ptr<T2DElemList>> ShapeContours(const std::vector<TShape>& shapes)
+{
+  std::vector<std::unique_ptr<T2DElemList>> contours;
+  for (const TShape& s : shapes) {
+    contours.push_back(std::make_unique<T2DElemList>());
+    AddShape(*contours.back(), s);
+  }
+  return contours;
+}
+
+// Every ordered pair tested: Inside[x][y] when contour x lies inside contour y.
+std::vector<std::vector<bool>> InsideTable(const std::vector<const T2DElemList*>& c)
+{
+  std::vector<std::vector<bool>> inside(c.size(), std::vector<bool>(c.size(), false));
+  for (size_t x = 0; x < c.size(); ++x) {
+    for (size_t y = 0; y < c.size(); ++y) {
+      inside[x][y] = x != y && c[x]->IsInContour(*c[y]);
+    }
+  }
+  return inside;
+}
+
+// The levels by repeated passes over all pairs, with the memo of the pairs (a positive
+// answer settles the reverse pair); empty when no fixed point is reached.
+std::vector<int> LevelsByPasses(const std::vector<const T2DElemList*>& c)
+{
+  const size_t n = c.size();
+  std::vector<std::vector<uint8_t>> memo(n, std::vector<uint8_t>(n, 0));
+  auto inside = [&](size_t i, size_t j) {
+    if (memo[i][j] == 0) {
+      const bool in = c[i]->IsInContour(*c[j]);
+      memo[i][j] = in ? 1 : 2;
+      if (in) {
+        memo[j][i] = 2;
+      }
+    }
+    return memo[i][j] == 1;
+  };
+  std::vector<int> level(n, 0);
+  for (size_t pass = 0; pass < 10 * n + 10; ++pass) {
+    bool changed = false;
+    for (size_t i = 0; i < n; ++i) {
+      for (size_t k = i + 1; k < n; ++k) {
+        if (level[k] <= level[i] && inside(k, i)) {
+          level[k] = level[i] + 1;
+          changed = true;
+        } else if (level[i] <= level[k] && inside(i, k)) {
+          level[i] = level[k] + 1;
+          changed = true;
+        }
+      }
+    }
+    if (!changed) {
+      return level;
+    }
+  }
+  return {};
+}
+
+// A tree of shape indices, children in order.
+struct TShapeTree {
+  int shape = -1;
+  std::vector<TShapeTree> children;
+  bool operator==(const TShapeTree&) const = default;
+};
+
+// The shape a contour of the result was made of, told by its box.
+int ShapeOf(const T2DElemList& c, const std::vector<std::unique_ptr<T2DElemList>>& shapes)
+{
+  T2DPoint mn, mx;
+  c.Gabarits(mn, mx);
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    T2DPoint smn, smx;
+    shapes[i]->Gabarits(smn, smx);
+    if (PointDistance2D(mn, smn) < 1e-9 && PointDistance2D(mx, smx) < 1e-9) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+TShapeTree TreeOf(const TNestedContour& node, const std::vector<std::unique_ptr<T2DElemList>>& shapes)
+{
+  TShapeTree t;
+  t.shape = node.Count() > 0 && !node.OwnsObjects() ? -1 : ShapeOf(node, shapes);
+  for (int i = 0; i < node.ChildCount(); ++i) {
+    t.children.push_back(TreeOf(*node.Children(i), shapes));
+  }
+  return t;
+}
+
+// The full-depth tree by the placing rule: a contour becomes a direct child of a
+// parent when the parent holds it (any contour for the root) and no contour still
+// waiting holds it; the waiting list is walked from its end, then each child's subtree
+// is placed in turn.
+void PlaceByRule(TShapeTree& parent, std::vector<int>& waiting, const std::vector<std::vector<bool>>& inside)
+{
+  std::vector<int> direct;
+  for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
+    const int x = *it;
+    bool held = false;
+    for (const int y : waiting) {
+      held = held || (y != x && inside[static_cast<size_t>(x)][static_cast<size_t>(y)]);
+    }
+    if (!held && (parent.shape < 0 || inside[static_cast<size_t>(x)][static_cast<size_t>(parent.shape)])) {
+      direct.push_back(x);
+    }
+  }
+  for (const int x : direct) {
+    waiting.erase(std::find(waiting.begin(), waiting.end(), x));
+    parent.children.push_back({x, {}});
+  }
+  for (TShapeTree& child : parent.children) {
+    PlaceByRule(child, waiting, inside);
+  }
+}
+
+// The two-level tree by the moving rule: walking the top list, each contour takes every
+// other contour still at the top that lies inside it.
+TShapeTree TakeByRule(size_t n, const std::vector<std::vector<bool>>& inside)
+{
+  std::vector<TShapeTree> top;
+  for (size_t i = 0; i < n; ++i) {
+    top.push_back({static_cast<int>(i), {}});
+  }
+  for (size_t i = 0; i < top.size(); ++i) {
+    for (size_t j = 0; j < top.size();) {
+      if (j != i && inside[static_cast<size_t>(top[j].shape)][static_cast<size_t>(top[i].shape)]) {
+        TShapeTree moved = std::move(top[j]);
+        top.erase(top.begin() + static_cast<long>(j));
+        if (j < i) {
+          --i;
+        }
+        top[i].children.push_back(std::move(moved));
+      } else {
+        ++j;
+      }
+    }
+  }
+  return {-1, std::move(top)};
+}
+
+struct RandomNestCase {
+  unsigned seed;
+  bool overlaps;
+};
+
+class RandomNests : public ::testing::TestWithParam<RandomNestCase> {};
+
+TEST_P(RandomNests, LevelsAreThoseOfThePairwisePasses)
+{
+  const std::vector<TShape> shapes = RandomNest(GetParam().seed, GetParam().overlaps);
+  T2DElemList input;
+  for (const TShape& s : shapes) {
+    AddShape(input, s);
+  }
+  TContoursList contours;
+  contours.AddAndOrder(input);
+  ASSERT_EQ(contours.Count(), static_cast<int>(shapes.size()));
+  std::vector<const T2DElemList*> all;
+  for (int i = 0; i < contours.Count(); ++i) {
+    all.push_back(contours.GetContour(i));
+  }
+  const std::vector<int> expected = LevelsByPasses(all);
+  ASSERT_EQ(expected.size(), shapes.size());
+  for (int i = 0; i < contours.Count(); ++i) {
+    EXPECT_EQ(contours.GetContour(i)->Level, expected[static_cast<size_t>(i)]) << "contour " << i;
+    EXPECT_EQ(contours.GetContour(i)->IsClockOtherWise(), expected[static_cast<size_t>(i)] % 2 == 1) << "contour " << i;
+  }
+}
+
+TEST_P(RandomNests, TreesAreThoseOfThePlacingAndMovingRules)
+{
+  const std::vector<TShape> shapes = RandomNest(GetParam().seed, GetParam().overlaps);
+  const auto contours = ShapeContours(shapes);
+  T2DElemList input;
+  for (const TShape& s : shapes) {
+    AddShape(input, s);
+  }
+  std::vector<const T2DElemList*> all;
+  for (const auto& c : contours) {
+    all.push_back(c.get());
+  }
+  const auto inside = InsideTable(all);
+
+  TNestedContour deep;
+  deep.OrderContoursRecursive(input);
+  TShapeTree expectedDeep;
+  std::vector<int> waiting(shapes.size());
+  std::iota(waiting.begin(), waiting.end(), 0);
+  PlaceByRule(expectedDeep, waiting, inside);
+  EXPECT_EQ(TreeOf(deep, contours), expectedDeep);
+
+  TNestedContour flat;
+  flat.OrderContours(input);
+  EXPECT_EQ(TreeOf(flat, contours), TakeByRule(shapes.size(), inside));
+  for (int i = 0; i < flat.ChildCount(); ++i) {
+    EXPECT_FALSE(flat.Children(i)->IsClockOtherWise());
+    for (int k = 0; k < flat.Children(i)->ChildCount(); ++k) {
+      EXPECT_TRUE(flat.Children(i)->Children(k)->IsClockOtherWise());
+    }
+  }
+}
+
+std::vector<RandomNestCase> RandomNestCases()
+{
+  std::vector<RandomNestCase> cases;
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    cases.push_back({seed, seed % 3 == 0});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomNests, ::testing::ValuesIn(RandomNestCases()),
+                         [](const ::testing::TestParamInfo<RandomNestCase>& info) {
+                           return "Seed" + std::to_string(info.param.seed) + (info.param.overlaps ? "Overlapping" : "");
+                         });
 
 }  // namespace
