@@ -28,9 +28,15 @@ bool PEqual(const Pnt& P1, const Pnt& P2, double E)
   return std::abs(P1.xp - P2.xp) < E && std::abs(P1.yp - P2.yp) < E;
 }
 
+// Coordinates stay below 1e11, so the squares cannot overflow (and hypot is slow).
+double Length(double Dx, double Dy)
+{
+  return std::sqrt(Dx * Dx + Dy * Dy);
+}
+
 double Distance(const Pnt& P1, const Pnt& P2, double E)
 {
-  return PEqual(P1, P2, E) ? 0.0 : std::hypot(P2.xp - P1.xp, P2.yp - P1.yp);
+  return PEqual(P1, P2, E) ? 0.0 : Length(P2.xp - P1.xp, P2.yp - P1.yp);
 }
 
 double Angle(const Pnt& P1, const Pnt& P2)
@@ -96,29 +102,33 @@ bool OnLin(const Pnt& P, const LIN& L, double E)
          std::min(L.pl1.yp, L.pl2.yp) - slack < P.yp && P.yp < std::max(L.pl1.yp, L.pl2.yp) + slack;
 }
 
+double SweepOf(double A1, double A2, bool Orn)
+{
+  const double s = Orn ? 1.0 : -1.0;
+  if ((A2 - A1) * s <= 0)
+    A2 += s * TwoPi;
+  return std::abs(A2 - A1);
+}
+
 double Sweep(const Pnt& From, const Pnt& To, const Pnt& Centre, bool Orn)
 {
-  const double a1 = Angle(Centre, From);
-  double a2 = Angle(Centre, To);
-  const double s = Orn ? 1.0 : -1.0;
-  if ((a2 - a1) * s <= 0)
-    a2 += s * TwoPi;
-  return std::abs(a2 - a1);
+  return SweepOf(Angle(Centre, From), Angle(Centre, To), Orn);
 }
 
 double Radius(const DUGA& D)
 {
-  return std::hypot(D.pl1.xp - D.pl3.xp, D.pl1.yp - D.pl3.yp);
+  return Length(D.pl1.xp - D.pl3.xp, D.pl1.yp - D.pl3.yp);
 }
 
 bool OnDuga(const Pnt& P, const DUGA& D, double E)
 {
   const double r = Radius(D);
-  if (std::abs(r - std::hypot(P.xp - D.pl3.xp, P.yp - D.pl3.yp)) >= 5e-4)
+  if (std::abs(r - Length(P.xp - D.pl3.xp, P.yp - D.pl3.yp)) >= 5e-4)
     return false;
   if (PEqual(P, D.pl1, E) || PEqual(P, D.pl2, E))
     return true;
-  return Sweep(D.pl1, P, D.pl3, D.ORN) <= Sweep(D.pl1, D.pl2, D.pl3, D.ORN);
+  const double a1 = Angle(D.pl3, D.pl1);
+  return SweepOf(a1, Angle(D.pl3, P), D.ORN) <= SweepOf(a1, Angle(D.pl3, D.pl2), D.ORN);
 }
 
 Pnt Polar(const Pnt& P, double A, double Dist)
@@ -132,12 +142,69 @@ Pnt Polar(const Pnt& P, double A, double Dist)
   return {P.xp + Dist * c, P.yp + Dist * s};
 }
 
+// The unit vector of the direction PntAngle gives from P1 to P2, without its
+// trigonometry: (cos, sin) of that angle, zeroed below 1e-9 as PolarPnt does.
+void Direction(const Pnt& P1, const Pnt& P2, double& C, double& S)
+{
+  const double dx = P2.xp - P1.xp;
+  const double dy = P2.yp - P1.yp;
+  const bool zx = std::abs(dx) <= 0.0001;
+  const bool zy = std::abs(dy) <= 0.0001;
+  if (zx && zy) {
+    C = 1;
+    S = 0;
+  } else if (zx) {
+    C = 0;
+    S = dy > 0 ? 1 : -1;
+  } else if (zy) {
+    C = dx > 0 ? 1 : -1;
+    S = 0;
+  } else {
+    const double n = Length(dx, dy);
+    C = dx / n;
+    S = dy / n;
+    if (std::abs(C) < 1e-9)
+      C = 0;
+    if (std::abs(S) < 1e-9)
+      S = 0;
+  }
+}
+
 // The foot of the perpendicular from P on the line of L; false for a degenerate L.
+// (The projection on the direction gives the point that solving the normalised
+// equation with its perpendicular gives, without the solving; both fail for a
+// segment shorter than the tolerance.)
 bool Foot(const LIN& L, const Pnt& P, Pnt& F, double E)
 {
-  double a, b, c;
-  Equation(L, a, b, c, E);
-  return Solve(a, b, -c, b, -a, b * P.xp - a * P.yp, F.xp, F.yp);
+  const double dx = L.pl2.xp - L.pl1.xp;
+  const double dy = L.pl2.yp - L.pl1.yp;
+  const double n2 = dx * dx + dy * dy;
+  if (Equal(std::sqrt(n2), 0, E))
+    return false;
+  const double t = ((P.xp - L.pl1.xp) * dx + (P.yp - L.pl1.yp) * dy) / n2;
+  F = {L.pl1.xp + t * dx, L.pl1.yp + t * dy};
+  return true;
+}
+
+// The circle with the line of L, along the unit direction (C, S).
+void OkrLine(const OKR& O, const LIN& L, uint8_t& Code, Pnt& Pa, Pnt& Pb, double C, double S, double E)
+{
+  Pa = {};
+  Pb = {};
+  Pnt f = L.pl1; // a degenerate line stands for its point
+  Foot(L, O.pl1, f, E);
+  const double d = Distance(O.pl1, f, E);
+  if (std::abs(d - O.RO) <= 1e-4) {
+    Code = 1;
+    Pa = Pb = f;
+  } else if (d < O.RO) {
+    const double h = std::sqrt(O.RO * O.RO - d * d);
+    Pb = {f.xp - h * C, f.yp - h * S};
+    Pa = {f.xp + h * C, f.yp + h * S};
+    Code = 2;
+  } else {
+    Code = 0;
+  }
 }
 
 void OkrLin(const OKR& O, const LIN& L, uint8_t& Code, Pnt& Pa, Pnt& Pb, double E)
@@ -145,7 +212,9 @@ void OkrLin(const OKR& O, const LIN& L, uint8_t& Code, Pnt& Pa, Pnt& Pb, double 
   const uint8_t mode = Code;
   Pnt a, b;
   uint8_t c = 0;
-  IntersectOkrLine(O, L, c, a, b, Angle(L.pl1, L.pl2));
+  double dc, ds;
+  Direction(L.pl1, L.pl2, dc, ds);
+  OkrLine(O, L, c, a, b, dc, ds, E);
   if (c == 0) {
     Code = 0;
     return;
@@ -338,23 +407,13 @@ bool IntersectLinWithLine(const LIN& L, double A, double B, double C, Pnt& P)
 
 void IntersectOkrLine(const OKR& O, const LIN& L, uint8_t& Code, Pnt& Pa, Pnt& Pb, double A)
 {
-  const double e = Eps();
-  Pa = {};
-  Pb = {};
-  Pnt f = L.pl1; // a degenerate line stands for its point
-  Foot(L, O.pl1, f, e);
-  const double d = Distance(O.pl1, f, e);
-  if (std::abs(d - O.RO) <= 1e-4) {
-    Code = 1;
-    Pa = Pb = f;
-  } else if (d < O.RO) {
-    const double h = std::sqrt(O.RO * O.RO - d * d);
-    Pb = Polar(f, A, -h);
-    Pa = Polar(f, A, h);
-    Code = 2;
-  } else {
-    Code = 0;
-  }
+  double c = std::cos(A);
+  double s = std::sin(A);
+  if (std::abs(c) < 1e-9)
+    c = 0;
+  if (std::abs(s) < 1e-9)
+    s = 0;
+  OkrLine(O, L, Code, Pa, Pb, c, s, Eps());
 }
 
 void IntersectOkrLin(const OKR& O, const LIN& L, uint8_t& Code, Pnt& Pa, Pnt& Pb)
