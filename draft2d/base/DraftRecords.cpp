@@ -1,6 +1,7 @@
 #include "draft2d/base/DraftRecords.h"
 
 #include "services/Localization.h"
+#include "settings/SettingsValues.h"
 #include "services/Utf8.h"
 
 #include <algorithm>
@@ -355,4 +356,24 @@ void TReplaceTextData::ReslutsToList(std::vector<std::string>& Items) const
 {
   for (size_t i = 0; i < FResults.size(); ++i)
     Items.push_back(std::to_string(i + 1) + ":   " + FResults[i].Old + " -> " + FResults[i].New);
+}
+
+void TReplaceTextData::SaveTo(pugi::xml_node Node) const
+{
+  Node.remove_attribute("ReplaceType");
+  Node.append_attribute("ReplaceType").set_value(static_cast<int>(ReplaceType));
+  Node.remove_child("ReplacedObjects");
+  Node.append_child("ReplacedObjects").text().set(EncodeBase64(&ReplacedObjects, 1).c_str());
+}
+
+void TReplaceTextData::LoadFrom(const pugi::xml_node& Node)
+{
+  const int type = Node.attribute("ReplaceType").as_int(0);
+  ReplaceType = type >= 0 && type <= static_cast<int>(TReplacedType::rtLibrary) ? static_cast<TReplacedType>(type)
+                                                                                : TReplacedType::rtCurrent;
+  ReplacedObjects = 0x07;
+  const pugi::xml_node objects = Node.child("ReplacedObjects");
+  std::vector<uint8_t> bytes;
+  if (objects && DecodeBase64(objects.child_value(), bytes) && bytes.size() == 1)
+    ReplacedObjects = static_cast<uint8_t>(bytes[0] & 0x07);
 }

@@ -6,6 +6,8 @@
 #include "persistence/MvrStream.h"
 #include "settings/DraftingState.h"
 
+#include <pugixml.hpp>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -225,4 +227,9 @@ public:
   int ReplaceCount() const { return static_cast<int>(FResults.size()); }
   // "1:   old -> new", one line a result.
   void ReslutsToList(std::vector<std::string>& Items) const;
+
+  // The attribute "ReplaceType" and the child "ReplacedObjects" (the set as a
+  // one-byte buffer); a missing child takes every kind of object.
+  void SaveTo(pugi::xml_node Node) const;
+  void LoadFrom(const pugi::xml_node& Node);
 };

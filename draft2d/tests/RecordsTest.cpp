@@ -253,3 +253,24 @@ TEST_F(RecordsTest, PointsAreEqualWithinTheTolerance)
   EXPECT_EQ((Pnt{4, 6}), (Pnt{1, 2} + Pnt{1, 1}) * 2);
   EXPECT_EQ((Pnt{1, 1}), ((Pnt{3, 4} - Pnt{1, 2}) / 2 + Pnt{0, 0}));
 }
+
+TEST(DraftRecords, ReplaceSettingsSurviveTheirXmlNode)
+{
+  TReplaceTextData data;
+  data.ReplaceType = TReplacedType::rtDirectory;
+  data.ReplacedObjects = 0x05;
+  pugi::xml_document doc;
+  pugi::xml_node node = doc.append_child("Replace");
+  data.SaveTo(node);
+  EXPECT_EQ(2, node.attribute("ReplaceType").as_int());
+  EXPECT_STREQ("BQ==", node.child_value("ReplacedObjects"));
+  TReplaceTextData back;
+  back.LoadFrom(node);
+  EXPECT_EQ(TReplacedType::rtDirectory, back.ReplaceType);
+  EXPECT_EQ(0x05, back.ReplacedObjects);
+
+  pugi::xml_document empty;
+  back.LoadFrom(empty.append_child("Replace"));
+  EXPECT_EQ(TReplacedType::rtCurrent, back.ReplaceType);
+  EXPECT_EQ(0x07, back.ReplacedObjects);
+}
