@@ -12,6 +12,14 @@
 
 namespace {
 
+// The number texts serve the whole program, also where no drafting editor is
+// current: there they compare with the editor's default tolerance.
+bool NearZero(double X)
+{
+  const TEditorContext* context = CurrentEditor();
+  return std::abs(X) < (context ? context->Eps2D : TEditorContext().Eps2D);
+}
+
 // The shortest decimal digits of |X| (no leading zeros) and the exponent E of the
 // first digit: |X| = 0.d1d2... * 10^(E + 1).
 void ShortestDigits(double X, std::string& Digits, int& Exponent)
@@ -47,7 +55,7 @@ std::string TrimZeros(std::string Text, char Sep)
 
 std::string FloatToStrNoZeros(double X)
 {
-  if (IsEqualEps2D(0, X))
+  if (NearZero(X))
     return "0";
   const char sep = FormatSettings().DecimalSeparator;
   const bool small = std::abs(X) < 1;
@@ -70,7 +78,7 @@ double RoundDigits(int Digits, double X)
 {
   if (Digits < -20 || Digits > 20)
     throw EDraft2DError("RoundDigits: " + std::to_string(Digits) + " digits are outside -20..20");
-  if (IsEqualEps2D(0, X))
+  if (NearZero(X))
     return 0;
   if (!std::isfinite(X))
     return X;
@@ -110,7 +118,8 @@ std::string FloatToStrTrimDigits(int Digits, double X)
 
 std::string FloatToStrToslraz(double X)
 {
-  return FloatToStrTrimDigits(Editor().Drafting.ParRaz.toslraz, X);
+  const TEditorContext* context = CurrentEditor();
+  return FloatToStrTrimDigits(context ? context->Drafting.ParRaz.toslraz : Tparraz().toslraz, X);
 }
 
 std::string FloatToStrSci(double X)
@@ -234,20 +243,32 @@ int AppMessageBox(const std::string& Caption, const std::string& Text, int Flags
 
 bool TDialogs2D::MayShow(const std::string& Msg)
 {
-  TEditorContext& context = Editor();
-  if (context.IsWorker()) {
-    context.PendingMessage = Msg;
+  TEditorContext* context = CurrentEditor();
+  if (!context)
+    return true;
+  if (context->IsWorker()) {
+    context->PendingMessage = Msg;
     return false;
   }
-  return !context.DialogActive;
+  return !context->DialogActive;
 }
+
+namespace {
+
+void ClearPendingMessage()
+{
+  if (TEditorContext* context = CurrentEditor())
+    context->PendingMessage.clear();
+}
+
+} // namespace
 
 void TDialogs2D::ErrDlg(const std::string& Msg)
 {
   if (!MayShow(Msg))
     return;
   ErrBox(Msg);
-  Editor().PendingMessage.clear();
+  ClearPendingMessage();
 }
 
 void TDialogs2D::MsgDlg(const std::string& Msg)
@@ -255,7 +276,7 @@ void TDialogs2D::MsgDlg(const std::string& Msg)
   if (!MayShow(Msg))
     return;
   MessageDlg(Msg, mtError, {mbOK});
-  Editor().PendingMessage.clear();
+  ClearPendingMessage();
 }
 
 bool TDialogs2D::MsgDlgQuest(const std::string& Msg)

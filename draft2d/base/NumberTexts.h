@@ -2,7 +2,8 @@
 // rounding, typed numbers with their range check, the key filters of numeric fields,
 // safe file names, and the message dialogs of the 2D editor. The decimal separator is
 // the one of the process's format settings, read at each call; the zero test is
-// Eps2D of the current editor context.
+// Eps2D of the current editor context (the default 0.001 on a thread without one,
+// so that forms outside the drafting editor can use them too).
 #pragma once
 
 #include "services/Dialogs.h"
@@ -43,7 +44,7 @@ int AppMessageBox(const std::string& Caption, const std::string& Text, int Flags
 
 // The message dialogs of the 2D editor. While DialogActive is set they show nothing
 // (questions answer False); a worker's context never shows them: the message stays
-// in PendingMessage.
+// in PendingMessage. Without a current context they are shown.
 class TDialogs2D : public TDialogs {
 public:
   static void ErrDlg(const std::string& Msg);

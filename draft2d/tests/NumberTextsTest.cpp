@@ -180,6 +180,20 @@ TEST_F(TEditorTest, TheMessagesOfTheEditorClearThePendingMessage)
   EXPECT_EQ(mtConfirmation, answerer.Messages[2].DlgType);
 }
 
+TEST(NumberTexts, WorkWithoutAnEditorContext)
+{
+  TSeparator point('.');
+  ASSERT_EQ(nullptr, CurrentEditor());
+  EXPECT_EQ("0", FloatToStrNoZeros(0.0009));
+  EXPECT_EQ("0.001", FloatToStrNoZeros(0.001));
+  EXPECT_EQ(1.01, RoundDigits(2, 1.005));
+  EXPECT_EQ("2.3", FloatToStrToslraz(2.345));
+  TDialogAnswerer answerer;
+  double value = 0;
+  EXPECT_FALSE(StrToFloatRange("x", value, 0, 1));
+  EXPECT_EQ(1u, answerer.Messages.size());
+}
+
 struct TKeyCase {
   char32_t Key;
   bool Minus, Decimal, Operators;
