@@ -57,6 +57,40 @@ double Angle(const Pnt& P1, const Pnt& P2)
   return dy > 0 ? Pi - t : Pi + t;
 }
 
+// A stand-in for Angle that orders directions the same way (0 to 4 for 0 to 2pi,
+// with the same zero components and quadrants) without the arctangent: tests that
+// only compare directions use it.
+double PseudoAngle(const Pnt& P1, const Pnt& P2)
+{
+  const double dx = P2.xp - P1.xp;
+  const double dy = P2.yp - P1.yp;
+  const bool zx = std::abs(dx) <= 0.0001;
+  const bool zy = std::abs(dy) <= 0.0001;
+  if (zx && zy)
+    return 0;
+  if (zx)
+    return dy > 0 ? 1 : 3;
+  if (zy)
+    return dx > 0 ? 0 : 2;
+  const double r = std::abs(dy / dx);
+  const double t = r / (1 + r);
+  if (dx > 0)
+    return dy > 0 ? t : 4 - t;
+  return dy > 0 ? 2 - t : 2 + t;
+}
+
+// Whether the direction X lies within the sweep from A1 to A2 in the sense Orn (all
+// three pseudo-angles): the sweep from A1 to X is not greater than the arc's.
+bool WithinSweep(double A1, double X, double A2, bool Orn)
+{
+  const double s = Orn ? 1.0 : -1.0;
+  if ((X - A1) * s <= 0)
+    X += s * 4;
+  if ((A2 - A1) * s <= 0)
+    A2 += s * 4;
+  return std::abs(X - A1) <= std::abs(A2 - A1);
+}
+
 void Equation(const LIN& L, double& A, double& B, double& C, double E)
 {
   A = L.pl1.yp - L.pl2.yp;
@@ -120,15 +154,38 @@ double Radius(const DUGA& D)
   return Length(D.pl1.xp - D.pl3.xp, D.pl1.yp - D.pl3.yp);
 }
 
+// An arc ready for several point tests: its radius, start angle and sweep, the
+// angles worked out only when a point needs them.
+class TArcTest {
+public:
+  TArcTest(const DUGA& D, double E) : FD(D), FE(E), FR(Radius(D)) {}
+
+  bool Holds(const Pnt& P)
+  {
+    if (std::abs(FR - Length(P.xp - FD.pl3.xp, P.yp - FD.pl3.yp)) >= 5e-4)
+      return false;
+    if (PEqual(P, FD.pl1, FE) || PEqual(P, FD.pl2, FE))
+      return true;
+    if (!FAngles) {
+      FA1 = PseudoAngle(FD.pl3, FD.pl1);
+      FA2 = PseudoAngle(FD.pl3, FD.pl2);
+      FAngles = true;
+    }
+    return WithinSweep(FA1, PseudoAngle(FD.pl3, P), FA2, FD.ORN);
+  }
+
+private:
+  const DUGA& FD;
+  double FE;
+  double FR;
+  bool FAngles = false;
+  double FA1 = 0;
+  double FA2 = 0;
+};
+
 bool OnDuga(const Pnt& P, const DUGA& D, double E)
 {
-  const double r = Radius(D);
-  if (std::abs(r - Length(P.xp - D.pl3.xp, P.yp - D.pl3.yp)) >= 5e-4)
-    return false;
-  if (PEqual(P, D.pl1, E) || PEqual(P, D.pl2, E))
-    return true;
-  const double a1 = Angle(D.pl3, D.pl1);
-  return SweepOf(a1, Angle(D.pl3, P), D.ORN) <= SweepOf(a1, Angle(D.pl3, D.pl2), D.ORN);
+  return TArcTest(D, E).Holds(P);
 }
 
 Pnt Polar(const Pnt& P, double A, double Dist)
@@ -246,13 +303,14 @@ void Filter(int N, const Pnt& Q1, const Pnt& Q2, Pnt& Pa, Pnt& Pb, uint8_t& Code
     Code = static_cast<uint8_t>(N);
     return;
   }
-  if (OnDuga(Q1, D, E)) {
+  TArcTest arc(D, E);
+  if (arc.Holds(Q1)) {
     Code = 1;
     Pb = Q1;
   } else {
     Code = 0;
   }
-  if (N == 2 && OnDuga(Q2, D, E)) {
+  if (N == 2 && arc.Holds(Q2)) {
     (Code == 1 ? Pa : Pb) = Q2;
     ++Code;
   }
@@ -693,9 +751,9 @@ bool DugaBy3Pnt(const Pnt& P1, const Pnt& P2, const Pnt& P3, DUGA& D)
   const double r = (y2 * y2 - y1 * y1 + x2 * x2 - x1 * x1) / 2;
   const double m = (y3 * y3 - y1 * y1 + x3 * x3 - x1 * x1) / 2;
   D.pl3 = {((y3 - y1) * r - (y2 - y1) * m) / u, ((x2 - x1) * m - (x3 - x1) * r) / u};
-  const double v = Angle(D.pl3, P1);
-  const double w = Angle(D.pl3, P3);
-  const double a = Angle(D.pl3, P2);
+  const double v = PseudoAngle(D.pl3, P1);
+  const double w = PseudoAngle(D.pl3, P3);
+  const double a = PseudoAngle(D.pl3, P2);
   D.ORN = v > w ? (a < w || a > v) : (v < a && a < w);
   return true;
 }

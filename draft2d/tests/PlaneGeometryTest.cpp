@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,52 @@ TEST_F(PlaneGeometry, PointsOnASegmentUseTheToleranceAndASmallSlack)
   EXPECT_FALSE(PntOnDuga({0, -1}, {true, {1, 0}, {-1, 0}, {0, 0}}));
   EXPECT_TRUE(PntOnDuga({0, -1}, {false, {1, 0}, {-1, 0}, {0, 0}}));
   EXPECT_FALSE(PntOnDuga({0, 1.001}, {true, {1, 0}, {-1, 0}, {0, 0}}));
+}
+
+// The arc test orders directions without angles; it must agree with the sweeps of
+// the arcs, on the axes and next to them too.
+TEST_F(PlaneGeometry, PointsOnArcsAgreeWithTheSweeps)
+{
+  const Pnt c{3, -2};
+  const double r = 5;
+  std::vector<double> angles;
+  for (int k = 0; k < 48; ++k)
+    angles.push_back(k * Pi / 24);
+  for (double a : {0.0, Pi / 2, Pi, 3 * Pi / 2}) {
+    angles.push_back(a + 0.00001);
+    angles.push_back(a - 0.00001 + (a == 0 ? 2 * Pi : 0));
+  }
+  const auto at = [&](double a) { return Pnt{c.xp + r * std::cos(a), c.yp + r * std::sin(a)}; };
+  int checked = 0;
+  for (bool orn : {true, false})
+    for (size_t i = 0; i < angles.size(); i += 3)
+      for (size_t j = 1; j < angles.size(); j += 5) {
+        const DUGA d{orn, at(angles[i]), at(angles[j]), c};
+        for (double a : angles) {
+          const Pnt p = at(a);
+          const bool want = PntEqual(p, d.pl1) || PntEqual(p, d.pl2) ||
+                            DugaSweepAngle({orn, d.pl1, p, c}) <= DugaSweepAngle(d);
+          ASSERT_EQ(want, PntOnDuga(p, d)) << orn << " " << angles[i] << " " << angles[j] << " " << a;
+          ++checked;
+        }
+      }
+  EXPECT_GT(checked, 5000);
+}
+
+TEST_F(PlaneGeometry, ArcsThroughThreePointsPassTheirMiddlePoint)
+{
+  const Pnt c{1, 1};
+  for (int i = 0; i < 24; ++i)
+    for (int k = 1; k < 24; k += 2) {
+      const double a1 = i * Pi / 12, a3 = a1 + k * Pi / 12 + 0.1, a2 = (a1 + a3) / 2;
+      const auto at = [&](double a) { return Pnt{c.xp + 2 * std::cos(a), c.yp + 2 * std::sin(a)}; };
+      DUGA d;
+      ASSERT_TRUE(DugaBy3Pnt(at(a1), at(a2), at(a3), d));
+      EXPECT_TRUE(d.ORN) << i << " " << k;
+      EXPECT_TRUE(PntOnDuga(at(a2), d));
+      ASSERT_TRUE(DugaBy3Pnt(at(a3), at(a2), at(a1), d));
+      EXPECT_FALSE(d.ORN) << i << " " << k;
+    }
 }
 
 struct TLinCase {
