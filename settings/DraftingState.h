@@ -29,15 +29,32 @@ struct TParStrih {
 // An element colour: its own colour, or the colour of its layer.
 struct TPColor {
   TColor Color = 0;
-  bool PoSloy = true;
+  bool PoSloy = false;
 
   bool operator==(const TPColor&) const = default;
 };
 
-// Dimension parameters: decimals of linear and angular dimensions.
+inline constexpr TPColor MakePColor(TColor Color, bool PoSloy) { return TPColor{Color, PoSloy}; }
+
+// The current dimension parameters; the dimension commands give the fields their
+// meaning. toslraz is the number of decimals of linear values, tosuraz the form of
+// angular ones (0 degrees, 1 with minutes, 2 with minutes and seconds).
 struct Tparraz {
-  uint16_t toslraz = 1;
+  bool pozdop = false;
+  bool rezba = false;
+  bool polka = false;
+  bool faska = false;
+  bool diametr = false;
+  int8_t zwezda = -1;
+  std::string Kwalitet; // fit designation
+  double vdop = 0;      // upper and lower deviation
+  double ndop = 0;
+  double vUdop = 0; // upper and lower angular deviation, degrees
+  double nUdop = 0;
+  bool Handrn = false; // dimension text typed by hand
   uint16_t tosuraz = 1;
+  uint16_t toslraz = 1;
+  bool izlom = false;
 
   bool operator==(const Tparraz&) const = default;
 };
@@ -47,7 +64,9 @@ inline constexpr int LineColorTableSize = 11;
 struct TDraftingState {
   TParStrih ParStrih;
   // Entries 0 to 10; LineColorCount of them are in use.
-  std::array<TPColor, LineColorTableSize> LineColors{};
+  // Entry 0, the auxiliary line, is pure green; the others black; none by layer
+  // until the settings say so.
+  std::array<TPColor, LineColorTableSize> LineColors{MakePColor(RgbColor(0, 255, 0), false)};
   int LineColorCount = 10;
   // The colour new lines get; a copy of entry 2 of the table after it is loaded.
   TPColor CurrentLineColor;
@@ -60,16 +79,20 @@ struct TDraftingState {
   double DimArrowSize = 5.0;
   uint8_t DimAdditionalTextMethod = 0;
 
-  // The current scale of the drafting view and its view switches.
+  // The current scale of the drafting view and its view switches. An editor that
+  // never saw a settings file zooms by 2, does not snap and records pictures; a
+  // settings file without these keys gives 1.4, 7 degrees and no recording.
   double MstbTek = 1.0;
-  double ZoomFactor = 1.4;
-  bool RecordWmf = false;
+  double ZoomFactor = 2.0;
+  bool RecordWmf = true;
   bool OrthoOn = true;
-  double OrthoZone = 7.0; // degrees
+  double OrthoZone = 0.0; // degrees
   bool LayerAvailable = true;
 
-  // The 16-byte line-style buffer and the colour new layers and views get.
-  std::array<uint8_t, 16> LineStyleBuffer{};
+  // The line types (a set of 0..127, bit n of byte n / 8) whose lines, circles and
+  // arcs the hatching takes as contour: {1, 6, 8, 9} until loaded.
+  std::array<uint8_t, 16> LineStyleBuffer{0x42, 0x03};
+  // The colour new layers and views get.
   TColor DefaultLayerColor = 0;
 
   bool operator==(const TDraftingState&) const = default;

@@ -93,7 +93,8 @@ const TSettingKeys<TMvrParamsLines>& TMvrParamsLines::Keys()
       const auto inUse = [i](const S& s) { return i < size_t(std::max(s.Drafting().LineColorCount, 0)); };
       k.push_back(Key<S, TColor>(
           "LineColor" + index, [i](const S& s) { return s.Drafting().LineColors[i].Color; },
-          [i](S& s, TColor v) { s.Drafting().LineColors[i].Color = v; }, 0, {.Read = TSettingRead::KeepCurrent}));
+          [i](S& s, TColor v) { s.Drafting().LineColors[i].Color = v; }, TDraftingState{}.LineColors[i].Color,
+          {.Read = TSettingRead::KeepCurrent}));
       k.back().Present = inUse;
       k.push_back(Key<S, bool>(
           "LinesLayerColor" + index, [i](const S& s) { return s.Drafting().LineColors[i].PoSloy; },
@@ -191,7 +192,7 @@ const TSettingKeys<TMvrParamsShtrih>& TMvrParamsShtrih::Keys()
           "ShtrihAngle", [](const S& s) { return s.Drafting().ParStrih.NaklStrihV; },
           [](S& s, int16_t v) { s.Drafting().ParStrih.SetNaklStrih(v); }, 45),
       // Files of older versions spell the element "Linstr"; ours write "LinStr".
-      DraftingKey<S>("LinStr", &TDraftingState::LineStyleBuffer, {},
+      DraftingKey<S>("LinStr", &TDraftingState::LineStyleBuffer, TDraftingState{}.LineStyleBuffer,
                      {.Read = TSettingRead::KeepCurrent, .OldName = "Linstr"}),
   };
   return keys;

@@ -1,0 +1,185 @@
+// The working state of a 2D drafting editor: tolerance, view transform, current layer
+// and colour, the drafting options taken from the settings, the points and picked
+// elements of the running command and its busy flags.
+//
+// Each editor (the drawing windows of the user-interface thread, or a worker that
+// reads fragments) owns one TEditorContext. Drafting code reaches the context of its
+// thread through Editor(); only a TEditorScope makes a context current, for the
+// lifetime of the scope. Temporary changes go through the guards below, which restore
+// the old value on every way out of their scope.
+#pragma once
+
+#include "draft2d/base/DraftRecords.h"
+#include "settings/DraftingState.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+// The per-window copy of the view transform.
+struct TParCanvas {
+  void* PaintBox = nullptr; // the window's paint box; not owned
+  double XoknoF = 0;
+  double YoknoF = 0;
+  double KFoknoF = 1.0;
+  double mstbF = 1.0;
+  Mtip_okn mas_oknoF{tip_okno{}, tip_okno{1.0, 0, 0}};
+  int nom_oknoF = 1;
+
+  // Copies every field but the paint box.
+  void Assign(const TParCanvas& Source);
+};
+
+class TEditorContext {
+public:
+  // A context with the defaults and a copy of Drafting, the state the settings
+  // loaded. Worker: the context belongs to a worker thread, which shows no dialogs.
+  explicit TEditorContext(const TDraftingState& Drafting = {}, bool Worker = false);
+
+  bool IsWorker() const { return FWorker; }
+
+  // Tolerance and the zero point.
+  double Eps2D = 0.001;
+  static constexpr Pnt PntNull{};
+
+  // Paint target and screen metrics.
+  void* PaintBoxTek = nullptr; // not owned
+  int PaintBottom = 0;
+  double PixPerMmX = 96 / 25.4;
+  double PixPerMmY = 96 / 25.4;
+  double ScreenMmX1 = 0;
+  double ScreenMmY1 = 0;
+  double ScreenMmX2 = 0;
+  double ScreenMmY2 = 0;
+
+  // View transform of the active window.
+  double Xokno = 0;
+  double Yokno = 0;
+  double KFokno = 1.0;
+  Mtip_okn MasOkno{tip_okno{}, tip_okno{1.0, 0, 0}};
+  int NomOkno = 1;
+  Pnt WinMin;
+  Pnt WinMax;
+
+  // The drafting state of the settings: MstbTek, ZoomFactor, the line-type colours,
+  // LinStr, the hatch and dimension parameters, the mirrored options.
+  TDraftingState Drafting;
+  Tparraz80 ParRaz80;
+
+  // Current drawing state.
+  uint16_t SloyTek = 0;
+  TPColor ColorTek;
+  double XLsk = 0;
+  double YLsk = 0;
+  Pnt CursorPnt;
+  std::array<Pnt, 11> KomPnt{};
+  std::array<Primitiv, 7> PrmMas{};
+  double Mm2Tek = 2.0;
+  int32_t NomPanelTek = 0;
+
+  // Flags of the command engine and the window.
+  bool NotDraw = false;
+  bool StepClick = false;
+  bool DialogActive = false;
+  bool AffinBusy = false;
+  uint8_t PickMode = 0;
+  std::string PendingMessage;
+  bool OrthoSnapped = false;
+  Pnt OrthoP1;
+  Pnt OrthoP2;
+
+  // Temporary flags, set for the duration of one operation.
+  bool KeepOnDelete = false;
+  bool FindInAllLayers = false;
+  bool SelectWhole = false;
+
+  // Whether line type T (0..127) is in LinStr.
+  bool LinStrContains(int T) const;
+
+  // Draws on PaintBox of Width by Height pixels from now on (the world window is not
+  // recomputed).
+  void SetPaint(void* PaintBox, int Width, int Height);
+  // WinMin and WinMax from the origin, pixel factor, scale and paint box size.
+  void UpdateWorldWindow();
+  // The transform of this context into Canvas, and back (with UpdateWorldWindow).
+  void SaveParamCanvas(TParCanvas& Canvas) const;
+  void LoadParamCanvas(const TParCanvas& Canvas);
+
+private:
+  bool FWorker;
+};
+
+// The context of the calling thread; raises EDraft2DError when no scope set one.
+TEditorContext& Editor();
+// The same, or null.
+TEditorContext* CurrentEditor();
+
+// Makes Context the current one of this thread until the scope ends, then puts back
+// the one that was current before (scopes nest).
+class TEditorScope {
+public:
+  explicit TEditorScope(TEditorContext& Context);
+  ~TEditorScope();
+  TEditorScope(const TEditorScope&) = delete;
+  TEditorScope& operator=(const TEditorScope&) = delete;
+
+private:
+  TEditorContext* FPrevious;
+};
+
+// Sets a field of the current context for the guard's lifetime and restores the
+// value it had, also when an exception leaves the scope.
+template <class T>
+class TEditorGuard {
+public:
+  TEditorGuard(T TEditorContext::*Field, T Value) : FField(Field), FContext(Editor()), FSaved(FContext.*Field)
+  {
+    FContext.*FField = std::move(Value);
+  }
+  ~TEditorGuard() { FContext.*FField = std::move(FSaved); }
+  TEditorGuard(const TEditorGuard&) = delete;
+  TEditorGuard& operator=(const TEditorGuard&) = delete;
+
+private:
+  T TEditorContext::*FField;
+  TEditorContext& FContext;
+  T FSaved;
+};
+
+class TEps2DGuard : public TEditorGuard<double> {
+public:
+  explicit TEps2DGuard(double Value) : TEditorGuard(&TEditorContext::Eps2D, Value) {}
+};
+
+class TNotDrawGuard : public TEditorGuard<bool> {
+public:
+  explicit TNotDrawGuard(bool Value = true) : TEditorGuard(&TEditorContext::NotDraw, Value) {}
+};
+
+class TAffinBusyGuard : public TEditorGuard<bool> {
+public:
+  explicit TAffinBusyGuard(bool Value = true) : TEditorGuard(&TEditorContext::AffinBusy, Value) {}
+};
+
+class TSelectWholeGuard : public TEditorGuard<bool> {
+public:
+  explicit TSelectWholeGuard(bool Value) : TEditorGuard(&TEditorContext::SelectWhole, Value) {}
+};
+
+class TKeepOnDeleteGuard : public TEditorGuard<bool> {
+public:
+  explicit TKeepOnDeleteGuard(bool Value = true) : TEditorGuard(&TEditorContext::KeepOnDelete, Value) {}
+};
+
+class TFindInAllLayersGuard : public TEditorGuard<bool> {
+public:
+  explicit TFindInAllLayersGuard(bool Value = true) : TEditorGuard(&TEditorContext::FindInAllLayers, Value) {}
+};
+
+class TDialogActiveGuard : public TEditorGuard<bool> {
+public:
+  explicit TDialogActiveGuard(bool Value = true) : TEditorGuard(&TEditorContext::DialogActive, Value) {}
+};
+
+// True when |B - A| < Eps2D of the current context.
+bool IsEqualEps2D(double A, double B);
