@@ -2,6 +2,7 @@
 
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Camera3D.h"
+#include "kernel3d/ColorConvert.h"
 #include "kernel3d/LightSource.h"
 #include "kernel3d/Material.h"
 #include "kernel3d/MeshFilling.h"
@@ -27,6 +28,7 @@ TDesigner3D::TDesigner3D(TRenderer* ARender)
     FRender = FOwnRender.get();
   }
   FRender->SetDS(this);
+  FCanvas = FRender->CreateCanvas();
   FIDGen = std::make_unique<TUIDGenerator>();
   FLayerList = std::make_unique<TList3D>();
   FLightList = std::make_unique<TLightSourceList>(this);
@@ -49,6 +51,7 @@ TDesigner3D::~TDesigner3D()
   FMtList.reset();
   DeleteMeshTesselator(FGLUTesselator);
   FIDGen.reset();
+  FCanvas.reset();
   FOwnRender.reset();
   FOwnEnvironment.reset();
 }
@@ -382,3 +385,48 @@ TMatrix4 TDesigner3D::CurInvModelViewMatrix() const { return Camera()->InvModelV
 TMatrix4 TDesigner3D::CurInvTransformMatrix() const { return Camera()->InvTransformMatrix(); }
 TVector3d TDesigner3D::CurViewPosition() const { return Camera()->ViewPosition(); }
 TVector3d TDesigner3D::CurViewDirection() const { return Camera()->ViewDirection(); }
+
+void TDesigner3D::DrawCoordinateSystem(const TMatrix4& Transform, double AxisSize, double AxisWidth)
+{
+  TCanvas2D* c = FCanvas.get();
+  if (!c)
+    return;
+  const double len = MillimetersInPixel() * AxisSize;
+  const T2DPoint o = ModelToScreen(TransformPoint(TVector3d{0, 0, 0}, Transform));
+  const T2DPoint ends[3] = {ModelToScreen(TransformPoint(TVector3d{len, 0, 0}, Transform)),
+                            ModelToScreen(TransformPoint(TVector3d{0, len, 0}, Transform)),
+                            ModelToScreen(TransformPoint(TVector3d{0, 0, len}, Transform))};
+  const TColor colors[3] = {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(0, 0, 255)};
+  c->SetPenWidth(AxisWidth);
+  for (int i = 0; i < 3; ++i) {
+    const double x = ends[i].x, y = ends[i].y;
+    c->SetPenColor(colors[i]);
+    c->MoveTo(o.x, o.y);
+    c->LineTo(x, y);
+    switch (i) {
+    case 0: // X
+      c->MoveTo(x + 1, y - 1);
+      c->LineTo(x + 6, y - 7);
+      c->MoveTo(x + 1, y - 7);
+      c->LineTo(x + 6, y - 1);
+      break;
+    case 1: // Y
+      c->MoveTo(x + 1, y - 1);
+      c->LineTo(x + 6, y - 7);
+      c->MoveTo(x + 1, y - 7);
+      c->LineTo(x + 3.5, y - 4);
+      break;
+    default: // Z
+      c->MoveTo(x + 1, y - 7);
+      c->LineTo(x + 6, y - 7);
+      c->LineTo(x + 1, y - 1);
+      c->LineTo(x + 6, y - 1);
+      break;
+    }
+  }
+}
+
+void TDesigner3D::GLWriteLog(const std::string& Text) const
+{
+  WriteDSLog(std::to_string(reinterpret_cast<uintptr_t>(this)) + ":" + Text);
+}

@@ -25,13 +25,12 @@ class TAppEnvironment;
 class TCamera3D;
 class TViewport3D;
 class TLightSourceList;
-class TGLCanvas;
 class TRayInfo;
 class TLightSource;
 class TParamAnchor;
 class T3DEdge;
 
-using T2DPaintEvent = std::function<void(TGLCanvas* Canvas)>;
+using T2DPaintEvent = std::function<void(TCanvas2D* Canvas)>;
 using TDesigner3DProgressEvent = std::function<void(const std::string& Event, int Progress)>;
 using TRenderEvent = std::function<void(TRenderer* Render)>;
 using TViewRenderEvent = std::function<void(TViewport3D* View)>;
@@ -57,6 +56,13 @@ public:
   void SetC3DLoader(std::function<bool()> Loader) { FC3DLoader = std::move(Loader); }
 
   TRenderer* Render() const { return FRender; }
+  // The 2D overlay canvas the renderer made with the designer; null without a view.
+  TCanvas2D* Canvas() const { return FCanvas.get(); }
+  // The axes of Transform, AxisSize pixels long, in red, green and blue with their
+  // letters, on the canvas (nothing without one).
+  void DrawCoordinateSystem(const TMatrix4& Transform, double AxisSize, double AxisWidth);
+  // The designer's address, ":" and Text as one line of the kernel log.
+  void GLWriteLog(const std::string& Text) const;
   TModel3D* Model() const { return FModel.get(); }
   // Frees the current model and takes the new one.
   void SetModel(std::unique_ptr<TModel3D> Value);
@@ -307,6 +313,7 @@ private:
 
   TRenderer* FRender = nullptr;
   std::unique_ptr<TRenderer> FOwnRender;
+  std::unique_ptr<TCanvas2D> FCanvas;
   std::unique_ptr<TUIDGenerator> FIDGen;
   TViewport3D* FActiveViewport = nullptr;
   std::vector<TViewport3D*> FViewPorts;

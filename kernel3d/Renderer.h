@@ -5,6 +5,7 @@
 #pragma once
 
 #include "geometry/Vector3D.h"
+#include "kernel3d/Canvas2D.h"
 #include "kernel3d/Object3D.h"
 
 #include <cstdint>
@@ -69,6 +70,9 @@ public:
   virtual void FlashBody(std::unique_ptr<TObject3D> Body, uint32_t Time);
   virtual bool GetTextureData(TMaterial* Mt, int& Width, int& Height, std::vector<uint8_t>& Data);
   void SetColor(TColor Color) { SetColor(Color, 0); }
+  // The overlay canvas of a designer made on this renderer; a renderer without a
+  // window has none.
+  virtual std::unique_ptr<TCanvas2D> CreateCanvas() { return nullptr; }
 
   // Where the base touches the graphics state while Rendering. A back end maps them to
   // its matrix and attribute stacks, polygon mode and depth test.
