@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libpugixml-dev
   libgsf-1-dev python3-olefile
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl-dev
-  xvfb xauth gettext
+  xvfb xauth gettext libgl1-mesa-dri
   clang libclang-rt-14-dev
   hershey-fonts-data
   libpolyclipping-dev
