@@ -4,25 +4,8 @@
 
 #include <algorithm>
 
-KD_OBJECT3D_CLASS_IMPL(TAnimBlock3D, T3DObjectList);
-KD_OBJECT3D_CLASS_IMPL(TFurnAsm, TAnimBlock3D);
-
-TAnimBlock3D::TAnimBlock3D(const TObject3DInit& Init) : T3DObjectList(Init) {}
-
-TFurnAsm::TFurnAsm(const TObject3DInit& Init) : TAnimBlock3D(Init) {}
-
-KD_OBJECT3D_CLASS_IMPL(TFurnBlock, TAnimBlock3D);
-KD_OBJECT3D_CLASS_IMPL(TFastener, TTriMesh);
 KD_OBJECT3D_CLASS_IMPL(TModelLimits, TObject3D);
 KD_OBJECT3D_CLASS_IMPL(TFurnArticle, TObject3D);
-
-TFurnBlock::TFurnBlock(const TObject3DInit& Init) : TAnimBlock3D(Init) {}
-
-TFastener::TFastener(const TObject3DInit& Init) : TTriMesh(Init) {}
-
-void TFastener::LoadFurnitureXBS(TXBSNode* FastNode, bool /*SetColor*/) { TTriMesh::LoadFromXBS(FastNode); }
-
-void TFastener::LoadFurniture(const pugi::xml_node& FastNode, bool /*SetColor*/) { TTriMesh::LoadFromXml(FastNode); }
 
 TModelLimits::TModelLimits(const TObject3DInit& Init) : TObject3D(Init) { SetFlag(o3fLimits, true); }
 

@@ -68,8 +68,9 @@ bool DecodePng(const std::vector<uint8_t>& Data, QImage& Bitmap)
 std::unique_ptr<TFastener> FastenerOfItem(TXBSNode* Item, TDesigner3D* DS)
 {
   auto fastener = TObject3D::Create<TFastener>(DS);
-  fastener->LoadFurnitureXBS(Item, true);
   fastener->SetName(Item->ReadString("Name"));
+  fastener->LoadFurnitureXBS(Item, true);
+  TFastenerIDSettler(DS).Settle(fastener.get());
   return fastener;
 }
 
@@ -102,6 +103,18 @@ TXBS3DFile::TXBS3DFile(TDesigner3D* ADS) : TXBS3D(ADS), FHeader(std::make_unique
 
 // The header goes first, then the body with the base.
 TXBS3DFile::~TXBS3DFile() { FHeader.reset(); }
+
+void TXBS3DFile::AfterLoadObj(TObject3D* Obj, TXBSNode* Node)
+{
+  TXBS3D::AfterLoadObj(Obj, Node);
+  if (!Obj->Is<TFastener>()) {
+    return;
+  }
+  if (!FIDSettler) {
+    FIDSettler = std::make_unique<TFastenerIDSettler>(DS());
+  }
+  FIDSettler->Settle(static_cast<TFastener*>(Obj));
+}
 
 void TXBS3DFile::WriteVersion()
 {
@@ -148,6 +161,7 @@ void TXBS3DFile::LoadFromStream(TStream& Stream)
     throw EReadError("Invalid XBS file header");
   }
   FFileHeader = magic;
+  FIDSettler.reset();
   if (magic == ModelFileHeader) {
     FHeader->LoadFromStream(Stream);
     SetVersion(StoredVersion(*FHeader, "Version"));

@@ -81,8 +81,12 @@ public:
   // Fits the list's parallel-faces limits object to the list's box.
   static void AdjustRailsLimits(T3DObjectList* List);
 
+  // A loaded fitting whose identity a different design of the model holds gets a free one.
+  void AfterLoadObj(TObject3D* Obj, TXBSNode* Node) override;
+
 private:
   std::unique_ptr<TXBS3D> FHeader;
+  std::unique_ptr<TFastenerIDSettler> FIDSettler;
   bool FLoadHeaderOnly = false;
   uint32_t FFileHeader = ModelFileHeader;
 };

@@ -6,6 +6,7 @@
 
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
+#include "furniture/HoleBodies.h"
 #include "furniture/ImportedMesh.h"
 #include "kernel3d/ClassRegistry3D.h"
 
@@ -21,9 +22,13 @@ void RegisterFurnitureClasses()
     r.Add(&TFurnBlock::ClassInfo, 1005, "Block");
     r.Add(&TFurnBlock::ClassInfo, 1005, "VirdoAsm");
     r.Add(&TFurnBlock::ClassInfo, 4003, "Block");
+    r.Add(&TFastenerHole::ClassInfo, 3000, "Hole");
     r.Add(&TFastener::ClassInfo, 3001, "Furniture");
     r.Add(&TFurnAsm::ClassInfo, 4001, "Assembly");
     r.Add(&TFurnPanel::ClassInfo, 4002, "Panel");
+    r.Add(&TAsmKit::ClassInfo, 4004, "AsmKit");
+    r.Add(&TDraftBlock::ClassInfo, 4005, "DraftBlock");
+    r.Add(&TParamBlock3D::ClassInfo, 7004, "ParamBlock");
     r.Add(&TImportedMesh::ClassInfo, 10000, "ImportedMesh");
     r.Add(&TImportedAsm::ClassInfo, 10001, "ImportedAsm");
     r.Add(&TFurnBlock::ClassInfo, 20000, "SM");
