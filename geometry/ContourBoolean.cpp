@@ -46,8 +46,11 @@ double LengthTo(const T2DElement& elem, const T2DPoint& start, const T2DPoint& q
 // Points sorted along one element, with their lengths along it.
 class TPointsAlong {
 public:
-  TPointsAlong(const T2DElement& elem, T2DPointList& points) : FElem(elem), FPoints(points)
+  // Lengths is scratch space of the caller's, reused from one element to the next.
+  TPointsAlong(const T2DElement& elem, T2DPointList& points, std::vector<double>& lengths)
+      : FElem(elem), FPoints(points), FLengths(lengths)
   {
+    FLengths.clear();
     GetElemEndPoint(elem, true, FStart);
     GetElemEndPoint(elem, false, FEnd);
     for (int i = 0; i < points.Count(); ++i) {
@@ -79,7 +82,7 @@ private:
   const T2DElement& FElem;
   T2DPointList& FPoints;
   T2DPoint FStart, FEnd;
-  std::vector<double> FLengths;
+  std::vector<double>& FLengths;
 };
 
 void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& along)
@@ -104,12 +107,18 @@ void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& a
   }
 }
 
+// Scratch vectors of the crossing search, kept from one element to the next.
+struct TCollectScratch {
+  std::vector<int> near;
+  std::vector<double> lengths;
+};
+
 // The crossings of Elem with the elements of List, offered in list order; pairs whose
 // boxes miss each other cannot cross and are passed over.
 void CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TElemBox>* boxes,
-                   const TElemBoxGrid* grid, T2DPointList& points)
+                   const TElemBoxGrid* grid, T2DPointList& points, TCollectScratch& scratch)
 {
-  TPointsAlong along(elem, points);
+  TPointsAlong along(elem, points, scratch.lengths);
   const TElemBox own = BoxOf(elem);
   auto tryOne = [&](int i) {
     const T2DElement* o = list[i];
@@ -121,7 +130,7 @@ void CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
     }
     OfferCrossings(elem, *o, along);
   };
-  std::vector<int> near;
+  std::vector<int>& near = scratch.near;
   if (grid != nullptr && grid->Query(own, near)) {
     for (const int i : near) {
       tryOne(i);
@@ -143,7 +152,8 @@ void CopyBase(const T2DElement& from, T2DElement& to)
 
 void CollectIntersectionPoints(const T2DElement& elem, const T2DElemList& list, T2DPointList& points)
 {
-  CollectPoints(elem, list, nullptr, nullptr, points);
+  TCollectScratch scratch;
+  CollectPoints(elem, list, nullptr, nullptr, points, scratch);
 }
 
 namespace {
@@ -170,13 +180,15 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
 {
   const std::vector<TElemBox>& boxes = index.boxes;
   const TElemBoxGrid& grid = index.grid;
+  T2DPointList points;
+  TCollectScratch scratch;
   for (int i = 0; i < list.Count(); ++i) {
     const T2DElement* e = list[i];
     if (e == nullptr || !(e->IsLine() || e->IsArc() || e->IsCircle())) {
       continue;
     }
-    T2DPointList points;
-    CollectPoints(*e, cutters, &boxes, &grid, points);
+    points.SetCount(0);
+    CollectPoints(*e, cutters, &boxes, &grid, points, scratch);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
       if (points.Count() < 2) {

@@ -74,6 +74,18 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
   if (!CellRange(box, x0, y0, x1, y1)) {
     return false;
   }
+  if (x0 == x1 && y0 == y1) {
+    // One cell holds each box once, in filing order, and no box filed everywhere: both
+    // runs ascend and do not meet.
+    const auto [first, last] = FCells.Cell(TSparseCells::Key(x0, y0));
+    found.insert(found.end(), first, last);
+    if (!FEverywhere.empty()) {
+      const auto middle = static_cast<long>(found.size());
+      found.insert(found.end(), FEverywhere.begin(), FEverywhere.end());
+      std::inplace_merge(found.begin(), found.begin() + middle, found.end());
+    }
+    return true;
+  }
   if (++FStamp == 0) {
     std::fill(FSeen.begin(), FSeen.end(), 0);
     FStamp = 1;
