@@ -161,6 +161,7 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour) : FContour(co
   if (contour.Count() == 1) {
     return;  // a lone element is answered by its own rule
   }
+  FParts.reserve(static_cast<size_t>(contour.Count()) + 8);
   for (int i = 0; i < contour.Count(); ++i) {
     const T2DElement* e = contour[i];
     if (e == nullptr) {
