@@ -31,7 +31,8 @@ bool ElemBoxesMeet(const TElemBox& a, const TElemBox& b) { return RectsIntersect
 
 TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.size(), 0)
 {
-  // Cells as wide as most boxes (three in four fit one cell across), filed sparsely by
+  // Cells twice as wide as most boxes (three in four fit half a cell across), so that
+  // a query of such a box looks up few cells, filed sparsely by
   // their number: the elements of an outline lie along a curve, and a grid dividing
   // the whole extent evenly would crowd them into few cells.
   std::vector<double> sizes;
@@ -48,7 +49,7 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.siz
   if (!sizes.empty()) {
     const size_t at = sizes.size() * 3 / 4;
     std::nth_element(sizes.begin(), sizes.begin() + static_cast<long>(at), sizes.end());
-    cell = sizes[at];
+    cell = 2 * sizes[at];
   }
   cell = std::max({cell, (FMax.x - FMin.x) / 1e9, (FMax.y - FMin.y) / 1e9, 1e-300});
   FCell = std::isfinite(cell) ? cell : HugeValue;
