@@ -46,8 +46,11 @@ double LengthTo(const T2DElement& elem, const T2DPoint& start, const T2DPoint& q
 // Points sorted along one element, with their lengths along it.
 class TPointsAlong {
 public:
-  TPointsAlong(const T2DElement& elem, T2DPointList& points) : FElem(elem), FPoints(points)
+  // Lengths is scratch space of the caller's, reused from one element to the next.
+  TPointsAlong(const T2DElement& elem, T2DPointList& points, std::vector<double>& lengths)
+      : FElem(elem), FPoints(points), FLengths(lengths)
   {
+    FLengths.clear();
     GetElemEndPoint(elem, true, FStart);
     GetElemEndPoint(elem, false, FEnd);
     for (int i = 0; i < points.Count(); ++i) {
@@ -79,7 +82,7 @@ private:
   const T2DElement& FElem;
   T2DPointList& FPoints;
   T2DPoint FStart, FEnd;
-  std::vector<double> FLengths;
+  std::vector<double>& FLengths;
 };
 
 void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& along)
@@ -104,13 +107,21 @@ void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& a
   }
 }
 
+// Scratch vectors of the crossing search, kept from one element to the next.
+struct TCollectScratch {
+  std::vector<int> near;
+  std::vector<double> lengths;
+};
+
 // The crossings of Elem with the elements of List, offered in list order; pairs whose
-// boxes miss each other cannot cross and are passed over.
-void CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TElemBox>* boxes,
-                   const TElemBoxGrid* grid, T2DPointList& points)
+// boxes miss each other cannot cross and are passed over. False when no box of List
+// meets Elem's.
+bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TElemBox>* boxes,
+                   const TElemBoxGrid* grid, T2DPointList& points, TCollectScratch& scratch)
 {
-  TPointsAlong along(elem, points);
+  TPointsAlong along(elem, points, scratch.lengths);
   const TElemBox own = BoxOf(elem);
+  bool met = false;
   auto tryOne = [&](int i) {
     const T2DElement* o = list[i];
     if (o == nullptr || o == &elem) {
@@ -119,18 +130,20 @@ void CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
     if (!ElemBoxesMeet(own, boxes != nullptr ? (*boxes)[static_cast<size_t>(i)] : BoxOf(*o))) {
       return;
     }
+    met = true;
     OfferCrossings(elem, *o, along);
   };
-  std::vector<int> near;
+  std::vector<int>& near = scratch.near;
   if (grid != nullptr && grid->Query(own, near)) {
     for (const int i : near) {
       tryOne(i);
     }
-    return;
+    return met;
   }
   for (int i = 0; i < list.Count(); ++i) {
     tryOne(i);
   }
+  return met;
 }
 
 void CopyBase(const T2DElement& from, T2DElement& to)
@@ -143,7 +156,8 @@ void CopyBase(const T2DElement& from, T2DElement& to)
 
 void CollectIntersectionPoints(const T2DElement& elem, const T2DElemList& list, T2DPointList& points)
 {
-  CollectPoints(elem, list, nullptr, nullptr, points);
+  TCollectScratch scratch;
+  CollectPoints(elem, list, nullptr, nullptr, points, scratch);  // every crossing, met or not
 }
 
 namespace {
@@ -166,21 +180,134 @@ struct TCutterIndex {
   TElemBoxGrid grid;
 };
 
-void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutterIndex& index, T2DElemList& dest)
+// Which sides of a kept piece lie inside the other operand. The inside only changes
+// where the piece meets the other operand, and pieces are cut there, so a piece that
+// does not run along the other operand lies wholly on one side of it: its middle
+// point answers for both sides, however close the other operand passes (a side point
+// Eps away could land across it beside a crossing). A piece running along the other
+// operand is judged by its two side points as usual, brought closer than any other
+// element of the other operand so that they cannot jump over one.
+class TPieceSides {
+public:
+  TPieceSides(const T2DElemList& other, const TCutterIndex& boxes) : FOther(other), FBoxes(boxes), FInside(other) {}
+
+  // A piece whose element's box meets no box of the other operand lies wholly on one
+  // side of it, and so do the elements joined to it the same way: the first of such a
+  // run asks the point index, the others take its answer.
+  void KnowIsolated(const T2DElement* piece, bool chained)
+  {
+    if (!chained || FKnown.empty()) {
+      T2DPoint m;
+      GetElemSidePoint(*piece, m, 0);
+      FRunInside = FInside.IsInside(m);
+    }
+    FKnown.emplace_back(piece, FRunInside);
+  }
+
+  // Call once every isolated piece is known, before the first Classify.
+  void SortKnown() { std::sort(FKnown.begin(), FKnown.end()); }
+
+  void Classify(const T2DElement& piece, bool& left, bool& right) const
+  {
+    const auto known = std::lower_bound(FKnown.begin(), FKnown.end(), std::pair<const T2DElement*, bool>(&piece, false));
+    if (known != FKnown.end() && known->first == &piece) {
+      left = right = known->second;
+      return;
+    }
+    T2DPoint m;
+    GetElemSidePoint(piece, m, 0);
+    const double onTol = 1e-9 * (1 + std::fabs(m.x) + std::fabs(m.y));
+    const TElemBox near{m - NearRadius, m + NearRadius};
+    bool along = false;
+    double clearance = Eps;
+    std::vector<int>& found = FFound;
+    auto look = [&](int i) {
+      const T2DElement* o = FOther[i];
+      if (o == nullptr || !ElemBoxesMeet(near, FBoxes.boxes[static_cast<size_t>(i)])) {
+        return;
+      }
+      const double d = o->DistanceToPoint(m);
+      if (d <= onTol) {
+        along = true;
+      } else {
+        clearance = std::min(clearance, d / 2);
+      }
+    };
+    if (FBoxes.grid.Query(near, found)) {
+      for (const int i : found) {
+        look(i);
+      }
+    } else {
+      for (int i = 0; i < FOther.Count(); ++i) {
+        look(i);
+      }
+    }
+    if (!along) {
+      left = right = FInside.IsInside(m);
+      return;
+    }
+    T2DPoint l, r;
+    GetElemSidePoint(piece, l, clearance);
+    GetElemSidePoint(piece, r, -clearance);
+    left = FInside.IsInside(l);
+    right = FInside.IsInside(r);
+  }
+
+  // The side test of IsElemSideInside for the modes of the Boolean operations.
+  bool SideInside(const T2DElement& piece, uint8_t mode) const
+  {
+    bool left, right;
+    Classify(piece, left, right);
+    switch (mode) {
+      case 0:
+        return left;
+      case 1:
+        return right;
+      case 2:
+        return left || right;
+      case 3:
+        return left && right;
+      default:
+        return false;
+    }
+  }
+
+private:
+  static constexpr double NearRadius = 2 * Eps;
+
+  const T2DElemList& FOther;
+  const TCutterIndex& FBoxes;
+  TContourPointIndex FInside;
+  mutable std::vector<int> FFound;
+  std::vector<std::pair<const T2DElement*, bool>> FKnown;
+  bool FRunInside = false;
+};
+
+// Sides, when given, learns the pieces of the elements that meet no cutter.
+void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutterIndex& index, T2DElemList& dest,
+               TPieceSides* sides = nullptr)
 {
+  bool previousIsolated = false;
+  T2DPoint previousEnd;
   const std::vector<TElemBox>& boxes = index.boxes;
   const TElemBoxGrid& grid = index.grid;
+  T2DPointList points;
+  TCollectScratch scratch;
   for (int i = 0; i < list.Count(); ++i) {
     const T2DElement* e = list[i];
     if (e == nullptr || !(e->IsLine() || e->IsArc() || e->IsCircle())) {
       continue;
     }
-    T2DPointList points;
-    CollectPoints(*e, cutters, &boxes, &grid, points);
+    points.SetCount(0);
+    const bool isolated = !CollectPoints(*e, cutters, &boxes, &grid, points, scratch);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
+      previousIsolated = false;
       if (points.Count() < 2) {
         dest.AddCopy(c);
+        if (isolated && sides != nullptr) {
+          sides->KnowIsolated(dest[dest.Count() - 1], false);
+        }
         continue;
       }
       points.Add(points[0]);
@@ -193,6 +320,16 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     T2DPoint s, f;
     GetElemEndPoint(*e, true, s);
     GetElemEndPoint(*e, false, f);
+    if (isolated && sides != nullptr) {
+      T2DElement* piece = e->IsLine() ? static_cast<T2DElement*>(dest.AddLine(s, f))
+                                      : dest.AddArc(s, f, e->AsArc().Center, e->AsArc().ArcDir);
+      CopyBase(*e, *piece);
+      sides->KnowIsolated(piece, previousIsolated && PointsEqual2D(previousEnd, s));
+      previousIsolated = true;
+      previousEnd = f;
+      continue;
+    }
+    previousIsolated = false;
     points.Insert(0, s);
     points.Add(f);
     for (int k = 0; k + 1 < points.Count(); ++k) {
@@ -440,86 +577,6 @@ void DropPieces(T2DElemList& pieces, Reject reject)
   }
 }
 
-// Which sides of a kept piece lie inside the other operand. The inside only changes
-// where the piece meets the other operand, and pieces are cut there, so a piece that
-// does not run along the other operand lies wholly on one side of it: its middle
-// point answers for both sides, however close the other operand passes (a side point
-// Eps away could land across it beside a crossing). A piece running along the other
-// operand is judged by its two side points as usual, brought closer than any other
-// element of the other operand so that they cannot jump over one.
-class TPieceSides {
-public:
-  TPieceSides(const T2DElemList& other, const TCutterIndex& boxes) : FOther(other), FBoxes(boxes), FInside(other) {}
-
-  void Classify(const T2DElement& piece, bool& left, bool& right) const
-  {
-    T2DPoint m;
-    GetElemSidePoint(piece, m, 0);
-    const double onTol = 1e-9 * (1 + std::fabs(m.x) + std::fabs(m.y));
-    const TElemBox near{m - NearRadius, m + NearRadius};
-    bool along = false;
-    double clearance = Eps;
-    std::vector<int>& found = FFound;
-    auto look = [&](int i) {
-      const T2DElement* o = FOther[i];
-      if (o == nullptr || !ElemBoxesMeet(near, FBoxes.boxes[static_cast<size_t>(i)])) {
-        return;
-      }
-      const double d = o->DistanceToPoint(m);
-      if (d <= onTol) {
-        along = true;
-      } else {
-        clearance = std::min(clearance, d / 2);
-      }
-    };
-    if (FBoxes.grid.Query(near, found)) {
-      for (const int i : found) {
-        look(i);
-      }
-    } else {
-      for (int i = 0; i < FOther.Count(); ++i) {
-        look(i);
-      }
-    }
-    if (!along) {
-      left = right = FInside.IsInside(m);
-      return;
-    }
-    T2DPoint l, r;
-    GetElemSidePoint(piece, l, clearance);
-    GetElemSidePoint(piece, r, -clearance);
-    left = FInside.IsInside(l);
-    right = FInside.IsInside(r);
-  }
-
-  // The side test of IsElemSideInside for the modes of the Boolean operations.
-  bool SideInside(const T2DElement& piece, uint8_t mode) const
-  {
-    bool left, right;
-    Classify(piece, left, right);
-    switch (mode) {
-      case 0:
-        return left;
-      case 1:
-        return right;
-      case 2:
-        return left || right;
-      case 3:
-        return left && right;
-      default:
-        return false;
-    }
-  }
-
-private:
-  static constexpr double NearRadius = 2 * Eps;
-
-  const T2DElemList& FOther;
-  const TCutterIndex& FBoxes;
-  TContourPointIndex FInside;
-  mutable std::vector<int> FFound;
-};
-
 bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& keptA, T2DElemList& keptB)
 {
   if (b.Count() == 0 || BoxTooThin(b)) {
@@ -535,12 +592,16 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
     return true;
   }
   const TCutterIndex boxesA(a), boxesB(b);
-  SplitWith(a, b, boxesB, keptA);
-  SplitWith(b, a, boxesA, keptB);
+  TPieceSides sidesB(b, boxesB), sidesA(a, boxesA);
+  SplitWith(a, b, boxesB, keptA, &sidesB);
+  SplitWith(b, a, boxesA, keptB, &sidesA);
+  // Ordering moves the pieces it keeps (a piece known by its address stays known) and
+  // may turn them round, which changes nothing for a piece lying wholly on one side.
   if (!TContoursList::OrderContourList(keptA) || !TContoursList::OrderContourList(keptB)) {
     return false;
   }
-  const TPieceSides sidesB(b, boxesB), sidesA(a, boxesA);
+  sidesB.SortKnown();
+  sidesA.SortKnown();
   auto inB = [&](uint8_t mode) { return [&, mode](const T2DElement& e) { return sidesB.SideInside(e, mode); }; };
   auto inA = [&](uint8_t mode) { return [&, mode](const T2DElement& e) { return sidesA.SideInside(e, mode); }; };
   auto notIn = [](auto test) { return [test](const T2DElement& e) { return !test(e); }; };

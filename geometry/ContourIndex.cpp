@@ -31,7 +31,8 @@ bool ElemBoxesMeet(const TElemBox& a, const TElemBox& b) { return RectsIntersect
 
 TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.size(), 0)
 {
-  // Cells as wide as most boxes (three in four fit one cell across), filed sparsely by
+  // Cells twice as wide as most boxes (three in four fit half a cell across), so that
+  // a query of such a box looks up few cells, filed sparsely by
   // their number: the elements of an outline lie along a curve, and a grid dividing
   // the whole extent evenly would crowd them into few cells.
   std::vector<double> sizes;
@@ -48,7 +49,7 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.siz
   if (!sizes.empty()) {
     const size_t at = sizes.size() * 3 / 4;
     std::nth_element(sizes.begin(), sizes.begin() + static_cast<long>(at), sizes.end());
-    cell = sizes[at];
+    cell = 2 * sizes[at];
   }
   cell = std::max({cell, (FMax.x - FMin.x) / 1e9, (FMax.y - FMin.y) / 1e9, 1e-300});
   FCell = std::isfinite(cell) ? cell : HugeValue;
@@ -73,6 +74,18 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
   int64_t x0, y0, x1, y1;
   if (!CellRange(box, x0, y0, x1, y1)) {
     return false;
+  }
+  if (x0 == x1 && y0 == y1) {
+    // One cell holds each box once, in filing order, and no box filed everywhere: both
+    // runs ascend and do not meet.
+    const auto [first, last] = FCells.Cell(TSparseCells::Key(x0, y0));
+    found.insert(found.end(), first, last);
+    if (!FEverywhere.empty()) {
+      const auto middle = static_cast<long>(found.size());
+      found.insert(found.end(), FEverywhere.begin(), FEverywhere.end());
+      std::inplace_merge(found.begin(), found.begin() + middle, found.end());
+    }
+    return true;
   }
   if (++FStamp == 0) {
     std::fill(FSeen.begin(), FSeen.end(), 0);
@@ -149,6 +162,7 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour) : FContour(co
   if (contour.Count() == 1) {
     return;  // a lone element is answered by its own rule
   }
+  FParts.reserve(static_cast<size_t>(contour.Count()) + 8);
   for (int i = 0; i < contour.Count(); ++i) {
     const T2DElement* e = contour[i];
     if (e == nullptr) {

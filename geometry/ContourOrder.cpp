@@ -852,10 +852,9 @@ void TContoursList::LevelsByPairs(const std::vector<const T2DElemList*>& all)
 
 namespace {
 
-bool OrderIntoList(T2DElemList& list, void (TContoursList::*order)(const T2DElemList&))
+// Moves the ordered contours back into List, which is emptied first.
+bool MoveIntoList(TContoursList& ordered, T2DElemList& list)
 {
-  TContoursList ordered;
-  (ordered.*order)(list);
   list.Clear();
   // The ordered contours hold copies made for this call: their elements move over
   // instead of being copied once more.
@@ -879,11 +878,45 @@ bool OrderIntoList(T2DElemList& list, void (TContoursList::*order)(const T2DElem
 
 }  // namespace
 
-bool TContoursList::OrderContourList(T2DElemList& list) { return OrderIntoList(list, &TContoursList::AddAndOrder); }
+void TContoursList::OrderTaking(T2DElemList& list, bool nonManifold)
+{
+  // A list owning loose elements only hands them over: they are replaced by the ordered
+  // ones anyway, so copies would only be made to be freed.
+  bool loose = list.OwnsObjects();
+  for (int i = 0; loose && i < list.Count(); ++i) {
+    const T2DElement* e = list[i];
+    loose = e != nullptr && (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse());
+  }
+  if (loose) {
+    TOwnershipGuard keep(list, false);
+    for (int i = 0; i < list.Count(); ++i) {
+      TempList.Add(list[i]);
+    }
+    list.Clear();
+  } else {
+    CollectElements(list);
+  }
+  if (nonManifold) {
+    OrderNonManifold();
+  } else {
+    OrderClosed();
+  }
+  TempList.Clear();
+  SetLevelsAndOrient();
+}
+
+bool TContoursList::OrderContourList(T2DElemList& list)
+{
+  TContoursList ordered;
+  ordered.OrderTaking(list, false);
+  return MoveIntoList(ordered, list);
+}
 
 bool TContoursList::OrderContourListNonManifold(T2DElemList& list)
 {
-  return OrderIntoList(list, &TContoursList::AddAndOrderNonManifold);
+  TContoursList ordered;
+  ordered.OrderTaking(list, true);
+  return MoveIntoList(ordered, list);
 }
 
 // TNestedContour -----------------------------------------------------------------

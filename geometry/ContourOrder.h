@@ -77,6 +77,10 @@ protected:
 
 private:
   void CollectElements(const T2DElemList& aContour);
+  // Orders List's elements as AddAndOrder (or AddAndOrderNonManifold) orders copies of
+  // them, taking the elements themselves when List owns them and holds no nested list;
+  // List is left to be emptied.
+  void OrderTaking(T2DElemList& list, bool nonManifold);
   void OrderClosed();
   void OrderNonManifold();
   void SetLevelsAndOrient();

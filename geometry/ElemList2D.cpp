@@ -672,20 +672,24 @@ TContourChainer::TContourChainer(T2DElemList& list) : FList(list)
   const int n = list.Count();
   FElems.reserve(static_cast<size_t>(n));
   FTaken.assign(static_cast<size_t>(n), false);
-  if (static_cast<size_t>(n) <= ChainerThreshold) {
-    for (int i = 0; i < n; ++i) {
-      FElems.push_back(list[i]);
-    }
-    return;  // few enough to scan: one cell
-  }
-  // Both ends of every line and arc, since reversal swaps them. A coordinate that is not
-  // finite never equals another one and is left out.
-  std::vector<std::pair<T2DPoint, int>> points;
-  points.reserve(2 * static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    T2DElement* e = list[i];
-    FElems.push_back(e);
-    if (IsLineOrArc(e)) {
+    FElems.push_back(list[i]);
+  }
+  // Few enough to scan; otherwise the index waits until a chain's end is not met by the
+  // first element left, so that a list already laid out chain after chain needs none.
+  FWantIndex = static_cast<size_t>(n) > ChainerThreshold;
+}
+
+void TContourChainer::BuildIndex()
+{
+  // Both ends of every line and arc left, since reversal swaps them. A coordinate that
+  // is not finite never equals another one and is left out.
+  std::vector<std::pair<T2DPoint, int>> points;
+  points.reserve(2 * (FElems.size() - FFirst));
+  for (size_t slot = FFirst; slot < FElems.size(); ++slot) {
+    const int i = static_cast<int>(slot);
+    T2DElement* e = FElems[slot];
+    if (!FTaken[slot] && IsLineOrArc(e)) {
       for (const T2DPoint& p : {StartOf(*e), EndOf(*e)}) {
         if (IsFinitePoint(p)) {
           points.emplace_back(p, i);
@@ -757,6 +761,14 @@ int TContourChainer::TakeMeeting(const T2DPoint& p)
     return false;
   };
   int found = -1;
+  // The first element left is the lowest slot there is: when it meets P it is the one.
+  if (!Empty() && meets(static_cast<int>(FFirst))) {
+    FTaken[FFirst] = true;
+    return static_cast<int>(FFirst);
+  }
+  if (FWantIndex && !FIndexed && !Empty()) {
+    BuildIndex();
+  }
   if (!FIndexed) {
     for (size_t i = FFirst; i < FElems.size(); ++i) {
       if (meets(static_cast<int>(i))) {

@@ -135,12 +135,14 @@ private:
   // The first element not yet taken (in list order) meeting P, reversed when it meets P
   // with its end; -1 when none.
   int TakeMeeting(const T2DPoint& p);
+  void BuildIndex();
   int64_t CellOf(double v, double origin) const;
 
   T2DElemList& FList;
   std::vector<T2DElement*> FElems;
   std::vector<bool> FTaken;
   size_t FFirst = 0;  // no slot before it is left
+  bool FWantIndex = false;
   bool FIndexed = false;
   T2DPoint FMin{0, 0};
   double FCell = 1;

@@ -21,18 +21,18 @@ public:
       size *= 2;
     }
     FMask = size - 1;
-    FSlotKey.assign(size, 0);
-    FSlotCell.assign(size, -1);
+    FSlots.assign(size, TSlot{0, -1});
     std::vector<int> cellOf(entries.size());
     std::vector<int> counts;
+    counts.reserve(entries.size());
     for (size_t k = 0; k < entries.size(); ++k) {
-      size_t slot = Find(entries[k].first);
-      if (FSlotCell[slot] < 0) {
-        FSlotKey[slot] = entries[k].first;
-        FSlotCell[slot] = static_cast<int>(counts.size());
+      TSlot& slot = FSlots[Find(entries[k].first)];
+      if (slot.cell < 0) {
+        slot.key = entries[k].first;
+        slot.cell = static_cast<int>(counts.size());
         counts.push_back(0);
       }
-      cellOf[k] = FSlotCell[slot];
+      cellOf[k] = slot.cell;
       ++counts[static_cast<size_t>(cellOf[k])];
     }
     FStart.assign(counts.size() + 1, 0);
@@ -49,10 +49,10 @@ public:
   // The items of a cell, in filing order.
   std::pair<const int*, const int*> Cell(int64_t key) const
   {
-    if (FSlotCell.empty()) {
+    if (FSlots.empty()) {
       return {nullptr, nullptr};
     }
-    const int c = FSlotCell[Find(key)];
+    const int c = FSlots[Find(key)].cell;
     if (c < 0) {
       return {nullptr, nullptr};
     }
@@ -69,15 +69,20 @@ private:
     h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
     h ^= h >> 31;
     size_t slot = static_cast<size_t>(h) & FMask;
-    while (FSlotCell[slot] >= 0 && FSlotKey[slot] != key) {
+    while (FSlots[slot].cell >= 0 && FSlots[slot].key != key) {
       slot = (slot + 1) & FMask;
     }
     return slot;
   }
 
+  // A key and its cell side by side: one probe, one cache line.
+  struct TSlot {
+    int64_t key;
+    int cell;
+  };
+
   size_t FMask = 0;
-  std::vector<int64_t> FSlotKey;
-  std::vector<int> FSlotCell;
+  std::vector<TSlot> FSlots;
   std::vector<int> FStart;
   std::vector<int> FItems;
 };
