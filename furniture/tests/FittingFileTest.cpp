@@ -298,6 +298,7 @@ struct TDamage {
   const char* Name;
   const char* Key;
   int32_t Value;
+  friend void PrintTo(const TDamage& C, std::ostream* os) { *os << C.Name; }
 };
 
 class DamagedDescription : public testing::TestWithParam<TDamage> {
@@ -329,9 +330,6 @@ TEST_P(DamagedDescription, BinaryValueOutOfRangeNamesTheFitting)
 TEST_P(DamagedDescription, XmlValueOutOfRangeNamesTheFitting)
 {
   const TDamage& c = GetParam();
-  if (std::string(c.Key) == "VirdoType") {
-    GTEST_SKIP() << "the XML form has no fitting class";
-  }
   TFastener* f = Design(DS);
   TXml3DFile file(&DS);
   TMemoryStream in(FittingFileXml(DS, f));
@@ -341,6 +339,12 @@ TEST_P(DamagedDescription, XmlValueOutOfRangeNamesTheFitting)
   TMemoryStream out;
   file.SaveToStream(out);
   out.SetPosition(0);
+  if (std::string(c.Key) == "VirdoType") {
+    // The XML form has no fitting class: the key is not read.
+    std::unique_ptr<TObject3D> obj = TXBS3DFile::LoadFastenerOrFragement(out, &DS);
+    EXPECT_EQ(static_cast<TFastener*>(obj.get())->VirdoType(), sftNone);
+    return;
+  }
   try {
     (void)TXBS3DFile::LoadFastenerOrFragement(out, &DS);
     FAIL() << "loaded";
@@ -660,6 +664,7 @@ struct TFittingVersion {
   const char* File;
   int Version;
   bool CopyForEstimate;
+  friend void PrintTo(const TFittingVersion& C, std::ostream* os) { *os << C.File; }
 };
 
 class FittingVersions : public testing::TestWithParam<TFittingVersion> {};
@@ -857,6 +862,7 @@ TEST(FittingHelpers, RemoveOptionalHolesOutsideAModelDropsThemAll)
 struct TSheetDoor {
   const char* Name;
   TVirdoAnimType Kind;
+  friend void PrintTo(const TSheetDoor& C, std::ostream* os) { *os << C.Name; }
 };
 
 class SheetDoor : public testing::TestWithParam<TSheetDoor> {};
