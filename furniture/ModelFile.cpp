@@ -420,8 +420,10 @@ std::unique_ptr<TFastener> LoadFastenerXml(TStream& Stream, TDesigner3D* DS)
     throw E3DError("Furniture not found");
   }
   auto fastener = TObject3D::Create<TFastener>(DS);
-  fastener->LoadFurniture(item, true);
+  // Named first, so that a read error names the fitting.
   fastener->SetName(item.child("Name").text().get());
+  fastener->LoadFurniture(item, true);
+  TFastenerIDSettler(DS).Settle(fastener.get());
   return fastener;
 }
 
