@@ -278,6 +278,11 @@ public:
   int IndexOf(const TFurnButt* Butt) const { return FList.IndexOf(Butt); }
   void SetTags() { FList.SetTags(); }
   void SortByTag() { FList.SortByTag(); }
+  template <class C>
+  void Sort(C Comparer)
+  {
+    FList.Sort(Comparer);
+  }
   void SaveToXBS(TXBSNode* Node) const;
   void LoadFromXBS(TXBSNode* Node);
   void SaveToXml(pugi::xml_node& Node) const;
@@ -396,6 +401,30 @@ public:
   TFurnPanelSide* FindSideFacesByElem(int ElemIndex, std::vector<TFurnPanelSide*>* Faces) const;
   TFurnPanelSide* FindSideFaceByElem(int ElemIndex) const { return FindSideFacesByElem(ElemIndex, nullptr); }
   TFurnPanelSide* FindSideFaceByOrder(int OrderedIndex) const;
+  // The texture direction as the model shows it: on a panel whose x axis rises in the
+  // model and whose y axis lies level, horizontal and vertical change places.
+  TFurnTextureOrientation CalcOrientation(TFurnTextureOrientation Orient);
+  // The face the active camera looks at; raises E3DError without a camera.
+  TFurnPanelFaceType FindVisibleFace();
+  // Whether the edge of a stored element is free: with MaxDistance > 0 no object lies
+  // within that distance in front of it, otherwise the camera sees it. False for an
+  // element without prepared element.
+  bool IsButtVisible(int ElemIndex, double MaxDistance);
+
+  // Coordinates. A bent panel unrolls global points along its bend line; the way back
+  // does not bend (callers bend with BentVNTransform first).
+  TVector3d V3DGlobalToObject(const TVector3d& V);
+  T2DPoint P2DGlobalToObject(const TVector3d& V);
+  TVector3d V3DObjectToGlobal(const TVector3d& V);
+  TVector3d P2DObjectToGlobal(const T2DPoint& P, double ZPos);
+  TVector3d N3DGlobalToObject(const TVector3d& N) { return NGlobalToObject(N); }
+  TVector3d N3DObjectToGlobal(const TVector3d& N) { return NObjectToGlobal(N); }
+  TVector3d BendVertex(const TVector3d& V) const { return V; }
+  TVector3d UnbendVertex(const TVector3d& V) const { return V; }
+  // Bends a flat point (and with CalcNormal its normal) onto the bend line; nothing
+  // without a bend line.
+  void BentVNTransform(TVector3d& P, TVector3d& N, bool CalcNormal);
+
   // The prepared element of a stored element, nil when it closed no contour.
   T2DElement* FindOrderedElem(int ElemIndex) const;
   void FindOrderedContour(T2DElemList& OutList, TFurnButtList* NewButts) const;
@@ -409,6 +438,10 @@ public:
   void SetContourHeight(double Value);
   void DeleteContourElem(int Index);
   bool Merge(TFurnPanel& Panel);
+  // Mirrors across the panel's y axis (x -> -x).
+  void SymmetryOY();
+  // Mirrors about the plane at height z parallel to the faces.
+  void SymmetryXY(double z);
 
   // The preparation: ordered contours with band offsets and element records.
   void CalcContourList();
@@ -421,6 +454,9 @@ protected:
   void BuildSides(const TNestedContour& Contours, TMaterial* Mat, TFurnPlastic* Facing,
                   std::vector<TVectorList>* PointLists, double TopZ, double BottomZ, int& OrderCounter);
   void ApplyCuts();
+  // The sweep bodies of band grooves and of band profiles, appended to List.
+  void AddButtCutBodies(std::vector<std::unique_ptr<TSolidBody>>& List);
+  void AddButtProfileBodies(std::vector<std::unique_ptr<TSolidBody>>& List);
   virtual bool SkipsCuts() const { return false; }
   TMaterial* ButtMaterial(const TFurnButt& Butt) const;
 

@@ -223,7 +223,6 @@ void TFurnPanel::ApplyCuts()
         op.Operand2()->AddObject(body.get());
       }
       op.Apply();
-      T3DEdgeList* edges = TObject3D::GetEdges();
       for (auto& body : group) {
         for (int i = body->TriListsCount() - 1; i >= 0; --i) {
           TTriangleList* list = body->GetTriList(i);
@@ -236,28 +235,11 @@ void TFurnPanel::ApplyCuts()
           bodyEdges->GetEdge(i)->Clone(this);
         }
       }
-      (void)edges;
     }
-  };
-
-  auto addSweep = [&](TFurnButt& butt, TMaterial* mat, const T2DElemList& section) {
-    auto body = std::make_unique<T2DTrajectoryBody>(DS());
-    body->SetMaterial(mat);
-    if (!butt.MakeTrajectory(*this, body->Trajectory2D())) {
-      return;
-    }
-    body->Contour2D().Assign(section);
-    body->Build();
-    candidates.push_back(std::move(body));
   };
 
   if (FHasEdging) {
-    for (int b = 0; b < FButts.Count(); ++b) {
-      TFurnButt& butt = *FButts.Butts(b);
-      if (butt.CutAssigned()) {
-        addSweep(butt, Material(), butt.GetCut()->Contour());
-      }
-    }
+    AddButtCutBodies(candidates);
   }
   auto addCuts = [&](TFurnCutMode Mode) {
     for (int i = 0; i < FCuts.Count(); ++i) {
@@ -277,15 +259,54 @@ void TFurnPanel::ApplyCuts()
   op.SetCSGFunction(csgfUnion);
   addCuts(fcmAdd);
   if (FHasEdging) {
-    for (int b = 0; b < FButts.Count(); ++b) {
-      TFurnButt& butt = *FButts.Butts(b);
-      if (butt.Profile()) {
-        TMaterial* mat = DS() && DS()->MtList() ? DS()->MtList()->AddMaterial(butt.Material) : Material();
-        addSweep(butt, mat, *butt.Profile());
-      }
-    }
+    AddButtProfileBodies(candidates);
   }
   applyGroups();
+}
+
+namespace {
+
+// A band's sweep along its prepared element; nil when the band has no built element.
+std::unique_ptr<TSolidBody> BandSweep(TFurnPanel& Panel, const TFurnButt& Butt, TMaterial* Mat,
+                                      const T2DElemList& Section)
+{
+  auto body = std::make_unique<T2DTrajectoryBody>(Panel.DS());
+  body->SetMaterial(Mat);
+  if (!Butt.MakeTrajectory(Panel, body->Trajectory2D())) {
+    return nullptr;
+  }
+  body->Contour2D().Assign(Section);
+  body->Build();
+  return body;
+}
+
+} // namespace
+
+void TFurnPanel::AddButtCutBodies(std::vector<std::unique_ptr<TSolidBody>>& List)
+{
+  for (int b = 0; b < FButts.Count(); ++b) {
+    TFurnButt& butt = *FButts.Butts(b);
+    if (!butt.CutAssigned()) {
+      continue;
+    }
+    if (auto body = BandSweep(*this, butt, Material(), butt.GetCut()->Contour())) {
+      List.push_back(std::move(body));
+    }
+  }
+}
+
+void TFurnPanel::AddButtProfileBodies(std::vector<std::unique_ptr<TSolidBody>>& List)
+{
+  for (int b = 0; b < FButts.Count(); ++b) {
+    TFurnButt& butt = *FButts.Butts(b);
+    if (!butt.Profile()) {
+      continue;
+    }
+    TMaterial* mat = DS() && DS()->MtList() ? DS()->MtList()->AddMaterial(butt.Material) : Material();
+    if (auto body = BandSweep(*this, butt, mat, *butt.Profile())) {
+      List.push_back(std::move(body));
+    }
+  }
 }
 
 void TFurnPanel::TextureCoordsChanged()
