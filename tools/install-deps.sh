@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   hershey-fonts-data
   libpolyclipping-dev
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 missing=()

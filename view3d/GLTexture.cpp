@@ -1,6 +1,7 @@
 #include "view3d/GLTexture.h"
 
 #include "kernel3d/ProgramResources.h"
+#include "view3d/GLVideoTexture.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -244,7 +245,19 @@ std::unique_ptr<TGLTextureAdapter> TGLTextureCache::Load(const std::string& File
   for (TGLTexture* t : FList)
     if (t->ImageFile() == FileName && t->Tile() == Tile)
       return std::make_unique<TGLTextureAdapter>(t);
-  // A video without a player is shown by its fallback picture, loaded as a picture.
+  if (IsVideoTextureName(FileName)) {
+    // Listed before loading, as the video's texture joins the animated ones at once.
+    auto tex = std::make_unique<TGLAviTexture>(this);
+    FList.push_back(tex.get());
+    TGLAviTexture* t = tex.release();
+    try {
+      t->Load(FileName, Tile);
+    } catch (...) {
+      delete t; // leaves the list
+      throw;
+    }
+    return std::make_unique<TGLTextureAdapter>(t);
+  }
   auto tex = std::make_unique<TGLTexture>(this);
   tex->Load(FileName, Tile);
   FList.push_back(tex.get());
@@ -257,6 +270,38 @@ std::unique_ptr<TGLTextureAdapter> TGLTextureCache::Load(const TBitmap& Bitmap, 
   tex->Load(Bitmap, Tile);
   FList.push_back(tex.get());
   return std::make_unique<TGLTextureAdapter>(tex.release());
+}
+
+bool TGLTextureCache::HasAnimatedTextures() const
+{
+  for (auto it = FList.rbegin(); it != FList.rend(); ++it)
+    if (const auto* v = dynamic_cast<const TGLAviTexture*>(*it); v && v->IsLoaded() && v->IsAviOpen())
+      return true;
+  return false;
+}
+
+int TGLTextureAdapter::GetVolume()
+{
+  const auto* v = dynamic_cast<const TGLAviTexture*>(FTexture);
+  return v ? v->Volume() : TGLAviTexture::NoVolume;
+}
+
+void TGLTextureAdapter::SetVolume(int Value)
+{
+  if (auto* v = dynamic_cast<TGLAviTexture*>(FTexture))
+    v->SetVolume(Value);
+}
+
+int TGLTextureAdapter::GetBalance()
+{
+  const auto* v = dynamic_cast<const TGLAviTexture*>(FTexture);
+  return v ? v->Balance() : TGLAviTexture::NoBalance;
+}
+
+void TGLTextureAdapter::SetBalance(int Value)
+{
+  if (auto* v = dynamic_cast<TGLAviTexture*>(FTexture))
+    v->SetBalance(Value);
 }
 
 void TGLTextureCache::UnloadTextures()

@@ -85,6 +85,12 @@ public:
   TGLTextureAdapter& operator=(const TGLTextureAdapter&) = delete;
   TGLTexture* Texture() const { return FTexture; }
 
+  // Forwarded to a video texture; other textures have no sound.
+  int GetVolume() override;
+  void SetVolume(int Value) override;
+  int GetBalance() override;
+  void SetBalance(int Value) override;
+
 private:
   TGLTexture* FTexture;
 };
@@ -98,12 +104,13 @@ public:
   TGLTextureCache(const TGLTextureCache&) = delete;
   TGLTextureCache& operator=(const TGLTextureCache&) = delete;
 
-  // An adapter on the texture of that file and tile flag, loaded when new.
+  // An adapter on the texture of that file and tile flag, loaded when new: a video
+  // texture for the names of video files.
   std::unique_ptr<TGLTextureAdapter> Load(const std::string& FileName, bool Tile);
   std::unique_ptr<TGLTextureAdapter> Load(const TBitmap& Bitmap, bool Tile);
   void UnloadTextures();
-  // Video textures are shown by their fallback picture, so nothing is animated.
-  bool HasAnimatedTextures() const { return false; }
+  // True when a loaded video texture plays its video.
+  bool HasAnimatedTextures() const;
 
   TGLTextureSampling Sampling() const { return FSampling; }
   void SetSampling(TGLTextureSampling Value) { FSampling = Value; }

@@ -134,7 +134,7 @@ TEST(TextureCache, SharesByNameAndTileAndFreesWithTheLastAdapter)
   EXPECT_NE(t->Texture(), a->Texture());
   EXPECT_EQ(cache.Count(), 2);
   EXPECT_EQ(t->Texture()->ImageWidth(), 1024);
-  // A video without a player takes the picture path, which ends at the default.
+  // A video that cannot be played takes the picture path, which ends at the default.
   auto v = cache.Load("/no/such/clip.avi", false);
   EXPECT_EQ(v->Texture()->ImageWidth(), 128);
   EXPECT_FALSE(cache.HasAnimatedTextures());
