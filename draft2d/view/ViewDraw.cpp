@@ -494,6 +494,9 @@ void DrawLineEnd(int Style, const LIN& L, IPenOutput* List, double X, double Y, 
 
 bool ClipLine(const Pnt& WinMin, const Pnt& WinMax, Pnt& P1, Pnt& P2)
 {
+  // A non-finite point would pass every border test.
+  if (!std::isfinite(P1.xp) || !std::isfinite(P1.yp) || !std::isfinite(P2.xp) || !std::isfinite(P2.yp))
+    return false;
   int c1 = OutCode(WinMin, WinMax, P1);
   int c2 = OutCode(WinMin, WinMax, P2);
   bool swapped = false;
