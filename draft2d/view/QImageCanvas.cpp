@@ -69,12 +69,12 @@ void TQImageCanvas::LineTo(int x, int y)
     // segments in not-xor sets every joint once.
     const QPoint d = to - FPos;
     const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
-    const QPointF back(double(d.x()) / steps, double(d.y()) / steps);
-    const QPointF end = QPointF(to) - back;
-    if (FWidth <= 1 && steps == 1)
+    const QPoint end(to.x() - (2 * d.x() + (d.x() >= 0 ? steps : -steps)) / (2 * steps),
+                     to.y() - (2 * d.y() + (d.y() >= 0 ? steps : -steps)) / (2 * steps));
+    if (end == FPos)
       p.drawPoint(FPos);
     else
-      p.drawLine(QPointF(FPos), end);
+      p.drawLine(FPos, end);
   }
   FPos = to;
 }
