@@ -6,6 +6,8 @@
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/ListIntersect.h"
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/view/QImageCanvas.h"
+#include "draft2d/view/ViewDraw.h"
 
 #include <benchmark/benchmark.h>
 
@@ -259,5 +261,58 @@ void BM_PntInObl(benchmark::State& state)
   state.counters["inside_share"] = double(inside) / calls;
 }
 BENCHMARK(BM_PntInObl)->Arg(5000);
+
+// One arc of radius 80 mm on screen, per line type (solid, dashed, dash-dot, wavy,
+// dash-double-dot) on the raster canvas.
+void BM_DrawCurveTl(benchmark::State& state)
+{
+  TEditorContext context;
+  TEditorScope scope(context);
+  TQImageCanvas canvas(800, 600);
+  context.CanvasTek = &canvas;
+  context.SetPaint(nullptr, 800, 600);
+  context.Xokno = -100;
+  context.Yokno = -100;
+  context.UpdateWorldWindow();
+  DUGA d;
+  d.pl3 = {0, 0};
+  d.pl1 = {80, 0};
+  d.pl2 = {-80, 0.5};
+  const int type = static_cast<int>(state.range(0));
+  for (auto _ : state)
+    DrawDugTl(1, 0, type, d, 1, 1);
+  canvas.Flush();
+}
+BENCHMARK(BM_DrawCurveTl)->Arg(1)->Arg(3)->Arg(4)->Arg(6)->Arg(7);
+
+// A redraw of 50 000 lines on the raster canvas (the aim is below 100 ms).
+void BM_Redraw50kLines(benchmark::State& state)
+{
+  TEditorContext context;
+  TEditorScope scope(context);
+  TQImageCanvas canvas(1600, 1000);
+  context.CanvasTek = &canvas;
+  context.SetPaint(nullptr, 1600, 1000);
+  context.UpdateWorldWindow();
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coord(0, 400);
+  std::vector<LIN> lines(50000);
+  for (LIN& l : lines)
+    l = {{coord(random), coord(random) * 0.6}, {coord(random), coord(random) * 0.6}};
+  for (auto _ : state) {
+    ClearPaintBox();
+    SetPenLineType(1, 0, false);
+    for (const LIN& l : lines) {
+      Pnt a = l.pl1, b = l.pl2;
+      if (ClipLine(context.WinMin, context.WinMax, a, b)) {
+        MoveOrLineTo(false, nullptr, a.xp, a.yp);
+        MoveOrLineTo(true, nullptr, b.xp, b.yp);
+      }
+    }
+    canvas.Flush();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 50000);
+}
+BENCHMARK(BM_Redraw50kLines)->Unit(benchmark::kMillisecond);
 
 } // namespace

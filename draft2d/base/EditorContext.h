@@ -16,6 +16,27 @@
 #include <string>
 #include <utility>
 
+class IDraftCanvas;
+class TDraftModel;
+
+// The colours, widths and grid of the settings that drawing reads, taken as a copy
+// when the editor starts; drawing never writes them.
+struct TDrawSettings {
+  TColor SysColor = 0xC0C0C0;  // rubber bands
+  TColor jrk_color = 0xFF00FF; // highlight and markers
+  TColor wid_color = 0xC0C0C0; // inactive elements
+  TColor ColorFon = 0xFFFFFF;  // the paint box
+  TColor LskColor = 0xFF00FF;
+  int LskSize = 3;
+  uint16_t WidthTolst = 2;
+  uint16_t WidthTonk = 1;
+  double WidthCustom = 2.0; // width of line type 8, millimetres of paper
+  uint16_t WidthAllTonk = 1;
+  bool AllTonk = false;
+  double GridStep = 10.0;
+  bool ShowGrid = false;
+};
+
 // The per-window copy of the view transform.
 struct TParCanvas {
   void* PaintBox = nullptr; // the window's paint box; not owned
@@ -43,7 +64,10 @@ public:
   static constexpr Pnt PntNull{};
 
   // Paint target and screen metrics.
-  void* PaintBoxTek = nullptr; // not owned
+  void* PaintBoxTek = nullptr;        // not owned
+  IDraftCanvas* CanvasTek = nullptr;  // not owned; nothing is drawn without one
+  TDrawSettings DrawSettings;
+  TDraftModel* Model = nullptr; // the documents and layers of this editor; not owned
   int PaintBottom = 0;
   double PixPerMmX = 96 / 25.4;
   double PixPerMmY = 96 / 25.4;
@@ -82,11 +106,17 @@ public:
   bool StepClick = false;
   bool DialogActive = false;
   bool AffinBusy = false;
+  bool KeepNomerPanel = false; // transforms keep the numbers of panels and fasteners
   uint8_t PickMode = 0;
   std::string PendingMessage;
   bool OrthoSnapped = false;
   Pnt OrthoP1;
   Pnt OrthoP2;
+
+  // The last pen positions of the drawing steps: world point and pixel.
+  Pnt PenWorld;
+  int PenPx = 0;
+  int PenPy = 0;
 
   // Temporary flags, set for the duration of one operation.
   bool KeepOnDelete = false;

@@ -1,0 +1,74 @@
+// The documents and layers of one 2D editor: the current document, view and layer
+// table, the target buffer of new elements and the selection buffer, with the hooks
+// through which the model reaches the commands, the furniture and the window. One
+// per editor context: attaching a model makes it the context's model until it ends.
+#pragma once
+
+#include "draft2d/base/DraftRecords.h"
+#include "draft2d/base/EditorContext.h"
+#include "draft2d/model/OblBufer.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class TEditorContext;
+class TOblOkn;
+class TOblWid;
+
+// The snap-point list of the current 2D window.
+class ISnapWindow {
+public:
+  virtual ~ISnapWindow() = default;
+  virtual void ClearSnapPoints() = 0;
+  virtual bool AutoCapture() const = 0;
+  virtual void AddSnapPoint(const Pnt& P) = 0;
+};
+
+// What the model asks of the code built on it. Empty hooks do nothing.
+struct TDraftHooks {
+  // A furniture panel block rebuilds its drawing before it is drawn on insertion.
+  std::function<void(TElement&)> NewDraw;
+  // The fasteners of a list get new numbers before a committed transform.
+  std::function<void(TOblBufer&)> RenumberFastenersInList;
+  // Text heights of a list from an old scale to the current one.
+  std::function<void(TOblBufer&, bool OnlyStructures, double OldScale)> RescaleTextsInList;
+  // The main form updates its content after the current view changed.
+  std::function<void()> UpdateContent;
+  // The running panel number that a document keeps with it.
+  std::function<int32_t()> PanelNumber;
+};
+
+class TDraftModel {
+public:
+  explicit TDraftModel(TEditorContext& Context);
+  ~TDraftModel();
+  TDraftModel(const TDraftModel&) = delete;
+  TDraftModel& operator=(const TDraftModel&) = delete;
+
+  TEditorContext& Context() const { return FContext; }
+
+  TOblOkn* OknTek = nullptr; // not owned
+  TOblWid* WidTek = nullptr; // not owned
+  std::array<TOblBufer*, 256> OblSloi{};
+  TOblBufer* OblWrite = nullptr; // not owned
+  TOblBufer OblSelect{ScratchLayerNumber};
+  TOblPrimitiv OblPrimitiv2D{1};
+  ISnapWindow* SnapWindow = nullptr; // not owned
+  TDraftHooks Hooks;
+
+  // Called by a document, a view or a layer that is freed: every reference to it is
+  // cleared, and nothing else.
+  void Forget(const TOblOkn* Okn);
+  void Forget(const TOblWid* Wid);
+  void Forget(const TOblBufer* Layer);
+
+private:
+  TEditorContext& FContext;
+  TDraftModel* FPrevious;
+};
+
+// The model of the current editor context; raises EDraft2DError without one.
+TDraftModel& Model();
+// The same, or null.
+TDraftModel* CurrentModel();

@@ -1,0 +1,200 @@
+// Drawing documents: an ordered list of views (view 0 the sheet, view 1 the first
+// model view), each an ordered list of layers, with the title-block cells and the
+// undo and redo lists of the document; and the current-document state they keep in
+// step with the editor.
+#pragma once
+
+#include "draft2d/base/EditorContext.h"
+#include "draft2d/model/OblBufer.h"
+#include "draft2d/model/Otkat.h"
+#include "persistence/MvrStream.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TOblOkn;
+
+// One title-block cell; its stream form is the 181-byte cell record.
+struct TMasStamp {
+  int16_t GLeft = 0;
+  int16_t GTop = 0;
+  int16_t GRight = 0;
+  int16_t GBottom = 0;
+  bool fics = false;
+  bool centr = false;
+  bool lin = false;
+  uint16_t kol_str = 1;
+  double h1 = 0;
+  double h2 = 0;
+  double h3 = 0;
+  std::string fics_txt;
+  std::array<std::string, 3> s;
+
+  static constexpr int RecordSize = 181;
+  void LoadFrom(TMvrStreamWrapper& S);
+  void SaveTo(TMvrStreamWrapper& S) const;
+  bool operator==(const TMasStamp&) const = default;
+};
+
+// The title-block cells of a document. The standard cell layouts come from the
+// title-block code through LoadStandard.
+class TListStamp {
+public:
+  explicit TListStamp(int N);
+
+  bool es_stamp1 = false;
+  uint8_t Nomf = 1;
+  uint8_t Kratf = 1;
+  uint8_t Orienf = 0;
+  int32_t NomerStamp = 0;
+  bool wsp_graf = false;
+  bool es_zona = false;
+  double TopStamp = 0;
+  std::string ims;
+  std::vector<std::unique_ptr<TMasStamp>> Cells;
+
+  // Fills the cells of standard stamp N (1..4); empty by default.
+  std::function<void(TListStamp&, int)> LoadStandard;
+
+  static std::string StampName(int N);
+  void SetNom(const std::string& Name);
+  void Clear() { Cells.clear(); }
+};
+
+void CopyListStamp(const TListStamp& Source, TListStamp& Target);
+
+class TOblWid {
+public:
+  TOblWid(TOblOkn* Owner, const std::string& imj, double ms);
+  ~TOblWid();
+  TOblWid(const TOblWid&) = delete;
+  TOblWid& operator=(const TOblWid&) = delete;
+
+  std::string ImjW;
+  uint8_t SostW = 2;
+  double MstbW = 1.0;
+  double XskW = 0;
+  double YskW = 0;
+  bool NewWid = false;
+  bool WidimV = true;
+
+  TOblOkn* Owner() const { return FOwner; }
+  int Count() const { return static_cast<int>(FLayers.size()); }
+  // Layer Index; raises the list error outside the view.
+  TOblBufer* Items(int Index) const;
+
+  void CopyOut(const TOblWid& OldW);
+  void SetParamWid(double M, double X, double Y, const std::string& k, uint8_t sw);
+  // A 257th layer raises ERangeError.
+  TOblBufer* AddS(int ns, const std::string& s, bool AActive);
+  TOblBufer* AddActiveLayer(int ns, const std::string& s);
+  TOblBufer* AddNS(int ns, const std::string& s);
+  void DelS(int Index);
+  void AllClear();
+  void ClrOblW();
+  bool PustoW() const;
+  bool EsNotWidim() const;
+  void GetCountElems(TCountElems& Counts) const;
+  void MoveElements(const Pnt& P);
+  bool ReplaceText(TReplaceTextData& Data, bool Replace);
+  int FindLayer(const std::string& LayerName) const;
+  TOblBufer* FindLayerObj(const std::string& ALayerName) const;
+  // Enters every layer into the editor's layer table.
+  void FillOblSloi() const;
+
+private:
+  TOblBufer* AppendLayer(std::unique_ptr<TOblBufer> Layer);
+  // Frees a layer: the undo steps that name it go first, then the references to it.
+  void FreeLayer(std::unique_ptr<TOblBufer> Layer);
+
+  TOblOkn* FOwner;
+  std::vector<std::unique_ptr<TOblBufer>> FLayers;
+};
+
+class TOblOkn {
+public:
+  TOblOkn(const std::string& Name, double Mstb);
+  ~TOblOkn();
+  TOblOkn(const TOblOkn&) = delete;
+  TOblOkn& operator=(const TOblOkn&) = delete;
+
+  std::string SaveNameIzdelie;
+  std::string SaveNameZakaz;
+  std::string SaveKodIsdelie;
+  int32_t CountPaket = 0;
+  double GabX = 0, GabY = 0, GabZ = 0, GabS = 0;
+  int32_t NomPa = 0;
+  bool EditP = false, GnutP = false, NakatP = false, PazP = false, PazKP = false, OtTorecP = false, PoTr = false;
+  bool EsRamka = false;
+  bool ModelPlan = false;
+  std::unique_ptr<TListStamp> ListStampOkn;
+  double Oldkf = 0, oldxo = 0, oldyo = 0;
+  std::unique_ptr<TOtkat> OblOtkat;
+  std::unique_ptr<TOtkat> OblVozwrat;
+  uint16_t Vtekwid = 1;
+  void* ParentForm = nullptr;            // not owned
+  TParCanvas* AdrParamCanvas = nullptr;  // not owned
+  void* AdresMain = nullptr;
+
+  int Count() const { return static_cast<int>(FViews.size()); }
+  // View Index; raises the list error outside the document.
+  TOblWid* Items(int Index) const;
+
+  void Assign(const TOblOkn& Source);
+  std::unique_ptr<TOblOkn> CreateCopy() const;
+  void AllClear();
+  TOblWid* AddWid(double mm);
+  TOblWid* TekView() const { return Items(Vtekwid); }
+  TOblBufer* TekBufer() const;
+  TOblBufer* GetBufer(int n) const;
+  void SetTekwid(int w);
+  void Draw(int n);
+  void DrawAll(bool ShowLsk);
+  void Draw_NotVsp(bool esv);
+  void Activate();
+  void SetNewMstb(double Value);
+  void SetNewLsk();
+  void SaveParamOkn();
+  void LoadParamOkn() {}
+  void SetEditOkn(bool es);
+  bool GetEditOkn() const;
+  void Gabarit(bool& es, Pnt& p1, Pnt& p2) const;
+  void MoveElements(const Pnt& P, bool WithMstb);
+  void MoveAllToNilPoint();
+  void DeleteMebelElems();
+  TCountElems CountElems() const;
+  void GetCountElems(TCountElems& Counts) const;
+  bool IsDrawing() const;
+  bool IsModel() const;
+  bool EsNotWidim() const;
+  bool EsOblSelect() const;
+  bool Pusto() const;
+  bool ReplaceText(TReplaceTextData& Data, bool Replace);
+  void SoberiPnt();
+  int FindView(const std::string& ViewName) const;
+
+  // Drops the undo and redo steps that name the buffers (a layer and the inner
+  // buffers of its elements) about to be freed.
+  void DropStepsNaming(const TOblBufer& Layer);
+
+private:
+  void FreeViews();
+
+  std::vector<std::unique_ptr<TOblWid>> FViews;
+};
+
+// Current-document helpers.
+std::unique_ptr<TOblOkn> CreateOblOkn();
+TOtkat* TekOtkat();
+TOtkat* TekVozwrat();
+bool PustoSloy(int n);
+bool TekModelPlan();
+
+// Scale and zoom of the current editor.
+void SetViewMstb(bool restart, double x);
+void ZoomStack(int a);
+void ShowAllOkn(TOblOkn* Okn);
+void ShowAllOknDraw(TOblOkn* Okn);

@@ -1,0 +1,37 @@
+// The drawing surface of the 2D views: pens in copy or not-xor mode, lines, ellipses,
+// polygons and text runs in pixels of the paint box. The raster canvas draws into an
+// image; an OpenGL surface and the tests' recording canvas implement it too.
+#pragma once
+
+#include "platform/Color.h"
+
+#include <string>
+#include <vector>
+
+enum class TPenMode : uint8_t { Copy, NotXor };
+enum class TPenStyle : uint8_t { Solid, Dash };
+
+struct TCanvasPoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const TCanvasPoint&) const = default;
+};
+
+class IDraftCanvas {
+public:
+  virtual ~IDraftCanvas() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+
+  virtual void SetPen(TColor Color, TPenMode Mode, int Width, TPenStyle Style = TPenStyle::Solid) = 0;
+  // The line from the current pen position to (x, y), the last pixel left out.
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void LineTo(int x, int y) = 0;
+  // The outline of the ellipse inscribed in the box, with the pen.
+  virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
+  // A closed polygon: filled in the pen colour when Filled, else outlined.
+  virtual void Polygon(const std::vector<TCanvasPoint>& Points, bool Filled) = 0;
+  virtual void TextOut(int x, int y, const std::string& Text) = 0;
+  // The whole surface in one colour.
+  virtual void Fill(TColor Color) = 0;
+};

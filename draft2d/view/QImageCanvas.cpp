@@ -1,0 +1,114 @@
+#include "draft2d/view/QImageCanvas.h"
+
+#include <QPolygon>
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+QColor ToQColor(TColor C) { return QColor(RedOf(C), GreenOf(C), BlueOf(C)); }
+
+} // namespace
+
+TQImageCanvas::TQImageCanvas(int Width, int Height) : FImage(Width, Height, QImage::Format_RGB32)
+{
+  FImage.fill(Qt::white);
+}
+
+TQImageCanvas::~TQImageCanvas() = default;
+
+void TQImageCanvas::Flush()
+{
+  FPainter.reset();
+}
+
+QPainter& TQImageCanvas::Painter()
+{
+  if (!FPainter) {
+    FPainter = std::make_unique<QPainter>(&FImage);
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+    ApplyPen();
+  }
+  return *FPainter;
+}
+
+void TQImageCanvas::ApplyPen()
+{
+  QPen pen(FColor);
+  pen.setWidth(FWidth);
+  pen.setStyle(FStyle == TPenStyle::Dash ? Qt::DashLine : Qt::SolidLine);
+  FPainter->setPen(pen);
+  FPainter->setBrush(Qt::NoBrush);
+  FPainter->setCompositionMode(FMode == TPenMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
+                                                         : QPainter::CompositionMode_SourceOver);
+}
+
+void TQImageCanvas::SetPen(TColor Color, TPenMode Mode, int Width, TPenStyle Style)
+{
+  FColor = ToQColor(Color);
+  FMode = Mode;
+  FWidth = Width < 1 ? 1 : Width;
+  FStyle = Style;
+  if (FPainter)
+    ApplyPen();
+}
+
+void TQImageCanvas::MoveTo(int x, int y)
+{
+  FPos = QPoint(x, y);
+}
+
+void TQImageCanvas::LineTo(int x, int y)
+{
+  QPainter& p = Painter();
+  const QPoint to(x, y);
+  if (to != FPos) {
+    // The end pixel is left out, as the window canvas does, so that a chain of
+    // segments in not-xor sets every joint once.
+    const QPoint d = to - FPos;
+    const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
+    const QPoint end(to.x() - (2 * d.x() + (d.x() >= 0 ? steps : -steps)) / (2 * steps),
+                     to.y() - (2 * d.y() + (d.y() >= 0 ? steps : -steps)) / (2 * steps));
+    if (end == FPos)
+      p.drawPoint(FPos);
+    else
+      p.drawLine(FPos, end);
+  }
+  FPos = to;
+}
+
+void TQImageCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+  Painter().setBrush(Qt::NoBrush);
+  Painter().drawEllipse(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
+}
+
+void TQImageCanvas::Polygon(const std::vector<TCanvasPoint>& Points, bool Filled)
+{
+  QPolygon poly;
+  for (const TCanvasPoint& pt : Points)
+    poly << QPoint(pt.x, pt.y);
+  QPainter& p = Painter();
+  p.setBrush(Filled ? QBrush(FColor) : QBrush(Qt::NoBrush));
+  p.drawPolygon(poly);
+  p.setBrush(Qt::NoBrush);
+}
+
+void TQImageCanvas::TextOut(int x, int y, const std::string& Text)
+{
+  Painter().drawText(QPoint(x, y), QString::fromStdString(Text));
+}
+
+void TQImageCanvas::Fill(TColor Color)
+{
+  if (FPainter) {
+    const QPainter::CompositionMode mode = FPainter->compositionMode();
+    FPainter->setCompositionMode(QPainter::CompositionMode_Source);
+    FPainter->fillRect(FImage.rect(), ToQColor(Color));
+    FPainter->setCompositionMode(mode);
+  } else {
+    FImage.fill(ToQColor(Color));
+  }
+}
