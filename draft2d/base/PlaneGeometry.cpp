@@ -632,6 +632,20 @@ void DropPerpendicular(const Pnt& P, double A, double B, double C, LIN& S)
   Solve(A, B, -C, B, -A, B * P.xp - A * P.yp, S.pl2.xp, S.pl2.yp);
 }
 
+// The end of a piece nearer to P (the second one on a tie), and its distance.
+static void TakeNearerEnd(const Pnt& P, const Pnt& A, const Pnt& B, double e, Pnt& Q, double& Dist)
+{
+  const double dA = Distance(P, A, e);
+  const double dB = Distance(P, B, e);
+  if (dA >= dB) {
+    Q = B;
+    Dist = dB;
+  } else {
+    Q = A;
+    Dist = dA;
+  }
+}
+
 void NearestPntOnLin(uint8_t Mode, const Pnt& P, const LIN& L, Pnt& F, double& Dist)
 {
   const double e = Eps();
@@ -642,15 +656,7 @@ void NearestPntOnLin(uint8_t Mode, const Pnt& P, const LIN& L, Pnt& F, double& D
     if (Dist < e || !OnLin(F, L, e))
       Dist = 1e21;
   } else if (Mode == 1 && !OnLin(F, L, e)) {
-    const double d1 = Distance(P, L.pl1, e);
-    const double d2 = Distance(P, L.pl2, e);
-    if (d1 >= d2) {
-      F = L.pl2;
-      Dist = d2;
-    } else {
-      F = L.pl1;
-      Dist = d1;
-    }
+    TakeNearerEnd(P, L.pl1, L.pl2, e, F, Dist);
   }
 }
 
@@ -681,15 +687,7 @@ void NearestPntOnDuga(uint8_t Mode, const Pnt& P, const DUGA& D, Pnt& Q, double&
     if (Dist < e || !OnDuga(Q, D, e))
       Dist = 1e21;
   } else if (Mode == 1 && !OnDuga(Q, D, e)) {
-    const double d1 = Distance(P, D.pl1, e);
-    const double d2 = Distance(P, D.pl2, e);
-    if (d1 >= d2) {
-      Q = D.pl2;
-      Dist = d2;
-    } else {
-      Q = D.pl1;
-      Dist = d1;
-    }
+    TakeNearerEnd(P, D.pl1, D.pl2, e, Q, Dist);
   }
 }
 

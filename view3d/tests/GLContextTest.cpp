@@ -7,10 +7,7 @@
 #include "view3d/GLEntryPoints.h"
 #include "view3d/GLTextManager.h"
 
-#include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
+#include "view3d/tests/GLTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,47 +15,19 @@
 
 namespace {
 
-constexpr int W = 200, H = 150;
-
-class GLContextTest : public ::testing::Test {
+class GLContextTest : public TGLContextFixture<200, 150> {
 protected:
-  static void SetUpTestSuite()
-  {
-    static int argc = 1;
-    static char name[] = "view3d_gl_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance())
-      App = new QGuiApplication(argc, argv);
-  }
-
   void SetUp() override
   {
-    FSurface = std::make_unique<QOffscreenSurface>();
-    FSurface->create();
-    FContext = std::make_unique<QOpenGLContext>();
-    if (!FSurface->isValid() || !FContext->create() || !FContext->makeCurrent(FSurface.get()))
-      GTEST_SKIP() << "No OpenGL context can be made on this display (" << qPrintable(QGuiApplication::platformName())
-                   << ")";
-    FFbo = std::make_unique<QOpenGLFramebufferObject>(W, H);
-    if (!FFbo->isValid() || !FFbo->bind())
-      GTEST_SKIP() << "No framebuffer object in this context";
-    BindGLEntryPoints(FGL);
-    FGL.glViewport(0, 0, W, H);
+    TGLContextFixture::SetUp();
+    if (IsSkipped())
+      return;
     FGL.glMatrixMode(GL_PROJECTION);
-    FGL.glLoadIdentity();
     // Window pixels, y downwards, as the overlays draw.
     FGL.glOrtho(0, W, H, 0, -10, 10);
     FGL.glMatrixMode(GL_MODELVIEW);
-    FGL.glLoadIdentity();
     FGL.glClearColor(1, 1, 1, 1);
     FGL.glClear(GL_COLOR_BUFFER_BIT);
-  }
-
-  void TearDown() override
-  {
-    FFbo.reset();
-    if (FContext)
-      FContext->doneCurrent();
   }
 
   // The colour at a window pixel (y downwards).
@@ -70,11 +39,6 @@ protected:
     return RgbColor(rgba[0], rgba[1], rgba[2]);
   }
 
-  static inline QGuiApplication* App = nullptr;
-  std::unique_ptr<QOffscreenSurface> FSurface;
-  std::unique_ptr<QOpenGLContext> FContext;
-  std::unique_ptr<QOpenGLFramebufferObject> FFbo;
-  TGLEntryPoints FGL;
 };
 
 // The renderer of a designer drawn into the test's context: it supplies the GL canvas.

@@ -3,10 +3,7 @@
 // first as a whole image and then as replacements.
 #include "view3d/GLVideoTexture.h"
 
-#include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
+#include "view3d/tests/GLTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,45 +12,8 @@
 
 namespace {
 
-constexpr int W = 64, H = 64;
-
-class GLVideoTextureTest : public ::testing::Test {
+class GLVideoTextureTest : public TGLContextFixture<64, 64> {
 protected:
-  static void SetUpTestSuite()
-  {
-    static int argc = 1;
-    static char name[] = "view3d_gl_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance())
-      new QGuiApplication(argc, argv);
-  }
-
-  void SetUp() override
-  {
-    FSurface = std::make_unique<QOffscreenSurface>();
-    FSurface->create();
-    FContext = std::make_unique<QOpenGLContext>();
-    if (!FSurface->isValid() || !FContext->create() || !FContext->makeCurrent(FSurface.get()))
-      GTEST_SKIP() << "No OpenGL context can be made on this display (" << qPrintable(QGuiApplication::platformName())
-                   << ")";
-    FFbo = std::make_unique<QOpenGLFramebufferObject>(W, H);
-    if (!FFbo->isValid() || !FFbo->bind())
-      GTEST_SKIP() << "No framebuffer object in this context";
-    BindGLEntryPoints(FGL);
-    FGL.glViewport(0, 0, W, H);
-    FGL.glMatrixMode(GL_PROJECTION);
-    FGL.glLoadIdentity();
-    FGL.glMatrixMode(GL_MODELVIEW);
-    FGL.glLoadIdentity();
-  }
-
-  void TearDown() override
-  {
-    FFbo.reset();
-    if (FContext)
-      FContext->doneCurrent();
-  }
-
   // Draws the bound texture over the whole viewport and reads the centre pixel.
   uint32_t DrawnColour(GLuint Texture)
   {
@@ -78,11 +38,6 @@ protected:
     FGL.glReadPixels(W / 2, H / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
   }
-
-  std::unique_ptr<QOffscreenSurface> FSurface;
-  std::unique_ptr<QOpenGLContext> FContext;
-  std::unique_ptr<QOpenGLFramebufferObject> FFbo;
-  TGLEntryPoints FGL;
 };
 
 TEST_F(GLVideoTextureTest, FramesAreUploadedAndDrawnInTheirColours)
