@@ -17,6 +17,7 @@
 #include <utility>
 
 class IDraftCanvas;
+class IDraftPointer;
 class TDraftModel;
 
 // The colours, widths and grid of the settings that drawing reads, taken as a copy
@@ -66,6 +67,7 @@ public:
   // Paint target and screen metrics.
   void* PaintBoxTek = nullptr;        // not owned
   IDraftCanvas* CanvasTek = nullptr;  // not owned; nothing is drawn without one
+  IDraftPointer* PointerTek = nullptr; // the paint box's mouse pointer; not owned
   TDrawSettings DrawSettings;
   TDraftModel* Model = nullptr; // the documents and layers of this editor; not owned
   int PaintBottom = 0;

@@ -6,6 +6,8 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/tests/Draft2DTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 // A line (or any other code) with a segment as its geometry; counts its draws and
@@ -25,6 +27,8 @@ public:
   }
 
   LIN Seg;
+  OKR Circle; // the geometry of code 2
+  DUGA Arc;   // the geometry of code 3
   int Draws = 0;
   std::string FCaption;
   std::optional<double> Param4;
@@ -34,6 +38,8 @@ public:
     auto p = std::make_unique<TFakeElem>(nom, Seg, FAlive, tipl);
     p->widim = widim;
     p->FCaption = FCaption;
+    p->Circle = Circle;
+    p->Arc = Arc;
     CopyBaseTo(*p);
     return p;
   }
@@ -62,6 +68,26 @@ public:
       Seg.pl1 = p2;
     DragEnds = TDragEnds::None;
   }
+  // The distance from the circle of a code 2, from the arc's circle for a code 3,
+  // else from the segment.
+  void Find(const TElemTypes&, const Pnt& P, double& Dist, Pnt& Pn, int& Index) override
+  {
+    Index = -1;
+    if (nom == ElemCircle || nom == ElemArc) {
+      const Pnt c = nom == ElemCircle ? Circle.pl1 : Arc.pl3;
+      const double r = nom == ElemCircle ? Circle.RO : std::hypot(Arc.pl1.xp - c.xp, Arc.pl1.yp - c.yp);
+      const double d = std::hypot(P.xp - c.xp, P.yp - c.yp);
+      Dist = std::abs(d - r);
+      Pn = d > 0 ? c + (P - c) * (r / d) : c;
+      return;
+    }
+    const Pnt u = Seg.pl2 - Seg.pl1;
+    const double len2 = u.xp * u.xp + u.yp * u.yp;
+    double t = len2 > 0 ? ((P.xp - Seg.pl1.xp) * u.xp + (P.yp - Seg.pl1.yp) * u.yp) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    Pn = Seg.pl1 + u * t;
+    Dist = std::hypot(P.xp - Pn.xp, P.yp - Pn.yp);
+  }
   std::string Caption() const override { return FCaption; }
   std::optional<double> ExtraParam(int I) const override { return I == 4 ? Param4 : std::nullopt; }
   TDraftElemView View() const override
@@ -69,6 +95,8 @@ public:
     TDraftElemView v;
     v.Type = nom;
     v.L = Seg;
+    v.O = Circle;
+    v.D = Arc;
     return v;
   }
 
@@ -79,6 +107,20 @@ private:
 inline std::unique_ptr<TFakeElem> FakeLine(double x1, double y1, double x2, double y2, int* Alive = nullptr)
 {
   return std::make_unique<TFakeElem>(ElemLine, LIN{{x1, y1}, {x2, y2}}, Alive);
+}
+
+inline std::unique_ptr<TFakeElem> FakeCircle(double x, double y, double r)
+{
+  auto e = std::make_unique<TFakeElem>(ElemCircle, LIN{{x, y}, {x, y}});
+  e->Circle = {{x, y}, r};
+  return e;
+}
+
+inline std::unique_ptr<TFakeElem> FakeArc(const DUGA& D)
+{
+  auto e = std::make_unique<TFakeElem>(ElemArc, LIN{D.pl1, D.pl2});
+  e->Arc = D;
+  return e;
 }
 
 class TModelTest : public TEditorTest {

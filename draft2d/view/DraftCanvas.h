@@ -35,3 +35,12 @@ public:
   // The whole surface in one colour.
   virtual void Fill(TColor Color) = 0;
 };
+
+// The paint box's side of the mouse pointer: where one of its pixels lies on the
+// screen, and moving the pointer there. The window toolkit implements it.
+class IDraftPointer {
+public:
+  virtual ~IDraftPointer() = default;
+  virtual TCanvasPoint ToScreen(TCanvasPoint Pixel) const = 0;
+  virtual void MoveCursor(TCanvasPoint Screen) = 0;
+};

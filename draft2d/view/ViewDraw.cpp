@@ -111,6 +111,18 @@ double FitScale(double Width, double Height)
   return std::min(kx, ky);
 }
 
+TCanvasPoint SetCursorAt(int Px, int Py, bool Move)
+{
+  const TEditorContext* c = CurrentEditor();
+  IDraftPointer* pointer = c ? c->PointerTek : nullptr;
+  if (!pointer)
+    return {Px, Py};
+  const TCanvasPoint s = pointer->ToScreen({Px, Py});
+  if (Move)
+    pointer->MoveCursor(s);
+  return s;
+}
+
 void SetPen(TColor Color, TPenMode Mode, int Width)
 {
   if (IDraftCanvas* cv = Canvas())

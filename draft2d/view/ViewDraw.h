@@ -22,6 +22,9 @@ public:
 void WorldToScreen(double X, double Y, int& Px, int& Py);
 void ScreenToWorld(int Px, int Py, double& X, double& Y);
 double FitScale(double Width, double Height);
+// Converts the paint-box pixel to screen coordinates and, when Move, puts the mouse
+// pointer there; nothing without the paint box's pointer. Gives the screen point.
+TCanvasPoint SetCursorAt(int Px, int Py, bool Move);
 
 void SetPen(TColor Color, TPenMode Mode, int Width);
 // Thickness: the element's own width of line type 8 (millimetres of paper); a value
