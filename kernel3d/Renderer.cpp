@@ -213,7 +213,7 @@ void TRenderer::DrawText(const TVector3d& Pos, const std::string& Text, double S
   PushTextMatrix(place);
   try {
     for (const char ch : bytes) {
-      TFont3DSymbol* s = FFont->GetSymbol(static_cast<uint8_t>(ch));
+      TFont3DSymbol* s = GetFont()->GetSymbol(static_cast<uint8_t>(ch));
       DrawLines(&s->Lines());
       MultTextMatrix(CreateTranslationMatrix(s->IncX(), 0, 0));
     }
@@ -228,7 +228,7 @@ double TRenderer::TextLength(const std::string& Text, double Size, double Angle)
 {
   double w = 0;
   for (const char ch : FontBytes(Text)) {
-    w += FFont->GetSymbol(static_cast<uint8_t>(ch))->IncX();
+    w += GetFont()->GetSymbol(static_cast<uint8_t>(ch))->IncX();
   }
   w *= Size;
   if (w > 0) {

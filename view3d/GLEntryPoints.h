@@ -24,7 +24,7 @@ KD_DECLARE_EXCEPTION(EOpenGLError, Exception);
   X(glColor3f) X(glColor4f) X(glColor4fv) X(glColorMask) X(glCullFace) X(glDeleteLists) X(glDeleteTextures) \
   X(glDepthMask) X(glDisable) X(glDisableClientState) X(glDrawArrays) X(glDrawPixels) X(glEnable) \
   X(glEnableClientState) X(glEnd) X(glEndList) X(glFinish) X(glFlush) X(glGenLists) X(glGenTextures) \
-  X(glGetError) X(glGetFloatv) X(glGetIntegerv) X(glGetString) X(glHint) X(glIsList) X(glLightf) X(glLightfv) \
+  X(glGetError) X(glGetFloatv) X(glGetIntegerv) X(glGetString) X(glHint) X(glIsEnabled) X(glIsList) X(glLightf) X(glLightfv) \
   X(glLightModelfv) X(glLightModeli) X(glLineStipple) X(glLineWidth) X(glLoadIdentity) X(glLoadMatrixd) \
   X(glMaterialf) X(glMaterialfv) X(glMatrixMode) X(glMultMatrixd) X(glNewList) X(glNormal3d) X(glNormal3dv) \
   X(glNormal3f) X(glNormalPointer) X(glOrtho) X(glPixelStorei) X(glPointSize) X(glPolygonMode) \

@@ -1,5 +1,5 @@
 // A real OpenGL context for tests (Mesa under xvfb-run): an offscreen surface, a context
-// made current on it and a framebuffer of the fixture's size. Tests skip, saying why,
+// made current on it and a framebuffer of the fixture's size with depth and stencil. Tests skip, saying why,
 // only when no context or framebuffer can be made.
 #pragma once
 
@@ -38,7 +38,7 @@ protected:
     if (!FSurface->isValid() || !FContext->create() || !FContext->makeCurrent(FSurface.get()))
       GTEST_SKIP() << "No OpenGL context can be made on this display (" << qPrintable(QGuiApplication::platformName())
                    << ")";
-    FFbo = std::make_unique<QOpenGLFramebufferObject>(W, H);
+    FFbo = std::make_unique<QOpenGLFramebufferObject>(W, H, QOpenGLFramebufferObject::CombinedDepthStencil);
     if (!FFbo->isValid() || !FFbo->bind())
       GTEST_SKIP() << "No framebuffer object in this context";
     BindGLEntryPoints(FGL);
