@@ -284,8 +284,11 @@ private:
 };
 
 // Sides, when given, learns the pieces of the elements that meet no cutter.
+// Moved, when given, is List itself: a line or an arc no cutter cuts (and carrying no
+// tag, which the pieces do not keep) moves to Dest instead of being copied, leaving nil
+// in List; it is the piece its copy would be.
 void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutterIndex& index, T2DElemList& dest,
-               TPieceSides* sides = nullptr)
+               TPieceSides* sides = nullptr, T2DElemList* moved = nullptr)
 {
   bool previousIsolated = false;
   T2DPoint previousEnd;
@@ -330,6 +333,15 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
       continue;
     }
     previousIsolated = false;
+    if (moved != nullptr && points.Count() == 0 && std::holds_alternative<std::monostate>(e->Tag)) {
+      T2DElement* whole = list[i];
+      {
+        TOwnershipGuard release(*moved, false);
+        moved->SetObjects(i, nullptr);
+      }
+      dest.Add(whole);
+      continue;
+    }
     points.Insert(0, s);
     points.Add(f);
     for (int k = 0; k + 1 < points.Count(); ++k) {
@@ -350,6 +362,12 @@ void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutte
 {
   const TCutterIndex index(cutters);
   SplitWith(list, cutters, index, dest);
+}
+
+void SplitElemsMovingUncut(T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest)
+{
+  const TCutterIndex index(cutters);
+  SplitWith(list, cutters, index, dest, nullptr, &list);
 }
 
 std::unique_ptr<T2DLine> MergeCollinearLines(const T2DLine& l1, const T2DLine& l2)
