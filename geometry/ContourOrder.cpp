@@ -150,9 +150,11 @@ bool RateNextCandidate(T2DElement* c, const T2DPoint& p, const T2DPoint& t, bool
 constexpr int ChainIndexThreshold = 32;
 
 // Looked-up neighbourhood of a point: wider than Eps so that rounding cannot hide an
-// end within Eps of it. Cells are at least twice as wide.
+// end within Eps of it. Cells are at least eight times as wide: a look-up then mostly
+// stays in one cell (one probe of the hash instead of four), while cells still hold few
+// ends along an outline of elements longer than a cell.
 constexpr double EndLookupMargin = 2 * Eps;
-constexpr double MinEndCellSize = 2 * EndLookupMargin;
+constexpr double MinEndCellSize = 8 * EndLookupMargin;
 
 bool IsFinitePoint(const T2DPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
