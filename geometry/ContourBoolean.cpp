@@ -116,11 +116,13 @@ struct TCollectScratch {
 // The crossings of Elem with the elements of List, offered in list order; pairs whose
 // boxes miss each other cannot cross and are passed over. False when no box of List
 // meets Elem's.
+// OwnBox, when given, is BoxOf(Elem), already known.
 bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TElemBox>* boxes,
-                   const TElemBoxGrid* grid, T2DPointList& points, TCollectScratch& scratch)
+                   const TElemBoxGrid* grid, T2DPointList& points, TCollectScratch& scratch,
+                   const TElemBox* ownBox = nullptr)
 {
   TPointsAlong along(elem, points, scratch.lengths);
-  const TElemBox own = BoxOf(elem);
+  const TElemBox own = ownBox != nullptr ? *ownBox : BoxOf(elem);
   bool met = false;
   auto tryOne = [&](int i) {
     const T2DElement* o = list[i];
@@ -302,7 +304,10 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
       continue;
     }
     points.SetCount(0);
-    const bool isolated = !CollectPoints(*e, cutters, &boxes, &grid, points, scratch);
+    // An element cutting the others has its box filed already.
+    const bool known = i < cutters.Count() && cutters[i] == e;
+    const bool isolated =
+        !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? &boxes[static_cast<size_t>(i)] : nullptr);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
       previousIsolated = false;
