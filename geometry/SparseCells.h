@@ -16,8 +16,10 @@ public:
   // Entries are (cell key, item); within a cell the items keep the order given.
   void Build(const std::vector<std::pair<int64_t, int>>& entries)
   {
+    // At most two in three slots taken (fewer where items share cells): short probes,
+    // and a table small enough to stay in the cache.
     size_t size = 16;
-    while (size < 2 * entries.size()) {
+    while (size < entries.size() + entries.size() / 2) {
       size *= 2;
     }
     FMask = size - 1;
