@@ -41,6 +41,7 @@ public:
     for (size_t c = 0; c < counts.size(); ++c) {
       FStart[c + 1] = FStart[c] + counts[c];
     }
+    FEntryCell = cellOf;
     FItems.resize(entries.size());
     std::vector<int> fill(FStart.begin(), FStart.end() - 1);
     for (size_t k = 0; k < entries.size(); ++k) {
@@ -58,8 +59,16 @@ public:
     if (c < 0) {
       return {nullptr, nullptr};
     }
+    return Items(c);
+  }
+
+  // The cell of entry K of Build, for Items: a caller that knows an entry's key skips
+  // the hash.
+  int EntryCell(size_t k) const { return FEntryCell[k]; }
+  std::pair<const int*, const int*> Items(int cell) const
+  {
     const int* base = FItems.data();
-    return {base + FStart[static_cast<size_t>(c)], base + FStart[static_cast<size_t>(c) + 1]};
+    return {base + FStart[static_cast<size_t>(cell)], base + FStart[static_cast<size_t>(cell) + 1]};
   }
 
 private:
@@ -87,4 +96,5 @@ private:
   std::vector<TSlot> FSlots;
   std::vector<int> FStart;
   std::vector<int> FItems;
+  std::vector<int> FEntryCell;
 };
