@@ -116,13 +116,14 @@ struct TCollectScratch {
 // The crossings of Elem with the elements of List, offered in list order; pairs whose
 // boxes miss each other cannot cross and are passed over. False when no box of List
 // meets Elem's.
-// OwnBox, when given, is BoxOf(Elem), already known.
+// OwnIndex, when not -1, is the position of Elem among the boxes of List (its box then
+// known and filed in the grid).
 bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TElemBox>* boxes,
-                   const TElemBoxGrid* grid, T2DPointList& points, TCollectScratch& scratch,
-                   const TElemBox* ownBox = nullptr)
+                   const TElemBoxGrid* grid, T2DPointList& points, TCollectScratch& scratch, int ownIndex = -1)
 {
   TPointsAlong along(elem, points, scratch.lengths);
-  const TElemBox own = ownBox != nullptr ? *ownBox : BoxOf(elem);
+  const bool filed = ownIndex >= 0 && boxes != nullptr;
+  const TElemBox own = filed ? (*boxes)[static_cast<size_t>(ownIndex)] : BoxOf(elem);
   bool met = false;
   auto tryOne = [&](int i) {
     const T2DElement* o = list[i];
@@ -136,7 +137,8 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
     OfferCrossings(elem, *o, along);
   };
   std::vector<int>& near = scratch.near;
-  if (grid != nullptr && grid->Query(own, near)) {
+  if (grid != nullptr &&
+      (filed ? grid->QueryFiled(static_cast<size_t>(ownIndex), own, near) : grid->Query(own, near))) {
     for (const int i : near) {
       tryOne(i);
     }
@@ -307,7 +309,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     // An element cutting the others has its box filed already.
     const bool known = i < cutters.Count() && cutters[i] == e;
     const bool isolated =
-        !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? &boxes[static_cast<size_t>(i)] : nullptr);
+        !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? i : -1);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
       previousIsolated = false;
