@@ -116,11 +116,14 @@ struct TCollectScratch {
 // The crossings of Elem with the elements of List, offered in list order; pairs whose
 // boxes miss each other cannot cross and are passed over. False when no box of List
 // meets Elem's.
+// OwnIndex, when not -1, is the position of Elem among the boxes of List (its box then
+// known and filed in the grid).
 bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TElemBox>* boxes,
-                   const TElemBoxGrid* grid, T2DPointList& points, TCollectScratch& scratch)
+                   const TElemBoxGrid* grid, T2DPointList& points, TCollectScratch& scratch, int ownIndex = -1)
 {
   TPointsAlong along(elem, points, scratch.lengths);
-  const TElemBox own = BoxOf(elem);
+  const bool filed = ownIndex >= 0 && boxes != nullptr;
+  const TElemBox own = filed ? (*boxes)[static_cast<size_t>(ownIndex)] : BoxOf(elem);
   bool met = false;
   auto tryOne = [&](int i) {
     const T2DElement* o = list[i];
@@ -134,7 +137,8 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
     OfferCrossings(elem, *o, along);
   };
   std::vector<int>& near = scratch.near;
-  if (grid != nullptr && grid->Query(own, near)) {
+  if (grid != nullptr &&
+      (filed ? grid->QueryFiled(static_cast<size_t>(ownIndex), own, near) : grid->Query(own, near))) {
     for (const int i : near) {
       tryOne(i);
     }
@@ -284,8 +288,11 @@ private:
 };
 
 // Sides, when given, learns the pieces of the elements that meet no cutter.
+// Moved, when given, is List itself: a line or an arc no cutter cuts (and carrying no
+// tag, which the pieces do not keep) moves to Dest instead of being copied, leaving nil
+// in List; it is the piece its copy would be.
 void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutterIndex& index, T2DElemList& dest,
-               TPieceSides* sides = nullptr)
+               TPieceSides* sides = nullptr, T2DElemList* moved = nullptr)
 {
   bool previousIsolated = false;
   T2DPoint previousEnd;
@@ -299,7 +306,10 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
       continue;
     }
     points.SetCount(0);
-    const bool isolated = !CollectPoints(*e, cutters, &boxes, &grid, points, scratch);
+    // An element cutting the others has its box filed already.
+    const bool known = i < cutters.Count() && cutters[i] == e;
+    const bool isolated =
+        !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? i : -1);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
       previousIsolated = false;
@@ -330,6 +340,15 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
       continue;
     }
     previousIsolated = false;
+    if (moved != nullptr && points.Count() == 0 && std::holds_alternative<std::monostate>(e->Tag)) {
+      T2DElement* whole = list[i];
+      {
+        TOwnershipGuard release(*moved, false);
+        moved->SetObjects(i, nullptr);
+      }
+      dest.Add(whole);
+      continue;
+    }
     points.Insert(0, s);
     points.Add(f);
     for (int k = 0; k + 1 < points.Count(); ++k) {
@@ -350,6 +369,12 @@ void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutte
 {
   const TCutterIndex index(cutters);
   SplitWith(list, cutters, index, dest);
+}
+
+void SplitElemsMovingUncut(T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest)
+{
+  const TCutterIndex index(cutters);
+  SplitWith(list, cutters, index, dest, nullptr, &list);
 }
 
 std::unique_ptr<T2DLine> MergeCollinearLines(const T2DLine& l1, const T2DLine& l2)

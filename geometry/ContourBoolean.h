@@ -21,6 +21,9 @@ void CollectIntersectionPoints(const T2DElement& elem, const T2DElemList& list, 
 // Every line, arc and circle of List cut at its crossings with Cutters; the new pieces
 // are appended to Dest (an element without crossings gives one piece).
 void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest);
+// The same pieces, but the lines and arcs that no cutter cuts move from List to Dest
+// (leaving nil in List) instead of being copied. Cutters may hold List's elements.
+void SplitElemsMovingUncut(T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest);
 // Overlapping collinear lines and overlapping arcs or circles of one circle are fused,
 // in place.
 void MergeOverlappingElems(T2DElemList& list);

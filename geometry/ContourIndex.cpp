@@ -53,11 +53,15 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.siz
   }
   cell = std::max({cell, (FMax.x - FMin.x) / 1e9, (FMax.y - FMin.y) / 1e9, 1e-300});
   FCell = std::isfinite(cell) ? cell : HugeValue;
+  FOwnCell.assign(boxes.size(), -1);
   for (size_t i = 0; i < boxes.size(); ++i) {
     int64_t x0, y0, x1, y1;
     if (!CellRange(boxes[i], x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
       FEverywhere.push_back(static_cast<int>(i));
       continue;
+    }
+    if (x0 == x1 && y0 == y1) {
+      FOwnCell[i] = static_cast<int>(FKeys.size());  // the entry, made its cell below
     }
     for (int64_t y = y0; y <= y1; ++y) {
       for (int64_t x = x0; x <= x1; ++x) {
@@ -66,6 +70,28 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.siz
     }
   }
   FCells.Build(FKeys);
+  for (int& c : FOwnCell) {
+    if (c >= 0) {
+      c = FCells.EntryCell(static_cast<size_t>(c));
+    }
+  }
+}
+
+bool TElemBoxGrid::QueryFiled(size_t i, const TElemBox& box, std::vector<int>& found) const
+{
+  if (i >= FOwnCell.size() || FOwnCell[i] < 0) {
+    return Query(box, found);
+  }
+  // As Query for a box within one cell, the cell known.
+  found.clear();
+  const auto [first, last] = FCells.Items(FOwnCell[i]);
+  found.insert(found.end(), first, last);
+  if (!FEverywhere.empty()) {
+    const auto middle = static_cast<long>(found.size());
+    found.insert(found.end(), FEverywhere.begin(), FEverywhere.end());
+    std::inplace_merge(found.begin(), found.begin() + middle, found.end());
+  }
+  return true;
 }
 
 bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const

@@ -29,6 +29,8 @@ public:
   // Ascending indices of a superset of the boxes meeting Box; false when Box is not
   // finite (then every box has to be tried).
   bool Query(const TElemBox& box, std::vector<int>& found) const;
+  // Query of the filed box I itself.
+  bool QueryFiled(size_t i, const TElemBox& box, std::vector<int>& found) const;
   // The boxes that may hold the point (each once, in no particular order); false when
   // the point is not finite.
   bool QueryPoint(const T2DPoint& p, std::vector<int>& found) const;
@@ -45,6 +47,8 @@ private:
   std::vector<std::pair<int64_t, int>> FKeys;
   TSparseCells FCells;
   std::vector<int> FEverywhere;
+  // The one cell of every box filed in one cell, else -1.
+  std::vector<int> FOwnCell;
   mutable std::vector<unsigned> FSeen;
   mutable unsigned FStamp = 0;
 };

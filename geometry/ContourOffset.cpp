@@ -2,6 +2,7 @@
 #include "geometry/ContourOffset.h"
 
 #include "geometry/ContourBoolean.h"
+#include "geometry/ContourIndex.h"
 #include "geometry/ContourOrder.h"
 #include "geometry/OwnershipGuard.h"
 
@@ -314,6 +315,30 @@ bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList
   return true;
 }
 
+// Whether MinDistanceToList(List, Elem) <= Limit. A line or an arc whose
+// box lies farther from Elem's than Limit cannot come that close and is passed over.
+bool ComesCloserThan(const T2DElemList& list, const T2DElement& elem, double limit)
+{
+  if (limit < 0) {
+    return false;  // no distance is negative
+  }
+  const bool boxed = IsLineOrArc(elem);
+  const TElemBox own = boxed ? ElemBoxOf(elem, Eps) : TElemBox{};
+  for (int i = 0; i < list.Count(); ++i) {
+    const T2DElement* e = list[i];
+    if (e == nullptr) {
+      continue;
+    }
+    if (boxed && IsLineOrArc(*e) && !ElemBoxesMeet(own, ElemBoxOf(*e, limit + Eps))) {
+      continue;
+    }
+    if (ElemDistance(*e, elem) <= limit) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& pos, int testMode, bool cornerMode,
@@ -355,15 +380,19 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
       JoinOffsetElems(*pieces[n - 1], *pieces[0], pieces);
     }
   }
+  // The cutters are the pieces themselves (and the free end caps), not copies: the
+  // pieces that nothing cuts then move on whole.
   T2DElemList cutters;
-  cutters.AddList(pieces, true);
-  cutters.AddList(endCaps, true);
+  cutters.SetOwnsObjects(false);
+  cutters.AddList(pieces, false);
+  cutters.AddList(endCaps, false);
+  T2DElemList freeCaps;  // the caps at the free ends of every cap: they only cut
   if (!cornerMode && !closed && !fewPieces && pieces.Count() >= 2) {
-    pieces.Delete(pieces.Count() - 1);
-    pieces.Delete(0);
+    freeCaps.Add(pieces.Extract(pieces.Count() - 1));
+    freeCaps.Add(pieces.Extract(0));
   }
   T2DElemList split;
-  SplitElemsAtIntersections(pieces, cutters, split);
+  SplitElemsMovingUncut(pieces, cutters, split);
   if (testMode == OffsetAllPieces) {
     dest.AddList(split, true);
   } else {
@@ -388,7 +417,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
         break;
       }
       const int index = candidates[bestAt];
-      if (MinDistanceToList(src, *split[index]) <= dist - Eps) {
+      if (ComesCloserThan(src, *split[index], dist - Eps)) {
         candidates.erase(candidates.begin() + static_cast<long>(bestAt));
         continue;
       }

@@ -150,9 +150,11 @@ bool RateNextCandidate(T2DElement* c, const T2DPoint& p, const T2DPoint& t, bool
 constexpr int ChainIndexThreshold = 32;
 
 // Looked-up neighbourhood of a point: wider than Eps so that rounding cannot hide an
-// end within Eps of it. Cells are at least twice as wide.
+// end within Eps of it. Cells are at least eight times as wide: a look-up then mostly
+// stays in one cell (one probe of the hash instead of four), while cells still hold few
+// ends along an outline of elements longer than a cell.
 constexpr double EndLookupMargin = 2 * Eps;
-constexpr double MinEndCellSize = 2 * EndLookupMargin;
+constexpr double MinEndCellSize = 8 * EndLookupMargin;
 
 bool IsFinitePoint(const T2DPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -197,8 +199,9 @@ void ChainContour(T2DElemList& src, T2DElemList& dest)
   if (src.Count() > ChainIndexThreshold) {
     ends.emplace(src);
   }
-  auto findNext = [&](const T2DElement& elem, bool rightMost, int& index) {
-    return ends ? ends->FindNext(elem, rightMost, index) : FindNextContourElem(src, elem, rightMost, index);
+  // From is the slot Elem was taken from, -1 when not known.
+  auto findNext = [&](const T2DElement& elem, bool rightMost, int& index, int from) {
+    return ends ? ends->FindNext(elem, rightMost, index, from) : FindNextContourElem(src, elem, rightMost, index);
   };
   auto extract = [&](int index) { return ends ? ends->Take(index) : src.Extract(index); };
   const int chainStart = dest.Count();
@@ -209,7 +212,7 @@ void ChainContour(T2DElemList& src, T2DElemList& dest)
     T2DElement* current = extract(index);
     dest.Add(current);
     GetElemEndPoint(*current, false, e);
-    if (PointsEqual2D(e, s) || !findNext(*current, false, index)) {
+    if (PointsEqual2D(e, s) || !findNext(*current, false, index, index)) {
       break;
     }
   }
@@ -220,7 +223,9 @@ void ChainContour(T2DElemList& src, T2DElemList& dest)
   // Grow the chain backwards from its start: reversed, it now ends there.
   InvertTail(dest, chainStart);
   const T2DElement* current = dest.Last();
-  while (findNext(*current, true, index)) {
+  int from = -1;
+  while (findNext(*current, true, index, from)) {
+    from = index;
     T2DElement* next = extract(index);
     dest.Add(next);
     current = next;
@@ -274,6 +279,11 @@ TContourEndIndex::TContourEndIndex(const T2DElemList& list)
     keys.emplace_back(TSparseCells::Key(CellOf(p.x, FMin.x), CellOf(p.y, FMin.y)), slot);
   }
   FCells.Build(keys);
+  FEndCells.assign(2 * static_cast<size_t>(n), {0, -1});
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const size_t at = 2 * static_cast<size_t>(keys[k].second);
+    FEndCells[FEndCells[at].second < 0 ? at : at + 1] = {keys[k].first, FCells.EntryCell(k)};
+  }
 }
 
 // Cell numbers never decrease with the coordinate (subtraction, division by a positive
@@ -284,7 +294,7 @@ int64_t TContourEndIndex::CellOf(double v, double origin) const
   return static_cast<int64_t>(std::clamp(std::floor((v - origin) / FCell), -2e9, 2e9));
 }
 
-bool TContourEndIndex::FindNext(const T2DElement& elem, bool rightMost, int& slot)
+bool TContourEndIndex::FindNext(const T2DElement& elem, bool rightMost, int& slot, int from)
 {
   T2DPoint t, p;
   GetElemEndTangent(elem, false, t);
@@ -293,15 +303,34 @@ bool TContourEndIndex::FindNext(const T2DElement& elem, bool rightMost, int& slo
     return false;
   }
   FFound.clear();
+  auto collect = [&](std::pair<const int*, const int*> items) {
+    for (const int* it = items.first; it != items.second; ++it) {
+      if (!FTaken[static_cast<size_t>(*it)]) {
+        FFound.push_back(*it);
+      }
+    }
+  };
+  const int64_t x0 = CellOf(p.x - EndLookupMargin, FMin.x);
+  const int64_t y0 = CellOf(p.y - EndLookupMargin, FMin.y);
   const int64_t x1 = CellOf(p.x + EndLookupMargin, FMin.x);
   const int64_t y1 = CellOf(p.y + EndLookupMargin, FMin.y);
-  for (int64_t y = CellOf(p.y - EndLookupMargin, FMin.y); y <= y1; ++y) {
-    for (int64_t x = CellOf(p.x - EndLookupMargin, FMin.x); x <= x1; ++x) {
-      const auto [first, last] = FCells.Cell(TSparseCells::Key(x, y));
-      for (const int* it = first; it != last; ++it) {
-        if (!FTaken[static_cast<size_t>(*it)]) {
-          FFound.push_back(*it);
-        }
+  // A look-up within one cell where Elem's own end is filed reads that cell directly.
+  int known = -1;
+  if (x0 == x1 && y0 == y1 && from >= 0 && static_cast<size_t>(from) < FElems.size() &&
+      FElems[static_cast<size_t>(from)] == &elem) {
+    const int64_t key = TSparseCells::Key(x0, y0);
+    for (size_t k = 2 * static_cast<size_t>(from); k < 2 * static_cast<size_t>(from) + 2; ++k) {
+      if (FEndCells[k].second >= 0 && FEndCells[k].first == key) {
+        known = FEndCells[k].second;
+      }
+    }
+  }
+  if (known >= 0) {
+    collect(FCells.Items(known));
+  } else {
+    for (int64_t y = y0; y <= y1; ++y) {
+      for (int64_t x = x0; x <= x1; ++x) {
+        collect(FCells.Cell(TSparseCells::Key(x, y)));
       }
     }
   }

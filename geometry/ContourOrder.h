@@ -158,7 +158,8 @@ class TContourEndIndex {
 public:
   explicit TContourEndIndex(const T2DElemList& list);
 
-  bool FindNext(const T2DElement& elem, bool rightMost, int& slot);
+  // From, when not -1, is the slot of Elem: the cell of its end is then known.
+  bool FindNext(const T2DElement& elem, bool rightMost, int& slot, int from = -1);
   T2DElement* Take(int slot);
   bool IsTaken(int slot) const { return FTaken[static_cast<size_t>(slot)]; }
   // Removes the taken slots from List (the list indexed), keeping the order of the rest.
@@ -174,4 +175,6 @@ private:
   // The slots of the ends in every cell, ascending.
   TSparseCells FCells;
   std::vector<int> FFound;
+  // The cell keys and cells of the two ends of every slot (cell -1: not filed).
+  std::vector<std::pair<int64_t, int>> FEndCells;
 };

@@ -416,22 +416,27 @@ T2DPoint T2DArc::ArcCenter() const
   return PolarPoint2D(Center, ArcRadius(), ArcDir ? Pos1Angle() + half : Pos1Angle() - half);
 }
 
-bool T2DArc::AngleOnArc(double angle) const
+namespace {
+
+// AngleOnArc for the arc whose ends lie at the angles S and E from its centre.
+bool AngleBetweenEnds(double angle, double s, double e, bool arcDir)
 {
   double a = NormalizeAngle2Pi(angle);
-  const double s = Pos1Angle();
-  double e = Pos2Angle();
   if (e < s) {
     e += TwoPi;
   }
   if (s - Eps > a) {
     a += TwoPi;
   }
-  if (ArcDir) {
+  if (arcDir) {
     return s - EpsSmall < a && a < e + EpsSmall;
   }
   return a < s + EpsSmall || a > e - EpsSmall;
 }
+
+}  // namespace
+
+bool T2DArc::AngleOnArc(double angle) const { return AngleBetweenEnds(angle, Pos1Angle(), Pos2Angle(), ArcDir); }
 
 bool T2DArc::PointOnCircleOnArc(const T2DPoint& p) const
 {
@@ -525,8 +530,11 @@ void T2DArc::Gabarits(T2DPoint& min, T2DPoint& max) const
     double angle;
     T2DPoint offset;
   } extremes[] = {{0, {r, 0}}, {Pi / 2, {0, r}}, {Pi, {-r, 0}}, {-Pi / 2, {0, -r}}};
+  // The angles of the ends once for the four tests.
+  const double s = Pos1Angle();
+  const double f = Pos2Angle();
   for (const auto& e : extremes) {
-    if (AngleOnArc(e.angle)) {
+    if (AngleBetweenEnds(e.angle, s, f, ArcDir)) {
       const T2DPoint p = Center + e.offset;
       min = MinPoint2D(min, p);
       max = MaxPoint2D(max, p);

@@ -16,8 +16,10 @@ public:
   // Entries are (cell key, item); within a cell the items keep the order given.
   void Build(const std::vector<std::pair<int64_t, int>>& entries)
   {
+    // At most two in three slots taken (fewer where items share cells): short probes,
+    // and a table small enough to stay in the cache.
     size_t size = 16;
-    while (size < 2 * entries.size()) {
+    while (size < entries.size() + entries.size() / 2) {
       size *= 2;
     }
     FMask = size - 1;
@@ -39,6 +41,7 @@ public:
     for (size_t c = 0; c < counts.size(); ++c) {
       FStart[c + 1] = FStart[c] + counts[c];
     }
+    FEntryCell = cellOf;
     FItems.resize(entries.size());
     std::vector<int> fill(FStart.begin(), FStart.end() - 1);
     for (size_t k = 0; k < entries.size(); ++k) {
@@ -56,8 +59,16 @@ public:
     if (c < 0) {
       return {nullptr, nullptr};
     }
+    return Items(c);
+  }
+
+  // The cell of entry K of Build, for Items: a caller that knows an entry's key skips
+  // the hash.
+  int EntryCell(size_t k) const { return FEntryCell[k]; }
+  std::pair<const int*, const int*> Items(int cell) const
+  {
     const int* base = FItems.data();
-    return {base + FStart[static_cast<size_t>(c)], base + FStart[static_cast<size_t>(c) + 1]};
+    return {base + FStart[static_cast<size_t>(cell)], base + FStart[static_cast<size_t>(cell) + 1]};
   }
 
 private:
@@ -85,4 +96,5 @@ private:
   std::vector<TSlot> FSlots;
   std::vector<int> FStart;
   std::vector<int> FItems;
+  std::vector<int> FEntryCell;
 };
