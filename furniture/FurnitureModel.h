@@ -7,7 +7,9 @@
 #include "geometry/Routines3D.h"
 #include "kernel3d/ObjectList3D.h"
 #include "kernel3d/TriMesh.h"
+#include "kernel3d/UIDGenerator.h"
 #include "persistence/XBSDoc.h"
+#include "platform/Guid.h"
 
 #include <pugixml.hpp>
 
@@ -419,24 +421,54 @@ private:
   TVector3d FLimitSize;
 };
 
-// The article of a model or furniture file, kept in the file's header.
+// The article of a model or furniture file, kept in the file's header: who made it,
+// its code and name, the kind of file and, for a fitting, how it is set against panels.
+// A model turned into a fitting passes these to it through AssignToFastener.
 class TFurnArticle : public TObject3D {
   KD_OBJECT3D_CLASS(TFurnArticle)
 public:
+  // A new identity; E3DError "Creating GUID failed" when none can be made.
   explicit TFurnArticle(const TObject3DInit& Init);
   explicit TFurnArticle(TDesigner3D* DS) : TFurnArticle(TObject3DInit{DS}) {}
+  ~TFurnArticle() override;
 
+  void SaveToXml(pugi::xml_node& Node) override;
+  void LoadFromXml(const pugi::xml_node& Node) override;
   void SaveToXBS(TXBSNode* Node) override;
   void LoadFromXBS(TXBSNode* Node) override;
 
+  const TGUID& GUID() const { return FGUID; }
   // The name alone without a code, else name, carriage return, code.
   std::string NameWithCode() const;
+  // Datum mode, name with code, colour, kind, the angle or distance range of the
+  // mode, estimate and symmetry flags; a furniture item drops the fitting's stored
+  // "Elements" parameters.
+  void AssignToFastener(TFastener* Fastener) const;
 
-  bool Furniture = true;
-  TFurnFileType FileType = fftNone;
-  bool AllowSymmetry = false;
+  std::string Author;
+  std::string Subject;
+  std::string Enterprise;
+  std::string Notes;
+  std::string OrderCode;
+  std::string OrderName;
   TFastenerDatumMode DatumMode = fdmNone;
+  bool Furniture = true;
+  TRanged LAngleRange;
+  bool ForEstimate = true;
+  // The objects that turn with the angle between the panels.
+  TUIDList RotationList;
+  double LAngle;
+  TRanged LDistanceRange;
+  double LDistance = 0;
+  bool AllowSymmetry = false;
+  double BuildAccuracy = 0.7;
   TVirdoFastType VirdoType = sftNone;
-  std::string FurnType;
+  // Free extra data kept with the article.
+  TXBSDoc ExtraInfo;
   std::string Code;
+  std::string FurnType;
+  TFurnFileType FileType = fftNone;
+
+private:
+  TGUID FGUID;
 };

@@ -86,7 +86,7 @@ void GetPluvetDll(std::shared_ptr<IPluvetDll>& Intf)
   Intf = PluvetCache;
 }
 
-void GetFurnitureMaterialBase(std::shared_ptr<IFurnitureMaterialBase>& Base)
+void GetFurnitureMaterialBase(std::shared_ptr<IFurnMaterialBase>& Base)
 {
   std::shared_ptr<IPluvetDll> dll;
   GetPluvetDll(dll);

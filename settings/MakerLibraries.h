@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/Exception.h"
+#include "settings/MaterialRecords.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,19 +26,13 @@ using TWindowHandle = uintptr_t;
 TWindowHandle SetApplicationWindowHandle(TWindowHandle Handle);
 TWindowHandle ApplicationWindowHandle();
 
-class IMakerInterface {
-public:
-  virtual ~IMakerInterface() = default;
-};
 class IEstimate : public IMakerInterface {};
-class IFurnitureMaterialBase : public IMakerInterface {};
-// A list of edge-band materials.
-class IButtMaterialBase : public IMakerInterface {};
 
-// The furniture-materials library.
+// The furniture-materials library; the program calls these of its operations: the
+// sheet-material base, the edge-band base and the search of a sheet material.
 class IPluvetDll : public IMakerInterface {
 public:
-  virtual void GetFurnitureMaterialBase(std::shared_ptr<IFurnitureMaterialBase>& Base) = 0;
+  virtual void GetFurnitureMaterialBase(std::shared_ptr<IFurnMaterialBase>& Base) = 0;
   virtual void GetButtMaterialBase(std::shared_ptr<IButtMaterialBase>& Base) = 0;
 };
 
@@ -70,7 +65,7 @@ TMakerCallContext MakerCallContext();
 void CallRunEstimate(std::shared_ptr<IEstimate>& Estimate);
 // The furniture-materials interface, created on the first call and kept.
 void GetPluvetDll(std::shared_ptr<IPluvetDll>& Intf);
-void GetFurnitureMaterialBase(std::shared_ptr<IFurnitureMaterialBase>& Base);
+void GetFurnitureMaterialBase(std::shared_ptr<IFurnMaterialBase>& Base);
 void GetButtMaterialBase(std::shared_ptr<IButtMaterialBase>& Base);
 // True when the user chose a base; BasePath then holds its path.
 bool ShowMaterialBaseForm(std::string& BasePath);

@@ -2,6 +2,7 @@
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
 #include "settings/RunApplication.h"
+#include "settings/tests/FakeMaterialsBase.h"
 #include "settings/tests/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -111,17 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-class TFakePluvet : public IPluvetDll {
-public:
-  void GetFurnitureMaterialBase(std::shared_ptr<IFurnitureMaterialBase>& Base) override
-  {
-    Base = std::make_shared<IFurnitureMaterialBase>();
-  }
-  void GetButtMaterialBase(std::shared_ptr<IButtMaterialBase>& Base) override
-  {
-    Base = std::make_shared<IButtMaterialBase>();
-  }
-};
 
 class TFakeLibraries : public IMakerLibraries {
 public:
