@@ -17,6 +17,7 @@
 #include <utility>
 
 class IDraftCanvas;
+class ITextRenderer;
 class TDraftModel;
 
 // The colours, widths and grid of the settings that drawing reads, taken as a copy
@@ -66,6 +67,7 @@ public:
   // Paint target and screen metrics.
   void* PaintBoxTek = nullptr;        // not owned
   IDraftCanvas* CanvasTek = nullptr;  // not owned; nothing is drawn without one
+  ITextRenderer* Texts = nullptr;     // not owned; measures and draws the texts
   TDrawSettings DrawSettings;
   TDraftModel* Model = nullptr; // the documents and layers of this editor; not owned
   int PaintBottom = 0;
