@@ -18,6 +18,7 @@
 
 class IDraftCanvas;
 class IDraftPointer;
+class ITextRenderer;
 class TDraftModel;
 
 // The colours, widths and grid of the settings that drawing reads, taken as a copy
@@ -68,6 +69,7 @@ public:
   void* PaintBoxTek = nullptr;        // not owned
   IDraftCanvas* CanvasTek = nullptr;  // not owned; nothing is drawn without one
   IDraftPointer* PointerTek = nullptr; // the paint box's mouse pointer; not owned
+  ITextRenderer* Texts = nullptr;     // not owned; measures and draws the texts
   TDrawSettings DrawSettings;
   TDraftModel* Model = nullptr; // the documents and layers of this editor; not owned
   int PaintBottom = 0;

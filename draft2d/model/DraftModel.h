@@ -23,6 +23,12 @@ public:
   virtual void ClearSnapPoints() = 0;
   virtual bool AutoCapture() const = 0;
   virtual void AddSnapPoint(const Pnt& P) = 0;
+  // A point of the given kind (end, middle, centre...); the plain list keeps only the point.
+  virtual void AddSnapPointKind(const Pnt& P, int Kind)
+  {
+    (void)Kind;
+    AddSnapPoint(P);
+  }
 };
 
 // What the model asks of the code built on it. Empty hooks do nothing.

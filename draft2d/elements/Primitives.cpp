@@ -1,0 +1,717 @@
+#include "draft2d/elements/Primitives.h"
+
+#include "draft2d/base/Draft2DError.h"
+#include "draft2d/base/EditorContext.h"
+#include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/model/DraftModel.h"
+#include "draft2d/model/OblBufer.h"
+#include "draft2d/view/ViewDraw.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// A NaN passes every magnitude test and an infinity only some: both count as too large.
+bool InRange(double V)
+{
+  return std::isfinite(V) && std::fabs(V) <= MaxDraftCoord;
+}
+
+bool InRange(const Pnt& P)
+{
+  return InRange(P.xp) && InRange(P.yp);
+}
+
+bool Drawing()
+{
+  return !Editor().NotDraw;
+}
+
+TColor ShownColor(const TElement& E)
+{
+  return E.widim ? E.ColorEl.Color : Editor().DrawSettings.wid_color;
+}
+
+int ShownMode(const TElement& E)
+{
+  return E.jrk ? 3 : 1;
+}
+
+TOblBufer& Target(const TElement& E, bool gde)
+{
+  if (gde) {
+    if (!E.AdresObl)
+      throw EDraft2DError("the element belongs to no buffer");
+    return *E.AdresObl;
+  }
+  return WriteTarget();
+}
+
+uint16_t Word(int V)
+{
+  if (V < 0 || V > 0xFFFF)
+    throw EDraft2DError("line type or style out of range: " + std::to_string(V));
+  return static_cast<uint16_t>(V);
+}
+
+void SnapZero(double& V)
+{
+  if (std::fabs(V) <= MinDraftLength)
+    V = 0;
+}
+
+Pnt Mapped(Pnt P, double fi, double dx, double dy, double ms, const Pnt& tpov)
+{
+  TransformPnt(P, tpov, fi, dx, dy, ms);
+  return P;
+}
+
+// Where a pen step of a line puts its pieces when it is drawn into a buffer.
+class TBufferPen : public IPenOutput {
+public:
+  explicit TBufferPen(TOblBufer& Obl) : FObl(Obl) {}
+  void AddLin(const LIN& L) override { ::AddLin(FObl, TLinSpec{.Seg = L}); }
+  void AddOkr(const OKR& O) override { ::AddOkr(FObl, TOkrSpec{.Circle = O}); }
+
+private:
+  TOblBufer& FObl;
+};
+
+void SnapPoint(const Pnt& P, double m, int Kind)
+{
+  TDraftModel* model = CurrentModel();
+  if (!model || !model->SnapWindow || !model->SnapWindow->AutoCapture())
+    return;
+  model->SnapWindow->AddSnapPointKind(P / m, Kind);
+}
+
+// Characters of a UTF-8 text.
+size_t CharCount(const std::string& S)
+{
+  size_t n = 0;
+  for (unsigned char ch : S)
+    if ((ch & 0xC0) != 0x80)
+      ++n;
+  return n;
+}
+
+} // namespace
+
+TOblBufer& WriteTarget()
+{
+  TOblBufer* w = Model().OblWrite;
+  if (!w)
+    throw EDraft2DError("no target buffer for new elements");
+  return *w;
+}
+
+// ---- TPnt
+
+TPnt::TPnt(const Pnt& P) : TElement(ElemPoint, TPColor{PointColor, false}, 0, 0, 0, -1), Tp(P) {}
+
+std::unique_ptr<TElement> TPnt::Copy() const
+{
+  auto p = std::make_unique<TPnt>(Tp);
+  p->ColorEl = ColorEl;
+  p->widim = widim;
+  CopyBaseTo(*p);
+  return p;
+}
+
+void TPnt::Draw()
+{
+  DrawPntMarker(Tp);
+}
+
+void TPnt::Delete()
+{
+  DrawPntMarker(Tp);
+}
+
+void AddPnt(const Pnt& P)
+{
+  TOblBufer* layer = Model().OblSloi[0];
+  if (!layer)
+    throw EDraft2DError("the current view has no layer 0");
+  layer->Add(std::make_unique<TPnt>(P))->Draw();
+}
+
+// ---- TLin
+
+TLin::TLin(TPColor Cl, uint16_t LineType, uint16_t EndStyle, uint16_t StartStyle, double Thickness, const LIN& L)
+    : TElement(ElemLine, Cl, LineType, StartStyle, EndStyle, Thickness), Tli(L), tc(LinMiddle(L))
+{
+}
+
+std::unique_ptr<TElement> TLin::Copy() const
+{
+  LIN l = Tli;
+  SnapZero(l.pl1.xp);
+  SnapZero(l.pl1.yp);
+  SnapZero(l.pl2.xp);
+  SnapZero(l.pl2.yp);
+  auto p = std::make_unique<TLin>(ColorEl, tipl, tipks, tipns, tolst, l);
+  p->widim = widim;
+  p->tc = tc;
+  p->Paz = Paz;
+  CopyBaseTo(*p);
+  return p;
+}
+
+void TLin::Paint(int Mode, TColor Color, IPenOutput* List)
+{
+  if (TmpNotWidim || tipl == LineTypeHidden)
+    return;
+  TEditorContext& c = Editor();
+  if (!List) {
+    if (!c.CanvasTek)
+      return;
+    SetPenLineType(tipl, Mode == 2 ? c.DrawSettings.ColorFon : Color, Mode == 3, tolst);
+    Pnt a = Tli.pl1, b = Tli.pl2;
+    if (ClipLine(c.WinMin, c.WinMax, a, b)) {
+      MoveOrLineTo(false, nullptr, a.xp, a.yp);
+      MoveOrLineTo(true, nullptr, b.xp, b.yp);
+    }
+  } else {
+    MoveOrLineTo(false, List, Tli.pl1.xp, Tli.pl1.yp);
+    MoveOrLineTo(true, List, Tli.pl2.xp, Tli.pl2.yp);
+  }
+  DrawLineEnd(tipns, Tli, List, Tli.pl1.xp, Tli.pl1.yp, 0);
+  DrawLineEnd(tipks, LIN{Tli.pl2, Tli.pl1}, List, Tli.pl2.xp, Tli.pl2.yp, 0);
+}
+
+void TLin::Draw()
+{
+  Paint(ShownMode(*this), ShownColor(*this), nullptr);
+}
+
+void TLin::Delete()
+{
+  if (!Editor().CanvasTek)
+    return;
+  const bool hidden = TmpNotWidim;
+  const uint16_t t = tipl;
+  // Erasing ignores the flags that keep a line from being drawn.
+  TmpNotWidim = false;
+  tipl = t == LineTypeHidden ? 1 : t;
+  Paint(2, ColorEl.Color, nullptr);
+  TmpNotWidim = hidden;
+  tipl = t;
+}
+
+void TLin::DrawToObl(TOblBufer& AOblBufer)
+{
+  TBufferPen pen(AOblBufer);
+  Paint(1, ShownColor(*this), &pen);
+}
+
+void TLin::SaveToFile(TMvrStreamWrapper& S, int)
+{
+  WriteElHeader(S, ElemLine, 51);
+  S.WriteWord(tipl);
+  S.WriteWord(tipns);
+  S.WriteWord(tipks);
+  S.WriteDouble(tipl == 0 ? 0.0 : tolst);
+  ::SaveTo(S, ColorEl);
+  ::SaveTo(S, Tli);
+}
+
+void TLin::DaiPnt(double m)
+{
+  SnapPoint(Tli.pl1, m, 1);
+  SnapPoint(Tli.pl2, m, 1);
+  SnapPoint(tc, m, 2);
+}
+
+void TLin::Gabarit(Pnt& p1, Pnt& p2)
+{
+  p1 = Tli.pl1;
+  p2 = Tli.pl2;
+  OrderPnts(p1, p2);
+  ExpandBoundsPnt(Tli.pl1, p1, p2);
+  ExpandBoundsPnt(Tli.pl2, p1, p2);
+}
+
+void TLin::Sdwig(double dx, double dy)
+{
+  const Pnt d{dx, dy};
+  Tli.pl1 = Tli.pl1 + d;
+  Tli.pl2 = Tli.pl2 + d;
+  tc = tc + d;
+}
+
+void TLin::Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris)
+{
+  const LIN l{Mapped(Tli.pl1, fi, dx, dy, ms, tpov), Mapped(Tli.pl2, fi, dx, dy, ms, tpov)};
+  if (!ris) {
+    if (tipl != LineTypeHidden)
+      DrawRubberLine(l.pl1, l.pl2);
+    return;
+  }
+  AddLin(Target(*this, gde), TLinSpec{ColorEl, tipl, l, tolst, tipks, tipns});
+}
+
+void TLin::Summet(bool gde, const LIN& l, bool ris)
+{
+  LIN m = Tli;
+  MirrorPnt(m.pl1, l);
+  MirrorPnt(m.pl2, l);
+  if (!ris) {
+    Tli = m;
+    tc = LinMiddle(Tli);
+    return;
+  }
+  AddLin(Target(*this, gde), TLinSpec{ColorEl, tipl, m, tolst, tipks, tipns});
+}
+
+TDraftElemView TLin::View() const
+{
+  TDraftElemView v;
+  v.Type = nom;
+  v.L = Tli;
+  return v;
+}
+
+bool AddLin(TOblBufer& Obl, const TLinSpec& S)
+{
+  if (!InRange(S.Seg.pl1) || !InRange(S.Seg.pl2) || !std::isfinite(S.Thickness))
+    return false;
+  if (PntDistance(S.Seg.pl1, S.Seg.pl2) < MinDraftLength)
+    return false;
+  auto e = std::make_unique<TLin>(S.Color, Word(std::abs(S.LineType)), S.EndStyle, S.StartStyle, S.Thickness, S.Seg);
+  e->Paz = S.LineType < 0;
+  TElement* p = Obl.Add(std::move(e));
+  if (Drawing())
+    p->Draw();
+  return true;
+}
+
+bool AddRectangle(TOblBufer& Obl, TPColor Color, int LineType, const Pnt& P1, const Pnt& P2)
+{
+  const Pnt a{P2.xp, P1.yp}, b{P1.xp, P2.yp};
+  AddLin(Obl, TLinSpec{Color, LineType, LIN{P1, a}});
+  AddLin(Obl, TLinSpec{Color, LineType, LIN{a, P2}});
+  AddLin(Obl, TLinSpec{Color, LineType, LIN{P2, b}});
+  return AddLin(Obl, TLinSpec{Color, LineType, LIN{b, P1}});
+}
+
+// ---- TOkr
+
+TOkr::TOkr(TPColor Cl, uint16_t LineType, double Thickness, const OKR& O)
+    : TElement(ElemCircle, Cl, LineType, 0, 0, Thickness), TOk(O)
+{
+  SetQuadrants();
+}
+
+void TOkr::SetQuadrants()
+{
+  const Pnt c = TOk.pl1;
+  const double r = TOk.RO;
+  T1 = {c.xp - r, c.yp};
+  t2 = {c.xp + r, c.yp};
+  t3 = {c.xp, c.yp + r};
+  t4 = {c.xp, c.yp - r};
+}
+
+std::unique_ptr<TElement> TOkr::Copy() const
+{
+  OKR o = TOk;
+  SnapZero(o.pl1.xp);
+  SnapZero(o.pl1.yp);
+  auto p = std::make_unique<TOkr>(ColorEl, tipl, tolst, o);
+  p->tipns = tipns;
+  p->tipks = tipks;
+  p->widim = widim;
+  p->T1 = T1;
+  p->t2 = t2;
+  p->t3 = t3;
+  p->t4 = t4;
+  p->Paz = Paz;
+  CopyBaseTo(*p);
+  return p;
+}
+
+void TOkr::Draw()
+{
+  if (TmpNotWidim || tipl == LineTypeHidden)
+    return;
+  DrawOkrTl(ShownMode(*this), ShownColor(*this), tipl, TOk, tolst);
+}
+
+void TOkr::Delete()
+{
+  // The circle drawing skips hidden lines, so erase them as solid ones.
+  DrawOkrTl(2, ColorEl.Color, tipl == LineTypeHidden ? 1 : tipl, TOk, tolst);
+}
+
+void TOkr::SaveToFile(TMvrStreamWrapper& S, int)
+{
+  WriteElHeader(S, ElemCircle, 39);
+  S.WriteWord(tipl);
+  S.WriteDouble(tipl == 0 ? 0.0 : tolst);
+  ::SaveTo(S, ColorEl);
+  ::SaveTo(S, TOk);
+}
+
+void TOkr::DaiPnt(double m)
+{
+  SnapPoint(TOk.pl1, m, 6);
+  for (const Pnt& q : {T1, t2, t3, t4})
+    SnapPoint(q, m, 7);
+}
+
+void TOkr::Gabarit(Pnt& p1, Pnt& p2)
+{
+  p1 = {TOk.pl1.xp - TOk.RO, TOk.pl1.yp - TOk.RO};
+  p2 = {TOk.pl1.xp + TOk.RO, TOk.pl1.yp + TOk.RO};
+}
+
+void TOkr::Sdwig(double dx, double dy)
+{
+  const Pnt d{dx, dy};
+  TOk.pl1 = TOk.pl1 + d;
+  T1 = T1 + d;
+  t2 = t2 + d;
+  t3 = t3 + d;
+  t4 = t4 + d;
+}
+
+void TOkr::Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris)
+{
+  const OKR o{Mapped(TOk.pl1, fi, dx, dy, ms, tpov), TOk.RO * ms};
+  if (!ris) {
+    if (tipl != LineTypeHidden)
+      DrawRubberCircle(o.pl1, Pnt{o.pl1.xp, o.pl1.yp + o.RO});
+    return;
+  }
+  AddOkr(Target(*this, gde), TOkrSpec{ColorEl, tipl, o, tolst});
+}
+
+void TOkr::Summet(bool gde, const LIN& l, bool ris)
+{
+  OKR o = TOk;
+  MirrorPnt(o.pl1, l);
+  if (!ris) {
+    TOk = o;
+    SetQuadrants();
+    return;
+  }
+  AddOkr(Target(*this, gde), TOkrSpec{ColorEl, tipl, o, tolst});
+}
+
+TDraftElemView TOkr::View() const
+{
+  TDraftElemView v;
+  v.Type = nom;
+  v.O = TOk;
+  return v;
+}
+
+bool AddOkr(TOblBufer& Obl, const TOkrSpec& S)
+{
+  if (!InRange(S.Circle.pl1) || !InRange(S.Circle.RO) || !std::isfinite(S.Thickness))
+    return false;
+  if (S.Circle.RO < MinDraftLength)
+    return false;
+  TElement* p = Obl.Add(std::make_unique<TOkr>(S.Color, Word(S.LineType), S.Thickness, S.Circle));
+  if (Drawing())
+    p->Draw();
+  return true;
+}
+
+// ---- TDug
+
+TDug::TDug(TPColor Cl, uint16_t LineType, uint16_t StartStyle, uint16_t EndStyle, double Thickness, const DUGA& D)
+    : TElement(ElemArc, Cl, LineType, StartStyle, EndStyle, Thickness), Tdu(D), tc(DugaMiddle(D))
+{
+}
+
+std::unique_ptr<TElement> TDug::Copy() const
+{
+  DUGA d = Tdu;
+  SnapZero(d.pl1.xp);
+  SnapZero(d.pl1.yp);
+  SnapZero(d.pl2.xp);
+  SnapZero(d.pl2.yp);
+  auto p = std::make_unique<TDug>(ColorEl, tipl, tipns, tipks, tolst, d);
+  p->widim = widim;
+  p->tc = tc;
+  p->Paz = Paz;
+  CopyBaseTo(*p);
+  return p;
+}
+
+void TDug::Draw()
+{
+  if (TmpNotWidim || tipl == LineTypeHidden)
+    return;
+  DrawDugTl(ShownMode(*this), ShownColor(*this), tipl, Tdu, tipns, tipks, tolst);
+}
+
+void TDug::Delete()
+{
+  DrawDugTl(2, ColorEl.Color, tipl == LineTypeHidden ? 1 : tipl, Tdu, tipns, tipks, tolst);
+}
+
+void TDug::SaveToFile(TMvrStreamWrapper& S, int)
+{
+  WriteElHeader(S, ElemArc, 68);
+  S.WriteWord(tipl);
+  S.WriteWord(tipns);
+  S.WriteWord(tipks);
+  S.WriteDouble(tipl == 0 ? 0.0 : tolst);
+  ::SaveTo(S, ColorEl);
+  S.WriteBoolean(Tdu.ORN);
+  ::SaveTo(S, Tdu);
+}
+
+void TDug::DaiPnt(double m)
+{
+  SnapPoint(Tdu.pl1, m, 3);
+  SnapPoint(Tdu.pl2, m, 3);
+  SnapPoint(Tdu.pl3, m, 3);
+  SnapPoint(tc, m, 4);
+}
+
+void TDug::Gabarit(Pnt& p1, Pnt& p2)
+{
+  p1 = Tdu.pl1;
+  p2 = Tdu.pl1;
+  ExpandBoundsPnt(Tdu.pl2, p1, p2);
+  const Pnt c = Tdu.pl3;
+  const double r = PntDistance(c, Tdu.pl1);
+  for (const Pnt& q : {Pnt{c.xp + r, c.yp}, Pnt{c.xp, c.yp + r}, Pnt{c.xp - r, c.yp}, Pnt{c.xp, c.yp - r}})
+    if (PntOnDuga(q, Tdu))
+      ExpandBoundsPnt(q, p1, p2);
+}
+
+void TDug::Sdwig(double dx, double dy)
+{
+  const Pnt d{dx, dy};
+  Tdu.pl1 = Tdu.pl1 + d;
+  Tdu.pl2 = Tdu.pl2 + d;
+  Tdu.pl3 = Tdu.pl3 + d;
+  tc = tc + d;
+}
+
+void TDug::Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris)
+{
+  DUGA d = Tdu;
+  d.pl1 = Mapped(d.pl1, fi, dx, dy, ms, tpov);
+  d.pl2 = Mapped(d.pl2, fi, dx, dy, ms, tpov);
+  d.pl3 = Mapped(d.pl3, fi, dx, dy, ms, tpov);
+  if (!ris) {
+    if (tipl != LineTypeHidden)
+      DrawDugTl(1, Editor().DrawSettings.SysColor, 100, d, 0, 0);
+    return;
+  }
+  AddDug(Target(*this, gde), TDugSpec{ColorEl, tipl, tipns, tipks, tolst, d});
+}
+
+void TDug::Summet(bool gde, const LIN& l, bool ris)
+{
+  DUGA d = Tdu;
+  MirrorPnt(d.pl1, l);
+  MirrorPnt(d.pl2, l);
+  MirrorPnt(d.pl3, l);
+  d.ORN = !d.ORN;
+  if (!ris) {
+    Tdu = d;
+    tc = DugaMiddle(Tdu);
+    return;
+  }
+  AddDug(Target(*this, gde), TDugSpec{ColorEl, tipl, tipns, tipks, tolst, d});
+}
+
+TDraftElemView TDug::View() const
+{
+  TDraftElemView v;
+  v.Type = nom;
+  v.D = Tdu;
+  return v;
+}
+
+bool AddDug(TOblBufer& Obl, const TDugSpec& S)
+{
+  const DUGA& d = S.Arc;
+  if (!InRange(d.pl1) || !InRange(d.pl2) || !InRange(d.pl3) || !std::isfinite(S.Thickness))
+    return false;
+  if (PntEqual(d.pl1, d.pl2))
+    return AddOkr(Obl, TOkrSpec{S.Color, S.LineType, OKR{d.pl3, PntDistance(d.pl3, d.pl1)}, S.Thickness});
+  if (PntDistance(d.pl1, d.pl2) < MinDraftLength)
+    return false;
+  TElement* p = Obl.Add(std::make_unique<TDug>(S.Color, Word(S.LineType), S.StartStyle, S.EndStyle, S.Thickness, d));
+  if (Drawing())
+    p->Draw();
+  return true;
+}
+
+// ---- TText
+
+ITextRenderer& TextRenderer()
+{
+  ITextRenderer* r = Editor().Texts;
+  if (!r)
+    throw EDraft2DError("no text renderer bound to the editor");
+  return *r;
+}
+
+TText::TText(TPColor Cl, const StrTxtNew& T) : TElement(ElemText, Cl, 1, 0, 0, -1), Tte(T) {}
+
+TTextPlacement TText::Placement() const
+{
+  return TTextPlacement{Tte.txt, Tte.FontName, Tte.tp, Tte.hsim, Tte.sug, Tte.nakstr, Tte.Italic};
+}
+
+void TText::BoxCorners(const Pnt& Start, double Angle, Pnt& c1, Pnt& c2, Pnt& c3, Pnt& c4) const
+{
+  TTextPlacement t = Placement();
+  t.Start = Start;
+  Pnt a, b;
+  TextRenderer().TextBox(t, 0, a, b);
+  c1 = a;
+  c2 = {b.xp, a.yp};
+  c3 = b;
+  c4 = {a.xp, b.yp};
+  for (Pnt* q : {&c1, &c2, &c3, &c4})
+    TransformPnt(*q, Start, Angle, Start.xp, Start.yp, 1);
+}
+
+bool TText::NewTL_Color(int tl, TPColor Cl)
+{
+  const int rule = std::fabs(Tte.hsim) >= 7 ? 1 : 2;
+  if (tl != -1 && tl != rule)
+    return false;
+  return TElement::NewTL_Color(tl, Cl);
+}
+
+std::unique_ptr<TElement> TText::Copy() const
+{
+  auto p = std::make_unique<TText>(ColorEl, Tte);
+  p->tipl = tipl;
+  p->tipns = tipns;
+  p->tipks = tipks;
+  p->tolst = -1;
+  p->widim = widim;
+  CopyBaseTo(*p);
+  return p;
+}
+
+void TText::Draw()
+{
+  if (TmpNotWidim)
+    return;
+  TextRenderer().DrawText(Placement(), ShownColor(*this), ShownMode(*this), nullptr);
+}
+
+void TText::Delete()
+{
+  TextRenderer().DrawText(Placement(), ColorEl.Color, 2, nullptr);
+}
+
+void TText::DrawToObl(TOblBufer& AOblBufer)
+{
+  if (TmpNotWidim)
+    return;
+  TextRenderer().DrawText(Placement(), ShownColor(*this), ShownMode(*this), &AOblBufer);
+}
+
+void TText::SaveToFile(TMvrStreamWrapper& S, int AVersion)
+{
+  WriteElHeader(S, 25, 83);
+  ::SaveTo(S, ColorEl);
+  ::SaveTo(S, Tte, AVersion);
+}
+
+void TText::DaiPnt(double m)
+{
+  SnapPoint(Tte.tp, m, 5);
+}
+
+void TText::Gabarit(Pnt& p1, Pnt& p2)
+{
+  Pnt c2, c4;
+  BoxCorners(Tte.tp, Tte.nakstr, p1, c2, p2, c4);
+}
+
+void TText::Sdwig(double dx, double dy)
+{
+  const Pnt d{dx, dy};
+  Tte.tp = Tte.tp + d;
+  Tte.tk = Tte.tk + d;
+}
+
+void TText::AddMoved(bool gde, const Pnt& Start, double Angle) const
+{
+  AddText(Target(*this, gde), TTextSpec{ColorEl, Tte.FontName, Tte.txt, Start, Tte.zerk, Tte.gde_tp, Tte.sug,
+                                        Tte.hsim, Angle, Tte.Italic});
+}
+
+void TText::Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris)
+{
+  const Pnt a = Mapped(Tte.tp, fi, dx, dy, ms, tpov);
+  const Pnt b = Mapped(Tte.tk, fi, dx, dy, ms, tpov);
+  double angle = PntAngle(a, b);
+  if (Tte.sug < 0)
+    angle -= std::numbers::pi;
+  if (!ris) {
+    Pnt c1, c2, c3, c4;
+    BoxCorners(a, angle, c1, c2, c3, c4);
+    DrawRubberLine(c1, c2);
+    DrawRubberLine(c2, c3);
+    DrawRubberLine(c3, c4);
+    DrawRubberLine(c4, c1);
+    return;
+  }
+  AddMoved(gde, a, angle);
+}
+
+void TText::Summet(bool gde, const LIN& l, bool ris)
+{
+  Pnt c1, c2, c3, c4;
+  BoxCorners(Tte.tp, Tte.nakstr, c1, c2, c3, c4);
+  Pnt e = PolarPnt(Tte.tp, Tte.nakstr, TextRenderer().TextWidth(Placement()));
+  MirrorPnt(e, l);
+  MirrorPnt(c1, l);
+  MirrorPnt(c2, l);
+  MirrorPnt(c4, l);
+  Pnt start = e;
+  double angle = PntAngle(c2, c1);
+  if (ValuesEqual(std::fabs(angle - Tte.nakstr), std::numbers::pi)) {
+    // The mirrored text would run backwards: keep it readable.
+    angle = Tte.nakstr;
+    start = ValuesEqual(Tte.nakstr, 0) ? Pnt{c4.xp, c1.yp} : Pnt{c1.xp, c4.yp};
+  }
+  if (ris) {
+    AddMoved(gde, start, angle);
+    return;
+  }
+  Tte.tp = start;
+  Tte.nakstr = angle;
+  Tte.tk = PolarPnt(start, angle, TextRenderer().TextWidth(Placement()));
+}
+
+bool AddText(TOblBufer& Obl, const TTextSpec& S)
+{
+  if (S.Text.empty() || !InRange(S.Start) || !std::isfinite(S.Angle))
+    return false;
+  StrTxtNew t;
+  t.txt = S.Text;
+  t.kolsim = static_cast<uint16_t>(std::min<size_t>(CharCount(S.Text), 0xFFFF));
+  t.zerk = S.zerk;
+  t.gde_tp = S.gde_tp;
+  t.nakstr = S.Angle;
+  t.hsim = std::isfinite(S.Height) && S.Height <= 2147483647.0 ? S.Height : 5;
+  t.sug = std::isfinite(S.WidthFactor) && std::fabs(S.WidthFactor) >= Editor().Eps2D ? S.WidthFactor : 1;
+  t.tp = S.Start;
+  t.FontName = S.FontName;
+  t.Italic = S.Italic;
+  auto e = std::make_unique<TText>(S.Color, t);
+  e->Tte.dlina = TextRenderer().TextWidth(e->Placement());
+  e->Tte.tk = PolarPnt(t.tp, t.nakstr, e->Tte.dlina);
+  TElement* p = Obl.Add(std::move(e));
+  if (Drawing())
+    p->Draw();
+  return true;
+}

@@ -1,0 +1,171 @@
+// The leaves of every 2D drawing: points, lines, circles, arcs and one-line texts,
+// and the routines that create them. The creators take named records (callers
+// elsewhere pass the same values in other orders), refuse degenerate or far-away
+// geometry by returning false, and draw the new element unless NotDraw is set.
+#pragma once
+
+#include "draft2d/elements/TextMetrics.h"
+#include "draft2d/model/Element.h"
+
+#include <memory>
+#include <string>
+
+class IPenOutput;
+
+// Coordinates beyond this magnitude (and non-finite ones) are refused.
+inline constexpr double MaxDraftCoord = 1e11;
+// Chords and radii shorter than this make no element.
+inline constexpr double MinDraftLength = 1e-9;
+// A point element's colour.
+inline constexpr TColor PointColor = 0x00FF00;
+
+class TPnt : public TElement {
+public:
+  explicit TPnt(const Pnt& P);
+  Pnt Tp;
+
+  std::unique_ptr<TElement> Copy() const override;
+  void Draw() override;
+  void Delete() override;
+};
+
+class TLin : public TElement {
+public:
+  TLin(TPColor Cl, uint16_t LineType, uint16_t EndStyle, uint16_t StartStyle, double Thickness, const LIN& L);
+  LIN Tli;
+  Pnt tc;
+
+  std::unique_ptr<TElement> Copy() const override;
+  void Draw() override;
+  void Delete() override;
+  void DrawToObl(TOblBufer& AOblBufer);
+  void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
+  void DaiPnt(double m) override;
+  void Gabarit(Pnt& p1, Pnt& p2) override;
+  void Sdwig(double dx, double dy) override;
+  void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
+  void Summet(bool gde, const LIN& l, bool ris) override;
+  TDraftElemView View() const override;
+
+private:
+  void Paint(int Mode, TColor Color, IPenOutput* List);
+};
+
+class TOkr : public TElement {
+public:
+  TOkr(TPColor Cl, uint16_t LineType, double Thickness, const OKR& O);
+  OKR TOk;
+  Pnt T1, t2, t3, t4;
+
+  // The quadrant points from TOk.
+  void SetQuadrants();
+
+  std::unique_ptr<TElement> Copy() const override;
+  void Draw() override;
+  void Delete() override;
+  void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
+  void DaiPnt(double m) override;
+  void Gabarit(Pnt& p1, Pnt& p2) override;
+  void Sdwig(double dx, double dy) override;
+  void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
+  void Summet(bool gde, const LIN& l, bool ris) override;
+  TDraftElemView View() const override;
+};
+
+class TDug : public TElement {
+public:
+  TDug(TPColor Cl, uint16_t LineType, uint16_t StartStyle, uint16_t EndStyle, double Thickness, const DUGA& D);
+  DUGA Tdu;
+  Pnt tc;
+
+  std::unique_ptr<TElement> Copy() const override;
+  void Draw() override;
+  void Delete() override;
+  void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
+  void DaiPnt(double m) override;
+  void Gabarit(Pnt& p1, Pnt& p2) override;
+  void Sdwig(double dx, double dy) override;
+  void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
+  void Summet(bool gde, const LIN& l, bool ris) override;
+  TDraftElemView View() const override;
+};
+
+class TText : public TElement {
+public:
+  TText(TPColor Cl, const StrTxtNew& T);
+  StrTxtNew Tte;
+
+  // The placement the renderer measures and draws.
+  TTextPlacement Placement() const;
+  // The four corners of the box at Start turned by Angle about Start.
+  void BoxCorners(const Pnt& Start, double Angle, Pnt& c1, Pnt& c2, Pnt& c3, Pnt& c4) const;
+
+  bool NewTL_Color(int tl, TPColor Cl) override;
+  std::unique_ptr<TElement> Copy() const override;
+  void Draw() override;
+  void Delete() override;
+  void DrawToObl(TOblBufer& AOblBufer);
+  void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
+  void DaiPnt(double m) override;
+  void Gabarit(Pnt& p1, Pnt& p2) override;
+  void Sdwig(double dx, double dy) override;
+  void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
+  void Summet(bool gde, const LIN& l, bool ris) override;
+  const StrTxtNew* TextLine() const override { return &Tte; }
+
+private:
+  // A new text like this one at Start with Angle, in OblWrite or the own buffer.
+  void AddMoved(bool gde, const Pnt& Start, double Angle) const;
+};
+
+struct TLinSpec {
+  TPColor Color{};
+  int LineType = 1; // negative: a groove line of the absolute type
+  LIN Seg{};
+  double Thickness = -1;
+  uint16_t EndStyle = 0;
+  uint16_t StartStyle = 0;
+};
+
+struct TOkrSpec {
+  TPColor Color{};
+  int LineType = 1;
+  OKR Circle{};
+  double Thickness = -1;
+};
+
+struct TDugSpec {
+  TPColor Color{};
+  int LineType = 1;
+  uint16_t StartStyle = 0;
+  uint16_t EndStyle = 0;
+  double Thickness = -1;
+  DUGA Arc{};
+};
+
+struct TTextSpec {
+  TPColor Color{};
+  std::string FontName{};
+  std::string Text{};
+  Pnt Start{};
+  int16_t zerk = 0;
+  uint8_t gde_tp = 0;
+  double WidthFactor = 1;
+  double Height = 5;
+  double Angle = 0;
+  bool Italic = false;
+};
+
+// A point mark on layer 0 of the current view; drawn whatever NotDraw says.
+void AddPnt(const Pnt& P);
+bool AddLin(TOblBufer& Obl, const TLinSpec& S);
+// The four sides of the axis-parallel rectangle; the result of the last side.
+bool AddRectangle(TOblBufer& Obl, TPColor Color, int LineType, const Pnt& P1, const Pnt& P2);
+bool AddOkr(TOblBufer& Obl, const TOkrSpec& S);
+// An arc whose ends coincide becomes a circle through its first end.
+bool AddDug(TOblBufer& Obl, const TDugSpec& S);
+bool AddText(TOblBufer& Obl, const TTextSpec& S);
+
+// The buffer new elements of transforms and stretches go to; raises EDraft2DError
+// when none is set.
+TOblBufer& WriteTarget();
