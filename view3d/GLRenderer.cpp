@@ -566,6 +566,23 @@ void TGLRenderer::PassShadeC()
   DrawHighlights();
 }
 
+// The visible edges over the depth the first pass left, in the lines colour, then the
+// shading pass.
+void TGLRenderer::PassVisibleLines()
+{
+  const TGLEntryPoints& gl = *FGL;
+  EnableTexturing(false);
+  Switch(gl, GL_BLEND, true);
+  gl.glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  SetColorMask(gl, cmAll);
+  Switch(gl, GL_CULL_FACE, false);
+  SetColor(FLinesColor);
+  FMode = rmLines;
+  DrawModel();
+  DrawTempObjects();
+  PassShadeC();
+}
+
 void TGLRenderer::PassVisibleA(bool Collect)
 {
   FGL->glEnable(GL_DEPTH_TEST);
@@ -643,16 +660,7 @@ void TGLRenderer::DrawScene(bool Boundary)
       break;
     case dmVisibleLine:
       PassVisibleA(Boundary);
-      EnableTexturing(false);
-      Switch(gl, GL_BLEND, true);
-      gl.glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-      SetColorMask(gl, cmAll);
-      Switch(gl, GL_CULL_FACE, false);
-      SetColor(FLinesColor);
-      FMode = rmLines;
-      DrawModel();
-      DrawTempObjects();
-      PassShadeC();
+      PassVisibleLines();
       break;
     case dmVisibleAndHideLine: {
       Switch(gl, GL_DEPTH_TEST, false);
@@ -682,16 +690,7 @@ void TGLRenderer::DrawScene(bool Boundary)
       if (FDS)
         SetLineWidth(FDS->LinesWidth());
       PassVisibleA(false);
-      EnableTexturing(false);
-      Switch(gl, GL_BLEND, true);
-      gl.glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-      SetColorMask(gl, cmAll);
-      Switch(gl, GL_CULL_FACE, false);
-      SetColor(FLinesColor);
-      FMode = rmLines;
-      DrawModel();
-      DrawTempObjects();
-      PassShadeC();
+      PassVisibleLines();
       break;
     }
     case dmShadeAndLines:

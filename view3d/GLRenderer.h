@@ -103,6 +103,7 @@ private:
   void AddToBoundary(TTriangleList* List);
   void PassShadeC();
   void PassVisibleA(bool Collect);
+  void PassVisibleLines();
 
   const TGLEntryPoints* FGL;
   TGLTextureCache* FTextures;

@@ -61,6 +61,12 @@ void SnapZero(double& V)
     V = 0;
 }
 
+void SnapZero(Pnt& P)
+{
+  SnapZero(P.xp);
+  SnapZero(P.yp);
+}
+
 Pnt Mapped(Pnt P, double fi, double dx, double dy, double ms, const Pnt& tpov)
 {
   TransformPnt(P, tpov, fi, dx, dy, ms);
@@ -147,10 +153,8 @@ TLin::TLin(TPColor Cl, uint16_t LineType, uint16_t EndStyle, uint16_t StartStyle
 std::unique_ptr<TElement> TLin::Copy() const
 {
   LIN l = Tli;
-  SnapZero(l.pl1.xp);
-  SnapZero(l.pl1.yp);
-  SnapZero(l.pl2.xp);
-  SnapZero(l.pl2.yp);
+  SnapZero(l.pl1);
+  SnapZero(l.pl2);
   auto p = std::make_unique<TLin>(ColorEl, tipl, tipks, tipns, tolst, l);
   p->widim = widim;
   p->tc = tc;
@@ -317,8 +321,7 @@ void TOkr::SetQuadrants()
 std::unique_ptr<TElement> TOkr::Copy() const
 {
   OKR o = TOk;
-  SnapZero(o.pl1.xp);
-  SnapZero(o.pl1.yp);
+  SnapZero(o.pl1);
   auto p = std::make_unique<TOkr>(ColorEl, tipl, tolst, o);
   p->tipns = tipns;
   p->tipks = tipks;
@@ -430,10 +433,8 @@ TDug::TDug(TPColor Cl, uint16_t LineType, uint16_t StartStyle, uint16_t EndStyle
 std::unique_ptr<TElement> TDug::Copy() const
 {
   DUGA d = Tdu;
-  SnapZero(d.pl1.xp);
-  SnapZero(d.pl1.yp);
-  SnapZero(d.pl2.xp);
-  SnapZero(d.pl2.yp);
+  SnapZero(d.pl1);
+  SnapZero(d.pl2);
   auto p = std::make_unique<TDug>(ColorEl, tipl, tipns, tipks, tolst, d);
   p->widim = widim;
   p->tc = tc;
