@@ -29,6 +29,7 @@ struct TDrawSettings {
   TColor wid_color = 0xC0C0C0; // inactive elements
   TColor ColorFon = 0xFFFFFF;  // the paint box
   TColor LskColor = 0xFF00FF;
+  TColor GabaritsColor = 0x00FF00; // the sheet frame (the furniture gabarits colour)
   int LskSize = 3;
   uint16_t WidthTolst = 2;
   uint16_t WidthTonk = 1;

@@ -3,9 +3,12 @@
 #include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/elements/LinePattern.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
+#include "draft2d/model/Otkat.h"
 #include "draft2d/view/ViewDraw.h"
+#include "services/TextCase.h"
 
 #include <cmath>
 #include <numbers>
@@ -168,21 +171,24 @@ void TLin::Paint(int Mode, TColor Color, IPenOutput* List)
   if (TmpNotWidim || tipl == LineTypeHidden)
     return;
   TEditorContext& c = Editor();
+  Pnt a = Tli.pl1, b = Tli.pl2;
   if (!List) {
     if (!c.CanvasTek)
       return;
     SetPenLineType(tipl, Mode == 2 ? c.DrawSettings.ColorFon : Color, Mode == 3, tolst);
-    Pnt a = Tli.pl1, b = Tli.pl2;
-    if (ClipLine(c.WinMin, c.WinMax, a, b)) {
-      MoveOrLineTo(false, nullptr, a.xp, a.yp);
-      MoveOrLineTo(true, nullptr, b.xp, b.yp);
-    }
-  } else {
-    MoveOrLineTo(false, List, Tli.pl1.xp, Tli.pl1.yp);
-    MoveOrLineTo(true, List, Tli.pl2.xp, Tli.pl2.yp);
+    // A wave is never clipped: its phase runs from the first end.
+    if (tipl != 6 && !ClipLine(c.WinMin, c.WinMax, a, b))
+      return;
   }
-  DrawLineEnd(tipns, Tli, List, Tli.pl1.xp, Tli.pl1.yp, 0);
-  DrawLineEnd(tipks, LIN{Tli.pl2, Tli.pl1}, List, Tli.pl2.xp, Tli.pl2.yp, 0);
+  for (const LIN& piece : LinePatternPieces(tipl, LIN{a, b}, c.Drafting.MstbTek)) {
+    MoveOrLineTo(false, List, piece.pl1.xp, piece.pl1.yp);
+    MoveOrLineTo(true, List, piece.pl2.xp, piece.pl2.yp);
+  }
+  // No end mark at an end the window cut off.
+  if (a == Tli.pl1)
+    DrawLineEnd(tipns, Tli, List, Tli.pl1.xp, Tli.pl1.yp, 0);
+  if (b == Tli.pl2)
+    DrawLineEnd(tipks, LIN{Tli.pl2, Tli.pl1}, List, Tli.pl2.xp, Tli.pl2.yp, 0);
 }
 
 void TLin::Draw()
@@ -277,18 +283,94 @@ TDraftElemView TLin::View() const
   return v;
 }
 
+namespace {
+
+bool LinAllowed(const TLinSpec& S)
+{
+  return InRange(S.Seg.pl1) && InRange(S.Seg.pl2) && std::isfinite(S.Thickness) &&
+         PntDistance(S.Seg.pl1, S.Seg.pl2) >= MinDraftLength;
+}
+
+bool OkrAllowed(const TOkrSpec& S)
+{
+  return InRange(S.Circle.pl1) && InRange(S.Circle.RO) && std::isfinite(S.Thickness) &&
+         S.Circle.RO >= MinDraftLength;
+}
+
+bool Finite(const Pnt& P)
+{
+  return std::isfinite(P.xp) && std::isfinite(P.yp);
+}
+
+bool Finite(const DUGA& D)
+{
+  return Finite(D.pl1) && Finite(D.pl2) && Finite(D.pl3);
+}
+
+TElement* AddDrawn(TOblBufer& Obl, std::unique_ptr<TElement> E)
+{
+  TElement* p = Obl.Add(std::move(E));
+  if (Drawing())
+    p->Draw();
+  return p;
+}
+
+template <class T>
+T& ElementAt(TOblBufer& Obl, int Index, const char* What)
+{
+  if (Index < 0 || Index >= Obl.Count())
+    throw EDraft2DError(std::string("no ") + What + " at index " + std::to_string(Index));
+  T* e = dynamic_cast<T*>(Obl.Items(Index));
+  if (!e)
+    throw EDraft2DError(std::string("the element at index ") + std::to_string(Index) + " is no " + What);
+  return *e;
+}
+
+// The thickness rule of new elements: only line type 8 keeps its own thickness, and
+// such a line has no end marks.
+void SetLineStyle(TElement& E, uint16_t LineType, uint16_t StartStyle, uint16_t EndStyle, double Thickness)
+{
+  E.tipl = LineType;
+  const bool thick = LineType == LineTypeThick;
+  E.tipns = thick ? 0 : StartStyle;
+  E.tipks = thick ? 0 : EndStyle;
+  E.tolst = thick ? Thickness : -1.0;
+}
+
+} // namespace
+
 bool AddLin(TOblBufer& Obl, const TLinSpec& S)
 {
-  if (!InRange(S.Seg.pl1) || !InRange(S.Seg.pl2) || !std::isfinite(S.Thickness))
-    return false;
-  if (PntDistance(S.Seg.pl1, S.Seg.pl2) < MinDraftLength)
+  if (!LinAllowed(S))
     return false;
   auto e = std::make_unique<TLin>(S.Color, Word(std::abs(S.LineType)), S.EndStyle, S.StartStyle, S.Thickness, S.Seg);
   e->Paz = S.LineType < 0;
-  TElement* p = Obl.Add(std::move(e));
-  if (Drawing())
-    p->Draw();
+  AddDrawn(Obl, std::move(e));
   return true;
+}
+
+bool InsertLin(TOblBufer& Obl, int Index, const TLinSpec& S)
+{
+  const uint16_t t = Word(S.LineType);
+  if (!LinAllowed(S))
+    return false;
+  Obl.Insert(Index, std::make_unique<TLin>(S.Color, t, S.EndStyle, S.StartStyle, S.Thickness, S.Seg));
+  return true;
+}
+
+void ReplaceLin(TOblBufer& Obl, int Index, const TLinSpec& S)
+{
+  TLin& l = ElementAt<TLin>(Obl, Index, "line");
+  const uint16_t t = Word(S.LineType);
+  l.Delete();
+  if (!Finite(S.Seg.pl1) || !Finite(S.Seg.pl2) || !std::isfinite(S.Thickness) ||
+      PntDistance(S.Seg.pl1, S.Seg.pl2) < MinDraftLength)
+    return;
+  l.Tli = S.Seg;
+  l.tc = LinMiddle(l.Tli);
+  SetLineStyle(l, t, S.StartStyle, S.EndStyle, S.Thickness);
+  if (Drawing())
+    l.Draw();
 }
 
 bool AddRectangle(TOblBufer& Obl, TPColor Color, int LineType, const Pnt& P1, const Pnt& P2)
@@ -413,13 +495,18 @@ TDraftElemView TOkr::View() const
 
 bool AddOkr(TOblBufer& Obl, const TOkrSpec& S)
 {
-  if (!InRange(S.Circle.pl1) || !InRange(S.Circle.RO) || !std::isfinite(S.Thickness))
+  if (!OkrAllowed(S))
     return false;
-  if (S.Circle.RO < MinDraftLength)
+  AddDrawn(Obl, std::make_unique<TOkr>(S.Color, Word(S.LineType), S.Thickness, S.Circle));
+  return true;
+}
+
+bool InsertOkr(TOblBufer& Obl, int Index, const TOkrSpec& S)
+{
+  const uint16_t t = Word(S.LineType);
+  if (!OkrAllowed(S))
     return false;
-  TElement* p = Obl.Add(std::make_unique<TOkr>(S.Color, Word(S.LineType), S.Thickness, S.Circle));
-  if (Drawing())
-    p->Draw();
+  Obl.Insert(Index, std::make_unique<TOkr>(S.Color, t, S.Thickness, S.Circle));
   return true;
 }
 
@@ -533,19 +620,52 @@ TDraftElemView TDug::View() const
   return v;
 }
 
+namespace {
+
+TOkrSpec ClosedArcCircle(const TDugSpec& S)
+{
+  return TOkrSpec{S.Color, S.LineType, OKR{S.Arc.pl3, PntDistance(S.Arc.pl3, S.Arc.pl1)}, S.Thickness};
+}
+
+} // namespace
+
 bool AddDug(TOblBufer& Obl, const TDugSpec& S)
 {
   const DUGA& d = S.Arc;
   if (!InRange(d.pl1) || !InRange(d.pl2) || !InRange(d.pl3) || !std::isfinite(S.Thickness))
     return false;
   if (PntEqual(d.pl1, d.pl2))
-    return AddOkr(Obl, TOkrSpec{S.Color, S.LineType, OKR{d.pl3, PntDistance(d.pl3, d.pl1)}, S.Thickness});
+    return AddOkr(Obl, ClosedArcCircle(S));
   if (PntDistance(d.pl1, d.pl2) < MinDraftLength)
     return false;
-  TElement* p = Obl.Add(std::make_unique<TDug>(S.Color, Word(S.LineType), S.StartStyle, S.EndStyle, S.Thickness, d));
-  if (Drawing())
-    p->Draw();
+  AddDrawn(Obl, std::make_unique<TDug>(S.Color, Word(S.LineType), S.StartStyle, S.EndStyle, S.Thickness, d));
   return true;
+}
+
+bool InsertDug(TOblBufer& Obl, int Index, const TDugSpec& S)
+{
+  const uint16_t t = Word(S.LineType);
+  // Far arcs are taken as they are, but a NaN or an infinity would poison the buffer.
+  if (!Finite(S.Arc) || !std::isfinite(S.Thickness))
+    return false;
+  if (PntEqual(S.Arc.pl1, S.Arc.pl2))
+    return InsertOkr(Obl, Index, ClosedArcCircle(S));
+  Obl.Insert(Index, std::make_unique<TDug>(S.Color, t, S.StartStyle, S.EndStyle, S.Thickness, S.Arc));
+  return true;
+}
+
+void ReplaceDug(TOblBufer& Obl, int Index, const TDugSpec& S)
+{
+  TDug& a = ElementAt<TDug>(Obl, Index, "arc");
+  const uint16_t t = Word(S.LineType);
+  a.Delete();
+  if (!Finite(S.Arc) || !std::isfinite(S.Thickness) || PntEqual(S.Arc.pl1, S.Arc.pl2))
+    return;
+  a.Tdu = S.Arc;
+  a.tc = DugaMiddle(a.Tdu);
+  SetLineStyle(a, t, S.StartStyle, S.EndStyle, S.Thickness);
+  if (Drawing())
+    a.Draw();
 }
 
 // ---- TText
@@ -693,10 +813,12 @@ void TText::Summet(bool gde, const LIN& l, bool ris)
   Tte.tk = PolarPnt(start, angle, TextRenderer().TextWidth(Placement()));
 }
 
-bool AddText(TOblBufer& Obl, const TTextSpec& S)
+namespace {
+
+std::unique_ptr<TText> MakeText(const TTextSpec& S)
 {
-  if (S.Text.empty() || !InRange(S.Start) || !std::isfinite(S.Angle))
-    return false;
+  if (!InRange(S.Start) || !std::isfinite(S.Angle))
+    return nullptr;
   StrTxtNew t;
   t.txt = S.Text;
   t.kolsim = static_cast<uint16_t>(std::min<size_t>(CharCount(S.Text), 0xFFFF));
@@ -711,8 +833,97 @@ bool AddText(TOblBufer& Obl, const TTextSpec& S)
   auto e = std::make_unique<TText>(S.Color, t);
   e->Tte.dlina = TextRenderer().TextWidth(e->Placement());
   e->Tte.tk = PolarPnt(t.tp, t.nakstr, e->Tte.dlina);
-  TElement* p = Obl.Add(std::move(e));
-  if (Drawing())
-    p->Draw();
+  return e;
+}
+
+// Byte length of the UTF-8 character that starts at S[I].
+size_t CharLength(const std::string& S, size_t I)
+{
+  size_t n = 1;
+  while (I + n < S.size() && (static_cast<unsigned char>(S[I + n]) & 0xC0) == 0x80)
+    ++n;
+  return n;
+}
+
+// Text with every occurrence of Find (compared without case, character by character)
+// replaced by By; Found tells whether there was one.
+std::string ReplaceNoCase(const std::string& Text, const std::string& Find, const std::string& By, bool& Found)
+{
+  Found = false;
+  const std::string want = LowerCaseUtf8(Find);
+  const size_t chars = CharCount(Find);
+  std::string out;
+  size_t i = 0;
+  while (i < Text.size()) {
+    size_t end = i;
+    size_t k = 0;
+    for (; k < chars && end < Text.size(); ++k)
+      end += CharLength(Text, end);
+    if (k == chars && LowerCaseUtf8(std::string_view(Text).substr(i, end - i)) == want) {
+      out += By;
+      i = end;
+      Found = true;
+      continue;
+    }
+    const size_t n = CharLength(Text, i);
+    out.append(Text, i, n);
+    i += n;
+  }
+  return out;
+}
+
+} // namespace
+
+bool AddText(TOblBufer& Obl, const TTextSpec& S)
+{
+  if (S.Text.empty())
+    return false;
+  std::unique_ptr<TText> e = MakeText(S);
+  if (!e)
+    return false;
+  AddDrawn(Obl, std::move(e));
+  return true;
+}
+
+bool InsertText(TOblBufer& Obl, int Index, const TTextSpec& S)
+{
+  std::unique_ptr<TText> e = MakeText(S);
+  if (!e)
+    return false;
+  Obl.Insert(Index, std::move(e));
+  if (TDraftModel* m = CurrentModel(); m && m->Hooks.Repaint2D)
+    m->Hooks.Repaint2D();
+  return true;
+}
+
+bool TText::ReplaceText(TReplaceTextData& Data, bool Replace)
+{
+  if (!(Data.ReplacedObjects & (1u << unsigned(TReplacedObject::roText))) || Data.FindText.empty())
+    return false;
+  bool found = false;
+  const std::string changed = ReplaceNoCase(Tte.txt, Data.FindText, Data.ReplaceText, found);
+  if (!found)
+    return false;
+  Data.AddResult(Tte.txt, changed);
+  if (!Replace)
+    return false;
+  TOblBufer* obl = AdresObl;
+  if (!obl || obl->IndexOf(this) < 0)
+    throw EDraft2DError("the text to replace belongs to no buffer");
+  const int index = obl->IndexOf(this);
+  const TTextSpec spec{ColorEl, Tte.FontName, changed, Tte.tp, 0, Tte.gde_tp, Tte.sug, Tte.hsim, Tte.nakstr, Tte.Italic};
+  auto* undo = static_cast<TOtkat*>(Data.Undo);
+  if (undo) {
+    ++undo->CountOtkat;
+    undo->Open();
+  }
+  // The buffer hands this element to the open step, or frees it: from here on only the
+  // copies above are used.
+  std::unique_ptr<TElement> removed = obl->Delete(index);
+  InsertText(*obl, index, spec);
+  if (undo) {
+    undo->SetAdres(index, index, obl);
+    undo->AddCount();
+  }
   return true;
 }

@@ -45,6 +45,11 @@ public:
   void Sdwig(double dx, double dy) override;
   void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
   void Summet(bool gde, const LIN& l, bool ris) override;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void EditPnt(bool gde, const Pnt& p1, const Pnt& p2) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
   TDraftElemView View() const override;
 
 private:
@@ -69,6 +74,10 @@ public:
   void Sdwig(double dx, double dy) override;
   void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
   void Summet(bool gde, const LIN& l, bool ris) override;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
   TDraftElemView View() const override;
 };
 
@@ -87,6 +96,11 @@ public:
   void Sdwig(double dx, double dy) override;
   void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
   void Summet(bool gde, const LIN& l, bool ris) override;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void EditPnt(bool gde, const Pnt& p1, const Pnt& p2) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
   TDraftElemView View() const override;
 };
 
@@ -111,6 +125,14 @@ public:
   void Sdwig(double dx, double dy) override;
   void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
   void Summet(bool gde, const LIN& l, bool ris) override;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
+  // Case-insensitive: every occurrence of Data.FindText becomes Data.ReplaceText; with
+  // Replace the element is swapped for a new text at its index, one undo step each.
+  // The element may be freed by then: nothing of it is used after the swap.
+  bool ReplaceText(TReplaceTextData& Data, bool Replace) override;
   const StrTxtNew* TextLine() const override { return &Tte; }
 
 private:
@@ -165,6 +187,24 @@ bool AddOkr(TOblBufer& Obl, const TOkrSpec& S);
 // An arc whose ends coincide becomes a circle through its first end.
 bool AddDug(TOblBufer& Obl, const TDugSpec& S);
 bool AddText(TOblBufer& Obl, const TTextSpec& S);
+
+// The same elements inserted at Index (the buffer draws them unless NotDraw is set).
+// A negative line type is a range error here: no groove lines.
+bool InsertLin(TOblBufer& Obl, int Index, const TLinSpec& S);
+bool InsertOkr(TOblBufer& Obl, int Index, const TOkrSpec& S);
+// A closed arc becomes a circle through InsertOkr; otherwise the arc is inserted
+// without the range and length checks of AddDug (non-finite values are still refused).
+bool InsertDug(TOblBufer& Obl, int Index, const TDugSpec& S);
+// As AddText, an empty text included; the current 2D window is repainted afterwards.
+bool InsertText(TOblBufer& Obl, int Index, const TTextSpec& S);
+
+// The line or arc at Index is erased and given new geometry, line type, styles and
+// thickness, then drawn. Degenerate or non-finite geometry stops after the erase: the
+// element keeps its data and stays erased until the next redraw. Colour and the
+// groove flag of the spec are not used. Raises EDraft2DError when Index holds no
+// element of that class.
+void ReplaceLin(TOblBufer& Obl, int Index, const TLinSpec& S);
+void ReplaceDug(TOblBufer& Obl, int Index, const TDugSpec& S);
 
 // The buffer new elements of transforms and stretches go to; raises EDraft2DError
 // when none is set.

@@ -39,6 +39,8 @@ struct TDraftHooks {
   std::function<void(TOblBufer&)> RenumberFastenersInList;
   // Text heights of a list from an old scale to the current one.
   std::function<void(TOblBufer&, bool OnlyStructures, double OldScale)> RescaleTextsInList;
+  // The current 2D window repaints itself.
+  std::function<void()> Repaint2D;
   // The main form updates its content after the current view changed.
   std::function<void()> UpdateContent;
   // The running panel number that a document keeps with it.

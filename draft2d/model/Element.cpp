@@ -155,11 +155,6 @@ void TStructurs::Sdwig(double dx, double dy)
   Structur->Sdwig(dx, dy);
 }
 
-void TStructurs::Gabarit(Pnt& p1, Pnt& p2)
-{
-  Structur->GabaritM(p1, p2);
-}
-
 void TStructurs::DaiPnt(double m)
 {
   for (int i = 0; i < Structur->Count(); ++i) {

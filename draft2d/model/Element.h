@@ -144,6 +144,20 @@ public:
   void Gabarit(Pnt& p1, Pnt& p2) override;
   void DaiPnt(double m) override;
   bool ReplaceText(TReplaceTextData& Data, bool Replace) override;
+  // The changing operations never edit a structure in place: they build a changed
+  // copy whose inner elements recreate themselves in it through OblWrite
+  // (elements/Structures.cpp).
+  void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
+  void Summet(bool gde, const LIN& l, bool ris) override;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
+  // The inner records; an empty inner list writes the empty record. The structure
+  // class writes its own record before.
+  void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
+  // The count field of the structure's own record: the records its inner list writes.
+  int32_t InnerRecordCount() const;
   TOblBufer* Inner() const override { return Structur.get(); }
   TDraftElemView View() const override;
 

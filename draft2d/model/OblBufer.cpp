@@ -369,8 +369,9 @@ void TOblBufer::MoveElements(double OffsetX, double OffsetY, bool WithMstb)
 bool TOblBufer::ReplaceText(TReplaceTextData& Data, bool Replace)
 {
   bool any = false;
-  for (const auto& e : FItems)
-    any = e->ReplaceText(Data, Replace) || any;
+  // A replaced text swaps itself for a new one at its index: walk by index.
+  for (size_t i = 0; i < FItems.size(); ++i)
+    any = FItems[i]->ReplaceText(Data, Replace) || any;
   return any;
 }
 
