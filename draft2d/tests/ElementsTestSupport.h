@@ -32,12 +32,13 @@ public:
 class TLineCountingCanvas : public IDraftCanvas {
 public:
   int Lines = 0;
+  int Ellipses = 0;
   int Width() const override { return 800; }
   int Height() const override { return 600; }
   void SetPen(TColor, TPenMode, int, TPenStyle) override {}
   void MoveTo(int, int) override {}
   void LineTo(int, int) override { ++Lines; }
-  void Ellipse(int, int, int, int) override {}
+  void Ellipse(int, int, int, int) override { ++Ellipses; }
   void Polygon(const std::vector<TCanvasPoint>&, bool) override {}
   void TextOut(int, int, const std::string&) override {}
   void Fill(TColor) override {}
