@@ -6,6 +6,10 @@
 
 namespace {
 
+// More repetitions than this on one segment draw it solid: a far-reaching line at a
+// large scale would otherwise make millions of pieces.
+constexpr long MaxRepetitions = 100000;
+
 // Halves to even, as the pattern tables were fitted.
 long RoundEven(double V)
 {
@@ -97,6 +101,10 @@ void Fitted(int T, const LIN& L, double Lmm, double Unit, std::vector<LIN>& Out)
     }
     gaps = {2, 0.5, 2, 0.5, 2};
   }
+  if (n > MaxRepetitions) {
+    n = 0;
+    u = Lmm;
+  }
   TWalk w(L, Unit, Out);
   for (long k = 0; k < n; ++k) {
     w.Dash(u);
@@ -112,7 +120,7 @@ void Fitted(int T, const LIN& L, double Lmm, double Unit, std::vector<LIN>& Out)
 void Wave(const LIN& L, double Lmm, double Unit, std::vector<LIN>& Out)
 {
   const double W = Lmm > 15 ? Lmm / double(Trunc(Lmm / 15)) : 15;
-  const long N = std::max(8L, Trunc(std::min(Lmm, 1e6)));
+  const long N = std::max(8L, Trunc(std::min(Lmm, double(MaxRepetitions))));
   const double len = Lmm * Unit;
   const Pnt d{(L.pl2.xp - L.pl1.xp) / len, (L.pl2.yp - L.pl1.yp) / len};
   const Pnt left{-d.yp, d.xp};

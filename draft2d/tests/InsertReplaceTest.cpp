@@ -227,6 +227,7 @@ TEST_F(InsertReplace, DrawToOblAddsTheDashesOfTheLineType)
       {"solid", 1, 30, 1, {{0, 30}}, 1},
       {"zig-zag", 9, 20, 1, {}, 5},
       {"wave of 20 mm in 20 steps", 6, 20, 1, {}, 20},
+      {"too many dashes for one line: solid", 3, 1e9, 1, {{0, 1e9}}, 1},
   };
   for (const TPatternCase& c : cases) {
     FContext.Drafting.MstbTek = c.Scale;
