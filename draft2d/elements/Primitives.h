@@ -200,9 +200,9 @@ bool InsertText(TOblBufer& Obl, int Index, const TTextSpec& S);
 
 // The line or arc at Index is erased and given new geometry, line type, styles and
 // thickness, then drawn. Degenerate or non-finite geometry stops after the erase: the
-// element keeps its data and stays erased until the next redraw. Colour and the
-// groove flag of the spec are not used. Raises EDraft2DError when Index holds no
-// element of that class.
+// element keeps its data and stays erased until the next redraw. The element keeps
+// its colour (S.Color is not used). Raises EDraft2DError when Index holds no element
+// of that class.
 void ReplaceLin(TOblBufer& Obl, int Index, const TLinSpec& S);
 void ReplaceDug(TOblBufer& Obl, int Index, const TDugSpec& S);
 
