@@ -75,24 +75,16 @@ TGLRenderer::TGLRenderer(const TGLEntryPoints* GL, TGLTextureCache* Textures) : 
 
 TGLRenderer::~TGLRenderer() = default;
 
-void TGLRenderer::SetBackgroundColors(TGLBackgroundMode Mode, TColor Color, TColor TopColor)
-{
-  FBackMode = Mode;
-  FBackColor = Color;
-  FBackTopColor = TopColor;
-}
-
 void TGLRenderer::BeforeDraw(TViewport3D* Viewport)
 {
   TRenderer::BeforeDraw(Viewport);
   FActiveTexture = 0;
   for (int i = 0; i < FTextures->Count(); ++i)
     FTextures->Textures(i)->TempUseFlag = false;
-  if (FForceGreyLinesColor) {
-    // A gradient of one colour is a fill.
-    const bool plain = FBackMode == bmInterpolateColor && FBackColor == FBackTopColor;
-    FLinesColor = GreyLinesColorOnBackground(plain ? bmFillColor : FBackMode, FBackColor, FBackTopColor);
-  }
+  if (FForceGreyLinesColor)
+    FLinesColor = FBackground ? GreyLinesColorOnBackground(FBackground->ModeInEffect(), FBackground->Color(),
+                                                           FBackground->TopColor())
+                              : GreyLinesColorOnBackground(bmFillColor, 0xFFFFFF, 0xFFFFFF);
 }
 
 void TGLRenderer::AfterDraw()

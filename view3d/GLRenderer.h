@@ -6,6 +6,7 @@
 
 #include "geometry/Draw2D.h"
 #include "kernel3d/Renderer.h"
+#include "view3d/GLBackground.h"
 #include "view3d/GLEntryPoints.h"
 #include "view3d/GLTexture.h"
 
@@ -14,8 +15,6 @@
 
 class TLightSource;
 class TLightSourceList;
-
-enum TGLBackgroundMode : uint8_t { bmFillColor, bmInterpolateColor, bmPicture };
 
 // The lines colour that stands out on a background: a light fill darkened by a quarter,
 // a dark fill inverted, a gradient's midpoint darkened by a quarter, silver on a picture.
@@ -31,8 +30,11 @@ public:
   // answers false when there is no window to paint.
   std::function<void()> OnInvalidate;
   std::function<bool()> OnPaintNow;
-  // The background the force-grey lines colour is taken from.
-  void SetBackgroundColors(TGLBackgroundMode Mode, TColor Color, TColor TopColor);
+  // The background of the window (it must outlive the renderer or be set back to null):
+  // the force-grey lines colour stands out on it. Without one a white fill is assumed.
+  void SetBackground(const TGLBackground* Value) { FBackground = Value; }
+  const TGLBackground* Background() const { return FBackground; }
+  const TGLEntryPoints* GL() const { return FGL; }
 
   void BeforeDraw(TViewport3D* Viewport) override;
   void AfterDraw() override;
@@ -114,6 +116,5 @@ private:
   bool FAddToBoundary = false;
   bool FFontLoaded = false;
   bool FGL_Texture = false;
-  TGLBackgroundMode FBackMode = bmFillColor;
-  TColor FBackColor = 0xFFFFFF, FBackTopColor = 0xFFFFFF;
+  const TGLBackground* FBackground = nullptr;
 };
