@@ -50,6 +50,7 @@ void TRenderer::BeforeDraw(TViewport3D* Viewport)
 {
   if (Viewport && Viewport->Camera()) {
     TCamera3D* camera = Viewport->Camera();
+    FCamera = camera;
     SetFrameView(camera->ModelViewMatrix(), camera->ProjectionMatrix(), camera->TransformMatrix(),
                  camera->ViewPosition(), camera->ViewDirection());
     FDrawMode = Viewport->DrawMode();

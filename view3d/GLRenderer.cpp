@@ -3,6 +3,7 @@
 #include "geometry/FastList.h"
 #include "kernel3d/ColorConvert.h"
 #include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
 #include "kernel3d/Font3D.h"
 #include "kernel3d/LightSource.h"
 #include "kernel3d/Material.h"
@@ -71,15 +72,43 @@ TColor GreyLinesColorOnBackground(TGLBackgroundMode Mode, TColor Color, TColor T
   return 0xC0C0C0;
 }
 
-TGLRenderer::TGLRenderer(const TGLEntryPoints* GL, TGLTextureCache* Textures) : FGL(GL), FTextures(Textures) {}
-
-TGLRenderer::~TGLRenderer() = default;
-
-void TGLRenderer::SetBackgroundColors(TGLBackgroundMode Mode, TColor Color, TColor TopColor)
+TGLRenderer::TGLRenderer(const TGLEntryPoints* GL, TGLTextureCache* Textures)
+    : FGL(GL), FTextures(Textures), FBD(std::make_unique<TBoundaryContoursCache>())
 {
-  FBackMode = Mode;
-  FBackColor = Color;
-  FBackTopColor = TopColor;
+}
+
+TGLRenderer::~TGLRenderer()
+{
+  FFlashBody.reset();
+  FModelCache.reset();
+}
+
+void TGLRenderer::SetUseVBO(bool Value)
+{
+  FUseVBO = Value;
+  if (!Value)
+    FModelCache.reset();
+}
+
+void TGLRenderer::DrawModel()
+{
+  if (FModelCache && (FMode == rmLines || FMode == rmFill)) {
+    // The meshes' own drawing calls do nothing meanwhile.
+    FVBODrawing = true;
+    try {
+      if (FMode == rmLines)
+        FModelCache->DrawLines();
+      else
+        FModelCache->DrawTriangles(this);
+    } catch (...) {
+      FVBODrawing = false;
+      throw;
+    }
+    FVBODrawing = false;
+    return;
+  }
+  if (!FVBODrawing)
+    TRenderer::DrawModel();
 }
 
 void TGLRenderer::BeforeDraw(TViewport3D* Viewport)
@@ -88,11 +117,15 @@ void TGLRenderer::BeforeDraw(TViewport3D* Viewport)
   FActiveTexture = 0;
   for (int i = 0; i < FTextures->Count(); ++i)
     FTextures->Textures(i)->TempUseFlag = false;
-  if (FForceGreyLinesColor) {
-    // A gradient of one colour is a fill.
-    const bool plain = FBackMode == bmInterpolateColor && FBackColor == FBackTopColor;
-    FLinesColor = GreyLinesColorOnBackground(plain ? bmFillColor : FBackMode, FBackColor, FBackTopColor);
-  }
+  // The window draws its background before this; its picture is used in this paint too,
+  // or it would leave video memory after every paint and be read from its file again.
+  if (FBackground && FBackground->ModeInEffect() == bmPicture)
+    if (auto* adapter = dynamic_cast<TGLTextureAdapter*>(FBackground->Mt()->TextureObject()))
+      adapter->Texture()->TempUseFlag = true;
+  if (FForceGreyLinesColor)
+    FLinesColor = FBackground ? GreyLinesColorOnBackground(FBackground->ModeInEffect(), FBackground->Color(),
+                                                           FBackground->TopColor())
+                              : GreyLinesColorOnBackground(bmFillColor, 0xFFFFFF, 0xFFFFFF);
 }
 
 void TGLRenderer::AfterDraw()
@@ -159,7 +192,7 @@ std::unique_ptr<TCustomTexture> TGLRenderer::AddTexture(TBitmap* Bitmap, bool Ti
 
 void TGLRenderer::DrawLines(TVectorList* Lines)
 {
-  if (!FRendering)
+  if (!FRendering || FVBODrawing)
     return;
   FGL->glBegin(GL_LINES);
   for (int i = 0; i + 1 < Lines->Count(); i += 2) {
@@ -172,7 +205,7 @@ void TGLRenderer::DrawLines(TVectorList* Lines)
 
 void TGLRenderer::DrawLines(TVector2fList* Lines)
 {
-  if (!FRendering)
+  if (!FRendering || FVBODrawing)
     return;
   FGL->glBegin(GL_LINES);
   for (int i = 0; i + 1 < Lines->Count(); i += 2) {
@@ -206,7 +239,7 @@ void EmitTriangles(const TGLEntryPoints& GL, const TTriangleList* List)
 
 void TGLRenderer::DrawTriangles(TTriangleList* Triangles)
 {
-  if (!FRendering)
+  if (!FRendering || FVBODrawing)
     return;
   EmitTriangles(*FGL, Triangles);
 }
@@ -219,7 +252,7 @@ void TGLRenderer::AddToBoundary(TTriangleList* List)
 
 void TGLRenderer::DrawMesh(TTriMesh* Mesh)
 {
-  if (!FRendering)
+  if (!FRendering || FVBODrawing)
     return;
   if (FMode == rmLines) {
     Mesh->DrawBoundary(this);
@@ -532,7 +565,11 @@ void TGLRenderer::SetDefaultOptions()
   FGL_Texture = FGL->glIsEnabled(GL_TEXTURE_2D) != GL_FALSE;
 }
 
-void TGLRenderer::RCDeleting() { FTextures->UnloadTextures(); }
+void TGLRenderer::RCDeleting()
+{
+  FTextures->UnloadTextures();
+  FModelCache.reset();
+}
 
 namespace {
 
@@ -554,21 +591,22 @@ void Switch(const TGLEntryPoints& GL, GLenum Cap, bool On)
 
 }  // namespace
 
-void TGLRenderer::PassShadeC()
+void TGLRenderer::PassShadeC(bool DepthTestOff)
 {
-  FGL->glDisable(GL_DEPTH_TEST);
+  if (DepthTestOff)
+    FGL->glDisable(GL_DEPTH_TEST);
   if (FDS)
     SetColor(FDS->SelectionLinesColor());
   FMode = rmLines;
   DrawSelection();
+  DrawSelectedMaterialEdges();
   if (FDS)
     SetColor(FDS->HighlightedColor());
   DrawHighlights();
 }
 
-// The visible edges over the depth the first pass left, in the lines colour, then the
-// shading pass.
-void TGLRenderer::PassVisibleLines()
+// The visible edges over the depth the first pass left, in the lines colour.
+void TGLRenderer::PassVisibleB()
 {
   const TGLEntryPoints& gl = *FGL;
   EnableTexturing(false);
@@ -580,7 +618,6 @@ void TGLRenderer::PassVisibleLines()
   FMode = rmLines;
   DrawModel();
   DrawTempObjects();
-  PassShadeC();
 }
 
 void TGLRenderer::PassVisibleA(bool Collect)
@@ -602,7 +639,7 @@ void TGLRenderer::PassVisibleA(bool Collect)
   FGL->glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void TGLRenderer::DrawScene(bool Boundary)
+void TGLRenderer::DrawScene(bool Boundary, bool DrawAxes, double AxesOffset)
 {
   const TDraw2DScope draw2D(this);
   FRendering = true;
@@ -613,6 +650,16 @@ void TGLRenderer::DrawScene(bool Boundary)
   if (FForceGreyLinesColor && (mode == dmVisibleLine || mode == dmVisibleAndHideLine))
     mode = dmLines;
   const TGLEntryPoints& gl = *FGL;
+  if (FUseVBO && FDS) {
+    // A new cache is filled at once; afterwards it follows the model's changes.
+    const bool created = !FModelCache;
+    if (created)
+      FModelCache = std::make_unique<TGLDataCache>(this);
+    if (created || FModelChanged) {
+      FModelCache->Update(FDS->Model());
+      FModelChanged = false;
+    }
+  }
   try {
     switch (mode) {
     case dmShade:
@@ -635,7 +682,7 @@ void TGLRenderer::DrawScene(bool Boundary)
       FMode = rmLinesFill;
       DrawModel();
       DrawTempObjects();
-      PassShadeC();
+      PassShadeC(true);
       break;
     case dmLines:
       Switch(gl, GL_DEPTH_TEST, false);
@@ -650,17 +697,21 @@ void TGLRenderer::DrawScene(bool Boundary)
       FAddToBoundary = Boundary;
       DrawTempObjects();
       DrawModel();
+      if (DrawAxes)
+        DrawAxesForHoles(AxesOffset);
       FAddToBoundary = false;
-      if (FDS)
-        SetColor(FDS->SelectionLinesColor());
-      DrawSelection();
-      if (FDS)
-        SetColor(FDS->HighlightedColor());
-      DrawHighlights();
+      if (Boundary)
+        DrawBoundariesStencil(ColorNotSet, false);
+      PassShadeC(false);
       break;
     case dmVisibleLine:
       PassVisibleA(Boundary);
-      PassVisibleLines();
+      PassVisibleB();
+      if (DrawAxes)
+        DrawAxesForHoles(AxesOffset);
+      if (Boundary)
+        DrawBoundariesStencil(ColorNotSet, true);
+      PassShadeC(true);
       break;
     case dmVisibleAndHideLine: {
       Switch(gl, GL_DEPTH_TEST, false);
@@ -686,11 +737,26 @@ void TGLRenderer::DrawScene(bool Boundary)
       }
       FForceGreyLinesColor = savedGrey;
       FAddToBoundary = false;
+      // In the grey colour just set.
+      if (Boundary)
+        DrawBoundariesStencil(FDS ? FDS->GreyLinesColor() : FLinesColor, false);
       DrawTempObjects();
       if (FDS)
         SetLineWidth(FDS->LinesWidth());
       PassVisibleA(false);
-      PassVisibleLines();
+      // The edges, then the outlines of the bodies met in the grey pass.
+      EnableTexturing(false);
+      Switch(gl, GL_BLEND, true);
+      gl.glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+      SetColorMask(gl, cmAll);
+      Switch(gl, GL_CULL_FACE, false);
+      SetColor(FLinesColor);
+      FMode = rmLines;
+      DrawModel();
+      if (Boundary)
+        DrawBoundariesStencil(ColorNotSet, true);
+      DrawTempObjects();
+      PassShadeC(true);
       break;
     }
     case dmShadeAndLines:
@@ -717,7 +783,7 @@ void TGLRenderer::DrawScene(bool Boundary)
       FMode = rmLines;
       DrawModel();
       DrawTempObjects();
-      PassShadeC();
+      PassShadeC(true);
       break;
     }
   } catch (...) {
