@@ -227,6 +227,12 @@ void TFastener::DropHoleEdges()
   FHoleEdgeStart = -1;
 }
 
+void TFastener::ResetBindings()
+{
+  ClearBindings();
+  FHoleEdgeStart = -1;
+}
+
 void TFastener::BuildHoleEdges()
 {
   // The edges of the previous build are dropped by their place, so the ordinary edges
