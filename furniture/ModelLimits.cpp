@@ -119,10 +119,11 @@ void TModelLimits::TakePanel(TObject3D* Panel)
 {
   Panel->Build();
   auto* body = static_cast<TTriMesh*>(Panel);
-  for (int i = 0; i < body->TriListsCount(); ++i) {
-    TTriangleList* list = AddTriList(body->GetTriList(i), true);
-    list->SetMaterial(Material());
-  }
+  // One list per panel, in the panel's global placement.
+  TTriangleList* list = AddTriList(Material());
+  const TMatrix4 placement = body->GlobalMatrix();
+  for (int i = 0; i < body->TriListsCount(); ++i)
+    list->AddTriangles(*body->GetTriList(i), placement);
   AddBindings(Panel, true);
 }
 
