@@ -8,6 +8,7 @@
 #include "kernel3d/Material.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/RayInfo.h"
+#include "kernel3d/Renderer.h"
 #include "persistence/XBSDoc.h"
 #include "persistence/XBSNode.h"
 
@@ -289,4 +290,94 @@ TEST(ModelLimits, OnlyRaysTaggedOneHitIt)
     l->RayIntersect(&ray);
     EXPECT_EQ(ray.Intersected(), tag == 1);
   }
+}
+
+namespace {
+
+// Counts what the limits hand to the renderer.
+class TCountingRenderer : public TNullRenderer {
+public:
+  explicit TCountingRenderer(bool Rendering) { SetRendering(Rendering); }
+  void DrawTriangles(TTriangleList*) override { ++Triangles; }
+  void DrawMesh(TTriMesh*) override { ++Meshes; }
+  void DrawLines(TVectorList*) override { ++Lines; }
+  void SetColor(TColor Color, double Transparency) override
+  {
+    LastColor = Color;
+    LastTransparency = Transparency;
+  }
+  void SetLineWidth(double Value) override
+  {
+    Widths.push_back(Value);
+    TNullRenderer::SetLineWidth(Value);
+  }
+  int Triangles = 0, Meshes = 0, Lines = 0;
+  TColor LastColor = 0;
+  double LastTransparency = 0;
+  std::vector<double> Widths;
+};
+
+} // namespace
+
+TEST(ModelLimits, DrawsSeeThroughFillAndItsOwnLineWidth)
+{
+  TDesigner3D DS;
+  auto l = TObject3D::Create<TModelLimits>(&DS);
+  l->SetDatumMode(fdmFaceEdge);
+  l->SetLineWidth(3);
+  l->Build();
+
+  TCountingRenderer fill(true);
+  fill.SetMode(rmFill);
+  l->Draw(&fill);
+  EXPECT_EQ(fill.Triangles, l->TriListsCount());
+  EXPECT_EQ(fill.LastColor, 0x00FF00);
+  EXPECT_DOUBLE_EQ(fill.LastTransparency, 0.75);
+
+  TCountingRenderer lines(true);
+  lines.SetMode(rmLines);
+  l->Draw(&lines);
+  EXPECT_EQ(lines.Meshes, 1);
+  EXPECT_EQ(lines.Triangles, 0);
+  EXPECT_EQ(lines.Widths, (std::vector<double>{3, 1}));
+
+  TCountingRenderer both(true);
+  both.SetMode(rmLinesFill);
+  l->Draw(&both);
+  TCountingRenderer idle(false);
+  l->Draw(&idle);
+  TCountingRenderer visibleLines(true);
+  visibleLines.SetMode(rmFill);
+  visibleLines.SetDrawMode(dmVisibleLine);
+  l->Draw(&visibleLines);
+  for (const TCountingRenderer* r : {&both, &idle, &visibleLines})
+    EXPECT_EQ(r->Triangles + r->Meshes, 0);
+
+  // Hidden limits are drawn only when picked or forced.
+  DS.SetDrawLimits(false);
+  TCountingRenderer hidden(true);
+  l->Draw(&hidden);
+  EXPECT_EQ(hidden.Triangles, 0);
+  l->SetForceDraw(true);
+  l->Draw(&hidden);
+  EXPECT_EQ(hidden.Triangles, l->TriListsCount());
+  l->SetForceDraw(false);
+  TCountingRenderer forcedVisibleLines(true);
+  forcedVisibleLines.SetDrawMode(dmVisibleLine);
+  l->SetForceDraw(true);
+  l->Draw(&forcedVisibleLines);
+  EXPECT_EQ(forcedVisibleLines.Triangles, l->TriListsCount());
+}
+
+TEST(ModelLimits, DrawnFirstInLinesModeLastOtherwise)
+{
+  TDesigner3D DS;
+  auto l = TObject3D::Create<TModelLimits>(&DS);
+  l->Build();
+  DS.SetDrawMode(dmLines);
+  l->PrepareView(IdentityMatrix);
+  EXPECT_DOUBLE_EQ(l->ZOrder(), -1e25);
+  DS.SetDrawMode(dmShade);
+  l->PrepareView(IdentityMatrix);
+  EXPECT_DOUBLE_EQ(l->ZOrder(), 1e25);
 }

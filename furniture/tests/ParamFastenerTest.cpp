@@ -1,6 +1,7 @@
 // Parametric fasteners in general: the factory by kind and by stored "Class", the
 // registration of kinds defined elsewhere, copies and equality, the stored forms
 // (XBS and XML), the data every fitting gets, and the making of a fitting.
+#include "furniture/ParamFastGroup.h"
 #include "furniture/ParamFastener.h"
 #include "furniture/ParamFastenerKinds.h"
 #include "furniture/ParamHinges.h"
@@ -341,4 +342,143 @@ TEST(ParamFastener, LimitsSizeOfTheBaseIsFiftyEverySide)
   dbl.A = 32;
   dbl.SetLimitsSize(limits.get());
   EXPECT_TRUE(VectorsEqual(limits->LimitSize(), {52, 50, 50}));
+}
+
+namespace {
+
+// A kind whose drilling fails half way.
+class TFailingKind : public TParamFastener {
+  KD_PERSISTENT(TFailingKind, TParamFastener);
+
+public:
+  TFailingKind() : TParamFastener(pftHole, fdmFace) {}
+  void Build(TFastener* Fast) override
+  {
+    TParamFastener::Build(Fast);
+    AddHole({0, 0, -1}, hdmBlind, 0, 0, 0, 5, 5);
+    throw E3DError("drilling failed");
+  }
+  bool Making() const { return FFast || FBodyList; }
+};
+
+} // namespace
+
+TEST(ParamFastener, FailureInTheMakingPropagatesAndLeavesNoState)
+{
+  TDesigner3D DS;
+  TFailingKind k;
+  EXPECT_THROW(k.MakeFastener(&DS), E3DError);
+  EXPECT_FALSE(k.Making());
+}
+
+TEST(ParamFastGroup, NewDefinitionsTakeTheKindAndTheGroupName)
+{
+  TParamFastGroup g(pftScrew);
+  g.SetName("Euro screws");
+  TParamFastener* s = g.AddNew();
+  EXPECT_NE(dynamic_cast<TScrewFastener*>(s), nullptr);
+  EXPECT_EQ(s->Path(), "Euro screws");
+  g.SetFastType(pftScrew);
+  EXPECT_EQ(g.Count(), 1);
+  g.SetFastType(pftPin);
+  EXPECT_EQ(g.Count(), 0);
+  TParamFastGroup none;
+  ExpectInvalidType([&] { none.AddNew(); });
+  TParamFastGroup box(pftBox);
+  ExpectInvalidType([&] { box.AddNew(); });
+}
+
+TEST(ParamFastGroup, StoredFormsRoundTrip)
+{
+  TParamFastGroup g(pftBlindHole);
+  g.SetName("Holes");
+  g.SetSelectedIndex(1);
+  static_cast<THoleFastener*>(g.AddNew())->d = 5;
+  auto* second = static_cast<THoleFastener*>(g.AddNew());
+  second->d = 8;
+  second->SetPath("Elsewhere");
+  TXBSDoc doc;
+  g.SaveTo(&doc);
+  ASSERT_EQ(doc.Count(), 4);
+  EXPECT_EQ(doc.GetNode(0)->GetName(), "Class");
+  EXPECT_EQ(doc.GetNode(1)->GetName(), "Name");
+  EXPECT_EQ(doc.GetNode(2)->GetName(), "Fastener");
+  TParamFastGroup back;
+  back.LoadFrom(&doc);
+  EXPECT_EQ(back.FastType(), pftBlindHole);
+  EXPECT_EQ(back.Name(), "Holes");
+  ASSERT_EQ(back.Count(), 2);
+  EXPECT_NE(dynamic_cast<TBlindHoleFastener*>(back[1]), nullptr);
+  EXPECT_EQ(back[0]->Path(), "Holes");
+  EXPECT_EQ(back[1]->Path(), "Elsewhere");
+  EXPECT_TRUE(TParamFastener::FastenerEqual(*back[1], *second));
+
+  TParamFastGroup copy;
+  copy.Assign(g);
+  EXPECT_EQ(copy.SelectedIndex(), 1);
+  EXPECT_EQ(copy.Count(), 2);
+
+  pugi::xml_document xml;
+  pugi::xml_node node = xml.append_child("Group");
+  g.SaveToXML(node);
+  EXPECT_EQ(node.attribute("Class").as_int(), pftBlindHole);
+  EXPECT_STREQ(node.child_value("Name"), "Holes");
+  EXPECT_FALSE(node.child("Fastener").attribute("Class"));
+  TParamFastGroup fromXml;
+  fromXml.LoadFromXML(node);
+  EXPECT_EQ(fromXml.Name(), "Holes");
+  ASSERT_EQ(fromXml.Count(), 2);
+  EXPECT_DOUBLE_EQ(static_cast<THoleFastener*>(fromXml[1])->d, 8);
+
+  // Older files carry the name as an attribute.
+  pugi::xml_document old;
+  pugi::xml_node o = old.append_child("Group");
+  o.append_attribute("Class").set_value(static_cast<int>(pftPin));
+  o.append_attribute("Name").set_value("Pins");
+  o.append_child("Fastener").append_child("d").text().set("8");
+  TParamFastGroup fromOld;
+  fromOld.LoadFromXML(o);
+  EXPECT_EQ(fromOld.Name(), "Pins");
+  ASSERT_EQ(fromOld.Count(), 1);
+  EXPECT_DOUBLE_EQ(static_cast<TPinFastener*>(fromOld[0])->d, 8);
+}
+
+TEST(ParamFastGroup, DefinitionsOfAKindOutsideTheTableRaise)
+{
+  for (int32_t type : {0, 14, 77}) {
+    SCOPED_TRACE(type);
+    TXBSDoc doc;
+    doc.WriteInteger("Class", type);
+    doc.NodeNew("Fastener")->WriteFloat("d", 5);
+    TParamFastGroup g;
+    ExpectInvalidType([&] { g.LoadFrom(&doc); });
+  }
+  TXBSDoc emptyBox;
+  emptyBox.WriteInteger("Class", pftBox);
+  TParamFastGroup g;
+  g.LoadFrom(&emptyBox);
+  EXPECT_EQ(g.FastType(), pftBox);
+  EXPECT_EQ(g.Count(), 0);
+}
+
+TEST(ParamFastGroup, DuplicatesAndMerging)
+{
+  TParamFastGroup a(pftPin), b(pftPin);
+  auto* p1 = static_cast<TPinFastener*>(a.AddNew());
+  p1->d = 8;
+  auto* same = static_cast<TPinFastener*>(b.AddNew());
+  same->d = 8;
+  same->SetThickness1(16); // not stored: still a duplicate
+  auto* other = static_cast<TPinFastener*>(b.AddNew());
+  other->d = 10;
+  EXPECT_TRUE(a.FindDuplicate(*same));
+  EXPECT_FALSE(a.FindDuplicate(*other));
+  a.Merge(b);
+  ASSERT_EQ(a.Count(), 2);
+  EXPECT_DOUBLE_EQ(static_cast<TPinFastener*>(a[1])->d, 10);
+  EXPECT_NE(a[1], other);
+  TXBSDoc doc;
+  b.SaveTo(&doc);
+  a.Merge(&doc);
+  EXPECT_EQ(a.Count(), 2);
 }
