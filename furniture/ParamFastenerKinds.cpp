@@ -11,7 +11,6 @@ namespace {
 
 constexpr TVector3d PlusX{1, 0, 0};
 constexpr TVector3d MinusX{-1, 0, 0};
-constexpr TVector3d PlusY{0, 1, 0};
 constexpr TVector3d MinusY{0, -1, 0};
 constexpr TVector3d MinusZ{0, 0, -1};
 

@@ -25,6 +25,8 @@ public:
   TTestJoint() : TParamFastener(pftJoint, fdmJoint) {}
 };
 
+const std::type_info& TypeOf(const TParamFastener& P) { return typeid(P); }
+
 struct TKindCase {
   TParamFastType Type;
   const std::type_info* Class;
@@ -65,7 +67,7 @@ TEST(ParamFastenerFactory, MakesEveryKindWithItsDefaults)
     SCOPED_TRACE(static_cast<int>(c.Type));
     std::unique_ptr<TParamFastener> p = f.CreateNew(c.Type);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(typeid(*p), *c.Class);
+    EXPECT_EQ(TypeOf(*p), *c.Class);
     EXPECT_EQ(p->FastType(), c.Type);
     EXPECT_EQ(p->DatumMode(), c.DatumMode);
     EXPECT_EQ(p->Color(), ColorNotSet);
@@ -93,7 +95,7 @@ TEST(ParamFastenerFactory, JointIsMadeOnceRegisteredOnOwnFactoryOnly)
   own.Register(pftJoint, [] { return std::unique_ptr<TParamFastener>(new TTestJoint()); });
   EXPECT_TRUE(own.IsRegistered(pftJoint));
   std::unique_ptr<TParamFastener> joint = own.CreateNew(pftJoint);
-  EXPECT_EQ(typeid(*joint), typeid(TTestJoint));
+  EXPECT_EQ(TypeOf(*joint), typeid(TTestJoint));
   EXPECT_EQ(joint->FastType(), pftJoint);
   // Other factories are not touched.
   ExpectInvalidType([] { TParamFastenerFactory::Builtin().CreateNew(pftJoint); });
@@ -103,7 +105,7 @@ TEST(ParamFastenerFactory, JointIsMadeOnceRegisteredOnOwnFactoryOnly)
   joint->SetName("J");
   joint->SaveTo(&doc);
   std::unique_ptr<TParamFastener> back = own.CreateFromNode(&doc);
-  EXPECT_EQ(typeid(*back), typeid(TTestJoint));
+  EXPECT_EQ(TypeOf(*back), typeid(TTestJoint));
   EXPECT_EQ(back->Name(), "J");
   own.Register(pftJoint, nullptr);
   ExpectInvalidType([&] { own.CreateNew(pftJoint); });
@@ -239,7 +241,7 @@ TEST(ParamFastener, EveryKindRoundTripsThroughBothForms)
     EXPECT_TRUE(TParamFastener::FastenerEqual(*p, *fromXml));
 
     std::unique_ptr<TParamFastener> copy = p->MakeCopy();
-    EXPECT_EQ(typeid(*copy), *c.Class);
+    EXPECT_EQ(TypeOf(*copy), *c.Class);
     EXPECT_TRUE(TParamFastener::FastenerEqual(*p, *copy));
   }
   EXPECT_EQ(TParamFastener::MakeCopy(nullptr), nullptr);
