@@ -469,7 +469,8 @@ void TFastener::CollectPass(T3DObjectList* List, const TList3D* RotatedList, boo
 {
   for (int i = 0; i < List->Count(); ++i) {
     TObject3D* obj = List->GetObjectByIndex(i);
-    if (!obj->Visible()) {
+    // The size frame is a mesh too, but never part of the design.
+    if (!obj->Visible() || obj->HasFlag(o3fLimits)) {
       continue;
     }
     if (obj->IsList()) {
