@@ -227,6 +227,12 @@ void TFastener::DropHoleEdges()
   FHoleEdgeStart = -1;
 }
 
+void TFastener::ResetBindings()
+{
+  ClearBindings();
+  FHoleEdgeStart = -1;
+}
+
 void TFastener::BuildHoleEdges()
 {
   // The edges of the previous build are dropped by their place, so the ordinary edges
@@ -463,7 +469,8 @@ void TFastener::CollectPass(T3DObjectList* List, const TList3D* RotatedList, boo
 {
   for (int i = 0; i < List->Count(); ++i) {
     TObject3D* obj = List->GetObjectByIndex(i);
-    if (!obj->Visible()) {
+    // The size frame is a mesh too, but never part of the design.
+    if (!obj->Visible() || obj->HasFlag(o3fLimits)) {
       continue;
     }
     if (obj->IsList()) {

@@ -8,29 +8,7 @@
 
 #include <algorithm>
 
-KD_OBJECT3D_CLASS_IMPL(TModelLimits, TObject3D);
 KD_OBJECT3D_CLASS_IMPL(TFurnArticle, TObject3D);
-
-TModelLimits::TModelLimits(const TObject3DInit& Init) : TObject3D(Init) { SetFlag(o3fLimits, true); }
-
-bool TModelLimits::CalculateGabarits(TVector3d& Min, TVector3d& Max, const TMatrix4& Mt)
-{
-  Min = TVector3d(HugeValue, HugeValue, HugeValue);
-  Max = TVector3d() - Min;
-  for (int i = 0; i < 8; ++i) {
-    const TVector3d p((i & 1) ? FLimitSize.x : 0, (i & 2) ? FLimitSize.y : 0, (i & 4) ? FLimitSize.z : 0);
-    const TVector3d q = p * Mt;
-    Min = TVector3d(std::min(Min.x, q.x), std::min(Min.y, q.y), std::min(Min.z, q.z));
-    Max = TVector3d(std::max(Max.x, q.x), std::max(Max.y, q.y), std::max(Max.z, q.z));
-  }
-  return true;
-}
-
-void TModelLimits::Build()
-{
-  TObject3D::Build();
-  SizeChanged();
-}
 
 namespace {
 

@@ -328,6 +328,9 @@ public:
   int DesignEdgeCount() const;
   // A failure of the last build, empty after a sound one.
   const std::string& BuildError() const { return FBuildError; }
+  // Drops every edge, the hole edges of the last build with them, so that the next
+  // build keeps the edges added afterwards.
+  void ResetBindings();
 
   bool FillElements(std::vector<std::string>* List) const;
   void ReCalcGabarits();
@@ -396,29 +399,79 @@ int32_t NewFastenerID(TDesigner3D* DS, const TFastener* Except);
 // Drills Obj's holes (a fitting) or its children's (a list) into Body.
 bool DrillObjectHoles(TObject3D* Obj, TObject3D* Body);
 
-// The box a model is laid out in.
-class TModelLimits : public TObject3D {
+// The overall-size frame of what is designed, drawn see-through: a box, or for a
+// fitting the panels it is set against (by its datum mode), with an optional grid.
+// The setters only store: callers Build after changing sizes.
+class TModelLimits : public TTriMesh {
   KD_OBJECT3D_CLASS(TModelLimits)
 public:
   explicit TModelLimits(const TObject3DInit& Init);
   explicit TModelLimits(TDesigner3D* DS) : TModelLimits(TObject3DInit{DS}) {}
 
-  bool CalculateGabarits(TVector3d& Min, TVector3d& Max, const TMatrix4& Mt) override;
+  void PrepareView(const TMatrix4& Matrix) override;
+  void Draw(TRenderer* RD) override;
+  void SaveToXml(pugi::xml_node& Node) override;
+  void LoadFromXml(const pugi::xml_node& Node) override;
+  void SaveToXBS(TXBSNode* Node) override;
+  void LoadFromXBS(TXBSNode* Node) override;
   void Build() override;
+  // Only rays tagged 1 can hit the limits.
+  void RayIntersect(TRayInfo* Ray) override;
+  int RayTraced() override { return 0; }
 
+  // The mesh and edges anew from the sizes and the datum mode.
+  void Rebuild();
+
+  const TVector3d& LimitSize() const { return FSize; }
+  void SetLimitSize(const TVector3d& V) { FSize = V; }
+  double Width() const { return FSize.x; }
+  void SetWidth(double Value) { FSize.x = Value; }
+  double Height() const { return FSize.y; }
+  void SetHeight(double Value) { FSize.y = Value; }
+  double Depth() const { return FSize.z; }
+  void SetDepth(double Value) { FSize.z = Value; }
+  double GridSize() const { return FGridSize; }
+  void SetGridSize(double Value) { FGridSize = Value; }
   TFastenerDatumMode DatumMode() const { return FDatumMode; }
   void SetDatumMode(TFastenerDatumMode Value) { FDatumMode = Value; }
   double Thickness1() const { return FThickness1; }
   void SetThickness1(double Value) { FThickness1 = Value; }
   double Thickness2() const { return FThickness2; }
   void SetThickness2(double Value) { FThickness2 = Value; }
-  const TVector3d& LimitSize() const { return FLimitSize; }
-  void SetLimitSize(const TVector3d& V) { FLimitSize = V; }
+  bool Active() const { return FActive; }
+  void SetActive(bool Value) { FActive = Value; }
+  double LCornerAngle() const { return FLCornerAngle; }
+  void SetLCornerAngle(double Value) { FLCornerAngle = Value; }
+  double LDistance() const { return FLDistance; }
+  void SetLDistance(double Value) { FLDistance = Value; }
+  // Minifixes and shelf pins lengthen the second panel downwards.
+  TParamFastType ParamType() const { return FParamType; }
+  void SetParamType(TParamFastType Value) { FParamType = Value; }
+  double LineWidth() const { return FLineWidth; }
+  void SetLineWidth(double Value) { FLineWidth = Value; }
+  // Drawn even when the designer hides limits.
+  bool ForceDraw() const { return FForceDraw; }
+  void SetForceDraw(bool Value) { FForceDraw = Value; }
 
 private:
+  void BuildBox();
+  void BuildPanels();
+  // A panel: the rectangle Lo-Hi extruded by Thickness, placed by Place.
+  TObject3D* AddPanel(std::unique_ptr<TObject3D>& Holder, const T2DPoint& Lo, const T2DPoint& Hi, double Thickness);
+  void TakePanel(TObject3D* Panel);
+  void AddGrid(const TVector3d& Origin, const TVector3d& V1, const TVector3d& V2, bool TwoSided);
+
+  TVector3d FSize{500, 800, 300};
+  double FGridSize = 0;
   TFastenerDatumMode FDatumMode = fdmNone;
-  double FThickness1 = 0, FThickness2 = 0;
-  TVector3d FLimitSize;
+  double FThickness1 = 16;
+  bool FActive = false;
+  double FLCornerAngle;
+  double FLDistance = 200;
+  TParamFastType FParamType = pftNone;
+  double FLineWidth = 1.0;
+  double FThickness2 = 16;
+  bool FForceDraw = false;
 };
 
 // The article of a model or furniture file, kept in the file's header: who made it,

@@ -92,6 +92,8 @@ public:
   THole* Items(int Index) const { return (*this)[Index]; }
   THole* NewHole();
   void Add(std::unique_ptr<THole> Hole) { FItems.push_back(std::move(Hole)); }
+  // Index may be Count (append).
+  void Insert(int Index, std::unique_ptr<THole> Hole) { FItems.insert(FItems.begin() + Index, std::move(Hole)); }
   void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
   void Clear() { FItems.clear(); }
   int IndexOf(const THole* Hole) const;

@@ -774,6 +774,24 @@ TEST(FittingHelpers, MergedFittingsAreListedAsElements)
   EXPECT_EQ(f->Holes().Count(), 2);
 }
 
+TEST(FittingHelpers, TheModelsSizeFrameIsNoPartOfTheFitting)
+{
+  RegisterFurnitureClasses();
+  TDesigner3D DS;
+  auto source = TObject3D::Create<T3DObjectList>(&DS);
+  auto* limits = TObject3D::CreateOwned<TModelLimits>(source.get());
+  limits->Build();
+  ASSERT_GT(limits->TriCount(), 0);
+  auto* part = TObject3D::CreateOwned<TFastener>(source.get());
+  part->SetName("Dowel 8");
+  part->Holes().NewHole()->SetRadius(4);
+  part->MakeFromHoles();
+  auto f = TObject3D::Create<TFastener>(&DS);
+  f->MakeFromModel(source.get(), nullptr);
+  EXPECT_EQ(f->TriCount(), 0);
+  EXPECT_EQ(f->Holes().Count(), 1);
+}
+
 // A slab 100 x 100 at the origin, front face at z = 0.
 TExtrusionBody* Slab(TDesigner3D& DS)
 {
