@@ -1,6 +1,5 @@
 #include "furniture/ParamFastenerLibrary.h"
 
-#include "kernel3d/Kernel3DError.h"
 #include "persistence/Stream.h"
 #include "persistence/XBSDoc.h"
 #include "persistence/XmlFile.h"
@@ -157,18 +156,10 @@ void TParamFastDB::LoadFrom(TXBSNode* Node, bool DoClear)
     loaded.push_back(std::make_unique<TParamFastGroup>(pftNone, *FFactory));
     loaded.back()->LoadFrom(child);
   }
-  if (DoClear) {
+  if (DoClear)
     FItems = std::move(loaded);
-    return;
-  }
-  for (auto& group : loaded) {
-    if (group->FastType() == pftBox)
-      continue;
-    if (TParamFastGroup* existing = FindGroup(group->Name(), group->FastType()))
-      existing->Merge(*group);
-    else
-      FItems.push_back(std::move(group));
-  }
+  else
+    MergeGroups(loaded);
 }
 
 void TParamFastDB::SaveTo(TXBSNode* Node) const
@@ -179,17 +170,10 @@ void TParamFastDB::SaveTo(TXBSNode* Node) const
 
 void TParamFastDB::LoadFromXML(const pugi::xml_node& Node)
 {
-  TGroupList loaded;
-  for (pugi::xml_node child = Node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element)
-      continue;
-    loaded.push_back(std::make_unique<TParamFastGroup>(pftNone, *FFactory));
-    loaded.back()->LoadFromXML(child);
-  }
-  FItems = std::move(loaded);
+  FItems = ReadXMLGroups(Node);
 }
 
-void TParamFastDB::MergeXML(const pugi::xml_node& Node)
+std::vector<std::unique_ptr<TParamFastGroup>> TParamFastDB::ReadXMLGroups(const pugi::xml_node& Node) const
 {
   TGroupList loaded;
   for (pugi::xml_node child = Node.first_child(); child; child = child.next_sibling()) {
@@ -198,7 +182,12 @@ void TParamFastDB::MergeXML(const pugi::xml_node& Node)
     loaded.push_back(std::make_unique<TParamFastGroup>(pftNone, *FFactory));
     loaded.back()->LoadFromXML(child);
   }
-  for (auto& group : loaded) {
+  return loaded;
+}
+
+void TParamFastDB::MergeGroups(std::vector<std::unique_ptr<TParamFastGroup>>& Loaded)
+{
+  for (auto& group : Loaded) {
     if (group->FastType() == pftBox)
       continue;
     if (TParamFastGroup* existing = FindGroup(group->Name(), group->FastType()))
@@ -267,7 +256,9 @@ void TParamFastDB::AddFromFile(const std::string& FileName)
   try {
     pugi::xml_document doc;
     if (LoadXMLLibrary(doc, FileName)) {
-      MergeXML(doc.document_element());
+      // Read whole before merging, so that a damaged group changes nothing.
+      TGroupList loaded = ReadXMLGroups(doc.document_element());
+      MergeGroups(loaded);
       return;
     }
   } catch (const std::exception& E) {

@@ -71,7 +71,9 @@ public:
   bool FileUnreadable() const { return FFileUnreadable; }
 
 private:
-  void MergeXML(const pugi::xml_node& Node);
+  std::vector<std::unique_ptr<TParamFastGroup>> ReadXMLGroups(const pugi::xml_node& Node) const;
+  // Each group into the group of its name and kind, else appended; the box kind is left out.
+  void MergeGroups(std::vector<std::unique_ptr<TParamFastGroup>>& Loaded);
   bool IsUnreadableFile(const std::string& FileName) const;
 
   const TParamFastenerFactory* FFactory;

@@ -23,6 +23,14 @@ namespace {
 
 using TParams = std::initializer_list<std::pair<const char*, double>>;
 
+// A kind that only a factory of its own makes, as the installation schemes are made.
+class TLibraryTestJoint : public TParamFastener {
+  KD_PERSISTENT(TLibraryTestJoint, TParamFastener);
+
+public:
+  TLibraryTestJoint() : TParamFastener(pftJoint, fdmJoint) {}
+};
+
 // A definition with the given stored parameters, set as a stored node would set them.
 std::unique_ptr<TParamFastener> Def(TParamFastType Type, const std::string& Name, TParams Params)
 {
@@ -448,6 +456,35 @@ TEST_F(ParamFastLibraryTest, SavedAndReloaded)
   EXPECT_EQ(Data(again), Data(loaded));
 }
 
+TEST_F(ParamFastLibraryTest, GroupsMakeTheirDefinitionsThroughTheLibrarysFactory)
+{
+  TParamFastenerFactory factory;
+  factory.Register(pftJoint, [] { return std::unique_ptr<TParamFastener>(new TLibraryTestJoint()); });
+  TParamFastDB db(factory);
+  db.AddGroup(pftJoint, "Схемы")->AddNew()->SetName("Схема 1");
+  const std::string file = PathOf("schemes.fst");
+  db.SaveToFile(file);
+
+  TParamFastDB loaded(factory);
+  loaded.LoadFromFile(file);
+  ASSERT_EQ(loaded.Count(), 1);
+  ASSERT_EQ(loaded[0]->Count(), 1);
+  EXPECT_NE(dynamic_cast<TLibraryTestJoint*>(loaded[0]->Items(0)), nullptr);
+  EXPECT_NE(dynamic_cast<TLibraryTestJoint*>(loaded[0]->AddNew()), nullptr);
+  loaded.AddFromFile(file);
+  EXPECT_EQ(loaded[0]->Count(), 2);
+
+  // Without the kind the file cannot be read, and stays as it is.
+  const std::string bytes = ReadBytes(file);
+  TParamFastDB plain;
+  plain.LoadFromFile(file);
+  EXPECT_TRUE(plain.FileUnreadable());
+  EXPECT_EQ(plain.Count(), 13);
+  plain.Flush();
+  EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_EQ(FDialogs.Messages.size(), 1u);
+}
+
 TEST_F(ParamFastLibraryTest, XMLLibraryFileIsRead)
 {
   TParamFastDB db;
@@ -601,6 +638,8 @@ struct TDamagedCase {
   const char* Name;
   std::string (*Bytes)();
 };
+
+void PrintTo(const TDamagedCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 const TDamagedCase DamagedCases[] = {
     {"Empty", [] { return std::string(); }},
