@@ -183,6 +183,9 @@ void TCabinetHandle::Build(TFastener* Fast)
   for (const auto& p : pieces) {
     auto* body = TObject3D::CreateOwned<T2DTrajectoryBody>(FBodyList);
     body->Rotate(XAxis, HalfPi);
+    // Turned once more so that the legs stand on the fixing holes along X and the grip
+    // stands off the panel face (+Z), as the knob does.
+    body->Rotate(YAxis, -HalfPi);
     body->Contour2D().AddCircle(0, 0, 5);
     body->Trajectory2D().AddLine(p[0], p[1], p[2], p[3]);
   }
