@@ -1,0 +1,383 @@
+// The OpenGL control on a real display (Mesa under xvfb-run): a cube in each draw mode read
+// back through the control's stored picture (within a tolerance, as llvmpipe may smooth
+// edges), plane elements in the scene, shared contexts, camera animations painting their
+// frames, the stored picture's pixel access, and the view settings.
+#include "geometry/Element2D.h"
+#include "kernel3d/Camera3D.h"
+#include "kernel3d/Material.h"
+#include "kernel3d/Model3D.h"
+#include "kernel3d/TriMesh.h"
+#include "kernel3d/Viewport3D.h"
+#include "settings/ParamsGL.h"
+#include "view3d/GLBackground.h"
+#include "view3d/GLRenderer.h"
+#include "view3d/ThreadedTimer.h"
+
+#include "view3d/tests/GLControlSupport.h"
+#include "view3d/tests/GLPixels.h"
+
+#include <QOpenGLContext>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr TColor White = 0xFFFFFF, Black = 0x000000;
+
+// Two lines drawn as a plane element while the scene draws.
+class TPlaneCross : public TObject3D {
+  KD_OBJECT3D_CLASS(TPlaneCross)
+public:
+  explicit TPlaneCross(const TObject3DInit& Init) : TObject3D(Init) {}
+  void Draw(TRenderer* RD) override
+  {
+    RD->SetColor(RgbColor(0, 160, 0));
+    T2DLine(T2DPoint(-40, 0), T2DPoint(40, 0)).Draw(0);
+    T2DLine(T2DPoint(0, -40), T2DPoint(0, 40)).Draw(0);
+  }
+};
+KD_OBJECT3D_CLASS_IMPL(TPlaneCross, TObject3D);
+
+class GLControlTest : public GLControlFixture {
+protected:
+  static constexpr int W = 160, H = 120;
+
+  // A cube of 100 at the origin with one colour material, seen from a general direction
+  // in parallel projection on a white fill.
+  void MakeCube(TGLControl* C)
+  {
+    TDesigner3D* ds = C->DS();
+    TMaterial* mt = ds->MtList()->AddMaterial("red");
+    mt->SetColorUse(true);
+    mt->SetDiffuseColor(RgbColor(200, 40, 40));
+    mt->SetBrightValue(0);
+    mt->SetShinessValue(0);
+    auto* cube = TObject3D::CreateOwned<TTriMesh>(ds->Model());
+    TTriangleList* list = cube->AddTriList(mt);
+    const TVector3d x(100, 0, 0), y(0, 100, 0), z(0, 0, 100), o(-50, -50, -50);
+    list->AddRect(o, y, x, false, true);
+    list->AddRect(o + z, x, y, false, true);
+    list->AddRect(o, x, z, false, true);
+    list->AddRect(o + y, z, x, false, true);
+    list->AddRect(o, z, y, false, true);
+    list->AddRect(o + x, y, z, false, true);
+    cube->SizeChanged();
+    C->Background()->SetMode(bmFillColor);
+    C->Background()->SetColor(White);
+    ds->SetLinesColor(Black);
+    ds->SetCoordinateSystemVisible(false);
+    ds->SetPerspective(false);
+    ds->SetAngleX(30);
+    ds->SetAngleY(-40);
+    ds->ViewAll(-1, false);
+  }
+
+  // The cube's corner nearest to and farthest from the viewer.
+  static void NearAndFarCorners(TDesigner3D* DS, TVector3d& Nearest, TVector3d& Farthest)
+  {
+    const TVector3d v = DS->CurViewDirection();
+    double lo = 1e18, hi = -1e18;
+    for (int c = 0; c < 8; ++c) {
+      const TVector3d p((c & 1) ? 50 : -50, (c & 2) ? 50 : -50, (c & 4) ? 50 : -50);
+      const double d = p.x * v.x + p.y * v.y + p.z * v.z;
+      if (d < lo) {
+        lo = d;
+        Nearest = p;
+      }
+      if (d > hi) {
+        hi = d;
+        Farthest = p;
+      }
+    }
+  }
+
+  // The stored picture's colour under a model point, or the best match within two
+  // pixels of it.
+  static TColor PictureAt(TGLControl* C, const TVector3d& P)
+  {
+    const T2DPoint s = C->DS()->ModelToScreen(P);
+    const int x = static_cast<int>(std::lround(s.x)), y = C->DS()->Height() - 1 - static_cast<int>(std::lround(s.y));
+    return C->GetPixel(std::clamp(x, 0, C->DS()->Width() - 1), std::clamp(y, 0, C->DS()->Height() - 1));
+  }
+
+  static bool PictureNear(TGLControl* C, const TVector3d& P, TColor Color, int Tolerance)
+  {
+    const T2DPoint s = C->DS()->ModelToScreen(P);
+    const int x0 = static_cast<int>(std::lround(s.x)), y0 = C->DS()->Height() - 1 - static_cast<int>(std::lround(s.y));
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const int x = x0 + dx, y = y0 + dy;
+        if (x >= 0 && y >= 0 && x < C->DS()->Width() && y < C->DS()->Height() &&
+            ColorDistance(C->GetPixel(x, y), Color) <= Tolerance)
+          return true;
+      }
+    return false;
+  }
+
+  static bool Reddish(TColor C) { return RedOf(C) > GreenOf(C) + 50 && RedOf(C) > BlueOf(C) + 50; }
+  static int RedOf(TColor C) { return C & 0xFF; }
+  static int GreenOf(TColor C) { return (C >> 8) & 0xFF; }
+  static int BlueOf(TColor C) { return (C >> 16) & 0xFF; }
+};
+
+struct TControlModeCase {
+  TModelDrawMode Mode;
+  bool FacesShaded;
+  bool VisibleEdgeDrawn;
+  // The colour of the hidden edges; the white fill when they are not drawn.
+  TColor HiddenEdge;
+};
+
+class GLControlModes : public GLControlTest, public testing::WithParamInterface<TControlModeCase> {};
+
+TEST_P(GLControlModes, CubeReadBackThroughTheStoredPicture)
+{
+  KD_SHOWN_CONTROL(c, W, H);
+  MakeCube(c);
+  c->DS()->SetDrawMode(GetParam().Mode);
+  c->PrepareImage();
+  ASSERT_TRUE(c->DrawFromBitmap());
+  ASSERT_EQ(c->PixMap().size(), static_cast<size_t>(W) * H * 3);
+  TVector3d nearest, farthest;
+  NearAndFarCorners(c->DS(), nearest, farthest);
+  // The middle of a face touching the nearest corner, away from its edges.
+  const TVector3d faceCentre(nearest.x, nearest.y * 0.4, nearest.z * 0.4);
+  const TColor face = PictureAt(c, faceCentre);
+  if (GetParam().FacesShaded)
+    EXPECT_TRUE(Reddish(face)) << std::hex << face;
+  else
+    EXPECT_EQ(face, White) << std::hex << face;
+  // An edge from the nearest corner is always visible; one from the farthest never is.
+  const TVector3d visibleEdge(nearest.x, nearest.y, 0), hiddenEdge(farthest.x, farthest.y, 0);
+  EXPECT_EQ(PictureNear(c, visibleEdge, Black, 70), GetParam().VisibleEdgeDrawn) << "visible edge";
+  if (GetParam().HiddenEdge == White) {
+    EXPECT_FALSE(PictureNear(c, hiddenEdge, Black, 70)) << "hidden edge";
+    EXPECT_FALSE(PictureNear(c, hiddenEdge, 0xA0A0A0, 40)) << "hidden edge";
+  } else {
+    EXPECT_TRUE(PictureNear(c, hiddenEdge, GetParam().HiddenEdge, 40)) << "hidden edge";
+  }
+  EXPECT_EQ(c->GetPixel(1, 1), White);
+  EXPECT_EQ(c->GetPixel(W - 2, H - 2), White);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GLControlModes,
+                         testing::Values(TControlModeCase{dmShade, true, false, White},
+                                         TControlModeCase{dmLines, false, true, Black},
+                                         TControlModeCase{dmVisibleLine, false, true, White},
+                                         TControlModeCase{dmVisibleAndHideLine, false, true, 0xA0A0A0},
+                                         TControlModeCase{dmShadeAndLines, true, true, White}),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param.Mode); });
+
+TEST_F(GLControlTest, PlaneElementsDrawThroughTheRendererInTheView)
+{
+  KD_SHOWN_CONTROL(c, W, H);
+  MakeCube(c);
+  c->DS()->Model()->Clear();
+  TObject3D::CreateOwned<TPlaneCross>(c->DS()->Model());
+  c->DS()->SetAngleX(0);
+  c->DS()->SetAngleY(0);
+  c->DS()->SetDrawMode(dmLines);
+  c->PrepareImage();
+  const TColor green = RgbColor(0, 160, 0);
+  EXPECT_TRUE(PictureNear(c, TVector3d(20, 0, 0), green, 30));
+  EXPECT_TRUE(PictureNear(c, TVector3d(0, -20, 0), green, 30));
+  EXPECT_FALSE(PictureNear(c, TVector3d(20, 20, 0), green, 30));
+  EXPECT_EQ(CurrentDraw2D(), nullptr);
+}
+
+TEST_F(GLControlTest, StoredPictureShowsUntilSwitchedOff)
+{
+  KD_SHOWN_CONTROL(c, W, H);
+  MakeCube(c);
+  c->PrepareImage();
+  const std::vector<uint8_t> picture = c->PixMap();
+  c->PrepareImage(); // already shown: kept as it is
+  EXPECT_EQ(c->PixMap(), picture);
+  c->SetDrawFromBitmap(false);
+  EXPECT_TRUE(c->PixMap().empty());
+  EXPECT_EQ(c->GetPixel(0, 0), 255u);
+}
+
+TEST_F(GLControlTest, PixelsOutsideTheStoredPictureAreRefused)
+{
+  KD_SHOWN_CONTROL(c, W, H);
+  // Without a picture: 255 and nothing written, wherever.
+  EXPECT_EQ(c->GetPixel(-5, 100000), 255u);
+  EXPECT_NO_THROW(c->SetPixel(-5, 100000, 0));
+  c->SetDrawFromBitmap(true);
+  c->SetPixel(3, 4, RgbColor(10, 20, 30));
+  EXPECT_EQ(c->GetPixel(3, 4), RgbColor(10, 20, 30));
+  EXPECT_EQ(c->PixMap()[(4 * W + 3) * 3 + 2], 30);
+  for (const auto& [x, y] : {std::pair{-1, 0}, {0, -1}, {W, 0}, {0, H}, {W, H}, {-100000, 100000}}) {
+    SCOPED_TRACE(testing::Message() << x << ", " << y);
+    EXPECT_THROW(c->GetPixel(x, y), EGLControlError);
+    EXPECT_THROW(c->SetPixel(x, y, 0), EGLControlError);
+  }
+  const std::vector<uint8_t> before = c->PixMap();
+  c->FillLine(-1, White);
+  c->FillLine(H, White);
+  EXPECT_EQ(c->PixMap(), before);
+  c->FillLine(H - 1, RgbColor(1, 2, 3));
+  EXPECT_EQ(c->GetPixel(0, H - 1), RgbColor(1, 2, 3));
+  EXPECT_EQ(c->GetPixel(W - 1, H - 1), RgbColor(1, 2, 3));
+  EXPECT_EQ(c->GetPixel(0, H - 2), 0u);
+}
+
+TEST_F(GLControlTest, TwoControlsShareOneContext)
+{
+  KD_SHOWN_CONTROL(a, W, H);
+  KD_SHOWN_CONTROL(b, W, H);
+  EXPECT_EQ(FGroup->Users(), 2);
+  ASSERT_NE(a->context(), b->context());
+  EXPECT_EQ(a->context()->shareGroup(), b->context()->shareGroup());
+  const TGLEntryPoints& gl = FGroup->GL();
+  a->makeCurrent();
+  const GLuint list = gl.glGenLists(1);
+  gl.glNewList(list, GL_COMPILE);
+  gl.glEndList();
+  a->doneCurrent();
+  b->makeCurrent();
+  EXPECT_TRUE(gl.glIsList(list));
+  b->doneCurrent();
+  Forget(a);
+  EXPECT_EQ(FGroup->Users(), 1);
+  EXPECT_EQ(FGroup->Controls().front(), b);
+  b->makeCurrent();
+  EXPECT_TRUE(gl.glIsList(list)) << "the list outlives the first control";
+  gl.glDeleteLists(list, 1);
+  b->doneCurrent();
+  // The other control still paints.
+  MakeCube(b);
+  b->PrepareImage();
+  EXPECT_EQ(b->GetPixel(1, 1), White);
+  Forget(b);
+  EXPECT_EQ(FGroup->Users(), 0);
+}
+
+TEST_F(GLControlTest, CameraAnimationPaintsEveryFrame)
+{
+  KD_SHOWN_CONTROL(c, W, H);
+  MakeCube(c);
+  uint32_t now = 1000;
+  // Each reading of the clock is 50 ms later: 250 ms take five frames.
+  c->DS()->SetTickClock([&now] { return now += 50; });
+  c->DS()->SetAnimateTime(250);
+  const int before = c->PaintCount();
+  c->DS()->Camera()->AnimateTo(60.0, 20.0);
+  EXPECT_EQ(c->PaintCount() - before, 5);
+  EXPECT_NEAR(c->DS()->AngleX(), 60, 1e-6);
+  // A hidden control has no window to paint: the frames pass without painting.
+  c->hide();
+  QCoreApplication::processEvents();
+  const int hidden = c->PaintCount();
+  c->DS()->Camera()->AnimateTo(10.0, 10.0);
+  EXPECT_EQ(c->PaintCount(), hidden);
+}
+
+TEST_F(GLControlTest, RepaintRequestsMergeUntilThePaint)
+{
+  KD_SHOWN_CONTROL(c, W, H);
+  QCoreApplication::processEvents();
+  const int before = c->PaintCount();
+  c->DS()->Repaint();
+  c->DS()->Repaint();
+  EXPECT_TRUE(c->Render()->NeedDraw());
+  for (int i = 0; i < 50 && c->PaintCount() < before + 2; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+  // The draft paint asks for one final paint.
+  EXPECT_EQ(c->PaintCount() - before, 2);
+  EXPECT_FALSE(c->Render()->NeedDraw());
+  EXPECT_FALSE(c->Timer()->Enabled()) << "nothing animated";
+}
+
+TEST_F(GLControlTest, SettingsOfTheViewSection)
+{
+  TGLControl c(FGroup.get());
+  TMvrParamsGL s;
+  s.DrawMode = dmLines;
+  s.BackGrType = bmFillColor;
+  s.BackGrColor = RgbColor(1, 2, 3);
+  s.BackGrColorTop = RgbColor(4, 5, 6);
+  s.ShowHoleAxes = dhamAlways;
+  s.HoleAxesOffset = 3.5;
+  s.AnimateEnabled = false;
+  s.AnimateTime = 400;
+  s.SmoothLines = true;
+  s.SmoothModel = fsaa4x;
+  s.SoftwareRendering = true;
+  c.ApplySettings(s);
+  EXPECT_EQ(c.DS()->DrawMode(), dmLines);
+  EXPECT_EQ(c.Background()->Mode(), bmFillColor);
+  EXPECT_EQ(c.Background()->Color(), RgbColor(1, 2, 3));
+  EXPECT_EQ(c.Background()->TopColor(), RgbColor(4, 5, 6));
+  EXPECT_EQ(c.DrawHoleAxesMode(), dhamAlways);
+  EXPECT_DOUBLE_EQ(c.DrawHoleAxesOffset(), 3.5);
+  EXPECT_EQ(c.DS()->AnimateTime(), 0);
+  EXPECT_TRUE(c.DS()->LineSmooth());
+  EXPECT_EQ(c.FSAALevel(), fsaa4x) << "no context yet: the request follows";
+  EXPECT_EQ(c.format().samples(), 4);
+  EXPECT_EQ(FGroup->DefaultFSAALevel(), fsaa4x);
+  EXPECT_TRUE(FGroup->DefaultSoftwareRendering());
+  s.AnimateEnabled = true;
+  s.ShowHoleAxes = 99;
+  c.ApplySettings(s);
+  EXPECT_EQ(c.DS()->AnimateTime(), 400);
+  EXPECT_EQ(c.DrawHoleAxesMode(), dhamAlways) << "out of range: the last mode";
+  TGLControl second(FGroup.get());
+  EXPECT_EQ(second.FSAALevel(), fsaa4x);
+  EXPECT_TRUE(second.SoftwareRendering());
+}
+
+TEST_F(GLControlTest, MultisampledControlsReadBackResolvedPictures)
+{
+  FGroup->SetDefaultFSAALevel(fsaa4x);
+  KD_SHOWN_CONTROL(c, W, H);
+  if (FGroup->MaxSamples() < 4)
+    GTEST_SKIP() << "The device offers " << FGroup->MaxSamples() << " samples";
+  EXPECT_EQ(c->FSAALevel(), fsaa4x);
+  MakeCube(c);
+  c->DS()->SetDrawMode(dmShade);
+  c->PrepareImage();
+  TVector3d nearest, farthest;
+  NearAndFarCorners(c->DS(), nearest, farthest);
+  EXPECT_TRUE(Reddish(PictureAt(c, TVector3d(nearest.x, nearest.y * 0.4, nearest.z * 0.4))));
+  EXPECT_EQ(c->GetPixel(1, 1), White);
+}
+
+struct TSamplesCase {
+  int Samples;
+  TFSAALevel Level, MaxLevel;
+};
+
+class SamplesToLevels : public testing::TestWithParam<TSamplesCase> {};
+
+TEST_P(SamplesToLevels, LevelsOfSampleCounts)
+{
+  EXPECT_EQ(FSAALevelOfSamples(GetParam().Samples), GetParam().Level);
+  EXPECT_EQ(MaxFSAALevelOfSamples(GetParam().Samples), GetParam().MaxLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, SamplesToLevels,
+                         testing::Values(TSamplesCase{0, fsaaNone, fsaaNone}, TSamplesCase{1, fsaaNone, fsaa2x},
+                                         TSamplesCase{2, fsaa2x, fsaa2x}, TSamplesCase{4, fsaa4x, fsaa4x},
+                                         TSamplesCase{6, fsaa8x, fsaa8x}, TSamplesCase{16, fsaa16x, fsaa16x},
+                                         TSamplesCase{64, fsaa16x, fsaa16x}, TSamplesCase{128, fsaaNone, fsaa16x}));
+
+TEST(GLControlFormat, SurfaceRequestOfALevel)
+{
+  for (TFSAALevel level : {fsaaNone, fsaa2x, fsaa8x}) {
+    const QSurfaceFormat f = GLControlSurfaceFormat(level);
+    EXPECT_EQ(f.depthBufferSize(), 24);
+    EXPECT_EQ(f.stencilBufferSize(), 8);
+    EXPECT_EQ(f.swapBehavior(), QSurfaceFormat::DoubleBuffer);
+    EXPECT_EQ(f.profile(), QSurfaceFormat::CompatibilityProfile);
+    EXPECT_EQ(std::max(0, f.samples()), FSAASamples(level));
+  }
+}
+
+}  // namespace
