@@ -4,6 +4,8 @@
 // frames, the stored picture's pixel access, and the view settings.
 #include "geometry/Element2D.h"
 #include "kernel3d/Camera3D.h"
+#include "kernel3d/Canvas2D.h"
+#include "kernel3d/LightSource.h"
 #include "kernel3d/Material.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/TriMesh.h"
@@ -186,6 +188,73 @@ TEST_F(GLControlTest, PlaneElementsDrawThroughTheRendererInTheView)
   EXPECT_TRUE(PictureNear(c, TVector3d(0, -20, 0), green, 30));
   EXPECT_FALSE(PictureNear(c, TVector3d(20, 20, 0), green, 30));
   EXPECT_EQ(CurrentDraw2D(), nullptr);
+}
+
+// The colour of a grabbed window picture at (x, y), or the best match within two pixels.
+bool GrabNear(const QImage& Image, double X, double Y, TColor Color, int Tolerance)
+{
+  const int x0 = static_cast<int>(std::lround(X)), y0 = static_cast<int>(std::lround(Y));
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const int x = x0 + dx, y = y0 + dy;
+      if (x < 0 || y < 0 || x >= Image.width() || y >= Image.height())
+        continue;
+      const QRgb p = Image.pixel(x, y);
+      if (ColorDistance(RgbColor(qRed(p), qGreen(p), qBlue(p)), Color) <= Tolerance)
+        return true;
+    }
+  return false;
+}
+
+TEST_F(GLControlTest, LiveViewShowsLightsAxesAndOverlaysTheStoredPictureLeavesOut)
+{
+  KD_SHOWN_CONTROL(c, W, H);
+  MakeCube(c);
+  TDesigner3D* ds = c->DS();
+  ds->SetCoordinateSystemVisible(true);
+  TLightSource* light = ds->LightList()->AddLight();
+  light->SetGPosition(TVector3d(-45, 45, 45));
+  ds->On2DPaint = [](TCanvas2D* Canvas) {
+    Canvas->SetPenColor(RgbColor(0, 0, 255));
+    Canvas->SetPenWidth(1);
+    Canvas->Rect(5, 5, 25, 25);
+  };
+  const QImage live = c->grabFramebuffer();
+  ASSERT_EQ(live.width(), W);
+  const T2DPoint o = ds->ModelToScreen(TVector3d(0, 0, 0));
+  const T2DPoint x = ds->ModelToScreen(TVector3d(25 * ds->MillimetersInPixel(), 0, 0));
+  const T2DPoint l = ds->ModelToScreen(light->GPosition());
+  const TColor red = RgbColor(255, 0, 0), yellow = RgbColor(255, 255, 0), blue = RgbColor(0, 0, 255);
+  EXPECT_TRUE(GrabNear(live, (o.x + x.x) / 2, (o.y + x.y) / 2, red, 60)) << "X axis";
+  EXPECT_TRUE(GrabNear(live, l.x, l.y, yellow, 60)) << "light symbol";
+  EXPECT_TRUE(GrabNear(live, 15, 5, blue, 40)) << "2D overlay";
+  c->PrepareImage();
+  auto stored = [&](double X, double Y) { return c->GetPixel(static_cast<int>(std::lround(X)), H - 1 - static_cast<int>(std::lround(Y))); };
+  EXPECT_GT(ColorDistance(stored((o.x + x.x) / 2, (o.y + x.y) / 2), red), 60);
+  EXPECT_GT(ColorDistance(stored(l.x, l.y), yellow), 60);
+  EXPECT_LE(ColorDistance(stored(15, 5), blue), 40) << "the 2D paint event is part of pictures";
+  EXPECT_TRUE(c->DrawLights()) << "restored";
+  EXPECT_TRUE(ds->CoordinateSystemVisible()) << "restored";
+}
+
+TEST_F(GLControlTest, SeveralViewportsGetFramesAndTheActiveOneAnInnerFrame)
+{
+  KD_SHOWN_CONTROL(c, W, H);
+  MakeCube(c);
+  TDesigner3D* ds = c->DS();
+  TViewport3D* left = ds->ActiveViewport();
+  TViewport3D* right = ds->AddViewport();
+  left->SetRight(0.5);
+  right->SetLeft(0.5);
+  right->SetDrawMode(dmLines);
+  const QImage live = c->grabFramebuffer();
+  const TColor frame = 0x808080, inner = 0xD0B0B0;
+  // The left viewport is active: its right edge has the grey frame and, inside, the
+  // active frame.
+  const int edge = left->WRight();
+  EXPECT_TRUE(GrabNear(live, edge, H / 2.0, frame, 30));
+  EXPECT_TRUE(GrabNear(live, edge - 3, H / 2.0, inner, 30));
+  EXPECT_FALSE(GrabNear(live, right->WLeft() + 4, H / 2.0, inner, 30)) << "the other one has none";
 }
 
 TEST_F(GLControlTest, StoredPictureShowsUntilSwitchedOff)
