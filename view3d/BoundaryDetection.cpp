@@ -63,7 +63,8 @@ void TBoundaryDetection::RenderLists(TTriMesh* Mesh, TTriangleList* const* Lists
   FVertexIndex = 0;
   FBoundary.clear();
   try {
-    const TMatrix4 m = Mesh ? MultiplyMatrices(Mesh->GlobalMatrix(), FTransformMatrix) : FTransformMatrix;
+    // Object to world first, then world to screen.
+    const TMatrix4 m = Mesh ? MultiplyMatrices(FTransformMatrix, Mesh->GlobalMatrix()) : FTransformMatrix;
     gluTessBeginPolygon(FTess, this);
     try {
       for (int l = 0; l < ListCount; ++l) {

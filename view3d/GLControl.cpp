@@ -153,6 +153,11 @@ TGLControl::~TGLControl()
   if (context())
     disconnect(context(), nullptr, this, nullptr);
   FRender->SetBackground(nullptr);
+  FRender->OnInvalidate = nullptr;
+  FRender->OnPaintNow = nullptr;
+  // A flash body goes before its designer.
+  if (FRender->FlashObject())
+    FRender->FlashBody(nullptr, 0);
   FBackground.reset();
   FDesigner.reset();
   FTextManager.reset();
@@ -345,7 +350,7 @@ void TGLControl::dropEvent(QDropEvent* Event)
 
 bool TGLControl::IsAnimated()
 {
-  return FGroup->Textures()->HasAnimatedTextures() || FModel->AnimatedModel();
+  return FGroup->Textures()->HasAnimatedTextures() || FModel->AnimatedModel() || FRender->FlashAnimation();
 }
 
 void TGLControl::AbortRendering()
@@ -601,8 +606,7 @@ void TGLControl::PaintViewport(TViewport3D* Viewport, bool ReadPixels)
     ds->BeforeDrawModelForAction(rd);
   const bool holeAxes = FDrawHoleAxesMode == dhamAlways ||
                         (FDrawHoleAxesMode == dhamFixedViews && ds->Camera()->FixedProjection());
-  (void)holeAxes;
-  rd->DrawScene(FRenderObjectBoundary);
+  rd->DrawScene(FRenderObjectBoundary, holeAxes, FDrawHoleAxesOffset);
   gl.glDisable(GL_LIGHTING);
   gl.glDisable(GL_DEPTH_TEST);
   rd->ResetColors();
@@ -611,10 +615,16 @@ void TGLControl::PaintViewport(TViewport3D* Viewport, bool ReadPixels)
     if (ds->AfterDrawModel)
       ds->AfterDrawModel(rd);
     if (!ReadPixels) {
-      if (ds->AfterDrawModelForAction)
-        ds->AfterDrawModelForAction(rd);
-      if (ds->AfterDrawModelForProperties)
-        ds->AfterDrawModelForProperties(rd);
+      if (TObject3D* flash = rd->FlashObject()) {
+        // Two blinks per flash period, between a quarter and three quarters transparent.
+        const double transparency = std::sin(rd->FlashPhase() * 2 * 2 * std::numbers::pi) * 0.25 + 0.5;
+        rd->DrawHighlighted(flash, ColorNotSet, transparency);
+      } else {
+        if (ds->AfterDrawModelForAction)
+          ds->AfterDrawModelForAction(rd);
+        if (ds->AfterDrawModelForProperties)
+          ds->AfterDrawModelForProperties(rd);
+      }
     }
   }
   if (!ReadPixels && FDrawLights && ds->LightList()->EnableLighting())

@@ -3,6 +3,7 @@
 #include "geometry/FastList.h"
 #include "kernel3d/ColorConvert.h"
 #include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
 #include "kernel3d/Font3D.h"
 #include "kernel3d/LightSource.h"
 #include "kernel3d/Material.h"
@@ -71,9 +72,44 @@ TColor GreyLinesColorOnBackground(TGLBackgroundMode Mode, TColor Color, TColor T
   return 0xC0C0C0;
 }
 
-TGLRenderer::TGLRenderer(const TGLEntryPoints* GL, TGLTextureCache* Textures) : FGL(GL), FTextures(Textures) {}
+TGLRenderer::TGLRenderer(const TGLEntryPoints* GL, TGLTextureCache* Textures)
+    : FGL(GL), FTextures(Textures), FBD(std::make_unique<TBoundaryContoursCache>())
+{
+}
 
-TGLRenderer::~TGLRenderer() = default;
+TGLRenderer::~TGLRenderer()
+{
+  FFlashBody.reset();
+  FModelCache.reset();
+}
+
+void TGLRenderer::SetUseVBO(bool Value)
+{
+  FUseVBO = Value;
+  if (!Value)
+    FModelCache.reset();
+}
+
+void TGLRenderer::DrawModel()
+{
+  if (FModelCache && (FMode == rmLines || FMode == rmFill)) {
+    // The meshes' own drawing calls do nothing meanwhile.
+    FVBODrawing = true;
+    try {
+      if (FMode == rmLines)
+        FModelCache->DrawLines();
+      else
+        FModelCache->DrawTriangles(this);
+    } catch (...) {
+      FVBODrawing = false;
+      throw;
+    }
+    FVBODrawing = false;
+    return;
+  }
+  if (!FVBODrawing)
+    TRenderer::DrawModel();
+}
 
 void TGLRenderer::BeforeDraw(TViewport3D* Viewport)
 {
@@ -151,7 +187,7 @@ std::unique_ptr<TCustomTexture> TGLRenderer::AddTexture(TBitmap* Bitmap, bool Ti
 
 void TGLRenderer::DrawLines(TVectorList* Lines)
 {
-  if (!FRendering)
+  if (!FRendering || FVBODrawing)
     return;
   FGL->glBegin(GL_LINES);
   for (int i = 0; i + 1 < Lines->Count(); i += 2) {
@@ -164,7 +200,7 @@ void TGLRenderer::DrawLines(TVectorList* Lines)
 
 void TGLRenderer::DrawLines(TVector2fList* Lines)
 {
-  if (!FRendering)
+  if (!FRendering || FVBODrawing)
     return;
   FGL->glBegin(GL_LINES);
   for (int i = 0; i + 1 < Lines->Count(); i += 2) {
@@ -198,7 +234,7 @@ void EmitTriangles(const TGLEntryPoints& GL, const TTriangleList* List)
 
 void TGLRenderer::DrawTriangles(TTriangleList* Triangles)
 {
-  if (!FRendering)
+  if (!FRendering || FVBODrawing)
     return;
   EmitTriangles(*FGL, Triangles);
 }
@@ -211,7 +247,7 @@ void TGLRenderer::AddToBoundary(TTriangleList* List)
 
 void TGLRenderer::DrawMesh(TTriMesh* Mesh)
 {
-  if (!FRendering)
+  if (!FRendering || FVBODrawing)
     return;
   if (FMode == rmLines) {
     Mesh->DrawBoundary(this);
@@ -524,7 +560,11 @@ void TGLRenderer::SetDefaultOptions()
   FGL_Texture = FGL->glIsEnabled(GL_TEXTURE_2D) != GL_FALSE;
 }
 
-void TGLRenderer::RCDeleting() { FTextures->UnloadTextures(); }
+void TGLRenderer::RCDeleting()
+{
+  FTextures->UnloadTextures();
+  FModelCache.reset();
+}
 
 namespace {
 
@@ -546,21 +586,22 @@ void Switch(const TGLEntryPoints& GL, GLenum Cap, bool On)
 
 }  // namespace
 
-void TGLRenderer::PassShadeC()
+void TGLRenderer::PassShadeC(bool DepthTestOff)
 {
-  FGL->glDisable(GL_DEPTH_TEST);
+  if (DepthTestOff)
+    FGL->glDisable(GL_DEPTH_TEST);
   if (FDS)
     SetColor(FDS->SelectionLinesColor());
   FMode = rmLines;
   DrawSelection();
+  DrawSelectedMaterialEdges();
   if (FDS)
     SetColor(FDS->HighlightedColor());
   DrawHighlights();
 }
 
-// The visible edges over the depth the first pass left, in the lines colour, then the
-// shading pass.
-void TGLRenderer::PassVisibleLines()
+// The visible edges over the depth the first pass left, in the lines colour.
+void TGLRenderer::PassVisibleB()
 {
   const TGLEntryPoints& gl = *FGL;
   EnableTexturing(false);
@@ -572,7 +613,6 @@ void TGLRenderer::PassVisibleLines()
   FMode = rmLines;
   DrawModel();
   DrawTempObjects();
-  PassShadeC();
 }
 
 void TGLRenderer::PassVisibleA(bool Collect)
@@ -594,7 +634,7 @@ void TGLRenderer::PassVisibleA(bool Collect)
   FGL->glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void TGLRenderer::DrawScene(bool Boundary)
+void TGLRenderer::DrawScene(bool Boundary, bool DrawAxes, double AxesOffset)
 {
   const TDraw2DScope draw2D(this);
   FRendering = true;
@@ -605,6 +645,16 @@ void TGLRenderer::DrawScene(bool Boundary)
   if (FForceGreyLinesColor && (mode == dmVisibleLine || mode == dmVisibleAndHideLine))
     mode = dmLines;
   const TGLEntryPoints& gl = *FGL;
+  if (FUseVBO && FDS) {
+    // A new cache is filled at once; afterwards it follows the model's changes.
+    const bool created = !FModelCache;
+    if (created)
+      FModelCache = std::make_unique<TGLDataCache>(this);
+    if (created || FModelChanged) {
+      FModelCache->Update(FDS->Model());
+      FModelChanged = false;
+    }
+  }
   try {
     switch (mode) {
     case dmShade:
@@ -627,7 +677,7 @@ void TGLRenderer::DrawScene(bool Boundary)
       FMode = rmLinesFill;
       DrawModel();
       DrawTempObjects();
-      PassShadeC();
+      PassShadeC(true);
       break;
     case dmLines:
       Switch(gl, GL_DEPTH_TEST, false);
@@ -642,17 +692,21 @@ void TGLRenderer::DrawScene(bool Boundary)
       FAddToBoundary = Boundary;
       DrawTempObjects();
       DrawModel();
+      if (DrawAxes)
+        DrawAxesForHoles(AxesOffset);
       FAddToBoundary = false;
-      if (FDS)
-        SetColor(FDS->SelectionLinesColor());
-      DrawSelection();
-      if (FDS)
-        SetColor(FDS->HighlightedColor());
-      DrawHighlights();
+      if (Boundary)
+        DrawBoundariesStencil(ColorNotSet, false);
+      PassShadeC(false);
       break;
     case dmVisibleLine:
       PassVisibleA(Boundary);
-      PassVisibleLines();
+      PassVisibleB();
+      if (DrawAxes)
+        DrawAxesForHoles(AxesOffset);
+      if (Boundary)
+        DrawBoundariesStencil(ColorNotSet, true);
+      PassShadeC(true);
       break;
     case dmVisibleAndHideLine: {
       Switch(gl, GL_DEPTH_TEST, false);
@@ -678,11 +732,26 @@ void TGLRenderer::DrawScene(bool Boundary)
       }
       FForceGreyLinesColor = savedGrey;
       FAddToBoundary = false;
+      // In the grey colour just set.
+      if (Boundary)
+        DrawBoundariesStencil(FDS ? FDS->GreyLinesColor() : FLinesColor, false);
       DrawTempObjects();
       if (FDS)
         SetLineWidth(FDS->LinesWidth());
       PassVisibleA(false);
-      PassVisibleLines();
+      // The edges, then the outlines of the bodies met in the grey pass.
+      EnableTexturing(false);
+      Switch(gl, GL_BLEND, true);
+      gl.glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+      SetColorMask(gl, cmAll);
+      Switch(gl, GL_CULL_FACE, false);
+      SetColor(FLinesColor);
+      FMode = rmLines;
+      DrawModel();
+      if (Boundary)
+        DrawBoundariesStencil(ColorNotSet, true);
+      DrawTempObjects();
+      PassShadeC(true);
       break;
     }
     case dmShadeAndLines:
@@ -709,7 +778,7 @@ void TGLRenderer::DrawScene(bool Boundary)
       FMode = rmLines;
       DrawModel();
       DrawTempObjects();
-      PassShadeC();
+      PassShadeC(true);
       break;
     }
   } catch (...) {

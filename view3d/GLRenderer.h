@@ -9,8 +9,11 @@
 #include "view3d/GLBackground.h"
 #include "view3d/GLEntryPoints.h"
 #include "view3d/GLTexture.h"
+#include "view3d/RenderCaches.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TLightSource;
@@ -42,6 +45,8 @@ public:
   void Update() override;
   void SetLineWidth(double Value) override;
   TFont3D* GetFont() override;
+  // From the vertex-buffer cache in the lines and fill passes while it exists.
+  void DrawModel() override;
   std::unique_ptr<TCustomTexture> AddTexture(const std::string& FileName, bool Tile) override;
   std::unique_ptr<TCustomTexture> AddTexture(TBitmap* Bitmap, bool Tile) override;
   void DrawLines(TVectorList* Lines) override;
@@ -51,6 +56,9 @@ public:
   void SetMaterial(TMaterial* Mt) override;
   void SetColor(TColor Color, double Transparency) override;
   using TRenderer::SetColor;
+  // Takes Body over (null ends a flash); Time in ms, 0 for a flash without end. Asks for
+  // a repaint. A flash body must go (FlashBody(nullptr, 0)) before its designer does.
+  void FlashBody(std::unique_ptr<TObject3D> Body, uint32_t Time) override;
   bool GetTextureData(TMaterial* Mt, int& Width, int& Height, std::vector<uint8_t>& Data) override;
   std::unique_ptr<TCanvas2D> CreateCanvas() override;
 
@@ -79,12 +87,39 @@ public:
   void ApplyLighting(TLightSourceList* Lights);
   // Once per new context.
   void SetDefaultOptions();
-  // Per context: nothing to prepare; before the context goes, textures leave it.
+  // Per context: nothing to prepare; before the context goes, textures and the model's
+  // vertex buffers leave it.
   void RCCreated() {}
   void RCDeleting();
   // The model, temporary objects, selection and highlights in the passes of the draw
-  // mode. With Boundary the bodies of the outline pass are collected in BoundaryList.
-  void DrawScene(bool Boundary);
+  // mode. With Boundary the bodies of the outline pass are collected in BoundaryList and
+  // outlined; with DrawAxes the axes of the fittings' holes are drawn, AxesOffset longer
+  // at both ends.
+  void DrawScene(bool Boundary, bool DrawAxes = false, double AxesOffset = 0);
+
+  // Overlays of a scene. Outlines of the collected bodies through the stencil buffer, a
+  // rim of the designer's lines width in pixels: in AColor, or in each body's own colour
+  // when AColor is ColorNotSet; with ADepthTest only where the rim is not hidden.
+  void DrawBoundariesStencil(TColor AColor, bool ADepthTest);
+  // Outlines of the collected bodies from the contour cache, as lines.
+  void DrawBoundaries();
+  // A dashed cross over the mouth of every hole of the visible fittings (unless the hole
+  // is seen exactly from the side) and its axis, Offset longer at both ends.
+  void DrawAxesForHoles(double Offset);
+  // The flagged edges of the triangle lists that carry the selected material.
+  void DrawSelectedMaterialEdges();
+  // Moves the flash on by the designer's clock; a finished flash frees its body. True
+  // while a flash body remains.
+  bool FlashAnimation();
+  TObject3D* FlashObject() const { return FFlashBody.get(); }
+  double FlashPhase() const { return FFlashAnimation; }
+
+  // The model from vertex buffers: off after creation. Switching it off frees the cache,
+  // so the context must be current.
+  bool UseVBO() const { return FUseVBO; }
+  void SetUseVBO(bool Value);
+  TGLDataCache* ModelCache() const { return FModelCache.get(); }
+  TBoundaryContoursCache* ContoursCache() const { return FBD.get(); }
 
   const std::string& DefaultTexture() const { return FTextures->DefaultTexture(); }
   void SetDefaultTexture(const std::string& Value) { FTextures->SetDefaultTexture(Value); }
@@ -103,9 +138,11 @@ private:
   void SetupGLLight(TLightSource* Light, GLenum GLLight);
   void SetupHeadLight(int MaxLights);
   void AddToBoundary(TTriangleList* List);
-  void PassShadeC();
+  void PassShadeC(bool DepthTestOff);
   void PassVisibleA(bool Collect);
-  void PassVisibleLines();
+  void PassVisibleB();
+  void DrawStencilBody(TTriangleList* Body, GLuint List, bool Compile);
+  uint32_t TickCount() const;
 
   const TGLEntryPoints* FGL;
   TGLTextureCache* FTextures;
@@ -114,6 +151,14 @@ private:
   bool FRestoreDepthMask = false;
   std::vector<TTriangleList*> FBoundaryList;
   bool FAddToBoundary = false;
+  std::unique_ptr<TBoundaryContoursCache> FBD;
+  std::unique_ptr<TGLDataCache> FModelCache;
+  bool FUseVBO = false;
+  bool FVBODrawing = false;
+  std::unique_ptr<TObject3D> FFlashBody;
+  uint32_t FFlashTime = 0;
+  double FFlashAnimation = 0;
+  uint32_t FFlashStartTime = 0;
   bool FFontLoaded = false;
   bool FGL_Texture = false;
   const TGLBackground* FBackground = nullptr;

@@ -107,6 +107,18 @@ TEST_F(BoundaryTest, BoxSeenFromACornerGivesAHexagon)
     EXPECT_NEAR(std::hypot(l.V2.x - l.V1.x, l.V2.y - l.V1.y), std::sqrt(2.0 / 3.0), 1e-9);
 }
 
+TEST_F(BoundaryTest, TheMeshIsPlacedBeforeTheViewTransforms)
+{
+  List->Add({0, 0, 0}, {10, 0, 0}, {0, 10, 0});
+  Mesh->SetLocalMatrix(CreateTranslationMatrix(100, 0, 0));
+  Detector.SetTransformMatrix(CreateScaleMatrix(2, 2, 2));
+  Detector.Render(List);
+  std::set<std::pair<double, double>> corners;
+  for (const TBDLine& l : Detector.Boundary())
+    corners.insert({l.V1.x, l.V1.y});
+  EXPECT_EQ(corners, (std::set<std::pair<double, double>>{{200, 0}, {220, 0}, {200, 20}}));
+}
+
 TEST_F(BoundaryTest, RingGivesAnOuterAndAnInnerLoop)
 {
   // A square frame from 0 to 30 with a hole from 10 to 20, as eight quads.

@@ -2,6 +2,9 @@
 // back through the control's stored picture (within a tolerance, as llvmpipe may smooth
 // edges), plane elements in the scene, shared contexts, camera animations painting their
 // frames, the stored picture's pixel access, and the view settings.
+#include "furniture/FurnPanel.h"
+#include "furniture/FurnitureModel.h"
+#include "furniture/Holes.h"
 #include "geometry/Element2D.h"
 #include "kernel3d/Camera3D.h"
 #include "kernel3d/Canvas2D.h"
@@ -236,6 +239,93 @@ TEST_F(GLControlTest, LiveViewShowsLightsAxesAndOverlaysTheStoredPictureLeavesOu
   EXPECT_TRUE(c->DrawLights()) << "restored";
   EXPECT_TRUE(ds->CoordinateSystemVisible()) << "restored";
 }
+
+TEST_F(GLControlTest, FlashBlinksInTheLiveViewUntilItsTimeIsUp)
+{
+  KD_SHOWN_CONTROL(c, W, H);
+  MakeCube(c);
+  TDesigner3D* ds = c->DS();
+  uint32_t now = 5000;
+  ds->SetTickClock([&now] { return now; });
+  auto* cube = static_cast<TTriMesh*>(ds->Model()->GetObjectByIndex(0));
+  cube->SetVisible(false);
+  c->Render()->FlashTriList(cube->GetTriList(0), 1000);
+  const T2DPoint centre = ds->ModelToScreen(TVector3d(0, 0, 0));
+  const QImage flashing = c->grabFramebuffer();
+  EXPECT_FALSE(GrabNear(flashing, centre.x, centre.y, White, 10)) << "the flash body shows";
+  EXPECT_TRUE(c->Timer()->Enabled()) << "a running flash keeps the timer going";
+  c->PrepareImage();
+  EXPECT_EQ(c->GetPixel(static_cast<int>(centre.x), H - 1 - static_cast<int>(centre.y)), White)
+      << "pictures leave the flash out";
+  c->SetDrawFromBitmap(false);
+  now += 1001;
+  // The first paint after the flash's time ends it; the next shows the model alone.
+  c->grabFramebuffer();
+  EXPECT_EQ(c->Render()->FlashObject(), nullptr);
+  EXPECT_FALSE(c->Timer()->Enabled());
+  const QImage after = c->grabFramebuffer();
+  EXPECT_TRUE(GrabNear(after, centre.x, centre.y, White, 0));
+}
+
+struct THoleAxesCase {
+  TDrawHoleAxesMode Mode;
+  bool FixedView;
+  bool Shown;
+};
+
+class GLControlHoleAxes : public GLControlTest, public testing::WithParamInterface<THoleAxesCase> {};
+
+TEST_P(GLControlHoleAxes, APanelsHoleShowsItsAxesByTheMode)
+{
+  KD_SHOWN_CONTROL(c, 2 * W, 2 * H);
+  TDesigner3D* ds = c->DS();
+  c->Background()->SetMode(bmFillColor);
+  c->Background()->SetColor(White);
+  ds->SetLinesColor(Black);
+  ds->SetCoordinateSystemVisible(false);
+  auto* panel = TObject3D::CreateOwned<TFurnPanel>(ds->Model());
+  panel->SetThickness(16);
+  panel->MakeRectangleContour(T2DPoint(-30, -30), T2DPoint(30, 30));
+  panel->Build();
+  panel->SizeChanged();
+  const double front = std::max(panel->GMin().z, panel->GMax().z);
+  auto* fitting = TObject3D::CreateOwned<TFastener>(ds->Model());
+  THole* hole = fitting->Holes().NewHole();
+  hole->SetPosition({0, 0, front});
+  hole->SetDirection({0, 0, -1});
+  hole->SetRadius(4);
+  hole->SetDepth(12);
+  hole->SetDrillMode(hdmBlind);
+  ASSERT_TRUE(fitting->DrillHoles(panel));
+  ds->SetPerspective(false);
+  ds->SetAngleX(0);
+  ds->SetAngleY(0);
+  ds->Model()->SizeChanged();
+  ds->ViewAll(20, false);
+  ds->SetDrawMode(dmLines);
+  ds->Camera()->SetFixedProjection(GetParam().FixedView);
+  c->SetDrawHoleAxesMode(GetParam().Mode);
+  c->SetDrawHoleAxesOffset(2);
+  c->PrepareImage();
+  // The arms of the cross reach 6 from the centre (radius 4, offset 2): dark pixels on
+  // the row through the centre between the hole's own outline and the arm's end.
+  const T2DPoint centre = ds->ModelToScreen({0, 0, front});
+  const T2DPoint armEnd = ds->ModelToScreen({6, 0, front});
+  const int y = ds->Height() - 1 - static_cast<int>(std::lround(centre.y));
+  int dark = 0;
+  for (int x = static_cast<int>(std::lround(centre.x)) + 1; x < static_cast<int>(std::lround(armEnd.x)) - 1; ++x)
+    dark += ColorDistance(c->GetPixel(x, y), Black) <= 90;
+  ASSERT_GT(armEnd.x - centre.x, 8) << "the view is large enough";
+  if (GetParam().Shown)
+    EXPECT_GE(dark, 4);
+  else
+    EXPECT_LE(dark, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GLControlHoleAxes,
+                         testing::Values(THoleAxesCase{dhamNone, true, false}, THoleAxesCase{dhamFixedViews, false, false},
+                                         THoleAxesCase{dhamFixedViews, true, true},
+                                         THoleAxesCase{dhamAlways, false, true}));
 
 TEST_F(GLControlTest, SeveralViewportsGetFramesAndTheActiveOneAnInnerFrame)
 {
