@@ -66,8 +66,8 @@ BENCHMARK(BM_ShadedPanels)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char** argv)
 {
-  // Every control shares Qt's one context, as in the program.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Every control shares Qt's one context, as in a program.
+  PrepareGLControls();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -113,6 +113,12 @@ QSurfaceFormat GLControlSurfaceFormat(TFSAALevel Level)
   return f;
 }
 
+void PrepareGLControls()
+{
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QSurfaceFormat::setDefaultFormat(GLControlSurfaceFormat(fsaaNone));
+}
+
 TGLControlGroup::TGLControlGroup() = default;
 TGLControlGroup::~TGLControlGroup() = default;
 

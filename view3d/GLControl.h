@@ -52,6 +52,10 @@ TFSAALevel FSAALevelOfSamples(int Samples);
 // The highest level a device offering up to Samples samples reaches: 9 and more give
 // 16x, 5 to 8 8x, 3 to 4 4x, 1 to 2 2x, none else.
 TFSAALevel MaxFSAALevelOfSamples(int Samples);
+// Qt's context sharing for every control, and the surface format of the shared context;
+// to be called before the application object is made.
+void PrepareGLControls();
+
 // What a control asks of its surface: double buffering, 24 depth bits, 8 stencil bits
 // (the outlines need them), the samples of Level, and the fixed-function pipeline.
 QSurfaceFormat GLControlSurfaceFormat(TFSAALevel Level);

@@ -1,5 +1,5 @@
 // OpenGL controls on a real display (Mesa under xvfb-run): the widget application with
-// Qt's context sharing switched on before it is made, as the program does, a group of
+// Qt's context sharing switched on before it is made (PrepareGLControls), as a program does, a group of
 // controls per test, and the wait until a shown control has its context. Tests skip,
 // saying why, only when no context can be made.
 #pragma once
@@ -23,7 +23,7 @@ protected:
     static char name[] = "view3d_control_tests";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) {
-      QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+      PrepareGLControls();
       new QApplication(argc, argv);
     }
   }

@@ -490,6 +490,12 @@ TEST_F(GLControlTest, SettingsOfTheViewSection)
   TGLControl second(FGroup.get());
   EXPECT_EQ(second.FSAALevel(), fsaa4x);
   EXPECT_TRUE(second.SoftwareRendering());
+  EXPECT_FALSE(second.acceptDrops());
+  std::vector<std::string> dropped;
+  second.SetOnFilesDrop([&dropped](const std::vector<std::string>& Files) { dropped = Files; });
+  EXPECT_TRUE(second.acceptDrops());
+  second.SetOnFilesDrop(nullptr);
+  EXPECT_FALSE(second.acceptDrops());
 }
 
 TEST_F(GLControlTest, MultisampledControlsReadBackResolvedPictures)
