@@ -454,6 +454,49 @@ TEST_F(GLControlTest, RepaintRequestsMergeUntilThePaint)
   EXPECT_FALSE(c->Timer()->Enabled()) << "nothing animated";
 }
 
+TEST_F(GLControlTest, TheStoredPictureIsWhatTheWindowShows)
+{
+  KD_SHOWN_CONTROL(c, W, H);
+  MakeCube(c);
+  c->PrepareImage();
+  // As a ray tracer reports its rows: row 10 from the bottom turns blue.
+  c->FillLine(10, RgbColor(0, 0, 255));
+  const QImage shown = c->grabFramebuffer();
+  const QRgb p = shown.pixel(W / 2, H - 1 - 10);
+  EXPECT_EQ(RgbColor(qRed(p), qGreen(p), qBlue(p)), RgbColor(0, 0, 255));
+  const QRgb q = shown.pixel(1, 1);
+  EXPECT_EQ(RgbColor(qRed(q), qGreen(q), qBlue(q)), White);
+  EXPECT_FALSE(c->Timer()->Enabled());
+  // A new size leaves the picture.
+  c->resize(W + 10, H);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(c->DrawFromBitmap());
+  EXPECT_EQ(c->DS()->Width(), W + 10);
+}
+
+TEST_F(GLControlTest, ViewportsPaintedInOrderExceptTinyOnesAndAMaximisedOneAlone)
+{
+  KD_SHOWN_CONTROL(c, W, H);
+  TDesigner3D* ds = c->DS();
+  TViewport3D* left = ds->ActiveViewport();
+  TViewport3D* right = ds->AddViewport();
+  left->SetRight(0.5);
+  right->SetLeft(0.5);
+  std::vector<TViewport3D*> painted;
+  ds->OnDrawView2D = [&painted](TViewport3D* View) { painted.push_back(View); };
+  c->grabFramebuffer();
+  EXPECT_EQ(painted, (std::vector<TViewport3D*>{left, right}));
+  painted.clear();
+  right->SetLeft(1 - 1.0 / W); // one pixel wide
+  c->grabFramebuffer();
+  EXPECT_EQ(painted, std::vector<TViewport3D*>{left});
+  painted.clear();
+  ds->SetAnimateTime(0);
+  left->SetMaximized(true);
+  c->grabFramebuffer();
+  EXPECT_EQ(painted, std::vector<TViewport3D*>{left});
+}
+
 TEST_F(GLControlTest, SettingsOfTheViewSection)
 {
   TGLControl c(FGroup.get());
