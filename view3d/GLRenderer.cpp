@@ -117,6 +117,11 @@ void TGLRenderer::BeforeDraw(TViewport3D* Viewport)
   FActiveTexture = 0;
   for (int i = 0; i < FTextures->Count(); ++i)
     FTextures->Textures(i)->TempUseFlag = false;
+  // The window draws its background before this; its picture is used in this paint too,
+  // or it would leave video memory after every paint and be read from its file again.
+  if (FBackground && FBackground->ModeInEffect() == bmPicture)
+    if (auto* adapter = dynamic_cast<TGLTextureAdapter*>(FBackground->Mt()->TextureObject()))
+      adapter->Texture()->TempUseFlag = true;
   if (FForceGreyLinesColor)
     FLinesColor = FBackground ? GreyLinesColorOnBackground(FBackground->ModeInEffect(), FBackground->Color(),
                                                            FBackground->TopColor())

@@ -180,6 +180,23 @@ INSTANTIATE_TEST_SUITE_P(Tiles, GLPictureBackground,
                                          TPictureCase{0, 2}),
                          [](const auto& info) { return "Tile" + std::to_string(info.index); });
 
+TEST_F(GLBackgroundTest, ThePictureStaysInVideoMemoryFromPaintToPaint)
+{
+  FBack->SetImage(Picture());
+  FBack->SetMode(bmPicture);
+  FRender->SetBackground(FBack.get());
+  for (int paint = 0; paint < 2; ++paint) {
+    // The window's order: background, then the renderer's frame.
+    FBack->Draw(FView);
+    FRender->BeforeDraw(FView);
+    FRender->AfterDraw();
+    auto* adapter = dynamic_cast<TGLTextureAdapter*>(FBack->Mt()->TextureObject());
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_TRUE(adapter->Texture()->IsLoaded()) << "paint " << paint;
+  }
+  FRender->SetBackground(nullptr);
+}
+
 TEST_F(GLBackgroundTest, ModeChangesSetThePictureFileAndAskForARepaint)
 {
   FBack->SetImage("a.png");

@@ -388,7 +388,8 @@ TEST_F(GLOverlayTest, TheSelectedMaterialsEdgesShowThroughTheShading)
       hidden = p;
     }
   }
-  const auto [hx, hy] = ToPixel(hidden);
+  const std::pair<int, int> h = ToPixel(hidden);
+  const int hx = h.first, hy = h.second;
   auto blueNear = [&] {
     int n = 0;
     for (int dy = -2; dy <= 2; ++dy)

@@ -9,14 +9,19 @@
 #include "kernel3d/TriMesh.h"
 #include "view3d/GLRenderer.h"
 
+#include "view3d/tests/GLPixels.h"
 #include "view3d/tests/GLTestSupport.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
+#include <unistd.h>
 
 namespace {
 
@@ -354,5 +359,202 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, GreyLinesOnBackgrounds,
                                          TGreyCase{bmFillColor, RgbColor(40, 20, 10), 0, RgbColor(215, 235, 245)},
                                          TGreyCase{bmInterpolateColor, 0xFFFFFF, 0x000000, RgbColor(96, 96, 96)},
                                          TGreyCase{bmPicture, 0, 0, 0xC0C0C0}));
+
+// Binds of 2D textures through the renderer's entry points, counted for one test at a
+// time (tests of one binary run one after another).
+int TextureBinds = 0;
+decltype(&::glBindTexture) RealBindTexture = nullptr;
+
+void GLAPIENTRY CountingBindTexture(GLenum Target, GLuint Texture)
+{
+  if (Target == GL_TEXTURE_2D && Texture != 0)
+    ++TextureBinds;
+  RealBindTexture(Target, Texture);
+}
+
+// A renderer whose texture binds are counted; the texture cache uploads through the
+// plain entry points.
+class GLRendererTextureTest : public TGLContextFixture<64, 64> {
+protected:
+  void SetUp() override
+  {
+    TGLContextFixture::SetUp();
+    if (IsSkipped())
+      return;
+    FCounting = FGL;
+    RealBindTexture = FGL.glBindTexture;
+    FCounting.glBindTexture = &CountingBindTexture;
+    TextureBinds = 0;
+    FTextures = std::make_unique<TGLTextureCache>(&FGL);
+    FRender = std::make_unique<TGLRenderer>(&FCounting, FTextures.get());
+    FDS = std::make_unique<TDesigner3D>(FRender.get());
+    FRender->SetDefaultOptions();
+  }
+
+  void TearDown() override
+  {
+    FDS.reset();
+    FRender.reset();
+    FTextures.reset();
+    for (const std::string& f : FFiles)
+      std::filesystem::remove(f);
+    TGLContextFixture::TearDown();
+  }
+
+  // 8 x 4: the top two rows red on the left and blue on the right, the bottom two green
+  // (a second picture has its colours swapped).
+  std::string Picture(const std::string& Name, bool Swapped = false)
+  {
+    const std::string f =
+        (std::filesystem::temp_directory_path() / ("kd_renderer_" + std::to_string(getpid()) + "_" + Name + ".png")).string();
+    QImage img(8, 4, QImage::Format_RGB888);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x)
+        img.setPixel(x, y, y >= 2 ? qRgb(0, 255, 0) : (x < 4) != Swapped ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    EXPECT_TRUE(img.save(QString::fromStdString(f), "PNG"));
+    FFiles.push_back(f);
+    return f;
+  }
+
+  TMaterial* Textured(const std::string& Name, const std::string& File)
+  {
+    TMaterial* mt = FDS->MtList()->AddMaterial(Name);
+    mt->SetColorUse(false);
+    mt->SetPath(File);
+    return mt;
+  }
+
+  TTriMesh* AddMesh(std::initializer_list<TMaterial*> Materials)
+  {
+    auto* mesh = TObject3D::CreateOwned<TTriMesh>(FDS->Model());
+    for (TMaterial* mt : Materials)
+      mesh->AddTriList(mt)->AddRect({-0.5, -0.5, 0}, {1, 0, 0}, {0, 1, 0}, false, false);
+    return mesh;
+  }
+
+  void Paint()
+  {
+    FRender->BeforeDraw(nullptr);
+    FRender->SetDrawMode(dmShade);
+    FRender->DrawScene(false);
+    FRender->ResetColors();
+    FRender->AfterDraw();
+  }
+
+  static TGLTexture* TextureOf(const TMaterial* Mt)
+  {
+    auto* adapter = dynamic_cast<TGLTextureAdapter*>(Mt->TextureObject());
+    return adapter ? adapter->Texture() : nullptr;
+  }
+
+  TGLEntryPoints FCounting;
+  std::unique_ptr<TGLTextureCache> FTextures;
+  std::unique_ptr<TGLRenderer> FRender;
+  std::unique_ptr<TDesigner3D> FDS;
+  std::vector<std::string> FFiles;
+};
+
+TEST_F(GLRendererTextureTest, ATextureIsBoundOncePerPaint)
+{
+  const std::string file = Picture("a");
+  TMaterial* a1 = Textured("a1", file);
+  TMaterial* a2 = Textured("a2", file);
+  // Three lists, each with a material other than the one before, all on one picture.
+  AddMesh({a1, a2, a1});
+  Paint();
+  ASSERT_NE(TextureOf(a1), nullptr) << "the texture object comes from the path";
+  EXPECT_EQ(TextureOf(a1), TextureOf(a2)) << "one cached texture";
+  EXPECT_FALSE(TextureOf(a1)->Tile());
+  EXPECT_EQ(TextureBinds, 1);
+  Paint();
+  EXPECT_EQ(TextureBinds, 2) << "every paint binds afresh";
+  const std::string other = Picture("b", true);
+  AddMesh({Textured("b", other), a1});
+  Paint();
+  EXPECT_EQ(TextureBinds, 5) << "a, b and a again";
+}
+
+TEST_F(GLRendererTextureTest, TexturesNotUsedInAPaintLeaveVideoMemory)
+{
+  TMaterial* a = Textured("a", Picture("a"));
+  TMaterial* b = Textured("b", Picture("b", true));
+  AddMesh({a});
+  TTriMesh* second = AddMesh({b});
+  Paint();
+  ASSERT_TRUE(TextureOf(a) && TextureOf(b));
+  EXPECT_TRUE(TextureOf(a)->IsLoaded());
+  EXPECT_TRUE(TextureOf(b)->IsLoaded());
+  second->SetVisible(false);
+  Paint();
+  EXPECT_TRUE(TextureOf(a)->IsLoaded());
+  EXPECT_FALSE(TextureOf(b)->IsLoaded());
+  EXPECT_EQ(FTextures->Count(), 2) << "it stays in the cache";
+  second->SetVisible(true);
+  const int binds = TextureBinds;
+  Paint();
+  EXPECT_TRUE(TextureOf(b)->IsLoaded()) << "loaded again when bound";
+  EXPECT_EQ(TextureBinds, binds + 2);
+}
+
+struct TTextureDataCase {
+  bool Tile;
+  int Width, Height;
+  int X, Y;  // a pixel of the prepared picture
+  TColor Expected;
+};
+
+class GLRendererTextureData : public GLRendererTextureTest, public testing::WithParamInterface<TTextureDataCase> {};
+
+TEST_P(GLRendererTextureData, RowsFromTheTopAsRedGreenBlue)
+{
+  TMaterial* mt = Textured("a", Picture("a"));
+  mt->SetRetry(GetParam().Tile);
+  int w = 0, h = 0;
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(FRender->GetTextureData(mt, w, h, data));
+  EXPECT_EQ(w, GetParam().Width);
+  EXPECT_EQ(h, GetParam().Height);
+  ASSERT_EQ(data.size(), static_cast<size_t>(w * h * 3));
+  const size_t i = static_cast<size_t>((GetParam().Y * w + GetParam().X) * 3);
+  EXPECT_LE(ColorDistance(RgbColor(data[i], data[i + 1], data[i + 2]), GetParam().Expected), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, GLRendererTextureData,
+                         testing::Values(TTextureDataCase{false, 8, 4, 0, 0, RgbColor(255, 0, 0)},
+                                         TTextureDataCase{false, 8, 4, 7, 0, RgbColor(0, 0, 255)},
+                                         TTextureDataCase{false, 8, 4, 0, 3, RgbColor(0, 255, 0)},
+                                         // Tiled: twice the size, mirrored into the other quarters.
+                                         TTextureDataCase{true, 16, 8, 15, 0, RgbColor(255, 0, 0)},
+                                         TTextureDataCase{true, 16, 8, 0, 7, RgbColor(255, 0, 0)},
+                                         TTextureDataCase{true, 16, 8, 0, 3, RgbColor(0, 255, 0)}));
+
+TEST_F(GLRendererTextureTest, RepaintRequestsMergeUntilThePaint)
+{
+  int invalidated = 0;
+  FRender->OnInvalidate = [&] { ++invalidated; };
+  FRender->SetNeedDraw(false);
+  FRender->SetDraftRender(false);
+  FRender->Repaint();
+  FRender->Repaint();
+  FDS->Repaint();
+  EXPECT_EQ(invalidated, 1);
+  EXPECT_TRUE(FRender->NeedDraw());
+  EXPECT_TRUE(FRender->DraftRender());
+  FRender->SetNeedDraw(false);  // the window painted
+  FRender->Repaint();
+  EXPECT_EQ(invalidated, 2);
+}
+
+TEST_F(GLRendererTextureTest, UpdatePaintsAtOnceThroughTheWindow)
+{
+  int painted = 0;
+  FRender->OnPaintNow = [&] {
+    ++painted;
+    return true;
+  };
+  FDS->Update();
+  FDS->Update();
+  EXPECT_EQ(painted, 2) << "every frame of an animation paints";
+}
 
 }  // namespace
