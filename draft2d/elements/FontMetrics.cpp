@@ -217,7 +217,7 @@ TFontMetricsCacheItem* TFontMetricsCache::CreateFontMetrics(const std::string& N
 }
 
 // Under the exclusive lock.
-void TFontMetricsCache::AddShapes(TFontMetricsCacheItem& Item, const std::u32string& Chars)
+void TFontMetricsCache::AddShapes(const TFontMetricsCacheItem& Item, const std::u32string& Chars)
 {
   const QRawFont raw = OpenInFontUnits(Item.FontFamily);
   for (char32_t c : Chars)
@@ -245,12 +245,10 @@ void TFontMetricsCache::Shapes(const TFontMetricsCacheItem& Item, std::u32string
   if (missing.empty())
     return;
   std::unique_lock lock(FLock);
-  // The items are the cache's own: the const reference given out is only a view.
-  auto& item = const_cast<TFontMetricsCacheItem&>(Item);
-  AddShapes(item, missing);
+  AddShapes(Item, missing);
   for (size_t i = 0; i < Text.size(); ++i)
     if (!Out[i])
-      Out[i] = &item.FGlyphs.at(Text[i]);
+      Out[i] = &Item.FGlyphs.at(Text[i]);
 }
 
 TFontMetricsCache& SharedFontMetricsCache()

@@ -59,7 +59,8 @@ public:
 
 private:
   friend class TFontMetricsCache;
-  std::unordered_map<char32_t, TGlyphShape> FGlyphs; // under the cache's lock
+  // Filled on first use of a character, under the cache's lock; the shapes never move.
+  mutable std::unordered_map<char32_t, TGlyphShape> FGlyphs;
 };
 
 class TFontMetricsCache {
@@ -91,7 +92,7 @@ public:
 
 private:
   TFontMetricsCacheItem* CreateFontMetrics(const std::string& Name);
-  void AddShapes(TFontMetricsCacheItem& Item, const std::u32string& Chars);
+  void AddShapes(const TFontMetricsCacheItem& Item, const std::u32string& Chars);
 
   mutable std::shared_mutex FLock;
   TFinder FFinder;

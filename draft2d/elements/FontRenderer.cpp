@@ -19,6 +19,8 @@ namespace {
 constexpr double HalfPi = std::numbers::pi / 2;
 // The slant of italic runs, as a synthesised oblique style has it.
 constexpr double ItalicSlant = 0.2;
+// Squared distance in pixels below which outline points are merged.
+constexpr double MinPointGap2 = 0.3 * 0.3;
 // Em sizes beyond this many pixels are not drawn (the outline would leave any surface).
 constexpr double MaxEmPixels = 1e6;
 
@@ -374,13 +376,25 @@ TLayoutBox TLayout::Run(std::u32string_view S, bool Special, const Pnt& Pos, dou
     for (const TGlyphShape* g : FShapes) {
       size_t first = 0;
       for (uint32_t end : g->Ends) {
+        const size_t start = FOutline.Points.size();
         for (size_t i = first; i < end; ++i) {
           // Screen pixels run y down; the run turns counter-clockwise on the screen.
           const double v = -g->Xy[2 * i + 1] * s;
           const double u = ((pen + g->Xy[2 * i]) * s - slant * v) * FScaleX;
-          FOutline.Points.push_back({sx + u * cs + v * sn, sy - u * sn + v * cs});
+          const TCanvasPointF p{sx + u * cs + v * sn, sy - u * sn + v * cs};
+          // The outlines are flattened finely for any size: points closer than a
+          // fraction of a pixel add nothing to the fill.
+          if (FOutline.Points.size() > start) {
+            const TCanvasPointF& q = FOutline.Points.back();
+            if ((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) < MinPointGap2)
+              continue;
+          }
+          FOutline.Points.push_back(p);
         }
-        FOutline.Ends.push_back(FOutline.Points.size());
+        if (FOutline.Points.size() - start < 3)
+          FOutline.Points.resize(start); // below a pixel: nothing to fill
+        else
+          FOutline.Ends.push_back(FOutline.Points.size());
         first = end;
       }
       pen += g->Advance;
