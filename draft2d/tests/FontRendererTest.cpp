@@ -497,6 +497,31 @@ TEST_F(FontRendererTest, GlyphsAreFilledOnlyWhenDrawingAndLargeEnough)
   EXPECT_EQ(FRuns.size(), 3u);
 }
 
+TEST_F(FontRendererTest, ItalicSlantsPlainRunsButNotSigns)
+{
+  for (const char* text : {"I", "\u23CA"})
+    for (bool italic : {true, false})
+      FRenderer.DrawText(italic, 0, H, 1, X0, Y0, text, "", nullptr);
+  ASSERT_EQ(FCanvas.Fills.size(), 4u);
+  auto topX = [](const TCanvasOutline& O) {
+    TCanvasPointF top = O.Points[0];
+    for (const TCanvasPointF& p : O.Points)
+      if (p.y < top.y || (p.y == top.y && p.x > top.x))
+        top = p;
+    return top.x;
+  };
+  // Pixels run down: the top of the slanted I leans right by a fifth of its height.
+  const double height = 0.9 * H * FContext.PixPerMmY;
+  EXPECT_NEAR(topX(FCanvas.Fills[0]) - topX(FCanvas.Fills[1]), 0.2 * height, 1.0);
+  const TCanvasOutline& slanted = FCanvas.Fills[2];
+  const TCanvasOutline& upright = FCanvas.Fills[3];
+  ASSERT_EQ(slanted.Points.size(), upright.Points.size());
+  for (size_t i = 0; i < upright.Points.size(); ++i) {
+    ASSERT_EQ(slanted.Points[i].x, upright.Points[i].x);
+    ASSERT_EQ(slanted.Points[i].y, upright.Points[i].y);
+  }
+}
+
 TEST_F(FontRendererTest, ZeroIsNineTenthsOfTheHeightOnTheCanvas)
 {
   TQImageCanvas canvas(200, 200);
