@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -116,6 +117,14 @@ public:
   }
 
   TLayoutBox Text(IPenOutput* Buffer, std::u32string_view S, Pnt Pos, double Height);
+  // Fills the glyphs of every run drawn so far, all at once.
+  void FillGlyphs()
+  {
+    if (!FOutline.Points.empty())
+      if (IDraftCanvas* canvas = FContext.CanvasTek)
+        canvas->FillOutline(FOutline);
+    FOutline.Clear();
+  }
 
 private:
   bool Stroking() const { return FDraw && !FContext.NotDraw; }
@@ -362,8 +371,7 @@ TLayoutBox TLayout::Run(std::u32string_view S, bool Special, const Pnt& Pos, dou
 
   const double k = FContext.PixPerMmY * FContext.KFokno * FContext.Drafting.MstbTek;
   const double em = Height * 0.9 * k * m.EmHeight / m.CapHeight;
-  IDraftCanvas* canvas = FContext.CanvasTek;
-  if (!FContext.NotDraw && canvas && em >= 1 && em <= MaxEmPixels) {
+  if (!FContext.NotDraw && FContext.CanvasTek && em >= 1 && em <= MaxEmPixels) {
     // The base line starts a little above and before the run's start point.
     const Pnt anchor = Along(Across(Pos, 0.05 * Height), -0.08 * Height);
     int sx = 0, sy = 0;
@@ -371,7 +379,6 @@ TLayoutBox TLayout::Run(std::u32string_view S, bool Special, const Pnt& Pos, dou
     const double s = em / m.EmHeight;
     const double cs = std::cos(FAngle), sn = std::sin(FAngle);
     const double slant = italic ? ItalicSlant : 0;
-    FOutline.Clear();
     double pen = 0;
     for (const TGlyphShape* g : FShapes) {
       size_t first = 0;
@@ -399,8 +406,6 @@ TLayoutBox TLayout::Run(std::u32string_view S, bool Special, const Pnt& Pos, dou
       }
       pen += g->Advance;
     }
-    if (!FOutline.Points.empty())
-      canvas->FillOutline(FOutline);
   }
   if (FContext.TextRunHook) {
     const T2DMatrix t = MultiplyMatrix2D(MakeTranslateMatrix2D(Pos.xp, Pos.yp),
@@ -449,11 +454,13 @@ T2DRect TFontRenderer::DrawText(bool AItalic, double AAngle, double AHeight, dou
                                 TOblBufer* AOblBufer)
 {
   TLayout layout(FCache, AItalic, true, AFontName, AScaleX, AAngle);
-  if (AOblBufer) {
-    TStrokeBuffer strokes(*AOblBufer);
-    return layout.Text(&strokes, Decode(AText), {APosX, APosY}, AHeight).Result();
-  }
-  return layout.Text(nullptr, Decode(AText), {APosX, APosY}, AHeight).Result();
+  std::optional<TStrokeBuffer> strokes;
+  if (AOblBufer)
+    strokes.emplace(*AOblBufer);
+  const TLayoutBox box = layout.Text(strokes ? &*strokes : nullptr, Decode(AText), {APosX, APosY}, AHeight);
+  // The runs share the pen colour: one fill for the whole text.
+  layout.FillGlyphs();
+  return box.Result();
 }
 
 double TFontRenderer::TextWidth(const TTextPlacement& T) const
