@@ -13,6 +13,7 @@
 #include "settings/DraftingState.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,11 @@ class IDraftCanvas;
 class IDraftPointer;
 class ITextRenderer;
 class TDraftModel;
+struct T2DMatrix;
+
+// Receives each text run a drawn text is made of: the placement of the run (its width
+// factor, then its angle, then its start point), the run and its height.
+using TTextRunHook = std::function<void(const T2DMatrix& Placement, const std::string& Run, double Height)>;
 
 // The colours, widths and grid of the settings that drawing reads, taken as a copy
 // when the editor starts; drawing never writes them.
@@ -71,6 +77,7 @@ public:
   IDraftCanvas* CanvasTek = nullptr;  // not owned; nothing is drawn without one
   IDraftPointer* PointerTek = nullptr; // the paint box's mouse pointer; not owned
   ITextRenderer* Texts = nullptr;     // not owned; measures and draws the texts
+  TTextRunHook TextRunHook;           // set while texts are turned into geometry
   TDrawSettings DrawSettings;
   TDraftModel* Model = nullptr; // the documents and layers of this editor; not owned
   int PaintBottom = 0;

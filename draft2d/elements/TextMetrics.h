@@ -9,7 +9,8 @@
 
 class TOblBufer;
 
-// The placement of one text line as the renderer needs it.
+// The placement of one text line as the renderer needs it. Height is in paper units,
+// as text records keep it: the drafting font renderer divides it by the view scale.
 struct TTextPlacement {
   std::string Text;
   std::string FontName;
@@ -26,7 +27,7 @@ public:
   // The width of the text along its base line.
   virtual double TextWidth(const TTextPlacement& T) const = 0;
   // Two opposite corners of the unrotated box of the text placed at T.Start, grown by
-  // Margin on every side.
+  // Margin (in the units of the height) on every side.
   virtual void TextBox(const TTextPlacement& T, double Margin, Pnt& P1, Pnt& P2) const = 0;
   // Draws the text on the current canvas; with Strokes the markup strokes go into
   // that buffer as elements instead.

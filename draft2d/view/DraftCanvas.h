@@ -1,10 +1,12 @@
 // The drawing surface of the 2D views: pens in copy or not-xor mode, lines, ellipses,
-// polygons and text runs in pixels of the paint box. The raster canvas draws into an
+// polygons, glyph outlines and text runs in pixels of the paint box. The raster canvas draws into an
 // image; an OpenGL surface and the tests' recording canvas implement it too.
 #pragma once
 
 #include "platform/Color.h"
 
+#include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,23 @@ struct TCanvasPoint {
   int x = 0;
   int y = 0;
   bool operator==(const TCanvasPoint&) const = default;
+};
+
+struct TCanvasPointF {
+  double x = 0;
+  double y = 0;
+};
+
+// Closed contours in pixels, filled together by the non-zero rule (glyphs with holes):
+// contour k runs from Points[Ends[k - 1]] (0 for the first) up to Points[Ends[k] - 1].
+struct TCanvasOutline {
+  std::vector<TCanvasPointF> Points;
+  std::vector<size_t> Ends;
+  void Clear()
+  {
+    Points.clear();
+    Ends.clear();
+  }
 };
 
 class IDraftCanvas {
@@ -32,6 +51,25 @@ public:
   // A closed polygon: filled in the pen colour when Filled, else outlined.
   virtual void Polygon(const std::vector<TCanvasPoint>& Points, bool Filled) = 0;
   virtual void TextOut(int x, int y, const std::string& Text) = 0;
+  // Fills the outline, anti-aliased, in the pen colour and mode. A surface that cannot
+  // fill draws the contours' edges with the pen instead.
+  virtual void FillOutline(const TCanvasOutline& Outline)
+  {
+    size_t first = 0;
+    for (size_t end : Outline.Ends) {
+      if (end > first) {
+        auto px = [&](size_t i) {
+          return TCanvasPoint{int(std::lround(Outline.Points[i].x)), int(std::lround(Outline.Points[i].y))};
+        };
+        const TCanvasPoint start = px(first);
+        MoveTo(start.x, start.y);
+        for (size_t i = first + 1; i < end; ++i)
+          LineTo(px(i).x, px(i).y);
+        LineTo(start.x, start.y);
+      }
+      first = end;
+    }
+  }
   // The whole surface in one colour.
   virtual void Fill(TColor Color) = 0;
 };

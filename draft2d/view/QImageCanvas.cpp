@@ -1,5 +1,6 @@
 #include "draft2d/view/QImageCanvas.h"
 
+#include <QPainterPath>
 #include <QPolygon>
 #include <QString>
 
@@ -99,6 +100,30 @@ void TQImageCanvas::Polygon(const std::vector<TCanvasPoint>& Points, bool Filled
 void TQImageCanvas::TextOut(int x, int y, const std::string& Text)
 {
   Painter().drawText(QPoint(x, y), QString::fromStdString(Text));
+}
+
+void TQImageCanvas::FillOutline(const TCanvasOutline& Outline)
+{
+  QPainterPath path;
+  path.setFillRule(Qt::WindingFill);
+  size_t first = 0;
+  for (size_t end : Outline.Ends) {
+    if (end > first) {
+      path.moveTo(Outline.Points[first].x, Outline.Points[first].y);
+      for (size_t i = first + 1; i < end; ++i)
+        path.lineTo(Outline.Points[i].x, Outline.Points[i].y);
+      path.closeSubpath();
+    }
+    first = end;
+  }
+  QPainter& p = Painter();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  // The anti-aliasing rasteriser works along the whole clip width: clipped to the
+  // outline's box it fills small glyphs on a wide image a third faster.
+  p.setClipRect(path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+  p.fillPath(path, FColor);
+  p.setClipping(false);
+  p.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void TQImageCanvas::Fill(TColor Color)

@@ -26,6 +26,7 @@ public:
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void Polygon(const std::vector<TCanvasPoint>& Points, bool Filled) override;
   void TextOut(int x, int y, const std::string& Text) override;
+  void FillOutline(const TCanvasOutline& Outline) override;
   void Fill(TColor Color) override;
 
 private:
