@@ -15,6 +15,7 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 #include "persistence/GeometryStore.h"
+#include "persistence/Library.h"
 #include "persistence/TempFile.h"
 #include "persistence/XBSDoc.h"
 #include "persistence/XBSNode.h"
@@ -493,6 +494,26 @@ TEST_F(FurnitureFileTest, NamesOfWhatIsNoRegularFileAreNotOpened)
     EXPECT_FALSE(info.FileExists());
     EXPECT_EQ(info.CacheModel(), nullptr);
   }
+}
+
+TEST_F(FurnitureFileTest, ItemInsideAnObjectLibraryLoads)
+{
+  const std::string libFile = Folder.Path() + "/items.bln";
+  {
+    std::shared_ptr<ILibrary> lib = GetLibManager().CreateLibrary(libFile);
+    lib->CreateDirectory("Fittings");
+    lib->AddFile(FittingFile("plate.f3d"), "Fittings\\Plate.f3d");
+    lib->Save();
+  }
+  TFurnitureInfo info(&DS, libFile + "\\\\Fittings\\Plate.f3d");
+  std::unique_ptr<TObject3D> obj(info.Make(16, 16, 0));
+  ASSERT_NE(obj, nullptr);
+  EXPECT_TRUE(obj->Is<TFastener>());
+  EXPECT_EQ(info.GetName(), "Plate");
+  // A name the library does not hold fails like a missing file.
+  info.SetFileName(libFile + "\\\\Fittings\\None.f3d");
+  EXPECT_EQ(info.Make(16, 16, 0), nullptr);
+  EXPECT_FALSE(info.FileExists());
 }
 
 // ---- the ready-item cache -----------------------------------------------------------------
