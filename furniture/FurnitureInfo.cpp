@@ -39,6 +39,15 @@ std::unique_ptr<TObject3D> AdoptIfFree(TObject3D* Obj)
   return Obj && !Obj->Owner() ? std::unique_ptr<TObject3D>(Obj) : nullptr;
 }
 
+// Fits the item's through holes to the panels of its model; an item of no designer has
+// no model to drill into.
+void DrillIntoModel(TObject3D* Obj)
+{
+  if (TModel3D* model = Obj->Model()) {
+    DrillObjectHoles(Obj, model);
+  }
+}
+
 } // namespace
 
 // ---- item cache --------------------------------------------------------------------------
@@ -74,11 +83,11 @@ TObject3D* TFastenerCache::GetNextFurn(const std::string& MaterialName)
   return nullptr;
 }
 
-void TFastenerCache::Forget(const TObject3D* Obj)
+void TFastenerCache::Forget(TObject3D* Obj)
 {
-  while (Remove(const_cast<TObject3D*>(Obj)) >= 0) {
+  while (Remove(Obj) >= 0) {
   }
-  while (FCloneCache.Remove(const_cast<TObject3D*>(Obj)) >= 0) {
+  while (FCloneCache.Remove(Obj) >= 0) {
   }
 }
 
@@ -368,7 +377,7 @@ TObject3D* TFurnitureInfo::Mount(TFurnPanel* Panel1, TFurnPanel* Panel2, const T
     Discard(obj);
     return nullptr;
   }
-  DrillObjectHoles(obj, obj->Model());
+  DrillIntoModel(obj);
   obj->Build();
   return obj;
 }
@@ -434,7 +443,7 @@ TObject3D* TFurnitureInfo::MountButt(TFurnPanel* Panel, const TVector3d& Pos, co
     Discard(obj);
     return nullptr;
   }
-  DrillObjectHoles(obj, obj->Model());
+  DrillIntoModel(obj);
   obj->Build();
   return obj;
 }
@@ -459,7 +468,7 @@ TObject3D* TFurnitureInfo::Mount1(TFurnPanel* Panel, const TVector3d& Pos, doubl
     obj->SetPosition(Panel->ToGlobal(l));
     obj->Orient(Panel->NToGlobal(fd), Panel->NToGlobal(YAxis));
     obj->RotateInCurSys(ZAxis, Angle * std::numbers::pi / 180);
-    DrillObjectHoles(obj, obj->Model());
+    DrillIntoModel(obj);
     obj->Build();
   } catch (...) {
     guard.release();

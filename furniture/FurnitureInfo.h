@@ -42,7 +42,7 @@ public:
   // owner (the caller owns a clone without owner); else nullptr.
   TObject3D* GetNextFurn(const std::string& MaterialName);
   // Drops Obj from both lists; for an item that is freed while the cache lives.
-  void Forget(const TObject3D* Obj);
+  void Forget(TObject3D* Obj);
   const TList3D& CloneCache() const { return FCloneCache; }
 
 private:

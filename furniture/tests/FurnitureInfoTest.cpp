@@ -338,6 +338,17 @@ TEST_F(FurnitureInfoTest, ItemOnAnEdgeFace)
   }
 }
 
+TEST_F(FurnitureInfoTest, ReferenceWithoutDesignerMountsWithoutDrilling)
+{
+  TFurnPanel* bottom = Bottom();
+  TFurnitureInfo info(nullptr);
+  info.SetParams(MiniFix().get());
+  std::unique_ptr<TObject3D> obj(info.Mount1(bottom, TVector3d(100, 50, 12), 0));
+  ASSERT_NE(obj, nullptr);
+  EXPECT_EQ(obj->Model(), nullptr);
+  ExpectNear(obj->Position(), TVector3d(100, 50, 16));
+}
+
 // ---- between two planes ---------------------------------------------------------------------
 
 TEST_F(FurnitureInfoTest, PlaneMountPassesTheHingeOffsetOnlyToHinges)
