@@ -220,7 +220,10 @@ public:
         const std::string key = name.substr(0, at);
         const int n = std::stoi(name.substr(at + side.size() + 2));
         const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-        (side == "ours" ? FOurs : FTheirs)[key][n] = seconds;
+        // The fastest repetition: the least disturbed by other work on the machine.
+        auto& times = (side == "ours" ? FOurs : FTheirs)[key];
+        const auto known = times.find(n);
+        times[n] = known == times.end() ? seconds : std::min(known->second, seconds);
       }
     }
   }
