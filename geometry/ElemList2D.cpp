@@ -56,11 +56,7 @@ void T2DElemList::Adopt(T2DElement* obj)
   }
 }
 
-T2DElement* T2DElemList::GetObjects(int index) const
-{
-  CheckIndex(index);
-  return FList[static_cast<size_t>(index)];
-}
+void T2DElemList::RaiseIndexError(int index) { RaiseListIndexError(index); }
 
 void T2DElemList::SetObjects(int index, T2DElement* value)
 {
