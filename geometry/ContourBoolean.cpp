@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -205,17 +206,21 @@ public:
       GetElemSidePoint(*piece, m, 0);
       FRunInside = FInside.IsInside(m);
     }
-    FKnown.emplace_back(piece, FRunInside);
+    FKnown.emplace_back(KeyOf(piece), FRunInside ? 1 : 0);
   }
 
   // Call once every isolated piece is known, before the first Classify.
-  void SortKnown() { std::sort(FKnown.begin(), FKnown.end()); }
+  void IndexKnown()
+  {
+    FKnownCells.Build(FKnown);
+    FKnown.clear();
+  }
 
   void Classify(const T2DElement& piece, bool& left, bool& right) const
   {
-    const auto known = std::lower_bound(FKnown.begin(), FKnown.end(), std::pair<const T2DElement*, bool>(&piece, false));
-    if (known != FKnown.end() && known->first == &piece) {
-      left = right = known->second;
+    const auto [first, last] = FKnownCells.Cell(KeyOf(&piece));
+    if (first != last) {
+      left = right = *first != 0;
       return;
     }
     T2DPoint m;
@@ -279,11 +284,15 @@ public:
 private:
   static constexpr double NearRadius = 2 * Eps;
 
+  // A piece is known by its address, hashed rather than sorted.
+  static int64_t KeyOf(const T2DElement* piece) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(piece)); }
+
   const T2DElemList& FOther;
   const TCutterIndex& FBoxes;
   TContourPointIndex FInside;
   mutable std::vector<int> FFound;
-  std::vector<std::pair<const T2DElement*, bool>> FKnown;
+  std::vector<std::pair<int64_t, int>> FKnown;  // (address, inside) until indexed
+  TSparseCells FKnownCells;
   bool FRunInside = false;
 };
 
@@ -625,8 +634,8 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   if (!TContoursList::OrderContourList(keptA) || !TContoursList::OrderContourList(keptB)) {
     return false;
   }
-  sidesB.SortKnown();
-  sidesA.SortKnown();
+  sidesB.IndexKnown();
+  sidesA.IndexKnown();
   auto inB = [&](uint8_t mode) { return [&, mode](const T2DElement& e) { return sidesB.SideInside(e, mode); }; };
   auto inA = [&](uint8_t mode) { return [&, mode](const T2DElement& e) { return sidesA.SideInside(e, mode); }; };
   auto notIn = [](auto test) { return [test](const T2DElement& e) { return !test(e); }; };
