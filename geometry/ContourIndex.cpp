@@ -53,6 +53,7 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.siz
   }
   cell = std::max({cell, (FMax.x - FMin.x) / 1e9, (FMax.y - FMin.y) / 1e9, 1e-300});
   FCell = std::isfinite(cell) ? cell : HugeValue;
+  FPerCell = 1 / FCell;
   FOwnCell.assign(boxes.size(), -1);
   for (size_t i = 0; i < boxes.size(); ++i) {
     int64_t x0, y0, x1, y1;
@@ -163,10 +164,11 @@ bool TElemBoxGrid::QueryPoint(const T2DPoint& p, std::vector<int>& found) const
   return true;
 }
 
-// Cell numbers are monotonic in the coordinate, so two boxes that meet share a cell.
+// Cell numbers are monotonic in the coordinate (a product with a positive factor keeps
+// order as a quotient does), so two boxes that meet share a cell.
 int64_t TElemBoxGrid::CellOf(double v, double origin) const
 {
-  return static_cast<int64_t>(std::clamp(std::floor((v - origin) / FCell), -2e9, 2e9));
+  return static_cast<int64_t>(std::clamp(std::floor((v - origin) * FPerCell), -2e9, 2e9));
 }
 
 bool TElemBoxGrid::CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const

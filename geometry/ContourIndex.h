@@ -43,6 +43,7 @@ private:
 
   T2DPoint FMin{0, 0}, FMax{0, 0};
   double FCell = 1;
+  double FPerCell = 1;  // 1 / FCell: a product is cheaper than a quotient
   // The boxes of every cell they cover; the entries (cell key, box) in box order.
   std::vector<std::pair<int64_t, int>> FKeys;
   TSparseCells FCells;

@@ -172,6 +172,7 @@ private:
   std::vector<bool> FTaken;
   T2DPoint FMin{0, 0};
   double FCell = 1;
+  double FPerCell = 1;  // 1 / FCell
   // The slots of the ends in every cell, ascending.
   TSparseCells FCells;
   std::vector<int> FFound;
