@@ -119,13 +119,29 @@ struct TCollectScratch {
 // meets Elem's.
 // OwnIndex, when not -1, is the position of Elem among the boxes of List (its box then
 // known and filed in the grid).
+// Next, when given, gets the element of List continuing Elem at its end as
+// SplitElemsMovingUncut tells: an end within Eps of Elem's end lies in a box meeting
+// Elem's, so the elements tried here are all there are.
 bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TElemBox>* boxes,
-                   const TElemBoxGrid* grid, T2DPointList& points, TCollectScratch& scratch, int ownIndex = -1)
+                   const TElemBoxGrid* grid, T2DPointList& points, TCollectScratch& scratch, int ownIndex = -1,
+                   int* next = nullptr)
 {
   TPointsAlong along(elem, points, scratch.lengths);
   const bool filed = ownIndex >= 0 && boxes != nullptr;
   const TElemBox own = filed ? (*boxes)[static_cast<size_t>(ownIndex)] : BoxOf(elem);
   bool met = false;
+  T2DPoint end;
+  int meetings = 0;
+  int meeting = -1;
+  bool meetsStart = false;
+  if (next != nullptr) {
+    T2DPoint start;
+    GetElemEndPoint(elem, true, start);
+    GetElemEndPoint(elem, false, end);
+    if (PointsEqual2D(start, end)) {
+      meetings = 2;  // its own start would meet it too
+    }
+  }
   auto tryOne = [&](int i) {
     const T2DElement* o = list[i];
     if (o == nullptr || o == &elem) {
@@ -135,7 +151,27 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
       return;
     }
     met = true;
+    if (next != nullptr && (o->IsLine() || o->IsArc())) {
+      T2DPoint os, oe;
+      GetElemEndPoint(*o, true, os);
+      GetElemEndPoint(*o, false, oe);
+      if (PointsEqual2D(os, end)) {
+        ++meetings;
+        meeting = i;
+        meetsStart = true;
+      }
+      if (PointsEqual2D(oe, end)) {
+        ++meetings;
+        meetsStart = false;
+      }
+    }
     OfferCrossings(elem, *o, along);
+  };
+  auto done = [&] {
+    if (next != nullptr) {
+      *next = meetings == 1 && meetsStart ? meeting : -1;
+    }
+    return met;
   };
   std::vector<int>& near = scratch.near;
   if (grid != nullptr &&
@@ -143,12 +179,12 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
     for (const int i : near) {
       tryOne(i);
     }
-    return met;
+    return done();
   }
   for (int i = 0; i < list.Count(); ++i) {
     tryOne(i);
   }
-  return met;
+  return done();
 }
 
 void CopyBase(const T2DElement& from, T2DElement& to)
@@ -301,8 +337,11 @@ private:
 // tag, which the pieces do not keep) moves to Dest instead of being copied, leaving nil
 // in List; it is the piece its copy would be.
 void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutterIndex& index, T2DElemList& dest,
-               TPieceSides* sides = nullptr, T2DElemList* moved = nullptr)
+               TPieceSides* sides = nullptr, T2DElemList* moved = nullptr, std::vector<int>* next = nullptr)
 {
+  if (next != nullptr) {
+    next->assign(static_cast<size_t>(list.Count()), -1);
+  }
   bool previousIsolated = false;
   T2DPoint previousEnd;
   const std::vector<TElemBox>& boxes = index.boxes;
@@ -317,8 +356,9 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     points.SetCount(0);
     // An element cutting the others has its box filed already.
     const bool known = i < cutters.Count() && cutters[i] == e;
+    int* nextOfE = next != nullptr && known && (e->IsLine() || e->IsArc()) ? &(*next)[static_cast<size_t>(i)] : nullptr;
     const bool isolated =
-        !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? i : -1);
+        !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? i : -1, nextOfE);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
       previousIsolated = false;
@@ -380,10 +420,10 @@ void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutte
   SplitWith(list, cutters, index, dest);
 }
 
-void SplitElemsMovingUncut(T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest)
+void SplitElemsMovingUncut(T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest, std::vector<int>* next)
 {
   const TCutterIndex index(cutters);
-  SplitWith(list, cutters, index, dest, nullptr, &list);
+  SplitWith(list, cutters, index, dest, nullptr, &list, next);
 }
 
 std::unique_ptr<T2DLine> MergeCollinearLines(const T2DLine& l1, const T2DLine& l2)
