@@ -86,6 +86,11 @@ private:
   std::vector<double>& FLengths;
 };
 
+bool PointInBox(const T2DPoint& p, const TElemBox& b)
+{
+  return b.min.x <= p.x && p.x <= b.max.x && b.min.y <= p.y && p.y <= b.max.y;
+}
+
 void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& along)
 {
   T2DPoint p1, p2;
@@ -151,7 +156,9 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
       return;
     }
     met = true;
-    if (next != nullptr && (o->IsLine() || o->IsArc())) {
+    // An end within Eps of Elem's end lies inside O's box, grown by twice that.
+    if (next != nullptr && (o->IsLine() || o->IsArc()) &&
+        (boxes == nullptr || PointInBox(end, (*boxes)[static_cast<size_t>(i)]))) {
       T2DPoint os, oe;
       GetElemEndPoint(*o, true, os);
       GetElemEndPoint(*o, false, oe);

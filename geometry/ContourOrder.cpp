@@ -61,7 +61,7 @@ void TByteTable::SetItem(int x, int y, uint8_t value) { Data[IndexOf(x, y)] = va
 
 // End points and tangents ----------------------------------------------------------
 
-void GetElemEndPoint(const T2DElement& elem, bool atStart, T2DPoint& p)
+void GetOtherElemEndPoint(const T2DElement& elem, bool atStart, T2DPoint& p)
 {
   switch (elem.ElType()) {
     case etLine:
