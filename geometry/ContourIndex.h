@@ -38,7 +38,7 @@ public:
 private:
   static constexpr int64_t MaxCellsPerBox = 64;
 
-  int64_t CellOf(double v, double origin) const;
+  int64_t CellOf(double v, double origin) const { return TSparseCells::CellNumber(v, origin, FPerCell); }
   bool CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const;
 
   T2DPoint FMin{0, 0}, FMax{0, 0};

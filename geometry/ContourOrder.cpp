@@ -293,14 +293,6 @@ TContourEndIndex::TContourEndIndex(const T2DElemList& list)
   }
 }
 
-// Cell numbers never decrease with the coordinate (subtraction, a product with a
-// positive factor, floor and clamping all keep order), so a point within the looked-up
-// range of another one lies in a cell of that range.
-int64_t TContourEndIndex::CellOf(double v, double origin) const
-{
-  return static_cast<int64_t>(std::clamp(std::floor((v - origin) * FPerCell), -2e9, 2e9));
-}
-
 bool TContourEndIndex::FindNext(const T2DElement& elem, bool rightMost, int& slot, int from)
 {
   T2DPoint t, p;

@@ -177,7 +177,7 @@ public:
   void RemoveTaken(T2DElemList& list) const;
 
 private:
-  int64_t CellOf(double v, double origin) const;
+  int64_t CellOf(double v, double origin) const { return TSparseCells::CellNumber(v, origin, FPerCell); }
 
   std::vector<T2DElement*> FElems;
   std::vector<bool> FTaken;

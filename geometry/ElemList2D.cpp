@@ -726,13 +726,6 @@ TContourChainer::~TContourChainer()
   }
 }
 
-// Cell numbers never decrease with the coordinate, so an end within the looked-up range
-// of a point lies in a cell of that range.
-int64_t TContourChainer::CellOf(double v, double origin) const
-{
-  return static_cast<int64_t>(std::clamp(std::floor((v - origin) * FPerCell), -2e9, 2e9));
-}
-
 bool TContourChainer::Empty()
 {
   while (FFirst < FElems.size() && FTaken[FFirst]) {

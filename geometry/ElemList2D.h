@@ -143,7 +143,7 @@ private:
   // with its end; -1 when none.
   int TakeMeeting(const T2DPoint& p);
   void BuildIndex();
-  int64_t CellOf(double v, double origin) const;
+  int64_t CellOf(double v, double origin) const { return TSparseCells::CellNumber(v, origin, FPerCell); }
 
   T2DElemList& FList;
   std::vector<T2DElement*> FElems;
