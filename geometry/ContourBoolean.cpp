@@ -91,8 +91,28 @@ bool PointInBox(const T2DPoint& p, const TElemBox& b)
   return b.min.x <= p.x && p.x <= b.max.x && b.min.y <= p.y && p.y <= b.max.y;
 }
 
+bool SamePoint(const T2DPoint& a, const T2DPoint& b) { return a.x == b.x && a.y == b.y; }
+
+// Two lines with an end in common meet nowhere else unless they run along each other,
+// and then the crossing test finds no point: the one point it can find is that end
+// (within rounding), which is no cut. Such pairs, the neighbours along an outline, need
+// no test.
+bool LinesOnlyShareAnEnd(const T2DElement& elem, const T2DElement& o)
+{
+  if (!elem.IsLine() || !o.IsLine()) {
+    return false;
+  }
+  const T2DLine& a = elem.AsLine();
+  const T2DLine& b = o.AsLine();
+  return SamePoint(a.Pos1, b.Pos1) || SamePoint(a.Pos1, b.Pos2) || SamePoint(a.Pos2, b.Pos1) ||
+         SamePoint(a.Pos2, b.Pos2);
+}
+
 void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& along)
 {
+  if (LinesOnlyShareAnEnd(elem, o)) {
+    return;
+  }
   T2DPoint p1, p2;
   const int n = elem.Intersect(o, p1, p2);
   if (n >= 1) {
