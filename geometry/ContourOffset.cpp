@@ -339,6 +339,19 @@ bool ComesCloserThan(const T2DElemList& list, const T2DElement& elem, double lim
   return false;
 }
 
+// The unit tangent of GetElemEndTangent up to rounding (of a line the same): an arc's
+// from its radius at the end, turned a quarter the way the arc runs.
+T2DPoint QuickTangent(const T2DElement& e, bool atStart)
+{
+  if (e.IsLine()) {
+    return e.AsLine().NormDir();
+  }
+  const T2DArc& arc = e.AsArc();
+  T2DPoint r = (atStart ? arc.Pos1 : arc.Pos2) - arc.Center;
+  r.Normalize();
+  return arc.ArcDir ? r.PerpCCW() : r.PerpCW();
+}
+
 // The chain of ChainContour from Start when every piece moved on uncut and each one's
 // end is met by the start of one other piece alone (Next, from the split): the search
 // for the sharpest turn then always has that one candidate, and the chain is the walk
@@ -374,11 +387,16 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
     if (following < 0 || taken[static_cast<size_t>(following)] != 0) {
       return false;
     }
-    T2DPoint t, u;
-    GetElemEndTangent(*pieces[current], false, t);
-    GetElemEndTangent(*pieces[following], true, u);
-    if (t * u < Eps - 1) {
-      return false;  // runs straight back: no candidate
+    // The turn from the radii of arcs, without their angles; only a turn near the
+    // limit is measured as the chaining measures it.
+    const double quick = QuickTangent(*pieces[current], false) * QuickTangent(*pieces[following], true);
+    if (!(quick >= Eps - 1 + 1e-6)) {  // also when an arc without radius gave no number
+      T2DPoint t, u;
+      GetElemEndTangent(*pieces[current], false, t);
+      GetElemEndTangent(*pieces[following], true, u);
+      if (t * u < Eps - 1) {
+        return false;  // runs straight back: no candidate
+      }
     }
     current = following;
   }
