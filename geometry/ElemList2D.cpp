@@ -144,12 +144,13 @@ void T2DElemList::NilElem(int index)
 void T2DElemList::Clear()
 {
   if (FOwnsObjects) {
-    for (int i = Count() - 1; i >= 0; --i) {
-      Delete(i);
+    // From the last to the first, as deleting them one by one would; an element's
+    // destructor never looks at the list that held it.
+    for (auto it = FList.rbegin(); it != FList.rend(); ++it) {
+      delete *it;
     }
-  } else {
-    FList.clear();
   }
+  FList.clear();
 }
 
 void T2DElemList::Exchange(int index1, int index2)
