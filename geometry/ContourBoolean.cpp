@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -85,8 +86,33 @@ private:
   std::vector<double>& FLengths;
 };
 
+bool PointInBox(const T2DPoint& p, const TElemBox& b)
+{
+  return b.min.x <= p.x && p.x <= b.max.x && b.min.y <= p.y && p.y <= b.max.y;
+}
+
+bool SamePoint(const T2DPoint& a, const T2DPoint& b) { return a.x == b.x && a.y == b.y; }
+
+// Two lines with an end in common meet nowhere else unless they run along each other,
+// and then the crossing test finds no point: the one point it can find is that end
+// (within rounding), which is no cut. Such pairs, the neighbours along an outline, need
+// no test.
+bool LinesOnlyShareAnEnd(const T2DElement& elem, const T2DElement& o)
+{
+  if (!elem.IsLine() || !o.IsLine()) {
+    return false;
+  }
+  const T2DLine& a = elem.AsLine();
+  const T2DLine& b = o.AsLine();
+  return SamePoint(a.Pos1, b.Pos1) || SamePoint(a.Pos1, b.Pos2) || SamePoint(a.Pos2, b.Pos1) ||
+         SamePoint(a.Pos2, b.Pos2);
+}
+
 void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& along)
 {
+  if (LinesOnlyShareAnEnd(elem, o)) {
+    return;
+  }
   T2DPoint p1, p2;
   const int n = elem.Intersect(o, p1, p2);
   if (n >= 1) {
@@ -118,13 +144,29 @@ struct TCollectScratch {
 // meets Elem's.
 // OwnIndex, when not -1, is the position of Elem among the boxes of List (its box then
 // known and filed in the grid).
+// Next, when given, gets the element of List continuing Elem at its end as
+// SplitElemsMovingUncut tells: an end within Eps of Elem's end lies in a box meeting
+// Elem's, so the elements tried here are all there are.
 bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TElemBox>* boxes,
-                   const TElemBoxGrid* grid, T2DPointList& points, TCollectScratch& scratch, int ownIndex = -1)
+                   const TElemBoxGrid* grid, T2DPointList& points, TCollectScratch& scratch, int ownIndex = -1,
+                   int* next = nullptr)
 {
   TPointsAlong along(elem, points, scratch.lengths);
   const bool filed = ownIndex >= 0 && boxes != nullptr;
   const TElemBox own = filed ? (*boxes)[static_cast<size_t>(ownIndex)] : BoxOf(elem);
   bool met = false;
+  T2DPoint end;
+  int meetings = 0;
+  int meeting = -1;
+  bool meetsStart = false;
+  if (next != nullptr) {
+    T2DPoint start;
+    GetElemEndPoint(elem, true, start);
+    GetElemEndPoint(elem, false, end);
+    if (PointsEqual2D(start, end)) {
+      meetings = 2;  // its own start would meet it too
+    }
+  }
   auto tryOne = [&](int i) {
     const T2DElement* o = list[i];
     if (o == nullptr || o == &elem) {
@@ -134,7 +176,29 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
       return;
     }
     met = true;
+    // An end within Eps of Elem's end lies inside O's box, grown by twice that.
+    if (next != nullptr && (o->IsLine() || o->IsArc()) &&
+        (boxes == nullptr || PointInBox(end, (*boxes)[static_cast<size_t>(i)]))) {
+      T2DPoint os, oe;
+      GetElemEndPoint(*o, true, os);
+      GetElemEndPoint(*o, false, oe);
+      if (PointsEqual2D(os, end)) {
+        ++meetings;
+        meeting = i;
+        meetsStart = true;
+      }
+      if (PointsEqual2D(oe, end)) {
+        ++meetings;
+        meetsStart = false;
+      }
+    }
     OfferCrossings(elem, *o, along);
+  };
+  auto done = [&] {
+    if (next != nullptr) {
+      *next = meetings == 1 && meetsStart ? meeting : -1;
+    }
+    return met;
   };
   std::vector<int>& near = scratch.near;
   if (grid != nullptr &&
@@ -142,12 +206,12 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
     for (const int i : near) {
       tryOne(i);
     }
-    return met;
+    return done();
   }
   for (int i = 0; i < list.Count(); ++i) {
     tryOne(i);
   }
-  return met;
+  return done();
 }
 
 void CopyBase(const T2DElement& from, T2DElement& to)
@@ -205,17 +269,21 @@ public:
       GetElemSidePoint(*piece, m, 0);
       FRunInside = FInside.IsInside(m);
     }
-    FKnown.emplace_back(piece, FRunInside);
+    FKnown.emplace_back(KeyOf(piece), FRunInside ? 1 : 0);
   }
 
   // Call once every isolated piece is known, before the first Classify.
-  void SortKnown() { std::sort(FKnown.begin(), FKnown.end()); }
+  void IndexKnown()
+  {
+    FKnownCells.Build(FKnown);
+    FKnown.clear();
+  }
 
   void Classify(const T2DElement& piece, bool& left, bool& right) const
   {
-    const auto known = std::lower_bound(FKnown.begin(), FKnown.end(), std::pair<const T2DElement*, bool>(&piece, false));
-    if (known != FKnown.end() && known->first == &piece) {
-      left = right = known->second;
+    const auto [first, last] = FKnownCells.Cell(KeyOf(&piece));
+    if (first != last) {
+      left = right = *first != 0;
       return;
     }
     T2DPoint m;
@@ -279,11 +347,15 @@ public:
 private:
   static constexpr double NearRadius = 2 * Eps;
 
+  // A piece is known by its address, hashed rather than sorted.
+  static int64_t KeyOf(const T2DElement* piece) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(piece)); }
+
   const T2DElemList& FOther;
   const TCutterIndex& FBoxes;
   TContourPointIndex FInside;
   mutable std::vector<int> FFound;
-  std::vector<std::pair<const T2DElement*, bool>> FKnown;
+  std::vector<std::pair<int64_t, int>> FKnown;  // (address, inside) until indexed
+  TSparseCells FKnownCells;
   bool FRunInside = false;
 };
 
@@ -292,8 +364,11 @@ private:
 // tag, which the pieces do not keep) moves to Dest instead of being copied, leaving nil
 // in List; it is the piece its copy would be.
 void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutterIndex& index, T2DElemList& dest,
-               TPieceSides* sides = nullptr, T2DElemList* moved = nullptr)
+               TPieceSides* sides = nullptr, T2DElemList* moved = nullptr, std::vector<int>* next = nullptr)
 {
+  if (next != nullptr) {
+    next->assign(static_cast<size_t>(list.Count()), -1);
+  }
   bool previousIsolated = false;
   T2DPoint previousEnd;
   const std::vector<TElemBox>& boxes = index.boxes;
@@ -308,8 +383,9 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     points.SetCount(0);
     // An element cutting the others has its box filed already.
     const bool known = i < cutters.Count() && cutters[i] == e;
+    int* nextOfE = next != nullptr && known && (e->IsLine() || e->IsArc()) ? &(*next)[static_cast<size_t>(i)] : nullptr;
     const bool isolated =
-        !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? i : -1);
+        !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? i : -1, nextOfE);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
       previousIsolated = false;
@@ -371,10 +447,10 @@ void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutte
   SplitWith(list, cutters, index, dest);
 }
 
-void SplitElemsMovingUncut(T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest)
+void SplitElemsMovingUncut(T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest, std::vector<int>* next)
 {
   const TCutterIndex index(cutters);
-  SplitWith(list, cutters, index, dest, nullptr, &list);
+  SplitWith(list, cutters, index, dest, nullptr, &list, next);
 }
 
 std::unique_ptr<T2DLine> MergeCollinearLines(const T2DLine& l1, const T2DLine& l2)
@@ -625,8 +701,8 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   if (!TContoursList::OrderContourList(keptA) || !TContoursList::OrderContourList(keptB)) {
     return false;
   }
-  sidesB.SortKnown();
-  sidesA.SortKnown();
+  sidesB.IndexKnown();
+  sidesA.IndexKnown();
   auto inB = [&](uint8_t mode) { return [&, mode](const T2DElement& e) { return sidesB.SideInside(e, mode); }; };
   auto inA = [&](uint8_t mode) { return [&, mode](const T2DElement& e) { return sidesA.SideInside(e, mode); }; };
   auto notIn = [](auto test) { return [test](const T2DElement& e) { return !test(e); }; };

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Op codes of the Boolean operations.
 enum : int {
@@ -23,7 +24,12 @@ void CollectIntersectionPoints(const T2DElement& elem, const T2DElemList& list, 
 void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest);
 // The same pieces, but the lines and arcs that no cutter cuts move from List to Dest
 // (leaving nil in List) instead of being copied. Cutters may hold List's elements.
-void SplitElemsMovingUncut(T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest);
+// Next, when given, gets for every element of List that is also the cutter of the same
+// index the index of the cutter whose start lies within Eps of the element's end, when
+// that start is the only end of a line or an arc of Cutters (other than the element,
+// whose own ends must not meet) that does; -1 everywhere else.
+void SplitElemsMovingUncut(T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest,
+                           std::vector<int>* next = nullptr);
 // Overlapping collinear lines and overlapping arcs or circles of one circle are fused,
 // in place.
 void MergeOverlappingElems(T2DElemList& list);

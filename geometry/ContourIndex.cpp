@@ -53,7 +53,9 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.siz
   }
   cell = std::max({cell, (FMax.x - FMin.x) / 1e9, (FMax.y - FMin.y) / 1e9, 1e-300});
   FCell = std::isfinite(cell) ? cell : HugeValue;
+  FPerCell = 1 / FCell;
   FOwnCell.assign(boxes.size(), -1);
+  FKeys.reserve(2 * boxes.size());  // most boxes lie in one or two cells
   for (size_t i = 0; i < boxes.size(); ++i) {
     int64_t x0, y0, x1, y1;
     if (!CellRange(boxes[i], x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
@@ -161,12 +163,6 @@ bool TElemBoxGrid::QueryPoint(const T2DPoint& p, std::vector<int>& found) const
   found.insert(found.end(), first, last);
   found.insert(found.end(), FEverywhere.begin(), FEverywhere.end());
   return true;
-}
-
-// Cell numbers are monotonic in the coordinate, so two boxes that meet share a cell.
-int64_t TElemBoxGrid::CellOf(double v, double origin) const
-{
-  return static_cast<int64_t>(std::clamp(std::floor((v - origin) / FCell), -2e9, 2e9));
 }
 
 bool TElemBoxGrid::CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const

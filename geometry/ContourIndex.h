@@ -38,11 +38,12 @@ public:
 private:
   static constexpr int64_t MaxCellsPerBox = 64;
 
-  int64_t CellOf(double v, double origin) const;
+  int64_t CellOf(double v, double origin) const { return TSparseCells::CellNumber(v, origin, FPerCell); }
   bool CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const;
 
   T2DPoint FMin{0, 0}, FMax{0, 0};
   double FCell = 1;
+  double FPerCell = 1;  // 1 / FCell: a product is cheaper than a quotient
   // The boxes of every cell they cover; the entries (cell key, box) in box order.
   std::vector<std::pair<int64_t, int>> FKeys;
   TSparseCells FCells;

@@ -339,6 +339,84 @@ bool ComesCloserThan(const T2DElemList& list, const T2DElement& elem, double lim
   return false;
 }
 
+// The unit tangent of GetElemEndTangent up to rounding (of a line the same): an arc's
+// from its radius at the end, turned a quarter the way the arc runs.
+T2DPoint QuickTangent(const T2DElement& e, bool atStart)
+{
+  if (e.IsLine()) {
+    return e.AsLine().NormDir();
+  }
+  const T2DArc& arc = e.AsArc();
+  T2DPoint r = (atStart ? arc.Pos1 : arc.Pos2) - arc.Center;
+  r.Normalize();
+  return arc.ArcDir ? r.PerpCCW() : r.PerpCW();
+}
+
+// The chain of ChainContour from Start when every piece moved on uncut and each one's
+// end is met by the start of one other piece alone (Next, from the split): the search
+// for the sharpest turn then always has that one candidate, and the chain is the walk
+// along Next. Pieces holds the pieces as the cutters were, Split the same pieces after
+// splitting. False, with nothing changed, when the walk would not close on its start
+// before running out of candidates or turning straight back (the chain would then grow
+// backwards too); the caller then chains as usual.
+bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int start, T2DElemList& split,
+                 T2DElemList& dest)
+{
+  const int n = pieces.Count();
+  if (split.Count() != n || static_cast<int>(next.size()) != n || start < 0 || start >= n) {
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (split[i] != pieces[i] || !IsLineOrArc(*pieces[i])) {
+      return false;
+    }
+  }
+  std::vector<char> taken(static_cast<size_t>(n), 0);
+  std::vector<int> order;
+  T2DPoint s;
+  GetElemEndPoint(*pieces[start], true, s);
+  for (int current = start;;) {
+    taken[static_cast<size_t>(current)] = 1;
+    order.push_back(current);
+    T2DPoint e;
+    GetElemEndPoint(*pieces[current], false, e);
+    if (PointsEqual2D(e, s)) {
+      break;
+    }
+    const int following = next[static_cast<size_t>(current)];
+    if (following < 0 || taken[static_cast<size_t>(following)] != 0) {
+      return false;
+    }
+    // The turn from the radii of arcs, without their angles; only a turn near the
+    // limit is measured as the chaining measures it.
+    const double quick = QuickTangent(*pieces[current], false) * QuickTangent(*pieces[following], true);
+    if (!(quick >= Eps - 1 + 1e-6)) {  // also when an arc without radius gave no number
+      T2DPoint t, u;
+      GetElemEndTangent(*pieces[current], false, t);
+      GetElemEndTangent(*pieces[following], true, u);
+      if (t * u < Eps - 1) {
+        return false;  // runs straight back: no candidate
+      }
+    }
+    current = following;
+  }
+  TOwnershipGuard keep(split, false);
+  std::vector<T2DElement*> rest;
+  for (int i = 0; i < n; ++i) {
+    if (taken[static_cast<size_t>(i)] == 0) {
+      rest.push_back(split[i]);
+    }
+  }
+  split.Clear();
+  for (const int i : order) {
+    dest.Add(pieces[i]);
+  }
+  for (T2DElement* e : rest) {
+    split.Add(e);
+  }
+  return true;
+}
+
 }  // namespace
 
 void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& pos, int testMode, bool cornerMode,
@@ -392,12 +470,18 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     freeCaps.Add(pieces.Extract(0));
   }
   T2DElemList split;
-  SplitElemsMovingUncut(pieces, cutters, split);
+  // Where the chain is wanted and every piece may go on whole, the split also tells
+  // which piece continues which.
+  const bool mayLink = testMode != OffsetAllPieces && testMode != OffsetAllPiecesStartFirst && closed &&
+                       endCaps.Count() == 0 && freeCaps.Count() == 0;
+  std::vector<int> next;
+  SplitElemsMovingUncut(pieces, cutters, split, mayLink ? &next : nullptr);
   if (testMode == OffsetAllPieces) {
     dest.AddList(split, true);
   } else {
     // The start: the offset piece nearest to Pos that keeps its distance from the source.
     std::vector<int> candidates;
+    int startAt = -1;
     for (int i = 0; i < split.Count(); ++i) {
       if (split[i]->Data == &OffsetMark) {
         candidates.push_back(i);
@@ -421,13 +505,18 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
         candidates.erase(candidates.begin() + static_cast<long>(bestAt));
         continue;
       }
-      split.Exchange(0, index);
+      startAt = index;
       break;
     }
-    if (testMode == OffsetAllPiecesStartFirst) {
-      dest.AddList(split, true);
-    } else {
-      ChainContour(split, dest);
+    if (!mayLink || !ChainLinked(cutters, next, startAt, split, dest)) {
+      if (startAt >= 0) {
+        split.Exchange(0, startAt);
+      }
+      if (testMode == OffsetAllPiecesStartFirst) {
+        dest.AddList(split, true);
+      } else {
+        ChainContour(split, dest);
+      }
     }
   }
   for (int i = destStart; i < dest.Count(); ++i) {

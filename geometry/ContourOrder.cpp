@@ -61,7 +61,7 @@ void TByteTable::SetItem(int x, int y, uint8_t value) { Data[IndexOf(x, y)] = va
 
 // End points and tangents ----------------------------------------------------------
 
-void GetElemEndPoint(const T2DElement& elem, bool atStart, T2DPoint& p)
+void GetOtherElemEndPoint(const T2DElement& elem, bool atStart, T2DPoint& p)
 {
   switch (elem.ElType()) {
     case etLine:
@@ -102,8 +102,11 @@ namespace {
 
 // One candidate of FindNextContourElem: reversed in place when it meets P with its end,
 // then rated against the best so far. True when it becomes the best.
+// Lone: C is the only candidate. The first candidate that continues the chain always
+// becomes the best (its angle stays above -pi + Eps, as it does not run straight back),
+// so a lone one needs no angle.
 bool RateNextCandidate(T2DElement* c, const T2DPoint& p, const T2DPoint& t, bool rightMost, double& bestAngle,
-                       double& bestTie)
+                       double& bestTie, bool lone = false)
 {
   if (!IsLineOrArc(c)) {
     return false;
@@ -122,6 +125,9 @@ bool RateNextCandidate(T2DElement* c, const T2DPoint& p, const T2DPoint& t, bool
   const double dot = t * u;
   if (dot < Eps - 1) {
     return false;  // runs straight back
+  }
+  if (lone && bestAngle == -Pi) {
+    return true;
   }
   double angle = std::acos(std::clamp(dot, -1.0, 1.0));
   if (t / u < 0) {
@@ -273,6 +279,7 @@ TContourEndIndex::TContourEndIndex(const T2DElemList& list)
   if (!std::isfinite(FCell)) {
     FCell = HugeValue;  // an extent beyond the range of doubles: one cell
   }
+  FPerCell = 1 / FCell;
   std::vector<std::pair<int64_t, int>> keys;
   keys.reserve(points.size());
   for (const auto& [p, slot] : points) {
@@ -284,14 +291,6 @@ TContourEndIndex::TContourEndIndex(const T2DElemList& list)
     const size_t at = 2 * static_cast<size_t>(keys[k].second);
     FEndCells[FEndCells[at].second < 0 ? at : at + 1] = {keys[k].first, FCells.EntryCell(k)};
   }
-}
-
-// Cell numbers never decrease with the coordinate (subtraction, division by a positive
-// size, floor and clamping all keep order), so a point within the looked-up range of
-// another one lies in a cell of that range.
-int64_t TContourEndIndex::CellOf(double v, double origin) const
-{
-  return static_cast<int64_t>(std::clamp(std::floor((v - origin) / FCell), -2e9, 2e9));
 }
 
 bool TContourEndIndex::FindNext(const T2DElement& elem, bool rightMost, int& slot, int from)
@@ -334,14 +333,17 @@ bool TContourEndIndex::FindNext(const T2DElement& elem, bool rightMost, int& slo
       }
     }
   }
-  // Rated in list order, as the plain search meets them.
-  std::sort(FFound.begin(), FFound.end());
+  // Rated in list order, as the plain search meets them. One cell holds its slots
+  // ascending, the two ends of a slot side by side.
+  if (x0 != x1 || y0 != y1) {
+    std::sort(FFound.begin(), FFound.end());
+  }
   FFound.erase(std::unique(FFound.begin(), FFound.end()), FFound.end());
   double bestAngle = -Pi;
   double bestTie = -1e9;
   bool found = false;
   for (const int s : FFound) {
-    if (RateNextCandidate(FElems[static_cast<size_t>(s)], p, t, rightMost, bestAngle, bestTie)) {
+    if (RateNextCandidate(FElems[static_cast<size_t>(s)], p, t, rightMost, bestAngle, bestTie, FFound.size() == 1)) {
       slot = s;
       found = true;
     }

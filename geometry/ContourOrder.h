@@ -136,7 +136,18 @@ private:
 
 // Start or end point: the ends of a line or an arc, (Cx + R, Cy) of a circle, the first
 // or last point of a list (the origin when empty). Raises "Invalid element type" else.
-void GetElemEndPoint(const T2DElement& elem, bool atStart, T2DPoint& p);
+// Lines and arcs, asked for in every inner loop of the contour algorithms, inline.
+void GetOtherElemEndPoint(const T2DElement& elem, bool atStart, T2DPoint& p);
+inline void GetElemEndPoint(const T2DElement& elem, bool atStart, T2DPoint& p)
+{
+  if (elem.IsLine()) {
+    p = atStart ? elem.AsLine().Pos1 : elem.AsLine().Pos2;
+  } else if (elem.IsArc()) {
+    p = atStart ? elem.AsArc().Pos1 : elem.AsArc().Pos2;
+  } else {
+    GetOtherElemEndPoint(elem, atStart, p);
+  }
+}
 // The unit tangent of a line or an arc at its start or end.
 void GetElemEndTangent(const T2DElement& elem, bool atStart, T2DPoint& t);
 // The element of List that continues Elem (a line or an arc) at its end with the
@@ -166,12 +177,13 @@ public:
   void RemoveTaken(T2DElemList& list) const;
 
 private:
-  int64_t CellOf(double v, double origin) const;
+  int64_t CellOf(double v, double origin) const { return TSparseCells::CellNumber(v, origin, FPerCell); }
 
   std::vector<T2DElement*> FElems;
   std::vector<bool> FTaken;
   T2DPoint FMin{0, 0};
   double FCell = 1;
+  double FPerCell = 1;  // 1 / FCell
   // The slots of the ends in every cell, ascending.
   TSparseCells FCells;
   std::vector<int> FFound;

@@ -56,11 +56,7 @@ void T2DElemList::Adopt(T2DElement* obj)
   }
 }
 
-T2DElement* T2DElemList::GetObjects(int index) const
-{
-  CheckIndex(index);
-  return FList[static_cast<size_t>(index)];
-}
+void T2DElemList::RaiseIndexError(int index) { RaiseListIndexError(index); }
 
 void T2DElemList::SetObjects(int index, T2DElement* value)
 {
@@ -148,12 +144,13 @@ void T2DElemList::NilElem(int index)
 void T2DElemList::Clear()
 {
   if (FOwnsObjects) {
-    for (int i = Count() - 1; i >= 0; --i) {
-      Delete(i);
+    // From the last to the first, as deleting them one by one would; an element's
+    // destructor never looks at the list that held it.
+    for (auto it = FList.rbegin(); it != FList.rend(); ++it) {
+      delete *it;
     }
-  } else {
-    FList.clear();
   }
+  FList.clear();
 }
 
 void T2DElemList::Exchange(int index1, int index2)
@@ -709,6 +706,7 @@ void TContourChainer::BuildIndex()
   if (!std::isfinite(FCell)) {
     FCell = HugeValue;  // an extent beyond the range of doubles: one cell
   }
+  FPerCell = 1 / FCell;
   std::vector<std::pair<int64_t, int>> keys;
   keys.reserve(points.size());
   for (const auto& [p, slot] : points) {
@@ -727,13 +725,6 @@ TContourChainer::~TContourChainer()
       FList.Add(FElems[i]);
     }
   }
-}
-
-// Cell numbers never decrease with the coordinate, so an end within the looked-up range
-// of a point lies in a cell of that range.
-int64_t TContourChainer::CellOf(double v, double origin) const
-{
-  return static_cast<int64_t>(std::clamp(std::floor((v - origin) / FCell), -2e9, 2e9));
 }
 
 bool TContourChainer::Empty()
@@ -780,10 +771,12 @@ int TContourChainer::TakeMeeting(const T2DPoint& p)
     // The lowest slot meeting P: collect the candidates, then test them in list order.
     std::vector<int>& near = FNear;
     near.clear();
+    const int64_t x0 = CellOf(p.x - EndMargin, FMin.x);
+    const int64_t y0 = CellOf(p.y - EndMargin, FMin.y);
     const int64_t x1 = CellOf(p.x + EndMargin, FMin.x);
     const int64_t y1 = CellOf(p.y + EndMargin, FMin.y);
-    for (int64_t y = CellOf(p.y - EndMargin, FMin.y); y <= y1; ++y) {
-      for (int64_t x = CellOf(p.x - EndMargin, FMin.x); x <= x1; ++x) {
+    for (int64_t y = y0; y <= y1; ++y) {
+      for (int64_t x = x0; x <= x1; ++x) {
         const auto [first, last] = FCells.Cell(TSparseCells::Key(x, y));
         for (const int* it = first; it != last; ++it) {
           if (!FTaken[static_cast<size_t>(*it)]) {
@@ -792,8 +785,11 @@ int TContourChainer::TakeMeeting(const T2DPoint& p)
         }
       }
     }
-    std::sort(near.begin(), near.end());
-    near.erase(std::unique(near.begin(), near.end()), near.end());
+    // One cell holds its slots ascending, the two ends of a slot side by side.
+    if (x0 != x1 || y0 != y1) {
+      std::sort(near.begin(), near.end());
+      near.erase(std::unique(near.begin(), near.end()), near.end());
+    }
     for (const int s : near) {
       if (meets(s)) {
         found = s;

@@ -28,7 +28,13 @@ public:
   bool OwnsObjects() const { return FOwnsObjects; }
   void SetOwnsObjects(bool value) { FOwnsObjects = value; }
   // Writing neither frees the element it replaces nor sets Owner.
-  T2DElement* GetObjects(int index) const;
+  T2DElement* GetObjects(int index) const
+  {
+    if (index < 0 || index >= Count()) {
+      RaiseIndexError(index);
+    }
+    return FList[static_cast<size_t>(index)];
+  }
   void SetObjects(int index, T2DElement* value);
   T2DElement* operator[](int index) const { return GetObjects(index); }
 
@@ -108,6 +114,7 @@ protected:
 
 private:
   void CheckIndex(int index) const;
+  [[noreturn]] static void RaiseIndexError(int index);
   void Adopt(T2DElement* obj);
 
   std::vector<T2DElement*> FList;
@@ -136,7 +143,7 @@ private:
   // with its end; -1 when none.
   int TakeMeeting(const T2DPoint& p);
   void BuildIndex();
-  int64_t CellOf(double v, double origin) const;
+  int64_t CellOf(double v, double origin) const { return TSparseCells::CellNumber(v, origin, FPerCell); }
 
   T2DElemList& FList;
   std::vector<T2DElement*> FElems;
@@ -146,6 +153,7 @@ private:
   bool FIndexed = false;
   T2DPoint FMin{0, 0};
   double FCell = 1;
+  double FPerCell = 1;  // 1 / FCell
   // The slots of the ends in every cell, ascending.
   TSparseCells FCells;
   std::vector<int> FNear;

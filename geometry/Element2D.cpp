@@ -254,35 +254,9 @@ T2DRect T2DElement::Rect() const
 
 void T2DElement::Transform(const T2DTransform& transform) { Transform(transform.Matrix()); }
 
-#define KD_ELEMENT_CAST(Name, Class, Type)                      \
-  Class& T2DElement::Name()                                     \
-  {                                                             \
-    if (FElType != Type) {                                      \
-      throw E2DError::CreateInvalidElType(this);                \
-    }                                                           \
-    return static_cast<Class&>(*this);                          \
-  }                                                             \
-  const Class& T2DElement::Name() const                         \
-  {                                                             \
-    if (FElType != Type) {                                      \
-      throw E2DError::CreateInvalidElType(this);                \
-    }                                                           \
-    return static_cast<const Class&>(*this);                    \
-  }
-
-KD_ELEMENT_CAST(AsLine, T2DLine, etLine)
-KD_ELEMENT_CAST(AsArc, T2DArc, etArc)
-KD_ELEMENT_CAST(AsCircle, T2DCircle, etCircle)
-KD_ELEMENT_CAST(AsEllipse, T2DEllipse, etEllipse)
+void T2DElement::RaiseInvalidElType() const { throw E2DError::CreateInvalidElType(this); }
 
 // Line ---------------------------------------------------------------------------
-
-T2DPoint T2DLine::NormDir() const
-{
-  T2DPoint d = LineDir();
-  d.Normalize();
-  return d;
-}
 
 bool T2DLine::Intersect(const T2DLine& line, T2DPoint& p) const
 {

@@ -103,6 +103,9 @@ protected:
   // The virtual constructor: a new empty element of the same class.
   virtual std::unique_ptr<T2DElement> CreateSame() const = 0;
   void AssignBase(const T2DElement& src);
+  // Raises "Invalid element type" for this element; kept out of line so that the
+  // checked casts stay small enough to inline.
+  [[noreturn]] void RaiseInvalidElType() const;
 
 private:
   friend class T2DElemList;
@@ -288,3 +291,34 @@ protected:
 private:
   int IntersectCircleOf(const T2DPoint& center, double radius, T2DPoint* points) const;
 };
+
+// The checked casts, inline: they sit in the inner loops of the contour algorithms.
+#define KD_ELEMENT_CAST(Name, Class, Type)          \
+  inline Class& T2DElement::Name()                  \
+  {                                                 \
+    if (FElType != Type) {                          \
+      RaiseInvalidElType();                         \
+    }                                               \
+    return static_cast<Class&>(*this);              \
+  }                                                 \
+  inline const Class& T2DElement::Name() const      \
+  {                                                 \
+    if (FElType != Type) {                          \
+      RaiseInvalidElType();                         \
+    }                                               \
+    return static_cast<const Class&>(*this);        \
+  }
+
+KD_ELEMENT_CAST(AsLine, T2DLine, etLine)
+KD_ELEMENT_CAST(AsArc, T2DArc, etArc)
+KD_ELEMENT_CAST(AsCircle, T2DCircle, etCircle)
+KD_ELEMENT_CAST(AsEllipse, T2DEllipse, etEllipse)
+
+#undef KD_ELEMENT_CAST
+
+inline T2DPoint T2DLine::NormDir() const
+{
+  T2DPoint d = LineDir();
+  d.Normalize();
+  return d;
+}

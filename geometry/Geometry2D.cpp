@@ -211,17 +211,6 @@ T2DPoint TransformVectorTransposed2D(const T2DPoint& v, const T2DMatrix& m)
   return {v.x * m.m11 + v.y * m.m12, v.x * m.m21 + v.y * m.m22};
 }
 
-double VectorLength2D(const T2DPoint& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
-double VectorLengthSqr2D(const T2DPoint& v) { return v.x * v.x + v.y * v.y; }
-
-double PointDistance2D(const T2DPoint& p1, const T2DPoint& p2) { return VectorLength2D(p2 - p1); }
-
-bool PointsEqual2D(const T2DPoint& p1, const T2DPoint& p2)
-{
-  return std::fabs(p1.x - p2.x) < Eps && std::fabs(p1.y - p2.y) < Eps;
-}
-
 double DotProduct2D(const T2DPoint& a, const T2DPoint& b) { return a.x * b.x + a.y * b.y; }
 
 double CrossProduct2D(const T2DPoint& a, const T2DPoint& b) { return a.x * b.y - a.y * b.x; }
@@ -239,11 +228,6 @@ double DirectionAngle2D(const T2DPoint& p1, const T2DPoint& p2)
 T2DPoint MinPoint2D(const T2DPoint& a, const T2DPoint& b) { return {std::min(a.x, b.x), std::min(a.y, b.y)}; }
 
 T2DPoint MaxPoint2D(const T2DPoint& a, const T2DPoint& b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
-
-bool RectsIntersect2D(const T2DPoint& min1, const T2DPoint& max1, const T2DPoint& min2, const T2DPoint& max2)
-{
-  return max1.x >= min2.x && min1.x <= max2.x && max1.y >= min2.y && min1.y <= max2.y;
-}
 
 bool PointInRect2D(const T2DPoint& p, const T2DPoint& min, const T2DPoint& max)
 {

@@ -161,10 +161,17 @@ T2DPoint TransformPoint2D(const T2DPoint& p, const T2DMatrix& m);
 T2DPoint TransformVectorTransposed2D(const T2DPoint& v, const T2DMatrix& m);
 
 // Points and vectors.
-double VectorLength2D(const T2DPoint& v);
-double VectorLengthSqr2D(const T2DPoint& v);
-double PointDistance2D(const T2DPoint& p1, const T2DPoint& p2);
-bool PointsEqual2D(const T2DPoint& p1, const T2DPoint& p2);
+// The small ones are inline: the contour algorithms call them in their inner loops.
+inline double VectorLength2D(const T2DPoint& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+inline double VectorLengthSqr2D(const T2DPoint& v) { return v.x * v.x + v.y * v.y; }
+inline double PointDistance2D(const T2DPoint& p1, const T2DPoint& p2)
+{
+  return VectorLength2D({p2.x - p1.x, p2.y - p1.y});
+}
+inline bool PointsEqual2D(const T2DPoint& p1, const T2DPoint& p2)
+{
+  return std::fabs(p1.x - p2.x) < Eps && std::fabs(p1.y - p2.y) < Eps;
+}
 double DotProduct2D(const T2DPoint& a, const T2DPoint& b);
 double CrossProduct2D(const T2DPoint& a, const T2DPoint& b);
 // In [0, 2*pi).
@@ -172,7 +179,11 @@ double DirectionAngle2D(const T2DPoint& p1, const T2DPoint& p2);
 T2DPoint MinPoint2D(const T2DPoint& a, const T2DPoint& b);
 T2DPoint MaxPoint2D(const T2DPoint& a, const T2DPoint& b);
 // Touching counts; no tolerance.
-bool RectsIntersect2D(const T2DPoint& min1, const T2DPoint& max1, const T2DPoint& min2, const T2DPoint& max2);
+inline bool RectsIntersect2D(const T2DPoint& min1, const T2DPoint& max1, const T2DPoint& min2,
+                             const T2DPoint& max2)
+{
+  return max1.x >= min2.x && min1.x <= max2.x && max1.y >= min2.y && min1.y <= max2.y;
+}
 // Strict, within Eps.
 bool PointInRect2D(const T2DPoint& p, const T2DPoint& min, const T2DPoint& max);
 void NormalizeVector2D(T2DPoint& v);

@@ -13,6 +13,17 @@ public:
   // The key of cell (x, y) for |x|, |y| below 2^31.
   static int64_t Key(int64_t x, int64_t y) { return (x + (int64_t{1} << 32)) * (int64_t{1} << 33) + y; }
 
+  // The cell number of a finite coordinate over cells 1 / PerCell wide from Origin,
+  // clamped to +-2e9: floor((V - Origin) * PerCell). Never decreasing in V, so a point
+  // within a range lies in a cell of that range.
+  static int64_t CellNumber(double v, double origin, double perCell)
+  {
+    double t = (v - origin) * perCell;
+    t = t < -2e9 ? -2e9 : (t > 2e9 ? 2e9 : t);
+    const auto i = static_cast<int64_t>(t);  // towards zero
+    return static_cast<double>(i) > t ? i - 1 : i;
+  }
+
   // Entries are (cell key, item); within a cell the items keep the order given.
   void Build(const std::vector<std::pair<int64_t, int>>& entries)
   {
@@ -41,12 +52,12 @@ public:
     for (size_t c = 0; c < counts.size(); ++c) {
       FStart[c + 1] = FStart[c] + counts[c];
     }
-    FEntryCell = cellOf;
     FItems.resize(entries.size());
     std::vector<int> fill(FStart.begin(), FStart.end() - 1);
     for (size_t k = 0; k < entries.size(); ++k) {
       FItems[static_cast<size_t>(fill[static_cast<size_t>(cellOf[k])]++)] = entries[k].second;
     }
+    FEntryCell = std::move(cellOf);
   }
 
   // The items of a cell, in filing order.

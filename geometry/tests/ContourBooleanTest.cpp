@@ -12,6 +12,7 @@
 #include <functional>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -259,6 +260,48 @@ TEST_P(ContourSplitCrowd, SplitsWhereTheCrossingPointsOfEachElementAre)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ContourSplitCrowd, ::testing::Range(1u, 13u));
+
+// The continuation each element gets from the split: the one start meeting its end.
+struct TNextCase {
+  const char* name;
+  std::vector<std::pair<T2DPoint, T2DPoint>> lines;
+  std::vector<int> next;
+};
+
+class ContourSplitNext : public ::testing::TestWithParam<TNextCase> {};
+
+TEST_P(ContourSplitNext, OneStartMeetingTheEnd)
+{
+  const TNextCase& c = GetParam();
+  T2DElemList list;
+  for (const auto& [a, b] : c.lines) {
+    list.AddLine(a, b);
+  }
+  T2DElemList cutters;
+  cutters.SetOwnsObjects(false);
+  cutters.AddList(list, false);
+  T2DElemList dest;
+  std::vector<int> next;
+  SplitElemsMovingUncut(list, cutters, dest, &next);
+  EXPECT_EQ(next, c.next);
+  EXPECT_EQ(dest.Count(), list.Count()) << "nothing crosses: every line moved on whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContourSplitNext,
+    ::testing::Values(
+        TNextCase{"ClosedSquare", {{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}},
+                  {1, 2, 3, 0}},
+        // The third edge runs the other way: two ends meet at (10, 10).
+        TNextCase{"ReversedEdge", {{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, {{0, 10}, {10, 10}}, {{0, 10}, {0, 0}}},
+                  {1, -1, -1, 0}},
+        // A second start at (10, 0), and ends met within the tolerance.
+        TNextCase{"TwoStartsAtOneEnd",
+                  {{{0, 0}, {10, 0}}, {{10, 0.0004}, {10, 10}}, {{10, 0}, {14, -3}}, {{10, 10}, {0, 10}}},
+                  {-1, 3, -1, -1}},
+        // A line shorter than the tolerance: both its ends meet every end around it.
+        TNextCase{"TinyLine", {{{0, 0}, {10, 0}}, {{10, 0}, {10.0005, 0}}, {{10.0005, 0}, {20, 0}}}, {-1, -1, -1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContourMerge, CollinearLines)
 {

@@ -334,9 +334,10 @@ inline void BuildOffsetSource(EOffsetShape shape, int n, uint64_t seed, T2DElemL
 // The project's offset of the counter-clockwise Src by Dist: outwards the source runs
 // clockwise (the offset lies on the left of travel); Pos lies beside the first element
 // on the offset side, where the chain starts.
-inline void ProjectOffset(const T2DElemList& ccwSrc, bool outward, bool sharp, double dist, T2DElemList& dest)
+// The source as the offset takes it (the offset side on the left of travel: reversed
+// for an outward offset) and a position on the offset side of its first element.
+inline void OrientOffsetSource(const T2DElemList& ccwSrc, bool outward, double dist, T2DElemList& src, T2DPoint& pos)
 {
-  T2DElemList src;
   src.AddList(ccwSrc, true);
   if (outward) {
     src.InvertDirection();
@@ -344,7 +345,15 @@ inline void ProjectOffset(const T2DElemList& ccwSrc, bool outward, bool sharp, d
   T2DPoint m, nrm;
   src[0]->PointOn(0.5, m);
   src[0]->NormalOn(0.5, nrm);  // right of travel
-  OffsetContour(src, dest, m - nrm * dist, 0, sharp, dist);
+  pos = m - nrm * dist;
+}
+
+inline void ProjectOffset(const T2DElemList& ccwSrc, bool outward, bool sharp, double dist, T2DElemList& dest)
+{
+  T2DElemList src;
+  T2DPoint pos;
+  OrientOffsetSource(ccwSrc, outward, dist, src, pos);
+  OffsetContour(src, dest, pos, 0, sharp, dist);
 }
 
 }  // namespace ContourCases

@@ -324,4 +324,65 @@ std::vector<TRouteCase> RouteTable()
 INSTANTIATE_TEST_SUITE_P(Shapes, RoundedOffsetRoute, ::testing::ValuesIn(RouteTable()),
                          [](const auto& info) { return RouteCaseName(info.param); });
 
+// The sharp offset chains its pieces exactly as chaining the split pieces with the
+// start first does, whichever way the chain is found; at 20,000 elements the corners
+// of an n-gon turn by less than the tolerance and get connectors.
+struct TSharpChainCase {
+  EOffsetShape shape;
+  bool outward;
+  bool open;
+  int n;
+};
+
+class SharpOffsetChain : public ::testing::TestWithParam<TSharpChainCase> {};
+
+TEST_P(SharpOffsetChain, EqualsChainingTheSplitPieces)
+{
+  const TSharpChainCase& c = GetParam();
+  T2DElemList ccw;
+  BuildOffsetSource(c.shape, c.n, 3100, ccw);
+  T2DElemList src;
+  src.AddList(ccw, true);
+  if (c.outward) {
+    src.InvertDirection();
+  }
+  if (c.open) {
+    while (src.Count() > c.n * 3 / 4) {
+      src.Delete(src.Count() - 1);
+    }
+  }
+  T2DPoint m, nrm;
+  src[0]->PointOn(0.5, m);
+  src[0]->NormalOn(0.5, nrm);
+  const T2DPoint pos = m - nrm * OffsetDist;
+  T2DElemList chained;
+  OffsetContour(src, chained, pos, 0, true, OffsetDist);
+  T2DElemList pieces, full;
+  OffsetContour(src, pieces, pos, OffsetAllPiecesStartFirst, true, OffsetDist);
+  ChainContour(pieces, full);
+  EXPECT_TRUE(SameContour(chained, full));
+  EXPECT_GE(chained.Count(), c.open ? c.n / 2 : c.n);
+}
+
+std::vector<TSharpChainCase> SharpChainTable()
+{
+  std::vector<TSharpChainCase> table;
+  for (const EOffsetShape shape : {EOffsetShape::NGon, EOffsetShape::Wavy, EOffsetShape::RoundedGon}) {
+    for (const bool outward : {false, true}) {
+      for (const bool open : {false, true}) {
+        table.push_back({shape, outward, open, 240});
+      }
+    }
+  }
+  table.push_back({EOffsetShape::NGon, true, false, 20000});
+  table.push_back({EOffsetShape::RoundedGon, true, false, 20000});
+  return table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SharpOffsetChain, ::testing::ValuesIn(SharpChainTable()), [](const auto& info) {
+  const TSharpChainCase& c = info.param;
+  return std::string(OffsetShapeName(c.shape)) + (c.outward ? "Outward" : "Inward") + (c.open ? "Open" : "Closed") +
+         std::to_string(c.n);
+});
+
 }  // namespace
