@@ -18,6 +18,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -277,6 +278,43 @@ TEST_F(FurnitureJoint, FrontDirKeptInFirstPanelsCoordinates)
   ExpectNear(j.FrontDir(), TVector3d(0, 0, 1));
   shelf->Rotate(XAxis, Pi);
   ExpectNear(j.FrontDir(), TVector3d(0, 0, -1));
+}
+
+class TLineRecorder : public TNullRenderer {
+public:
+  void DrawLines(TVectorList* Lines) override
+  {
+    ++Calls;
+    for (int i = 0; i < Lines->Count(); ++i)
+      Points.push_back((*Lines)[i]);
+  }
+  void SetColor(TColor Color, double Transparency) override
+  {
+    DrawnColor = Color;
+    DrawnTransparency = Transparency;
+  }
+  int Calls = 0;
+  std::vector<TVector3d> Points;
+  TColor DrawnColor = 0;
+  double DrawnTransparency = -1;
+};
+
+TEST_F(FurnitureJoint, BordersDrawnAsOneListOfFourSegments)
+{
+  TFurnitureJoint j(NewShelf(16), NewSide());
+  TLineRecorder rd;
+  rd.SetMode(rmFill);
+  j.DrawBorders(&rd, 0x0000FF, 0.25);
+  EXPECT_EQ(rd.Calls, 1);
+  EXPECT_EQ(rd.Mode(), rmLines);
+  EXPECT_DOUBLE_EQ(rd.LineWidth(), 1.5);
+  EXPECT_EQ(rd.DrawnColor, static_cast<TColor>(0x0000FF));
+  EXPECT_DOUBLE_EQ(rd.DrawnTransparency, 0.75);
+  const std::vector<TVector3d> expected{j.PointStart1(), j.PointEnd1(), j.PointEnd1(), j.PointEnd2(),
+                                        j.PointEnd2(),   j.PointStart2(), j.PointStart2(), j.PointStart1()};
+  ASSERT_EQ(rd.Points.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i)
+    ExpectNear(rd.Points[i], expected[i]);
 }
 
 // ---- joints rebuilt from an elastic block's records --------------------------------------
