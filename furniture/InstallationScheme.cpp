@@ -169,8 +169,9 @@ void TSchemeFurniture::LoadFromXBS(TXBSNode* Node)
     return;
   FName = Node->ReadString("Name");
   FParam.reset();
+  // A fastener is a fitting kind: a scheme standing in for one would nest schemes.
   if (TXBSNode* param = Node->FindNode("Param"))
-    FParam = FurnitureFastenerFactory().CreateFromNode(param);
+    FParam = TParamFastenerFactory::Builtin().CreateFromNode(param);
   else
     FFileName = Node->ReadString("File");
   FSize = ReadVectorFromXBSChild(Node, "Size");

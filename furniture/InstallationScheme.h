@@ -98,7 +98,7 @@ public:
   // "Name" (left out when empty), "Param" (the definition), "File" (left out when
   // empty), "Size".
   void SaveToXBS(TXBSNode* Node) const;
-  // A definition of an unknown kind raises E3DError.
+  // A definition of an unknown kind, or of a scheme, raises E3DError.
   void LoadFromXBS(TXBSNode* Node);
 
 private:

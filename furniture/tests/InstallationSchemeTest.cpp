@@ -488,6 +488,20 @@ TEST(InstallationScheme, PlanesAndSettingsCopiedApart)
   EXPECT_FALSE(s.FewAdditionalFurn());
 }
 
+TEST(InstallationScheme, FastenerOfUnknownKindOrSchemeIsRefused)
+{
+  for (const int kind : {static_cast<int>(pftJoint), 99}) {
+    TXBSDoc doc;
+    TXBSNode* furn = doc.NodeNew("Furniture");
+    TXBSNode* param = furn->NodeNew("Param");
+    param->WriteString("Name", "Nested");
+    param->WriteInteger("Class", kind);
+    TInstallationScheme s(nullptr);
+    EXPECT_THROW(s.LoadFrom(&doc), E3DError) << kind;
+    EXPECT_THROW(s.Furn()->LoadFromXBS(furn), E3DError) << kind;
+  }
+}
+
 TEST(InstallationScheme, JointBlockIsRefused)
 {
   auto s = FullScheme();
