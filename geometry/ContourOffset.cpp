@@ -367,7 +367,7 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
     return false;
   }
   for (int i = 0; i < n; ++i) {
-    if (split[i] != pieces[i] || !IsLineOrArc(*pieces[i])) {
+    if (split[i] != pieces[i] || pieces[i] == nullptr || !IsLineOrArc(*pieces[i])) {
       return false;
     }
   }
