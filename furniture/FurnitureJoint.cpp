@@ -1,6 +1,7 @@
 #include "furniture/FurnitureJoint.h"
 
 #include "furniture/FurnPanel.h"
+#include "furniture/FurnitureInfo.h"
 #include "furniture/InstallationScheme.h"
 #include "geometry/FastList.h"
 #include "geometry/ListError.h"
@@ -394,6 +395,14 @@ void TFurnitureJoint::SetScheme(TInstallationScheme* Value)
     FreeScheme();
   FScheme = Value;
   FSchemeName = Value ? Value->Name() : std::string();
+}
+
+void TFurnitureJoint::SetSourceCache(FurnInstall::TFastenerCache* CacheList)
+{
+  if (!FScheme)
+    return;
+  FScheme->Furn()->SetCacheFurnitureList(CacheList);
+  FScheme->SecondFurn()->SetCacheFurnitureList(CacheList);
 }
 
 TVector3d TFurnitureJoint::FrontDir() const { return FPanel1 ? FPanel1->NToGlobal(FFrontDir) : FFrontDir; }

@@ -24,6 +24,10 @@ class TRenderer;
 class T3DObjectList;
 class TXBSNode;
 
+namespace FurnInstall {
+class TFastenerCache;
+}
+
 // On the panel's front face, on its back face, or along its edge.
 enum TJointType : uint8_t { jtFront, jtBack, jtSideBar };
 // The rule by which one of the two joint lines is chosen for the fasteners.
@@ -66,6 +70,11 @@ public:
   void SetIndent();
   // Reads one stored joint record; the joint then owns a scheme made in DS.
   bool LoadInfo(TDesigner3D* DS, TXBSNode* Node);
+  // Lends the ready items of CacheList to the main and the additional fastener of the
+  // joint's scheme, so that mounting reuses them; nullptr takes the list back. The list
+  // is not owned: take it back before it is freed. A joint without scheme has none to
+  // lend to.
+  void SetSourceCache(FurnInstall::TFastenerCache* CacheList);
   void DrawBorders(TRenderer* RD, TColor Color, double Transparency);
   static void UnSetHighlited(const TList3D& List);
 

@@ -1,8 +1,10 @@
 #include "furniture/InstallationScheme.h"
 
+#include "furniture/FurnitureInfo.h"
+#include "furniture/ScriptFurnitureValue.h"
+
 #include "geometry/ListError.h"
 #include "kernel3d/Kernel3DError.h"
-#include "persistence/GeometryStore.h"
 #include "persistence/XBSDoc.h"
 #include "persistence/XBSNode.h"
 #include "platform/Exception.h"
@@ -131,52 +133,6 @@ void TFurnInstallRelations::LoadFrom(TXBSNode* Node)
   }
 }
 
-// --- a scheme's fastener ------------------------------------------------------------------
-
-TSchemeFurniture::TSchemeFurniture(TDesigner3D* DS) : FDS(DS) {}
-
-TSchemeFurniture::~TSchemeFurniture() = default;
-
-std::string TSchemeFurniture::GetName() const
-{
-  if (FName.empty() && FParam)
-    return FParam->Name();
-  return FName;
-}
-
-void TSchemeFurniture::SetFileName(const std::string& Value)
-{
-  FFileName = Value;
-  FParam.reset();
-}
-
-void TSchemeFurniture::SetParams(const TParamFastener* Value) { FParam = TParamFastener::MakeCopy(Value); }
-
-void TSchemeFurniture::SaveToXBS(TXBSNode* Node) const
-{
-  if (!Node)
-    return;
-  Node->WriteString("Name", GetName());
-  if (FParam)
-    FParam->SaveTo(Node->NodeNew("Param"));
-  Node->WriteString("File", FFileName);
-  WriteVectorToXBSChild(*Node, "Size", FSize);
-}
-
-void TSchemeFurniture::LoadFromXBS(TXBSNode* Node)
-{
-  if (!Node)
-    return;
-  FName = Node->ReadString("Name");
-  FParam.reset();
-  // A fastener is a fitting kind: a scheme standing in for one would nest schemes.
-  if (TXBSNode* param = Node->FindNode("Param"))
-    FParam = TParamFastenerFactory::Builtin().CreateFromNode(param);
-  else
-    FFileName = Node->ReadString("File");
-  FSize = ReadVectorFromXBSChild(Node, "Size");
-}
-
 // --- the scheme ---------------------------------------------------------------------------
 
 TInstallationScheme::TInstallationScheme() : TInstallationScheme(nullptr) {}
@@ -185,8 +141,10 @@ TInstallationScheme::TInstallationScheme(TDesigner3D* DS)
     : TParamFastener(pftJoint, fdmJoint),
       FDS(DS),
       FRelations(std::make_unique<TFurnInstallRelations>()),
-      FFurn(std::make_unique<TSchemeFurniture>(DS)),
-      FSecondFurn(std::make_unique<TSchemeFurniture>(DS))
+      // The built-in kinds only: a fastener is a fitting kind, and a scheme standing in
+      // for one would nest schemes.
+      FFurn(std::make_unique<TFurnitureInfo>(DS, TParamFastenerFactory::Builtin())),
+      FSecondFurn(std::make_unique<TFurnitureInfo>(DS, TParamFastenerFactory::Builtin()))
 {
   FRelations->AddNewRelation(0, 2);
 }
@@ -349,7 +307,7 @@ double TInstallationScheme::CalcStep(double Distance, int Count) const
   return std::trunc(Distance / ((Count - 1) * FPrimStep) + Eps) * FPrimStep;
 }
 
-void TInstallationScheme::SetFurn(std::unique_ptr<TSchemeFurniture> Value)
+void TInstallationScheme::SetFurn(std::unique_ptr<TFurnitureInfo> Value)
 {
   if (!Value)
     throw Exception(TranslateText("Попытка удалить основной крепеж"));
@@ -358,9 +316,49 @@ void TInstallationScheme::SetFurn(std::unique_ptr<TSchemeFurniture> Value)
   FFurn = std::move(Value);
 }
 
-void TInstallationScheme::SetSecondFurn(std::unique_ptr<TSchemeFurniture> Value)
+void TInstallationScheme::SetSecondFurn(std::unique_ptr<TFurnitureInfo> Value)
 {
-  FSecondFurn = Value ? std::move(Value) : std::make_unique<TSchemeFurniture>(FDS);
+  FSecondFurn = Value ? std::move(Value) : std::make_unique<TFurnitureInfo>(FDS, TParamFastenerFactory::Builtin());
+}
+
+namespace {
+
+void ReadFurniture(TFurnitureInfo& Target, const TScriptFurnitureValue& Furn)
+{
+  TXBSDoc doc;
+  Furn.SaveToXBS(&doc);
+  // Read once aside, so that a value naming a kind this fastener cannot make leaves
+  // the fastener as it was.
+  TFurnitureInfo(Target.Designer(), Target.Factory()).LoadFromXBS(&doc);
+  Target.LoadFromXBS(&doc);
+}
+
+void WriteFurniture(const TFurnitureInfo& Source, TScriptFurnitureValue& Furn)
+{
+  TXBSDoc doc;
+  Source.SaveToXBS(&doc);
+  Furn.LoadFromXBS(&doc);
+}
+
+} // namespace
+
+void TInstallationScheme::GetFurniture(TScriptFurnitureValue& Furn) const { WriteFurniture(*FFurn, Furn); }
+
+void TInstallationScheme::GetAdditionalFurniture(TScriptFurnitureValue& Furn) const
+{
+  WriteFurniture(*FSecondFurn, Furn);
+}
+
+void TInstallationScheme::SetFurniture(const TScriptFurnitureValue& Furn)
+{
+  ReadFurniture(*FFurn, Furn);
+  UpdateFullName();
+}
+
+void TInstallationScheme::SetAdditionalFurniture(const TScriptFurnitureValue& Furn)
+{
+  ReadFurniture(*FSecondFurn, Furn);
+  UpdateFullName();
 }
 
 void TInstallationScheme::SetDesigner(TDesigner3D* DS)

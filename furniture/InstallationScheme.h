@@ -13,6 +13,8 @@
 #include <vector>
 
 class TDesigner3D;
+class TFurnitureInfo;
+class TScriptFurnitureValue;
 class TXBSNode;
 
 enum TSchemeType : uint8_t { stFix, stSymmetric, stRearWall };
@@ -69,46 +71,6 @@ private:
   std::vector<TFurnInstallRelation> FItems;
 };
 
-// The stored reference to one fastener of a scheme: a parametric definition or the
-// file of a ready item, with its name and size. It keeps what the scheme stores and
-// answers whether a fastener is set; making and mounting the item is not its part.
-class TSchemeFurniture {
-public:
-  explicit TSchemeFurniture(TDesigner3D* DS);
-  ~TSchemeFurniture();
-  TSchemeFurniture(const TSchemeFurniture&) = delete;
-  TSchemeFurniture& operator=(const TSchemeFurniture&) = delete;
-
-  TDesigner3D* Designer() const { return FDS; }
-  void SetDesigner(TDesigner3D* DS) { FDS = DS; }
-  // Neither a file name nor a definition.
-  bool Empty() const { return FFileName.empty() && !FParam; }
-  bool Exists() const { return !Empty(); }
-  // The stored name, or the definition's when none is stored.
-  std::string GetName() const;
-  void SetName(const std::string& Value) { FName = Value; }
-  const std::string& FileName() const { return FFileName; }
-  // Drops the definition.
-  void SetFileName(const std::string& Value);
-  TParamFastener* Params() const { return FParam.get(); }
-  // Keeps a copy of Value (nullptr: none).
-  void SetParams(const TParamFastener* Value);
-  const TVector3d& Size() const { return FSize; }
-
-  // "Name" (left out when empty), "Param" (the definition), "File" (left out when
-  // empty), "Size".
-  void SaveToXBS(TXBSNode* Node) const;
-  // A definition of an unknown kind, or of a scheme, raises E3DError.
-  void LoadFromXBS(TXBSNode* Node);
-
-private:
-  TDesigner3D* FDS;
-  std::unique_ptr<TParamFastener> FParam;
-  std::string FFileName;
-  std::string FName;
-  TVector3d FSize;
-};
-
 class TInstallationScheme : public TParamFastener {
   KD_PERSISTENT(TInstallationScheme, TParamFastener);
 
@@ -160,12 +122,20 @@ public:
   void SetSchType(TSchemeType Value) { FSchemeType = Value; }
   TFurnInstallRelations& Relations() { return *FRelations; }
   const TFurnInstallRelations& Relations() const { return *FRelations; }
-  TSchemeFurniture* Furn() const { return FFurn.get(); }
+  TFurnitureInfo* Furn() const { return FFurn.get(); }
   // Refuses nil ("Попытка удалить основной крепеж") and a fastener without file and
   // definition ("Основной крепеж не имеет параметров"); the replaced one is freed.
-  void SetFurn(std::unique_ptr<TSchemeFurniture> Value);
-  TSchemeFurniture* SecondFurn() const { return FSecondFurn.get(); }
-  void SetSecondFurn(std::unique_ptr<TSchemeFurniture> Value);
+  void SetFurn(std::unique_ptr<TFurnitureInfo> Value);
+  TFurnitureInfo* SecondFurn() const { return FSecondFurn.get(); }
+  // Nil leaves the scheme without additional fastener.
+  void SetSecondFurn(std::unique_ptr<TFurnitureInfo> Value);
+  // The fasteners as the furniture values of command options, exchanged in their stored
+  // form. Setting takes the value as it is (an empty main fastener too), then updates
+  // the full name; a value the fastener cannot read raises and changes nothing.
+  void GetFurniture(TScriptFurnitureValue& Furn) const;
+  void GetAdditionalFurniture(TScriptFurnitureValue& Furn) const;
+  void SetFurniture(const TScriptFurnitureValue& Furn);
+  void SetAdditionalFurniture(const TScriptFurnitureValue& Furn);
   bool Fix() const { return FStartIndent.GetFixType() || FEndIndent.GetFixType(); }
   // The start indent's type; the end indent keeps its own.
   void SetFix(bool Value) { FStartIndent.SetFixType(Value); }
@@ -196,8 +166,8 @@ private:
   double FPrimStep = 32;
   double FAdditStep = 32;
   std::unique_ptr<TFurnInstallRelations> FRelations;
-  std::unique_ptr<TSchemeFurniture> FFurn;
-  std::unique_ptr<TSchemeFurniture> FSecondFurn;
+  std::unique_ptr<TFurnitureInfo> FFurn;
+  std::unique_ptr<TFurnitureInfo> FSecondFurn;
   bool FDeleted = false;
   TSchemeType FSchemeType = stFix;
   std::string FFilename;

@@ -1,8 +1,10 @@
 // Furniture joints: the strip found between two panels, its measures and line choice,
-// refreshing after a move, and the joints rebuilt from the records of elastic blocks.
+// refreshing after a move, the ready items lent to the scheme's fasteners, and the joints
+// rebuilt from the records of elastic blocks.
 #include "furniture/FurnitureJoint.h"
 
 #include "furniture/FurnPanel.h"
+#include "furniture/FurnitureInfo.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/InstallationScheme.h"
 #include "geometry/Routines3D.h"
@@ -268,6 +270,46 @@ TEST_F(FurnitureJoint, SchemeOwnedOrLent)
   EXPECT_FALSE(j.SchemeLoaded());
   EXPECT_EQ(j.Scheme(), &lent);
   EXPECT_EQ(j.SchemeName(), "Lent");
+}
+
+TEST_F(FurnitureJoint, SourceCacheLentToBothFastenersOfTheScheme)
+{
+  FurnInstall::TFastenerCache cache;
+  auto plate = TObject3D::Create<TFastener>(&DS);
+  plate->SetName("Plate");
+  auto pin = TObject3D::Create<TFastener>(&DS);
+  pin->SetName("Pin");
+  cache.Add(plate.get());
+  cache.Add(pin.get());
+
+  TFurnitureJoint j(NewShelf(16), NewSide());
+  // Nothing to lend to, and no scheme is made for it.
+  j.SetSourceCache(&cache);
+  EXPECT_FALSE(j.SchemeLoaded());
+
+  // Items of files that are not there: only the ready items can be made.
+  TInstallationScheme scheme(&DS);
+  scheme.SetName("Plates");
+  auto main = std::make_unique<TFurnitureInfo>(&DS, "no-such-dir/plate.f3d");
+  main->SetName("Plate");
+  scheme.SetFurn(std::move(main));
+  auto second = std::make_unique<TFurnitureInfo>(&DS, "no-such-dir/pin.f3d");
+  second->SetName("Pin");
+  scheme.SetSecondFurn(std::move(second));
+  j.SetScheme(&scheme);
+
+  j.SetSourceCache(&cache);
+  EXPECT_EQ(scheme.Furn()->CacheFurnitureList(), &cache);
+  EXPECT_EQ(scheme.SecondFurn()->CacheFurnitureList(), &cache);
+  EXPECT_EQ(scheme.SecondFurn()->Make(16, 16, 0), pin.get());
+  EXPECT_EQ(scheme.Furn()->Make(16, 16, 0), plate.get());
+  EXPECT_EQ(cache.Count(), 0);
+
+  j.SetSourceCache(nullptr);
+  EXPECT_EQ(scheme.Furn()->CacheFurnitureList(), nullptr);
+  EXPECT_EQ(scheme.SecondFurn()->CacheFurnitureList(), nullptr);
+  EXPECT_EQ(scheme.Furn()->Make(16, 16, 0), nullptr);
+  EXPECT_EQ(scheme.SecondFurn()->Make(16, 16, 0), nullptr);
 }
 
 TEST_F(FurnitureJoint, FrontDirKeptInFirstPanelsCoordinates)

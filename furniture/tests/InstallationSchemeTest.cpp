@@ -1,8 +1,11 @@
 // Installation schemes: the length -> count table, its validity, the fastener count and
-// the rounded step, the stored forms new and old, the scheme list and the factory kind.
+// the rounded step, the stored forms new and old, the fasteners exchanged with command
+// values, the scheme list and the factory kind.
 #include "furniture/InstallationScheme.h"
 
+#include "furniture/FurnitureInfo.h"
 #include "furniture/ParamFastenerKinds.h"
+#include "furniture/ScriptFurnitureValue.h"
 #include "geometry/ListError.h"
 #include "kernel3d/Kernel3DError.h"
 #include "persistence/XBSDoc.h"
@@ -41,9 +44,9 @@ std::vector<std::string> ChildNames(const TXBSNode& Node)
   return names;
 }
 
-std::unique_ptr<TSchemeFurniture> FileFurniture(const std::string& File, const std::string& Name)
+std::unique_ptr<TFurnitureInfo> FileFurniture(const std::string& File, const std::string& Name)
 {
-  auto furn = std::make_unique<TSchemeFurniture>(nullptr);
+  auto furn = std::make_unique<TFurnitureInfo>(nullptr);
   furn->SetFileName(File);
   furn->SetName(Name);
   return furn;
@@ -69,7 +72,7 @@ std::unique_ptr<TInstallationScheme> FullScheme()
   TScrewFastener screw;
   screw.SetName("Screw 4x16");
   screw.d1 = 4;
-  auto main = std::make_unique<TSchemeFurniture>(nullptr);
+  auto main = std::make_unique<TFurnitureInfo>(nullptr);
   main->SetParams(&screw);
   s->SetFurn(std::move(main));
   s->SetSecondFurn(FileFurniture("pin.frw", "Pin 8x30"));
@@ -276,7 +279,7 @@ TEST(InstallationScheme, MainFastenerCannotBeRemovedOrEmpty)
     EXPECT_EQ(e.Message(), "Попытка удалить основной крепеж");
   }
   try {
-    s.SetFurn(std::make_unique<TSchemeFurniture>(nullptr));
+    s.SetFurn(std::make_unique<TFurnitureInfo>(nullptr));
     ADD_FAILURE() << "empty fastener accepted";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Основной крепеж не имеет параметров");
@@ -499,6 +502,89 @@ TEST(InstallationScheme, FastenerOfUnknownKindOrSchemeIsRefused)
     TInstallationScheme s(nullptr);
     EXPECT_THROW(s.LoadFrom(&doc), E3DError) << kind;
     EXPECT_THROW(s.Furn()->LoadFromXBS(furn), E3DError) << kind;
+  }
+}
+
+// A furniture value of the command options: keeps what it is given as stored data.
+class TStoredFurnitureValue : public TScriptFurnitureValue {
+public:
+  void SaveToXBS(TXBSNode* Node) const override { Node->Assign(FData); }
+  void LoadFromXBS(TXBSNode* Node) override { FData.Assign(*Node); }
+  const TXBSDoc& Data() const { return FData; }
+  TXBSDoc& Data() { return FData; }
+
+private:
+  TXBSDoc FData;
+};
+
+std::string StoredForm(const TFurnitureInfo& Furn)
+{
+  TXBSDoc doc;
+  Furn.SaveToXBS(&doc);
+  return doc.GetDataString();
+}
+
+// What a fastener reads from the value, in the fastener's stored form.
+std::string StoredForm(const TStoredFurnitureValue& Value)
+{
+  TXBSDoc doc;
+  Value.SaveToXBS(&doc);
+  TFurnitureInfo furn(nullptr);
+  furn.LoadFromXBS(&doc);
+  return StoredForm(furn);
+}
+
+TEST(InstallationScheme, FastenersTravelThroughCommandValues)
+{
+  auto s = FullScheme();
+  TStoredFurnitureValue main;
+  TStoredFurnitureValue second;
+  s->GetFurniture(main);
+  s->GetAdditionalFurniture(second);
+  EXPECT_EQ(StoredForm(main), StoredForm(*s->Furn()));
+  EXPECT_EQ(StoredForm(second), StoredForm(*s->SecondFurn()));
+  EXPECT_EQ(ChildNames(main.Data()), (std::vector<std::string>{"Name", "Param", "Size"}));
+  EXPECT_EQ(ChildNames(second.Data()), (std::vector<std::string>{"Name", "File", "Size"}));
+
+  TInstallationScheme t(nullptr);
+  t.SetName("Copy");
+  t.SetFurniture(main);
+  EXPECT_EQ(t.FullName(), "Copy (Screw 4x16)");
+  t.SetAdditionalFurniture(second);
+  EXPECT_EQ(t.FullName(), "Copy (Screw 4x16) [Pin 8x30]");
+  ASSERT_NE(t.Furn()->Params(), nullptr);
+  EXPECT_TRUE(TParamFastener::FastenerEqual(*t.Furn()->Params(), *s->Furn()->Params()));
+  EXPECT_EQ(t.SecondFurn()->FileName(), "pin.frw");
+  EXPECT_EQ(StoredForm(*t.Furn()), StoredForm(*s->Furn()));
+  EXPECT_EQ(StoredForm(*t.SecondFurn()), StoredForm(*s->SecondFurn()));
+  EXPECT_TRUE(t.IsValid());
+
+  // An empty value is taken as it is: the scheme is left without main fastener.
+  TStoredFurnitureValue none;
+  t.SetFurniture(none);
+  EXPECT_TRUE(t.Furn()->Empty());
+  EXPECT_EQ(t.FullName(), "Copy");
+  EXPECT_FALSE(t.IsValid());
+  t.GetAdditionalFurniture(none);
+  EXPECT_EQ(StoredForm(none), StoredForm(second));
+}
+
+TEST(InstallationScheme, CommandValueOfUnknownKindOrSchemeChangesNothing)
+{
+  for (const int kind : {static_cast<int>(pftJoint), 99}) {
+    auto s = FullScheme();
+    const std::string mainBefore = StoredForm(*s->Furn());
+    const std::string secondBefore = StoredForm(*s->SecondFurn());
+    TStoredFurnitureValue bad;
+    bad.Data().WriteString("Name", "Nested");
+    TXBSNode* param = bad.Data().NodeNew("Param");
+    param->WriteString("Name", "Nested");
+    param->WriteInteger("Class", kind);
+    EXPECT_THROW(s->SetFurniture(bad), E3DError) << kind;
+    EXPECT_THROW(s->SetAdditionalFurniture(bad), E3DError) << kind;
+    EXPECT_EQ(StoredForm(*s->Furn()), mainBefore) << kind;
+    EXPECT_EQ(StoredForm(*s->SecondFurn()), secondBefore) << kind;
+    EXPECT_EQ(s->FullName(), "Confirmat 7x50 (Screw 4x16) [Pin 8x30]") << kind;
   }
 }
 
