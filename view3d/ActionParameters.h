@@ -3,7 +3,7 @@
 // a host fills in (material choice, default materials, number formatting, factories)
 // and the events the panel listens to. The tree stores its values in XML elements, XBS
 // nodes, option files and a compressed XBS image kept in one node. The kinds of options
-// are in view3d/ScriptOptionKinds.h.
+// are in view3d/ScriptOptionKinds.h and view3d/ScriptFurnitureOption.h.
 #pragma once
 
 #include "persistence/Variant.h"
@@ -19,7 +19,7 @@
 class TXBSNode;
 class IFurnMaterial;
 class IButtMaterial;
-class TScriptFurnitureValue;
+class TCommandFurnitureValue;
 
 class TScriptOption;
 class TScriptOptions;
@@ -207,6 +207,7 @@ public:
   TScriptButtonOption* NewButton(const std::string& Caption);
   TScriptMaterialOption* NewMaterial(const TVariant& Name);
   TScriptButtMaterialOption* NewButt(const TVariant& Name);
+  TScriptFurnitureOption* NewFurniture(const TVariant& Name);
   TScriptColorOption* NewColor(const TVariant& Name, TColor Value);
 
   // Removes the option from its owner's children and frees it (a root is just freed);
@@ -348,7 +349,7 @@ public:
   virtual std::shared_ptr<IFurnMaterial> GetFurnMaterial(TScriptOption* Param);
   virtual std::shared_ptr<IButtMaterial> GetButtMaterial(TScriptOption* Param);
   // The host's furniture value object (owned by the caller); nullptr without a host.
-  virtual std::unique_ptr<TScriptFurnitureValue> NewFurnitureValue();
+  virtual std::unique_ptr<TCommandFurnitureValue> NewFurnitureValue();
   // Objects of other modules a host may hand to scripts; none here.
   virtual void* NewDoorsMaker(void* AOwner);
   virtual void* NewBoxesMaker(void* AOwner);
