@@ -251,8 +251,8 @@ public:
   virtual void Stop();
   virtual void OnFinishChanged() {}
   // The action's node of the settings file.
-  virtual void SaveTo(pugi::xml_node& /*Node*/) {}
-  virtual void LoadFrom(const pugi::xml_node& /*Node*/) {}
+  virtual void SaveTo(pugi::xml_node /*Node*/) {}
+  virtual void LoadFrom(pugi::xml_node /*Node*/) {}
   // The action's section of the application environment.
   virtual void SaveToXBS(TXBSNode* /*Node*/) {}
   virtual void LoadFromXBS(TXBSNode* /*Node*/) {}

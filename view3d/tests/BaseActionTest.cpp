@@ -268,7 +268,7 @@ TEST_F(BaseActionTest, ReleaseOutsideTheControlIsSeenAtTheNextMove)
   EXPECT_FALSE(Root->LeftBtnDown());
 }
 
-TEST_F(BaseActionTest, RightClickOpensThePopupOnlyWithoutChildAndUnmoved)
+TEST_F(BaseActionTest, RightClickOpensThePopupOnceFromTheInnermostActionUnmoved)
 {
   int popups = 0;
   Options->OnPopupMenu = [&](int x, int y) {
@@ -287,11 +287,14 @@ TEST_F(BaseActionTest, RightClickOpensThePopupOnlyWithoutChildAndUnmoved)
   Move(90, 80, Qt::RightButton);
   Release(mbRight, 90, 80);
   EXPECT_EQ(popups, 1);
+  // With a child the innermost action opens it, once.
   TBaseAction::New<TProbeAction>(Root, &Log, "child");
   Now += 1000;
+  Log.Lines.clear();
   Press(mbRight, 70, 80);
   Release(mbRight, 70, 80);
-  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(popups, 2);
+  EXPECT_EQ(Log.Joined(), "child:down R child:down-end child:up R 70,80 child:before-popup");
 }
 
 // ---- finishing ----
