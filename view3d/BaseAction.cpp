@@ -163,6 +163,9 @@ void TBaseAction::Teardown()
     return;
   FTornDown = true;
   TCodeScope code(this);
+  // An action freed on its own (one whose start failed) leaves its owner's chain.
+  if (FOwnerAction && FOwnerAction->FChildAction == this)
+    FOwnerAction->FChildAction = nullptr;
   BeforeDestruction();
   // Nothing finishes any more.
   ++FActionActive;

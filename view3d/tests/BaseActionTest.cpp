@@ -4,6 +4,9 @@
 // value editor's typing and number reading, and the trace lines.
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/MeshFilling.h"
+#include "kernel3d/Model3D.h"
+#include "kernel3d/TriMesh.h"
+#include "view3d/ActionParameters.h"
 #include "services/DynParameters.h"
 #include "services/NumberText.h"
 #include "view3d/BaseAction.h"
@@ -82,6 +85,12 @@ public:
   void ChildFinished() override { Add("child-finished"); }
   void BeforePopupMenu() override { Add("before-popup"); }
   void ValueEditorEnter() override { Add("enter"); }
+  void SelectionChanged(TObject3D*) override { Add("selection"); }
+  void KeyDown(uint16_t& Key, TShiftState Shift) override
+  {
+    Add("key " + std::to_string(Key));
+    TBaseAction::KeyDown(Key, Shift);
+  }
 
   void Add(const std::string& Line) { FLog->Lines.push_back(FName + ":" + Line); }
   using TBaseAction::FActionActive;
@@ -378,7 +387,7 @@ TEST_F(BaseActionTest, EscCancelsTheInnermostActionOnly)
   Root->RunSubAction([&](TBaseAction* Owner) -> TBaseAction* { return TBaseAction::New<TProbeAction>(Owner, &Log, "child"); });
   Log.Lines.clear();
   Type(Qt::Key_Escape);
-  EXPECT_EQ(Log.Joined(), "root:child-finishing child:stop root:child-finished");
+  EXPECT_EQ(Log.Joined(), "child:key 27 root:child-finishing child:stop root:child-finished");
   EXPECT_EQ(Root->ChildAction(), nullptr);
   EXPECT_FALSE(Root->Finishing());
   Drain();
@@ -640,6 +649,182 @@ TEST_F(BaseActionTest, PressOnAnEditorSelectsItAndIsNoClick)
   Release(mbLeft, 101, 50);
   EXPECT_EQ(Root->ValueEditor(), e2);
   EXPECT_EQ(Log.Joined(), "");
+}
+
+
+// ---- panel, hints, properties, notifications ----
+
+// A panel that only counts its update bracket and holds a position control.
+class TCountingPanel : public IDynParameters {
+public:
+  class TPos : public IDynPos {
+  public:
+    double GetX() const override { return 0; }
+    void SetX(double) override {}
+    double GetY() const override { return 0; }
+    void SetY(double) override {}
+    double GetZ() const override { return 0; }
+    void SetZ(double) override {}
+  };
+  void ChildWindowActivated() override {}
+  std::shared_ptr<IDynButton> AddButton(const std::string&) override { return nullptr; }
+  std::shared_ptr<IDynButton> AddTextButton(const std::string&) override { return nullptr; }
+  std::shared_ptr<IDynButton> AddApplyButton(const std::string&) override { return nullptr; }
+  std::shared_ptr<IDynButton> AddMenuItem(const std::string&) override { return nullptr; }
+  std::shared_ptr<IDynSeparator> AddSeparator() override { return nullptr; }
+  std::shared_ptr<IDynFloat> AddFloat(const std::string&, double) override { return nullptr; }
+  std::shared_ptr<IDynInteger> AddInteger(const std::string&, int) override { return nullptr; }
+  void GroupButtons(const std::vector<std::shared_ptr<IDynButton>>&) override {}
+  void BeginUpdate() override { ++Depth, ++Begins; }
+  void EndUpdate() override { --Depth; }
+  std::shared_ptr<IDynPos> GetPos() override { return Pos; }
+  int Depth = 0, Begins = 0;
+  std::shared_ptr<IDynPos> Pos = std::make_shared<TPos>();
+};
+
+class TPanelAction : public TBaseAction {
+public:
+  TPanelAction(TGLControl* GL, std::shared_ptr<IDynParameters> Params, TActionOptions* Options)
+      : TBaseAction(GL, std::move(Params), Options, nullptr)
+  {
+  }
+  explicit TPanelAction(TBaseAction* Owner) : TBaseAction(Owner) {}
+};
+
+class TFailingStart : public TBaseAction {
+public:
+  explicit TFailingStart(TBaseAction* Owner) : TBaseAction(Owner) {}
+  void Start() override
+  {
+    TBaseAction::Start();
+    throw E3DError("start failed");
+  }
+};
+
+TEST_F(BaseActionTest, SubActionStartsInsideThePanelsUpdateBracketAndSharesItsPosition)
+{
+  auto panel = std::make_shared<TCountingPanel>();
+  TBaseAction* root = TBaseAction::New<TPanelAction>(C, panel, Options.get());
+  EXPECT_EQ(root->Pos3Control(), panel->Pos);
+  TBaseAction* child = root->RunSubAction(TBaseAction::ClassOf<TPanelAction>());
+  EXPECT_EQ(child->Pos3Control(), panel->Pos);
+  EXPECT_EQ(panel->Begins, 1);
+  EXPECT_EQ(panel->Depth, 0);
+  // A start that fails leaves the bracket closed as well.
+  EXPECT_THROW(child->RunSubAction(TBaseAction::ClassOf<TFailingStart>()), E3DError);
+  EXPECT_EQ(panel->Depth, 0);
+  EXPECT_EQ(child->ChildAction(), nullptr);
+  TBaseAction::Free(root);
+  Drain();
+}
+
+TEST_F(BaseActionTest, HintComesFromTheInnermostActionThatHasOne)
+{
+  std::vector<std::pair<std::string, TInfoMessageKind>> hints;
+  Options->OnChangeHint = [&](const std::string& Hint, TInfoMessageKind Kind) { hints.emplace_back(Hint, Kind); };
+  MakeRoot();
+  Root->SetHint("root hint");
+  TBaseAction* child = Root->RunSubAction(TBaseAction::ClassOf<TBaseAction>());
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints.back(), std::make_pair(std::string("root hint"), imkInfo));
+  child->SetErrorHint("child error");
+  EXPECT_EQ(hints.back(), std::make_pair(std::string("child error"), imkError));
+  child->Finish();
+  EXPECT_EQ(hints.back(), std::make_pair(std::string("root hint"), imkInfo));
+  Root->SetBlinkHint("");
+  EXPECT_EQ(hints.back(), std::make_pair(std::string(), imkInfo));
+  Drain();
+}
+
+TEST_F(BaseActionTest, KeyPreviewLetsTheOwnerSeeKeysFirst)
+{
+  MakeRoot();
+  Root->RunSubAction([&](TBaseAction* Owner) -> TBaseAction* { return TBaseAction::New<TProbeAction>(Owner, &Log, "child"); });
+  Key(QEvent::KeyPress, Qt::Key_5);
+  EXPECT_EQ(Log.Joined(), "child:key 53");
+  Log.Lines.clear();
+  Root->SetKeyPreview(true);
+  Key(QEvent::KeyPress, Qt::Key_5);
+  EXPECT_EQ(Log.Joined(), "root:key 53 child:key 53");
+}
+
+TEST_F(BaseActionTest, SelectionChangeReachesTheChainInnermostFirst)
+{
+  MakeRoot();
+  Root->RunSubAction([&](TBaseAction* Owner) -> TBaseAction* { return TBaseAction::New<TProbeAction>(Owner, &Log, "child"); });
+  auto* mesh = TObject3D::CreateOwned<TTriMesh>(C->DS()->Model());
+  Log.Lines.clear();
+  mesh->SetSelected(true);
+  EXPECT_EQ(Log.Joined(), "child:selection root:selection");
+}
+
+class TShownProperties : public IActionPropertiesWindow {
+public:
+  void ShowProperties(TScriptOptions* Properties) override { Shown.push_back(Properties); }
+  std::vector<TScriptOptions*> Shown;
+};
+
+TEST_F(BaseActionTest, PropertiesAreMadeOnDemandAndShownAgainAfterAChild)
+{
+  auto window = std::make_shared<TShownProperties>();
+  Options->SetPropertiesWindow(window);
+  MakeRoot();
+  EXPECT_FALSE(Root->HasProperties());
+  EXPECT_EQ(Root->ActiveProperties(), nullptr);
+  TScriptOptions* tree = Root->Properties();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(Root->Properties(), tree);
+  EXPECT_EQ(window->Shown, std::vector<TScriptOptions*>{tree});
+  TBaseAction* child = Root->RunSubAction(TBaseAction::ClassOf<TBaseAction>());
+  EXPECT_EQ(Root->ActiveProperties(), tree);
+  TScriptOptions* childTree = child->Properties();
+  EXPECT_EQ(Root->ActiveProperties(), childTree);
+  child->Finish();
+  // The child's tree went (the window shows nothing), then the owner's came back.
+  EXPECT_EQ(window->Shown, (std::vector<TScriptOptions*>{tree, childTree, nullptr, tree}));
+  Drain();
+}
+
+TEST_F(BaseActionTest, NotificationsCountObjectsAndSelectTheirObject)
+{
+  TActionNotify notify("two objects");
+  EXPECT_EQ(notify.AddObject(7), 0);
+  EXPECT_EQ(notify.AddObject(9), 1);
+  EXPECT_EQ(notify.Objects(), (std::vector<int>{7, 9}));
+  EXPECT_FALSE(notify.CanFix());
+  int picked = 0;
+  notify.SetOnSelect([&](TActionNotify* Sender) {
+    EXPECT_EQ(Sender, &notify);
+    ++picked;
+  });
+  notify.Select();
+  EXPECT_EQ(picked, 1);
+
+  TModel3D* model = C->DS()->Model();
+  auto* a = TObject3D::CreateOwned<TTriMesh>(model);
+  auto* b = TObject3D::CreateOwned<TTriMesh>(model);
+  a->SetSelected(true);
+  TActionObjectNotify onB("b", b);
+  onB.Select();
+  EXPECT_FALSE(a->Selected());
+  EXPECT_TRUE(b->Selected());
+  model->UnSelectAll();
+  delete b;
+  onB.Select();
+  EXPECT_EQ(onB.Obj(), nullptr);
+  EXPECT_FALSE(a->Selected());
+}
+
+TEST_F(BaseActionTest, SentMessageIsHandledAtOnce)
+{
+  TActionMsgReceiver receiver;
+  std::vector<int> seen;
+  receiver.SetOnMessage([&](int ID) { seen.push_back(ID); });
+  receiver.Post(1026);
+  receiver.Send(1025);
+  EXPECT_EQ(seen, std::vector<int>{1025});
+  Drain();
+  EXPECT_EQ(seen, (std::vector<int>{1025, 1026}));
 }
 
 // ---- trace ----
