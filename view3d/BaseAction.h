@@ -16,6 +16,7 @@
 #include "kernel3d/Kernel3DError.h"
 #include "platform/InputEvents.h"
 #include "platform/Point.h"
+#include "services/Format.h"
 #include "view3d/ActionOptions.h"
 #include "view3d/ActionServices.h"
 
@@ -153,6 +154,8 @@ public:
   void SetHint(const std::string& Text);
   void SetBlinkHint(const std::string& Text);
   void SetErrorHint(const std::string& Text);
+  // SetHint of the formatted text.
+  void HintFormat(std::string_view Fmt, const TFormatArgs& Args) { SetHint(Format(Fmt, Args)); }
   void HintChanged();
   const std::string& Hint() const { return FHint; }
   TInfoMessageKind HintKind() const { return FHintKind; }

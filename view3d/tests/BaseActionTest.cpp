@@ -731,6 +731,8 @@ TEST_F(BaseActionTest, HintComesFromTheInnermostActionThatHasOne)
   EXPECT_EQ(hints.back(), std::make_pair(std::string("child error"), imkError));
   child->Finish();
   EXPECT_EQ(hints.back(), std::make_pair(std::string("root hint"), imkInfo));
+  Root->HintFormat("%d of %s", {3, "five"});
+  EXPECT_EQ(hints.back(), std::make_pair(std::string("3 of five"), imkInfo));
   Root->SetBlinkHint("");
   EXPECT_EQ(hints.back(), std::make_pair(std::string(), imkInfo));
   Drain();
