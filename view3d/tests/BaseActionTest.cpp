@@ -6,7 +6,10 @@
 #include "kernel3d/MeshFilling.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/TriMesh.h"
+#include "persistence/AppEnvironment.h"
+#include "view3d/ActionDataStorage.h"
 #include "view3d/ActionParameters.h"
+#include "view3d/GLBackground.h"
 #include "services/DynParameters.h"
 #include "services/NumberText.h"
 #include "view3d/BaseAction.h"
@@ -827,6 +830,65 @@ TEST_F(BaseActionTest, SentMessageIsHandledAtOnce)
   EXPECT_EQ(seen, std::vector<int>{1025});
   Drain();
   EXPECT_EQ(seen, (std::vector<int>{1025, 1026}));
+}
+
+// A command that keeps one setting, as the document window stores it: loaded when the
+// command is made, saved when it goes.
+class TStoringAction : public TBaseAction {
+public:
+  TStoringAction(TGLControl* GL, TActionOptions* Options) : TBaseAction(GL, nullptr, Options, nullptr) {}
+  std::string ClassName() const override { return "TStoringAction"; }
+  void SaveTo(pugi::xml_node Node) override { Node.append_child("Mode").append_attribute("Value") = Mode; }
+  void LoadFrom(pugi::xml_node Node) override { Mode = Node.child("Mode").attribute("Value").as_int(-1); }
+  int Mode = 0;
+};
+
+TEST_F(BaseActionTest, SettingsAreSavedWhenTheActionGoesAndLoadedWhenTheNextComes)
+{
+  TAppEnvironment environment(std::string(), false);
+  TActionDataStorage storage(std::string(), &environment);
+  Options->AfterActionCreation = [&](TBaseAction* A) { storage.LoadAction(A); };
+  Options->BeforeActionDestruction = [&](TBaseAction* A) { storage.SaveAction(A); };
+  auto* first = TBaseAction::New<TStoringAction>(C, Options.get());
+  EXPECT_EQ(first->Mode, 0);
+  first->Mode = 4;
+  TBaseAction::Free(first);
+  EXPECT_EQ(storage.NodeByName("TStoringAction", false).child("Mode").attribute("Value").as_int(), 4);
+  auto* second = TBaseAction::New<TStoringAction>(C, Options.get());
+  EXPECT_EQ(second->Mode, 4);
+  TBaseAction::Free(second);
+  Drain();
+}
+
+// The editors draw over a painted view without disturbing it.
+TEST_F(BaseActionTest, ViewWithValueEditorsPaints)
+{
+  KD_SHOWN_CONTROL(shown, 160, 120);
+  auto* action = TBaseAction::New<TProbeAction>(shown, Options.get(), &Log);
+  auto* e1 = new TActionValueEditor(action);
+  e1->SetText("12,5");
+  e1->SetPosition(T2DPoint(20, 40));
+  auto* e2 = new TActionValueEditor(action);
+  e2->SetText("90");
+  e2->SetPosition(T2DPoint(20, 80));
+  uint16_t key = '3';
+  action->OnKeyDown(shown, key, 0);
+  ASSERT_TRUE(e1->Editing());
+  shown->Background()->SetMode(bmFillColor);
+  shown->Background()->SetColor(0x000000);
+  shown->DS()->SetCoordinateSystemVisible(false);
+  const QImage image = shown->grabFramebuffer();
+  ASSERT_FALSE(image.isNull());
+  const auto grey = [&](int x, int y) { return qRed(image.pixel(x, y)); };
+  // White boxes over black: the current editor at 0.8, the other (transparent) at 0.4,
+  // framed in grey; outside them the background.
+  EXPECT_NEAR(grey(18, 24), 204, 3);
+  EXPECT_NEAR(grey(18, 64), 102, 3);
+  EXPECT_NEAR(grey(17, 30), 128, 3);
+  EXPECT_EQ(grey(10, 30), 0);
+  EXPECT_EQ(grey(18, 50), 0);
+  TBaseAction::Free(action);
+  Drain();
 }
 
 // ---- trace ----
