@@ -210,8 +210,9 @@ public:
   TScriptFurnitureOption* NewFurniture(const TVariant& Name);
   TScriptColorOption* NewColor(const TVariant& Name, TColor Value);
 
-  // Removes the option from its owner's children and frees it (a root is just freed);
-  // raises nothing.
+  // Removes the option from its owner's children (or pop-up or drop-down slot) and
+  // frees it; raises nothing. A root is deleted, so only a root made with new and owned
+  // by nothing else may do this.
   void DeleteSelf();
   bool IsEnabled() const;
   bool IsVisible() const;
@@ -379,6 +380,8 @@ public:
   void SetActiveButtMaterial(std::shared_ptr<IButtMaterial> Value);
 
   TOptionsNotifyEvent OnStructureChange;
+  // Once after every change of the tree; hides the root's own option callback of this
+  // name, which stays reachable as TScriptOption::OnValueChange.
   TOptionsNotifyEvent OnValueChange;
   TOptionsNotifyEvent OnMaterialChange;
 
