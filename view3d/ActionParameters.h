@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class TXBSNode;
@@ -99,7 +101,12 @@ struct TOptionCallback {
   std::shared_ptr<ICallableMethod> Callable;
 
   TOptionCallback() = default;
-  TOptionCallback(TOptionEvent AEvent) : Event(std::move(AEvent)) {} // NOLINT: implicit as the event it wraps
+  // Implicit, so that a callback is assigned as the event it wraps.
+  template <class F, class = std::enable_if_t<std::is_invocable_v<F&, TScriptOption*> &&
+                                              !std::is_same_v<std::decay_t<F>, TOptionCallback>>>
+  TOptionCallback(F&& AEvent) : Event(std::forward<F>(AEvent))
+  {
+  }
   static TOptionCallback Create(TOptionEvent AEvent) { return TOptionCallback(std::move(AEvent)); }
   void SetCallable(std::shared_ptr<ICallableMethod> Calla) { Callable = std::move(Calla); }
   bool Assigned() const { return static_cast<bool>(Event) || Callable != nullptr; }
@@ -210,8 +217,9 @@ public:
   TScriptFurnitureOption* NewFurniture(const TVariant& Name);
   TScriptColorOption* NewColor(const TVariant& Name, TColor Value);
 
-  // Removes the option from its owner's children and frees it (a root is just freed);
-  // raises nothing.
+  // Removes the option from its owner's children (or pop-up or drop-down slot) and
+  // frees it; raises nothing. A root is deleted, so only a root made with new and owned
+  // by nothing else may do this.
   void DeleteSelf();
   bool IsEnabled() const;
   bool IsVisible() const;
@@ -379,6 +387,8 @@ public:
   void SetActiveButtMaterial(std::shared_ptr<IButtMaterial> Value);
 
   TOptionsNotifyEvent OnStructureChange;
+  // Once after every change of the tree; hides the root's own option callback of this
+  // name, which stays reachable as TScriptOption::OnValueChange.
   TOptionsNotifyEvent OnValueChange;
   TOptionsNotifyEvent OnMaterialChange;
 

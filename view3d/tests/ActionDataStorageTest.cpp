@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -140,23 +141,29 @@ TEST(ActionDataStorage, FileLayoutGolden)
 TEST(ActionDataStorage, DamagedFileIsLeftUntouched)
 {
   TTempDir Dir;
+  enum TKind { Plain, Folder, Pipe };
   struct TCase {
     const char* Name;
-    const char* Text; // nullptr: a folder of that name
+    TKind Kind;
+    const char* Text;
   };
   const TCase Cases[] = {
-      {"malformed", "<ActionData><TProbeAction><Setting>kept"},
-      {"no element", "<?xml version=\"1.0\"?>"},
-      {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-none\"?><ActionData/>"},
-      {"folder", nullptr},
+      {"malformed", Plain, "<ActionData><TProbeAction><Setting>kept"},
+      {"no element", Plain, "<?xml version=\"1.0\"?>"},
+      {"unknown encoding", Plain, "<?xml version=\"1.0\" encoding=\"x-none\"?><ActionData/>"},
+      {"folder", Folder, nullptr},
+      // Never opened: reading a pipe would wait for a writer.
+      {"pipe", Pipe, nullptr},
   };
   TAppEnvironment Env("", false);
   for (const TCase& C : Cases) {
     const std::string File = Dir.File(std::string(C.Name) + ".xml");
-    if (C.Text)
+    if (C.Kind == Plain)
       WriteAll(File, C.Text);
-    else
+    else if (C.Kind == Folder)
       fs::create_directory(File);
+    else
+      ASSERT_EQ(::mkfifo(File.c_str(), 0600), 0);
     {
       TActionDataStorage Storage(File, &Env);
       EXPECT_TRUE(Storage.LoadResult().Failed()) << C.Name;
@@ -168,10 +175,12 @@ TEST(ActionDataStorage, DamagedFileIsLeftUntouched)
       EXPECT_THROW(Storage.SaveToFile(File), EActionDataError) << C.Name;
       EXPECT_NO_THROW(Storage.Close()) << "a release writes nothing over it: " << C.Name;
     }
-    if (C.Text)
+    if (C.Kind == Plain)
       EXPECT_EQ(ReadAll(File), C.Text) << C.Name;
-    else
+    else if (C.Kind == Folder)
       EXPECT_TRUE(fs::is_directory(File)) << C.Name;
+    else
+      EXPECT_TRUE(fs::is_fifo(File)) << C.Name;
   }
 }
 

@@ -368,7 +368,8 @@ TEST(OptionTree, CallbacksCallTheEventOrTheScriptCallable)
   ASSERT_EQ(Script->Args.size(), 1u);
   EXPECT_EQ(Script->Args[0], P);
   int Bound = 0;
-  P->OnClick.Event = [&](TScriptOption*) { ++Bound; };
+  P->OnClick = [&](TScriptOption*) { ++Bound; };
+  P->OnClick.SetCallable(Script);
   P->Click();
   EXPECT_EQ(Bound, 1);
   EXPECT_EQ(Script->Args.size(), 1u) << "the bound event wins";
