@@ -339,7 +339,6 @@ protected:
   void TryFinish();
   // Closes the compound undo operation a derived action opened.
   void EndUndoGroup();
-  void BeginUndoGroupMark() { FUndoGroup = true; }
   TActionMsgReceiver* MsgReceiver();
 
   // Counts a handler or guarded section running on the action.

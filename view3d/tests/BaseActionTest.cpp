@@ -6,6 +6,7 @@
 #include "kernel3d/MeshFilling.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/TriMesh.h"
+#include "kernel3d/Undo3D.h"
 #include "persistence/AppEnvironment.h"
 #include "view3d/ActionDataStorage.h"
 #include "view3d/ActionParameters.h"
@@ -888,6 +889,30 @@ TEST_F(BaseActionTest, ViewWithValueEditorsPaints)
   EXPECT_EQ(grey(10, 30), 0);
   EXPECT_EQ(grey(18, 50), 0);
   TBaseAction::Free(action);
+  Drain();
+}
+
+// A command that left its compound undo operation open.
+class TGroupingAction : public TBaseAction {
+public:
+  TGroupingAction(TGLControl* GL, TActionOptions* Options, TUndo3D* Undo) : TBaseAction(GL, nullptr, Options, Undo)
+  {
+  }
+  void Click() override
+  {
+    Undo()->BeginOper("move");
+    FUndoGroup = true;
+  }
+};
+
+TEST_F(BaseActionTest, OpenUndoGroupIsClosedWhenTheActionGoes)
+{
+  TUndo3D undo(C->DS());
+  auto* action = TBaseAction::New<TGroupingAction>(C, Options.get(), &undo);
+  action->OnMouseDownEvent(C, mbLeft, ssLeft, 5, 5);
+  EXPECT_TRUE(undo.IsOperationInProgress());
+  TBaseAction::Free(action);
+  EXPECT_FALSE(undo.IsOperationInProgress());
   Drain();
 }
 
