@@ -145,6 +145,9 @@ TGLControl::TGLControl(TGLControlGroup* Group, QWidget* Parent) : QOpenGLWidget(
   setFormat(GLControlSurfaceFormat(FFSAALevel));
   // Frames painted at once stay in the framebuffer until Qt shows them.
   setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+  // Commands follow the mouse without a button down and take the keys.
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
   FDesigner->SetWindowSize(std::max(1, DeviceWidth()), std::max(1, DeviceHeight()));
 }
 

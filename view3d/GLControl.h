@@ -11,6 +11,8 @@
 #pragma once
 
 #include "platform/Exception.h"
+#include "platform/InputEvents.h"
+#include "platform/Point.h"
 #include "view3d/Bitmap.h"
 #include "view3d/GLEntryPoints.h"
 #include "view3d/GLTexture.h"
@@ -24,7 +26,10 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
+class QMouseEvent;
 class QOpenGLFramebufferObject;
+class QWheelEvent;
 class TDesigner3D;
 class TGLBackground;
 class TGLControl;
@@ -43,6 +48,19 @@ KD_DECLARE_EXCEPTION(EGLControlError, Exception);
 enum TFSAALevel : uint8_t { fsaaNone, fsaa2x, fsaa4x, fsaa8x, fsaa16x };
 enum TDrawHoleAxesMode : uint8_t { dhamNone, dhamFixedViews, dhamAlways };
 using TFilesDropEvent = std::function<void(const std::vector<std::string>& Files)>;
+// Input of the control: positions in device pixels from the top left, keys as virtual
+// key codes. A handler may set Key to 0 (consumed); a wheel handler sets Handled.
+using TGLMouseEvent = std::function<void(TGLControl* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TGLMouseMoveEvent = std::function<void(TGLControl* Sender, TShiftState Shift, int X, int Y)>;
+using TGLMouseWheelEvent = std::function<void(TGLControl* Sender, TShiftState Shift, int WheelDelta,
+                                              const TPoint& MousePos, bool& Handled)>;
+using TGLKeyEvent = std::function<void(TGLControl* Sender, uint16_t& Key, TShiftState Shift)>;
+
+// The virtual key code of a Qt key (Qt::Key); Keypad: the key came from the numeric
+// pad. 0 for a key without one.
+uint16_t VirtualKeyOfQtKey(int QtKey, bool Keypad);
+// The shift state of Qt's modifiers and buttons.
+TShiftState ShiftStateOfQt(int Modifiers, int Buttons);
 
 // The samples a level asks for: 0, 2, 4, 8, 16.
 int FSAASamples(TFSAALevel Level);
@@ -180,14 +198,34 @@ public:
   // Finished view paints since the control was made.
   int PaintCount() const { return FPaintCount; }
 
+  // The input handlers (the 3D commands' entry points). A second press within Qt's
+  // double-click time arrives as a press like the first. An exception that leaves a
+  // handler is shown to the user: it never passes into Qt's event dispatch.
+  TGLMouseEvent OnMouseDown, OnMouseUp;
+  TGLMouseMoveEvent OnMouseMove;
+  TGLMouseWheelEvent OnMouseWheel;
+  TGLKeyEvent OnKeyDown, OnKeyUp;
+
 protected:
   void initializeGL() override;
   void paintGL() override;
   void resizeEvent(QResizeEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
+  bool event(QEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:
+  TPoint DevicePoint(double X, double Y) const;
+  bool MouseButtonEvent(QMouseEvent* Event, const TGLMouseEvent& Handler);
+  bool KeyEvent(QKeyEvent* Event, const TGLKeyEvent& Handler);
+  void ReportInputError(const std::exception& Error);
   void CreateRC();
   void DeleteRC();
   void WriteGLLog(const std::string& Text) const;

@@ -5,6 +5,7 @@
 // document is closed, whether it is to be saved.
 #pragma once
 
+#include "services/DynParameters.h"
 #include "widgets/Form.h"
 
 #include <QStringList>
@@ -22,14 +23,6 @@ class QDropEvent;
 class TActionDataStorage;
 class TCustomChild;
 class TXBSDoc;
-
-// The host's parameter panel, as far as a document window uses it.
-class IDynParameters {
-public:
-  virtual ~IDynParameters() = default;
-  // A document window of the host became active.
-  virtual void ChildWindowActivated() = 0;
-};
 
 // The host main window, as far as the document windows call it.
 class IMainForm {
