@@ -4,6 +4,8 @@
 #include "persistence/MvrStream.h"
 #include "persistence/Stream.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,7 +57,7 @@ public:
   // A line record of line type 1 colour 5 (not by layer).
   TFileBytes& Line(double x1, double y1, double x2, double y2, uint16_t LineType = 1)
   {
-    Rec(1, 51).Word(LineType).Word(0).Word(0).Dbl(0.5).Int(5).Byte(0);
+    Rec(1, 51).Word(LineType).Word(0).Word(0).Dbl(LineType == 0 ? 0 : -1).Int(5).Byte(0);
     return Dbl(x1).Dbl(y1).Dbl(x2).Dbl(y2);
   }
   TFileBytes& BlockRec(int32_t Count, const std::string& Caption = "B")
@@ -79,3 +81,15 @@ private:
 public:
   TMvrStreamWrapper W{&FMem};
 };
+
+// Equal bytes, or the first offset where they differ.
+inline ::testing::AssertionResult SameBytes(const std::string& A, const std::string& B)
+{
+  if (A == B)
+    return ::testing::AssertionSuccess();
+  size_t i = 0;
+  while (i < A.size() && i < B.size() && A[i] == B[i])
+    ++i;
+  return ::testing::AssertionFailure() << "sizes " << A.size() << " and " << B.size() << ", first difference at "
+                                       << i;
+}
