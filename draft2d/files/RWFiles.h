@@ -4,6 +4,7 @@
 // may read fragments in their own editor contexts at the same time.
 #pragma once
 
+#include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/DraftRecords.h"
 #include "persistence/MvrStream.h"
 #include "persistence/Stream.h"
@@ -12,6 +13,10 @@
 
 class TOblBufer;
 class TOblOkn;
+
+// A damaged record: a count or size the data cannot hold, nesting too deep, a record
+// that cannot be read here.
+KD_DECLARE_EXCEPTION(EDraftFileError, EDraft2DError);
 
 inline constexpr const char* FrwMagic = "*MAVOR*FRW*";
 inline constexpr const char* LdwMagic = "*MAVOR*LDW*";
