@@ -729,6 +729,30 @@ bool TRWFiles::ReadFrgFromFileMstb(const std::string& FileName, TOblBufer& AOblB
   return ReadFrgFromStreamMstb(mem, AOblBufer, mm, Header);
 }
 
+bool TRWFiles::ReadFrgFromFile(const std::string& FileName, TOblBufer& AOblBufer)
+{
+  TDraftModel* m = ModelOf();
+  if (!m || !m->OknTek)
+    return false;
+  TEditorContext& ctx = m->Context();
+  if (!m->OblSloi[ctx.SloyTek])
+    m->OknTek->SetTekwid(1);
+  if (const TOblBufer* layer = m->OblSloi[ctx.SloyTek])
+    AOblBufer.Color = layer->Color;
+  double mm = 1;
+  if (!ReadFrgFromFileMstb(FileName, AOblBufer, mm)) {
+    AOblBufer.AllClear();
+    return false;
+  }
+  if (mm != ctx.Drafting.MstbTek && m->Hooks.RescaleTextsInList) {
+    TNotDrawGuard notDraw;
+    const Pnt base = ctx.KomPnt[3];
+    m->Hooks.RescaleTextsInList(AOblBufer, false, mm);
+    ctx.KomPnt[3] = base;
+  }
+  return true;
+}
+
 bool TRWFiles::ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn)
 {
   TEditorContext& ctx = Editor();
