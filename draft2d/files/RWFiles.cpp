@@ -124,7 +124,8 @@ private:
   {
     NeedBytes(N, 1, "byte");
     std::vector<uint8_t> b(static_cast<size_t>(N));
-    FS.ReadBlock(b.data(), N);
+    if (N > 0)
+      FS.ReadBlock(b.data(), N);
     return b;
   }
   void Skip(int64_t N)
