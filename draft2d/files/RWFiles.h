@@ -4,6 +4,7 @@
 // may read fragments in their own editor contexts at the same time.
 #pragma once
 
+#include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/DraftRecords.h"
 #include "persistence/MvrStream.h"
 #include "persistence/Stream.h"
@@ -12,6 +13,10 @@
 
 class TOblBufer;
 class TOblOkn;
+
+// A damaged record: a count or size the data cannot hold, nesting too deep, a record
+// that cannot be read here.
+KD_DECLARE_EXCEPTION(EDraftFileError, EDraft2DError);
 
 inline constexpr const char* FrwMagic = "*MAVOR*FRW*";
 inline constexpr const char* LdwMagic = "*MAVOR*LDW*";
@@ -42,6 +47,11 @@ public:
   // (true). The title blocks, framed texts and estimates of the fragment go to the
   // context's current document, when there is one. ...FromFile... is false without a
   // message when the file cannot be opened or read.
+  // The insert-fragment command's reader: false at once without a current document;
+  // the list takes the current layer's colour first. On failure the list is empty and
+  // PendingMessage holds what the 2D window's message dialog shows; on success texts
+  // drawn at another scale are rescaled to the current one.
+  static bool ReadFrgFromFile(const std::string& FileName, TOblBufer& AOblBufer);
   static bool ReadFrgFromFileMstb(const std::string& FileName, TOblBufer& AOblBufer, double& mm,
                                   TFrgHeader* Header = nullptr);
   static bool ReadFrgFromStream(TStream& Stream, TOblBufer& AOblBufer, TFrgHeader* Header = nullptr);
