@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <unordered_map>

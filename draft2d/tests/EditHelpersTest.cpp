@@ -300,6 +300,28 @@ TEST_F(EditHelpers, ADuplicatedLineEndsTheContourThere)
   EXPECT_TRUE(SameSegment(LIN{{1, 0}, {1, 1}}, Segments(*FObl.Items(1)->Inner())[0]));
 }
 
+TEST_F(EditHelpers, SplinesChainByTheirFirstAndLastPointAndTurnAsAWhole)
+{
+  Line(FObl, {0, 0}, {5, 0});
+  TStructurs& spline = Structure(FObl, ElemSpline);
+  Line(*spline.Structur, {10, 0}, {8, 2});
+  Line(*spline.Structur, {8, 2}, {5, 0});
+  Line(FObl, {10, 0}, {0, 0});
+  TElement* lastOpen = nullptr;
+  EXPECT_TRUE(SplitToContours(FObl, lastOpen));
+  ASSERT_EQ(3, FObl.Count());
+  EXPECT_TRUE(SameSegment(LIN{{10, 0}, {0, 0}}, At<TLin>(FObl, 0).Tli));
+  ExpectNear({10, 0}, At<TLin>(FObl, 0).Tli.pl1);
+  ExpectNear({5, 0}, At<TLin>(FObl, 1).Tli.pl2);
+  const TElement& s = *FObl.Items(2);
+  ASSERT_EQ(ElemSpline, s.nom);
+  ASSERT_EQ(2, s.Inner()->Count());
+  EXPECT_EQ((LIN{{5, 0}, {8, 2}}), At<TLin>(*s.Inner(), 0).Tli);
+  EXPECT_EQ((LIN{{8, 2}, {10, 0}}), At<TLin>(*s.Inner(), 1).Tli);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(1, FObl.Items(i)->inkont);
+}
+
 TEST_F(EditHelpers, AShuffledPolygonOfManySidesClosesInOneContainer)
 {
   std::vector<LIN> sides;
