@@ -124,7 +124,8 @@ private:
   {
     NeedBytes(N, 1, "byte");
     std::vector<uint8_t> b(static_cast<size_t>(N));
-    FS.ReadBlock(b.data(), N);
+    if (N > 0)
+      FS.ReadBlock(b.data(), N);
     return b;
   }
   void Skip(int64_t N)
@@ -820,6 +821,9 @@ void TRWFiles::WriteFrgToStream(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream)
 
 void TRWFiles::WriteOblToStream(TOblOkn& AOblOkn, TMvrStreamWrapper& Stream, int AVersion, bool SaveHideElems)
 {
+  // Record headers are always written with an Integer count: older versions cannot be.
+  if (AVersion < FileVersionOld || AVersion > FileVersionCurrent)
+    throw EDraft2DError("A sheet cannot be written as version " + std::to_string(AVersion));
   const TEditorContext& ctx = Editor();
   const TCountElems counts = AOblOkn.CountElems();
   AOblOkn.SaveParamOkn();

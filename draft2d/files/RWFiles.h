@@ -75,7 +75,8 @@ public:
   static void ReadDataFromStream(TMvrStreamWrapper& Stream, TOblBufer& OblRead, bool NotDrawVspom, bool daiLDW,
                                  int AVersion, TOblOkn* Document);
 
-  // The sheet of a document: AVersion 100, or 81 for the older variant. Hidden
+  // The sheet of a document: AVersion 100, or 81 for the older variant (a version
+  // outside 81..100 raises EDraft2DError, nothing written). Hidden
   // elements of the layers are left out unless SaveHideElems. The file is replaced
   // only when the whole sheet was written; EDraft2DError names a file that could not be.
   static void WriteOblToFile(TOblOkn& AOblOkn, const std::string& FileName, int AVersion, bool SaveHideElems);

@@ -413,6 +413,13 @@ TEST_F(Sheets, SheetWrittenAsVersion100AndAsVersion81)
   // The hidden line is left out unless asked for.
   EXPECT_EQ(v100.size() + 57, LdwBytes(FDoc, 100, true).size());
   EXPECT_EQ(7, FDoc.NomPa);
+  // Versions whose record headers are shorter cannot be written.
+  for (int version : {80, 101}) {
+    TMemoryStream m;
+    TMvrStreamWrapper w{&m};
+    EXPECT_THROW(TRWFiles::WriteOblToStream(FDoc, w, version, false), EDraft2DError);
+    EXPECT_EQ(0, m.GetSize());
+  }
 }
 
 TEST_F(Sheets, SheetReadsBackAndWritesTheSameBytes)
