@@ -1,0 +1,46 @@
+#include "draft2d/files/OwnEditor.h"
+
+#include "draft2d/base/Draft2DError.h"
+
+namespace {
+
+TEditorContext MakeContext(const TEditorContext* Caller)
+{
+  if (!Caller)
+    return TEditorContext({}, true);
+  TEditorContext c(Caller->Drafting, Caller->IsWorker());
+  c.DrawSettings = Caller->DrawSettings;
+  c.Texts = Caller->Texts;
+  c.PixPerMmX = Caller->PixPerMmX;
+  c.PixPerMmY = Caller->PixPerMmY;
+  return c;
+}
+
+} // namespace
+
+TOwnEditor::TOwnEditor() : FCaller(CurrentEditor()), Context(MakeContext(FCaller))
+{
+  if (Context.Texts)
+    return;
+  try {
+    FTexts = std::make_unique<TFontRenderer>();
+    Context.Texts = FTexts.get();
+  } catch (const EDraft2DError&) {
+    // No font system: texts cannot be measured, and a file holding one fails to read.
+  }
+}
+
+TOwnEditor::~TOwnEditor()
+{
+  Document.reset();
+  Model.OblSelect.AllClear();
+}
+
+TOblOkn& TOwnEditor::NewDocument()
+{
+  Document = CreateOblOkn();
+  Model.OknTek = Document.get();
+  Model.WidTek = Document->TekView();
+  Document->TekView()->FillOblSloi();
+  return *Document;
+}
