@@ -40,6 +40,7 @@ public:
   void Delete() override;
   void DrawToObl(TOblBufer& AOblBufer);
   void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
+  int32_t SavedRecordCount() const override { return 1; }
   void DaiPnt(double m) override;
   void Gabarit(Pnt& p1, Pnt& p2) override;
   void Sdwig(double dx, double dy) override;
@@ -69,6 +70,7 @@ public:
   void Draw() override;
   void Delete() override;
   void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
+  int32_t SavedRecordCount() const override { return 1; }
   void DaiPnt(double m) override;
   void Gabarit(Pnt& p1, Pnt& p2) override;
   void Sdwig(double dx, double dy) override;
@@ -91,6 +93,7 @@ public:
   void Draw() override;
   void Delete() override;
   void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
+  int32_t SavedRecordCount() const override { return 1; }
   void DaiPnt(double m) override;
   void Gabarit(Pnt& p1, Pnt& p2) override;
   void Sdwig(double dx, double dy) override;
@@ -120,6 +123,7 @@ public:
   void Delete() override;
   void DrawToObl(TOblBufer& AOblBufer);
   void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
+  int32_t SavedRecordCount() const override { return 1; }
   void DaiPnt(double m) override;
   void Gabarit(Pnt& p1, Pnt& p2) override;
   void Sdwig(double dx, double dy) override;

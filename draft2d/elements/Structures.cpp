@@ -209,19 +209,20 @@ void TStructurs::RadRN(const Pnt& pc, double dr)
 
 void TStructurs::SaveToFile(TMvrStreamWrapper& S, int AVersion)
 {
-  if (Structur->Count() == 0)
+  int32_t n = 0;
+  ForInner(*this, [&](TElement& e) { n += e.SavedRecordCount(); });
+  if (n == 0)
     WriteElHeader(S, 0, 0);
   ForInner(*this, [&](TElement& e) { e.SaveToFile(S, AVersion); });
 }
 
 int32_t TStructurs::InnerRecordCount() const
 {
-  if (Structur->Count() == 0)
-    return 1; // the empty record
   int32_t n = 0;
-  // Points, lights and the sheet frame write no record.
-  ForInner(*this, [&](TElement& e) { n += e.nom == ElemPoint || e.nom == ElemLight || IsRamkaBlock(&e) ? 0 : 1; });
-  return n;
+  // Points, lights and the sheet frame write no record, other elements may write more
+  // than one: each says how many it writes.
+  ForInner(*this, [&](TElement& e) { n += e.SavedRecordCount(); });
+  return n == 0 ? 1 : n; // the empty record
 }
 
 // ---- TBlock

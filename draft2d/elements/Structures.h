@@ -62,6 +62,7 @@ public:
   void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
   void RadRN(const Pnt& pc, double dr) override;
   void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
+  int32_t SavedRecordCount() const override { return IsRamka() ? 0 : 1; }
 };
 
 // Appends a block (the buffer's layer colour, by layer) to Obl without drawing it and

@@ -104,6 +104,9 @@ public:
   virtual void EditPnt(bool gde, const Pnt& p1, const Pnt& p2);
   virtual void UglRN(const Pnt& pc, double fi, bool vs_lin);
   virtual void SaveToFile(TMvrStreamWrapper& Stream, int AVersion);
+  // How many records of the enclosing list SaveToFile writes (0 for elements that
+  // write none): a structure's count field must match what its inner list wrote.
+  virtual int32_t SavedRecordCount() const { return 0; }
   virtual void SaveToDXF() {}
   virtual void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us);
   virtual void Gabarit(Pnt& p1, Pnt& p2);
@@ -153,11 +156,12 @@ public:
   void PntRN(bool gde, double dx, double dy) override;
   void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
   void RadRN(const Pnt& pc, double dr) override;
-  // The inner records; an empty inner list writes the empty record. The structure
-  // class writes its own record before.
+  // The inner records; an inner list that writes no record writes the empty record.
+  // The structure class writes its own record before.
   void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
-  // The count field of the structure's own record: the records its inner list writes.
+  // The count field of the structure's own record: the records SaveToFile writes.
   int32_t InnerRecordCount() const;
+  int32_t SavedRecordCount() const override { return 1; }
   TOblBufer* Inner() const override { return Structur.get(); }
   TDraftElemView View() const override;
 

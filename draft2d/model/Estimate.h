@@ -35,6 +35,7 @@ public:
   void AllClear() override;
   std::unique_ptr<TElement> Copy() const override;
   void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
+  int32_t SavedRecordCount() const override { return 1; }
 };
 
 // The layout of a version tag: 0 the oldest, 60, or 61.

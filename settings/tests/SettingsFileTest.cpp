@@ -245,7 +245,7 @@ TEST_F(SettingsFileTest, ObjectWithoutFileReadsAndWritesNothing)
     TMvrParams params("", true);
     params.Reload();
     EXPECT_EQ("", params.GetCutEdgeFileName());
-    EXPECT_FALSE(params.GetCutEdgeDoc().Cuts().first_child());
+    EXPECT_EQ(0u, params.GetCutEdgeDoc().Cuts().Count());
   }
   EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
   EXPECT_FALSE(std::filesystem::exists(SettingsDir() + "CutEdge.xml"));

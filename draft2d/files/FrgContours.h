@@ -1,0 +1,16 @@
+// A fragment file read straight into a plane contour, as the drawer maker reads its
+// edge-band, cut and profile contours.
+#pragma once
+
+#include "geometry/ElemList2D.h"
+
+#include <string>
+
+// Reads the fragment file in an editor context of its own and appends its lines,
+// circles and arcs (blocks and the like flattened; with MainLinesOnly only those of
+// line type 1) to Contour, moved so that the fragment's base point is the origin.
+// False when the file cannot be read: Contour is then unchanged, and the reader's
+// message (if any) is left in PendingMessage of the calling context. Contour must own
+// its elements (EDraft2DError otherwise). The caller's documents and selection are
+// not touched.
+bool ReadFrgToElemList(const std::string& FileName, T2DElemList& Contour, bool MainLinesOnly);

@@ -1,0 +1,34 @@
+#include "draft2d/files/OwnEditor.h"
+
+namespace {
+
+TEditorContext MakeContext(const TEditorContext* Caller)
+{
+  if (!Caller)
+    return TEditorContext({}, true);
+  TEditorContext c(Caller->Drafting, Caller->IsWorker());
+  c.DrawSettings = Caller->DrawSettings;
+  c.Texts = Caller->Texts;
+  c.PixPerMmX = Caller->PixPerMmX;
+  c.PixPerMmY = Caller->PixPerMmY;
+  return c;
+}
+
+} // namespace
+
+TOwnEditor::TOwnEditor() : FCaller(CurrentEditor()), Context(MakeContext(FCaller)) {}
+
+TOwnEditor::~TOwnEditor()
+{
+  Document.reset();
+  Model.OblSelect.AllClear();
+}
+
+TOblOkn& TOwnEditor::NewDocument()
+{
+  Document = CreateOblOkn();
+  Model.OknTek = Document.get();
+  Model.WidTek = Document->TekView();
+  Document->TekView()->FillOblSloi();
+  return *Document;
+}

@@ -1,0 +1,852 @@
+#include "draft2d/files/RWFiles.h"
+
+#include "draft2d/base/Draft2DError.h"
+#include "draft2d/elements/Primitives.h"
+#include "draft2d/elements/Structures.h"
+#include "draft2d/files/RawRecords.h"
+#include "draft2d/model/DraftModel.h"
+#include "draft2d/model/Estimate.h"
+#include "draft2d/model/OblBufer.h"
+#include "draft2d/model/OblOkn.h"
+#include "persistence/ReplaceFile.h"
+#include "services/Localization.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Record types of the files (the element codes differ for some of them).
+enum : uint16_t {
+  RecEmpty = 0,
+  RecLine = 1,
+  RecCircle = 2,
+  RecArc = 3,
+  RecTextOldest = 5,
+  RecHatch = 6,
+  RecSign = 7,
+  RecStamp = 8,
+  RecDimensionOld = 9,
+  RecLayerOld = 10,
+  RecViewOldest = 11,
+  RecFramedText = 12,
+  RecSpline = 13,
+  RecBlockOld = 15,
+  RecCellsOld = 16,
+  RecRasterOld = 17,
+  RecCells = 18,
+  RecTextBlock = 19,
+  RecPanel = 20,
+  RecProductData = 21,
+  RecFurnitureItem = 22,
+  RecEstimate = 23,
+  RecRaster = 24,
+  RecText = 25,
+  RecDimension = 29,
+  RecAssembly = 30,
+  RecLight = 31,
+  RecLayer = 110,
+  RecViewOld = 111,
+  RecBlock = 115,
+  RecEndProductData = 200,
+  RecView = 1111,
+};
+
+constexpr int FirstVersionIntegerCounts = 81;
+constexpr int FirstVersionExtraParams = 70;
+constexpr int FirstVersionDoubleQuantity = 61;
+constexpr int MaxExtraParams = 10;
+constexpr int ExtraParamSize = 53;
+constexpr int ParamMOSize = 264;
+constexpr int LightSize = 417;
+constexpr int ProductDataSize = 44;
+
+[[noreturn]] void StructureError(const std::string& What)
+{
+  throw EDraft2DError("Damaged drawing file: " + What);
+}
+
+// The fixed part of a kept structure record, by type.
+int RawFixedSize(uint16_t Type)
+{
+  switch (Type) {
+  case RecHatch:
+    return 17;
+  case RecSign:
+    return 18;
+  case RecStamp:
+    return 7;
+  case RecDimensionOld:
+    return 289;
+  case RecDimension:
+    return 814;
+  case RecFramedText:
+    return 0;
+  case RecSpline:
+    return 819;
+  case RecTextBlock:
+    return 40;
+  case RecAssembly:
+    return 600;
+  default:
+    return -1;
+  }
+}
+
+// The reading of one file or bare list: the document being read and the current view
+// of the reading belong to it alone.
+class TReader {
+public:
+  TReader(TMvrStreamWrapper& S, int Version, bool NotDrawVspom, bool daiLDW, TOblOkn* Doc)
+      : FS(S), FSize(S.Stream()->GetSize()), FVersion(Version), FNotDrawVspom(NotDrawVspom), FDaiLDW(daiLDW),
+        FDoc(Doc)
+  {
+  }
+
+  void ReadList(TOblBufer* Target, int64_t Limit, int Depth);
+
+private:
+  int64_t Left() const { return FSize - FS.Stream()->GetPosition(); }
+  int HeaderSize() const { return FVersion >= FirstVersionIntegerCounts ? 6 : 4; }
+  // Counts and sizes read from the file are checked against the bytes left before
+  // anything is made for them.
+  void NeedBytes(int64_t Count, int64_t ItemSize, const char* What) const
+  {
+    if (Count < 0 || (ItemSize > 0 && Count > Left() / ItemSize))
+      StructureError(std::string(What) + " count " + std::to_string(Count) + " exceeds the data");
+  }
+  std::vector<uint8_t> Bytes(int64_t N)
+  {
+    NeedBytes(N, 1, "byte");
+    std::vector<uint8_t> b(static_cast<size_t>(N));
+    FS.ReadBlock(b.data(), N);
+    return b;
+  }
+  void Skip(int64_t N)
+  {
+    if (N > Left())
+      RaiseStreamReadError();
+    FS.Seek(FS.Stream()->GetPosition() + N);
+  }
+  // Layer 1 of view 0 of the document being read, or null.
+  TOblBufer* SheetLayer() const
+  {
+    if (!FDoc || FDoc->Count() < 1 || FDoc->Items(0)->Count() < 2)
+      return nullptr;
+    return FDoc->Items(0)->Items(1);
+  }
+  bool Record(uint16_t Type, int32_t Count, TOblBufer*& Target, int Depth);
+  void ReadInner(TOblBufer& Inner, int32_t Count, int Depth)
+  {
+    NeedBytes(Count, HeaderSize(), "inner record");
+    ReadList(&Inner, Count, Depth + 1);
+  }
+  void Line(TOblBufer& Target);
+  void Circle(TOblBufer& Target);
+  void Arc(TOblBufer& Target);
+  void Text(TOblBufer& Target, bool Oldest);
+  void RawStructure(uint16_t Type, int32_t Count, TOblBufer& Target, int Depth);
+  void Block(uint16_t Type, int32_t Count, TOblBufer& Target, int Depth);
+  void Raster(uint16_t Type, TOblBufer& Target);
+  void Layer(uint16_t Type, TOblBufer*& Target);
+  void View(uint16_t Type);
+  void CellsOld();
+  void Cells(int32_t Count);
+  void ProductData();
+  void FurnitureItem();
+  void Estimate();
+  void StampSettings(const std::vector<uint8_t>& Fixed);
+
+  TMvrStreamWrapper& FS;
+  int64_t FSize;
+  int FVersion;
+  bool FNotDrawVspom;
+  bool FDaiLDW;
+  TOblOkn* FDoc;
+  TOblWid* FView = nullptr;
+  int FViewsRead = 0;
+  TOblBufer FScratch{ScratchLayerNumber};
+};
+
+void TReader::ReadList(TOblBufer* Target, int64_t Limit, int Depth)
+{
+  if (Depth > MaxRecordNesting)
+    StructureError("structures nested deeper than " + std::to_string(MaxRecordNesting));
+  while (Left() > 0) {
+    uint16_t type = RecEmpty;
+    int32_t count = 0;
+    if (Left() < HeaderSize()) {
+      FS.Seek(FSize);
+    } else {
+      type = FS.ReadWord();
+      count = FVersion >= FirstVersionIntegerCounts ? FS.ReadInteger() : int32_t(FS.ReadWord());
+    }
+    if (!Record(type, count, Target, Depth))
+      break; // an unknown type ends its list
+    if (Limit > 0 && --Limit == 0)
+      break;
+  }
+}
+
+bool TReader::Record(uint16_t Type, int32_t Count, TOblBufer*& Target, int Depth)
+{
+  switch (Type) {
+  case RecEmpty:
+  case RecEndProductData:
+    return true;
+  case RecLine:
+    Line(*Target);
+    return true;
+  case RecCircle:
+    Circle(*Target);
+    return true;
+  case RecArc:
+    Arc(*Target);
+    return true;
+  case RecTextOldest:
+  case RecText:
+    Text(*Target, Type == RecTextOldest);
+    return true;
+  case RecHatch:
+  case RecSign:
+  case RecStamp:
+  case RecDimensionOld:
+  case RecDimension:
+  case RecFramedText:
+  case RecSpline:
+  case RecTextBlock:
+  case RecAssembly:
+    RawStructure(Type, Count, *Target, Depth);
+    return true;
+  case RecBlockOld:
+  case RecBlock:
+    Block(Type, Count, *Target, Depth);
+    return true;
+  case RecRasterOld:
+  case RecRaster:
+    Raster(Type, *Target);
+    return true;
+  case RecLayerOld:
+  case RecLayer:
+    Layer(Type, Target);
+    return true;
+  case RecViewOldest:
+  case RecViewOld:
+  case RecView:
+    View(Type);
+    return true;
+  case RecCellsOld:
+    CellsOld();
+    return true;
+  case RecCells:
+    Cells(Count);
+    return true;
+  case RecPanel:
+    // A panel block states no size of its own: without its reader the rest of the
+    // file cannot be found.
+    StructureError("a panel block cannot be read here");
+  case RecProductData:
+    ProductData();
+    return true;
+  case RecFurnitureItem:
+    FurnitureItem();
+    return true;
+  case RecEstimate:
+    Estimate();
+    return true;
+  case RecLight:
+    Skip(LightSize);
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TReader::Line(TOblBufer& Target)
+{
+  TLinSpec s;
+  s.LineType = FS.ReadWord();
+  s.StartStyle = FS.ReadWord();
+  s.EndStyle = FS.ReadWord();
+  s.Thickness = FS.ReadDouble();
+  LoadFrom(FS, s.Color);
+  LoadFrom(FS, s.Seg);
+  if (std::fabs(s.Seg.pl1.xp - s.Seg.pl2.xp) < 0.001 && std::fabs(s.Seg.pl1.yp - s.Seg.pl2.yp) < 0.001)
+    return;
+  if (FNotDrawVspom && s.LineType == 0)
+    return;
+  if (s.Color.PoSloy)
+    s.Color.Color = Target.Color;
+  const bool auxiliary = s.LineType == 0 && s.Thickness >= 0;
+  if (AddLin(Target, s) && auxiliary)
+    Target.Items(Target.Count() - 1)->tolst = -1;
+}
+
+void TReader::Circle(TOblBufer& Target)
+{
+  TOkrSpec s;
+  s.LineType = FS.ReadWord();
+  s.Thickness = FS.ReadDouble();
+  LoadFrom(FS, s.Color);
+  LoadFrom(FS, s.Circle);
+  if (FNotDrawVspom && s.LineType == 0)
+    return;
+  if (s.Color.PoSloy)
+    s.Color.Color = Target.Color;
+  const bool auxiliary = s.LineType == 0 && s.Thickness >= 0;
+  if (AddOkr(Target, s) && auxiliary)
+    Target.Items(Target.Count() - 1)->tolst = -1;
+}
+
+void TReader::Arc(TOblBufer& Target)
+{
+  TDugSpec s;
+  s.LineType = FS.ReadWord();
+  s.StartStyle = FS.ReadWord();
+  s.EndStyle = FS.ReadWord();
+  s.Thickness = FS.ReadDouble();
+  LoadFrom(FS, s.Color);
+  s.Arc.ORN = FS.ReadBoolean();
+  LoadFrom(FS, s.Arc);
+  if (FNotDrawVspom && s.LineType == 0)
+    return;
+  if (s.Color.PoSloy)
+    s.Color.Color = Target.Color;
+  const bool auxiliary = s.LineType == 0 && s.Thickness >= 0;
+  if (AddDug(Target, s) && auxiliary)
+    Target.Items(Target.Count() - 1)->tolst = -1;
+}
+
+void TReader::Text(TOblBufer& Target, bool Oldest)
+{
+  TPColor c;
+  LoadFrom(FS, c);
+  StrTxtNew t;
+  LoadFrom(FS, t, Oldest, FVersion);
+  if (c.PoSloy)
+    c.Color = Target.Color;
+  AddText(Target, TTextSpec{.Color = c,
+                            .FontName = t.FontName,
+                            .Text = t.txt,
+                            .Start = t.tp,
+                            .zerk = t.zerk,
+                            .gde_tp = t.gde_tp,
+                            .WidthFactor = t.sug,
+                            .Height = t.hsim,
+                            .Angle = t.nakstr,
+                            .Italic = t.Italic});
+}
+
+void TReader::RawStructure(uint16_t Type, int32_t Count, TOblBufer& Target, int Depth)
+{
+  std::vector<uint8_t> fixed = Bytes(RawFixedSize(Type));
+  if (Count < 0)
+    StructureError("negative inner count " + std::to_string(Count));
+  if (Type == RecStamp && Count != 0)
+    StampSettings(fixed);
+  // Title blocks and framed texts belong to the sheet of the document being read.
+  TOblBufer* home = &Target;
+  if (Type == RecStamp || Type == RecFramedText)
+    if (TOblBufer* l = SheetLayer())
+      home = l;
+  TRawStructure* made = nullptr;
+  if (Count != 0) {
+    auto e = std::make_unique<TRawStructure>(Type, TPColor{home->Color, true}, std::move(fixed));
+    made = static_cast<TRawStructure*>(home->Add(std::move(e)));
+    ReadInner(*made->Structur, Count, Depth);
+  }
+  if (Type == RecAssembly && FVersion >= FirstVersionExtraParams) {
+    const int32_t n = FS.ReadInteger();
+    if (n < 0 || n > MaxExtraParams)
+      StructureError("assembly parameter count " + std::to_string(n));
+    std::vector<uint8_t> tail(4);
+    std::memcpy(tail.data(), &n, 4); // the platform is little-endian, as the file
+    const std::vector<uint8_t> items = Bytes(int64_t(n) * ExtraParamSize);
+    tail.insert(tail.end(), items.begin(), items.end());
+    if (made)
+      made->Tail = std::move(tail);
+  }
+  if (!made)
+    return;
+  const TOblBufer& inner = *made->Structur;
+  if (made->nom == ElemDimension && inner.Count() == 0) {
+    home->Extract(home->IndexOf(made));
+  } else if (Type == RecTextBlock && inner.Count() > 0) {
+    made->ColorEl = inner.Items(inner.Count() - 1)->ColorEl;
+    made->Structur->Color = made->ColorEl.Color;
+  }
+}
+
+void TReader::StampSettings(const std::vector<uint8_t>& Fixed)
+{
+  if (!FDoc)
+    return;
+  const uint8_t nomf = Fixed[1], nstamp = Fixed[2], kratf = Fixed[4], orienf = Fixed[5];
+  const uint8_t forma = Fixed[3] == 0 ? 1 : Fixed[3];
+  std::string kind = forma >= 2 ? "Машиностроительный для текстовых документов " : "Машиностроительный для чертежей и схем ";
+  kind += nstamp == 1 ? "первый лист" : "второй лист";
+  TListStamp& cells = *FDoc->ListStampOkn;
+  cells.SetNom(TranslateText(kind));
+  cells.Nomf = nomf == 5 ? 0 : nomf;
+  cells.Kratf = kratf;
+  cells.Orienf = orienf;
+  cells.wsp_graf = Fixed[6] != 0;
+  cells.es_zona = false;
+  cells.Clear();
+}
+
+void TReader::Block(uint16_t Type, int32_t Count, TOblBufer& Target, int Depth)
+{
+  const std::string caption = Type == RecBlock ? FS.ReadShortString() : FS.ReadAlfOld();
+  if (Count < 0)
+    StructureError("negative inner count " + std::to_string(Count));
+  if (Count == 0)
+    return;
+  auto b = std::make_unique<TBlock>(TPColor{Target.Color, true}, caption, false);
+  TBlock* made = static_cast<TBlock*>(Target.Add(std::move(b)));
+  ReadInner(*made->Structur, Count, Depth);
+}
+
+void TReader::Raster(uint16_t Type, TOblBufer& Target)
+{
+  std::vector<uint8_t> fixed = Bytes(Type == RecRaster ? 36 : 20);
+  int32_t size = 0;
+  std::memcpy(&size, fixed.data() + 16, 4);
+  if (size < 1)
+    return;
+  if (size > Left())
+    StructureError("raster picture of " + std::to_string(size) + " bytes exceeds the data");
+  std::vector<uint8_t> picture = Bytes(size);
+  Target.Add(std::make_unique<TRawRaster>(Type, std::move(fixed), std::move(picture)));
+}
+
+void TReader::Layer(uint16_t Type, TOblBufer*& Target)
+{
+  const uint16_t nomer = FS.ReadWord();
+  const uint16_t sost = FS.ReadWord();
+  const TColor color = FS.ReadColor();
+  const std::string komment = Type == RecLayer ? FS.ReadShortString() : FS.ReadKommentF();
+  if (nomer == 254 || nomer == 255) {
+    Target = &FScratch;
+    return;
+  }
+  if (!FView)
+    return;
+  TOblBufer* layer = nullptr;
+  int index = nomer;
+  if (FView->Count() < nomer + 1) {
+    if (FView->Count() >= MaxViewLayers)
+      StructureError("more than " + std::to_string(MaxViewLayers) + " layers in a view");
+    index = FView->Count();
+    layer = FView->AddS(nomer, komment, true);
+  } else {
+    layer = FView->Items(nomer);
+  }
+  layer->SostS = static_cast<uint8_t>(sost);
+  layer->Color = index == 0 ? Editor().Drafting.LineColors[0].Color : color;
+  const bool blank = komment.find_first_not_of(" \t\r\n") == std::string::npos;
+  layer->ImjS = blank ? TranslateText("Слой") + std::to_string(index) : komment;
+  Target = layer;
+}
+
+void TReader::View(uint16_t Type)
+{
+  FS.ReadWord(); // nomer: the order of the records counts
+  const uint8_t sostw = FS.ReadByte();
+  const double ms = FS.ReadDouble();
+  const double xsk = FS.ReadDouble();
+  const double ysk = FS.ReadDouble();
+  Skip(8 + 4 + 257); // angle, colour and layer states: not used
+  const std::string komment = Type == RecViewOldest ? FS.ReadKommentF() : FS.ReadShortString();
+  if (!FDoc)
+    return;
+  if (FViewsRead > 1)
+    FDoc->AddWid(ms);
+  if (FViewsRead < FDoc->Count()) {
+    FView = FDoc->Items(FViewsRead);
+    FView->SetParamWid(ms, xsk, ysk, komment, sostw);
+    if (sostw == 1 && FViewsRead > 0)
+      FDoc->Vtekwid = static_cast<uint16_t>(FViewsRead);
+  }
+  ++FViewsRead;
+}
+
+void TReader::CellsOld()
+{
+  const uint16_t k = FS.ReadWord();
+  std::array<int32_t, 11> n{};
+  for (int i = 1; i <= 10; ++i)
+    n[size_t(i)] = FS.ReadInteger();
+  if (k < 1 || k > 9)
+    StructureError("old cell range " + std::to_string(k));
+  const int64_t count = int64_t(n[k + 1]) - n[k];
+  if (count <= 0)
+    return;
+  NeedBytes(count, TMasStamp::RecordSize, "cell");
+  for (int64_t i = 0; i < count; ++i) {
+    auto c = std::make_unique<TMasStamp>();
+    c->LoadFrom(FS);
+    if (FDoc)
+      FDoc->ListStampOkn->Cells.push_back(std::move(c));
+  }
+}
+
+void TReader::Cells(int32_t Count)
+{
+  const std::string imj = FS.ReadShortString();
+  NeedBytes(int64_t(Count) + 1, TMasStamp::RecordSize, "cell");
+  if (FDoc)
+    FDoc->ListStampOkn->SetNom(imj);
+  for (int64_t i = 0; i <= Count; ++i) {
+    auto c = std::make_unique<TMasStamp>();
+    c->LoadFrom(FS);
+    if (FDoc)
+      FDoc->ListStampOkn->Cells.push_back(std::move(c));
+  }
+}
+
+void TReader::ProductData()
+{
+  if (!FDaiLDW || !FDoc) {
+    Skip(ProductDataSize);
+    return;
+  }
+  FDoc->GabX = FS.ReadDouble();
+  FDoc->GabY = FS.ReadDouble();
+  FDoc->GabZ = FS.ReadDouble();
+  FDoc->GabS = FS.ReadDouble();
+  FS.ReadInteger();
+  FS.ReadInteger();
+  const int64_t noted = FS.Stream()->GetPosition();
+  FDoc->NomPa = FS.ReadInteger();
+  // The older layout carries a parameter list here; the next record header tells.
+  if (Left() < HeaderSize())
+    return;
+  const uint16_t next = FS.ReadWord();
+  FS.Seek(noted);
+  if (next == RecPanel || next == RecEndProductData) {
+    FDoc->NomPa = FS.ReadInteger();
+    return;
+  }
+  const int32_t n = FS.ReadInteger();
+  NeedBytes(n, ParamMOSize, "product parameter");
+  Skip(int64_t(n) * ParamMOSize);
+  FDoc->NomPa = n;
+}
+
+void TReader::FurnitureItem()
+{
+  FS.ReadWord();
+  FS.ReadShortString();
+  FS.ReadShortString();
+  Skip(FVersion >= FirstVersionDoubleQuantity ? 8 : 4);
+  const int32_t n = FS.ReadInteger();
+  NeedBytes(n, 8, "furniture parameter");
+  Skip(int64_t(n) * 8);
+}
+
+void TReader::Estimate()
+{
+  TOblBufer* layer = SheetLayer();
+  TSmeta* found = nullptr;
+  if (layer)
+    for (int i = 0; i < layer->Count() && !found; ++i)
+      if (layer->Items(i)->nom == ElemEstimate)
+        found = dynamic_cast<TSmeta*>(layer->Items(i));
+  TSmeta scratch;
+  TSmeta& sm = found ? *found : scratch;
+  try {
+    ReadSmeta(FS, sm);
+  } catch (const EDraft2DError& e) {
+    // The item lists need the price base, which is not part of this library.
+    StructureError(std::string("estimate: ") + e.what());
+  }
+  if (FDoc) {
+    FDoc->SaveNameIzdelie = sm.ImjIzd;
+    FDoc->SaveNameZakaz = sm.ImjZak;
+  }
+  if (found && !found->DaiSm())
+    layer->Extract(layer->IndexOf(found));
+}
+
+// The whole remaining input in memory.
+std::vector<uint8_t> ReadAll(TStream& Stream)
+{
+  std::vector<uint8_t> data;
+  std::array<uint8_t, 65536> chunk;
+  for (;;) {
+    const int64_t n = Stream.Read(chunk.data(), int64_t(chunk.size()));
+    if (n <= 0)
+      break;
+    data.insert(data.end(), chunk.begin(), chunk.begin() + n);
+  }
+  return data;
+}
+
+struct THeader {
+  int Version = 0;
+  std::array<double, 11> p{};
+};
+
+// After the magic: description, version, block size and the header doubles.
+THeader ReadHeaderRest(TMvrStreamWrapper& S)
+{
+  THeader h;
+  S.ReadKommentF();
+  h.Version = S.ReadWord();
+  const int size = S.ReadWord();
+  const int doubles = std::min(size / 8, 10);
+  for (int i = 1; i <= doubles; ++i)
+    h.p[size_t(i)] = S.ReadDouble();
+  if (size > 80) {
+    S.ReadShortString();
+    S.ReadShortString();
+  }
+  return h;
+}
+
+void WriteHeader(TMvrStreamWrapper& S, const char* Magic, const char* Description, int Version,
+                 const std::array<double, 10>& p)
+{
+  S.WriteAlfOld(Magic);
+  S.WriteKommentF(Description);
+  S.WriteWord(static_cast<uint16_t>(Version));
+  S.WriteWord(HeaderBlockSize);
+  for (double d : p)
+    S.WriteDouble(d);
+}
+
+TDraftModel* ModelOf()
+{
+  return CurrentModel();
+}
+
+} // namespace
+
+void TRWFiles::ReadDataFromStream(TMvrStreamWrapper& Stream, TOblBufer& OblRead, bool NotDrawVspom, bool daiLDW,
+                                  int AVersion, TOblOkn* Document)
+{
+  TReader r(Stream, AVersion, NotDrawVspom, daiLDW, Document);
+  r.ReadList(&OblRead, 0, 0);
+}
+
+bool TRWFiles::ReadFrgFromStreamMstb(TStream& Stream, TOblBufer& AOblBufer, double& mm, TFrgHeader* Header)
+{
+  TEditorContext& ctx = Editor();
+  AOblBufer.AllClear();
+  ctx.PendingMessage.clear();
+  mm = 1;
+  TMemoryStream mem(ReadAll(Stream));
+  if (mem.GetSize() == 0) {
+    if (Header)
+      *Header = TFrgHeader{};
+    return true;
+  }
+  TMvrStreamWrapper s(&mem);
+  try {
+    if (s.ReadAlfOld() != FrwMagic)
+      StructureError("not a fragment");
+    const THeader h = ReadHeaderRest(s);
+    const Pnt base{h.p[1], h.p[2]};
+    ctx.KomPnt[3] = base;
+    mm = h.p[3] == 0 ? 1 : h.p[3];
+    if (Header)
+      *Header = TFrgHeader{base, mm, h.Version};
+    if (h.Version < FileVersionOldest)
+      StructureError("version " + std::to_string(h.Version));
+    const TDraftModel* m = ModelOf();
+    TNotDrawGuard notDraw;
+    ReadDataFromStream(s, AOblBufer, true, false, h.Version, m ? m->OknTek : nullptr);
+  } catch (const Exception&) {
+    ctx.PendingMessage = FileStructureError;
+    AOblBufer.AllClear();
+    return false;
+  }
+  if (const TDraftModel* m = ModelOf(); m && ctx.SloyTek < m->OblSloi.size())
+    if (const TOblBufer* layer = m->OblSloi[ctx.SloyTek])
+      for (int i = 0; i < AOblBufer.Count(); ++i)
+        if (TElement* e = AOblBufer.Items(i); e->ColorEl.PoSloy)
+          e->ColorEl.Color = layer->Color;
+  return true;
+}
+
+bool TRWFiles::ReadFrgFromStream(TStream& Stream, TOblBufer& AOblBufer, TFrgHeader* Header)
+{
+  double mm = 1;
+  return ReadFrgFromStreamMstb(Stream, AOblBufer, mm, Header);
+}
+
+bool TRWFiles::ReadFrgFromFileMstb(const std::string& FileName, TOblBufer& AOblBufer, double& mm, TFrgHeader* Header)
+{
+  std::vector<uint8_t> data;
+  try {
+    TMvrFileReader f(FileName);
+    data = ReadAll(*f.Stream());
+  } catch (const Exception&) {
+    return false;
+  }
+  TMemoryStream mem(std::move(data));
+  return ReadFrgFromStreamMstb(mem, AOblBufer, mm, Header);
+}
+
+bool TRWFiles::ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn)
+{
+  TEditorContext& ctx = Editor();
+  TNotDrawGuard notDraw;
+  ctx.PendingMessage.clear();
+  TMemoryStream mem(ReadAll(Stream));
+  TMvrStreamWrapper s(&mem);
+  if (mem.GetSize() < 81 || s.ReadAlfOld() != LdwMagic) {
+    AOblOkn.AllClear();
+    ctx.PendingMessage = FileStructureError;
+    return false;
+  }
+  AOblOkn.AllClear();
+  const THeader h = ReadHeaderRest(s);
+  if (std::isfinite(h.p[6]) && h.p[6] > 0)
+    ctx.Drafting.MstbTek = h.p[6];
+  AOblOkn.EsRamka = h.p[8] >= 0;
+  if (h.Version < FileVersionOldest) {
+    ctx.PendingMessage = FileStructureError;
+    return false;
+  }
+  try {
+    ReadDataFromStream(s, *AOblOkn.Items(1)->Items(1), false, true, h.Version, &AOblOkn);
+  } catch (const EDraft2DError&) {
+    ctx.PendingMessage = FileStructureError;
+    return false;
+  }
+  return true;
+}
+
+bool TRWFiles::ReadLDWFromFile(const std::string& FileName, TOblOkn& AOknObl)
+{
+  TMvrFileReader f(FileName);
+  return ReadLDWFromStream(*f.Stream(), AOknObl);
+}
+
+bool TRWFiles::ReadOblFromStream(TStream& Stream, TOblBufer& AOblBufer, int AVersion)
+{
+  TEditorContext& ctx = Editor();
+  ctx.PendingMessage.clear();
+  TMemoryStream mem(ReadAll(Stream));
+  TMvrStreamWrapper s(&mem);
+  const TDraftModel* m = ModelOf();
+  try {
+    TNotDrawGuard notDraw;
+    ReadDataFromStream(s, AOblBufer, true, false, AVersion, m ? m->OknTek : nullptr);
+  } catch (const Exception&) {
+    ctx.PendingMessage = FileStructureError;
+  }
+  return ctx.PendingMessage.empty();
+}
+
+void TRWFiles::WriteFrgToStream(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream)
+{
+  if (AOblBufer.Count() == 0)
+    return;
+  const TEditorContext& ctx = Editor();
+  WriteHeader(Stream, FrwMagic, FrwDescription, FileVersionCurrent,
+              {ctx.KomPnt[3].xp, ctx.KomPnt[3].yp, ctx.Drafting.MstbTek, ctx.ParRaz80.strrazmm, 0, 0, 0, 0, 0, 0});
+  for (int i = 0; i < AOblBufer.Count(); ++i)
+    AOblBufer.Items(i)->SaveToFile(Stream, FileVersionCurrent);
+}
+
+void TRWFiles::WriteOblToStream(TOblOkn& AOblOkn, TMvrStreamWrapper& Stream, int AVersion, bool SaveHideElems)
+{
+  const TEditorContext& ctx = Editor();
+  const TCountElems counts = AOblOkn.CountElems();
+  AOblOkn.SaveParamOkn();
+  const bool furniture = counts[ElemPanel - 1] > 0 || counts[ElemAssembly - 1] > 0;
+  const bool estimate = counts[ElemEstimate - 1] > 0;
+  const bool stamp = counts[ElemStamp - 1] > 0;
+
+  TMemoryStream mem;
+  TMvrStreamWrapper s(&mem);
+  WriteHeader(s, LdwMagic, LdwDescription, AVersion,
+              {ctx.KFokno, ctx.XLsk, ctx.YLsk, ctx.Xokno, ctx.Yokno, ctx.Drafting.MstbTek, ctx.ParRaz80.strrazmm,
+               AOblOkn.EsRamka ? 0.0 : -1.0, 0, 0});
+  static const uint8_t zeros[257] = {};
+  for (int i = 0; i < AOblOkn.Count(); ++i) {
+    const TOblWid& view = *AOblOkn.Items(i);
+    WriteElHeader(s, RecView, 0);
+    s.WriteWord(static_cast<uint16_t>(i));
+    s.WriteByte(view.SostW);
+    s.WriteDouble(view.MstbW);
+    s.WriteDouble(view.XskW);
+    s.WriteDouble(view.YskW);
+    s.WriteDouble(0);
+    s.WriteColor(0);
+    s.WriteBlock(zeros, sizeof zeros);
+    s.WriteShortString(view.ImjW);
+    for (int j = 0; j < view.Count(); ++j) {
+      TOblBufer& layer = *view.Items(j);
+      WriteElHeader(s, RecLayer, 0);
+      s.WriteWord(static_cast<uint16_t>(j));
+      s.WriteWord(layer.SostS);
+      s.WriteColor(layer.Color);
+      s.WriteShortString(layer.ImjS);
+      if (j == 0 && furniture) {
+        WriteElHeader(s, RecProductData, ProductDataSize);
+        s.WriteDouble(AOblOkn.GabX);
+        s.WriteDouble(AOblOkn.GabY);
+        s.WriteDouble(AOblOkn.GabZ);
+        s.WriteDouble(AOblOkn.GabS);
+        s.WriteInteger(0);
+        s.WriteInteger(1);
+        s.WriteInteger(1);
+        WriteElHeader(s, RecEndProductData, 0);
+      }
+      for (int k = 0; k < layer.Count(); ++k) {
+        TElement* e = layer.Items(k);
+        if (!e->TmpNotWidim || SaveHideElems)
+          e->SaveToFile(s, AVersion);
+      }
+      if (i == 0 && j == 1 && !estimate) {
+        TSmeta empty;
+        empty.SaveToFile(s, AVersion);
+      }
+    }
+    const TListStamp& cells = *AOblOkn.ListStampOkn;
+    if (i == 0 && stamp && !cells.Cells.empty()) {
+      WriteElHeader(s, RecCells, static_cast<int32_t>(cells.Cells.size()) - 1);
+      s.WriteShortString(cells.ims);
+      for (const auto& c : cells.Cells)
+        c->SaveTo(s);
+    }
+  }
+  Stream.WriteBlock(mem.Memory(), mem.GetSize());
+}
+
+namespace {
+
+void WriteBytesReplacing(const std::string& FileName, const TMemoryStream& Mem, const char* What)
+{
+  const int err = WriteFileReplacing(FileName, [&](std::FILE* f) {
+    const std::vector<uint8_t>& b = Mem.Bytes();
+    return b.empty() || std::fwrite(b.data(), 1, b.size(), f) == b.size();
+  });
+  if (err != 0)
+    throw EDraft2DError(std::string("Cannot write the ") + What + " file " + FileName + ": " + std::strerror(err));
+}
+
+} // namespace
+
+void TRWFiles::WriteOblToFile(TOblOkn& AOblOkn, const std::string& FileName, int AVersion, bool SaveHideElems)
+{
+  TMemoryStream mem;
+  TMvrStreamWrapper s(&mem);
+  WriteOblToStream(AOblOkn, s, AVersion, SaveHideElems);
+  WriteBytesReplacing(FileName, mem, "sheet");
+}
+
+void TRWFiles::WriteFrgToFile(TOblBufer& AOblBufer, const std::string& FileName)
+{
+  TMemoryStream mem;
+  TMvrStreamWrapper s(&mem);
+  WriteFrgToStream(AOblBufer, s);
+  WriteBytesReplacing(FileName, mem, "fragment");
+}

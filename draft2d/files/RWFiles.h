@@ -1,0 +1,77 @@
+// Fragment files (".frw": one element list with its base point and scale) and sheet
+// files (".ldw": a whole drawing document), read and written. Both share one header
+// and one record grammar; the reader keeps no state between reads, so that workers
+// may read fragments in their own editor contexts at the same time.
+#pragma once
+
+#include "draft2d/base/DraftRecords.h"
+#include "persistence/MvrStream.h"
+#include "persistence/Stream.h"
+
+#include <string>
+
+class TOblBufer;
+class TOblOkn;
+
+inline constexpr const char* FrwMagic = "*MAVOR*FRW*";
+inline constexpr const char* LdwMagic = "*MAVOR*LDW*";
+inline constexpr const char* FrwDescription = "Фрагмент редактора Мавор";
+inline constexpr const char* LdwDescription = "Лист редактора Мавор";
+// The message a damaged or refused file leaves in PendingMessage.
+inline constexpr const char* FileStructureError = "Ошибка в структуре файла";
+// The header block size written, and the offset of the first record then.
+inline constexpr int HeaderBlockSize = 80;
+inline constexpr int FirstRecordOffset = 246;
+// Structures nest at most this deep in a file.
+inline constexpr int MaxRecordNesting = 64;
+// A view holds at most this many layers.
+inline constexpr int MaxViewLayers = 256;
+
+// What a fragment's header says.
+struct TFrgHeader {
+  Pnt Base;         // also copied into KomPnt[3]
+  double Mstb = 1;  // the scale it was drawn at; 0 in the file reads as 1
+  int Version = 0;
+};
+
+class TRWFiles {
+public:
+  // Fragment readers. The list is emptied first. False, with FileStructureError in
+  // PendingMessage and the list empty again, for a wrong magic, a version below the
+  // oldest one, a damaged record or a cut file; an empty input is an empty fragment
+  // (true). The title blocks, framed texts and estimates of the fragment go to the
+  // context's current document, when there is one. ...FromFile... is false without a
+  // message when the file cannot be opened or read.
+  static bool ReadFrgFromFileMstb(const std::string& FileName, TOblBufer& AOblBufer, double& mm,
+                                  TFrgHeader* Header = nullptr);
+  static bool ReadFrgFromStream(TStream& Stream, TOblBufer& AOblBufer, TFrgHeader* Header = nullptr);
+  static bool ReadFrgFromStreamMstb(TStream& Stream, TOblBufer& AOblBufer, double& mm, TFrgHeader* Header = nullptr);
+
+  // Sheet readers: the document is emptied and filled. A wrong magic or a version
+  // below the oldest one gives false with FileStructureError in PendingMessage (the
+  // document empty); so does a damaged record (the document keeps what was read). A
+  // file cut inside a record raises the stream's read error.
+  static bool ReadLDWFromFile(const std::string& FileName, TOblOkn& AOknObl);
+  static bool ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn);
+
+  // A bare record list of the given version (no file header) appended to the list;
+  // true when nothing was damaged (else FileStructureError in PendingMessage).
+  static bool ReadOblFromStream(TStream& Stream, TOblBufer& AOblBufer, int AVersion);
+  // The record-list reader of all readers, from the stream's position to its end.
+  // NotDrawVspom drops auxiliary geometry (line type 0); daiLDW takes the product data
+  // into Document. Document (may be null) receives title blocks, framed texts, cell
+  // lists, estimates and views. A damaged record raises EDraft2DError, a cut one the
+  // stream's read error.
+  static void ReadDataFromStream(TMvrStreamWrapper& Stream, TOblBufer& OblRead, bool NotDrawVspom, bool daiLDW,
+                                 int AVersion, TOblOkn* Document);
+
+  // The sheet of a document: AVersion 100, or 81 for the older variant. Hidden
+  // elements of the layers are left out unless SaveHideElems. The file is replaced
+  // only when the whole sheet was written; EDraft2DError names a file that could not be.
+  static void WriteOblToFile(TOblOkn& AOblOkn, const std::string& FileName, int AVersion, bool SaveHideElems);
+  static void WriteOblToStream(TOblOkn& AOblOkn, TMvrStreamWrapper& Stream, int AVersion, bool SaveHideElems);
+  // A fragment of the list with the context's base point KomPnt[3] and scale; an
+  // empty list writes nothing (a 0-byte file).
+  static void WriteFrgToFile(TOblBufer& AOblBufer, const std::string& FileName);
+  static void WriteFrgToStream(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream);
+};

@@ -1,0 +1,541 @@
+#include "draft2d/base/Draft2DError.h"
+#include "draft2d/elements/Structures.h"
+#include "draft2d/files/RWFiles.h"
+#include "draft2d/files/RawRecords.h"
+#include "draft2d/model/Estimate.h"
+#include "draft2d/tests/ElementsTestSupport.h"
+#include "draft2d/tests/FilesTestSupport.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+std::string FrgBytes(TOblBufer& L)
+{
+  TMemoryStream m;
+  TMvrStreamWrapper w{&m};
+  TRWFiles::WriteFrgToStream(L, w);
+  return m.AsByteString();
+}
+
+std::string LdwBytes(TOblOkn& D, int Version, bool Hidden = false)
+{
+  TMemoryStream m;
+  TMvrStreamWrapper w{&m};
+  TRWFiles::WriteOblToStream(D, w, Version, Hidden);
+  return m.AsByteString();
+}
+
+bool ReadFrg(const std::string& Bytes, TOblBufer& L, TFrgHeader* H = nullptr)
+{
+  TBufferStream s(Bytes);
+  return TRWFiles::ReadFrgFromStream(s, L, H);
+}
+
+bool ReadLdw(const std::string& Bytes, TOblOkn& D)
+{
+  TBufferStream s(Bytes);
+  return TRWFiles::ReadLDWFromStream(s, D);
+}
+
+template <class T>
+T Field(const std::string& B, size_t Offset)
+{
+  T v{};
+  std::memcpy(&v, B.data() + Offset, sizeof v);
+  return v;
+}
+
+// Where the golden files go: the folder the independent checker names, else none.
+std::filesystem::path GoldenDir()
+{
+  const char* d = std::getenv("KD_DRAFT_GOLDEN_DIR");
+  return d ? std::filesystem::path(d) : std::filesystem::path();
+}
+
+void SaveGolden(const std::string& Name, const std::string& Bytes)
+{
+  const std::filesystem::path dir = GoldenDir();
+  if (dir.empty())
+    return;
+  std::ofstream f(dir / Name, std::ios::binary);
+  f.write(Bytes.data(), std::streamsize(Bytes.size()));
+  ASSERT_TRUE(f.good()) << Name;
+}
+
+class Files : public TElementsTest {
+protected:
+  Files()
+  {
+    FContext.KomPnt[3] = {100, 50};
+    FContext.Drafting.MstbTek = 2;
+    FContext.ParRaz80.strrazmm = 3.5;
+  }
+
+  // The fragment of the golden test: one element of each primitive kind.
+  void FillPrimitives(TOblBufer& L)
+  {
+    AddLin(L, TLinSpec{.Color = {0x0000FF, false}, .LineType = 2, .Seg = {{1, 2}, {3, 4}}, .Thickness = 0.7, .EndStyle = 3, .StartStyle = 4});
+    AddOkr(L, TOkrSpec{.Color = {0x00FF00, true}, .LineType = 1, .Circle = {{10, 20}, 5}, .Thickness = 0.25});
+    AddDug(L, TDugSpec{.Color = {0xFF0000, false}, .LineType = 3, .StartStyle = 1, .EndStyle = 2, .Thickness = 1.5,
+                       .Arc = {true, {5, 0}, {0, 5}, {0, 0}}});
+    AddText(L, TTextSpec{.Color = {0x123456, false}, .FontName = "GostMavor", .Text = "Фаска 2×45°", .Start = {7, 8},
+                         .Height = 3.5, .Angle = 0.5, .Italic = true});
+    auto b = NewBlock(L, "Узел", false);
+    AddLin(b.Target(), TLinSpec{.Seg = {{0, 0}, {10, 0}}});
+  }
+};
+
+// ---- golden bytes
+
+TEST_F(Files, FragmentOfEachPrimitiveHasTheFileLayout)
+{
+  FillPrimitives(FObl);
+  const std::string b = FrgBytes(FObl);
+  SaveGolden("primitives.frw", b);
+  ASSERT_GT(b.size(), size_t(FirstRecordOffset));
+  EXPECT_EQ(11, b[0]);
+  EXPECT_EQ("*MAVOR*FRW*", b.substr(1, 11));
+  EXPECT_EQ(100, Field<uint16_t>(b, 162));
+  EXPECT_EQ(80, Field<uint16_t>(b, 164));
+  EXPECT_EQ(100.0, Field<double>(b, 166));
+  EXPECT_EQ(50.0, Field<double>(b, 174));
+  EXPECT_EQ(2.0, Field<double>(b, 182));
+  EXPECT_EQ(3.5, Field<double>(b, 190));
+  EXPECT_EQ(1, Field<uint16_t>(b, 246));
+  EXPECT_EQ(51, Field<int32_t>(b, 248));
+  // line 6 + 51, circle 6 + 39, arc 6 + 68, then the text record
+  EXPECT_EQ(25, Field<uint16_t>(b, 246 + 57 + 45 + 74));
+  EXPECT_EQ(83, Field<int32_t>(b, 246 + 57 + 45 + 74 + 2));
+}
+
+TEST_F(Files, EmptyListWritesAZeroByteFragment)
+{
+  EXPECT_TRUE(FrgBytes(FObl).empty());
+  const auto file = std::filesystem::temp_directory_path() / ("kd_empty_" + std::to_string(getpid()) + ".frw");
+  TRWFiles::WriteFrgToFile(FObl, file.string());
+  EXPECT_EQ(0u, std::filesystem::file_size(file));
+  std::filesystem::remove(file);
+}
+
+// ---- round trips
+
+TEST_F(Files, FragmentReadsBackWithItsBasePointAndScale)
+{
+  FillPrimitives(FObl);
+  const std::string b = FrgBytes(FObl);
+  FContext.KomPnt[3] = {};
+  TOblBufer back{ScratchLayerNumber};
+  back.Color = 0x00FF00; // the colour of the list reaches the elements drawn by layer
+  TFrgHeader h;
+  double mm = 0;
+  TBufferStream s(b);
+  ASSERT_TRUE(TRWFiles::ReadFrgFromStreamMstb(s, back, mm, &h));
+  EXPECT_EQ("", FContext.PendingMessage);
+  EXPECT_EQ(2.0, mm);
+  EXPECT_EQ((Pnt{100, 50}), h.Base);
+  EXPECT_EQ((Pnt{100, 50}), FContext.KomPnt[3]);
+  ASSERT_EQ(5, back.Count());
+  EXPECT_EQ((LIN{{1, 2}, {3, 4}}), At<TLin>(back, 0).Tli);
+  EXPECT_EQ(4, back.Items(0)->tipns);
+  EXPECT_EQ(3, back.Items(0)->tipks);
+  EXPECT_EQ("Фаска 2×45°", At<TText>(back, 3).Tte.txt);
+  EXPECT_TRUE(At<TText>(back, 3).Tte.Italic);
+  EXPECT_EQ("Узел", At<TBlock>(back, 4).zagolowok);
+  EXPECT_TRUE(SameBytes(b, FrgBytes(back)));
+}
+
+
+// A fragment with a record of every kind whose element class comes later, each holding
+// a line; the lights and furniture items among them are read and dropped.
+std::string RawKinds(bool WithDropped)
+{
+  TFileBytes f;
+  f.Frw({100, 50, 1});
+  auto structure = [&](uint16_t Type, int Fixed) {
+    f.Rec(Type, 1);
+    for (int i = 0; i < Fixed; ++i)
+      f.Byte(uint8_t(i * 7 + Type));
+    f.Line(0, 0, Type, 1);
+  };
+  structure(6, 17);
+  structure(7, 18);
+  structure(8, 7);
+  structure(9, 289);
+  structure(29, 814);
+  structure(12, 0);
+  structure(13, 819);
+  structure(19, 40);
+  structure(30, 600);
+  f.Int(2).Raw(std::string(2 * 53, 'p')); // the assembly's parameters
+  if (WithDropped) {
+    f.Rec(31).Raw(std::string(417, 'l'));
+    f.Rec(22, 26).Word(1).Str("shelf", 255).Str("K1", 255).Dbl(2).Int(1).Dbl(16);
+  }
+  f.Rec(24).Dbl(1).Dbl(2).Int(6).Dbl(1.5).Dbl(2.5).Raw("BM1234");
+  f.Rec(17).Dbl(3).Dbl(4).Int(4).Raw("BMxy");
+  f.Rec(24).Dbl(1).Dbl(2).Int(0).Dbl(1).Dbl(1); // no picture: no element
+  return f.Bytes();
+}
+
+TEST_F(Files, RecordsOfLaterKindsAreKeptAndWrittenBackAsRead)
+{
+  ASSERT_TRUE(ReadFrg(RawKinds(true), FObl));
+  ASSERT_EQ(11, FObl.Count());
+  const uint8_t codes[] = {6, 7, 8, 9, 9, 12, 13, 19, 30};
+  for (int i = 0; i < 9; ++i) {
+    auto& r = At<TRawStructure>(FObl, i);
+    EXPECT_EQ(codes[i], r.nom);
+    ASSERT_EQ(1, r.Structur->Count()) << i;
+    // The inner records are real elements.
+    EXPECT_NE(nullptr, dynamic_cast<TLin*>(r.Structur->Items(0)));
+  }
+  EXPECT_EQ("BM1234", std::string(At<TRawRaster>(FObl, 9).Picture.begin(), At<TRawRaster>(FObl, 9).Picture.end()));
+  // The last raster state the picture size 0: it keeps nothing.
+  const std::string expected = RawKinds(false).substr(0, RawKinds(false).size() - 42);
+  EXPECT_TRUE(SameBytes(expected.substr(FirstRecordOffset), FrgBytes(FObl).substr(FirstRecordOffset)));
+}
+
+TEST_F(Files, AStructureCountsTheRecordsItsInnerListWrites)
+{
+  auto b = NewBlock(FObl, "B", false);
+  b.Target().Add(std::make_unique<TPnt>(Pnt{1, 1}));
+  b.Target().Add(std::make_unique<TBlock>(TPColor{}, RamkaCaption, true));
+  AddLin(b.Target(), TLinSpec{.Seg = {{0, 0}, {5, 0}}});
+  // A raw assembly whose inner list is empty writes nothing at all.
+  b.Target().Add(std::make_unique<TRawStructure>(30, TPColor{}, std::vector<uint8_t>(600)));
+  // A block holding only a point writes the empty record.
+  auto only = std::make_unique<TBlock>(TPColor{}, "P", false);
+  only->Structur->Add(std::make_unique<TPnt>(Pnt{2, 2}));
+  b.Target().Add(std::move(only));
+  AddLin(FObl, TLinSpec{.Seg = {{0, 1}, {5, 1}}});
+  const std::string bytes = FrgBytes(FObl);
+  EXPECT_EQ(115, Field<uint16_t>(bytes, FirstRecordOffset));
+  EXPECT_EQ(2, Field<int32_t>(bytes, FirstRecordOffset + 2));
+  TOblBufer back{ScratchLayerNumber};
+  ASSERT_TRUE(ReadFrg(bytes, back));
+  ASSERT_EQ(2, back.Count());
+  const TBlock& outer = At<TBlock>(back, 0);
+  ASSERT_EQ(2, outer.Structur->Count());
+  EXPECT_EQ(0, At<TBlock>(*outer.Structur, 1).Structur->Count());
+  EXPECT_EQ((LIN{{0, 1}, {5, 1}}), At<TLin>(back, 1).Tli);
+}
+
+// ---- damaged and old files
+
+struct TFileCase {
+  const char* Name;
+  std::string Bytes;
+  bool Sheet;
+  bool Result;
+  int Count; // elements read into the list (fragments) or into layer 1 of view 1
+};
+
+std::string Cut(const std::string& S, size_t N)
+{
+  return S.substr(0, S.size() - N);
+}
+
+std::string Nested(int Depth)
+{
+  TFileBytes f;
+  f.Frw();
+  for (int i = 0; i < Depth; ++i)
+    f.BlockRec(1);
+  f.Line(0, 0, 1, 1);
+  return f.Bytes();
+}
+
+std::vector<TFileCase> FileCases()
+{
+  std::vector<TFileCase> c;
+  const std::string line = TFileBytes().Frw().Line(0, 0, 1, 1).Bytes();
+  c.push_back({"fragment", line, false, true, 1});
+  c.push_back({"empty fragment", "", false, true, 0});
+  c.push_back({"wrong fragment magic", TFileBytes().Header("*MAVOR*LDW*").Line(0, 0, 1, 1).Bytes(), false, false, 0});
+  c.push_back({"short fragment", "\x0b*MAVOR*FRW*", false, false, 0});
+  c.push_back({"fragment version 34", TFileBytes(34).Frw().Line(0, 0, 1, 1).Bytes(), false, false, 0});
+  c.push_back({"version 80, four-byte headers", TFileBytes(80).Frw().Line(0, 0, 1, 1).Bytes(), false, true, 1});
+  c.push_back({"header block of 64", TFileBytes().Header("*MAVOR*FRW*", 64).Line(0, 0, 1, 1).Bytes(), false, true, 1});
+  c.push_back({"header block of 96", TFileBytes().Header("*MAVOR*FRW*", 96).Line(0, 0, 1, 1).Bytes(), false, true, 1});
+  c.push_back({"cut inside a record", Cut(line, 8), false, false, 0});
+  c.push_back({"cut inside a header", Cut(line, 54), false, true, 0});
+  c.push_back({"huge inner count", TFileBytes().Frw().BlockRec(0x7FFFFFFF).Line(0, 0, 1, 1).Bytes(), false, false, 0});
+  c.push_back({"negative inner count", TFileBytes().Frw().BlockRec(-2).Line(0, 0, 1, 1).Bytes(), false, false, 0});
+  c.push_back({"nesting of 64", Nested(64), false, true, 1});
+  c.push_back({"nesting of 65", Nested(65), false, false, 0});
+  c.push_back({"huge raster", TFileBytes().Frw().Rec(24).Dbl(0).Dbl(0).Int(1 << 30).Dbl(1).Dbl(1).Raw("BM").Bytes(), false, false, 0});
+  c.push_back({"huge cell count", TFileBytes().Frw().Rec(18, 1 << 28).Str("S", 255).Zeros(181).Bytes(), false, false, 0});
+  c.push_back({"negative cell count", TFileBytes().Frw().Rec(18, -5).Str("S", 255).Zeros(181).Bytes(), false, false, 0});
+  for (uint16_t k : {0, 10}) {
+    TFileBytes f;
+    f.Frw().Rec(16).Word(k);
+    for (int i = 0; i < 10; ++i)
+      f.Int(i);
+    c.push_back({k == 0 ? "old cell range 0" : "old cell range 10", f.Bytes(), false, false, 0});
+  }
+  c.push_back({"old cells beyond the data", [] {
+                 TFileBytes f;
+                 f.Frw().Rec(16).Word(1).Int(0).Int(1 << 20);
+                 for (int i = 0; i < 8; ++i)
+                   f.Int(0);
+                 return f.Bytes();
+               }(), false, false, 0});
+  c.push_back({"panel block", TFileBytes().Frw().Line(0, 0, 1, 1).Rec(20, 5).Zeros(400).Bytes(), false, false, 0});
+  c.push_back({"estimate with items", TFileBytes().Frw().Estimate(1).Zeros(64).Bytes(), false, false, 0});
+  c.push_back({"empty estimate", TFileBytes().Frw().Estimate().Line(0, 0, 1, 1).Bytes(), false, true, 1});
+  c.push_back({"assembly with 11 parameters",
+               TFileBytes().Frw().Rec(30, 1).Zeros(600).Line(0, 0, 1, 1).Int(11).Zeros(11 * 53).Bytes(), false, false, 0});
+  c.push_back({"huge furniture parameter count",
+               TFileBytes().Frw().Rec(22, 18).Word(1).Str("", 255).Str("", 255).Dbl(1).Int(1 << 29).Bytes(), false, false, 0});
+  c.push_back({"unknown type ends the list", TFileBytes().Frw().Line(0, 0, 1, 1).Rec(77).Line(0, 0, 2, 2).Bytes(), false, true, 1});
+  c.push_back({"zero-length and auxiliary lines", TFileBytes().Frw().Line(1, 1, 1.0005, 1).Line(0, 0, 3, 3, 0).Bytes(), false, true, 0});
+
+  const std::string sheetLine = TFileBytes().Ldw().Line(0, 0, 1, 1).Bytes();
+  c.push_back({"sheet", sheetLine, true, true, 1});
+  c.push_back({"wrong sheet magic", TFileBytes().Frw().Line(0, 0, 1, 1).Bytes(), true, false, 0});
+  c.push_back({"empty sheet", "", true, false, 0});
+  c.push_back({"sheet version 34", TFileBytes(34).Ldw().Line(0, 0, 1, 1).Bytes(), true, false, 0});
+  c.push_back({"sheet version 80", TFileBytes(80).Ldw().Line(0, 0, 1, 1).Line(0, 0, 2, 2, 0).Bytes(), true, true, 2});
+  c.push_back({"sheet nesting of 65", "\x0b*MAVOR*LDW*" + Nested(65).substr(12), true, false, 1});
+  {
+    TFileBytes f;
+    f.Ldw().Rec(1111).Word(0).Byte(2).Dbl(1).Dbl(0).Dbl(0).Zeros(8 + 4 + 257).Str("V", 255);
+    for (int i = 0; i < 300; ++i)
+      f.Rec(110).Word(uint16_t(1000 + i)).Word(2).Int(0).Str("", 255);
+    c.push_back({"layers past 256", f.Bytes(), true, false, 0});
+  }
+  c.push_back({"product data with huge parameter count",
+               TFileBytes().Ldw().Rec(21, 44).Dbl(1).Dbl(2).Dbl(3).Dbl(4).Int(0).Int(1).Int(1 << 28).Line(0, 0, 1, 1).Bytes(),
+               true, false, 0});
+  return c;
+}
+
+TEST_F(Files, DamagedAndOldFilesGiveTheirResult)
+{
+  for (const TFileCase& c : FileCases()) {
+    SCOPED_TRACE(c.Name);
+    FContext.PendingMessage = "old";
+    if (!c.Sheet) {
+      TOblBufer l{ScratchLayerNumber};
+      EXPECT_EQ(c.Result, ReadFrg(c.Bytes, l));
+      EXPECT_EQ(c.Result ? "" : FileStructureError, FContext.PendingMessage);
+      EXPECT_EQ(c.Count, l.Count());
+    } else {
+      auto d = std::make_unique<TOblOkn>("", 1.0);
+      EXPECT_EQ(c.Result, ReadLdw(c.Bytes, *d));
+      EXPECT_EQ(c.Result ? "" : FileStructureError, FContext.PendingMessage);
+      EXPECT_EQ(c.Count, d->Items(1)->Items(1)->Count());
+    }
+  }
+}
+
+TEST_F(Files, ASheetCutInsideARecordRaisesTheReadError)
+{
+  TOblOkn d("", 1.0);
+  const std::string b = TFileBytes().Ldw().Line(0, 0, 1, 1).Line(0, 0, 2, 2).Bytes();
+  EXPECT_THROW(ReadLdw(Cut(b, 10), d), EReadError);
+  EXPECT_EQ(1, d.Items(1)->Items(1)->Count());
+  EXPECT_FALSE(FContext.NotDraw);
+}
+
+TEST_F(Files, AWrongSheetMagicEmptiesTheDocument)
+{
+  TOblOkn d("", 1.0);
+  AddLin(*d.Items(1)->Items(1), TLinSpec{.Seg = {{0, 0}, {1, 1}}});
+  d.AddWid(1);
+  EXPECT_FALSE(ReadLdw(TFileBytes().Frw().Bytes(), d));
+  EXPECT_EQ(2, d.Count());
+  EXPECT_EQ(0, d.Items(1)->Items(1)->Count());
+}
+
+
+// ---- sheets
+
+class Sheets : public Files {
+protected:
+  Sheets()
+  {
+    FModel.OknTek = &FDoc;
+    FContext.KFokno = 1.25;
+    FContext.XLsk = 3;
+    FContext.YLsk = 4;
+    FContext.Xokno = 5;
+    FContext.Yokno = 6;
+    FContext.NomPanelTek = 7;
+  }
+  // Two views: the sheet with a framed-text stand-in and cells, the model view with
+  // a named layer, a text, a line and a hidden line.
+  void FillDocument()
+  {
+    FDoc.SaveNameIzdelie = "Тумба";
+    FDoc.SaveNameZakaz = "Заказ 1";
+    FDoc.EsRamka = true;
+    TOblBufer& model = *FDoc.Items(1)->Items(1);
+    model.ImjS = "Контур";
+    model.Color = 0x0000FF;
+    AddLin(model, TLinSpec{.Color = {0x0000FF, true}, .Seg = {{0, 0}, {100, 0}}});
+    AddText(model, TTextSpec{.Color = {0x0000FF, true}, .FontName = "GostMavor", .Text = "Паз 10x4",
+                             .Start = {5, 5}, .Height = 5, .Italic = true});
+    AddLin(model, TLinSpec{.Seg = {{0, 9}, {9, 9}}});
+    model.Items(2)->TmpNotWidim = true;
+    FDoc.Items(1)->SetParamWid(2, 10, 20, "Главный", 1);
+    TOblBufer& sheet = *FDoc.Items(0)->Items(1);
+    auto stamp = std::make_unique<TRawStructure>(8, TPColor{}, std::vector<uint8_t>{1, 3, 1, 1, 1, 0, 1});
+    AddLin(*stamp->Structur, TLinSpec{.Seg = {{0, 0}, {185, 0}}});
+    sheet.Add(std::move(stamp));
+    auto cell = std::make_unique<TMasStamp>();
+    cell->GRight = 185;
+    cell->s[0] = "Разраб.";
+    FDoc.ListStampOkn->ims = "Штамп";
+    FDoc.ListStampOkn->Cells.push_back(std::move(cell));
+  }
+  TOblOkn FDoc{"", 1.0};
+};
+
+TEST_F(Sheets, SheetWrittenAsVersion100AndAsVersion81)
+{
+  FillDocument();
+  const std::string v100 = LdwBytes(FDoc, 100);
+  const std::string v81 = LdwBytes(FDoc, 81);
+  SaveGolden("sheet100.ldw", v100);
+  SaveGolden("sheet81.ldw", v81);
+  EXPECT_EQ("*MAVOR*LDW*", v100.substr(1, 11));
+  EXPECT_EQ(100, Field<uint16_t>(v100, 162));
+  EXPECT_EQ(81, Field<uint16_t>(v81, 162));
+  EXPECT_EQ(2.0, Field<double>(v100, 166 + 5 * 8));
+  EXPECT_EQ(0.0, Field<double>(v100, 166 + 7 * 8)); // has a sheet frame
+  EXPECT_EQ(1111, Field<uint16_t>(v100, FirstRecordOffset));
+  // The hidden line is left out unless asked for.
+  EXPECT_EQ(v100.size() + 57, LdwBytes(FDoc, 100, true).size());
+  EXPECT_EQ(7, FDoc.NomPa);
+}
+
+TEST_F(Sheets, SheetReadsBackAndWritesTheSameBytes)
+{
+  FillDocument();
+  for (int version : {100, 81}) {
+    SCOPED_TRACE(version);
+    const std::string bytes = LdwBytes(FDoc, version);
+    TOblOkn back("", 1.0);
+    FContext.Drafting.MstbTek = 9;
+    ASSERT_TRUE(ReadLdw(bytes, back));
+    EXPECT_EQ(2.0, FContext.Drafting.MstbTek);
+    EXPECT_TRUE(back.EsRamka);
+    EXPECT_EQ("Тумба", back.SaveNameIzdelie);
+    EXPECT_EQ("Заказ 1", back.SaveNameZakaz);
+    EXPECT_EQ("Главный", back.Items(1)->ImjW);
+    EXPECT_EQ(10.0, back.Items(1)->XskW);
+    EXPECT_EQ("Контур", back.Items(1)->Items(1)->ImjS);
+    ASSERT_EQ(2, back.Items(1)->Items(1)->Count());
+    EXPECT_EQ("Паз 10x4", At<TText>(*back.Items(1)->Items(1), 1).Tte.txt);
+    ASSERT_EQ(1, back.ListStampOkn->Cells.size());
+    EXPECT_EQ("Разраб.", back.ListStampOkn->Cells[0]->s[0]);
+    EXPECT_EQ(1, back.Items(0)->Items(1)->Count());
+    EXPECT_TRUE(SameBytes(bytes, LdwBytes(back, version)));
+  }
+}
+
+TEST_F(Sheets, ThreeViewRecordsGiveThreeViews)
+{
+  TFileBytes f;
+  f.Ldw();
+  for (int i = 0; i < 3; ++i)
+    f.Rec(1111).Word(uint16_t(i)).Byte(i == 2 ? 1 : 2).Dbl(i + 1.5).Dbl(0).Dbl(0).Zeros(8 + 4 + 257).Str("V", 255);
+  f.Rec(110).Word(1).Word(1).Int(0x00FF00).Str("", 255).Line(0, 0, 5, 5);
+  f.Rec(110).Word(255).Word(1).Int(0).Str("", 255).Line(0, 0, 6, 6);
+  ASSERT_TRUE(ReadLdw(f.Bytes(), FDoc));
+  ASSERT_EQ(3, FDoc.Count());
+  EXPECT_EQ(3.5, FDoc.Items(2)->MstbW);
+  EXPECT_EQ(2, FDoc.Vtekwid);
+  EXPECT_EQ(1, FDoc.Items(2)->Items(1)->Count());
+  EXPECT_EQ(0x00FF00, FDoc.Items(2)->Items(1)->Color);
+  EXPECT_EQ("Слой1", FDoc.Items(2)->Items(1)->ImjS);
+}
+
+// Each read has its own document: the title block of a fragment goes to the document
+// current when it is read, never to the one a sheet read last.
+TEST_F(Sheets, FragmentRecordsGoToTheCurrentDocument)
+{
+  FillDocument();
+  const std::string sheet = LdwBytes(FDoc, 100);
+  {
+    auto first = std::make_unique<TOblOkn>("", 1.0);
+    ASSERT_TRUE(ReadLdw(sheet, *first));
+  }
+  TFileBytes f;
+  f.Frw().Rec(8, 1).Byte(1).Byte(5).Byte(1).Byte(2).Byte(1).Byte(0).Byte(1).Line(0, 0, 9, 9);
+  f.Estimate().Line(0, 0, 1, 1);
+  const int before = FDoc.Items(0)->Items(1)->Count();
+  ASSERT_TRUE(ReadFrg(f.Bytes(), FObl));
+  EXPECT_EQ(1, FObl.Count());
+  EXPECT_EQ(before + 1, FDoc.Items(0)->Items(1)->Count());
+  EXPECT_EQ(0, FDoc.ListStampOkn->Nomf);
+  EXPECT_EQ("izd", FDoc.SaveNameIzdelie);
+  // Without a current document they stay in the list.
+  FModel.OknTek = nullptr;
+  ASSERT_TRUE(ReadFrg(f.Bytes(), FObl));
+  EXPECT_EQ(2, FObl.Count());
+  EXPECT_EQ(8, FObl.Items(0)->nom);
+}
+
+TEST_F(Sheets, FileWritersReplaceTheFile)
+{
+  FillDocument();
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto file = dir / ("kd_sheet_" + std::to_string(getpid()) + ".ldw");
+  TRWFiles::WriteOblToFile(FDoc, file.string(), 100, false);
+  TOblOkn back("", 1.0);
+  ASSERT_TRUE(TRWFiles::ReadLDWFromFile(file.string(), back));
+  EXPECT_TRUE(SameBytes(LdwBytes(FDoc, 100), LdwBytes(back, 100)));
+  std::filesystem::remove(file);
+  EXPECT_THROW(TRWFiles::WriteOblToFile(FDoc, (dir / "no such folder" / "x.ldw").string(), 100, false), EDraft2DError);
+  double mm = 0;
+  EXPECT_FALSE(TRWFiles::ReadFrgFromFileMstb((dir / "no such folder" / "x.frw").string(), FObl, mm));
+}
+
+// ---- threads
+
+TEST(FilesThreads, TwoThreadsReadInTheirOwnContexts)
+{
+  auto bytesAt = [](Pnt Base) {
+    TEditorContext c;
+    TEditorScope scope(c);
+    TDraftModel m(c);
+    TBoxTexts texts;
+    c.Texts = &texts;
+    c.KomPnt[3] = Base;
+    TOblBufer l{ScratchLayerNumber};
+    for (int i = 0; i < 50; ++i)
+      AddLin(l, TLinSpec{.Seg = {{Base.xp + i, 0}, {Base.xp + i, 10}}});
+    return FrgBytes(l);
+  };
+  const std::string a = bytesAt({100, 50}), b = bytesAt({-7, 3});
+  std::array<int, 2> good{};
+  auto reader = [&](const std::string& Bytes, Pnt Base, int& Good) {
+    TEditorContext c({}, true);
+    TEditorScope scope(c);
+    TDraftModel m(c);
+    TBoxTexts texts;
+    c.Texts = &texts;
+    for (int n = 0; n < 200; ++n) {
+      TOblBufer l{ScratchLayerNumber};
+      TFrgHeader h;
+      if (ReadFrg(Bytes, l, &h) && l.Count() == 50 && h.Base == Base && c.KomPnt[3] == Base &&
+          dynamic_cast<TLin&>(*l.Items(49)).Tli.pl1.xp == Base.xp + 49)
+        ++Good;
+    }
+  };
+  std::thread t1(reader, std::cref(a), Pnt{100, 50}, std::ref(good[0]));
+  std::thread t2(reader, std::cref(b), Pnt{-7, 3}, std::ref(good[1]));
+  t1.join();
+  t2.join();
+  EXPECT_EQ(200, good[0]);
+  EXPECT_EQ(200, good[1]);
+}
+
+} // namespace
