@@ -30,7 +30,7 @@ private:
   double FLength = 0;
 };
 
-// The frame profile of frame facades: a W x H bar with an optional rebate in its right
+// The frame profile of frame facades: an X1 x Y1 bar with an optional rebate in its right
 // edge, its top edge on y = 0; or the section of a fragment file.
 class TParamFurnProfileEnd : public TParamFurnProfile {
   KD_PERSISTENT(TParamFurnProfileEnd, TParamFurnProfile);
