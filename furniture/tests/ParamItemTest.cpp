@@ -77,6 +77,9 @@ struct TKindRow {
 };
 
 const TKindRow KindRows[] = {
+    {TParamFurnType::pftRailUnivers, "TParamFurnRail", "Направляющие универсальные"},
+    {TParamFurnType::pftRailTop, "TParamFurnRailTop", "Направляющие верхние"},
+    {TParamFurnType::pftRailBottom, "TParamFurnRailBottom", "Направляющие нижние"},
     {TParamFurnType::pftRollerBlockUnivers, "TParamFurnRollerBlock", "Ролик универсальный"},
     {TParamFurnType::pftRollerBlockTop, "TParamFurnRollerBlockTop", "Ролик верхний"},
     {TParamFurnType::pftRollerBlockBottom, "TParamFurnRollerBlockBottom", "Ролик нижний"},
