@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 struct TBox {
@@ -148,6 +151,33 @@ TEST_F(Profiles, AnOpenFragmentIsRefusedAndAnUnreadableOneBuildsNothing)
   EXPECT_EQ(0, body->Contour().Count());
   EXPECT_EQ(20, p.X1);
   EXPECT_EQ(1u, FDialogs.Messages.size()) << "a build tells nothing";
+}
+
+TEST_F(Profiles, WorkersBuildFromFragmentsAtTheSameTime)
+{
+  // Each worker has its own designer and fragment, and no editor context of its own.
+  const std::vector<uint8_t> fragments[] = {FragmentBytes({0, 0}, *Rectangle({0, -10}, {5, 0})),
+                                            FragmentBytes({0, 0}, *Rectangle({0, -20}, {7, 0}))};
+  int right[2] = {0, 0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 2; ++w)
+    workers.emplace_back([&, w] {
+      TDesigner3D DS;
+      TParamFurnProfileEnd p;
+      p.FragmentSelected = true;
+      p.FragmentStream().Write(fragments[w].data(), static_cast<int64_t>(fragments[w].size()));
+      p.Prepare(100);
+      for (int i = 0; i < 25; ++i) {
+        std::unique_ptr<TExtrusionBody> body = p.MakeExtrusion(&DS);
+        const TBox box = BoxOf(body->Contour());
+        right[w] += body->Contour().Count() == 4 && box.Max.x == (w == 0 ? 5 : 7) && box.Min.y == (w == 0 ? -10 : -20);
+      }
+    });
+  for (std::thread& t : workers)
+    t.join();
+  EXPECT_EQ(25, right[0]);
+  EXPECT_EQ(25, right[1]);
+  EXPECT_TRUE(FDialogs.Messages.empty());
 }
 
 TEST_F(Profiles, TheFragmentTravelsWithTheItemByteForByte)
