@@ -92,7 +92,7 @@ bool TParamFurnFragments::LoadFrgFromFile(TMemoryStream& AFragmentStream, const 
   }
 }
 
-bool TParamFurnFragments::SaveFrgToFile(TMemoryStream& AFragmentStream, const std::string& AFileName)
+bool TParamFurnFragments::SaveFrgToFile(const TMemoryStream& AFragmentStream, const std::string& AFileName)
 {
   const std::vector<uint8_t>& bytes = AFragmentStream.Bytes();
   try {
@@ -114,7 +114,7 @@ void TParamFurnFragments::LoadFragmentFromNode(TMemoryStream& AFragmentStream, c
   AFragmentStream.Seek(0, soBeginning);
 }
 
-void TParamFurnFragments::SaveFragmentToNode(TMemoryStream& AFragmentStream, TXBSNode* ANode)
+void TParamFurnFragments::SaveFragmentToNode(const TMemoryStream& AFragmentStream, TXBSNode* ANode)
 {
   const std::vector<uint8_t>& bytes = AFragmentStream.Bytes();
   ANode->SetData(bytes.data(), bytes.size());

@@ -30,11 +30,11 @@ public:
                               const TReadContourCallback& ACallback);
   // Writes the stream's bytes to the file, replacing it; false on any failure (an old
   // file then stays as it was).
-  static bool SaveFrgToFile(TMemoryStream& AFragmentStream, const std::string& AFileName);
+  static bool SaveFrgToFile(const TMemoryStream& AFragmentStream, const std::string& AFileName);
   // The node's raw data becomes the stream; a null node changes nothing.
   static void LoadFragmentFromNode(TMemoryStream& AFragmentStream, const TXBSNode* ANode);
   // The whole stream becomes the node's raw data.
-  static void SaveFragmentToNode(TMemoryStream& AFragmentStream, TXBSNode* ANode);
+  static void SaveFragmentToNode(const TMemoryStream& AFragmentStream, TXBSNode* ANode);
   // Reads the stream's fragment (from its start) into a contour whose origin is the
   // fragment's base point and gives it to ACallback. False without a message for an
   // empty stream or an unreadable fragment; with ACheck also, after the message, for a

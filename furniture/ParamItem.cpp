@@ -1,6 +1,7 @@
 #include "furniture/ParamItem.h"
 
 #include "furniture/ParamFastenerKinds.h"
+#include "furniture/Profiles.h"
 #include "furniture/SlidingDoorItems.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Extrusion.h"
@@ -174,6 +175,7 @@ TParamFurnFactory::TParamFurnFactory()
 {
   // Each family of kinds registers its classes here.
   RegisterSlidingDoorItems(*this);
+  RegisterProfiles(*this);
 }
 
 const TParamFurnFactory& TParamFurnFactory::Builtin()

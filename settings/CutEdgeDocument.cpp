@@ -107,12 +107,14 @@ void TCutEdgeDocument::LoadFrom(pugi::xml_node Node)
 void TCutEdgeDocument::LoadFromFile(const std::string& FileName)
 {
   FFileName = FileName;
+  FUnreadFile.clear();
   std::error_code exists;
   if (!std::filesystem::exists(FileName, exists)) {
     pugi::xml_document empty = NewDocument();
     empty.append_child("CutEdge");
     WriteDocument(empty, FileName);
   }
+  FUnreadFile = FileName;
   pugi::xml_document doc;
   const pugi::xml_parse_result result = doc.load_file(FileName.c_str());
   if (!result)
@@ -122,10 +124,23 @@ void TCutEdgeDocument::LoadFromFile(const std::string& FileName)
   } catch (const EXmlConvertError& E) {
     throw EReadError("Cannot read file " + FileName + ": " + E.Message());
   }
+  FUnreadFile.clear();
+}
+
+bool TCutEdgeDocument::IsUnreadFile(const std::string& FileName) const
+{
+  std::error_code ec;
+  // Once the file is gone, writing the lists loses nothing.
+  if (FUnreadFile.empty() || !std::filesystem::exists(FileName, ec))
+    return false;
+  return std::filesystem::path(FileName) == std::filesystem::path(FUnreadFile) ||
+         std::filesystem::equivalent(FileName, FUnreadFile, ec);
 }
 
 void TCutEdgeDocument::SaveToFile(const std::string& FileName)
 {
+  if (IsUnreadFile(FileName))
+    throw EWriteError("File " + FileName + " could not be read; it is not written over");
   FFileName = FileName;
   pugi::xml_document doc = NewDocument();
   SaveTo(doc.append_child("CutEdge"));

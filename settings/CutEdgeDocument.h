@@ -145,7 +145,9 @@ public:
   // LoadFromFile of the remembered file.
   void ReOpen() { LoadFromFile(FFileName); }
   // Remembers FileName and writes the document, indented; EWriteError on failure (the
-  // old file then stays as it was).
+  // old file then stays as it was). A file whose last load failed is not written over
+  // (EWriteError) until it loads again: the presets it holds were never read, and
+  // saving the lists would put empty or partial ones in their place.
   void SaveToFile(const std::string& FileName);
   void SaveToFile() { SaveToFile(FFileName); }
 
@@ -156,7 +158,11 @@ public:
   const std::string& FileName() const { return FFileName; }
 
 private:
+  bool IsUnreadFile(const std::string& FileName) const;
+
   TEdgingDocument FEdges;
   TCutDocument FCuts;
   std::string FFileName;
+  // The file the last load failed on; empty after a load that succeeded.
+  std::string FUnreadFile;
 };

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -108,150 +110,192 @@ double AngleGap(double A, double B)
   return std::min(d, 2 * Pi - d);
 }
 
-// The lines and arcs of the container being built, found by the cells of their ends,
-// so that the test for a duplicate does not walk the whole container.
-class TEndIndex {
-public:
-  void Add(const TElement* E)
-  {
-    Pnt s, e;
-    if (!Key(*E, s, e))
-      return;
-    FCells[Cell(s)].push_back(E);
-    if (Cell(e) != Cell(s))
-      FCells[Cell(e)].push_back(E);
-  }
-  void Remove(const TElement* E)
-  {
-    Pnt s, e;
-    if (!Key(*E, s, e))
-      return;
-    Drop(Cell(s), E);
-    Drop(Cell(e), E);
-  }
-  void Clear() { FCells.clear(); }
+bool EqualPieces(const TElement& A, const TElement& B)
+{
+  const auto* la = dynamic_cast<const TLin*>(&A);
+  const auto* lb = dynamic_cast<const TLin*>(&B);
+  if (la && lb)
+    return (PntEqual(la->Tli.pl1, lb->Tli.pl1) && PntEqual(la->Tli.pl2, lb->Tli.pl2)) ||
+           (PntEqual(la->Tli.pl1, lb->Tli.pl2) && PntEqual(la->Tli.pl2, lb->Tli.pl1));
+  const auto* aa = dynamic_cast<const TDug*>(&A);
+  const auto* ab = dynamic_cast<const TDug*>(&B);
+  return aa && ab && SameArc(aa->Tdu, ab->Tdu);
+}
 
-  // An equal line or arc in the container.
-  bool HasDuplicate(const TElement& E) const
-  {
-    Pnt s, e;
-    if (!Key(E, s, e))
-      return false;
-    const auto [cx, cy] = CellXY(s);
-    for (int64_t dx = -1; dx <= 1; ++dx)
-      for (int64_t dy = -1; dy <= 1; ++dy) {
-        const auto it = FCells.find(Pack(cx + dx, cy + dy));
-        if (it == FCells.end())
-          continue;
-        for (const TElement* c : it->second)
-          if (Equal(*c, E))
-            return true;
-      }
-    return false;
-  }
-
-private:
-  static bool Key(const TElement& E, Pnt& S, Pnt& End)
-  {
-    if (E.nom != ElemLine && E.nom != ElemArc)
-      return false;
-    return PieceEnds(E, S, End);
-  }
-  static bool Equal(const TElement& A, const TElement& B)
-  {
-    const auto* la = dynamic_cast<const TLin*>(&A);
-    const auto* lb = dynamic_cast<const TLin*>(&B);
-    if (la && lb)
-      return (PntEqual(la->Tli.pl1, lb->Tli.pl1) && PntEqual(la->Tli.pl2, lb->Tli.pl2)) ||
-             (PntEqual(la->Tli.pl1, lb->Tli.pl2) && PntEqual(la->Tli.pl2, lb->Tli.pl1));
-    const auto* aa = dynamic_cast<const TDug*>(&A);
-    const auto* ab = dynamic_cast<const TDug*>(&B);
-    return aa && ab && SameArc(aa->Tdu, ab->Tdu);
-  }
-  // Cells much larger than the tolerance: equal points lie in the same or a
-  // neighbouring cell.
-  static std::pair<int64_t, int64_t> CellXY(const Pnt& P)
-  {
-    return {int64_t(std::floor(P.xp)), int64_t(std::floor(P.yp))};
-  }
-  static uint64_t Pack(int64_t X, int64_t Y) { return uint64_t(X) * 0x9E3779B97F4A7C15ull ^ uint64_t(Y); }
-  static uint64_t Cell(const Pnt& P)
-  {
-    const auto [x, y] = CellXY(P);
-    return Pack(x, y);
-  }
-  void Drop(uint64_t Key, const TElement* E)
-  {
-    const auto it = FCells.find(Key);
-    if (it == FCells.end())
-      return;
-    auto& v = it->second;
-    v.erase(std::remove(v.begin(), v.end(), E), v.end());
-    if (v.empty())
-      FCells.erase(it);
-  }
-
-  std::unordered_map<uint64_t, std::vector<const TElement*>> FCells;
+// What the scan needs of a piece still in the list, taken once.
+struct TPieceInfo {
+  bool Chain = false; // a line, arc or spline with known ends
+  uint16_t LineType = 0;
+  Pnt Start, End;
+  int Duplicates = 0; // equal lines or arcs in the container being built
 };
 
 // One contour being built: the container's content, its free start and end, and the
-// line type every piece must have.
+// line type every piece must have. The pieces left are scanned in list order for each
+// piece attached; what the scan asks of a piece is kept beside it, and each piece
+// counts the equal lines and arcs in the container (kept up to date through a grid of
+// the pieces' ends), so that a scan step compares a few numbers only.
 class TContourBuilder {
 public:
-  TContourBuilder(std::vector<std::unique_ptr<TElement>>& Rest, size_t& First) : FRest(Rest), FFirst(First) {}
+  TContourBuilder(std::vector<std::unique_ptr<TElement>>& Rest, size_t& First) : FRest(Rest), FFirst(First)
+  {
+    const double eps = Editor().Eps2D;
+    FCell = std::max(1.0, 4 * eps);
+    FInfo.resize(FRest.size());
+    FStamp.assign(FRest.size(), 0);
+    for (size_t i = 0; i < FRest.size(); ++i) {
+      TPieceInfo& p = FInfo[i];
+      const TElement& e = *FRest[i];
+      p.LineType = e.tipl;
+      p.Chain = IsChainKind(e.nom) && PieceEnds(e, p.Start, p.End);
+      if (!p.Chain) {
+        FBad.insert(int(i));
+        continue;
+      }
+      FByType[p.LineType].insert(int(i));
+      FGrid[Cell(p.Start)].push_back(int(i));
+      if (Cell(p.End) != Cell(p.Start))
+        FGrid[Cell(p.End)].push_back(int(i));
+    }
+  }
+
+  bool Empty() const { return FFirst >= FRest.size(); }
+  // The first piece left, taken out.
+  std::unique_ptr<TElement> TakeFirst() { return Take(FFirst); }
 
   // Starts a new container with the first piece left.
   void Start(TOblBufer& Container, std::unique_ptr<TElement> Piece)
   {
     FContainer = &Container;
-    FIndex.Clear();
+    for (int i : FCounted)
+      FInfo[size_t(i)].Duplicates = 0;
+    FCounted.clear();
+    FDup.clear();
     FLineType = Piece->tipl;
     PieceEnds(*Piece, FStart, FEnd);
-    FIndex.Add(Container.Add(std::move(Piece)));
+    Counted(*Container.Add(std::move(Piece)), 1);
   }
 
-  // One piece attached at either end; false when the contour ends here.
+  // One piece attached at either end; false when the contour ends here. The scan in
+  // list order stops at the first piece that is of another kind or line type, that
+  // equals a piece of the container or that meets the contour's start or end: the
+  // first of each is found in its own index, and the first of those acts.
   bool Attach()
   {
-    for (size_t i = FFirst; i < FRest.size(); ++i) {
-      std::unique_ptr<TElement>& slot = FRest[i];
-      if (!slot)
-        continue;
-      Pnt s, e;
-      if (slot->tipl != FLineType || !IsChainKind(slot->nom) || !PieceEnds(*slot, s, e) ||
-          FIndex.HasDuplicate(*slot)) {
-        Take(i);
-        return false;
-      }
-      if (PntEqual(s, FStart)) {
-        ReversePiece(*slot);
-        FStart = e;
-        Prepend(Take(i));
-      } else if (PntEqual(e, FStart)) {
-        FStart = s;
-        Prepend(Take(i));
-      } else if (PntEqual(s, FEnd)) {
-        FEnd = e;
-        Append(Take(i));
-      } else if (PntEqual(e, FEnd)) {
-        ReversePiece(*slot);
-        FEnd = s;
-        Append(Take(i));
-      } else {
-        continue;
-      }
-      return true;
+    const size_t none = FRest.size();
+    size_t i = none;
+    auto earlier = [&](const std::set<int>& Set) {
+      if (!Set.empty())
+        i = std::min(i, size_t(*Set.begin()));
+    };
+    earlier(FBad);
+    earlier(FDup);
+    for (const auto& [type, set] : FByType)
+      if (type != FLineType)
+        earlier(set);
+    i = std::min(i, FirstMeeting(FStart, i));
+    i = std::min(i, FirstMeeting(FEnd, i));
+    if (i == none)
+      return false;
+    const TPieceInfo& p = FInfo[i];
+    if (!p.Chain || p.LineType != FLineType || p.Duplicates > 0) {
+      Take(i);
+      return false;
     }
-    return false;
+    if (PntEqual(p.Start, FStart)) {
+      ReversePiece(*FRest[i]);
+      FStart = p.End;
+      Prepend(Take(i));
+    } else if (PntEqual(p.End, FStart)) {
+      FStart = p.Start;
+      Prepend(Take(i));
+    } else if (PntEqual(p.Start, FEnd)) {
+      FEnd = p.End;
+      Append(Take(i));
+    } else {
+      ReversePiece(*FRest[i]);
+      FEnd = p.Start;
+      Append(Take(i));
+    }
+    return true;
   }
 
 private:
+  // The first piece left before Limit with an end at P.
+  size_t FirstMeeting(const Pnt& P, size_t Limit) const
+  {
+    size_t best = Limit;
+    const auto [cx, cy] = CellXY(P);
+    for (int64_t dx = -1; dx <= 1; ++dx)
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        const auto it = FGrid.find(Pack(cx + dx, cy + dy));
+        if (it == FGrid.end())
+          continue;
+        for (int k : it->second) {
+          const size_t j = size_t(k);
+          if (j < best && FRest[j] && (PntEqual(FInfo[j].Start, P) || PntEqual(FInfo[j].End, P)))
+            best = j;
+        }
+      }
+    return best;
+  }
+
   std::unique_ptr<TElement> Take(size_t i)
   {
     std::unique_ptr<TElement> p = std::move(FRest[i]);
+    FBad.erase(int(i));
+    FDup.erase(int(i));
+    if (const auto it = FByType.find(FInfo[i].LineType); it != FByType.end())
+      it->second.erase(int(i));
     while (FFirst < FRest.size() && !FRest[FFirst])
       ++FFirst;
     return p;
+  }
+
+  // Cells much larger than the tolerance: equal points lie in the same or a
+  // neighbouring cell.
+  std::pair<int64_t, int64_t> CellXY(const Pnt& P) const
+  {
+    return {int64_t(std::floor(P.xp / FCell)), int64_t(std::floor(P.yp / FCell))};
+  }
+  static uint64_t Pack(int64_t X, int64_t Y) { return uint64_t(X) * 0x9E3779B97F4A7C15ull ^ uint64_t(Y); }
+  uint64_t Cell(const Pnt& P) const
+  {
+    const auto [x, y] = CellXY(P);
+    return Pack(x, y);
+  }
+
+  // Adds Delta to the count of every piece left that equals E, a line or arc of the
+  // container (an equal piece has an end near E's start).
+  void Counted(const TElement& E, int Delta)
+  {
+    if (E.nom != ElemLine && E.nom != ElemArc)
+      return;
+    Pnt s, e;
+    if (!PieceEnds(E, s, e))
+      return;
+    ++FQuery;
+    const auto [cx, cy] = CellXY(s);
+    for (int64_t dx = -1; dx <= 1; ++dx)
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        const auto it = FGrid.find(Pack(cx + dx, cy + dy));
+        if (it == FGrid.end())
+          continue;
+        for (int i : it->second) {
+          if (FStamp[size_t(i)] == FQuery || !FRest[size_t(i)])
+            continue;
+          FStamp[size_t(i)] = FQuery;
+          if (EqualPieces(*FRest[size_t(i)], E)) {
+            int& d = FInfo[size_t(i)].Duplicates;
+            d += Delta;
+            if (d > 0)
+              FDup.insert(i);
+            else
+              FDup.erase(i);
+            FCounted.push_back(i);
+          }
+        }
+      }
   }
 
   // A line running on in the same direction, or an arc of the same circle and sense,
@@ -265,10 +309,10 @@ private:
     if (ln && lp) {
       if (AngleGap(PntAngle(ln->Tli.pl1, ln->Tli.pl2), PntAngle(lp->Tli.pl1, lp->Tli.pl2)) > 0.001)
         return false;
-      FIndex.Remove(ln);
+      Counted(*ln, -1);
       (AtEnd ? ln->Tli.pl2 : ln->Tli.pl1) = AtEnd ? lp->Tli.pl2 : lp->Tli.pl1;
       ln->tc = LinMiddle(ln->Tli);
-      FIndex.Add(ln);
+      Counted(*ln, 1);
       return true;
     }
     auto* an = dynamic_cast<TDug*>(&Neighbour);
@@ -277,10 +321,10 @@ private:
       if (an->Tdu.ORN != ap->Tdu.ORN || !PntEqual(an->Tdu.pl3, ap->Tdu.pl3) ||
           !ValuesEqual(PntDistance(an->Tdu.pl3, an->Tdu.pl1), PntDistance(ap->Tdu.pl3, ap->Tdu.pl1)))
         return false;
-      FIndex.Remove(an);
+      Counted(*an, -1);
       (AtEnd ? an->Tdu.pl2 : an->Tdu.pl1) = AtEnd ? ap->Tdu.pl2 : ap->Tdu.pl1;
       an->tc = DugaMiddle(an->Tdu);
-      FIndex.Add(an);
+      Counted(*an, 1);
       return true;
     }
     return false;
@@ -291,7 +335,7 @@ private:
     TOblBufer& c = *FContainer;
     if (c.Count() > 0 && Piece->nom != ElemSpline && Extend(*c.Items(c.Count() - 1), *Piece, true))
       return;
-    FIndex.Add(c.Add(std::move(Piece)));
+    Counted(*c.Add(std::move(Piece)), 1);
   }
 
   void Prepend(std::unique_ptr<TElement> Piece)
@@ -300,13 +344,21 @@ private:
     if (c.Count() > 0 && Piece->nom != ElemSpline && Extend(*c.Items(0), *Piece, false))
       return;
     TNotDrawGuard quiet;
-    FIndex.Add(c.Insert(0, std::move(Piece)));
+    Counted(*c.Insert(0, std::move(Piece)), 1);
   }
 
   std::vector<std::unique_ptr<TElement>>& FRest;
   size_t& FFirst;
+  std::vector<TPieceInfo> FInfo;
+  double FCell = 1;
+  std::unordered_map<uint64_t, std::vector<int>> FGrid;
+  std::vector<uint32_t> FStamp;
+  uint32_t FQuery = 0;
+  std::vector<int> FCounted;
+  std::set<int> FBad;
+  std::set<int> FDup;
+  std::map<uint16_t, std::set<int>> FByType;
   TOblBufer* FContainer = nullptr;
-  TEndIndex FIndex;
   uint16_t FLineType = 0;
   Pnt FStart, FEnd;
 };
@@ -530,10 +582,8 @@ void BuildContours(TOblBufer& Obl)
   }
   size_t first = 0;
   TContourBuilder builder(rest, first);
-  while (first < rest.size()) {
-    std::unique_ptr<TElement> head = std::move(rest[first]);
-    while (first < rest.size() && !rest[first])
-      ++first;
+  while (!builder.Empty()) {
+    std::unique_ptr<TElement> head = builder.TakeFirst();
     Pnt s, e;
     std::unique_ptr<TStructurs> c = NewContainer();
     if (!PieceEnds(*head, s, e))

@@ -11,6 +11,8 @@
 // line type 1) to Contour, moved so that the fragment's base point is the origin.
 // False when the file cannot be read: Contour is then unchanged, and the reader's
 // message (if any) is left in PendingMessage of the calling context. Contour must own
-// its elements (EDraft2DError otherwise). The caller's documents and selection are
-// not touched.
+// its elements (EDraft2DError otherwise). Texts are measured while they are read: a
+// fragment holding one raises EDraft2DError when neither the caller has a text
+// renderer nor the application's font system runs. The caller's documents and
+// selection are not touched.
 bool ReadFrgToElemList(const std::string& FileName, T2DElemList& Contour, bool MainLinesOnly);

@@ -1,5 +1,7 @@
 #include "draft2d/files/OwnEditor.h"
 
+#include "draft2d/base/Draft2DError.h"
+
 namespace {
 
 TEditorContext MakeContext(const TEditorContext* Caller)
@@ -16,7 +18,17 @@ TEditorContext MakeContext(const TEditorContext* Caller)
 
 } // namespace
 
-TOwnEditor::TOwnEditor() : FCaller(CurrentEditor()), Context(MakeContext(FCaller)) {}
+TOwnEditor::TOwnEditor() : FCaller(CurrentEditor()), Context(MakeContext(FCaller))
+{
+  if (Context.Texts)
+    return;
+  try {
+    FTexts = std::make_unique<TFontRenderer>();
+    Context.Texts = FTexts.get();
+  } catch (const EDraft2DError&) {
+    // No font system: texts cannot be measured, and a file holding one fails to read.
+  }
+}
 
 TOwnEditor::~TOwnEditor()
 {

@@ -2,11 +2,13 @@
 // fragment read into a contour, a preview drawn from a file): the caller's context, its
 // documents, view, layer table and selection stay untouched, and nothing of the
 // operation outlives it. The new context takes a copy of the caller's drafting state
-// and drawing settings (the defaults without a caller) and is current on this thread
-// while it lives.
+// and drawing settings (the defaults without a caller) and its text renderer; without
+// one it measures texts with a renderer of its own while the application's font system
+// runs. It is current on this thread while it lives.
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/elements/FontRenderer.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
 
@@ -27,6 +29,7 @@ public:
 
 private:
   TEditorContext* FCaller;
+  std::unique_ptr<TFontRenderer> FTexts;
 
 public:
   TEditorContext Context;

@@ -11,9 +11,11 @@
 #include "persistence/ReplaceFile.h"
 #include "services/Localization.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,7 +68,7 @@ constexpr int ProductDataSize = 44;
 
 [[noreturn]] void StructureError(const std::string& What)
 {
-  throw EDraft2DError("Damaged drawing file: " + What);
+  throw EDraftFileError("Damaged drawing file: " + What);
 }
 
 // The fixed part of a kept structure record, by type.
@@ -122,7 +124,8 @@ private:
   {
     NeedBytes(N, 1, "byte");
     std::vector<uint8_t> b(static_cast<size_t>(N));
-    FS.ReadBlock(b.data(), N);
+    if (N > 0)
+      FS.ReadBlock(b.data(), N);
     return b;
   }
   void Skip(int64_t N)
@@ -561,7 +564,7 @@ void TReader::Estimate()
   try {
     ReadSmeta(FS, sm);
   } catch (const EDraft2DError& e) {
-    // The item lists need the price base, which is not part of this library.
+    // The item lists need the price base's item readers, which do not reach here.
     StructureError(std::string("estimate: ") + e.what());
   }
   if (FDoc) {
@@ -576,6 +579,16 @@ void TReader::Estimate()
 std::vector<uint8_t> ReadAll(TStream& Stream)
 {
   std::vector<uint8_t> data;
+  // A stream that knows its size is read in one piece, without growing the copy.
+  int64_t known = -1;
+  try {
+    known = Stream.GetSize() - Stream.GetPosition();
+  } catch (const EStreamError&) {
+  }
+  if (known > 0) {
+    data.resize(static_cast<size_t>(known));
+    data.resize(static_cast<size_t>(std::max<int64_t>(0, Stream.Read(data.data(), known))));
+  }
   std::array<uint8_t, 65536> chunk;
   for (;;) {
     const int64_t n = Stream.Read(chunk.data(), int64_t(chunk.size()));
@@ -585,6 +598,27 @@ std::vector<uint8_t> ReadAll(TStream& Stream)
   }
   return data;
 }
+
+// The input as a stream in memory: a memory stream is read where it is, any other is
+// copied first, so that records are never read piecewise from a file.
+class TMemoryInput {
+public:
+  explicit TMemoryInput(TStream& S)
+  {
+    if (dynamic_cast<TMemoryStream*>(&S) || dynamic_cast<TBufferStream*>(&S)) {
+      FStream = &S;
+    } else {
+      FCopy = std::make_unique<TMemoryStream>(ReadAll(S));
+      FStream = FCopy.get();
+    }
+  }
+  TStream* Stream() const { return FStream; }
+  int64_t Left() const { return FStream->GetSize() - FStream->GetPosition(); }
+
+private:
+  std::unique_ptr<TMemoryStream> FCopy;
+  TStream* FStream;
+};
 
 struct THeader {
   int Version = 0;
@@ -639,13 +673,13 @@ bool TRWFiles::ReadFrgFromStreamMstb(TStream& Stream, TOblBufer& AOblBufer, doub
   AOblBufer.AllClear();
   ctx.PendingMessage.clear();
   mm = 1;
-  TMemoryStream mem(ReadAll(Stream));
-  if (mem.GetSize() == 0) {
+  TMemoryInput mem(Stream);
+  if (mem.Left() <= 0) {
     if (Header)
       *Header = TFrgHeader{};
     return true;
   }
-  TMvrStreamWrapper s(&mem);
+  TMvrStreamWrapper s(mem.Stream());
   try {
     if (s.ReadAlfOld() != FrwMagic)
       StructureError("not a fragment");
@@ -660,7 +694,11 @@ bool TRWFiles::ReadFrgFromStreamMstb(TStream& Stream, TOblBufer& AOblBufer, doub
     const TDraftModel* m = ModelOf();
     TNotDrawGuard notDraw;
     ReadDataFromStream(s, AOblBufer, true, false, h.Version, m ? m->OknTek : nullptr);
-  } catch (const Exception&) {
+  } catch (const EDraftFileError&) {
+    ctx.PendingMessage = FileStructureError;
+    AOblBufer.AllClear();
+    return false;
+  } catch (const EStreamError&) {
     ctx.PendingMessage = FileStructureError;
     AOblBufer.AllClear();
     return false;
@@ -692,14 +730,38 @@ bool TRWFiles::ReadFrgFromFileMstb(const std::string& FileName, TOblBufer& AOblB
   return ReadFrgFromStreamMstb(mem, AOblBufer, mm, Header);
 }
 
+bool TRWFiles::ReadFrgFromFile(const std::string& FileName, TOblBufer& AOblBufer)
+{
+  TDraftModel* m = ModelOf();
+  if (!m || !m->OknTek)
+    return false;
+  TEditorContext& ctx = m->Context();
+  if (!m->OblSloi[ctx.SloyTek])
+    m->OknTek->SetTekwid(1);
+  if (const TOblBufer* layer = m->OblSloi[ctx.SloyTek])
+    AOblBufer.Color = layer->Color;
+  double mm = 1;
+  if (!ReadFrgFromFileMstb(FileName, AOblBufer, mm)) {
+    AOblBufer.AllClear();
+    return false;
+  }
+  if (mm != ctx.Drafting.MstbTek && m->Hooks.RescaleTextsInList) {
+    TNotDrawGuard notDraw;
+    const Pnt base = ctx.KomPnt[3];
+    m->Hooks.RescaleTextsInList(AOblBufer, false, mm);
+    ctx.KomPnt[3] = base;
+  }
+  return true;
+}
+
 bool TRWFiles::ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn)
 {
   TEditorContext& ctx = Editor();
   TNotDrawGuard notDraw;
   ctx.PendingMessage.clear();
-  TMemoryStream mem(ReadAll(Stream));
-  TMvrStreamWrapper s(&mem);
-  if (mem.GetSize() < 81 || s.ReadAlfOld() != LdwMagic) {
+  TMemoryInput mem(Stream);
+  TMvrStreamWrapper s(mem.Stream());
+  if (mem.Left() < 81 || s.ReadAlfOld() != LdwMagic) {
     AOblOkn.AllClear();
     ctx.PendingMessage = FileStructureError;
     return false;
@@ -715,7 +777,7 @@ bool TRWFiles::ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn)
   }
   try {
     ReadDataFromStream(s, *AOblOkn.Items(1)->Items(1), false, true, h.Version, &AOblOkn);
-  } catch (const EDraft2DError&) {
+  } catch (const EDraftFileError&) {
     ctx.PendingMessage = FileStructureError;
     return false;
   }
@@ -732,13 +794,15 @@ bool TRWFiles::ReadOblFromStream(TStream& Stream, TOblBufer& AOblBufer, int AVer
 {
   TEditorContext& ctx = Editor();
   ctx.PendingMessage.clear();
-  TMemoryStream mem(ReadAll(Stream));
-  TMvrStreamWrapper s(&mem);
+  TMemoryInput mem(Stream);
+  TMvrStreamWrapper s(mem.Stream());
   const TDraftModel* m = ModelOf();
   try {
     TNotDrawGuard notDraw;
     ReadDataFromStream(s, AOblBufer, true, false, AVersion, m ? m->OknTek : nullptr);
-  } catch (const Exception&) {
+  } catch (const EDraftFileError&) {
+    ctx.PendingMessage = FileStructureError;
+  } catch (const EStreamError&) {
     ctx.PendingMessage = FileStructureError;
   }
   return ctx.PendingMessage.empty();
@@ -757,6 +821,9 @@ void TRWFiles::WriteFrgToStream(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream)
 
 void TRWFiles::WriteOblToStream(TOblOkn& AOblOkn, TMvrStreamWrapper& Stream, int AVersion, bool SaveHideElems)
 {
+  // Record headers are always written with an Integer count: older versions cannot be.
+  if (AVersion < FileVersionOld || AVersion > FileVersionCurrent)
+    throw EDraft2DError("A sheet cannot be written as version " + std::to_string(AVersion));
   const TEditorContext& ctx = Editor();
   const TCountElems counts = AOblOkn.CountElems();
   AOblOkn.SaveParamOkn();

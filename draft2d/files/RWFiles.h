@@ -4,6 +4,7 @@
 // may read fragments in their own editor contexts at the same time.
 #pragma once
 
+#include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/DraftRecords.h"
 #include "persistence/MvrStream.h"
 #include "persistence/Stream.h"
@@ -12,6 +13,10 @@
 
 class TOblBufer;
 class TOblOkn;
+
+// A damaged record: a count or size the data cannot hold, nesting too deep, a record
+// that cannot be read here.
+KD_DECLARE_EXCEPTION(EDraftFileError, EDraft2DError);
 
 inline constexpr const char* FrwMagic = "*MAVOR*FRW*";
 inline constexpr const char* LdwMagic = "*MAVOR*LDW*";
@@ -42,6 +47,11 @@ public:
   // (true). The title blocks, framed texts and estimates of the fragment go to the
   // context's current document, when there is one. ...FromFile... is false without a
   // message when the file cannot be opened or read.
+  // The insert-fragment command's reader: false at once without a current document;
+  // the list takes the current layer's colour first. On failure the list is empty and
+  // PendingMessage holds what the 2D window's message dialog shows; on success texts
+  // drawn at another scale are rescaled to the current one.
+  static bool ReadFrgFromFile(const std::string& FileName, TOblBufer& AOblBufer);
   static bool ReadFrgFromFileMstb(const std::string& FileName, TOblBufer& AOblBufer, double& mm,
                                   TFrgHeader* Header = nullptr);
   static bool ReadFrgFromStream(TStream& Stream, TOblBufer& AOblBufer, TFrgHeader* Header = nullptr);
@@ -65,7 +75,8 @@ public:
   static void ReadDataFromStream(TMvrStreamWrapper& Stream, TOblBufer& OblRead, bool NotDrawVspom, bool daiLDW,
                                  int AVersion, TOblOkn* Document);
 
-  // The sheet of a document: AVersion 100, or 81 for the older variant. Hidden
+  // The sheet of a document: AVersion 100, or 81 for the older variant (a version
+  // outside 81..100 raises EDraft2DError, nothing written). Hidden
   // elements of the layers are left out unless SaveHideElems. The file is replaced
   // only when the whole sheet was written; EDraft2DError names a file that could not be.
   static void WriteOblToFile(TOblOkn& AOblOkn, const std::string& FileName, int AVersion, bool SaveHideElems);

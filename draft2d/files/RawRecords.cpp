@@ -2,6 +2,16 @@
 
 #include "draft2d/model/OblBufer.h"
 
+namespace {
+
+void WriteBytes(TMvrStreamWrapper& S, const std::vector<uint8_t>& B)
+{
+  if (!B.empty())
+    S.WriteBlock(B.data(), static_cast<int64_t>(B.size()));
+}
+
+} // namespace
+
 uint8_t RawStructureCode(uint16_t RecType)
 {
   switch (RecType) {
@@ -51,14 +61,14 @@ void TRawStructure::SaveToFile(TMvrStreamWrapper& S, int AVersion)
   if (SavedRecordCount() == 0)
     return;
   WriteElHeader(S, RecType, InnerRecordCount());
-  S.WriteBlock(Fixed.data(), static_cast<int64_t>(Fixed.size()));
+  WriteBytes(S, Fixed);
   TStructurs::SaveToFile(S, AVersion);
   if (nom == ElemAssembly) {
     // Files from before the parameter lists carry none: an empty list is written.
     if (Tail.empty())
       S.WriteInteger(0);
     else
-      S.WriteBlock(Tail.data(), static_cast<int64_t>(Tail.size()));
+      WriteBytes(S, Tail);
   }
 }
 
@@ -79,6 +89,6 @@ std::unique_ptr<TElement> TRawRaster::Copy() const
 void TRawRaster::SaveToFile(TMvrStreamWrapper& S, int)
 {
   WriteElHeader(S, RecType, 0);
-  S.WriteBlock(Fixed.data(), static_cast<int64_t>(Fixed.size()));
-  S.WriteBlock(Picture.data(), static_cast<int64_t>(Picture.size()));
+  WriteBytes(S, Fixed);
+  WriteBytes(S, Picture);
 }

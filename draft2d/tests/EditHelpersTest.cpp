@@ -300,6 +300,28 @@ TEST_F(EditHelpers, ADuplicatedLineEndsTheContourThere)
   EXPECT_TRUE(SameSegment(LIN{{1, 0}, {1, 1}}, Segments(*FObl.Items(1)->Inner())[0]));
 }
 
+TEST_F(EditHelpers, SplinesChainByTheirFirstAndLastPointAndTurnAsAWhole)
+{
+  Line(FObl, {0, 0}, {5, 0});
+  TStructurs& spline = Structure(FObl, ElemSpline);
+  Line(*spline.Structur, {10, 0}, {8, 2});
+  Line(*spline.Structur, {8, 2}, {5, 0});
+  Line(FObl, {10, 0}, {0, 0});
+  TElement* lastOpen = nullptr;
+  EXPECT_TRUE(SplitToContours(FObl, lastOpen));
+  ASSERT_EQ(3, FObl.Count());
+  EXPECT_TRUE(SameSegment(LIN{{10, 0}, {0, 0}}, At<TLin>(FObl, 0).Tli));
+  ExpectNear({10, 0}, At<TLin>(FObl, 0).Tli.pl1);
+  ExpectNear({5, 0}, At<TLin>(FObl, 1).Tli.pl2);
+  const TElement& s = *FObl.Items(2);
+  ASSERT_EQ(ElemSpline, s.nom);
+  ASSERT_EQ(2, s.Inner()->Count());
+  EXPECT_EQ((LIN{{5, 0}, {8, 2}}), At<TLin>(*s.Inner(), 0).Tli);
+  EXPECT_EQ((LIN{{8, 2}, {10, 0}}), At<TLin>(*s.Inner(), 1).Tli);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(1, FObl.Items(i)->inkont);
+}
+
 TEST_F(EditHelpers, AShuffledPolygonOfManySidesClosesInOneContainer)
 {
   std::vector<LIN> sides;
@@ -316,6 +338,113 @@ TEST_F(EditHelpers, AShuffledPolygonOfManySidesClosesInOneContainer)
   EXPECT_TRUE(SplitToContours(FObl, lastOpen));
   ASSERT_EQ(n, FObl.Count());
   EXPECT_TRUE(Chained(FObl));
+}
+
+// The contour building as a plain scan of the list in order, on lines only, for
+// comparison: each scan step deletes a piece of another line type or equal to one in
+// the contour and ends the contour, or attaches the first piece meeting its start or
+// end (prepending or appending, extending a neighbour running the same way).
+struct TRefPiece {
+  LIN L;
+  int Type = 1;
+};
+
+struct TRefContour {
+  std::vector<LIN> Lines;
+  bool Closed = false;
+};
+
+double RefAngle(const LIN& L)
+{
+  double a = std::atan2(L.pl2.yp - L.pl1.yp, L.pl2.xp - L.pl1.xp);
+  return a < 0 ? a + 2 * Pi : a;
+}
+
+bool RefSameWay(const LIN& A, const LIN& B)
+{
+  const double d = std::fabs(RefAngle(A) - RefAngle(B));
+  return std::min(d, 2 * Pi - d) <= 0.001;
+}
+
+std::vector<TRefContour> RefBuild(std::vector<TRefPiece> List)
+{
+  std::vector<TRefContour> out;
+  while (!List.empty()) {
+    TRefContour c;
+    c.Lines.push_back(List[0].L);
+    const int type = List[0].Type;
+    Pnt start = List[0].L.pl1, end = List[0].L.pl2;
+    List.erase(List.begin());
+    for (bool attached = true; attached;) {
+      attached = false;
+      for (size_t i = 0; i < List.size(); ++i) {
+        LIN e = List[i].L;
+        const bool dup = std::any_of(c.Lines.begin(), c.Lines.end(), [&](const LIN& l) {
+          return (l.pl1 == e.pl1 && l.pl2 == e.pl2) || (l.pl1 == e.pl2 && l.pl2 == e.pl1);
+        });
+        if (List[i].Type != type || dup) {
+          List.erase(List.begin() + long(i));
+          break;
+        }
+        const bool front = e.pl1 == start || e.pl2 == start;
+        const bool back = e.pl1 == end || e.pl2 == end;
+        if (!front && !back)
+          continue;
+        if (front) {
+          if (e.pl1 == start)
+            std::swap(e.pl1, e.pl2);
+          start = e.pl1;
+          if (RefSameWay(c.Lines.front(), e))
+            c.Lines.front().pl1 = e.pl1;
+          else
+            c.Lines.insert(c.Lines.begin(), e);
+        } else {
+          if (e.pl2 == end)
+            std::swap(e.pl1, e.pl2);
+          end = e.pl2;
+          if (RefSameWay(c.Lines.back(), e))
+            c.Lines.back().pl2 = e.pl2;
+          else
+            c.Lines.push_back(e);
+        }
+        List.erase(List.begin() + long(i));
+        attached = true;
+        break;
+      }
+    }
+    c.Closed = c.Lines.front().pl1 == c.Lines.back().pl2;
+    out.push_back(c);
+  }
+  return out;
+}
+
+TEST_F(EditHelpers, ContourBuildingMatchesAPlainScanOfTheList)
+{
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<int> coord(0, 3), type(0, 5), count(1, 14);
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<TRefPiece> pieces;
+    const int n = count(random);
+    while (int(pieces.size()) < n) {
+      const LIN l{{double(coord(random)), double(coord(random))}, {double(coord(random)), double(coord(random))}};
+      if (l.pl1 != l.pl2)
+        pieces.push_back({l, type(random) == 0 ? LineTypeThick : 1});
+    }
+    FObl.AllClear();
+    for (const TRefPiece& p : pieces)
+      Line(FObl, p.L.pl1, p.L.pl2, p.Type);
+    BuildContours(FObl);
+    const std::vector<TRefContour> want = RefBuild(pieces);
+    ASSERT_EQ(int(want.size()), FObl.Count()) << trial;
+    for (size_t k = 0; k < want.size(); ++k) {
+      const TElement& c = *FObl.Items(int(k));
+      EXPECT_EQ(want[k].Closed ? 1 : 0, c.tipl) << trial << " " << k;
+      const std::vector<LIN> got = Segments(*c.Inner());
+      ASSERT_EQ(want[k].Lines.size(), got.size()) << trial << " " << k;
+      for (size_t j = 0; j < got.size(); ++j)
+        EXPECT_EQ(want[k].Lines[j], got[j]) << trial << " " << k << " " << j;
+    }
+  }
 }
 
 TEST_F(EditHelpers, TurningAboutAnAxisScalesDistancesByTheCosine)

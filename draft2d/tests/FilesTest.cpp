@@ -413,6 +413,13 @@ TEST_F(Sheets, SheetWrittenAsVersion100AndAsVersion81)
   // The hidden line is left out unless asked for.
   EXPECT_EQ(v100.size() + 57, LdwBytes(FDoc, 100, true).size());
   EXPECT_EQ(7, FDoc.NomPa);
+  // Versions whose record headers are shorter cannot be written.
+  for (int version : {80, 101}) {
+    TMemoryStream m;
+    TMvrStreamWrapper w{&m};
+    EXPECT_THROW(TRWFiles::WriteOblToStream(FDoc, w, version, false), EDraft2DError);
+    EXPECT_EQ(0, m.GetSize());
+  }
 }
 
 TEST_F(Sheets, SheetReadsBackAndWritesTheSameBytes)
@@ -536,6 +543,80 @@ TEST(FilesThreads, TwoThreadsReadInTheirOwnContexts)
   t2.join();
   EXPECT_EQ(200, good[0]);
   EXPECT_EQ(200, good[1]);
+}
+
+
+TEST_F(Sheets, InsertFragmentReaderRescalesAndTakesTheLayerColour)
+{
+  FDoc.SetTekwid(1);
+  FContext.SloyTek = 1;
+  FModel.OblSloi[1]->Color = 0x00AA00;
+  double oldScale = 0;
+  int rescaled = 0;
+  FModel.Hooks.RescaleTextsInList = [&](TOblBufer& L, bool OnlyStructures, double Old) {
+    EXPECT_FALSE(OnlyStructures);
+    EXPECT_TRUE(FContext.NotDraw);
+    oldScale = Old;
+    rescaled = L.Count();
+    FContext.KomPnt[3] = {}; // a rescale that moves the base point does not keep it
+  };
+  TFileBytes f;
+  f.Frw({100, 50, 4});
+  f.Rec(1, 51).Word(1).Word(0).Word(0).Dbl(-1).Int(0x123456).Byte(1).Dbl(0).Dbl(0).Dbl(5).Dbl(5);
+  const auto file = std::filesystem::temp_directory_path() / ("kd_insert_" + std::to_string(getpid()) + ".frw");
+  {
+    std::ofstream o(file, std::ios::binary);
+    const std::string b = f.Bytes();
+    o.write(b.data(), std::streamsize(b.size()));
+  }
+  ASSERT_TRUE(TRWFiles::ReadFrgFromFile(file.string(), FObl));
+  EXPECT_EQ(4.0, oldScale);
+  EXPECT_EQ(1, rescaled);
+  EXPECT_EQ((Pnt{100, 50}), FContext.KomPnt[3]);
+  EXPECT_EQ(0x00AA00, FObl.Items(0)->ColorEl.Color);
+  // A damaged one leaves the list empty and the message for the window.
+  {
+    std::ofstream o(file, std::ios::binary);
+    o << "\x0b*MAVOR*FRW*";
+  }
+  EXPECT_FALSE(TRWFiles::ReadFrgFromFile(file.string(), FObl));
+  EXPECT_EQ(0, FObl.Count());
+  EXPECT_EQ(FileStructureError, FContext.PendingMessage);
+  std::filesystem::remove(file);
+  FModel.OknTek = nullptr;
+  EXPECT_FALSE(TRWFiles::ReadFrgFromFile(file.string(), FObl));
+}
+
+TEST_F(Files, BareListsOfEitherHeaderSize)
+{
+  for (int version : {80, 100}) {
+    TFileBytes f(version);
+    f.Line(0, 0, 1, 1).BlockRec(1).Line(2, 2, 3, 3).Line(0, 0, 4, 4, 0);
+    const std::string bytes = f.Bytes();
+    TBufferStream s(bytes);
+    TOblBufer l{ScratchLayerNumber};
+    EXPECT_TRUE(TRWFiles::ReadOblFromStream(s, l, version));
+    EXPECT_EQ(2, l.Count()) << version;
+  }
+  TFileBytes damaged;
+  damaged.BlockRec(1 << 30);
+  const std::string bytes = damaged.Bytes();
+  TBufferStream s(bytes);
+  TOblBufer l{ScratchLayerNumber};
+  EXPECT_FALSE(TRWFiles::ReadOblFromStream(s, l, 100));
+  EXPECT_EQ(FileStructureError, FContext.PendingMessage);
+}
+
+TEST_F(Sheets, SheetsKeepAuxiliaryLinesWithoutThickness)
+{
+  TFileBytes f;
+  f.Ldw().Line(0, 0, 5, 5, 0);
+  ASSERT_TRUE(ReadLdw(f.Bytes(), FDoc));
+  ASSERT_EQ(1, FDoc.Items(1)->Items(1)->Count());
+  EXPECT_EQ(-1.0, FDoc.Items(1)->Items(1)->Items(0)->tolst);
+  TOblBufer l{ScratchLayerNumber};
+  ASSERT_TRUE(ReadFrg(TFileBytes().Frw().Line(0, 0, 5, 5, 0).Bytes(), l));
+  EXPECT_EQ(0, l.Count());
 }
 
 } // namespace

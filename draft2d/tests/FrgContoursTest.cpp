@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -173,6 +176,41 @@ TEST(FrgContoursThreads, TwoThreadsReadAtOnceWithAndWithoutAContext)
   t2.join();
   EXPECT_EQ(100, good[0]);
   EXPECT_EQ(100, good[1]);
+  fs::remove_all(dir.parent_path());
+}
+
+// Texts are measured while they are read: a thread without a context of its own gets a
+// renderer for the read.
+TEST(FrgContoursThreads, AFragmentWithTextsReadsOnAThreadWithoutAContext)
+{
+  static int argc = 1;
+  static char name[] = "draft2d_tests";
+  static char* argv[] = {name, nullptr};
+  if (!std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!QGuiApplication::instance())
+    new QGuiApplication(argc, argv);
+  const fs::path dir = TestDir() / "texts";
+  fs::create_directories(dir);
+  const fs::path file = dir / "texts.frw";
+  WriteFragment(file, {10, 10}, [](TOblBufer& L) {
+    AddText(L, TTextSpec{.FontName = "GostMavor", .Text = "Паз 8", .Start = {12, 12}, .Height = 3.5});
+    AddLin(L, TLinSpec{.Seg = {{10, 10}, {30, 10}}});
+  });
+  bool ok = false;
+  int count = -1;
+  std::thread reader([&] {
+    try {
+      T2DElemList contour;
+      ok = ReadFrgToElemList(file.string(), contour, false);
+      count = contour.Count();
+    } catch (const Exception&) {
+      ok = false;
+    }
+  });
+  reader.join();
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(1, count);
   fs::remove_all(dir.parent_path());
 }
 

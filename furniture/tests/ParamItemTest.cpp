@@ -85,6 +85,12 @@ const TKindRow KindRows[] = {
     {TParamFurnType::pftRollerBlockBottom, "TParamFurnRollerBlockBottom", "Ролик нижний"},
     {TParamFurnType::pftPozitioner, "TParamFurnPozitioner", "Позиционер"},
     {TParamFurnType::pftStop, "TParamFurnStop", "Останов"},
+    {TParamFurnType::pftProfileEnd, "TParamFurnProfileEnd", "Профиль оконечный"},
+    {TParamFurnType::pftProfileSeparator, "TParamFurnProfileSeparator", "Профиль разделительный (составные двери)"},
+    {TParamFurnType::pftProfileConnector, "TParamFurnProfileConnector", "Профиль соединительный (задние стенки)"},
+    {TParamFurnType::pftProfileAmortized, "TParamFurnProfileAmortized", "Профиль амортизационный"},
+    {TParamFurnType::pftProfileDust, "TParamFurnProfileDust", "Профиль пылезащитный"},
+    {TParamFurnType::pftProfileMask, "TParamFurnProfileMask", "Профиль маскировочный"},
 };
 
 class ParamItemKinds : public ::testing::TestWithParam<TKindRow> {};

@@ -243,8 +243,30 @@ TEST_F(CutEdgeDocumentTest, BrokenFilesRaiseReadErrorsNamingTheFile)
     } catch (const EReadError& E) {
       EXPECT_NE(std::string::npos, E.Message().find(File())) << c.Why;
     }
-    EXPECT_EQ(c.Text, ReadText(File())) << c.Why << ": a file that failed to load is left as it was";
+    EXPECT_THROW(doc.SaveToFile(), EWriteError) << c.Why;
+    EXPECT_THROW(doc.SaveToFile(FFolder.Path() + "/./CutEdge.xml"), EWriteError) << c.Why;
+    EXPECT_EQ(c.Text, ReadText(File())) << c.Why << ": a file that failed to load is not written over";
+    doc.SaveToFile(File("other.xml"));
+    EXPECT_TRUE(std::filesystem::exists(File("other.xml"))) << c.Why;
   }
+}
+
+TEST_F(CutEdgeDocumentTest, AFileThatLoadsAgainOrIsGoneMayBeWrittenAgain)
+{
+  WriteText(File(), "<CutEdge><Cuts>");
+  TCutEdgeDocument doc;
+  EXPECT_THROW(doc.LoadFromFile(File()), EReadError);
+  WriteText(File(), "<CutEdge><Cuts><Cut><Name>mended</Name></Cut></Cuts></CutEdge>");
+  doc.ReOpen();
+  doc.Cuts()[0].SetSign("S");
+  doc.SaveToFile();
+  EXPECT_NE(std::string::npos, ReadText(File()).find("<Sign>S</Sign>"));
+
+  WriteText(File(), "<CutEdge><Cuts>");
+  EXPECT_THROW(doc.ReOpen(), EReadError);
+  std::filesystem::remove(File());
+  doc.SaveToFile();
+  EXPECT_NE(std::string::npos, ReadText(File()).find("<CutEdge>"));
 }
 
 TEST_F(CutEdgeDocumentTest, FindMatchesNamesAndSignsExactlyAndTakesTheFirst)

@@ -1,0 +1,38 @@
+// Pictures of drawings for the file dialogs and the groove-preset form: a sheet or
+// fragment file, a document, an element list or a plane contour drawn into a
+// QPicture (the metafile), and a file's picture fitted into a bitmap. Each runs in an
+// editor context of its own, so that the caller's editor state is the same afterwards;
+// the one lasting change is that DrawOblOknToWMF shows the hidden layers of the
+// document it draws.
+#pragma once
+
+#include "geometry/ElemList2D.h"
+
+#include <QImage>
+#include <QPicture>
+
+#include <string>
+
+class TOblBufer;
+class TOblOkn;
+
+// The longer side of a document's picture, in picture units.
+inline constexpr int PreviewLongSide = 2000;
+
+// By the extension, in any case: ".ldw" a sheet, ".frw" a fragment (drawn at its
+// scale). Other files, pictures among them, give false, and so does a file that cannot
+// be read. A sheet without elements gives true and an empty picture.
+bool GetFilePreviewWMF(const std::string& FileName, QPicture& MetaFile);
+// The bitmap is filled with the background colour; the file's picture is stretched
+// into the largest rectangle of its own proportions that fits, centred, and the result
+// is true. A bitmap of zero size becomes the picture at its own size (false); a file
+// that gives no picture, or an empty one, leaves the background (false).
+bool GetFilePreviewBMP(const std::string& FileName, QImage& Bitmap);
+
+// The extents of the document fitted into a picture whose longer side is
+// PreviewLongSide, centred, with thin lines; hidden layers of the model views are made
+// visible. No extents: an empty picture.
+void DrawOblOknToWMF(TOblOkn& AOblOkn, QPicture& MetaFile);
+void DrawOblBuferToWMF(const TOblBufer& AOblBufer, QPicture& MetaFile);
+// The contour in main lines, coloured by line type unless its elements have colours.
+void DrawContourToWMF(const T2DElemList& AContour, QPicture& MetaFile);

@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Checks the fragment and sheet files the drafting tests write, with a reader of its
+own built on the struct module: the header, every record's layout and values.
+
+usage: check_draft_files.py <draft2d_tests executable> <work folder>
+"""
+import math
+import os
+import struct
+import subprocess
+import sys
+
+
+class Reader:
+    def __init__(self, data, version=100):
+        self.d = data
+        self.p = 0
+        self.version = version
+        self.starts = []
+
+    def left(self):
+        return len(self.d) - self.p
+
+    def take(self, fmt):
+        size = struct.calcsize(fmt)
+        if self.p + size > len(self.d):
+            raise AssertionError("cut short at %d" % self.p)
+        v = struct.unpack_from(fmt, self.d, self.p)
+        self.p += size
+        return v if len(v) > 1 else v[0]
+
+    def raw(self, n):
+        b = self.d[self.p:self.p + n]
+        assert len(b) == n, "cut short at %d" % self.p
+        self.p += n
+        return b
+
+    def fixed_str(self, n):
+        length = self.take("<B")
+        assert length <= n, "text length %d over %d" % (length, n)
+        body = self.raw(n)
+        return body[:length].decode("cp1251")
+
+    def utf8(self):
+        n = self.take("<i")
+        return self.raw(n).decode("utf-8") if n > 0 else ""
+
+    def header(self):
+        self.starts.append(self.p)
+        if self.version >= 81:
+            return self.take("<Hi")
+        return self.take("<HH")
+
+
+def expect(cond, what):
+    if not cond:
+        raise AssertionError(what)
+
+
+def near(a, b, what):
+    expect(abs(a - b) < 1e-9, "%s: %r, not %r" % (what, a, b))
+
+
+def file_header(r, magic, description):
+    expect(r.fixed_str(80) == magic, "magic")
+    expect(r.fixed_str(80) == description, "description")
+    version, size = r.take("<HH")
+    expect(size == 80, "header block size %d" % size)
+    doubles = r.take("<10d")
+    expect(r.p == 246, "first record at %d" % r.p)
+    r.version = version
+    return version, doubles
+
+
+def line(r, tipl, tipns, tipks, color, by_layer, seg):
+    t = r.take("<HHHd")
+    expect(t[:3] == (tipl, tipns, tipks), "line types %r" % (t[:3],))
+    expect(t[3] == (0.0 if tipl == 0 else -1.0), "line thickness %r" % t[3])
+    c = r.take("<IB")
+    expect(c == (color, by_layer), "line colour %r at %d" % (c, r.p))
+    for a, b in zip(r.take("<4d"), seg):
+        near(a, b, "line point")
+
+
+def text(r, color, by_layer, txt, tp, height, angle, italic, font):
+    expect(r.take("<IB") == (color, by_layer), "text colour")
+    kolsim, zerk, gde = r.take("<HhB")
+    expect(kolsim == len(txt), "kolsim %d" % kolsim)
+    expect((zerk, gde) == (0, 0), "mirror and anchor")
+    if r.version < 100:
+        expect(r.take("<h") == (75 if italic else 90), "slant")
+    nakstr, hsim, sug = r.take("<3d")
+    near(nakstr, angle, "angle")
+    near(hsim, height, "height")
+    near(sug, 1.0, "width factor")
+    x, y, xk, yk, dlina = r.take("<5d")
+    near(x, tp[0], "start x")
+    near(y, tp[1], "start y")
+    expect(dlina > 0, "length")
+    near(xk, x + dlina * math.cos(angle), "end x")
+    near(yk, y + dlina * math.sin(angle), "end y")
+    if r.version >= 100:
+        expect(r.utf8() == txt, "text")
+        expect(r.take("<B") == (1 if italic else 0), "italic")
+        expect(r.utf8() == font, "font name")
+    else:
+        expect(r.fixed_str(255) == txt, "old text")
+
+
+def check_fragment(path):
+    r = Reader(open(path, "rb").read())
+    version, p = file_header(r, "*MAVOR*FRW*", "Фрагмент редактора Мавор")
+    expect(version == 100, "version %d" % version)
+    expect(p == (100.0, 50.0, 2.0, 3.5, 0, 0, 0, 0, 0, 0), "header doubles %r" % (p,))
+
+    expect(r.header() == (1, 51), "line header")
+    line(r, 2, 4, 3, 0x0000FF, 0, (1, 2, 3, 4))
+
+    expect(r.header() == (2, 39), "circle header")
+    expect(r.take("<Hd") == (1, -1.0), "circle type")
+    expect(r.take("<IB") == (0x00FF00, 1), "circle colour")
+    expect(r.take("<3d") == (10.0, 20.0, 5.0), "circle")
+
+    expect(r.header() == (3, 68), "arc header")
+    expect(r.take("<HHHd") == (3, 1, 2, -1.0), "arc types")
+    expect(r.take("<IB") == (0xFF0000, 0), "arc colour")
+    expect(r.take("<B") == 1, "arc sense")
+    expect(r.take("<6d") == (5.0, 0.0, 0.0, 5.0, 0.0, 0.0), "arc")
+
+    expect(r.header() == (25, 83), "text header")
+    text(r, 0x123456, 0, "Фаска 2×45°", (7, 8), 3.5, 0.5, True, "GostMavor")
+
+    expect(r.header() == (115, 1), "block header")
+    expect(r.fixed_str(255) == "Узел", "block caption")
+    expect(r.header() == (1, 51), "inner line header")
+    line(r, 1, 0, 0, 0, 0, (0, 0, 10, 0))
+    expect(r.left() == 0, "%d bytes after the last record" % r.left())
+
+
+def view(r, nomer, sost, ms, xsk, ysk, name):
+    expect(r.header() == (1111, 0), "view header")
+    expect(r.take("<HB") == (nomer, sost), "view number and state")
+    expect(r.take("<3d") == (ms, xsk, ysk), "view scale and origin")
+    expect(r.take("<dI") == (0.0, 0), "view angle and colour")
+    expect(r.raw(257) == bytes(257), "view layer states")
+    expect(r.fixed_str(255) == name, "view name")
+
+
+def layer(r, nomer, sost, color, name):
+    expect(r.header() == (110, 0), "layer header")
+    expect(r.take("<HHI") == (nomer, sost, color), "layer %d" % nomer)
+    expect(r.fixed_str(255) == name, "layer name")
+
+
+def check_sheet(path, version):
+    data = open(path, "rb").read()
+    r = Reader(data)
+    v, p = file_header(r, "*MAVOR*LDW*", "Лист редактора Мавор")
+    expect(v == version, "version %d" % v)
+    expect(p == (1.25, 3.0, 4.0, 5.0, 6.0, 2.0, 3.5, 0.0, 0.0, 0.0), "header doubles %r" % (p,))
+
+    view(r, 0, 2, 1.0, 0.0, 0.0, "Вид0")
+    layer(r, 0, 2, 0x00FF00, "0")
+    layer(r, 1, 1, 0, "Слой1")
+    expect(r.header() == (8, 1), "title block header")
+    expect(r.raw(7) == bytes([1, 3, 1, 1, 1, 0, 1]), "title block fixed part")
+    expect(r.header() == (1, 51), "title block line")
+    line(r, 1, 0, 0, 0, 0, (0, 0, 185, 0))
+    expect(r.header() == (23, 0), "estimate header")
+    expect(r.fixed_str(255) == "Вариант601", "estimate tag")
+    expect(r.take("<i") == 0, "order count")
+    expect(r.fixed_str(255) == "Заказ 1", "order name")
+    expect(r.fixed_str(255) == "Тумба", "product name")
+    expect(r.take("<d4x4x4x") == 1.0, "estimate factor and empty lists")
+    expect(r.header() == (18, 0), "cell list header")
+    expect(r.fixed_str(255) == "Штамп", "cell list kind")
+    expect(r.take("<4h") == (0, 0, 185, 0), "cell rectangle")
+    expect(r.take("<3BH") == (0, 0, 0, 1), "cell flags and lines")
+    expect(r.take("<3d") == (0.0, 0.0, 0.0), "cell heights")
+    expect(r.fixed_str(20) == "", "cell fixed text")
+    expect([r.fixed_str(40) for _ in range(3)] == ["Разраб.", "", ""], "cell lines")
+
+    view(r, 1, 1, 2.0, 10.0, 20.0, "Главный")
+    layer(r, 0, 2, 0x00FF00, "0")
+    layer(r, 1, 1, 0x0000FF, "Контур")
+    expect(r.header() == (1, 51), "model line")
+    line(r, 1, 0, 0, 0x0000FF, 1, (0, 0, 100, 0))
+    expect(r.header() == (25, 83), "model text")
+    text(r, 0x0000FF, 1, "Паз 10x4", (5, 5), 5.0, 0.0, True, "GostMavor")
+    expect(r.left() == 0, "%d bytes after the last record (the hidden line?)" % r.left())
+    bounds = r.starts + [len(data)]
+    return [data[a:b] for a, b in zip(bounds, bounds[1:])]
+
+
+def main():
+    tests, work = sys.argv[1], sys.argv[2]
+    os.makedirs(work, exist_ok=True)
+    for name in ("primitives.frw", "sheet100.ldw", "sheet81.ldw"):
+        if os.path.exists(os.path.join(work, name)):
+            os.remove(os.path.join(work, name))
+    env = dict(os.environ, KD_DRAFT_GOLDEN_DIR=work)
+    subprocess.run([tests, "--gtest_filter=Files.FragmentOfEachPrimitive*:Sheets.SheetWrittenAs*"],
+                   env=env, check=True, stdout=subprocess.DEVNULL)
+    check_fragment(os.path.join(work, "primitives.frw"))
+    v100 = check_sheet(os.path.join(work, "sheet100.ldw"), 100)
+    v81 = check_sheet(os.path.join(work, "sheet81.ldw"), 81)
+    # The older variant differs only in the version and in the text record.
+    expect(len(v100) == len(v81), "record counts")
+    for a, b in zip(v100, v81):
+        expect(a[:2] == b[:2], "record types")
+        expect(a == b or a[:2] == struct.pack("<H", 25), "a record of type %d differs" % a[0])
+    print("fragment and sheets are as written: %d and %d records" % (len(v100), len(v81)))
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except AssertionError as e:
+        print("check failed:", e)
+        sys.exit(1)
