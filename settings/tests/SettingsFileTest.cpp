@@ -227,6 +227,20 @@ TEST_F(SettingsFileTest, ReadOnlyPresetsFileIsKeptAndTheSaveRaises)
   EXPECT_EQ(oldPresets, ReadText(presets));
 }
 
+TEST_F(SettingsFileTest, APresetsFileThatFailedToLoadIsNotWrittenOver)
+{
+  const std::string presets = SettingsDir() + "CutEdge.xml";
+  const std::string broken = "<CutEdge><Cuts><Cut><Name>hand edit</Name></Cuts></CutEdge>";
+  WriteText(presets, broken);
+  {
+    auto params = Create(false);
+    EXPECT_EQ(0u, params->GetCutEdgeDoc().Cuts().Count());
+    params->GetCutEdgeDoc().Cuts().Add().SetName("new");
+    EXPECT_TRUE(params->SaveToIni());
+  }
+  EXPECT_EQ(broken, ReadText(presets));
+}
+
 TEST_F(SettingsFileTest, ReloadReadsAbsentValuesAsDefaults)
 {
   WriteText(SettingsFile(), "<Settings><Set3D><DepthUndo>5</DepthUndo></Set3D></Settings>");
@@ -245,7 +259,7 @@ TEST_F(SettingsFileTest, ObjectWithoutFileReadsAndWritesNothing)
     TMvrParams params("", true);
     params.Reload();
     EXPECT_EQ("", params.GetCutEdgeFileName());
-    EXPECT_FALSE(params.GetCutEdgeDoc().Cuts().first_child());
+    EXPECT_EQ(0u, params.GetCutEdgeDoc().Cuts().Count());
   }
   EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
   EXPECT_FALSE(std::filesystem::exists(SettingsDir() + "CutEdge.xml"));
