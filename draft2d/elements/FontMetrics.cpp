@@ -43,7 +43,7 @@ std::u32string CommonCharacters()
 
 void RequireFontSystem()
 {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+  if (!FontSystemRunning())
     throw EDraft2DError("texts cannot be measured: the application's font system is not running");
 }
 
@@ -249,6 +249,11 @@ void TFontMetricsCache::Shapes(const TFontMetricsCacheItem& Item, std::u32string
   for (size_t i = 0; i < Text.size(); ++i)
     if (!Out[i])
       Out[i] = &Item.FGlyphs.at(Text[i]);
+}
+
+bool FontSystemRunning()
+{
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 TFontMetricsCache& SharedFontMetricsCache()

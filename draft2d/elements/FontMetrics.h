@@ -101,5 +101,9 @@ private:
   TFontMetricsCacheItem* FSystemFont = nullptr;
 };
 
+// Whether Qt's font system runs (a GUI application object exists); without it no cache
+// can be built.
+bool FontSystemRunning();
+
 // The one cache of the process, built on first use.
 TFontMetricsCache& SharedFontMetricsCache();

@@ -1,6 +1,7 @@
 #include "draft2d/files/OwnEditor.h"
 
 #include "draft2d/base/Draft2DError.h"
+#include "draft2d/elements/FontMetrics.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ TEditorContext MakeContext(const TEditorContext* Caller)
 
 TOwnEditor::TOwnEditor() : FCaller(CurrentEditor()), Context(MakeContext(FCaller))
 {
-  if (Context.Texts)
+  // Asked first, so that reads without a font system (workers of tests, tools) do not
+  // fail building the shared cache on every fragment.
+  if (Context.Texts || !FontSystemRunning())
     return;
   try {
     FTexts = std::make_unique<TFontRenderer>();
