@@ -130,7 +130,7 @@ void TSelectionAction::MouseDown(TMouseButton Button, TShiftState Shift, int x, 
 void TSelectionAction::MouseMove(TShiftState Shift, int x, int y)
 {
   if (!FSelectByWindow && FLeftBtnDown && FWasMoved && (Added(Shift) || DS()->Camera()->FixedProjection())) {
-    if (FObjUnderCursor && FObjAlreadySelect) {
+    if (FObjUnderCursor && (FObjUnderCursor->Selected() || FObjUnderCursor->Highlighted())) {
       TObject3D* obj = FObjUnderCursor;
       UnPick(obj);
       ObjectClicked(obj);
