@@ -3,16 +3,10 @@
 // grid, the edge highlight, the pinned cursor, the cursor commands, the point search on
 // edges, the projection of the cursor and the panning of a point back into the view.
 #include "kernel3d/Camera3D.h"
-#include "kernel3d/Designer3D.h"
 #include "kernel3d/Edge3D.h"
-#include "kernel3d/Model3D.h"
 #include "kernel3d/ParamAnchor.h"
-#include "kernel3d/tests/KernelTestSupport.h"
-#include "view3d/BaseAction.h"
 
-#include "view3d/tests/GLControlSupport.h"
-
-#include <QMouseEvent>
+#include "view3d/tests/ActionSceneSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,91 +15,7 @@
 
 namespace {
 
-class TCursorAction : public TBaseAction {
-public:
-  TCursorAction(TGLControl* GL, TActionOptions* Options) : TBaseAction(GL, nullptr, Options, nullptr) {}
-  std::string ClassName() const override { return "TCursorAction"; }
-  void MouseMove(TShiftState Shift, int x, int y) override
-  {
-    ++Moves;
-    TBaseAction::MouseMove(Shift, x, y);
-  }
-  int Moves = 0;
-  using TBaseAction::DrawGrid;
-  using TBaseAction::FDrawGrid;
-  using TBaseAction::FDrawGridLines;
-  using TBaseAction::SnapToGrid;
-};
-
-class CursorTest : public GLControlFixture {
-protected:
-  static constexpr int W = 400, H = 300;
-
-  void SetUp() override
-  {
-    GLControlFixture::SetUp();
-    FControls.push_back(std::make_unique<TGLControl>(FGroup.get()));
-    C = FControls.back().get();
-    C->resize(W, H);
-    C->SetViewport(W, H);
-    DS = C->DS();
-    DS->SetAnimateTime(0);
-    Box = MakeBox(DS->Model(), {-1, -1, -1}, {1, 1, 1}, "box");
-    DS->Camera()->Update();
-    DS->SetDrawMode(dmLines);
-    DS->SetPerspective(false);
-    DS->SetScale(1);
-    DS->SetMoveX(0);
-    DS->SetMoveY(0);
-    Options = std::make_unique<TActionOptions>(DS, nullptr, nullptr);
-    Options->SetCapturePoints(true);
-    Options->SetCaptureDistance(6);
-    Options->SetCaptureForthcomingPoints(true);
-    Options->SetBindingTypes(BindPointBit(bptEnd));
-  }
-  void TearDown() override
-  {
-    TBaseAction::Free(Root);
-    Root = nullptr;
-    for (int i = 0; i < 3; ++i)
-      QCoreApplication::processEvents();
-    Options.reset();
-    GLControlFixture::TearDown();
-  }
-  TCursorAction* MakeRoot()
-  {
-    Root = TBaseAction::New<TCursorAction>(C, Options.get());
-    Root->SetShowPoints(true);
-    C->OnMouseDown = [this](TGLControl* S, TMouseButton B, TShiftState Sh, int x, int y) {
-      Root->OnMouseDownEvent(S, B, Sh, x, y);
-    };
-    C->OnMouseUp = [this](TGLControl* S, TMouseButton B, TShiftState Sh, int x, int y) {
-      Root->OnMouseUpEvent(S, B, Sh, x, y);
-    };
-    C->OnMouseMove = [this](TGLControl* S, TShiftState Sh, int x, int y) { Root->OnMouseMoveEvent(S, Sh, x, y); };
-    return Root;
-  }
-  void Move(int x, int y)
-  {
-    QMouseEvent e(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(C, &e);
-  }
-  // Model units per window pixel of the front view; points at depth 1 lie on the box's
-  // front face.
-  double Unit() const { return DS->ModelToScreen({1, 0, 1}).x - DS->ModelToScreen({0, 0, 1}).x; }
-  TVector3d At(double wx, double wy, double z = 1) const
-  {
-    const T2DPoint o = DS->ModelToScreen({0, 0, z});
-    return {(wx - o.x) / Unit(), (o.y - wy) / Unit(), z};
-  }
-  T2DPoint Screen(const TVector3d& P) const { return DS->ModelToScreen(P); }
-
-  TGLControl* C = nullptr;
-  TDesigner3D* DS = nullptr;
-  TTriMesh* Box = nullptr;
-  std::unique_ptr<TActionOptions> Options;
-  TCursorAction* Root = nullptr;
-};
+using CursorTest = ActionScene;
 
 // ---- capture distances ----
 
@@ -115,7 +25,7 @@ struct TCaptureCase {
   bool Captured, Near;
 };
 
-class CaptureDistanceTest : public CursorTest, public ::testing::WithParamInterface<TCaptureCase> {};
+class CaptureDistanceTest : public ActionScene, public ::testing::WithParamInterface<TCaptureCase> {};
 
 TEST_P(CaptureDistanceTest, CapturedBelowDistancePlusTwoNearWithinFiveTimes)
 {
@@ -167,7 +77,7 @@ struct TOrthoCase {
   bool KeepY, KeepX; // the base's coordinate replaces the mouse's
 };
 
-class OrthoTest : public CursorTest, public ::testing::WithParamInterface<TOrthoCase> {};
+class OrthoTest : public ActionScene, public ::testing::WithParamInterface<TOrthoCase> {};
 
 TEST_P(OrthoTest, SmallAngleKeepsTheBaseCoordinate)
 {
