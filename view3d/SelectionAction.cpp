@@ -179,13 +179,6 @@ void TSelectionAction::Paint2D()
   }
 }
 
-TVector3d TSelectionAction::Pos3() const
-{
-  if (const std::shared_ptr<IDynPos>& pos = Pos3Control())
-    return TVector3d(pos->GetX(), pos->GetY(), pos->GetZ());
-  return Options()->FPosValue;
-}
-
 TPoint TSelectionAction::WindowPoint(const TVector3d& Pos) const
 {
   const T2DPoint p = DS()->ModelToScreen(Pos);

@@ -61,8 +61,6 @@ protected:
   // The selection rectangle between two window points: outlined in the selection
   // colour, filled at a quarter opacity in the capture plane colour of its direction.
   void DrawRubberBand(const TPoint& P1, const TPoint& P2, bool ToRight);
-  // The 3D cursor (the panel's position control, else the options' point).
-  TVector3d Pos3() const;
   // The window point of a model point.
   TPoint WindowPoint(const TVector3d& Pos) const;
   // Unselects and unhighlights.
