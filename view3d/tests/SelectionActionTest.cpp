@@ -248,4 +248,112 @@ TEST_F(SelectionActionTest, PickingRaySkipsAuxiliaryLinesUnlessAsked)
   EXPECT_EQ(Action->RayPick(2, 2), nullptr);
 }
 
+// ---- lights ----
+
+class TCountingOptions : public TActionOptions {
+public:
+  using TActionOptions::TActionOptions;
+  void UpdateContent() override { ++Updates; }
+  int Updates = 0;
+};
+
+class MoveLightTest : public SelectionActionTest {
+protected:
+  // The light command as the root, with options that count content updates, and an
+  // omni light over the gap between the boxes.
+  bool PrepareLight()
+  {
+    if (!Prepare())
+      return false;
+    C->SetActionClass(nullptr);
+    Options = std::make_unique<TCountingOptions>(C->DS(), C->Storage(), nullptr);
+    Light = TObject3D::CreateOwned<TLightSource>(C->Model());
+    Light->SetName("Lamp");
+    Light->SetLightStyle(lsOmni);
+    Light->SetGPosition({150, 0, 150});
+    Mover = TBaseAction::New<TMoveLightAction>(C, nullptr, Options.get(), C->Undo());
+    C->OnMouseDown = [this](TGLControl* S, TMouseButton B, TShiftState Sh, int x, int y) {
+      Mover->OnMouseDownEvent(S, B, Sh, x, y);
+    };
+    C->OnMouseUp = [this](TGLControl* S, TMouseButton B, TShiftState Sh, int x, int y) {
+      Mover->OnMouseUpEvent(S, B, Sh, x, y);
+    };
+    C->OnMouseMove = [this](TGLControl* S, TShiftState Sh, int x, int y) { Mover->OnMouseMoveEvent(S, Sh, x, y); };
+    C->DS()->SetTickClock([this] { return Clock; });
+    const T2DPoint p = C->DS()->ModelToScreen(Light->GPosition());
+    At = {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+    return true;
+  }
+  void TearDown() override
+  {
+    if (C) {
+      C->OnMouseDown = nullptr;
+      C->OnMouseUp = nullptr;
+      C->OnMouseMove = nullptr;
+    }
+    TBaseAction::Free(Mover);
+    for (int i = 0; i < 3; ++i)
+      QCoreApplication::processEvents();
+    Options.reset();
+    SelectionActionTest::TearDown();
+  }
+
+  std::unique_ptr<TCountingOptions> Options;
+  TLightSource* Light = nullptr;
+  TMoveLightAction* Mover = nullptr;
+  TPoint At;
+};
+
+TEST_F(MoveLightTest, ShortDragSelectsTheLightButRecordsAndMovesNothing)
+{
+  if (!PrepareLight())
+    GTEST_SKIP() << "No OpenGL context on this display";
+  const TVector3d before = Light->GPosition();
+  Drag(At, {At.X + 3, At.Y + 2});
+  EXPECT_TRUE(Light->Selected());
+  EXPECT_EQ(C->Undo()->OpCount(), 0);
+  EXPECT_EQ(Options->Updates, 0);
+  EXPECT_NEAR((Light->GPosition() - before).Length(), 0, 1e-9);
+  EXPECT_EQ(Mover->MoveLight(), nullptr);
+}
+
+TEST_F(MoveLightTest, DragMovesTheLightInItsViewPlaneWithOneUndoEntry)
+{
+  if (!PrepareLight())
+    GTEST_SKIP() << "No OpenGL context on this display";
+  const TVector3d before = Light->GPosition();
+  const TPoint to{At.X + 30, At.Y + 20};
+  Drag(At, to);
+  const T2DPoint now = C->DS()->ModelToScreen(Light->GPosition());
+  EXPECT_NEAR(now.x, to.X, 0.5);
+  EXPECT_NEAR(now.y, to.Y, 0.5);
+  // The depth along the view ray stays.
+  const TVector3d v = C->DS()->CurViewDirection();
+  EXPECT_NEAR((Light->GPosition() - before) * v, 0, 1e-6);
+  EXPECT_EQ(Light->LightStyle(), lsOmni);
+  EXPECT_EQ(C->Undo()->OpCount(), 1);
+  EXPECT_EQ(Options->Updates, 1);
+  C->Undo()->Undo();
+  EXPECT_NEAR((Light->GPosition() - before).Length(), 0, 1e-6);
+}
+
+TEST_F(MoveLightTest, AltDragTurnsAnOmniLightIntoAnAttachedSpotAndMovesItsTarget)
+{
+  if (!PrepareLight())
+    GTEST_SKIP() << "No OpenGL context on this display";
+  const TVector3d before = Light->GPosition();
+  const TPoint to{At.X - 40, At.Y + 30};
+  Drag(At, to, Qt::AltModifier);
+  EXPECT_EQ(Light->LightStyle(), lsSpot);
+  EXPECT_TRUE(Light->Attached());
+  EXPECT_TRUE(Mover->SelectLightTarget());
+  // The light stays; its target went under the mouse.
+  EXPECT_NEAR((Light->GPosition() - before).Length(), 0, 1e-6);
+  const T2DPoint target = C->DS()->ModelToScreen(Light->TargetPoint());
+  EXPECT_NEAR(target.x, to.X, 0.5);
+  EXPECT_NEAR(target.y, to.Y, 0.5);
+  EXPECT_EQ(C->Undo()->OpCount(), 1);
+  EXPECT_EQ(Options->Updates, 1);
+}
+
 } // namespace
