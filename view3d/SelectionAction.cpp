@@ -116,8 +116,9 @@ void TSelectionAction::SelectAt(int x, int y, TShiftState Shift)
     UnPick(obj);
   else
     obj->SetSelected(true);
-  // The unpick may have cleared the field through the selection notification.
-  ObjectClicked(obj);
+  // An unpick clears the field through the selection notification: the host then
+  // hears of a click that left nothing picked.
+  ObjectClicked(FObjUnderCursor);
 }
 
 void TSelectionAction::MouseDown(TMouseButton Button, TShiftState Shift, int x, int y)

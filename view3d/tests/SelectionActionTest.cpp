@@ -159,6 +159,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {{'A', false, "A"}, {'B', false, "AB"}, {'A', false, "B"}, {' ', false, "B"}}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+class TRecordingSelection : public TSelectionAction {
+public:
+  using TSelectionAction::TSelectionAction;
+  void ObjectClicked(TObject3D* Obj) override { Clicked.push_back(Obj); }
+  std::vector<TObject3D*> Clicked;
+};
+
+TEST_F(SelectionActionTest, HostHearsOfEveryClickWithTheObjectLeftPicked)
+{
+  KD_PREPARE();
+  C->SetActionClass(RootActionClassOf<TRecordingSelection>("TRecordingSelection"));
+  auto* action = static_cast<TRecordingSelection*>(C->CurAction());
+  C->DS()->SetTickClock([this] { return Clock; });
+  const TPoint empty{static_cast<int>((PA.Right + PB.Left) / 2), static_cast<int>(PA.Top) - 5};
+  Click(PA.Centre());
+  Click(PA.Centre(), Qt::ControlModifier);
+  Click(empty);
+  EXPECT_EQ(action->Clicked, (std::vector<TObject3D*>{A, nullptr, nullptr}));
+}
+
 TEST_F(SelectionActionTest, RightwardRectangleSelectsWhatLiesInsideLeftwardWhatItTouches)
 {
   KD_PREPARE();
