@@ -24,16 +24,19 @@ struct TPlacedMesh {
   std::string NodeName;
 };
 
-void CollectMeshes(const aiScene& Scene, const aiNode& Node, const aiMatrix4x4& Parent, std::vector<TPlacedMesh>& Out)
+void CollectMeshes(const aiScene& Scene, const aiNode& Node, const aiMatrix4x4& Parent, std::vector<TPlacedMesh>& Out,
+                   bool Root)
 {
-  const aiMatrix4x4 placement = Parent * Node.mTransformation;
+  // The root's transformation is the library's turn of the file to its own Y-up axes
+  // (3D Studio files are Z-up): the loaders hand over the file's own coordinates.
+  const aiMatrix4x4 placement = Root ? Parent : Parent * Node.mTransformation;
   for (unsigned i = 0; i < Node.mNumMeshes; ++i) {
     const aiMesh* mesh = Node.mMeshes[i] < Scene.mNumMeshes ? Scene.mMeshes[Node.mMeshes[i]] : nullptr;
     if (mesh && (mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE))
       Out.push_back({mesh, placement, Node.mName.C_Str()});
   }
   for (unsigned i = 0; i < Node.mNumChildren; ++i)
-    CollectMeshes(Scene, *Node.mChildren[i], placement, Out);
+    CollectMeshes(Scene, *Node.mChildren[i], placement, Out, false);
 }
 
 // The scene's meshes with their placements; empty when the file cannot be read or holds
@@ -44,7 +47,7 @@ std::vector<TPlacedMesh> ReadMeshes(Assimp::Importer& Importer, const std::strin
   const std::string path = CodePageToUtf8(FileName, CodePageAnsi);
   Scene = Importer.ReadFile(path, ReadFlags);
   if (Scene && !(Scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) && Scene->mRootNode)
-    CollectMeshes(*Scene, *Scene->mRootNode, aiMatrix4x4(), meshes);
+    CollectMeshes(*Scene, *Scene->mRootNode, aiMatrix4x4(), meshes, true);
   return meshes;
 }
 

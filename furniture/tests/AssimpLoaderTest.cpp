@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -130,11 +131,59 @@ TEST_F(AssimpLoaderTest, ImportLibraryGivesIndexedMeshesNamedAfterTheFile)
   EXPECT_EQ(TriangleCount(MeshNamed(*asm3d, "Plate")), 2);
 }
 
+// A 3D Studio chunk: 16-bit id, 32-bit length including the six header bytes.
+std::string Chunk(uint16_t Id, const std::string& Body)
+{
+  std::string c;
+  auto put = [&](uint64_t V, int Bytes) {
+    for (int i = 0; i < Bytes; ++i)
+      c += static_cast<char>((V >> (8 * i)) & 0xFF);
+  };
+  put(Id, 2);
+  put(Body.size() + 6, 4);
+  return c + Body;
+}
+
+std::string Le16(uint16_t V) { return {static_cast<char>(V & 0xFF), static_cast<char>(V >> 8)}; }
+
+std::string LeFloat(float V)
+{
+  std::string s(4, '\0');
+  std::memcpy(s.data(), &V, 4);
+  return s;
+}
+
+TEST_F(AssimpLoaderTest, ThreeDStudioFileOpensWithItsObjectAndTriangle)
+{
+  std::string vertices = Le16(3);
+  for (float v : {0.f, 0.f, 0.f, 4.f, 0.f, 0.f, 0.f, 6.f, 0.f})
+    vertices += LeFloat(v);
+  const std::string faces = Le16(1) + Le16(0) + Le16(1) + Le16(2) + Le16(0);
+  const std::string mesh = Chunk(0x4100, Chunk(0x4110, vertices) + Chunk(0x4120, faces));
+  const std::string object = Chunk(0x4000, std::string("Wedge", 6) + mesh);
+  const std::string file = Write("wedge.3ds", Chunk(0x4D4D, Chunk(0x0002, std::string("\x03\0\0\0", 4)) +
+                                                                Chunk(0x3D3D, object)));
+  auto* asm3d = TObject3D::CreateOwned<TImportedAsm>(DS.Model());
+  asm3d->LoadFromFile(file);
+  ASSERT_EQ(asm3d->Count(), 1);
+  auto* wedge = dynamic_cast<TImportedMesh*>((*asm3d)[0]);
+  ASSERT_NE(wedge, nullptr);
+  EXPECT_EQ(TriangleCount(wedge), 2);
+  TVector3d lo, hi;
+  ASSERT_TRUE(wedge->CalculateGabarits(lo, hi, IdentityMatrix));
+  EXPECT_NEAR(hi.x - lo.x, 4, 1e-5);
+  EXPECT_NEAR(hi.y - lo.y, 6, 1e-5);
+  // The file's own axes: flat in its z = 0.
+  EXPECT_NEAR(hi.z - lo.z, 0, 1e-5);
+}
+
 TEST_F(AssimpLoaderTest, UnreadableFileIsRefusedByBothLoaders)
 {
   const std::string file = Write("bad.obj", "this is not a mesh\n\x01\x02");
   const std::string missing = (Dir / "none.3ds").string();
-  for (const std::string& f : {file, missing}) {
+  // This build's library has no VRML reader: such files are refused like damaged ones.
+  const std::string vrml = Write("box.wrl", "#VRML V2.0 utf8\nShape { geometry Box { size 1 1 1 } }\n");
+  for (const std::string& f : {file, missing, vrml}) {
     auto* a = TObject3D::CreateOwned<TImportedAsm>(DS.Model());
     EXPECT_THROW(a->LoadFromFile(f), E3DError) << f;
     EXPECT_THROW(a->LoadFromFile2(f), E3DError) << f;
