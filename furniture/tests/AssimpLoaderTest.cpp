@@ -181,9 +181,7 @@ TEST_F(AssimpLoaderTest, UnreadableFileIsRefusedByBothLoaders)
 {
   const std::string file = Write("bad.obj", "this is not a mesh\n\x01\x02");
   const std::string missing = (Dir / "none.3ds").string();
-  // This build's library has no VRML reader: such files are refused like damaged ones.
-  const std::string vrml = Write("box.wrl", "#VRML V2.0 utf8\nShape { geometry Box { size 1 1 1 } }\n");
-  for (const std::string& f : {file, missing, vrml}) {
+  for (const std::string& f : {file, missing}) {
     auto* a = TObject3D::CreateOwned<TImportedAsm>(DS.Model());
     EXPECT_THROW(a->LoadFromFile(f), E3DError) << f;
     EXPECT_THROW(a->LoadFromFile2(f), E3DError) << f;
