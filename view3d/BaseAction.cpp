@@ -484,10 +484,12 @@ void TBaseAction::OnMouseMoveEvent(TGLControl* Sender, TShiftState Shift, int x,
     if (view && view != FDS->ActiveViewport())
       FDS->SetActiveViewport(view);
   }
-  if (FMoveViewBorder)
+  if (FMoveViewBorder) {
     MoveViewBorderTo(x, y);
-  else if (!IsMouseBtnDown())
+  } else if (!IsMouseBtnDown()) {
     FindViewBorder(x, y);
+    ShowBorderCursor();
+  }
   if (Sender && (!IsMouseBtnDown() || FForceCalcPos3) && !FChildAction && !(FValueEditor && FValueEditor->Editing())) {
     if (TPoint{x, y} == FPrevMousePos || (FPos3Fix && !Pos3FixReleased(x, y)))
       return;
@@ -599,11 +601,6 @@ void TBaseAction::OnKeyUp(TGLControl* Sender, uint16_t& Key, TShiftState Shift)
 
 // ---- base operations ----
 
-void TBaseAction::MouseDown(TMouseButton /*Button*/, TShiftState /*Shift*/, int /*x*/, int /*y*/) {}
-void TBaseAction::MouseMove(TShiftState /*Shift*/, int /*x*/, int /*y*/) {}
-void TBaseAction::MouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, int /*x*/, int /*y*/) {}
-void TBaseAction::MouseWheel(TShiftState /*Shift*/, int /*WheelDelta*/) {}
-void TBaseAction::AfterDrawModel(TRenderer* /*Renderer*/) {}
 
 void TBaseAction::KeyDown(uint16_t& Key, TShiftState /*Shift*/)
 {
@@ -655,7 +652,7 @@ void TBaseAction::TabKey(uint16_t& Key, TShiftState Shift)
   Key = 0;
 }
 
-bool TBaseAction::ViewportClick(int x, int y)
+bool TBaseAction::ValueEditorClick(int x, int y)
 {
   for (TActionValueEditor* e : FValueEditors) {
     if (!e->Visible())
@@ -691,12 +688,6 @@ void TBaseAction::Paint2D()
   DrawCaptureMarks();
 }
 
-void TBaseAction::DrawView2D(TViewport3D* Viewport)
-{
-  if (FChildAction)
-    FChildAction->DrawView2D(Viewport);
-}
-
 void TBaseAction::MessageReceived(int MessageID)
 {
   switch (MessageID) {
@@ -721,26 +712,9 @@ void TBaseAction::AfterUndoRedo()
     FOwnerAction->AfterUndoRedo();
 }
 
-void TBaseAction::ProjectPoint(const TVector3d& Src, TVector3d& Dst) { Dst = Src; }
-
 bool TBaseAction::GetNotifyState() { return FChildAction ? FChildAction->GetNotifyState() : false; }
 
 bool TBaseAction::CanCancel() { return FChildAction ? FChildAction->CanCancel() : true; }
-
-bool TBaseAction::FindBindingPoint(const TPoint& /*Cur*/, double /*Distance*/, TVector3d& /*Pos*/,
-                                   TBindPointType& /*PointType*/, TParamAnchor* /*Anchor*/)
-{
-  return false;
-}
-
-bool TBaseAction::FindPointOnEdge(const TVector3d& /*Src*/, TVector3d& /*Pos*/) { return false; }
-
-bool TBaseAction::FindEdgeMiddle(const TPoint& /*Cur*/, TVector3d& /*Pos*/, TParamAnchor* /*Anchor*/)
-{
-  return false;
-}
-
-T3DEdge* TBaseAction::FindEdge(const TPoint& /*CursorPos*/) { return nullptr; }
 
 // ---- ending ----
 

@@ -244,6 +244,61 @@ public:
   TParamAnchor* ParAnchor() const { return FParAnchor.get(); }
   // The panel's position control holding the 3D cursor; null without a panel.
   const std::shared_ptr<IDynPos>& Pos3Control() const { return FPos3; }
+  // The 3D cursor in model coordinates; it is kept (in the position control, or in the
+  // options without one) in the designer's coordinate system.
+  TVector3d GetPos3() const;
+  void SetPos3(const TVector3d& Value);
+  TVector3d Pos3() const { return GetPos3(); }
+  // Pins the cursor at Pos until the mouse leaves the 3-pixel square around (x, y).
+  void FixPos3(const TVector3d& Pos, int x, int y);
+  bool Pos3Fixed() const { return FPos3Fix; }
+  // Snapping also runs with a button down, until the next release.
+  void ForceCalcPos3() { FForceCalcPos3 = true; }
+  // The cursor was set from outside (the parameter panel).
+  virtual void Pos3Changed();
+  void BeginOrtho3(const TVector3d& Src);
+  void BeginOrtho3() { BeginOrtho3(GetPos3()); }
+  void EndOrtho3() { FOrthoActive = false; }
+  bool OrthoActive() const { return FOrthoActive; }
+  // The capture state shared by the actions of the control.
+  bool PointAvailable() const;
+  void SetPointAvailable(bool Value);
+  bool PointAvailableDraw() const;
+  void SetPointAvailableDraw(bool Value);
+  void SetPointParams(bool Available, bool Draw, TBindPointType PointType);
+  // The highlighted edge; null when none.
+  T3DEdge* Edge() const;
+  bool LargeEdgeSearchDistance() const { return FEdgeSearchDistance > 11; }
+  void SetLargeEdgeSearchDistance(bool Value) { FEdgeSearchDistance = Value ? 500.0 : 10.0; }
+  // p3dNone while rotation is disabled. Setting a standard view puts the cursor's
+  // coordinate along the view axis to 0.
+  TProjection3d GetProjection3d();
+  void SetProjection3d(TProjection3d Value);
+  TProjection3d Projection3d() { return GetProjection3d(); }
+  // The cursor commands of the 3D window; each pins the cursor at the point it found.
+  void CursorToClosestPoint();
+  void CursorToClosestLine();
+  void CursorToMiddleOfLine();
+
+  // ---- the system pointer ----
+  // Puts the pointer on (x, y) of the control: always with Force, otherwise only while
+  // it is inside the control. True when the pointer was put there.
+  bool MoveCursor(int x, int y, bool Force);
+  // The pointer to (x, y), then a move without snapping.
+  void DoMove(int x, int y, TShiftState Shift);
+  void DoMove(int x, int y) { DoMove(x, y, 0); }
+  void DoMove(TShiftState Shift) { DoMove(FPrevMousePos.X, FPrevMousePos.Y, Shift); }
+  void DoMove() { DoMove(FPrevMousePos.X, FPrevMousePos.Y, 0); }
+  // A left click of the root action at the last mouse position.
+  void DoClick(TShiftState Shift);
+  void DoClick() { DoClick(0); }
+  // A point outside the control pans the view so that it lies 20 pixels inside.
+  void AdjustPointAndCameraToViewport(int& x, int& y);
+
+  // ---- drawing of the cursor ----
+  // Color ColorNotSet means the options' capture colour and width.
+  void DrawBindingPoint(TBindPointType PointType, TColor Color, double X, double Y, double Scale);
+  void DrawEdgeHighlight(T3DEdge* AEdge, TColor Color, double Width);
 
   // ---- trace ----
   // Class name, ":" and Info as one line of the kernel log.
@@ -313,24 +368,33 @@ protected:
   // Start, UpdateHint, the options' creation event, then the hint and cursor reports.
   virtual void AfterConstruction();
 
-  // A left press at (x, y) that the view itself takes (a viewport box, a value editor);
-  // true when consumed. At this level the value editors are tried.
+  // A left press at (x, y) that the view itself takes (a viewport's maximise box, a
+  // border between viewports, a value editor); true when consumed.
   virtual bool ViewportClick(int x, int y);
-  // The border between viewports under the mouse, and its drag; nothing at this level.
-  virtual void FindViewBorder(int /*x*/, int /*y*/) {}
-  virtual void MoveViewBorderTo(int /*x*/, int /*y*/) {}
-  // Snapping of the 3D cursor and the edge highlight for a real move; nothing at this
-  // level.
-  virtual void SnapCursor(int /*x*/, int /*y*/) {}
-  virtual void HighlightEdge(int /*x*/, int /*y*/) {}
+  // The border between viewports under the mouse: FMoveViewX/FMoveViewY with their
+  // positions.
+  virtual void FindViewBorder(int x, int y);
+  // Drags the border found at the press to (x, y).
+  virtual void MoveViewBorderTo(int x, int y);
+  // The camera turns from the last mouse position to (x, y).
+  void RotateView(int x, int y);
+  // The first visible value editor under (x, y) becomes the current one.
+  bool ValueEditorClick(int x, int y);
+  // The sizing cursor over a border between viewports, the action's cursor elsewhere.
+  void ShowBorderCursor();
+  // Snapping of the 3D cursor and the edge highlight for a real move.
+  virtual void SnapCursor(int x, int y);
+  virtual void HighlightEdge(int x, int y);
   // The pinned cursor let go: the mouse left the 3-pixel square of the pin.
   bool Pos3FixReleased(int x, int y);
-  // The grid, the view choice and the capture marks of the 2D overlay; nothing at this
-  // level.
-  virtual bool GridActive() { return false; }
-  virtual void DrawGrid() {}
-  virtual void DrawViewSelection() {}
-  virtual void DrawCaptureMarks() {}
+  // The grid, the view choice and the capture marks of the 2D overlay.
+  virtual bool GridActive();
+  // Pos to the nearest grid node in the view plane (step GridSize, or ten times that
+  // while the fine grid is not drawn).
+  void SnapToGrid(TVector3d& Pos);
+  virtual void DrawGrid();
+  virtual void DrawViewSelection();
+  virtual void DrawCaptureMarks();
 
   void EnterModal();
   void LeaveModal(const std::shared_ptr<TActionModalObject>& Obj);
@@ -385,6 +449,8 @@ protected:
   bool FMoveViewBorder = false;
   bool FMoveViewX = false, FMoveViewY = false;
   double FMoveViewXPos = 0, FMoveViewYPos = 0;
+  // The control shows a sizing cursor over a viewport border.
+  bool FBorderCursor = false;
   TModelTransformation FTransform = amNone;
 
 private:

@@ -156,12 +156,29 @@ void TOpenMainDlg::PreviewFile(const QString& FileName)
     const QString Ext = QFileInfo(FileName).suffix().toLower();
     const std::string Name = FromQt(FileName);
     const TFilePreviewSources& Sources = FilePreviewSources();
+    if (Ext == "wrl" || Ext == "3ds" || Ext == "obj") {
+      FPreview->hide();
+      if (!FMeshPreview && Sources.MeshPreview) {
+        FMeshPreview = Sources.MeshPreview(FPaintPanel);
+        if (FMeshPreview)
+          FPaintPanel->layout()->addWidget(FMeshPreview->Widget());
+      }
+      if (FMeshPreview) {
+        FMeshPreview->Widget()->show();
+        FMeshPreview->ShowFile(Name);
+        FHasPicture = true;
+      }
+      return;
+    }
     if (Ext == "b3d" || Ext == "f3d" || Ext == "fr3d" || Ext == "shn" || Ext == "virdo") {
       if (Sources.ModelThumbnail)
         FHasPicture = Sources.ModelThumbnail(Name, FPreview->BMP(), FPreview->size());
     } else if (Sources.FilePreview) {
       FHasPicture = Sources.FilePreview(Name, FPreview->WMF());
     }
+    if (FMeshPreview)
+      FMeshPreview->Widget()->hide();
+    FPreview->show();
     if (FHasPicture)
       FPreview->ShowAll();
     else

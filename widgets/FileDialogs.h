@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QFrame;
@@ -22,6 +23,16 @@ class TPaintBoxWMF;
 // patterns in parentheses (hidden from the user, Qt reads them).
 QStringList QtNameFilters(const std::string& Filter);
 
+// A 3D view of mesh files (".wrl", ".3ds", ".obj") in the open dialog's preview area.
+class IMeshFilePreview {
+public:
+  virtual ~IMeshFilePreview() = default;
+  // The view's widget, a child of the Parent it was made in; released with the preview.
+  virtual QWidget* Widget() = 0;
+  // Shows the file's meshes fitted into the view; raises when the file cannot be read.
+  virtual void ShowFile(const std::string& FileName) = 0;
+};
+
 // Pictures of files for the preview; each answers false when it has none. The
 // model file readers and the drawing files fill them in.
 struct TFilePreviewSources {
@@ -29,6 +40,9 @@ struct TFilePreviewSources {
   std::function<bool(const std::string& FileName, QImage& Picture, QSize Size)> ModelThumbnail;
   // The preview picture of any other file (drawings, fragments, pictures).
   std::function<bool(const std::string& FileName, QPicture& Picture)> FilePreview;
+  // Makes the mesh view inside Parent, once per dialog on first need (the 3D view
+  // installs it); without it mesh files show nothing.
+  std::function<std::unique_ptr<IMeshFilePreview>(QWidget* Parent)> MeshPreview;
 };
 TFilePreviewSources& FilePreviewSources();
 
@@ -52,6 +66,8 @@ public:
   QToolButton* PreviewButton() const { return FPreviewButton; }
   TPaintBoxWMF* Preview() const { return FPreview; }
   bool HasPicture() const { return FHasPicture; }
+  // The mesh view, made on the first mesh file; null before.
+  IMeshFilePreview* MeshPreview() const { return FMeshPreview.get(); }
 
 protected:
   void showEvent(QShowEvent* Event) override;
@@ -66,6 +82,7 @@ private:
   TPaintBoxWMF* FPreview;
   QString FCurrentFile;
   bool FHasPicture = false;
+  std::unique_ptr<IMeshFilePreview> FMeshPreview;
 };
 
 // Runs the dialogs on the screen; InstallFileDialogs puts it behind the dialog kinds.
