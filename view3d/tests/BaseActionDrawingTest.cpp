@@ -71,8 +71,6 @@ protected:
   QImage Image;
 };
 
-constexpr TColor Magenta = 0xFF00FF;
-
 TEST_F(DrawingTest, CapturedPointHasASolidSquareAndANearPointADashedOne)
 {
   if (!Show())
