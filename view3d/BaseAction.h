@@ -339,8 +339,11 @@ public:
   virtual void ChildFinished() {}
   virtual void UpdateHint() {}
   virtual void BeforePopupMenu();
+  // The searches skip the candidates these refuse (points in model coordinates).
   virtual bool EdgeFilter(T3DEdge* /*Edge*/) { return true; }
   virtual bool PointFilter(const TVector3d& /*Pos*/) { return true; }
+  // In a fixed view (or with rotation disabled) Src onto the view plane through the
+  // camera's fixed-projection point; otherwise Src itself.
   virtual void ProjectPoint(const TVector3d& Src, TVector3d& Dst);
   // The notification window has something to show.
   virtual bool GetNotifyState();
@@ -355,11 +358,16 @@ public:
   // The document window replaces an action that cannot survive loading a model.
   virtual bool CanSurviveLoading() { return false; }
 
-  // The cursor searches; nothing is found at this level.
+  // The cursor searches (editors of their own geometry override them). A binding point
+  // of the options' kinds within Distance pixels of Cur, in model coordinates:
   virtual bool FindBindingPoint(const TPoint& Cur, double Distance, TVector3d& Pos, TBindPointType& PointType,
                                 TParamAnchor* Anchor);
+  // The point of a visible edge whose window position is nearest to that of Src, with
+  // no distance limit; circles and arcs facing the viewer are taken as true circles.
   virtual bool FindPointOnEdge(const TVector3d& Src, TVector3d& Pos);
+  // The nearest middle or centre point, at any distance.
   virtual bool FindEdgeMiddle(const TPoint& Cur, TVector3d& Pos, TParamAnchor* Anchor);
+  // The visible edge within the edge search distance of the cursor.
   virtual T3DEdge* FindEdge(const TPoint& CursorPos);
   // Clears an edge highlight, up the owner chain; the root repaints.
   void HideEdge();

@@ -32,7 +32,8 @@ public:
     ++Moves;
     TBaseAction::MouseMove(Shift, x, y);
   }
-  int Downs = 0, Moves = 0;
+  void Click() override { ++Clicks; }
+  int Downs = 0, Moves = 0, Clicks = 0;
   using TBaseAction::DrawGrid;
   using TBaseAction::FDrawGrid;
   using TBaseAction::FDrawGridLines;

@@ -8,6 +8,8 @@
 
 #include "view3d/tests/ActionSceneSupport.h"
 
+#include <QCursor>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -310,6 +312,60 @@ TEST_F(CursorTest, ClosestLineCommandTakesTheNearestEdgePoint)
   EXPECT_TRUE(Root->PointAvailable());
   EXPECT_FALSE(Root->PointAvailableDraw());
   EXPECT_TRUE(Root->Pos3Fixed());
+}
+
+// ---- the system pointer ----
+
+TEST_F(CursorTest, DoClickClicksTheRootAtTheLastMousePosition)
+{
+  MakeRoot();
+  Move(120, 80);
+  Root->DoClick();
+  EXPECT_EQ(Root->Downs, 1);
+  EXPECT_EQ(Root->Clicks, 1);
+  EXPECT_FALSE(Root->IsMouseBtnDown());
+  EXPECT_EQ(Root->PrevMouseDownPos(), (TPoint{120, 80}));
+}
+
+TEST_F(CursorTest, DoMoveKeepsTheButtonsHeld)
+{
+  MakeRoot();
+  Press(mbLeft, 50, 50);
+  const int moves = Root->Moves;
+  Root->DoMove(150, 120);
+  EXPECT_TRUE(Root->LeftBtnDown());
+  EXPECT_EQ(Root->Moves, moves + 1);
+  EXPECT_EQ(Root->MousePos(), (TPoint{150, 120}));
+  Release(mbLeft, 150, 120);
+}
+
+TEST_F(CursorTest, ForcedPointerMoveGoesThereAnUnforcedOneOnlyFromInside)
+{
+  MakeRoot();
+  ASSERT_TRUE(Root->MoveCursor(10, 20, true));
+  EXPECT_EQ(QCursor::pos(), C->mapToGlobal(QPoint(10, 20)));
+  EXPECT_EQ(Root->MousePos(), (TPoint{10, 20}));
+  EXPECT_TRUE(Root->MoveCursor(30, 40, false));
+  EXPECT_EQ(QCursor::pos(), C->mapToGlobal(QPoint(30, 40)));
+  const QPoint outside = C->mapToGlobal(QPoint(W + 20, H + 20));
+  QCursor::setPos(outside);
+  if (QCursor::pos() != outside)
+    GTEST_SKIP() << "The screen ends at the control";
+  EXPECT_FALSE(Root->MoveCursor(50, 60, false));
+  EXPECT_EQ(QCursor::pos(), outside);
+  EXPECT_EQ(Root->PrevMousePos(), (TPoint{50, 60}));
+}
+
+TEST_F(CursorTest, CursorSetFromOutsideBecomesTheFixedViewPointAndMovesTheMouse)
+{
+  MakeRoot();
+  const TVector3d p = At(260, 70);
+  Root->SetPos3(p);
+  Root->Pos3Changed();
+  EXPECT_NEAR((DS->Camera()->FixedProjectionPos() - p).Length(), 0, 1e-12);
+  EXPECT_TRUE(Root->PointAvailable());
+  EXPECT_FALSE(Root->PointAvailableDraw());
+  EXPECT_EQ(Root->PrevMousePos(), (TPoint{260, 70}));
 }
 
 // ---- the point search on edges ----
