@@ -167,6 +167,17 @@ bool TElemBoxGrid::QueryPoint(const T2DPoint& p, std::vector<int>& found) const
 
 bool TElemBoxGrid::CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const
 {
+  // A box within the filed extent lies at or above the origin and no farther from it
+  // than 1e9 cells: its cell numbers are the truncated offsets, no clamping or floor
+  // needed (the same numbers the general rule gives).
+  if (FMin.x <= b.min.x && b.min.x <= b.max.x && b.max.x <= FMax.x && FMin.y <= b.min.y && b.min.y <= b.max.y &&
+      b.max.y <= FMax.y) {
+    x0 = static_cast<int64_t>((b.min.x - FMin.x) * FPerCell);
+    x1 = static_cast<int64_t>((b.max.x - FMin.x) * FPerCell);
+    y0 = static_cast<int64_t>((b.min.y - FMin.y) * FPerCell);
+    y1 = static_cast<int64_t>((b.max.y - FMin.y) * FPerCell);
+    return true;
+  }
   if (!IsFiniteBox(b)) {
     return false;
   }
@@ -253,6 +264,7 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour) : FContour(co
     if (!std::isfinite(FBandH)) {
       FBandH = HugeValue;
     }
+    FPerBand = 1 / FBandH;
     size_t filed = 0;
     FWide.clear();
     for (size_t i = 0; i < n; ++i) {
@@ -304,9 +316,15 @@ void TContourPointIndex::AddPart(const TPart& part)
   FParts.push_back(p);
 }
 
+// Never decreasing in Y, so a part spanning heights lo..hi is filed in the band of any
+// height between.
 int TContourPointIndex::BandOf(double y) const
 {
-  return static_cast<int>(std::clamp(std::floor((y - FMinY) / FBandH), 0.0, static_cast<double>(FBands - 1)));
+  const double t = (y - FMinY) * FPerBand;
+  if (!(t > 0)) {
+    return 0;
+  }
+  return t >= FBands - 1 ? FBands - 1 : static_cast<int>(t);
 }
 
 // The ray from P towards +x crosses the part when the part's ends lie on either side of

@@ -85,6 +85,7 @@ private:
   std::vector<const T2DCircle*> FCircles;
   std::vector<int> FWide;  // parts not filed in bands (not finite)
   double FMinY = 0, FBandH = 1;
+  double FPerBand = 1;  // 1 / FBandH
   int FBands = 1;
   // Parts by band: FBandParts[FBandStart[b] .. FBandStart[b + 1]).
   std::vector<int> FBandStart;
