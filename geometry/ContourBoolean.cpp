@@ -375,6 +375,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
   const TElemBoxGrid& grid = index.grid;
   T2DPointList points;
   TCollectScratch scratch;
+  dest.Reserve(dest.Count() + list.Count());  // at least one piece an element, mostly
   for (int i = 0; i < list.Count(); ++i) {
     const T2DElement* e = list[i];
     if (e == nullptr || !(e->IsLine() || e->IsArc() || e->IsCircle())) {
@@ -656,6 +657,7 @@ void DropPieces(T2DElemList& pieces, Reject reject)
 {
   std::vector<T2DElement*> keep;
   std::vector<T2DElement*> drop;
+  keep.reserve(static_cast<size_t>(pieces.Count()));
   for (int i = 0; i < pieces.Count(); ++i) {
     T2DElement* e = pieces[i];
     (e != nullptr && reject(*e) ? drop : keep).push_back(e);
@@ -755,6 +757,7 @@ bool ContourBooleanToList(const T2DElemList& a, const T2DElemList& b, int op, T2
   if (!ContourBooleanOp(a, b, op, keptA, keptB)) {
     return false;
   }
+  dest.Reserve(dest.Count() + keptA.Count() + keptB.Count());
   for (T2DElemList* kept : {&keptA, &keptB}) {
     kept->SetOwnsObjects(false);
     for (int i = 0; i < kept->Count(); ++i) {

@@ -887,6 +887,11 @@ namespace {
 bool MoveIntoList(TContoursList& ordered, T2DElemList& list)
 {
   list.Clear();
+  int total = 0;
+  for (int i = 0; i < ordered.Count(); ++i) {
+    total += ordered.GetContour(i)->Count();
+  }
+  list.Reserve(total);
   // The ordered contours hold copies made for this call: their elements move over
   // instead of being copied once more.
   for (int i = 0; i < ordered.Count(); ++i) {
@@ -920,6 +925,7 @@ void TContoursList::OrderTaking(T2DElemList& list, bool nonManifold)
   }
   if (loose) {
     TOwnershipGuard keep(list, false);
+    TempList.Reserve(TempList.Count() + list.Count());
     for (int i = 0; i < list.Count(); ++i) {
       TempList.Add(list[i]);
     }

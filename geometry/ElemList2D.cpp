@@ -64,6 +64,16 @@ void T2DElemList::SetObjects(int index, T2DElement* value)
   FList[static_cast<size_t>(index)] = value;
 }
 
+void T2DElemList::Reserve(int count)
+{
+  // Growing at least twice over, as adding would: callers reserving a little more on
+  // every call stay linear.
+  const auto wanted = static_cast<size_t>(std::max(count, 0));
+  if (wanted > FList.capacity()) {
+    FList.reserve(std::max(wanted, 2 * FList.capacity()));
+  }
+}
+
 int T2DElemList::Add(T2DElement* obj)
 {
   FList.push_back(obj);
@@ -835,6 +845,7 @@ bool TContourChainer::FindContour(T2DElemList& dest, bool closet)
       backward.push_back(previous);
     }
   }
+  dest.Reserve(dest.Count() + static_cast<int>(forward.size() + backward.size()));
   for (auto it = backward.rbegin(); it != backward.rend(); ++it) {
     dest.Add(*it);
   }

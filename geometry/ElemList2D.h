@@ -39,6 +39,9 @@ public:
   T2DElement* operator[](int index) const { return GetObjects(index); }
 
   int Add(T2DElement* obj);
+  // Room for Count elements in all, so that adding up to that many does not regrow the
+  // list.
+  void Reserve(int count);
   // Index 0..Count.
   void Insert(int index, T2DElement* obj);
   int AddCopy(const T2DElement& obj);
