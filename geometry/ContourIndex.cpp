@@ -115,6 +115,26 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
     }
     return true;
   }
+  if ((x1 - x0 + 1) * (y1 - y0 + 1) == 2 && FEverywhere.empty()) {
+    // A box over two cells, the common case: each cell's run ascends, so merging the
+    // two (a box filed in both taken once) gives the ascending answer without marks or
+    // a sort.
+    auto [p, pEnd] = FCells.Cell(TSparseCells::Key(x0, y0));
+    auto [q, qEnd] = FCells.Cell(TSparseCells::Key(x1, y1));
+    while (p != pEnd && q != qEnd) {
+      if (*p < *q) {
+        found.push_back(*p++);
+      } else {
+        if (*q == *p) {
+          ++p;
+        }
+        found.push_back(*q++);
+      }
+    }
+    found.insert(found.end(), p, pEnd);
+    found.insert(found.end(), q, qEnd);
+    return true;
+  }
   if (++FStamp == 0) {
     std::fill(FSeen.begin(), FSeen.end(), 0);
     FStamp = 1;
