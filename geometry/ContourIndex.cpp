@@ -148,8 +148,8 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
   if ((x1 - x0 + 1) * (y1 - y0 + 1) > 4 * MaxCellsPerBox) {
     // A box wider than the filed ones: every box filed in a cell of its range.
     for (const auto& [key, i] : FKeys) {
-      const int64_t x = key / (int64_t{1} << 33) - (int64_t{1} << 32);
-      const int64_t y = key - (x + (int64_t{1} << 32)) * (int64_t{1} << 33);
+      const int64_t x = TSparseCells::KeyX(key);
+      const int64_t y = TSparseCells::KeyY(key);
       if (x0 <= x && x <= x1 && y0 <= y && y <= y1) {
         take(i);
       }
