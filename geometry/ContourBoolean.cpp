@@ -265,9 +265,7 @@ public:
   void KnowIsolated(const T2DElement* piece, bool chained)
   {
     if (!chained || FKnown.empty()) {
-      T2DPoint m;
-      GetElemSidePoint(*piece, m, 0);
-      FRunInside = FInside.IsInside(m);
+      FRunInside = InsideAlong(*piece);
     }
     FKnown.emplace_back(KeyOf(piece), FRunInside ? 1 : 0);
   }
@@ -315,7 +313,7 @@ public:
       }
     }
     if (!along) {
-      left = right = FInside.IsInside(m);
+      left = right = InsideAlong(piece);
       return;
     }
     T2DPoint l, r;
@@ -346,6 +344,32 @@ public:
 
 private:
   static constexpr double NearRadius = 2 * Eps;
+
+  // Whether a piece lying wholly on one side of the other operand lies inside it, told
+  // by its middle point; should the ray from there pass an element's end within
+  // rounding (where elements meeting within the tolerance may leave a gap), by another
+  // point of the piece whose ray passes clear of every end.
+  bool InsideAlong(const T2DElement& piece) const
+  {
+    T2DPoint m;
+    GetElemSidePoint(piece, m, 0);
+    bool clear = true;
+    const bool atMiddle = FInside.IsInside(m, &clear);
+    if (clear) {
+      return atMiddle;
+    }
+    for (const double t : {0.3819660112501051, 0.6180339887498949, 0.2763932022500210, 0.7236067977499790}) {
+      T2DPoint q;
+      if (!piece.PointOn(t, q)) {
+        break;
+      }
+      const bool inside = FInside.IsInside(q, &clear);
+      if (clear) {
+        return inside;
+      }
+    }
+    return atMiddle;
+  }
 
   // A piece is known by its address, hashed rather than sorted.
   static int64_t KeyOf(const T2DElement* piece) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(piece)); }

@@ -364,20 +364,39 @@ bool TContourPointIndex::Crosses(const TPart& part, const T2DPoint& p) const
   return x > p.x;
 }
 
-bool TContourPointIndex::IsInside(const T2DPoint& p) const
+bool TContourPointIndex::NearAnEnd(const TPart& part, const T2DPoint& p, double tol)
 {
+  return part.xMax > p.x && (std::fabs(part.a.y - p.y) <= tol || std::fabs(part.b.y - p.y) <= tol);
+}
+
+bool TContourPointIndex::IsInside(const T2DPoint& p) const { return IsInside(p, nullptr); }
+
+bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
+{
+  if (clear != nullptr) {
+    *clear = true;
+  }
   if (FContour.Count() == 1) {
     return FContour.IsPointInside(p);  // the lone element's own rule, no ray
   }
+  const double tol = 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y));
+  bool near = false;
   bool inside = false;
+  auto visit = [&](const TPart& part) {
+    inside ^= Crosses(part, p);
+    near = near || (clear != nullptr && NearAnEnd(part, p, tol));
+  };
   if (std::isfinite(p.y) && FBands > 0 && !FBandStart.empty()) {
     const int b = BandOf(p.y);
     for (int k = FBandStart[static_cast<size_t>(b)]; k < FBandStart[static_cast<size_t>(b) + 1]; ++k) {
-      inside ^= Crosses(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])], p);
+      visit(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])]);
     }
   }
   for (const int i : FWide) {
-    inside ^= Crosses(FParts[static_cast<size_t>(i)], p);
+    visit(FParts[static_cast<size_t>(i)]);
+  }
+  if (clear != nullptr && near) {
+    *clear = false;
   }
   for (const T2DCircle* c : FCircles) {
     inside ^= c->CirRadius > PointDistance2D(p, c->Center);

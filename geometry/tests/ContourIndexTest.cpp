@@ -148,3 +148,40 @@ TEST(ContourPointIndex, AgreesWithACountOverEveryElement)
 }
 
 }  // namespace
+
+namespace {
+
+// A square whose last side ends a hair below where the first begins: a ray at a height
+// inside that gap crosses no side on the right, and the index says the answer is not
+// clear there; a ray away from the corner is clear and right.
+TEST(ContourPointIndex, RayThroughAGapBetweenElementsIsNotClear)
+{
+  T2DElemList square;
+  square.AddLine({10, 0}, {10, 10});
+  square.AddLine({10, 10}, {0, 10});
+  square.AddLine({0, 10}, {0, 0});
+  square.AddLine({0, 0}, {10, -1e-14});
+  const TContourPointIndex index(square);
+  struct TCase {
+    T2DPoint p;
+    bool clear;
+    bool inside;  // checked only where clear
+  };
+  const TCase cases[] = {
+      {{5, -5e-15}, false, false},
+      {{5, 5}, true, true},
+      {{5, 10.5}, true, false},
+      {{5, 1e-3}, true, true},
+  };
+  for (const TCase& c : cases) {
+    bool clear = true;
+    const bool inside = index.IsInside(c.p, &clear);
+    EXPECT_EQ(clear, c.clear) << c.p.x << "," << c.p.y;
+    if (c.clear) {
+      EXPECT_EQ(inside, c.inside) << c.p.x << "," << c.p.y;
+      EXPECT_EQ(index.IsInside(c.p), inside);
+    }
+  }
+}
+
+}  // namespace
