@@ -19,7 +19,14 @@ bool IsFiniteBox(const TElemBox& b)
 TElemBox ElemBoxOf(const T2DElement& e, double pad)
 {
   TElemBox b;
-  e.Gabarits(b.min, b.max);
+  if (e.IsLine()) {
+    // A line's box as its Gabarits gives it, without the virtual call.
+    const T2DLine& l = e.AsLine();
+    b.min = {std::min(l.Pos1.x, l.Pos2.x), std::min(l.Pos1.y, l.Pos2.y)};
+    b.max = {std::max(l.Pos1.x, l.Pos2.x), std::max(l.Pos1.y, l.Pos2.y)};
+  } else {
+    e.Gabarits(b.min, b.max);
+  }
   b.min = b.min - pad;
   b.max = b.max + pad;
   return b;
