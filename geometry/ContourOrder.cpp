@@ -248,7 +248,7 @@ TContourEndIndex::TContourEndIndex(const T2DElemList& list)
 {
   const int n = list.Count();
   FElems.reserve(static_cast<size_t>(n));
-  FTaken.assign(static_cast<size_t>(n), false);
+  FTaken.assign(static_cast<size_t>(n), 0);
   // Both ends of every line and arc, since reversal swaps them. A coordinate that is not
   // finite never equals another one and is left out.
   std::vector<std::pair<T2DPoint, int>> points;
@@ -356,7 +356,7 @@ T2DElement* TContourEndIndex::Take(int slot)
   if (slot < 0 || slot >= static_cast<int>(FElems.size()) || FTaken[static_cast<size_t>(slot)]) {
     RaiseListIndexError(slot);
   }
-  FTaken[static_cast<size_t>(slot)] = true;
+  FTaken[static_cast<size_t>(slot)] = 1;
   return FElems[static_cast<size_t>(slot)];
 }
 

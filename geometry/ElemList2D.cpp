@@ -678,7 +678,7 @@ TContourChainer::TContourChainer(T2DElemList& list) : FList(list)
 {
   const int n = list.Count();
   FElems.reserve(static_cast<size_t>(n));
-  FTaken.assign(static_cast<size_t>(n), false);
+  FTaken.assign(static_cast<size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
     FElems.push_back(list[i]);
   }
@@ -764,7 +764,7 @@ int TContourChainer::TakeMeeting(const T2DPoint& p)
   int found = -1;
   // The first element left is the lowest slot there is: when it meets P it is the one.
   if (!Empty() && meets(static_cast<int>(FFirst))) {
-    FTaken[FFirst] = true;
+    FTaken[FFirst] = 1;
     return static_cast<int>(FFirst);
   }
   if (FWantIndex && !FIndexed && !Empty()) {
@@ -808,7 +808,7 @@ int TContourChainer::TakeMeeting(const T2DPoint& p)
     }
   }
   if (found >= 0) {
-    FTaken[static_cast<size_t>(found)] = true;
+    FTaken[static_cast<size_t>(found)] = 1;
   }
   return found;
 }
@@ -819,7 +819,7 @@ bool TContourChainer::FindContour(T2DElemList& dest, bool closet)
     return false;
   }
   T2DElement* first = FElems[FFirst];
-  FTaken[FFirst] = true;
+  FTaken[FFirst] = 1;
   // A circle, an ellipse or anything without two ends is a contour of its own.
   if (!IsLineOrArc(first)) {
     dest.Add(first);

@@ -150,7 +150,7 @@ private:
 
   T2DElemList& FList;
   std::vector<T2DElement*> FElems;
-  std::vector<bool> FTaken;
+  std::vector<char> FTaken;  // bytes, not bits: read and set at every step
   size_t FFirst = 0;  // no slot before it is left
   bool FWantIndex = false;
   bool FIndexed = false;
