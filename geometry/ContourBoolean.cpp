@@ -265,9 +265,7 @@ public:
   void KnowIsolated(const T2DElement* piece, bool chained)
   {
     if (!chained || FKnown.empty()) {
-      T2DPoint m;
-      GetElemSidePoint(*piece, m, 0);
-      FRunInside = FInside.IsInside(m);
+      FRunInside = InsideAlong(*piece);
     }
     FKnown.emplace_back(KeyOf(piece), FRunInside ? 1 : 0);
   }
@@ -315,7 +313,7 @@ public:
       }
     }
     if (!along) {
-      left = right = FInside.IsInside(m);
+      left = right = InsideAlong(piece);
       return;
     }
     T2DPoint l, r;
@@ -347,6 +345,32 @@ public:
 private:
   static constexpr double NearRadius = 2 * Eps;
 
+  // Whether a piece lying wholly on one side of the other operand lies inside it, told
+  // by its middle point; should the ray from there pass an element's end within
+  // rounding (where elements meeting within the tolerance may leave a gap), by another
+  // point of the piece whose ray passes clear of every end.
+  bool InsideAlong(const T2DElement& piece) const
+  {
+    T2DPoint m;
+    GetElemSidePoint(piece, m, 0);
+    bool clear = true;
+    const bool atMiddle = FInside.IsInside(m, &clear);
+    if (clear) {
+      return atMiddle;
+    }
+    for (const double t : {0.3819660112501051, 0.6180339887498949, 0.2763932022500210, 0.7236067977499790}) {
+      T2DPoint q;
+      if (!piece.PointOn(t, q)) {
+        break;
+      }
+      const bool inside = FInside.IsInside(q, &clear);
+      if (clear) {
+        return inside;
+      }
+    }
+    return atMiddle;
+  }
+
   // A piece is known by its address, hashed rather than sorted.
   static int64_t KeyOf(const T2DElement* piece) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(piece)); }
 
@@ -375,6 +399,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
   const TElemBoxGrid& grid = index.grid;
   T2DPointList points;
   TCollectScratch scratch;
+  dest.Reserve(dest.Count() + list.Count());  // at least one piece an element, mostly
   for (int i = 0; i < list.Count(); ++i) {
     const T2DElement* e = list[i];
     if (e == nullptr || !(e->IsLine() || e->IsArc() || e->IsCircle())) {
@@ -656,6 +681,7 @@ void DropPieces(T2DElemList& pieces, Reject reject)
 {
   std::vector<T2DElement*> keep;
   std::vector<T2DElement*> drop;
+  keep.reserve(static_cast<size_t>(pieces.Count()));
   for (int i = 0; i < pieces.Count(); ++i) {
     T2DElement* e = pieces[i];
     (e != nullptr && reject(*e) ? drop : keep).push_back(e);
@@ -755,6 +781,7 @@ bool ContourBooleanToList(const T2DElemList& a, const T2DElemList& b, int op, T2
   if (!ContourBooleanOp(a, b, op, keptA, keptB)) {
     return false;
   }
+  dest.Reserve(dest.Count() + keptA.Count() + keptB.Count());
   for (T2DElemList* kept : {&keptA, &keptB}) {
     kept->SetOwnsObjects(false);
     for (int i = 0; i < kept->Count(); ++i) {

@@ -19,7 +19,14 @@ bool IsFiniteBox(const TElemBox& b)
 TElemBox ElemBoxOf(const T2DElement& e, double pad)
 {
   TElemBox b;
-  e.Gabarits(b.min, b.max);
+  if (e.IsLine()) {
+    // A line's box as its Gabarits gives it, without the virtual call.
+    const T2DLine& l = e.AsLine();
+    b.min = {std::min(l.Pos1.x, l.Pos2.x), std::min(l.Pos1.y, l.Pos2.y)};
+    b.max = {std::max(l.Pos1.x, l.Pos2.x), std::max(l.Pos1.y, l.Pos2.y)};
+  } else {
+    e.Gabarits(b.min, b.max);
+  }
   b.min = b.min - pad;
   b.max = b.max + pad;
   return b;
@@ -115,6 +122,26 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
     }
     return true;
   }
+  if ((x1 - x0 + 1) * (y1 - y0 + 1) == 2 && FEverywhere.empty()) {
+    // A box over two cells, the common case: each cell's run ascends, so merging the
+    // two (a box filed in both taken once) gives the ascending answer without marks or
+    // a sort.
+    auto [p, pEnd] = FCells.Cell(TSparseCells::Key(x0, y0));
+    auto [q, qEnd] = FCells.Cell(TSparseCells::Key(x1, y1));
+    while (p != pEnd && q != qEnd) {
+      if (*p < *q) {
+        found.push_back(*p++);
+      } else {
+        if (*q == *p) {
+          ++p;
+        }
+        found.push_back(*q++);
+      }
+    }
+    found.insert(found.end(), p, pEnd);
+    found.insert(found.end(), q, qEnd);
+    return true;
+  }
   if (++FStamp == 0) {
     std::fill(FSeen.begin(), FSeen.end(), 0);
     FStamp = 1;
@@ -128,8 +155,8 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
   if ((x1 - x0 + 1) * (y1 - y0 + 1) > 4 * MaxCellsPerBox) {
     // A box wider than the filed ones: every box filed in a cell of its range.
     for (const auto& [key, i] : FKeys) {
-      const int64_t x = key / (int64_t{1} << 33) - (int64_t{1} << 32);
-      const int64_t y = key - (x + (int64_t{1} << 32)) * (int64_t{1} << 33);
+      const int64_t x = TSparseCells::KeyX(key);
+      const int64_t y = TSparseCells::KeyY(key);
       if (x0 <= x && x <= x1 && y0 <= y && y <= y1) {
         take(i);
       }
@@ -167,6 +194,17 @@ bool TElemBoxGrid::QueryPoint(const T2DPoint& p, std::vector<int>& found) const
 
 bool TElemBoxGrid::CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const
 {
+  // A box within the filed extent lies at or above the origin and no farther from it
+  // than 1e9 cells: its cell numbers are the truncated offsets, no clamping or floor
+  // needed (the same numbers the general rule gives).
+  if (FMin.x <= b.min.x && b.min.x <= b.max.x && b.max.x <= FMax.x && FMin.y <= b.min.y && b.min.y <= b.max.y &&
+      b.max.y <= FMax.y) {
+    x0 = static_cast<int64_t>((b.min.x - FMin.x) * FPerCell);
+    x1 = static_cast<int64_t>((b.max.x - FMin.x) * FPerCell);
+    y0 = static_cast<int64_t>((b.min.y - FMin.y) * FPerCell);
+    y1 = static_cast<int64_t>((b.max.y - FMin.y) * FPerCell);
+    return true;
+  }
   if (!IsFiniteBox(b)) {
     return false;
   }
@@ -253,6 +291,7 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour) : FContour(co
     if (!std::isfinite(FBandH)) {
       FBandH = HugeValue;
     }
+    FPerBand = 1 / FBandH;
     size_t filed = 0;
     FWide.clear();
     for (size_t i = 0; i < n; ++i) {
@@ -304,9 +343,15 @@ void TContourPointIndex::AddPart(const TPart& part)
   FParts.push_back(p);
 }
 
+// Never decreasing in Y, so a part spanning heights lo..hi is filed in the band of any
+// height between.
 int TContourPointIndex::BandOf(double y) const
 {
-  return static_cast<int>(std::clamp(std::floor((y - FMinY) / FBandH), 0.0, static_cast<double>(FBands - 1)));
+  const double t = (y - FMinY) * FPerBand;
+  if (!(t > 0)) {
+    return 0;
+  }
+  return t >= FBands - 1 ? FBands - 1 : static_cast<int>(t);
 }
 
 // The ray from P towards +x crosses the part when the part's ends lie on either side of
@@ -326,20 +371,39 @@ bool TContourPointIndex::Crosses(const TPart& part, const T2DPoint& p) const
   return x > p.x;
 }
 
-bool TContourPointIndex::IsInside(const T2DPoint& p) const
+bool TContourPointIndex::NearAnEnd(const TPart& part, const T2DPoint& p, double tol)
 {
+  return part.xMax > p.x && (std::fabs(part.a.y - p.y) <= tol || std::fabs(part.b.y - p.y) <= tol);
+}
+
+bool TContourPointIndex::IsInside(const T2DPoint& p) const { return IsInside(p, nullptr); }
+
+bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
+{
+  if (clear != nullptr) {
+    *clear = true;
+  }
   if (FContour.Count() == 1) {
     return FContour.IsPointInside(p);  // the lone element's own rule, no ray
   }
+  const double tol = 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y));
+  bool near = false;
   bool inside = false;
+  auto visit = [&](const TPart& part) {
+    inside ^= Crosses(part, p);
+    near = near || (clear != nullptr && NearAnEnd(part, p, tol));
+  };
   if (std::isfinite(p.y) && FBands > 0 && !FBandStart.empty()) {
     const int b = BandOf(p.y);
     for (int k = FBandStart[static_cast<size_t>(b)]; k < FBandStart[static_cast<size_t>(b) + 1]; ++k) {
-      inside ^= Crosses(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])], p);
+      visit(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])]);
     }
   }
   for (const int i : FWide) {
-    inside ^= Crosses(FParts[static_cast<size_t>(i)], p);
+    visit(FParts[static_cast<size_t>(i)]);
+  }
+  if (clear != nullptr && near) {
+    *clear = false;
   }
   for (const T2DCircle* c : FCircles) {
     inside ^= c->CirRadius > PointDistance2D(p, c->Center);

@@ -65,6 +65,11 @@ public:
   explicit TContourPointIndex(const T2DElemList& contour);
 
   bool IsInside(const T2DPoint& p) const;
+  // As IsInside; Clear, when given, becomes false when the ray passes within rounding
+  // of an end of an element to the right of P. There elements meeting within the
+  // tolerance rather than exactly may leave a gap the ray slips through (or an overlap
+  // it crosses twice), so the answer may be wrong.
+  bool IsInside(const T2DPoint& p, bool* clear) const;
 
 private:
   // A line, or an arc that runs monotonously in y on one half of its circle.
@@ -78,6 +83,7 @@ private:
 
   void AddPart(const TPart& part);
   bool Crosses(const TPart& part, const T2DPoint& p) const;
+  static bool NearAnEnd(const TPart& part, const T2DPoint& p, double tol);
   int BandOf(double y) const;
 
   const T2DElemList& FContour;
@@ -85,6 +91,7 @@ private:
   std::vector<const T2DCircle*> FCircles;
   std::vector<int> FWide;  // parts not filed in bands (not finite)
   double FMinY = 0, FBandH = 1;
+  double FPerBand = 1;  // 1 / FBandH
   int FBands = 1;
   // Parts by band: FBandParts[FBandStart[b] .. FBandStart[b + 1]).
   std::vector<int> FBandStart;

@@ -248,7 +248,7 @@ TContourEndIndex::TContourEndIndex(const T2DElemList& list)
 {
   const int n = list.Count();
   FElems.reserve(static_cast<size_t>(n));
-  FTaken.assign(static_cast<size_t>(n), false);
+  FTaken.assign(static_cast<size_t>(n), 0);
   // Both ends of every line and arc, since reversal swaps them. A coordinate that is not
   // finite never equals another one and is left out.
   std::vector<std::pair<T2DPoint, int>> points;
@@ -356,7 +356,7 @@ T2DElement* TContourEndIndex::Take(int slot)
   if (slot < 0 || slot >= static_cast<int>(FElems.size()) || FTaken[static_cast<size_t>(slot)]) {
     RaiseListIndexError(slot);
   }
-  FTaken[static_cast<size_t>(slot)] = true;
+  FTaken[static_cast<size_t>(slot)] = 1;
   return FElems[static_cast<size_t>(slot)];
 }
 
@@ -887,6 +887,11 @@ namespace {
 bool MoveIntoList(TContoursList& ordered, T2DElemList& list)
 {
   list.Clear();
+  int total = 0;
+  for (int i = 0; i < ordered.Count(); ++i) {
+    total += ordered.GetContour(i)->Count();
+  }
+  list.Reserve(total);
   // The ordered contours hold copies made for this call: their elements move over
   // instead of being copied once more.
   for (int i = 0; i < ordered.Count(); ++i) {
@@ -920,6 +925,7 @@ void TContoursList::OrderTaking(T2DElemList& list, bool nonManifold)
   }
   if (loose) {
     TOwnershipGuard keep(list, false);
+    TempList.Reserve(TempList.Count() + list.Count());
     for (int i = 0; i < list.Count(); ++i) {
       TempList.Add(list[i]);
     }

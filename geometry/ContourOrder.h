@@ -172,7 +172,7 @@ public:
   // From, when not -1, is the slot of Elem: the cell of its end is then known.
   bool FindNext(const T2DElement& elem, bool rightMost, int& slot, int from = -1);
   T2DElement* Take(int slot);
-  bool IsTaken(int slot) const { return FTaken[static_cast<size_t>(slot)]; }
+  bool IsTaken(int slot) const { return FTaken[static_cast<size_t>(slot)] != 0; }
   // Removes the taken slots from List (the list indexed), keeping the order of the rest.
   void RemoveTaken(T2DElemList& list) const;
 
@@ -180,7 +180,7 @@ private:
   int64_t CellOf(double v, double origin) const { return TSparseCells::CellNumber(v, origin, FPerCell); }
 
   std::vector<T2DElement*> FElems;
-  std::vector<bool> FTaken;
+  std::vector<char> FTaken;  // bytes, not bits: read and set at every step
   T2DPoint FMin{0, 0};
   double FCell = 1;
   double FPerCell = 1;  // 1 / FCell

@@ -64,6 +64,16 @@ void T2DElemList::SetObjects(int index, T2DElement* value)
   FList[static_cast<size_t>(index)] = value;
 }
 
+void T2DElemList::Reserve(int count)
+{
+  // Growing at least twice over, as adding would: callers reserving a little more on
+  // every call stay linear.
+  const auto wanted = static_cast<size_t>(std::max(count, 0));
+  if (wanted > FList.capacity()) {
+    FList.reserve(std::max(wanted, 2 * FList.capacity()));
+  }
+}
+
 int T2DElemList::Add(T2DElement* obj)
 {
   FList.push_back(obj);
@@ -668,7 +678,7 @@ TContourChainer::TContourChainer(T2DElemList& list) : FList(list)
 {
   const int n = list.Count();
   FElems.reserve(static_cast<size_t>(n));
-  FTaken.assign(static_cast<size_t>(n), false);
+  FTaken.assign(static_cast<size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
     FElems.push_back(list[i]);
   }
@@ -754,7 +764,7 @@ int TContourChainer::TakeMeeting(const T2DPoint& p)
   int found = -1;
   // The first element left is the lowest slot there is: when it meets P it is the one.
   if (!Empty() && meets(static_cast<int>(FFirst))) {
-    FTaken[FFirst] = true;
+    FTaken[FFirst] = 1;
     return static_cast<int>(FFirst);
   }
   if (FWantIndex && !FIndexed && !Empty()) {
@@ -798,7 +808,7 @@ int TContourChainer::TakeMeeting(const T2DPoint& p)
     }
   }
   if (found >= 0) {
-    FTaken[static_cast<size_t>(found)] = true;
+    FTaken[static_cast<size_t>(found)] = 1;
   }
   return found;
 }
@@ -809,7 +819,7 @@ bool TContourChainer::FindContour(T2DElemList& dest, bool closet)
     return false;
   }
   T2DElement* first = FElems[FFirst];
-  FTaken[FFirst] = true;
+  FTaken[FFirst] = 1;
   // A circle, an ellipse or anything without two ends is a contour of its own.
   if (!IsLineOrArc(first)) {
     dest.Add(first);
@@ -835,6 +845,7 @@ bool TContourChainer::FindContour(T2DElemList& dest, bool closet)
       backward.push_back(previous);
     }
   }
+  dest.Reserve(dest.Count() + static_cast<int>(forward.size() + backward.size()));
   for (auto it = backward.rbegin(); it != backward.rend(); ++it) {
     dest.Add(*it);
   }

@@ -39,6 +39,9 @@ public:
   T2DElement* operator[](int index) const { return GetObjects(index); }
 
   int Add(T2DElement* obj);
+  // Room for Count elements in all, so that adding up to that many does not regrow the
+  // list.
+  void Reserve(int count);
   // Index 0..Count.
   void Insert(int index, T2DElement* obj);
   int AddCopy(const T2DElement& obj);
@@ -147,7 +150,7 @@ private:
 
   T2DElemList& FList;
   std::vector<T2DElement*> FElems;
-  std::vector<bool> FTaken;
+  std::vector<char> FTaken;  // bytes, not bits: read and set at every step
   size_t FFirst = 0;  // no slot before it is left
   bool FWantIndex = false;
   bool FIndexed = false;

@@ -10,8 +10,14 @@
 
 class TSparseCells {
 public:
-  // The key of cell (x, y) for |x|, |y| below 2^31.
-  static int64_t Key(int64_t x, int64_t y) { return (x + (int64_t{1} << 32)) * (int64_t{1} << 33) + y; }
+  // The key of cell (x, y) for |x|, |y| below 2^31: x in the high half, y in the low
+  // one, so that KeyX and KeyY give them back.
+  static int64_t Key(int64_t x, int64_t y)
+  {
+    return static_cast<int64_t>((static_cast<uint64_t>(x) << 32) | static_cast<uint32_t>(y));
+  }
+  static int64_t KeyX(int64_t key) { return key >> 32; }
+  static int64_t KeyY(int64_t key) { return static_cast<int32_t>(static_cast<uint32_t>(key)); }
 
   // The cell number of a finite coordinate over cells 1 / PerCell wide from Origin,
   // clamped to +-2e9: floor((V - Origin) * PerCell). Never decreasing in V, so a point

@@ -36,6 +36,41 @@ TBuild Circle(double x, double y, double r)
   return [=](T2DElemList& l) { l.AddCircle(x, y, r); };
 }
 
+// A regular polygon of N lines about the origin with vertices at radius 30: its lines
+// are short beside a square's edge.
+TBuild FineNGon(int n)
+{
+  return [=](T2DElemList& l) {
+    for (int i = 0; i < n; ++i) {
+      l.AddLine(PolarPoint2D({0, 0}, 30, 2 * Pi * i / n), PolarPoint2D({0, 0}, 30, 2 * Pi * (i + 1) / n));
+    }
+  };
+}
+
+// The area of FineNGon(N) right of x = 0.3, as the square [0.3, 90.3] x [-45, 45]
+// holds it: the polygon cut by that line, by the shoelace formula.
+double FineNGonRightPart(int n)
+{
+  std::vector<T2DPoint> kept;
+  for (int i = 0; i < n; ++i) {
+    const T2DPoint a = PolarPoint2D({0, 0}, 30, 2 * Pi * i / n);
+    const T2DPoint b = PolarPoint2D({0, 0}, 30, 2 * Pi * (i + 1) / n);
+    if (a.x >= 0.3) {
+      kept.push_back(a);
+    }
+    if ((a.x >= 0.3) != (b.x >= 0.3)) {
+      kept.push_back({0.3, a.y + (0.3 - a.x) / (b.x - a.x) * (b.y - a.y)});
+    }
+  }
+  double twice = 0;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const T2DPoint& p = kept[i];
+    const T2DPoint& q = kept[(i + 1) % kept.size()];
+    twice += p.x * q.y - q.x * p.y;
+  }
+  return twice / 2;
+}
+
 struct BooleanCase : NamedCase<BooleanCase> {
   TBuild a, b;
   int op;
@@ -111,7 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
         BooleanCase{{"EmptyBUnion"}, Square(0, 0, 10), [](T2DElemList&) {}, ContourUnion, 100, 1},
         BooleanCase{{"EmptyBIntersection"}, Square(0, 0, 10), [](T2DElemList&) {}, ContourIntersection, 0, 0},
         BooleanCase{{"EmptyAUnion"}, [](T2DElemList&) {}, Square(0, 0, 10), ContourUnion, 100, 1},
-        BooleanCase{{"EmptyADifference"}, [](T2DElemList&) {}, Square(0, 0, 10), ContourDifference, 0, 0}),
+        BooleanCase{{"EmptyADifference"}, [](T2DElemList&) {}, Square(0, 0, 10), ContourDifference, 0, 0},
+        // The square's edges span far more cells of the polygon's box grid than any of
+        // its lines: they are cut all the same.
+        BooleanCase{{"SquareOverFinePolygonIntersection"}, Square(0.3, -45, 90), FineNGon(4000),
+                    ContourIntersection, FineNGonRightPart(4000), 1},
+        BooleanCase{{"SquareOverFinePolygonDifference"}, Square(0.3, -45, 90), FineNGon(4000), ContourDifference,
+                    8100 - FineNGonRightPart(4000), 1},
+        BooleanCase{{"SquareOverFinePolygonUnion"}, Square(0.3, -45, 90), FineNGon(4000), ContourUnion,
+                    900 * 4000 / 2.0 * std::sin(2 * Pi / 4000) + 8100 - FineNGonRightPart(4000), 1}),
     CaseName());
 
 TEST(ContourBooleans, PiecesThatDoNotCloseFailAndChangeNothing)

@@ -1,0 +1,187 @@
+#include "geometry/ContourIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+double Uniform(std::mt19937_64& gen, double lo, double hi)
+{
+  return std::uniform_real_distribution<double>(lo, hi)(gen);
+}
+
+TElemBox RandomBox(std::mt19937_64& gen, double extent, double size)
+{
+  const T2DPoint c{Uniform(gen, -extent, extent), Uniform(gen, -extent, extent)};
+  const T2DPoint h{Uniform(gen, 0, size), Uniform(gen, 0, size)};
+  return {c - h, c + h};
+}
+
+// Boxes of mixed sizes: most small (one or two cells), some spanning several cells, and
+// with Wide some wider than the grid files in cells and a few not finite.
+std::vector<TElemBox> MixedBoxes(uint64_t seed, int n, bool wide)
+{
+  std::mt19937_64 gen(seed);
+  std::vector<TElemBox> boxes;
+  for (int i = 0; i < n; ++i) {
+    const int kind = static_cast<int>(gen() % 20);
+    if (wide && kind == 0) {
+      const double inf = std::numeric_limits<double>::infinity();
+      boxes.push_back({{-inf, Uniform(gen, -100, 0)}, {Uniform(gen, 0, 100), 1}});
+    } else if (kind <= 2) {
+      boxes.push_back(RandomBox(gen, 100, wide ? 40 : 6));
+    } else if (kind <= 5) {
+      boxes.push_back(RandomBox(gen, 100, 6));
+    } else {
+      boxes.push_back(RandomBox(gen, 100, 1));
+    }
+  }
+  return boxes;
+}
+
+void ExpectAnswers(const std::vector<TElemBox>& boxes, const TElemBox& query, const std::vector<int>& found,
+                   const std::string& what)
+{
+  EXPECT_TRUE(std::is_sorted(found.begin(), found.end())) << what;
+  EXPECT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end()) << what << ": a box twice";
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    if (ElemBoxesMeet(query, boxes[i])) {
+      EXPECT_TRUE(std::binary_search(found.begin(), found.end(), static_cast<int>(i)))
+          << what << ": box " << i << " meets the query but was not offered";
+    }
+  }
+}
+
+// Every box meeting a query is offered once, in ascending order, whatever the number of
+// cells the query spans, for filed boxes and for others, inside the extent and beyond.
+TEST(ElemBoxGrid, QueriesOfferEveryMeetingBoxOnceInOrder)
+{
+  for (const bool wide : {false, true}) {
+    for (const uint64_t seed : {1u, 2u, 3u}) {
+      const std::vector<TElemBox> boxes = MixedBoxes(seed, 600, wide);
+      const TElemBoxGrid grid(boxes);
+      std::mt19937_64 gen(seed + 100);
+      std::vector<int> found;
+      for (int q = 0; q < 300; ++q) {
+        const double size = q % 3 == 0 ? 0.5 : (q % 3 == 1 ? 3 : 30);
+        const TElemBox query = RandomBox(gen, q % 10 == 0 ? 150 : 100, size);
+        ASSERT_TRUE(grid.Query(query, found));
+        ExpectAnswers(boxes, query, found, "query " + std::to_string(q));
+      }
+      for (size_t i = 0; i < boxes.size(); i += 7) {
+        if (!std::isfinite(boxes[i].min.x)) {
+          continue;
+        }
+        ASSERT_TRUE(grid.QueryFiled(i, boxes[i], found));
+        ExpectAnswers(boxes, boxes[i], found, "filed box " + std::to_string(i));
+      }
+    }
+  }
+}
+
+// A query box lying along a cell border (two cells, either way round) and on the
+// extent's edges.
+TEST(ElemBoxGrid, QueriesAlongCellBordersAndExtentEdges)
+{
+  std::vector<TElemBox> boxes;
+  for (int i = 0; i < 50; ++i) {
+    for (int j = 0; j < 50; ++j) {
+      boxes.push_back({{i * 1.0, j * 1.0}, {i + 0.9, j + 0.9}});
+    }
+  }
+  const TElemBoxGrid grid(boxes);
+  std::vector<int> found;
+  const TElemBox queries[] = {
+      {{0, 0}, {0, 0}},          {{49.9, 49.9}, {49.9, 49.9}}, {{3.5, 7.2}, {4.5, 7.3}},
+      {{3.2, 7.5}, {3.3, 8.5}},  {{-1, -1}, {0.5, 0.5}},        {{49, 49}, {60, 60}},
+      {{10.95, 0}, {11.0, 50}}, {{0, 20.95}, {50, 21.05}},
+  };
+  for (const TElemBox& q : queries) {
+    ASSERT_TRUE(grid.Query(q, found));
+    ExpectAnswers(boxes, q, found, "query at " + std::to_string(q.min.x) + "," + std::to_string(q.min.y));
+  }
+}
+
+// The inside of a contour by the index equals the count of crossings of a plain ray
+// over every element, for points away from the outline.
+TEST(ContourPointIndex, AgreesWithACountOverEveryElement)
+{
+  std::mt19937_64 gen(7);
+  T2DElemList contour;
+  std::vector<T2DPoint> pts;
+  const int n = 400;
+  for (int i = 0; i < n; ++i) {
+    const double r = 50 + 30 * (i % 2) + Uniform(gen, -5, 5);
+    pts.push_back(PolarPoint2D({0, 0}, r, 2 * 3.141592653589793 * i / n));
+  }
+  for (int i = 0; i < n; ++i) {
+    contour.AddLine(pts[static_cast<size_t>(i)], pts[static_cast<size_t>((i + 1) % n)]);
+  }
+  const TContourPointIndex index(contour);
+  int inside = 0;
+  for (int q = 0; q < 2000; ++q) {
+    const T2DPoint p{Uniform(gen, -90, 90), Uniform(gen, -90, 90)};
+    bool odd = false;
+    double nearest = 1e9;
+    for (int i = 0; i < n; ++i) {
+      const T2DPoint a = pts[static_cast<size_t>(i)];
+      const T2DPoint b = pts[static_cast<size_t>((i + 1) % n)];
+      nearest = std::min(nearest, contour[i]->DistanceToPoint(p));
+      if ((a.y > p.y) != (b.y > p.y) && a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y) > p.x) {
+        odd = !odd;
+      }
+    }
+    if (nearest < 1e-6) {
+      continue;
+    }
+    EXPECT_EQ(index.IsInside(p), odd) << p.x << "," << p.y;
+    inside += odd ? 1 : 0;
+  }
+  EXPECT_GT(inside, 200);  // the points test both answers
+  EXPECT_LT(inside, 1800);
+}
+
+}  // namespace
+
+namespace {
+
+// A square whose last side ends a hair below where the first begins: a ray at a height
+// inside that gap crosses no side on the right, and the index says the answer is not
+// clear there; a ray away from the corner is clear and right.
+TEST(ContourPointIndex, RayThroughAGapBetweenElementsIsNotClear)
+{
+  T2DElemList square;
+  square.AddLine({10, 0}, {10, 10});
+  square.AddLine({10, 10}, {0, 10});
+  square.AddLine({0, 10}, {0, 0});
+  square.AddLine({0, 0}, {10, -1e-14});
+  const TContourPointIndex index(square);
+  struct TCase {
+    T2DPoint p;
+    bool clear;
+    bool inside;  // checked only where clear
+  };
+  const TCase cases[] = {
+      {{5, -5e-15}, false, false},
+      {{5, 5}, true, true},
+      {{5, 10.5}, true, false},
+      {{5, 1e-3}, true, true},
+  };
+  for (const TCase& c : cases) {
+    bool clear = true;
+    const bool inside = index.IsInside(c.p, &clear);
+    EXPECT_EQ(clear, c.clear) << c.p.x << "," << c.p.y;
+    if (c.clear) {
+      EXPECT_EQ(inside, c.inside) << c.p.x << "," << c.p.y;
+      EXPECT_EQ(index.IsInside(c.p), inside);
+    }
+  }
+}
+
+}  // namespace
