@@ -366,36 +366,32 @@ void TBaseAction::OnMouseDownEvent(TGLControl* Sender, TMouseButton Button, TShi
   case mbRight: FRightBtnDown = true; break;
   case mbMiddle: FMiddleBtnDown = true; break;
   }
-  ++FActionActive;
-  auto after = [&] {
-    --FActionActive;
-    FPrevMouseDownPos = {x, y};
-  };
-  try {
-    if (FChildAction) {
-      FChildAction->OnMouseDownEvent(Sender, Button, Shift, x, y);
-    } else {
-      const uint32_t now = FDS->TickCount();
-      if (!oldWasMoved && now - FPrevMouseUpTime < DoubleClickTime() && Button == FPrevMouseButton) {
-        FPrevMouseUpTime = 0;
-        FLeftBtnDown = FRightBtnDown = FMiddleBtnDown = false;
-        DblClick(Button, x, y);
+  {
+    TActiveScope active(this, [&] {
+      FPrevMouseDownPos = {x, y};
+    });
+    try {
+      if (FChildAction) {
+        FChildAction->OnMouseDownEvent(Sender, Button, Shift, x, y);
       } else {
-        FPrevMouseUpTime = now;
-        FPrevMouseButton = Button;
-        MouseDown(Button, Shift, x, y);
-        if (Button == mbLeft && !FOptions->ClickOnMouseUp()) {
-          Click();
-          UpdateHint();
+        const uint32_t now = FDS->TickCount();
+        if (!oldWasMoved && now - FPrevMouseUpTime < DoubleClickTime() && Button == FPrevMouseButton) {
+          FPrevMouseUpTime = 0;
+          FLeftBtnDown = FRightBtnDown = FMiddleBtnDown = false;
+          DblClick(Button, x, y);
+        } else {
+          FPrevMouseUpTime = now;
+          FPrevMouseButton = Button;
+          MouseDown(Button, Shift, x, y);
+          if (Button == mbLeft && !FOptions->ClickOnMouseUp()) {
+            Click();
+            UpdateHint();
+          }
         }
       }
+    } catch (const EActionModalExit&) {
     }
-  } catch (const EActionModalExit&) {
-  } catch (...) {
-    after();
-    throw;
   }
-  after();
   TryFinish();
 }
 
@@ -425,26 +421,22 @@ void TBaseAction::OnMouseUpEvent(TGLControl* Sender, TMouseButton Button, TShift
 
 void TBaseAction::MouseUpInside(TGLControl* Sender, TMouseButton Button, TShiftState Shift, int x, int y)
 {
-  ++FActionActive;
-  auto after = [&] {
-    FPrevMouseDownPos = {x, y};
-    --FActionActive;
-  };
-  try {
-    if (FChildAction) {
-      FChildAction->OnMouseUpEvent(Sender, Button, Shift, x, y);
-    } else {
-      if (Button == mbLeft && FOptions->ClickOnMouseUp() && !FWasMoved)
-        Click();
-      MouseUp(Button, Shift, x, y);
+  {
+    TActiveScope active(this, [&] {
+      FPrevMouseDownPos = {x, y};
+    });
+    try {
+      if (FChildAction) {
+        FChildAction->OnMouseUpEvent(Sender, Button, Shift, x, y);
+      } else {
+        if (Button == mbLeft && FOptions->ClickOnMouseUp() && !FWasMoved)
+          Click();
+        MouseUp(Button, Shift, x, y);
+      }
+      UpdateHint();
+    } catch (const EActionModalExit&) {
     }
-    UpdateHint();
-  } catch (const EActionModalExit&) {
-  } catch (...) {
-    after();
-    throw;
   }
-  after();
   const bool wasFinishing = FFinishing;
   TryFinish();
   if (!wasFinishing && !FTornDown && Button == mbRight && !ActiveAction()->FWasMoved && FOptions->OnPopupMenu &&
@@ -498,22 +490,14 @@ void TBaseAction::OnMouseMoveEvent(TGLControl* Sender, TShiftState Shift, int x,
       HighlightEdge(x, y);
   }
   if (FChildAction) {
-    ++FActionActive;
+    TActiveScope active(this);
     try {
       FChildAction->OnMouseMoveEvent(Sender, Shift, x, y);
     } catch (const EActionModalExit&) {
-    } catch (...) {
-      --FActionActive;
-      throw;
     }
-    --FActionActive;
   } else {
     FMousePos = {x, y};
-    ++FActionActive;
-    auto after = [&] {
-      --FActionActive;
-      FPrevMousePos = {x, y};
-    };
+    TActiveScope active(this, [&] { FPrevMousePos = {x, y}; });
     try {
       if (IsMouseBtnDown() && FControl->DrawFromBitmap() && FWasMoved)
         FControl->SetDrawFromBitmap(false);
@@ -526,11 +510,7 @@ void TBaseAction::OnMouseMoveEvent(TGLControl* Sender, TShiftState Shift, int x,
         FWasMoved =
           std::abs(x - FPrevMouseDownPos.X) > MoveThreshold || std::abs(y - FPrevMouseDownPos.Y) > MoveThreshold;
     } catch (const EActionModalExit&) {
-    } catch (...) {
-      after();
-      throw;
     }
-    after();
   }
   TryFinish();
 }
@@ -540,24 +520,18 @@ void TBaseAction::OnMouseWheelEvent(TGLControl* Sender, TShiftState Shift, int W
 {
   TCodeScope code(this);
   WriteLog(PointText("Mouse wheel", MousePos.X, MousePos.Y));
-  ++FActionActive;
-  auto after = [&] {
-    FPrevMouseDownPos = MousePos;
-    --FActionActive;
-    Handled = true;
-  };
-  try {
+  {
+    TActiveScope active(this, [&] {
+      FPrevMouseDownPos = MousePos;
+      Handled = true;
+    });
     FShiftState = Shift;
     if (FChildAction)
       FChildAction->OnMouseWheelEvent(Sender, Shift, WheelDelta, MousePos, Handled);
     // A child that finished hands the wheel to its owner.
     if (!FChildAction)
       MouseWheel(Shift, WheelDelta);
-  } catch (...) {
-    after();
-    throw;
   }
-  after();
   TryFinish();
 }
 
@@ -565,18 +539,14 @@ void TBaseAction::OnKeyDown(TGLControl* Sender, uint16_t& Key, TShiftState Shift
 {
   TCodeScope code(this);
   WriteLog("Key down " + std::to_string(Key));
-  ++FActionActive;
-  try {
+  {
+    TActiveScope active(this);
     FShiftState = Shift;
     if (!FChildAction || FKeyPreview)
       KeyDown(Key, Shift);
     if (FChildAction && Key != 0)
       FChildAction->OnKeyDown(Sender, Key, Shift);
-  } catch (...) {
-    --FActionActive;
-    throw;
   }
-  --FActionActive;
   TryFinish();
 }
 
@@ -584,18 +554,14 @@ void TBaseAction::OnKeyUp(TGLControl* Sender, uint16_t& Key, TShiftState Shift)
 {
   TCodeScope code(this);
   WriteLog("Key up " + std::to_string(Key));
-  ++FActionActive;
-  try {
+  {
+    TActiveScope active(this);
     FShiftState = Shift;
     if (!FChildAction || FKeyPreview)
       KeyUp(Key, Shift);
     if (FChildAction && Key != 0)
       FChildAction->OnKeyUp(Sender, Key, Shift);
-  } catch (...) {
-    --FActionActive;
-    throw;
   }
-  --FActionActive;
   TryFinish();
 }
 
@@ -739,15 +705,13 @@ void TBaseAction::SetOnFinish(TActionNotifyEvent3D Value)
   FOnFinish = std::move(Value);
   if (!FOnFinish)
     return;
-  ++FActionActive;
-  try {
-    OnFinishChanged();
-  } catch (const EActionModalExit&) {
-  } catch (...) {
-    --FActionActive;
-    throw;
+  {
+    TActiveScope active(this);
+    try {
+      OnFinishChanged();
+    } catch (const EActionModalExit&) {
+    }
   }
-  --FActionActive;
   TryFinish();
 }
 

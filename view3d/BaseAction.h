@@ -413,16 +413,27 @@ protected:
   void EndUndoGroup();
   TActionMsgReceiver* MsgReceiver();
 
-  // Counts a handler or guarded section running on the action.
+  // Counts a handler or guarded section running on the action; the closing step, when
+  // given, runs on every way out of the section.
   class TActiveScope {
   public:
-    explicit TActiveScope(TBaseAction* Action) : FAction(Action) { ++FAction->FActionActive; }
-    ~TActiveScope() { --FAction->FActionActive; }
+    explicit TActiveScope(TBaseAction* Action, std::function<void()> Closing = {})
+      : FAction(Action), FClosing(std::move(Closing))
+    {
+      ++FAction->FActionActive;
+    }
+    ~TActiveScope()
+    {
+      --FAction->FActionActive;
+      if (FClosing)
+        FClosing();
+    }
     TActiveScope(const TActiveScope&) = delete;
     TActiveScope& operator=(const TActiveScope&) = delete;
 
   private:
     TBaseAction* FAction;
+    std::function<void()> FClosing;
   };
 
   bool FFinishing = false;
