@@ -5,6 +5,7 @@
 #include "persistence/PropertyTable.h"
 #include "persistence/Stream.h"
 #include "persistence/TempFile.h"
+#include "persistence/Variant.h"
 #include "persistence/XBSDoc.h"
 
 #include <gtest/gtest.h>
@@ -438,8 +439,14 @@ TEST_F(BoxesLibraryFile, DamagedFiles)
   standart->FindNode("BoxBottomType")->SetAsString("bbtGlued");
   TMemoryStream spoiledBytes;
   spoiled.SaveToStream(spoiledBytes);
+  // A number key holding text that is no number.
+  TXBSDoc mistyped;
+  mistyped.LoadFromFile(File("good.bbb"));
+  mistyped.FindNode("StandartBox")->FindNode("OffsetTop")->SetAsString("шестнадцать");
+  TMemoryStream mistypedBytes;
+  mistyped.SaveToStream(mistypedBytes);
 
-  enum TExpect { eFalse, eConvertError, eTrueEmpty };
+  enum TExpect { eFalse, eConvertError, eCastError, eTrueEmpty };
   struct TCase {
     const char* Name;
     std::string Bytes;
@@ -453,6 +460,8 @@ TEST_F(BoxesLibraryFile, DamagedFiles)
       {"badxml.bbb", "<?xml version=\"1.0\"?><Lib><StandartBox><Name>x</Name>", eFalse},
       {"text.bbb", "just some words", eFalse},
       {"spoiled.bbb", std::string(spoiledBytes.Bytes().begin(), spoiledBytes.Bytes().end()), eConvertError},
+      {"mistyped.bbb", std::string(mistypedBytes.Bytes().begin(), mistypedBytes.Bytes().end()), eCastError},
+      {"zipped.bbb", std::string("\x01\x00\x00\xFF\x01\x78\x9C\xDE\xAD\xBE\xEF", 11), eFalse},
       {"library.txt", good, eFalse},
       {"old.bb", good, eFalse},
       {"nokinds.bbb", "<Lib><Box/><Thing/></Lib>", eTrueEmpty},
@@ -471,6 +480,12 @@ TEST_F(BoxesLibraryFile, DamagedFiles)
       break;
     case eConvertError:
       EXPECT_THROW(library.LoadFromFile(file), EPropertyConvertError);
+      break;
+    case eCastError:
+      EXPECT_THROW(library.LoadFromFile(file), EVariantTypeCastError);
+      // The shelf read before the damaged drawer stays.
+      ASSERT_EQ(library.Count(), 1);
+      EXPECT_EQ(library.Items(0).Name, "Выдвижная полка");
       break;
     case eTrueEmpty:
       EXPECT_TRUE(library.LoadFromFile(file)) << library.LastError();
