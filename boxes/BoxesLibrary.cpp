@@ -41,9 +41,14 @@ std::unique_ptr<TBoxParamsCustom> CreateOfClass(TBoxParamsClass BoxClass)
   return std::unique_ptr<TBoxParamsCustom>(box);
 }
 
+// From the last dot of the file's own name, that dot included; a name that is only an
+// extension (".bbb") counts as one.
 std::string LowerExtension(const std::string& FileName)
 {
-  return LowerCaseUtf8(std::filesystem::path(FileName).extension().string());
+  const size_t dot = FileName.find_last_of("./");
+  if (dot == std::string::npos || FileName[dot] != '.')
+    return {};
+  return LowerCaseUtf8(std::string_view(FileName).substr(dot));
 }
 
 } // namespace

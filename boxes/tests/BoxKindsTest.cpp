@@ -1,4 +1,4 @@
-#include "boxes/BoxFrameParams.h"
+#include "boxes/FrameFacadeParams.h"
 #include "boxes/BoxKinds.h"
 
 #include "furniture/ParamFastenerKinds.h"
@@ -107,6 +107,30 @@ TEST(BoxKinds, DefaultsOfEachKind)
   TBoxParamsBoard board;
   board.SetDefaults();
   EXPECT_EQ(board.OffsetSide, 0);
+}
+
+TEST(BoxKinds, CopiesKeepTheKind)
+{
+  TBoxParamsStandart standart;
+  standart.SetDefaults();
+  standart.BoxWidthList().SetDefaults(); // an empty rail list would load as the default rail
+  standart.BoxBottomType = bbtAddOnPanelDSP;
+  standart.FastSetupFacadeHor().FastMainCountBefore = 6;
+  standart.HolesBack().AddNew();
+  std::unique_ptr<TBoxParamsCustom> copy = standart.MakeCopy();
+  auto* typed = dynamic_cast<TBoxParamsStandart*>(copy.get());
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(typed->BoxBottomType, bbtAddOnPanelDSP);
+  EXPECT_EQ(typed->FastSetupFacadeHor().FastMainCountBefore, 6);
+  EXPECT_EQ(typed->HolesBack().Count(), 1);
+  EXPECT_TRUE(TBoxParamsCustom::BoxesEqual(standart, *copy));
+
+  TBoxParamsSys sys;
+  sys.HoleListBack().AddNew();
+  std::unique_ptr<TBoxParamsCustom> sysCopy = sys.MakeCopy();
+  ASSERT_NE(dynamic_cast<TBoxParamsSys*>(sysCopy.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<TBoxParamsSys&>(*sysCopy).HoleListBack().Count(), 1);
+  EXPECT_NE(dynamic_cast<TBoxParamsBoard*>(TBoxParamsBoard().MakeCopy().get()), nullptr);
 }
 
 TEST(BoxKinds, StoredKeysInOrder)

@@ -331,6 +331,9 @@ TEST_F(BoxesLibraryFile, ExtensionsInAnyCase)
   TBoxesLibrary loaded;
   EXPECT_TRUE(loaded.LoadFromFile(File("upper.BBB")));
   EXPECT_EQ(loaded.Count(), 1);
+  library.SaveToFile(File(".bbb"));
+  EXPECT_TRUE(loaded.LoadFromFile(File(".bbb")));
+  EXPECT_EQ(loaded.Count(), 1);
   WriteBytes(File("legacy.Bb"), "whatever");
   EXPECT_FALSE(loaded.LoadFromFile(File("legacy.Bb")));
   EXPECT_TRUE(loaded.IsChanged);

@@ -1,16 +1,16 @@
-// The parameters of a frame facade: how its profiles meet, how far the horizontal
-// profiles reach into the verticals, the corner fasteners, the names of the profile
-// bodies, and the three profile items and the corner fastener themselves.
+// The parameter record of a frame facade: how the profiles of the frame meet, the
+// corner fasteners, the names of the profile bodies and the profile items themselves.
 #pragma once
 
-#include "boxes/BoxParams.h"
-#include "furniture/ParamFastener.h"
-#include "furniture/Profiles.h"
 #include "persistence/XBSObject.h"
 
 #include <memory>
 #include <string>
 
+class TParamFurnProfileEnd;
+class TParamFastener;
+
+// How the profiles meet at the corners.
 enum TBoxesSetupParamsFrameFrameType { ftFullVert, ftFullHoriz, ftAngle45, ftOnlyVert, ftOnlyHoriz };
 KD_ENUM_INFO(TBoxesSetupParamsFrameFrameType, ftFullVert, ftFullHoriz, ftAngle45, ftOnlyVert, ftOnlyHoriz);
 
@@ -18,32 +18,30 @@ class TBoxesSetupParamsFrame : public TXBSObject {
   KD_PERSISTENT(TBoxesSetupParamsFrame, TXBSObject);
 
 public:
-  TBoxesSetupParamsFrame() = default;
+  TBoxesSetupParamsFrame();
   ~TBoxesSetupParamsFrame() override;
-
   static void DescribeProperties(TPropertyTableBuilder<TBoxesSetupParamsFrame>& t);
 
+  // The frame type and the three (translated) body names.
   void SetDefaults() override;
-  // The stored values, then each profile and the fastener that is set, in a child of
-  // its name.
+  // The stored values, then "Profile_Vert", "Profile_Top", "Profile_Bottom" and
+  // "FrameFast" for each item that is set.
   void SaveTo(TXBSNode* Node) const override;
-  // The stored values, then each object made afresh from the child of its name (nullptr
-  // when the child is missing). A profile child holding an item that is no profile end
-  // raises EBoxError.
+  // Each item is made anew from its child (none when missing); a profile child holding
+  // an item of another kind raises EBoxError.
   void LoadFrom(TXBSNode* Node) override;
 
-  // The largest Y2 of the profiles the frame type uses, never below 0.
+  // The deepest reference face of the profiles the frame type uses; never below 0.
   double GetMaxProfilesY2() const;
 
-  // The setters store a copy of the given object (nullptr clears).
-  const TParamFurnProfileEnd* Profile_Vert() const { return FProfileVert.get(); }
-  void SetProfile_Vert(const TParamFurnProfileEnd* Value);
-  const TParamFurnProfileEnd* Profile_Top() const { return FProfileTop.get(); }
-  void SetProfile_Top(const TParamFurnProfileEnd* Value);
-  const TParamFurnProfileEnd* Profile_Bottom() const { return FProfileBottom.get(); }
-  void SetProfile_Bottom(const TParamFurnProfileEnd* Value);
-  // The frame maker writes the datum mode and thicknesses into the fastener itself.
+  TParamFurnProfileEnd* Profile_Vert() const { return FProfileVert.get(); }
+  TParamFurnProfileEnd* Profile_Top() const { return FProfileTop.get(); }
+  TParamFurnProfileEnd* Profile_Bottom() const { return FProfileBottom.get(); }
   TParamFastener* FrameFast() const { return FFrameFast.get(); }
+  // Each setter keeps a copy of Value (nullptr clears).
+  void SetProfile_Vert(const TParamFurnProfileEnd* Value);
+  void SetProfile_Top(const TParamFurnProfileEnd* Value);
+  void SetProfile_Bottom(const TParamFurnProfileEnd* Value);
   void SetFrameFast(const TParamFastener* Value);
 
   TBoxesSetupParamsFrameFrameType FrameType = ftFullVert;
@@ -61,8 +59,6 @@ public:
   std::string Name_Profile_Bottom;
 
 private:
-  std::unique_ptr<TParamFurnProfileEnd> FProfileVert;
-  std::unique_ptr<TParamFurnProfileEnd> FProfileTop;
-  std::unique_ptr<TParamFurnProfileEnd> FProfileBottom;
+  std::unique_ptr<TParamFurnProfileEnd> FProfileVert, FProfileTop, FProfileBottom;
   std::unique_ptr<TParamFastener> FFrameFast;
 };
