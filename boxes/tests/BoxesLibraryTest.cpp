@@ -511,7 +511,22 @@ TEST_F(BoxesLibraryFile, FailedSaveLeavesTheOldFile)
 {
   TBoxesLibrary library;
   library.Add(MakeBoard());
-  const std::string file = File("nowhere/lib.bbb");
-  EXPECT_THROW(library.SaveToFile(file), EBoxesLibraryError);
-  EXPECT_FALSE(std::filesystem::exists(file));
+  const std::string missing = File("nowhere/lib.bbb");
+  EXPECT_THROW(library.SaveToFile(missing), EBoxesLibraryError);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  // A file that may not be written keeps its bytes.
+  const std::string file = File("locked.bbb");
+  library.SaveToFile(file);
+  const std::string before = ReadBytes(file);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  library.Add(MakeSys());
+  try {
+    library.SaveToFile(file);
+    ADD_FAILURE() << "a read-only library was written";
+  } catch (const EBoxesLibraryError& e) {
+    EXPECT_NE(std::string(e.what()).find("locked.bbb"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadBytes(file), before);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_all);
 }
