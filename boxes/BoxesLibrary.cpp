@@ -108,10 +108,13 @@ bool TBoxesLibrary::LoadFromFile(const std::string& FileName)
 
   bool result = true;
   bool asXml = false;
+  TXBSDoc doc;
+  bool read = false;
+  // Only the document reader's own failures lead to the XML form or to False; errors
+  // of the records' data propagate.
   try {
-    TXBSDoc doc;
     doc.LoadFromFile(FileName);
-    LoadFromRoot(&doc);
+    read = true;
   } catch (const EFileStreamError& e) {
     FLastError = "Box library cannot be opened: " + FileName + ": " + e.Message();
     result = false;
@@ -121,6 +124,8 @@ bool TBoxesLibrary::LoadFromFile(const std::string& FileName)
     FLastError = "Box library cannot be read: " + FileName + ": " + e.Message();
     result = false;
   }
+  if (read)
+    LoadFromRoot(&doc);
   if (asXml) {
     try {
       pugi::xml_document xml;
