@@ -70,7 +70,9 @@ void TBoxGuideRailHoleList::SaveTo(TXBSNode* Node) const
 
 void TBoxGuideRailHoleList::LoadFrom(TXBSNode* Node)
 {
-  inherited::LoadFrom(Node);
+  // "ItemsCount" is not read: the children of "Params" set the length anyway, and a
+  // damaged count must not allocate a huge array first.
+  SetDefaults();
   TXBSNode* params = Node ? Node->FindNode("Params") : nullptr;
   Sizes.assign(static_cast<size_t>(params ? params->Count() : 0), 0.0);
   for (size_t i = 0; i < Sizes.size(); ++i)

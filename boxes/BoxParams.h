@@ -28,7 +28,8 @@ public:
 
   // "ItemsCount", then child "Params" with one double "Value1", "Value2", ... per size.
   void SaveTo(TXBSNode* Node) const override;
-  // The sizes are the children of "Params" in order, whatever their names.
+  // The sizes are the children of "Params" in order, whatever their names; their
+  // number is the length, whatever "ItemsCount" says.
   void LoadFrom(TXBSNode* Node) override;
   void LoadFromXML(const pugi::xml_node& Node);
 

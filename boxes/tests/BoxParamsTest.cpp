@@ -224,7 +224,7 @@ TEST(BoxGuideRail, AssignWithoutMatKeepsLengthMaterialAndSideHoles)
 TEST(BoxGuideRailHoleList, SizesAreReadFromParamsWhateverTheirNames)
 {
   TXBSDoc doc;
-  doc.WriteInteger("ItemsCount", 5);
+  doc.WriteInteger("ItemsCount", 2000000000);
   TXBSNode* params = doc.NodeNew("Params");
   params->WriteFloat("A", 700);
   params->WriteFloat("Value9", 0);
