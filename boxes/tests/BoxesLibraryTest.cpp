@@ -343,34 +343,12 @@ TEST_F(BoxesLibraryFile, ExtensionsInAnyCase)
 
 TEST_F(BoxesLibraryFile, XmlVariantIsRead)
 {
-  const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Library>
-  <ActiveIndex>1</ActiveIndex>
-  <StandartBox>
-    <Name>Ящик из XML</Name>
-    <OffsetTop>20</OffsetTop>
-    <BoxConstruction>bctHorizontal</BoxConstruction>
-    <BoxBottomType>bbtCutsSides</BoxBottomType>
-    <BoxGuideRailsType>bgrtSomething</BoxGuideRailsType>
-    <CutInFacade>True</CutInFacade>
-    <BackPanelOnBottom>True</BackPanelOnBottom>
-    <FastSetupBox><SetupFastener>True</SetupFastener><FastMainCountAfter>4</FastMainCountAfter></FastSetupBox>
-    <BoxWidthList>
-      <BoxWidth><Width>450</Width><HolesBox><Params><a>10</a><b>20</b></Params></HolesBox></BoxWidth>
-    </BoxWidthList>
-  </StandartBox>
-  <Other><Name>skipped</Name></Other>
-  <SysBox>
-    <Name>Система</Name>
-    <FacadeType>bsftFalsity</FacadeType>
-    <SideHeight>118</SideHeight>
-    <HolesBackBaseTop>True</HolesBackBaseTop>
-  </SysBox>
-  <BoardBox><Name>Полка</Name><OffsetSide>7</OffsetSide></BoardBox>
-</Library>)";
-  WriteBytes(File("old.bbb"), xml);
+  // A library in the XML form older versions wrote.
+  const std::string fixture = std::string(KD_TEST_DATA_DIR) + "/xml-library.bbb";
+  const std::string xml = ReadBytes(fixture);
+  ASSERT_FALSE(xml.empty());
   TBoxesLibrary library;
-  ASSERT_TRUE(library.LoadFromFile(File("old.bbb"))) << library.LastError();
+  ASSERT_TRUE(library.LoadFromFile(fixture)) << library.LastError();
   ASSERT_EQ(library.Count(), 3);
   EXPECT_EQ(library.ActiveIndex(), 1);
   const auto& standart = dynamic_cast<const TBoxParamsStandart&>(library.Items(0));
@@ -393,7 +371,7 @@ TEST_F(BoxesLibraryFile, XmlVariantIsRead)
   const auto& board = dynamic_cast<const TBoxParamsBoard&>(library.Items(2));
   EXPECT_EQ(board.Name, "Полка");
   EXPECT_EQ(board.OffsetSide, 0); // the shelf's own values are not in the XML form
-  EXPECT_EQ(ReadBytes(File("old.bbb")), xml);
+  EXPECT_EQ(ReadBytes(fixture), xml);
 }
 
 TEST(BoxesLibrary, UniqueNamesOnInsert)
