@@ -109,7 +109,7 @@ void TSingleInstance::Accept()
 {
   while (QLocalSocket* socket = FServer->nextPendingConnection()) {
     socket->setProperty("received", QByteArray());
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+    connect(socket, &QLocalSocket::readyRead, this, [socket] {
       QByteArray got = socket->property("received").toByteArray();
       got += socket->readAll();
       if (static_cast<size_t>(got.size()) > MaxForwardedBytes)
