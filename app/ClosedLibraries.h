@@ -11,8 +11,16 @@ void StartClosedLibraries();
 // Stops both in the same order; their errors are swallowed.
 void StopClosedLibraries();
 
-// The libraries of this platform: their start and stop succeed silently; the choice
-// windows are not available, so those calls fail as an absent library does.
+// The catalogue of material bases in the settings folder: "Sheet" and "Band" elements
+// under the root "MaterialCatalogue", each with the children "Mat" (the material
+// string, its carriage return written as "&#13;"), "Thick" and "Width"; a band holds
+// the further children of its stored record.
+inline constexpr const char* MaterialCatalogueFileName = "MaterialCatalogue.xml";
+
+// The libraries of this platform: their start and stop succeed silently; the material
+// bases come from the catalogue (empty without one); the choice windows do not exist,
+// so every choice comes back cancelled and typed names stay as they are. Estimates
+// are not available.
 class TPlatformMakerLibraries : public IMakerLibraries {
 public:
   void InitializeFurn() override {}

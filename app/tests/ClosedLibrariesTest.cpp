@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace {
 
 // Stands for the libraries; a start or stop named in Failing raises.
@@ -79,7 +82,7 @@ TEST_F(ClosedLibrariesTest, StopsSwallowTheirErrors)
   EXPECT_TRUE(Answerer.Messages.empty());
 }
 
-TEST(PlatformLibraries, StartAndStopSilentlyAndTheChoicesAreUnavailable)
+TEST(PlatformLibraries, StartAndStopSilentlyAndEveryChoiceComesBackCancelled)
 {
   TDialogAnswerer answerer;
   TPlatformMakerLibraries libraries;
@@ -87,12 +90,73 @@ TEST(PlatformLibraries, StartAndStopSilentlyAndTheChoicesAreUnavailable)
   StartClosedLibraries();
   StopClosedLibraries();
   EXPECT_TRUE(answerer.Messages.empty());
-  std::string name;
-  EXPECT_THROW(GetCutNameFromBase(name), EMakerLibraryError);
-  EXPECT_THROW(ShowMaterialBaseForm(name), EMakerLibraryError);
-  std::shared_ptr<IButtMaterialBase> butts;
-  EXPECT_THROW(GetButtMaterialBase(butts), EMakerLibraryError);
+  std::string name = "Паз 4";
+  GetCutNameFromBase(name);
+  EXPECT_EQ("", name);
+  GetPocketNameFromBase(name);
+  EXPECT_EQ("", name);
+  std::string path = "/bases/old";
+  EXPECT_FALSE(ShowMaterialBaseForm(path));
+  EXPECT_EQ("/bases/old", path);
+  EXPECT_EQ("", ChooseFurnitureItem());
+  // Without a catalogue the bases are empty.
+  std::shared_ptr<IButtMaterialBase> bands;
+  GetButtMaterialBase(bands);
+  ASSERT_TRUE(bands);
+  EXPECT_EQ(0, bands->MtCount());
+  std::shared_ptr<IEstimate> estimate;
+  EXPECT_THROW(CallRunEstimate(estimate), EMakerLibraryError);
   SetMakerLibraries(previous);
+}
+
+TEST(PlatformLibraries, TheBasesComeFromTheCatalogueInTheSettingsFolder)
+{
+  QTemporaryDir dir;
+  TMakerCallContext context;
+  context.SettingsFolder = dir.path().toStdString() + "/";
+  TPlatformMakerLibraries libraries;
+  struct TCase {
+    const char* Text; // nullptr: no file
+    int Sheets, Bands;
+    bool Fails;
+  };
+  const std::vector<TCase> cases = {
+      {nullptr, 0, 0, false},
+      {"<MaterialCatalogue/>", 0, 0, false},
+      {"<MaterialCatalogue><Sheet><Mat>ЛДСП Дуб&#13;L-16</Mat><Thick>16</Thick><Width>2800</Width></Sheet>"
+       "<Band><Mat>Кромка&#13;K-2</Mat><Thick>2</Thick><Sign>*</Sign></Band>"
+       "<Band><Mat>Кромка&#13;K-2</Mat><Thick>2</Thick></Band><Other/></MaterialCatalogue>",
+       1, 2, false},
+      {"<Other/>", 0, 0, true},
+      {"<MaterialCatalogue><Sheet", 0, 0, true},
+  };
+  for (const TCase& c : cases) {
+    QFile::remove(dir.filePath(MaterialCatalogueFileName));
+    if (c.Text) {
+      QFile file(dir.filePath(MaterialCatalogueFileName));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.Text);
+    }
+    std::shared_ptr<IPluvetDll> pluvet;
+    if (c.Fails) {
+      EXPECT_THROW(libraries.InitPluvetDll(pluvet, context), EMakerLibraryError) << c.Text;
+      continue;
+    }
+    libraries.InitPluvetDll(pluvet, context);
+    ASSERT_TRUE(pluvet);
+    std::shared_ptr<IFurnMaterialBase> sheets;
+    std::shared_ptr<IButtMaterialBase> bands;
+    pluvet->GetFurnitureMaterialBase(sheets);
+    pluvet->GetButtMaterialBase(bands);
+    EXPECT_EQ(c.Sheets, sheets->MtCount());
+    EXPECT_EQ(c.Bands, bands->MtCount());
+    if (c.Bands > 0) {
+      EXPECT_EQ("Кромка\rK-2", bands->GetButtMaterial(0)->Name());
+      EXPECT_DOUBLE_EQ(2, bands->GetButtMaterial(0)->Thickness());
+      EXPECT_EQ("*", bands->GetButtMaterial(0)->Sign());
+      EXPECT_TRUE(bands->FindButtMaterial("Кромка\rK-2"));
+    }
+  }
 }
 
 TEST(PlatformLibraries, WithoutAProviderBothStartsAreReported)
