@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -65,6 +66,10 @@ TSingleInstance::~TSingleInstance() = default;
 
 bool TSingleInstance::IsFirstInstance()
 {
+  // Two starts at the same moment must not both take the socket for stale.
+  QLockFile lock(FServerName + ".lock");
+  lock.setStaleLockTime(5000);
+  lock.tryLock(5000);
   {
     QLocalSocket probe;
     probe.connectToServer(FServerName);
