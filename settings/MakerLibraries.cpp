@@ -123,6 +123,35 @@ void GetPocketNameFromBase(std::string& Name)
   Name = name;
 }
 
+void InitializeFurnLibrary()
+{
+  Libraries(FurnitureMaterialsLibraryName).InitializeFurn();
+}
+
+void FinalizeFurnLibrary()
+{
+  Libraries(FurnitureMaterialsLibraryName).FinalizeFurn();
+}
+
+void InitializeBaseLibrary()
+{
+  Libraries(MaterialsBaseLibraryName).InitializeBase();
+}
+
+void FinalizeBaseLibrary()
+{
+  Libraries(MaterialsBaseLibraryName).FinalizeBase();
+}
+
+std::string ChooseFurnitureItem()
+{
+  std::shared_ptr<IPluvetDll> dll;
+  GetPluvetDll(dll);
+  if (!dll)
+    LibraryMissing(FurnitureMaterialsLibraryName);
+  return dll->ChooseFurnitureItem();
+}
+
 void ReleasePluvetDll()
 {
   std::lock_guard lock(MakerLock);

@@ -34,6 +34,9 @@ class IPluvetDll : public IMakerInterface {
 public:
   virtual void GetFurnitureMaterialBase(std::shared_ptr<IFurnMaterialBase>& Base) = 0;
   virtual void GetButtMaterialBase(std::shared_ptr<IButtMaterialBase>& Base) = 0;
+  // A modal choice of a furniture item: its material string (name, carriage return,
+  // article), empty when cancelled.
+  virtual std::string ChooseFurnitureItem() = 0;
 };
 
 // The arguments every library call gets.
@@ -49,6 +52,11 @@ struct TMakerCallContext {
 class IMakerLibraries {
 public:
   virtual ~IMakerLibraries() = default;
+  // Start and stop of the furniture-materials library and of the materials database.
+  virtual void InitializeFurn() = 0;
+  virtual void FinalizeFurn() = 0;
+  virtual void InitializeBase() = 0;
+  virtual void FinalizeBase() = 0;
   virtual void RunEstimate(std::shared_ptr<IEstimate>& Estimate, const TMakerCallContext& Context) = 0;
   virtual void InitPluvetDll(std::shared_ptr<IPluvetDll>& Intf, const TMakerCallContext& Context) = 0;
   virtual bool ShowFormOpenBase(const TMakerCallContext& Context, std::string& BasePath) = 0;
@@ -71,5 +79,13 @@ void GetButtMaterialBase(std::shared_ptr<IButtMaterialBase>& Base);
 bool ShowMaterialBaseForm(std::string& BasePath);
 void GetCutNameFromBase(std::string& Name);
 void GetPocketNameFromBase(std::string& Name);
+// Start and stop of the two material libraries; each raises EMakerLibraryError when
+// its library is absent.
+void InitializeFurnLibrary();
+void FinalizeFurnLibrary();
+void InitializeBaseLibrary();
+void FinalizeBaseLibrary();
+// The furniture-materials library's item choice; empty when cancelled.
+std::string ChooseFurnitureItem();
 // Drops the cached furniture-materials interface (at the end of the program).
 void ReleasePluvetDll();

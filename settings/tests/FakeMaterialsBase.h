@@ -22,7 +22,9 @@ public:
   }
   void GetFurnitureMaterialBase(std::shared_ptr<IFurnMaterialBase>& Base) override { Base = Sheets; }
   void GetButtMaterialBase(std::shared_ptr<IButtMaterialBase>& Base) override { Base = Bands; }
+  std::string ChooseFurnitureItem() override { return ChosenItem; }
 
   std::shared_ptr<TFakeFurnMaterialBase> Sheets;
   std::shared_ptr<TTempButtMaterials> Bands;
+  std::string ChosenItem;
 };

@@ -115,6 +115,10 @@ namespace {
 
 class TFakeLibraries : public IMakerLibraries {
 public:
+  void InitializeFurn() override { Calls.push_back("InitializeFurn"); }
+  void FinalizeFurn() override { Calls.push_back("FinalizeFurn"); }
+  void InitializeBase() override { Calls.push_back("InitializeBase"); }
+  void FinalizeBase() override { Calls.push_back("FinalizeBase"); }
   void RunEstimate(std::shared_ptr<IEstimate>& Estimate, const TMakerCallContext& Context) override
   {
     Contexts.push_back(Context);
@@ -136,6 +140,7 @@ public:
 
   int PluvetInits = 0;
   std::vector<TMakerCallContext> Contexts;
+  std::vector<std::string> Calls;
 };
 
 } // namespace
@@ -148,6 +153,9 @@ TEST_F(LaunchTest, AbsentLibrariesFailInAnOrderlyWay)
   EXPECT_THROW(GetButtMaterialBase(butts), EMakerLibraryError);
   std::string path;
   EXPECT_THROW(ShowMaterialBaseForm(path), EMakerLibraryError);
+  EXPECT_THROW(InitializeFurnLibrary(), EMakerLibraryError);
+  EXPECT_THROW(FinalizeBaseLibrary(), EMakerLibraryError);
+  EXPECT_THROW(ChooseFurnitureItem(), EMakerLibraryError);
   try {
     GetCutNameFromBase(path);
     FAIL();
@@ -186,6 +194,14 @@ TEST_F(LaunchTest, LibrariesGetTheSettingsFoldersAndTheMaterialsLibraryIsCreated
   EXPECT_EQ("Cut 1", name);
   GetPocketNameFromBase(name);
   EXPECT_EQ("", name);
+  InitializeFurnLibrary();
+  InitializeBaseLibrary();
+  FinalizeFurnLibrary();
+  FinalizeBaseLibrary();
+  EXPECT_EQ((std::vector<std::string>{"InitializeFurn", "InitializeBase", "FinalizeFurn", "FinalizeBase"}),
+            libraries.Calls);
+  std::static_pointer_cast<TFakePluvet>(a)->ChosenItem = "Handle\rH-128";
+  EXPECT_EQ("Handle\rH-128", ChooseFurnitureItem());
   SetMvrParams(nullptr);
   SetMakerLibraries(nullptr);
   EXPECT_EQ(TWindowHandle(0x1234), SetApplicationWindowHandle(window));

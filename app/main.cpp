@@ -1,0 +1,6 @@
+#include "app/MainWindow.h"
+
+int main(int argc, char** argv)
+{
+  return RunKandrivel(argc, argv);
+}
