@@ -32,8 +32,6 @@ TElemBox ElemBoxOf(const T2DElement& e, double pad)
   return b;
 }
 
-bool ElemBoxesMeet(const TElemBox& a, const TElemBox& b) { return RectsIntersect2D(a.min, a.max, b.min, b.max); }
-
 // TElemBoxGrid -----------------------------------------------------------------------
 
 TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.size(), 0)

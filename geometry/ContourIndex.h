@@ -17,7 +17,11 @@ struct TElemBox {
 
 // The box of an element grown by Pad on every side.
 TElemBox ElemBoxOf(const T2DElement& e, double pad);
-bool ElemBoxesMeet(const TElemBox& a, const TElemBox& b);
+// Inline: the crossing search asks this for every candidate pair.
+inline bool ElemBoxesMeet(const TElemBox& a, const TElemBox& b)
+{
+  return RectsIntersect2D(a.min, a.max, b.min, b.max);
+}
 
 // Boxes filed in a uniform grid over their common extent, so that the boxes that may
 // meet a given box are found without visiting them all. Boxes spanning too many cells,

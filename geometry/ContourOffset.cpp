@@ -441,6 +441,10 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   T2DElemList endCaps;
   const bool fewPieces = !cornerMode && testMode != OffsetAllPieces && testMode != OffsetAllPiecesStartFirst &&
                          RoundedPieces(src, dist, closed, pieces, endCaps);
+  if (!fewPieces) {
+    // One offset an element, and in corner mode up to one connector a corner.
+    pieces.Reserve(cornerMode ? 2 * src.Count() : src.Count());
+  }
   for (int i = 0; i < src.Count() && !fewPieces; ++i) {
     if (src[i] != nullptr) {
       OffsetElem(*src[i], pieces, !cornerMode, pos, dist);

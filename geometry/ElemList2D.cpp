@@ -49,13 +49,6 @@ void T2DElemList::CheckIndex(int index) const
   }
 }
 
-void T2DElemList::Adopt(T2DElement* obj)
-{
-  if (FOwnsObjects && obj != nullptr) {
-    obj->FOwner = this;
-  }
-}
-
 void T2DElemList::RaiseIndexError(int index) { RaiseListIndexError(index); }
 
 void T2DElemList::SetObjects(int index, T2DElement* value)
@@ -72,13 +65,6 @@ void T2DElemList::Reserve(int count)
   if (wanted > FList.capacity()) {
     FList.reserve(std::max(wanted, 2 * FList.capacity()));
   }
-}
-
-int T2DElemList::Add(T2DElement* obj)
-{
-  FList.push_back(obj);
-  Adopt(obj);
-  return Count() - 1;
 }
 
 void T2DElemList::Insert(int index, T2DElement* obj)

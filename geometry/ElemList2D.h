@@ -38,7 +38,13 @@ public:
   void SetObjects(int index, T2DElement* value);
   T2DElement* operator[](int index) const { return GetObjects(index); }
 
-  int Add(T2DElement* obj);
+  // Inline: the booleans and the chaining add pieces one at a time.
+  int Add(T2DElement* obj)
+  {
+    FList.push_back(obj);
+    Adopt(obj);
+    return Count() - 1;
+  }
   // Room for Count elements in all, so that adding up to that many does not regrow the
   // list.
   void Reserve(int count);
@@ -118,7 +124,12 @@ protected:
 private:
   void CheckIndex(int index) const;
   [[noreturn]] static void RaiseIndexError(int index);
-  void Adopt(T2DElement* obj);
+  void Adopt(T2DElement* obj)
+  {
+    if (FOwnsObjects && obj != nullptr) {
+      obj->FOwner = this;
+    }
+  }
 
   std::vector<T2DElement*> FList;
   bool FOwnsObjects = true;
