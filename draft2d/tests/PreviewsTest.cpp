@@ -198,7 +198,7 @@ TEST_F(Previews, FilePreviewsByExtension)
   EXPECT_EQ(0, picture.boundingRect().width());
 
   const std::string damaged = (FDir / "damaged.frw").string();
-  std::ofstream(damaged, std::ios::binary) << "*MAVOR*XXX* not a fragment";
+  std::ofstream(damaged, std::ios::binary) << "*MAVOR*BAD* not a fragment";
   for (const std::string& name : {(FDir / "rect.txt").string(), (FDir / "missing.frw").string(), damaged,
                                   (FDir / "missing.ldw").string(), (FDir / "picture.bmp").string()})
     EXPECT_FALSE(GetFilePreviewWMF(name, picture)) << name;
