@@ -4,6 +4,7 @@
 #include "boxes/BoxMaterials.h"
 #include "boxes/BoxParams.h"
 #include "boxes/BoxSetupErrors.h"
+#include "boxes/BoxSetupFasteners.h"
 #include "boxes/BoxesSetupParams.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -150,6 +151,11 @@ TExtrusionBody* TBoxCustom::CreateExtrusion(T3DObjectList* AOwner, const std::st
   auto* body = TObject3D::CreateOwned<TExtrusionBody>(AOwner);
   body->SetMaterialName(MaterialName);
   return body;
+}
+
+std::unique_ptr<TFastener> TBoxCustom::CreateFastener(TParamFastener* ParamFast, double Thick1, double Thick2)
+{
+  return TBoxSetupFasteners::GetFast(ParamFast, Thick1, Thick2, FOwner);
 }
 
 // ---- TFurnBoxCustom ---------------------------------------------------------------------

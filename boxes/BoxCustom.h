@@ -10,6 +10,7 @@
 #include "services/ProgressEvent.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class T3DObjectList;
@@ -23,6 +24,8 @@ class TBoxesSetupParams;
 class TBoxParamsCustom;
 class TBoxSetupErrorList;
 class TBoxMaterialCustom;
+class TFastener;
+class TParamFastener;
 
 // The panel kinds that choose a material.
 enum TBoxMaterialKind : uint8_t {
@@ -73,6 +76,9 @@ public:
   TAsmKit* CreateAsmKit(T3DObjectList* List, const std::string& Name);
   TFurnAsm* CreateAsm(T3DObjectList* AOwner, const std::string& Name);
   TExtrusionBody* CreateExtrusion(T3DObjectList* AOwner, const std::string& MaterialName);
+  // The fitting of ParamFast for panels of these thicknesses, in no list yet: the caller
+  // gives it its owner.
+  std::unique_ptr<TFastener> CreateFastener(TParamFastener* ParamFast, double Thick1, double Thick2);
 
 private:
   TRange3d FGabarits{};
