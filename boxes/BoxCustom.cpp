@@ -227,6 +227,20 @@ double TFurnBoxCustom::GetMaterialWidth(uint8_t Kind) const
 
 double TFurnBoxCustom::GetBoxHeight(const TBoxParamsCustom*, const TBoxesSetupParams*) { return 0; }
 
+void TFurnBoxCustom::MakeParts(const TRange3d& Gab)
+{
+  if (!ParamsBase || ParamsBase->BoxWidthList().Count() == 0 || !Owner())
+    return;
+  const TBoxWidthList& rails = ParamsBase->BoxWidthList();
+  for (const std::string& part : rails.Items(rails.ActiveIndex()).Parts) {
+    auto* fit = TObject3D::CreateOwned<TFastener>(Owner());
+    fit->SetName(part);
+    fit->SetMaterialName(part);
+    fit->SetPosition(Gab.Center());
+    fit->MakeFromHoles();
+  }
+}
+
 void TFurnBoxCustom::DoProgress(bool& Cancel, const std::string& Info, double Progress) const
 {
   if (OnProgress)

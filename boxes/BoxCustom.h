@@ -100,6 +100,9 @@ public:
   // The height of a box without facade; 0 for the kinds that have one.
   static double GetBoxHeight(const TBoxParamsCustom* AParams, const TBoxesSetupParams* ASetupParams);
 
+  // One empty fitting per component part of the active guide rail, at the centre of
+  // Gab, carrying the part into the model; nothing without a guide rail.
+  void MakeParts(const TRange3d& Gab);
   // Calls OnProgress when assigned; otherwise Cancel stays as it was.
   void DoProgress(bool& Cancel, const std::string& Info, double Progress) const;
 

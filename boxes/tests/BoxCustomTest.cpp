@@ -257,3 +257,26 @@ TEST_F(BoxCustomTest, ProgressAndFacadeRule)
   EXPECT_FALSE(BoxHasFacade(&sys));
   EXPECT_FALSE(BoxHasFacade(&shelf));
 }
+
+TEST_F(BoxCustomTest, ComponentPartsOfTheGuideRail)
+{
+  TBoxParamsStandart params;
+  params.SetDefaults();
+  params.BoxWidthList().ActiveItem().Parts = {"Rail set 350", "Stopper"};
+  TTestBox box;
+  box.ParamsBase = &params;
+  box.SetOwner(DS.Model());
+  box.MakeParts(TRange3d::Create({0, 0, 0}, {400, 100, 500}));
+  ASSERT_EQ(box.Owner()->Count(), 2);
+  const char* names[] = {"Rail set 350", "Stopper"};
+  for (int i = 0; i < 2; ++i) {
+    auto* f = dynamic_cast<TFastener*>(box.Owner()->GetObjectByIndex(i));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Name(), names[i]);
+    EXPECT_EQ(f->GetMaterialName(), names[i]);
+    EXPECT_TRUE(f->Position() == TVector3d(200, 50, 250));
+  }
+  params.BoxWidthList().Clear();
+  box.MakeParts(TRange3d::Create({0, 0, 0}, {400, 100, 500}));
+  EXPECT_EQ(box.Owner()->Count(), 2);
+}
