@@ -2,6 +2,7 @@
 // the caller works, or modal while it runs a given procedure.
 #pragma once
 
+#include "services/ProgressEvent.h"
 #include "widgets/Form.h"
 
 #include <exception>
@@ -17,7 +18,7 @@ class TFormProgress : public TForm {
 
 public:
   // Progress in percent of the current step; cancel becomes true once the user cancelled.
-  using TFormProgressEvent = std::function<void(double progress, bool& cancel, const std::string& info)>;
+  using TFormProgressEvent = ::TFormProgressEvent;
   using TFormProgressExecuteEvent = std::function<void(TFormProgress& form)>;
 
   // Shown modeless; the caller reports through OnProgress and deletes the window.

@@ -1,0 +1,288 @@
+#include "boxes/BoxCustom.h"
+
+#include "boxes/BoxKinds.h"
+#include "boxes/BoxMaterials.h"
+#include "boxes/BoxParams.h"
+#include "boxes/BoxSetupErrors.h"
+#include "boxes/BoxesSetupParams.h"
+#include "furniture/FurnPanel.h"
+#include "furniture/FurnitureModel.h"
+#include "kernel3d/Extrusion.h"
+#include "kernel3d/Object3D.h"
+#include "kernel3d/ObjectList3D.h"
+#include "kernel3d/Trajectory2D.h"
+#include "services/Localization.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double CheckTolerance = 0.001;
+constexpr double MinBoxHeight = 20;
+
+void ContourExtent(const T2DElemList& Contour, double& Dx, double& Dy)
+{
+  if (Contour.Count() == 0) {
+    Dx = Dy = 0;
+    return;
+  }
+  T2DPoint mn, mx;
+  Contour.Gabarits(mn, mx);
+  Dx = mx.x - mn.x;
+  Dy = mx.y - mn.y;
+}
+
+// Every object under List, at all levels.
+template <class F>
+void ForEachObject(T3DObjectList* List, const F& Fn)
+{
+  if (!List)
+    return;
+  for (int i = 0; i < List->Count(); ++i) {
+    TObject3D* obj = List->GetObjectByIndex(i);
+    Fn(obj);
+    if (auto* sub = dynamic_cast<T3DObjectList*>(obj))
+      ForEachObject(sub, Fn);
+  }
+}
+
+} // namespace
+
+// ---- TBoxCustom -------------------------------------------------------------------------
+
+void TBoxCustom::GetMaterialName(uint8_t, std::string& Name) const { Name = TranslateText("ДСП"); }
+
+double TBoxCustom::GetMaterialThickness(uint8_t, bool) const { return 16; }
+
+double TBoxCustom::GetMaterialWidth(uint8_t) const { return 0; }
+
+TFurnPanel* TBoxCustom::CreatePanel(uint8_t Kind, double Width, double Height)
+{
+  auto* panel = TObject3D::CreateOwned<TFurnPanel>(FOwner);
+  std::string name;
+  GetMaterialName(Kind, name);
+  panel->SetMaterialName(name);
+  panel->SetThickness(GetMaterialThickness(Kind, false));
+  panel->SetMaterialWidth(GetMaterialWidth(Kind));
+  panel->Contour().AddRectangle(0, 0, Width, Height);
+  panel->SetTextureOrientation(ftoHorizontal);
+  return panel;
+}
+
+TFurnPanel* TBoxCustom::CreateHorizPanel(uint8_t Kind, double Width, double Depth)
+{
+  TFurnPanel* panel = CreatePanel(Kind, Width, -Depth);
+  panel->RotateX(-std::numbers::pi / 2);
+  // Element 0 is then the front edge, as edge bands of a horizontal panel expect.
+  panel->Contour().Exchange(0, 2);
+  return panel;
+}
+
+TFurnPanel* TBoxCustom::CreateSidePanel(uint8_t Kind, double Depth, double Height)
+{
+  TFurnPanel* panel = CreatePanel(Kind, -Depth, Height);
+  panel->RotateY(std::numbers::pi / 2);
+  return panel;
+}
+
+T2DTrajectoryBody* TBoxCustom::CreateSidesBody(const TRange3d& Gab)
+{
+  auto* body = TObject3D::CreateOwned<T2DTrajectoryBody>(FOwner);
+  std::string name;
+  GetMaterialName(bmkSide, name);
+  body->SetMaterialName(name);
+  body->RotateX(std::numbers::pi / 2);
+  const double t = GetMaterialThickness(bmkSide, false);
+  body->Contour2D().AddRectangle(0, 0, -t, -Gab.Height());
+  const double w = Gab.Width(), d = Gab.Depth();
+  body->Trajectory2D().AddLine(w, d, w, 0);
+  body->Trajectory2D().AddLine(w, 0, 0, 0);
+  body->Trajectory2D().AddLine(0, 0, 0, d);
+  return body;
+}
+
+TFurnCut* TBoxCustom::CreateCut(TFurnPanel* Panel, uint8_t Face, double Offset, double Width, double Depth)
+{
+  if (!Panel)
+    return nullptr;
+  TFurnCut* cut = Panel->Cuts().Add();
+  T2DPoint mn, mx;
+  Panel->Contour().Gabarits(mn, mx);
+  const double y = mn.y + Offset + Width / 2;
+  cut->Trajectory().AddLine(mn.x, y, mx.x, y);
+  const double t = Panel->Thickness();
+  if (Face == 0)
+    cut->Contour().AddRectangle(-Width / 2, 0, Width / 2, Depth);
+  else if (Face == 1)
+    cut->Contour().AddRectangle(-Width / 2, t, Width / 2, t - Depth);
+  return cut;
+}
+
+TFurnCut* TBoxCustom::CreateCutRange(TFurnPanel* Panel, uint8_t Face, double Offset, double Width, double Depth,
+                                     double X1, double X2)
+{
+  TFurnCut* cut = CreateCut(Panel, Face, Offset, Width, Depth);
+  if (!cut)
+    return nullptr;
+  T2DLine& line = cut->Trajectory().First()->AsLine();
+  line.Pos1.x = X1;
+  line.Pos2.x = X2;
+  return cut;
+}
+
+TAsmKit* TBoxCustom::CreateAsmKit(T3DObjectList* List, const std::string& Name)
+{
+  auto* kit = TObject3D::CreateOwned<TAsmKit>(List);
+  kit->SetName(Name);
+  return kit;
+}
+
+TFurnAsm* TBoxCustom::CreateAsm(T3DObjectList* AOwner, const std::string& Name)
+{
+  auto* a = TObject3D::CreateOwned<TFurnAsm>(AOwner);
+  a->SetName(Name);
+  return a;
+}
+
+TExtrusionBody* TBoxCustom::CreateExtrusion(T3DObjectList* AOwner, const std::string& MaterialName)
+{
+  auto* body = TObject3D::CreateOwned<TExtrusionBody>(AOwner);
+  body->SetMaterialName(MaterialName);
+  return body;
+}
+
+// ---- TFurnBoxCustom ---------------------------------------------------------------------
+
+void TFurnBoxCustom::SetOwner(T3DObjectList* Value)
+{
+  T3DObjectList* block = nullptr;
+  if (SetupParams && SetupParams->WriteBoxesToDraftBlock)
+    block = TObject3D::CreateOwned<TDraftBlock>(Value);
+  else
+    block = TObject3D::CreateOwned<TFurnBlock>(Value);
+  if (ParamsBase)
+    block->SetName(ParamsBase->Name);
+  TBoxCustom::SetOwner(block);
+}
+
+const TBoxMaterialCustom* TFurnBoxCustom::MaterialOf(uint8_t Kind) const
+{
+  if (!SetupParams)
+    return nullptr;
+  TBoxesSetupParamsMaterials& m = SetupParams->Materials();
+  switch (Kind) {
+  case bmkSide:
+    return &m.PanelSide();
+  case bmkBack:
+    return &m.PanelBack();
+  case bmkFront:
+    return &m.PanelFront();
+  case bmkBottom:
+    return &m.PanelBottom();
+  case bmkFacade:
+    return &m.PanelsFacade().MatList().Item(BoxIndex);
+  case bmkGuideRail:
+    // An empty list has no active rail to ask.
+    if (!ParamsBase || ParamsBase->BoxWidthList().Count() == 0)
+      return nullptr;
+    return &ParamsBase->BoxWidthList().Items(ParamsBase->BoxWidthList().ActiveIndex()).Material();
+  default:
+    return nullptr;
+  }
+}
+
+void TFurnBoxCustom::GetMaterialName(uint8_t Kind, std::string& Name) const
+{
+  if (const TBoxMaterialCustom* m = MaterialOf(Kind))
+    Name = m->MaterialName;
+  else
+    TBoxCustom::GetMaterialName(Kind, Name);
+}
+
+double TFurnBoxCustom::GetMaterialThickness(uint8_t Kind, bool Linear) const
+{
+  const TBoxMaterialCustom* m = MaterialOf(Kind);
+  if (!m)
+    return TBoxCustom::GetMaterialThickness(Kind, Linear);
+  if (!Linear)
+    return m->Thickness;
+  if (const auto* panel = dynamic_cast<const TBoxMaterialPanel*>(m))
+    return panel->PogonMat().Thickness;
+  return TBoxCustom::GetMaterialThickness(Kind, Linear);
+}
+
+double TFurnBoxCustom::GetMaterialWidth(uint8_t Kind) const
+{
+  if (const TBoxMaterialCustom* m = MaterialOf(Kind))
+    return m->Width;
+  return TBoxCustom::GetMaterialWidth(Kind);
+}
+
+double TFurnBoxCustom::GetBoxHeight(const TBoxParamsCustom*, const TBoxesSetupParams*) { return 0; }
+
+void TFurnBoxCustom::DoProgress(bool& Cancel, const std::string& Info, double Progress) const
+{
+  if (OnProgress)
+    OnProgress(Progress, Cancel, Info);
+}
+
+bool TFurnBoxCustom::FindErrors()
+{
+  if (!SetupErrorList)
+    return true;
+  TBoxSetupErrorList& errors = *SetupErrorList;
+  const auto hard = [&](const char* Fmt, const TFormatArgs& Args, const TObject3D* Obj) {
+    errors.AddNew(TranslateFmt(Fmt, Args), Obj, nullptr, true);
+  };
+  ForEachObject(Owner(), [&](TObject3D* obj) {
+    if (auto* panel = dynamic_cast<TFurnPanel*>(obj)) {
+      const std::string& name = panel->Name();
+      double dx = 0, dy = 0;
+      ContourExtent(panel->Contour(), dx, dy);
+      if (std::fabs(panel->Thickness()) < CheckTolerance)
+        hard("Панель \"%s\" имеет нулевую толщину", {name}, panel);
+      if (dx < CheckTolerance)
+        hard("Панель \"%s\" имеет нулевую длину", {name}, panel);
+      if (dy < CheckTolerance)
+        hard("Панель \"%s\" имеет нулевую ширину", {name}, panel);
+      for (int i = 0; i < panel->Cuts().Count(); ++i) {
+        const TFurnCut* cut = panel->Cuts().Cuts(i);
+        double width = 0, depth = 0;
+        ContourExtent(cut->Contour(), width, depth);
+        if (depth < CheckTolerance)
+          hard("Паз \"%s\" в панели \"%s\" имеет нулевую глубину", {cut->Name, name}, panel);
+        else if (depth > panel->Thickness())
+          hard("Глубина паза \"%s\" больше, чем толщина панели \"%s\"", {cut->Name, name}, panel);
+        if (width < CheckTolerance)
+          hard("Паз \"%s\" в панели \"%s\" имеет нулевую ширину", {cut->Name, name}, panel);
+      }
+    } else if (auto* body = dynamic_cast<TExtrusionBody*>(obj)) {
+      const std::string& name = body->Name();
+      double dx = 0, dy = 0;
+      ContourExtent(body->Contour(), dx, dy);
+      if (std::fabs(body->Thickness()) < CheckTolerance)
+        hard("Объект \"%s\" имеет нулевую длину", {name}, body);
+      if (dx < CheckTolerance)
+        hard("Панель \"%s\" имеет нулевую ширину", {name}, body);
+      if (dy < CheckTolerance)
+        hard("Панель \"%s\" имеет нулевую высоту", {name}, body);
+    }
+  });
+  if (!dynamic_cast<const TBoxParamsBoard*>(ParamsBase)) {
+    const TRange3d g = GetBoxGab();
+    if (g.Max.y - g.Min.y + EpsSmall < MinBoxHeight && Owner())
+      errors.AddNew(TranslateFmt("Высота короба ящика \"%s\" слишком мала", TFormatArg(Owner()->Name())), Owner(),
+                    nullptr, false);
+  }
+  return true;
+}
+
+bool BoxHasFacade(const TBoxParamsCustom* Params)
+{
+  if (dynamic_cast<const TBoxParamsBoard*>(Params))
+    return false;
+  if (const auto* sys = dynamic_cast<const TBoxParamsSys*>(Params))
+    return sys->FacadeType != bsftFalsity;
+  return true;
+}

@@ -1,0 +1,123 @@
+// The shared base of every box builder: the box's range and block, the material queries
+// by panel kind, builders of panels, grooves, bodies and assemblies, the progress report
+// and the common checks. A box object is no scene object: what it builds goes into its
+// block, which belongs to the model.
+#pragma once
+
+#include "boxes/BoxRange.h"
+#include "geometry/Vector3D.h"
+#include "kernel3d/List3D.h"
+#include "services/ProgressEvent.h"
+
+#include <cstdint>
+#include <string>
+
+class T3DObjectList;
+class TFurnPanel;
+class TFurnCut;
+class TFurnAsm;
+class TAsmKit;
+class TExtrusionBody;
+class T2DTrajectoryBody;
+class TBoxesSetupParams;
+class TBoxParamsCustom;
+class TBoxSetupErrorList;
+class TBoxMaterialCustom;
+
+// The panel kinds that choose a material.
+enum TBoxMaterialKind : uint8_t {
+  bmkSide = 0,
+  bmkBack = 1,
+  bmkFront = 2, // the false front
+  bmkBottom = 3,
+  bmkFacade = 4,
+  bmkGuideRail = 5,
+};
+
+class TBoxCustom {
+public:
+  TBoxCustom() = default;
+  TBoxCustom(const TBoxCustom&) = delete;
+  TBoxCustom& operator=(const TBoxCustom&) = delete;
+  virtual ~TBoxCustom() = default;
+
+  const TRange3d& Gabs() const { return FGabarits; }
+  void SetGabs(const TRange3d& Value) { FGabarits = Value; }
+  T3DObjectList* Owner() const { return FOwner; }
+  virtual void SetOwner(T3DObjectList* Value) { FOwner = Value; }
+
+  // Without a setup: the translated "ДСП", 16 mm, width 0.
+  virtual void GetMaterialName(uint8_t Kind, std::string& Name) const;
+  virtual double GetMaterialThickness(uint8_t Kind, bool Linear) const;
+  virtual double GetMaterialWidth(uint8_t Kind) const;
+  virtual bool Make() = 0;
+  virtual bool FindErrors() = 0;
+
+  // A panel in Owner with the kind's material, lying in the XY plane from (0, 0) to
+  // (Width, Height), its thickness along +Z.
+  TFurnPanel* CreatePanel(uint8_t Kind, double Width, double Height);
+  TFurnPanel* CreateFrontPanel(uint8_t Kind, double Width, double Height) { return CreatePanel(Kind, Width, Height); }
+  // X 0..Width, Y 0..thickness, Z 0..Depth.
+  TFurnPanel* CreateHorizPanel(uint8_t Kind, double Width, double Depth);
+  // X 0..thickness, Y 0..Height, Z 0..Depth.
+  TFurnPanel* CreateSidePanel(uint8_t Kind, double Depth, double Height);
+  // One U-shaped piece of side material forming two sides and the front of Gab; not
+  // positioned, not named.
+  T2DTrajectoryBody* CreateSidesBody(const TRange3d& Gab);
+  // A groove along the contour's X at Offset from its lower edge, into the back face
+  // (Face 0) or the front face (Face 1); an empty profile for another face. Nil for a
+  // nil panel.
+  TFurnCut* CreateCut(TFurnPanel* Panel, uint8_t Face, double Offset, double Width, double Depth);
+  TFurnCut* CreateCutRange(TFurnPanel* Panel, uint8_t Face, double Offset, double Width, double Depth, double X1,
+                           double X2);
+  TAsmKit* CreateAsmKit(T3DObjectList* List, const std::string& Name);
+  TFurnAsm* CreateAsm(T3DObjectList* AOwner, const std::string& Name);
+  TExtrusionBody* CreateExtrusion(T3DObjectList* AOwner, const std::string& MaterialName);
+
+private:
+  TRange3d FGabarits{};
+  T3DObjectList* FOwner = nullptr;
+};
+
+class TFurnBoxCustom : public TBoxCustom {
+public:
+  // Creates the box's own block in Value (a draft block when the setup asks for one),
+  // named with the box type, and makes it the Owner.
+  void SetOwner(T3DObjectList* Value) override;
+  void GetMaterialName(uint8_t Kind, std::string& Name) const override;
+  double GetMaterialThickness(uint8_t Kind, bool Linear) const override;
+  double GetMaterialWidth(uint8_t Kind) const override;
+  // The checks of panels, bodies, grooves and the box height; without an error list
+  // nothing is checked. Never raises; always true.
+  bool FindErrors() override;
+  virtual TRange3d GetBoxGab() const { return TRange3d{}; }
+  // The height of a box without facade; 0 for the kinds that have one.
+  static double GetBoxHeight(const TBoxParamsCustom* AParams, const TBoxesSetupParams* ASetupParams);
+
+  // Calls OnProgress when assigned; otherwise Cancel stays as it was.
+  void DoProgress(bool& Cancel, const std::string& Info, double Progress) const;
+
+  TBoxesSetupParams* SetupParams = nullptr; // not owned; nil in the maker's niche
+  TBoxParamsCustom* ParamsBase = nullptr;   // not owned
+  TFurnPanel* PanelNicheLeft = nullptr;
+  TFurnPanel* PanelNicheRight = nullptr;
+  TFurnPanel* PanelNicheTop = nullptr;
+  int BoxIndex = 0; // 0 = top box
+  TFormProgressEvent OnProgress;
+  TBoxSetupErrorList* SetupErrorList = nullptr; // shared; nil disables the checks
+  double RailsPosY() const { return FRailsPosY; }
+  // The scene objects that form the facade; refers to them, owns none.
+  TList3D& FacadeObjects() { return FFacadeObjects; }
+
+protected:
+  double FRailsPosY = 0;
+  TFurnPanel* PanelFacade = nullptr;
+  TList3D FFacadeObjects;
+
+private:
+  // The material record of a kind; nil without a setup or for an unknown kind.
+  const TBoxMaterialCustom* MaterialOf(uint8_t Kind) const;
+};
+
+// False for a pull-out shelf and for a metal-system drawer with a false front.
+bool BoxHasFacade(const TBoxParamsCustom* Params);
