@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "geometry/ContourBoolean.h"
 #include "geometry/ElemList2D.h"
 
 namespace {
@@ -83,4 +84,69 @@ void TBoxDrawerGuideRails::MakeRailsSide(T2DElemList& Contour, const T2DRect& Re
   Lower.Move(T2DPoint{0, T - M});
   Contour.AddList(Upper, true);
   Contour.AddList(Lower, true);
+}
+
+TVector3d TBoxRailLayout::RailPosition(bool Right, double RailLength) const
+{
+  const double K = Gap();
+  const double X = Right ? FGabs.Max.x - K : FGabs.Min.x + K;
+  return TVector3d(X, FGab.Min.y, FGab.Max.z - RailLength);
+}
+
+void TBoxRailLayout::FinishProfile(T2DElemList& Contour, bool Right)
+{
+  if (!Right)
+    Contour.Transform(MakeScaleMatrix2D(-1, 1));
+  MergeOverlappingElems(Contour);
+}
+
+std::vector<TBoxRailHoleRow> TBoxRailLayout::HoleRows(bool WithBoxHoles, bool BoxSizesFromFacade) const
+{
+  const double Y = RailsPosY();
+  const double Back = FGab.Min.z, Front = FGab.Max.z;
+  std::vector<TBoxRailHoleRow> Rows;
+  // Box rows run from the back unless the sizes count from the facade.
+  auto BoxRow = [&](double X, bool Right, bool Mirror) {
+    TBoxRailHoleRow R;
+    R.From = BoxSizesFromFacade ? TVector3d(X, Y, Front) : TVector3d(X, Y, Back);
+    R.To = BoxSizesFromFacade ? TVector3d(X, Y, Back) : TVector3d(X, Y, Front);
+    R.Right = Right;
+    R.Niche = false;
+    R.Mirror = Mirror;
+    R.Cumulative = false;
+    return R;
+  };
+  // Niche rows run from the front of the niche to the back.
+  TBoxRailHoleRow L;
+  L.From = TVector3d(FGabs.Min.x, Y, Front);
+  L.To = TVector3d(FGabs.Min.x, Y, Back);
+  Rows.push_back(L);
+  if (WithBoxHoles)
+    Rows.push_back(BoxRow(FGab.Min.x, false, true));
+  TBoxRailHoleRow R;
+  R.From = TVector3d(FGabs.Max.x, Y, Front);
+  R.To = TVector3d(FGabs.Max.x, Y, Back);
+  R.Right = true;
+  R.Mirror = true;
+  Rows.push_back(R);
+  if (WithBoxHoles)
+    Rows.push_back(BoxRow(FGab.Max.x, true, false));
+  return Rows;
+}
+
+void TBoxRailLayout::HolePoints(const TBoxRailHoleRow& Row, const std::vector<double>& Sizes,
+                                std::vector<TVector3d>& Points) const
+{
+  TVector3d D = Row.To - Row.From;
+  const double Len = D.Length();
+  if (Len > 0)
+    D = D / Len;
+  double S = 0;
+  for (double V : Sizes) {
+    S = Row.Cumulative ? S + V : V;
+    const TVector3d P = Row.From + D * S;
+    Points.push_back(P);
+    if (std::fabs(FOffsetHole2) >= 0.001)
+      Points.push_back(TVector3d(P.x, P.y - FOffsetHole2, P.z));
+  }
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 namespace {
 
 const T2DLine& Line(const T2DElemList& L, int I) { return static_cast<const T2DLine&>(*L[I]); }
@@ -97,5 +100,94 @@ TEST_P(RailsSide, TwoPartsMirroredAboutTheMiddle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RailsSide, testing::Values(SideCase{false, 10, 50}, SideCase{true, -5, 65}));
+
+}  // namespace
+
+namespace {
+
+// A box 500 deep and 436 wide in a niche opening of 464: a gap of 14 on each side.
+const TRange3d Box = TRange3d::Create({14, 50, 0}, {450, 250, 500});
+const TRange3d Facade = TRange3d::Create({0, 40, 0}, {464, 260, 520});
+
+struct RowCase {
+  bool BoxHoles, FromFacade;
+  double Hole2;
+  // Per row: x, whether it is a box row, and the z of its points in order.
+  std::vector<std::tuple<double, bool, std::vector<double>>> Rows;
+};
+
+class RailHoles : public testing::TestWithParam<RowCase> {};
+
+TEST_P(RailHoles, RowsInTheNicheAndInTheBox)
+{
+  const RowCase& c = GetParam();
+  TBoxRailLayout Layout(Box, Facade, 37, c.Hole2);
+  EXPECT_EQ(Layout.RailsPosY(), 87);
+  const std::vector<TBoxRailHoleRow> Rows = Layout.HoleRows(c.BoxHoles, c.FromFacade);
+  ASSERT_EQ(Rows.size(), c.Rows.size());
+  for (size_t i = 0; i < Rows.size(); ++i) {
+    const auto& [X, IsBox, Zs] = c.Rows[i];
+    EXPECT_EQ(Rows[i].Niche, !IsBox) << i;
+    std::vector<TVector3d> Points;
+    Layout.HolePoints(Rows[i], {100, 224}, Points);
+    const size_t PerHole = c.Hole2 != 0 ? 2 : 1;
+    ASSERT_EQ(Points.size(), Zs.size() * PerHole) << i;
+    for (size_t j = 0; j < Points.size(); ++j) {
+      EXPECT_NEAR(Points[j].x, X, 1e-9) << i;
+      EXPECT_NEAR(Points[j].z, Zs[j / PerHole], 1e-9) << i << " " << j;
+      EXPECT_NEAR(Points[j].y, j % PerHole == 1 ? 87 - c.Hole2 : 87, 1e-9) << i << " " << j;
+    }
+  }
+  // The left niche row and the right box row turn the fitting one way, the others the other.
+  EXPECT_FALSE(Rows[0].Mirror);
+  EXPECT_TRUE(Rows[c.BoxHoles ? 2 : 1].Mirror);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RailHoles,
+    testing::Values(
+        // Niche holes count on from the front: 100 and 324 back from z = 500.
+        RowCase{false, false, 0, {{0, false, {400, 176}}, {464, false, {400, 176}}}},
+        // Box holes are absolute, from the back.
+        RowCase{true, false, 0,
+                {{0, false, {400, 176}}, {14, true, {100, 224}}, {464, false, {400, 176}}, {450, true, {100, 224}}}},
+        // ... or from the front when the sizes count from the facade; a second row 32 lower.
+        RowCase{true, true, 32,
+                {{0, false, {400, 176}}, {14, true, {400, 276}}, {464, false, {400, 176}}, {450, true, {400, 276}}}}));
+
+TEST(RailLayout, ProfilesOfBothSidesAndNoneWithoutAGap)
+{
+  TBoxRailLayout Layout(Box, Facade, 37, 32);
+  EXPECT_NEAR(Layout.Gap(), 14, 1e-12);
+  const T2DRect R = Layout.ProfileRect();
+  EXPECT_EQ(R.Bottom, 5);
+  EXPECT_EQ(R.Top, 37);
+  T2DElemList Left, Right;
+  TBoxDrawerGuideRails::MakeRailsRect(Left, R, true);
+  TBoxRailLayout::FinishProfile(Left, false);
+  TBoxDrawerGuideRails::MakeRailsRect(Right, R, true);
+  TBoxRailLayout::FinishProfile(Right, true);
+  T2DPoint Min, Max;
+  Left.Gabarits(Min, Max);
+  EXPECT_NEAR(Min.x, -14, 1e-9);
+  EXPECT_NEAR(Max.x, 0, 1e-9);
+  EXPECT_NEAR(Min.y, 0, 1e-9);
+  EXPECT_NEAR(Max.y, 47, 1e-9);
+  Right.Gabarits(Min, Max);
+  EXPECT_NEAR(Min.x, 0, 1e-9);
+  EXPECT_NEAR(Max.x, 14, 1e-9);
+  // Each rail ends at the front of the box and reaches its length back, from the niche side.
+  const TVector3d PL = Layout.RailPosition(false, 450), PR = Layout.RailPosition(true, 450);
+  EXPECT_NEAR(PL.x, 14, 1e-9);
+  EXPECT_NEAR(PR.x, 450, 1e-9);
+  EXPECT_NEAR(PL.y, 50, 1e-9);
+  EXPECT_NEAR(PL.z, 50, 1e-9);
+
+  // A box as wide as its facade area: no rail bodies.
+  TBoxRailLayout Tight(Facade, Facade, 37, 0);
+  T2DElemList None;
+  TBoxDrawerGuideRails::MakeRailsRect(None, Tight.ProfileRect(), true);
+  EXPECT_EQ(None.Count(), 0);
+}
 
 }  // namespace
