@@ -4,7 +4,9 @@
 #include "boxes/BoxMaterials.h"
 #include "boxes/BoxParams.h"
 #include "boxes/BoxSetupErrors.h"
+#include "boxes/BoxSetupFasteners.h"
 #include "boxes/BoxesSetupParams.h"
+#include "furniture/ButtConvert.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "kernel3d/Extrusion.h"
@@ -12,6 +14,7 @@
 #include "kernel3d/ObjectList3D.h"
 #include "kernel3d/Trajectory2D.h"
 #include "services/Localization.h"
+#include "settings/MaterialRecords.h"
 
 #include <cmath>
 #include <numbers>
@@ -131,6 +134,24 @@ TFurnCut* TBoxCustom::CreateCutRange(TFurnPanel* Panel, uint8_t Face, double Off
   return cut;
 }
 
+void TBoxCustom::ApplyButts(TFurnPanel* Panel, const IButtMaterial* Left, const IButtMaterial* Right,
+                            const IButtMaterial* Top, const IButtMaterial* Bottom, uint8_t FrontFace)
+{
+  if (!Panel)
+    return;
+  Panel->Build();
+  const IButtMaterial* byElem[] = {Bottom, Right, Top, Left};
+  for (int elem = 0; elem < 4; ++elem) {
+    const IButtMaterial* m = byElem[elem];
+    if (!m || m->Name().empty())
+      continue;
+    TFurnButt* butt = Panel->Butts().Add();
+    butt->ElemIndex = elem;
+    butt->FrontFace = FrontFace != 0;
+    TRevetSide2DAction::ConvertButt(*butt, *m, Panel);
+  }
+}
+
 TAsmKit* TBoxCustom::CreateAsmKit(T3DObjectList* List, const std::string& Name)
 {
   auto* kit = TObject3D::CreateOwned<TAsmKit>(List);
@@ -150,6 +171,11 @@ TExtrusionBody* TBoxCustom::CreateExtrusion(T3DObjectList* AOwner, const std::st
   auto* body = TObject3D::CreateOwned<TExtrusionBody>(AOwner);
   body->SetMaterialName(MaterialName);
   return body;
+}
+
+std::unique_ptr<TFastener> TBoxCustom::CreateFastener(TParamFastener* ParamFast, double Thick1, double Thick2)
+{
+  return TBoxSetupFasteners::GetFast(ParamFast, Thick1, Thick2, FOwner);
 }
 
 // ---- TFurnBoxCustom ---------------------------------------------------------------------
@@ -220,6 +246,40 @@ double TFurnBoxCustom::GetMaterialWidth(uint8_t Kind) const
 }
 
 double TFurnBoxCustom::GetBoxHeight(const TBoxParamsCustom*, const TBoxesSetupParams*) { return 0; }
+
+void TFurnBoxCustom::SetPanelButts(TFurnPanel* Panel, const IButtMaterial* ButtMaterial, TBoxSideSet Sides,
+                                   uint8_t FrontFace)
+{
+  if (SetupParams) {
+    switch (SetupParams->Materials().PanelButtType) {
+    case bpbtAll:
+      for (TBoxSide s : {bsLeft, bsRight, bsTop, bsBottom})
+        Sides.Include(s);
+      break;
+    case bpbtNone:
+      Sides.Clear();
+      break;
+    case bpbtOnlyOpen:
+      break;
+    }
+  }
+  const auto on = [&](TBoxSide s) { return Sides.Contains(s) ? ButtMaterial : nullptr; };
+  ApplyButts(Panel, on(bsLeft), on(bsRight), on(bsTop), on(bsBottom), FrontFace);
+}
+
+void TFurnBoxCustom::MakeParts(const TRange3d& Gab)
+{
+  if (!ParamsBase || ParamsBase->BoxWidthList().Count() == 0 || !Owner())
+    return;
+  const TBoxWidthList& rails = ParamsBase->BoxWidthList();
+  for (const std::string& part : rails.Items(rails.ActiveIndex()).Parts) {
+    auto* fit = TObject3D::CreateOwned<TFastener>(Owner());
+    fit->SetName(part);
+    fit->SetMaterialName(part);
+    fit->SetPosition(Gab.Center());
+    fit->MakeFromHoles();
+  }
+}
 
 void TFurnBoxCustom::DoProgress(bool& Cancel, const std::string& Info, double Progress) const
 {

@@ -10,6 +10,7 @@
 #include "services/ProgressEvent.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class T3DObjectList;
@@ -23,6 +24,9 @@ class TBoxesSetupParams;
 class TBoxParamsCustom;
 class TBoxSetupErrorList;
 class TBoxMaterialCustom;
+class TFastener;
+class TParamFastener;
+class IButtMaterial;
 
 // The panel kinds that choose a material.
 enum TBoxMaterialKind : uint8_t {
@@ -70,9 +74,16 @@ public:
   TFurnCut* CreateCut(TFurnPanel* Panel, uint8_t Face, double Offset, double Width, double Depth);
   TFurnCut* CreateCutRange(TFurnPanel* Panel, uint8_t Face, double Offset, double Width, double Depth, double X1,
                            double X2);
+  // Builds the panel, then bands contour elements 0 (Bottom), 1 (Right), 2 (Top) and
+  // 3 (Left) in this order; a nil material or one without name bands nothing.
+  void ApplyButts(TFurnPanel* Panel, const IButtMaterial* Left, const IButtMaterial* Right, const IButtMaterial* Top,
+                  const IButtMaterial* Bottom, uint8_t FrontFace);
   TAsmKit* CreateAsmKit(T3DObjectList* List, const std::string& Name);
   TFurnAsm* CreateAsm(T3DObjectList* AOwner, const std::string& Name);
   TExtrusionBody* CreateExtrusion(T3DObjectList* AOwner, const std::string& MaterialName);
+  // The fitting of ParamFast for panels of these thicknesses, in no list yet: the caller
+  // gives it its owner.
+  std::unique_ptr<TFastener> CreateFastener(TParamFastener* ParamFast, double Thick1, double Thick2);
 
 private:
   TRange3d FGabarits{};
@@ -94,6 +105,12 @@ public:
   // The height of a box without facade; 0 for the kinds that have one.
   static double GetBoxHeight(const TBoxParamsCustom* AParams, const TBoxesSetupParams* ASetupParams);
 
+  // Bands the edges of Sides (bsLeft, bsRight, bsTop, bsBottom) with ButtMaterial; the
+  // setup's band rule may band all four edges or none instead.
+  void SetPanelButts(TFurnPanel* Panel, const IButtMaterial* ButtMaterial, TBoxSideSet Sides, uint8_t FrontFace);
+  // One empty fitting per component part of the active guide rail, at the centre of
+  // Gab, carrying the part into the model; nothing without a guide rail.
+  void MakeParts(const TRange3d& Gab);
   // Calls OnProgress when assigned; otherwise Cancel stays as it was.
   void DoProgress(bool& Cancel, const std::string& Info, double Progress) const;
 

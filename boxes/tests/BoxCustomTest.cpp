@@ -10,6 +10,7 @@
 #include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/Trajectory2D.h"
+#include "settings/MaterialRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -256,4 +257,84 @@ TEST_F(BoxCustomTest, ProgressAndFacadeRule)
   sys.FacadeType = bsftFalsity;
   EXPECT_FALSE(BoxHasFacade(&sys));
   EXPECT_FALSE(BoxHasFacade(&shelf));
+}
+
+TEST_F(BoxCustomTest, ComponentPartsOfTheGuideRail)
+{
+  TBoxParamsStandart params;
+  params.SetDefaults();
+  params.BoxWidthList().ActiveItem().Parts = {"Rail set 350", "Stopper"};
+  TTestBox box;
+  box.ParamsBase = &params;
+  box.SetOwner(DS.Model());
+  box.MakeParts(TRange3d::Create({0, 0, 0}, {400, 100, 500}));
+  ASSERT_EQ(box.Owner()->Count(), 2);
+  const char* names[] = {"Rail set 350", "Stopper"};
+  for (int i = 0; i < 2; ++i) {
+    auto* f = dynamic_cast<TFastener*>(box.Owner()->GetObjectByIndex(i));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Name(), names[i]);
+    EXPECT_EQ(f->GetMaterialName(), names[i]);
+    EXPECT_TRUE(f->Position() == TVector3d(200, 50, 250));
+  }
+  params.BoxWidthList().Clear();
+  box.MakeParts(TRange3d::Create({0, 0, 0}, {400, 100, 500}));
+  EXPECT_EQ(box.Owner()->Count(), 2);
+}
+
+TEST_F(BoxCustomTest, EdgeBandsByTheSetupsRule)
+{
+  auto band = std::make_shared<TTempButtMaterial>("Кромка 2");
+  band->SetThickness(2);
+  band->SetWidth(22);
+  band->SetSign("K2");
+  band->SetOverhung(1.5);
+  band->SetAllowance(0.5);
+  band->SetClipPanel(bcmClip);
+  band->SetIsTape(false);
+  struct TCase {
+    TBoxPanelButtType Rule;
+    TBoxSideSet Asked;
+    std::vector<int> Elems;
+  };
+  const TCase cases[] = {
+      {bpbtOnlyOpen, {bsTop, bsLeft}, {2, 3}},
+      {bpbtOnlyOpen, {}, {}},
+      {bpbtAll, {bsTop}, {0, 1, 2, 3}},
+      {bpbtNone, {bsTop, bsBottom}, {}},
+  };
+  for (const TCase& c : cases) {
+    TBoxesSetupParams setup;
+    setup.SetDefaults();
+    setup.Materials().PanelButtType = c.Rule;
+    TTestBox box;
+    box.SetupParams = &setup;
+    box.SetOwner(DS.Model());
+    TFurnPanel* p = box.CreatePanel(bmkSide, 300, 200);
+    box.SetPanelButts(p, band.get(), c.Asked, 1);
+    std::vector<int> elems;
+    for (int i = 0; i < p->Butts().Count(); ++i) {
+      const TFurnButt& b = *p->Butts().Butts(i);
+      elems.push_back(b.ElemIndex);
+      EXPECT_EQ(b.Material, "Кромка 2");
+      EXPECT_EQ(b.Thickness, 2);
+      EXPECT_EQ(b.Width, 22);
+      EXPECT_EQ(b.Sign, "K2");
+      EXPECT_EQ(b.Overhung, 1.5);
+      EXPECT_EQ(b.Allowance, 0.5);
+      EXPECT_TRUE(b.ClipPanel);
+      EXPECT_TRUE(b.FrontFace);
+      EXPECT_EQ(b.ButtType, fbtSheet);
+      EXPECT_EQ(b.Tag, 999999);
+    }
+    EXPECT_EQ(elems, c.Elems) << int(c.Rule);
+  }
+  // A nameless material bands nothing.
+  TTestBox box;
+  box.SetOwner(DS.Model());
+  TFurnPanel* p = box.CreatePanel(bmkSide, 300, 200);
+  TTempButtMaterial nameless("");
+  box.ApplyButts(p, &nameless, nullptr, band.get(), &nameless, 0);
+  ASSERT_EQ(p->Butts().Count(), 1);
+  EXPECT_EQ(p->Butts().Butts(0)->ElemIndex, 2);
 }
