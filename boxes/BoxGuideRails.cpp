@@ -4,6 +4,9 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "boxes/BoxSetupFasteners.h"
+#include "furniture/FurnitureModel.h"
+#include "furniture/ParamFastener.h"
 #include "geometry/ContourBoolean.h"
 #include "geometry/ElemList2D.h"
 
@@ -149,4 +152,33 @@ void TBoxRailLayout::HolePoints(const TBoxRailHoleRow& Row, const std::vector<do
     if (std::fabs(FOffsetHole2) >= 0.001)
       Points.push_back(TVector3d(P.x, P.y - FOffsetHole2, P.z));
   }
+}
+
+int TBoxRailLayout::MakeHoles(T3DObjectList* Owner, const TBoxRailHoleRow& Row, TParamFastener* P,
+                              const std::vector<double>& Sizes, double PanelThickness) const
+{
+  std::unique_ptr<TFastener> T = TBoxSetupFasteners::GetFast(P, PanelThickness, 0, Owner);
+  if (!T)
+    return 0;
+  TBoxAxis Axis = bNone;
+  switch (P->FastType()) {
+  case pftScrew:
+    Axis = Row.Mirror ? bAxis_Z : bAxisZ;
+    break;
+  case pftHole:
+  case pftBlindHole:
+    Axis = Row.Mirror ? bAxisX : bAxis_X;
+    break;
+  default:
+    break;
+  }
+  TBoxSetupFasteners Placer(nullptr, Owner);
+  Placer.TransformFast(*T, Axis);
+  std::vector<TVector3d> Points;
+  HolePoints(Row, Sizes, Points);
+  for (const TVector3d& Pt : Points) {
+    TObject3D* Copy = Owner->Add(T->Clone());
+    Copy->SetPosition(Pt);
+  }
+  return static_cast<int>(Points.size());
 }

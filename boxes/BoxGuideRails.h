@@ -6,6 +6,8 @@
 #include <vector>
 
 class T2DElemList;
+class T3DObjectList;
+class TParamFastener;
 
 // Profiles of drawer guide rails drawn into a contour; X runs across the gap between box
 // side and niche side, Y upwards from the lower edge of the box.
@@ -56,6 +58,11 @@ public:
   // The hole points of a row for its list of distances; with a second row each point
   // again OffsetFastHole2 lower.
   void HolePoints(const TBoxRailHoleRow& Row, const std::vector<double>& Sizes, std::vector<TVector3d>& Points) const;
+  // Drills a row: a copy of the fitting made from P for a panel of PanelThickness at each
+  // hole point, in Owner, turned across the rail by the fitting's kind. Returns the
+  // number placed; none without a fitting or for one that cannot be made.
+  int MakeHoles(T3DObjectList* Owner, const TBoxRailHoleRow& Row, TParamFastener* P, const std::vector<double>& Sizes,
+                double PanelThickness) const;
 
 private:
   TRange3d FGab, FGabs;

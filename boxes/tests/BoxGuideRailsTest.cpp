@@ -1,11 +1,18 @@
 // Rail profiles drawn into a contour.
 #include "boxes/BoxGuideRails.h"
 
+#include "furniture/FurnitureModel.h"
+#include "furniture/ParamFastenerKinds.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
+
 #include "geometry/Element2D.h"
 #include "geometry/ElemList2D.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -188,6 +195,43 @@ TEST(RailLayout, ProfilesOfBothSidesAndNoneWithoutAGap)
   T2DElemList None;
   TBoxDrawerGuideRails::MakeRailsRect(None, Tight.ProfileRect(), true);
   EXPECT_EQ(None.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RailLayout, HoleFittingsAlongTheRowsTurnedByTheirSide)
+{
+  RegisterFurnitureClasses();
+  TDesigner3D DS;
+  TScrewFastener Screw;
+  Screw.d1 = 4;
+  Screw.d2 = 3;
+  Screw.h = 16;
+  TBoxRailLayout Layout(Box, Facade, 37, 32);
+  const std::vector<TBoxRailHoleRow> Rows = Layout.HoleRows(false, false);
+  ASSERT_EQ(Rows.size(), 2u);
+  auto* Left = TObject3D::CreateOwned<TFurnBlock>(DS.Model());
+  auto* Right = TObject3D::CreateOwned<TFurnBlock>(DS.Model());
+  EXPECT_EQ(Layout.MakeHoles(Left, Rows[0], &Screw, {100, 224}, 16), 4);
+  EXPECT_EQ(Layout.MakeHoles(Right, Rows[1], &Screw, {100, 224}, 16), 4);
+  ASSERT_EQ(Left->Count(), 4);
+  ASSERT_EQ(Right->Count(), 4);
+  const TVector3d Expected[4] = {{0, 87, 400}, {0, 55, 400}, {0, 87, 176}, {0, 55, 176}};
+  for (int i = 0; i < 4; ++i) {
+    TObject3D* F = (*Left)[i];
+    ASSERT_NE(dynamic_cast<TFastener*>(F), nullptr);
+    EXPECT_NEAR((F->Position() - Expected[i]).Length(), 0, 1e-9) << i;
+    EXPECT_NEAR((*Right)[i]->GetPositionX(), 464, 1e-9) << i;
+    // The two sides' screws are turned opposite ways, each along the rail.
+    const TVector3d L = F->NObjectToLocal(ZAxis), R = (*Right)[i]->NObjectToLocal(ZAxis);
+    EXPECT_NEAR(std::fabs(L.z), 1, 1e-9) << i;
+    EXPECT_NEAR((L + R).Length(), 0, 1e-9) << i;
+  }
+  // No fitting, no holes.
+  EXPECT_EQ(Layout.MakeHoles(Left, Rows[0], nullptr, {100, 224}, 16), 0);
+  EXPECT_EQ(Left->Count(), 4);
 }
 
 }  // namespace
