@@ -1,20 +1,12 @@
 #include "furniture/ButtConvert.h"
 
+#include <memory>
+
 #include "draft2d/files/FrgContours.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/ElemList2D.h"
 #include "geometry/Geometry2D.h"
 #include "settings/MaterialRecords.h"
-
-#include <exception>
-#include <memory>
-
-namespace {
-
-// A band created here sorts after the bands a panel already has.
-constexpr int NewButtTag = 999999;
-
-} // namespace
 
 void TRevetSide2DAction::ConvertButt(TFurnButt& AButt, const IButtMaterial& Src, const TFurnPanel* Panel)
 {
@@ -25,38 +17,44 @@ void TRevetSide2DAction::ConvertButt(TFurnButt& AButt, const IButtMaterial& Src,
   AButt.Overhung = Src.Overhung();
   AButt.Allowance = Src.Allowance();
   AButt.ClipPanel = Src.ClipPanel() == bcmClip;
+
   AButt.SetProfile(nullptr);
   AButt.SetCut(nullptr);
-  AButt.Tag = NewButtTag;
+  // A fresh band sorts after every band the panel already has.
+  AButt.Tag = 999999;
   AButt.Checked = true;
 
-  if (!Src.Edging().empty()) {
-    auto profile = std::make_unique<T2DElemList>();
-    bool read = false;
+  const std::string Edging = Src.Edging();
+  if (!Edging.empty()) {
+    auto List = std::make_unique<T2DElemList>();
+    // A fragment that cannot be read leaves the band without a profile.
+    bool Read = false;
     try {
-      read = ReadFrgToElemList(Src.Edging(), *profile, false);
+      Read = ReadFrgToElemList(Edging, *List, false);
     } catch (const std::exception&) {
-      read = false; // an unreadable fragment leaves the band without profile
+      Read = false;
     }
-    if (read && profile->Count() > 0)
-      AButt.SetProfile(profile.release());
+    if (Read && List->Count() > 0)
+      AButt.SetProfile(List.release());
   }
+
   AButt.ButtType = Src.IsTape() ? fbtTape : fbtSheet;
 
-  if (!Panel)
-    return;
-  T2DElemList& cut = AButt.GetCut()->Contour();
-  T2DElemList* profile = AButt.Profile();
-  if (AButt.FrontFace) {
-    cut.Transform(MakeScaleMatrix2D(-1, 1));
-    cut.Transform(MakeTranslateMatrix2D(Panel->HighZ(), 0));
-    if (profile)
-      profile->Transform(MakeTranslateMatrix2D(Panel->HighZ(), 0));
-  } else {
-    if (profile) {
-      profile->Transform(MakeScaleMatrix2D(-1, 1));
-      profile->Transform(MakeTranslateMatrix2D(Panel->LowZ(), 0));
+  // The cut exists from here on, even with an empty contour.
+  TFurnCut* Cut = AButt.GetCut();
+  if (Panel) {
+    T2DElemList* Profile = AButt.Profile();
+    if (AButt.FrontFace) {
+      Cut->Contour().Transform(MakeScaleMatrix2D(-1, 1));
+      if (Profile)
+        Profile->Move(T2DPoint{Panel->HighZ(), 0});
+      Cut->Contour().Move(T2DPoint{Panel->HighZ(), 0});
+    } else {
+      if (Profile) {
+        Profile->Transform(MakeScaleMatrix2D(-1, 1));
+        Profile->Move(T2DPoint{Panel->LowZ(), 0});
+      }
+      Cut->Contour().Move(T2DPoint{Panel->LowZ(), 0});
     }
-    cut.Transform(MakeTranslateMatrix2D(Panel->LowZ(), 0));
   }
 }
