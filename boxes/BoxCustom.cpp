@@ -1,5 +1,11 @@
 #include "boxes/BoxCustom.h"
 
+#include "boxes/BoxFacade.h"
+#include "boxes/BoxGuideRails.h"
+#include "boxes/BoxHandleCut.h"
+#include "boxes/FrameFacadeMaker.h"
+#include "boxes/FrameFacadeParams.h"
+#include "geometry/ElemList2D.h"
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxMaterials.h"
 #include "boxes/BoxParams.h"
@@ -345,4 +351,130 @@ bool BoxHasFacade(const TBoxParamsCustom* Params)
   if (const auto* sys = dynamic_cast<const TBoxParamsSys*>(Params))
     return sys->FacadeType != bsftFalsity;
   return true;
+}
+
+namespace {
+
+double PanelThickness(const TFurnPanel* Panel) { return Panel ? Panel->Thickness() : 0; }
+
+} // namespace
+
+void TFurnBoxCustom::MakeRailsProfile(const T2DRect& Rect, T2DElemList& Contour)
+{
+  TBoxDrawerGuideRails::MakeRailsRect(Contour, Rect, true);
+}
+
+void TFurnBoxCustom::MakeGuideRails(const TRange3d& Gab, T3DObjectList* Block, bool WithBoxHoles)
+{
+  if (!ParamsBase)
+    throw EBoxError("Guide rails need a box type");
+  if (!Block)
+    throw EBoxError("Guide rails need a rail set to go into");
+  TBoxParamsCustom& P = *ParamsBase;
+  const TBoxRailLayout Layout(Gab, Gabs(), P.OffsetFastSideBottom, P.OffsetFastHole2);
+  FRailsPosY = Layout.RailsPosY();
+  TBoxWidthList& Rails = P.BoxWidthList();
+  const TBoxGuideRail& Rail = Rails.ActiveItem();
+  const double Length = Rail.Width;
+
+  const auto MakeRail = [&](bool Right) {
+    const std::string Name =
+        Block->Name() + " " + TranslateText(Right ? "Направляющая правая" : "Направляющая левая");
+    TFurnAsm* Asm = CreateAsm(Block, Name);
+    TExtrusionBody* Body = CreateExtrusion(Asm, Name);
+    MakeRailsProfile(Layout.ProfileRect(), Body->Contour());
+    TBoxRailLayout::FinishProfile(Body->Contour(), Right);
+    if (Body->Contour().Count() == 0) {
+      Body->Free();
+      return;
+    }
+    Body->SetThickness(Length);
+    Body->SetName(Name);
+    Body->SetColor(RgbColor(128, 128, 128));
+    Body->SetPosition(Layout.RailPosition(Right, Length));
+  };
+
+  // The fittings go beside the rail set, into the box's block.
+  T3DObjectList* HoleOwner = Block->Owner() ? Block->Owner() : Block;
+  const std::vector<TBoxRailHoleRow> Rows = Layout.HoleRows(WithBoxHoles, Rails.BoxSizesFromFacade);
+  const auto Drill = [&](bool Right) {
+    for (const TBoxRailHoleRow& Row : Rows) {
+      if (Row.Right != Right)
+        continue;
+      if (Row.Niche)
+        Layout.MakeHoles(HoleOwner, Row, P.Fasts().GuideRails(), Rail.HolesNiche().Sizes,
+                         PanelThickness(Right ? PanelNicheRight : PanelNicheLeft));
+      else // the left niche side's thickness serves the box holes of both sides
+        Layout.MakeHoles(HoleOwner, Row, P.Fasts().GuideRailsBox(), Rail.HolesBox().Sizes,
+                         PanelThickness(PanelNicheLeft));
+    }
+  };
+  MakeRail(false);
+  Drill(false);
+  MakeRail(true);
+  Drill(true);
+}
+
+void TFurnBoxCustom::MakeFacade(bool NoFrame)
+{
+  TRange3d R = GetFacadeRange(*this);
+  TBoxesSetupParamsFacade& Facade = SetupParams->Facade();
+  TBoxesSetupParamsMaterials& M = SetupParams->Materials();
+  const double Depth = R.Max.z - R.Min.z;
+  // An overlay facade stands in front of the niche; an inserted one is sunk by its own
+  // depth and the setback.
+  double Zf = Gabs().Max.z;
+  if (Facade.SetupType == bfstInsertFacade)
+    Zf = Zf - Depth - Facade.InsBack;
+  R.Min.z = Zf;
+  R.Max.z = Zf + Depth;
+
+  if (Facade.UseFrameFacade && !NoFrame) {
+    TBoxesSetupFrameMaker Maker(Owner(), &Facade.FrameFacadeParams(), R);
+    Maker.Make();
+    R = Maker.Gabs();
+    if (TFurnBlock* Frame = Maker.Block())
+      for (int i = 0; i < Frame->Count(); ++i)
+        FFacadeObjects.Add((*Frame)[i]);
+  }
+
+  if (PanelFacade) {
+    FFacadeObjects.Remove(PanelFacade);
+    PanelFacade->Free();
+    PanelFacade = nullptr;
+  }
+  PanelFacade = CreateFrontPanel(bmkFacade, R.Max.x - R.Min.x, R.Max.y - R.Min.y);
+  PanelFacade->SetName(dynamic_cast<TBoxParamsSys*>(ParamsBase) ? SetupParams->NamesSys().PanelFacade
+                                                                 : SetupParams->NamesStand().PanelFacade);
+  PanelFacade->SetColor(0x9300);
+  PanelFacade->SetPosition(TVector3d(R.Min.x, R.Min.y, R.Min.z));
+  FFacadeObjects.Add(PanelFacade);
+  PanelFacade->SetTextureOrientation(M.TextureHorizOrient ? ftoHorizontal : ftoVertical);
+
+  TBoxMaterialFacades& Facades = M.PanelsFacade();
+  if (M.FacadeAddPlastic) {
+    const TBoxMaterialCustom& Plastic = Facades.MatList().Item(BoxIndex).Plastic();
+    if (Plastic.Thickness > 0) {
+      TFurnPlastic* Facing = PanelFacade->Plastics().Add();
+      Facing->Material = Plastic.MaterialName;
+      Facing->Thickness = Plastic.Thickness;
+      Facing->Side = fpfFront;
+      Facing->TextureOrientation = PanelFacade->TextureOrientation();
+    }
+  }
+  // The facade is banded on all edges, whatever the setup's band rule for the box.
+  ApplyButts(PanelFacade, Facades.ButtLeft().get(), Facades.ButtRight().get(), Facades.ButtTop().get(),
+             Facades.ButtBottom().get(), 1);
+}
+
+void TFurnBoxCustom::MakeHandles(TFurnPanel* FalsePanel)
+{
+  (void)FalsePanel; // only fitting handles reach through to the false front
+  if (!SetupParams || !PanelFacade)
+    return;
+  TBoxesSetupParamsHandles& Handles = SetupParams->Handles();
+  if (Handles.HandleType == bhtCut) {
+    MakeHandleCut(PanelFacade->Contour(), PanelFacade->Butts(), Handles);
+    PanelFacade->Build();
+  }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "boxes/BoxRange.h"
+#include "geometry/Geometry2D.h"
 #include "geometry/Vector3D.h"
 #include "kernel3d/List3D.h"
 #include "services/ProgressEvent.h"
@@ -27,6 +28,7 @@ class TBoxMaterialCustom;
 class TFastener;
 class TParamFastener;
 class IButtMaterial;
+class T2DElemList;
 
 // The panel kinds that choose a material.
 enum TBoxMaterialKind : uint8_t {
@@ -113,6 +115,20 @@ public:
   void MakeParts(const TRange3d& Gab);
   // Calls OnProgress when assigned; otherwise Cancel stays as it was.
   void DoProgress(bool& Cancel, const std::string& Info, double Progress) const;
+
+  // Draws one rail's profile into Contour: the plain rail rectangle.
+  virtual void MakeRailsProfile(const T2DRect& Rect, T2DElemList& Contour);
+  // The two guide rails of the part Gab of the box, each an assembly with one extruded
+  // rail in Block (the rail set in the box's block), and the rail holes into the niche
+  // sides (and, WithBoxHoles, into the box) in Block's owner. Sets RailsPosY.
+  virtual void MakeGuideRails(const TRange3d& Gab, T3DObjectList* Block, bool WithBoxHoles);
+  // Builds (or rebuilds) the facade panel, with its frame unless NoFrame. Raises EBoxError
+  // for a box without setup.
+  void MakeFacade(bool NoFrame);
+  // The handles of the setup; FalsePanel is the box's false front or nil. Only the
+  // cut-out in the facade's top edge is built; without a facade panel nothing.
+  void MakeHandles(TFurnPanel* FalsePanel);
+  TFurnPanel* FacadePanel() const { return PanelFacade; }
 
   TBoxesSetupParams* SetupParams = nullptr; // not owned; nil in the maker's niche
   TBoxParamsCustom* ParamsBase = nullptr;   // not owned
