@@ -28,14 +28,14 @@ function(kd_library name)
   kd_structure_target(${name} library)
 endfunction()
 
-# kd_tests(<name> LABEL <folder> SOURCES ... [DEPS ...] [ENVIRONMENT ...])
+# kd_tests(<name> LABEL <folder> [RESOURCE_LOCK <name>] SOURCES ... [DEPS ...] [ENVIRONMENT ...])
 # A GoogleTest executable; every test it holds carries the folder as CTest label,
 # so `ctest -L <folder>` runs that folder alone.
 function(kd_tests name)
   if(NOT KD_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;RESOURCE_LOCK" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # <folder>/tests/data, whether the tests are declared in the folder or in tests/.
@@ -50,6 +50,11 @@ function(kd_tests name)
   set(props LABELS ${ARG_LABEL})
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  # Tests that share something outside their process (the display's one pointer) run
+  # one at a time with each other.
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND props RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
   gtest_discover_tests(${name} PROPERTIES ${props} DISCOVERY_TIMEOUT 60)
 endfunction()
