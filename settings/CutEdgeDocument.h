@@ -156,9 +156,10 @@ public:
   TCutDocument& Cuts() { return FCuts; }
   const TCutDocument& Cuts() const { return FCuts; }
   const std::string& FileName() const { return FFileName; }
+  // Whether FileName is the file whose load failed, which SaveToFile refuses to write over.
+  bool IsUnreadFile(const std::string& FileName) const;
 
 private:
-  bool IsUnreadFile(const std::string& FileName) const;
 
   TEdgingDocument FEdges;
   TCutDocument FCuts;

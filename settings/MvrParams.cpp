@@ -129,14 +129,21 @@ bool TMvrParams::SaveToIni()
   if (error != 0)
     TDialogs::ErrBox(TranslateFmt("Не удалось сохранить настройки в файл %s: %s", {FFileName, std::strerror(error)}));
 
+  bool presetsSaved = true;
   if (FCutEdgeDoc) {
     try {
       FCutEdgeDoc->SaveToFile(GetCutEdgeFileName());
-    } catch (const EWriteError&) {
-      // A read-only presets file stays as it was.
+    } catch (const EWriteError& E) {
+      // A read-only presets file is a shared one and stays as it was without a word; one
+      // that failed to load is not written over either, but then the presets edited since
+      // are lost, and the user must learn it.
+      if (FCutEdgeDoc->IsUnreadFile(GetCutEdgeFileName())) {
+        TDialogs::ErrBox(TranslateFmt("Не удалось сохранить настройки в файл %s: %s", {GetCutEdgeFileName(), E.what()}));
+        presetsSaved = false;
+      }
     }
   }
-  return error == 0;
+  return error == 0 && presetsSaved;
 }
 
 TCutEdgeDocument& TMvrParams::GetCutEdgeDoc()

@@ -236,7 +236,12 @@ TEST_F(SettingsFileTest, APresetsFileThatFailedToLoadIsNotWrittenOver)
     auto params = Create(false);
     EXPECT_EQ(0u, params->GetCutEdgeDoc().Cuts().Count());
     params->GetCutEdgeDoc().Cuts().Add().SetName("new");
-    EXPECT_TRUE(params->SaveToIni());
+    // The settings are written, the presets are not, and the user is told so.
+    EXPECT_FALSE(params->SaveToIni());
+    ASSERT_EQ(1u, FDialogs->Messages.size());
+    EXPECT_EQ(mtError, FDialogs->Messages[0].DlgType);
+    EXPECT_NE(std::string::npos, FDialogs->Messages[0].Text.find(presets)) << FDialogs->Messages[0].Text;
+    FDialogs->Messages.clear();
   }
   EXPECT_EQ(broken, ReadText(presets));
 }
