@@ -469,12 +469,18 @@ void TFurnBoxCustom::MakeFacade(bool NoFrame)
 
 void TFurnBoxCustom::MakeHandles(TFurnPanel* FalsePanel)
 {
-  (void)FalsePanel; // only fitting handles reach through to the false front
   if (!SetupParams || !PanelFacade)
     return;
   TBoxesSetupParamsHandles& Handles = SetupParams->Handles();
-  if (Handles.HandleType == bhtCut) {
+  switch (Handles.HandleType) {
+  case bhtFast:
+    MakeHandleFittings(*this, FalsePanel);
+    break;
+  case bhtCut:
     MakeHandleCut(PanelFacade->Contour(), PanelFacade->Butts(), Handles);
     PanelFacade->Build();
+    break;
+  case bhtNone:
+    break;
   }
 }

@@ -125,8 +125,9 @@ public:
   // Builds (or rebuilds) the facade panel, with its frame unless NoFrame. Raises EBoxError
   // for a box without setup.
   void MakeFacade(bool NoFrame);
-  // The handles of the setup; FalsePanel is the box's false front or nil. Only the
-  // cut-out in the facade's top edge is built; without a facade panel nothing.
+  // The handles of the setup: fittings on the facade, or the cut-out in the facade's
+  // top edge; FalsePanel is the box's false front or nil. Without a facade panel
+  // nothing.
   void MakeHandles(TFurnPanel* FalsePanel);
   TFurnPanel* FacadePanel() const { return PanelFacade; }
 

@@ -1,5 +1,5 @@
-// A small box in a niche: its rails with their hole fittings, its facade and the
-// cut-out handle in the facade's top edge.
+// A small box in a niche: its rails with their hole fittings, its facade, the handle
+// fittings on it and the cut-out handle in the facade's top edge.
 #include "boxes/BoxCustom.h"
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxesSetupParams.h"
@@ -11,14 +11,17 @@
 #include "furniture/RegisterFurnitureClasses.h"
 #include "geometry/ElemList2D.h"
 #include "geometry/Element2D.h"
+#include "geometry/Matrix3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -226,18 +229,38 @@ INSTANTIATE_TEST_SUITE_P(
         FacadeCase{bfstInsertFacade, false, 1.5, 462.5, 520 - 19 - 2, 19, 0},
         FacadeCase{bfstInsertFacade, true, 1.5, 462.5, 520 - 19.8 - 2, 19.8, 1}));
 
-TEST_F(BoxInNiche, FacadeWithFrameCollectsTheFrameObjects)
+// Only the two verticals of 20 whose rebate takes the filling 8 deep: the filling
+// panel narrows by 12 at each side and lies behind the profiles' reference faces.
+TEST_F(BoxInNiche, FacadeWithOnlyVerticalProfilesNarrowsTheFillingPanel)
 {
   TParamFurnProfileEnd Prof;
+  Prof.X1 = 20;
+  Prof.X2 = 8;
+  Prof.Y1 = 30;
   Prof.Y2 = 21;
+  TBoxesSetupParamsFrame& Frame = Setup.Facade().FrameFacadeParams();
+  Frame.FrameType = ftOnlyVert;
+  Frame.SetProfile_Vert(&Prof);
+  Frame.SetProfile_Top(&Prof); // not used by this frame type
   Setup.Facade().UseFrameFacade = true;
-  Setup.Facade().FrameFacadeParams().SetProfile_Vert(&Prof);
   Box.MakeFacade(false);
-  ASSERT_NE(Box.FacadePanel(), nullptr);
-  EXPECT_GT(Box.FacadeObjects().Count(), 1);
-  EXPECT_EQ(Box.FacadeObjects().Last(), Box.FacadePanel());
-  for (int i = 0; i + 1 < Box.FacadeObjects().Count(); ++i)
-    EXPECT_NE(dynamic_cast<TFurnPanel*>(Box.FacadeObjects()[i]), Box.FacadePanel());
+  TFurnPanel* P = Box.FacadePanel();
+  ASSERT_NE(P, nullptr);
+  // The overlay facade covers X -16..482; the filling -4..470.
+  EXPECT_NEAR((P->Position() - TVector3d(-16 + 12, 40, 520 + 21)).Length(), 0, 1e-9);
+  T2DPoint mn, mx;
+  P->Contour().Gabarits(mn, mx);
+  EXPECT_NEAR(mx.x - mn.x, 498 - 2 * 12, 1e-9);
+  EXPECT_NEAR(mx.y - mn.y, 220, 1e-9);
+  // The two profiles, then the panel.
+  ASSERT_EQ(Box.FacadeObjects().Count(), 3);
+  EXPECT_EQ(Box.FacadeObjects().Last(), P);
+  for (int i = 0; i < 2; ++i) {
+    auto* Bar = dynamic_cast<TExtrusionBody*>(Box.FacadeObjects()[i]);
+    ASSERT_NE(Bar, nullptr);
+    EXPECT_EQ(Bar->Name(), Frame.Name_Profile_Vert);
+    EXPECT_NEAR(Bar->Thickness(), 220, 1e-9);
+  }
 }
 
 TEST_F(BoxInNiche, CutOutHandleInTheFacadesTopEdge)
@@ -272,6 +295,161 @@ TEST_F(BoxInNiche, HandlesWithoutFacadeDoNothing)
   Setup.Handles().HandleType = bhtCut;
   Box.MakeHandles(nullptr);
   EXPECT_EQ(Box.FacadePanel(), nullptr);
+}
+
+// A handle fitting with two holes: one 24 below its origin, one 10 beside it.
+std::unique_ptr<TMiniFixFastener> HandleFitting()
+{
+  auto f = std::make_unique<TMiniFixFastener>();
+  f->D = 5;
+  f->H = 12;
+  f->Y = 24;
+  f->D2 = 5;
+  f->H2 = 10;
+  f->x2 = 10;
+  return f;
+}
+
+// The box of a fitting's holes in the box's block.
+TRange3d HolesIn(TFastener* F)
+{
+  const TVector3d first = F->ObjectToLocal(F->Holes()[0]->Position());
+  TRange3d r = TRange3d::Create(first, first);
+  for (int i = 1; i < F->Holes().Count(); ++i) {
+    const TVector3d p = F->ObjectToLocal(F->Holes()[i]->Position());
+    r.Union(TRange3d::Create(p, p));
+  }
+  return r;
+}
+
+void ExpectTurnedBy(TFastener* F, double Degrees)
+{
+  const TMatrix4 want = CreateRotationMatrixZ(Degrees * std::numbers::pi / 180);
+  const TMatrix4 got = F->GetRotMatrix();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(got[r][c], want[r][c], 1e-9) << r << "," << c;
+}
+
+class HandleFittings : public BoxInNiche {
+protected:
+  void SetUp() override
+  {
+    BoxInNiche::SetUp();
+    TBoxesSetupParamsHandles& H = Setup.Handles();
+    H.HandleType = bhtFast;
+    H.SetFastener(HandleFitting());
+    H.PosX = 20;
+    H.PosY = 30;
+    FalseFront = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
+    FalseFront->SetThickness(16);
+  }
+  TParamFastener* Param() { return Setup.Handles().Fastener(); }
+
+  TFurnPanel* FalseFront = nullptr;
+};
+
+// The overlay facade: X -16..482, Y 40..260, Z 520..539.
+TEST_F(HandleFittings, OneFittingCentredBelowTheTopEdgeOnTheFront)
+{
+  Box.MakeFacade(false);
+  Box.MakeHandles(FalseFront);
+  const std::vector<TFastener*> F = Fittings();
+  ASSERT_EQ(F.size(), 1u);
+  EXPECT_EQ(F[0]->Owner(), Box.Owner());
+  ExpectTurnedBy(F[0], 0);
+  const TRange3d h = HolesIn(F[0]);
+  EXPECT_NEAR((h.Min.x + h.Max.x) / 2, 233, 1e-9);
+  EXPECT_NEAR(h.Max.y, 260 - 30, 1e-9);
+  EXPECT_NEAR(F[0]->Position().z, 539, 1e-9);
+  // Set onto the facade panel, it is made for that panel and the false front behind.
+  EXPECT_EQ(Param()->Thickness1(), 19);
+  EXPECT_EQ(Param()->Thickness2(), 16);
+}
+
+TEST_F(HandleFittings, VerticallyCentredWithoutAFalseFront)
+{
+  Setup.Handles().VertSymmetry = true;
+  Box.MakeFacade(false);
+  Box.MakeHandles(nullptr);
+  const std::vector<TFastener*> F = Fittings();
+  ASSERT_EQ(F.size(), 1u);
+  const TRange3d h = HolesIn(F[0]);
+  EXPECT_NEAR((h.Min.y + h.Max.y) / 2, 150, 1e-9);
+  EXPECT_EQ(Param()->Thickness2(), 0);
+}
+
+// A bar handle: two holes 128 apart, its origin between them.
+std::unique_ptr<TLCornerFastener> BarHandle()
+{
+  auto f = std::make_unique<TLCornerFastener>();
+  for (double x : {-64.0, 64.0}) {
+    auto hole = std::make_unique<THoleFastener>();
+    hole->x = x;
+    hole->d = 4;
+    f->Plane1Holes()->Add(std::move(hole));
+  }
+  return f;
+}
+
+TEST_F(HandleFittings, TwoFittingsTurnedAgainstEachOtherTowardsTheSides)
+{
+  Setup.Handles().SetFastener(BarHandle());
+  Setup.Handles().HandleCount = bhcTwo;
+  Setup.Handles().HandleRotate = 30;
+  Box.MakeFacade(false);
+  Box.MakeHandles(nullptr);
+  const std::vector<TFastener*> F = Fittings();
+  ASSERT_EQ(F.size(), 2u);
+  ExpectTurnedBy(F[0], 30);
+  ExpectTurnedBy(F[1], -30);
+  // The first one's holes start PosX from the left edge, the second's end PosX from
+  // the right edge; the upper hole of each lies PosY below the top.
+  EXPECT_NEAR(HolesIn(F[0]).Min.x, -16 + 20, 1e-9);
+  EXPECT_NEAR(HolesIn(F[1]).Max.x, 482 - 20, 1e-9);
+  EXPECT_NEAR(HolesIn(F[0]).Max.y, 260 - 30, 1e-9);
+  EXPECT_NEAR(HolesIn(F[1]).Min.y, 260 - 30 - 64, 1e-9);
+  for (TFastener* f : F)
+    EXPECT_NEAR(f->Position().z, 539, 1e-9);
+}
+
+// A frame of 20 wide profiles whose reference face lies 5 behind their front, and the
+// filling panel standing out 4 in front of them.
+TEST_F(HandleFittings, OnAFrameProfileTheFittingSitsOnTheProfilesFront)
+{
+  TParamFurnProfileEnd Prof;
+  Prof.X1 = 20;
+  Prof.X2 = 8;
+  Prof.Y1 = 20;
+  Prof.Y2 = 5;
+  TBoxesSetupParamsFrame& Frame = Setup.Facade().FrameFacadeParams();
+  Frame.FrameType = ftFullVert;
+  Frame.SetProfile_Vert(&Prof);
+  Frame.SetProfile_Top(&Prof);
+  Frame.SetProfile_Bottom(&Prof);
+  Setup.Facade().UseFrameFacade = true;
+  Setup.Handles().PosY = 10; // the holes' top 10 below the top: on the top profile
+  Box.MakeFacade(false);
+  Box.MakeHandles(FalseFront);
+  const std::vector<TFastener*> F = Fittings();
+  ASSERT_EQ(F.size(), 1u);
+  EXPECT_NEAR(F[0]->Position().z, 520 + 20, 1e-9);
+  EXPECT_NEAR(HolesIn(F[0]).Max.y, 250, 1e-9);
+  // Made for the whole facade's depth, without the false front.
+  EXPECT_NEAR(Param()->Thickness1(), 24, 1e-9);
+  EXPECT_EQ(Param()->Thickness2(), 0);
+}
+
+TEST_F(HandleFittings, NoFittingWithoutOneInTheSetupOrForOtherHandleTypes)
+{
+  Box.MakeFacade(false);
+  Setup.Handles().HandleType = bhtNone;
+  Box.MakeHandles(nullptr);
+  EXPECT_TRUE(Fittings().empty());
+  Setup.Handles().HandleType = bhtFast;
+  Setup.Handles().SetFastener(nullptr);
+  Box.MakeHandles(nullptr);
+  EXPECT_TRUE(Fittings().empty());
 }
 
 } // namespace

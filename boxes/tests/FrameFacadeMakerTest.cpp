@@ -154,6 +154,27 @@ TEST_F(FrameMaker, OnlyVerticalsNarrowTheFillingAndGetNoFasteners)
   EXPECT_EQ(M.Block()->Count(), 2);
 }
 
+TEST_F(FrameMaker, OnlyHorizontalsRunTheWholeWidthAndNarrowTheFillingInHeight)
+{
+  Params.FrameType = ftOnlyHoriz;
+  const auto H = Profile(20, 8, 20, 6);
+  Params.SetProfile_Top(H.get());
+  Params.SetProfile_Bottom(H.get());
+  // The verticals' deeper profile takes no part.
+  const auto V = Profile(20, 8, 20, 9);
+  Params.SetProfile_Vert(V.get());
+  SetScrew();
+  TBoxesSetupFrameMaker M(DS.Model(), &Params, Facade);
+  M.Make();
+  EXPECT_EQ(M.Vert(0), nullptr);
+  EXPECT_EQ(M.Vert(1), nullptr);
+  ExpectRange(Box(M.Top()), {0, 180, 0}, {400, 200, 20});
+  ExpectRange(Box(M.Bottom()), {0, 0, 0}, {400, 20, 20});
+  ExpectRange(M.Gabs(), {0, 12, 6}, {400, 188, 0});
+  EXPECT_TRUE(FastenerPoints(M.Block()).empty());
+  EXPECT_EQ(M.Block()->Count(), 2);
+}
+
 TEST_F(FrameMaker, OneScrewInTheMiddleOfEachJoint)
 {
   Params.FrameType = ftFullVert;

@@ -2,8 +2,11 @@
 #include "furniture/ButtConvert.h"
 
 #include "furniture/FurnPanel.h"
+#include "furniture/tests/FragmentTestSupport.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
+#include "persistence/TempFile.h"
+#include "services/DialogAnswerer.h"
 #include "settings/MaterialRecords.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +88,44 @@ TEST(ButtConvert, AnEdgingFragmentThatCannotBeReadGivesNoProfile)
   TRevetSide2DAction::ConvertButt(*B, M, P);
   EXPECT_EQ(B->Profile(), nullptr);
   EXPECT_EQ(B->Material, "Oak 2");
+}
+
+// An edging fragment written by the 2D writer: a profile 2 wide and 10 high, 1 off the
+// base point across the thickness. A band on the front face keeps its side and moves
+// onto the panel's front; one on the back face is mirrored onto the back.
+TEST(ButtConvert, AnEdgingFragmentBecomesTheBandsProfileOnItsFace)
+{
+  TDialogAnswerer Dialogs;
+  TTempFolder Folder{"kd_buttconvert_"};
+  const std::string File = Folder.PathOf("edging.frw");
+  WriteBytes(File, FragmentBytes({5, 2}, *Rectangle({6, 2}, {8, 12})));
+  TDesigner3D DS;
+  auto* P = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
+  P->SetThickness(16);
+  P->MakeRectangleContour(300, 200);
+  P->Build();
+  TTempButtMaterial M = Material();
+  M.SetEdging(File);
+  struct {
+    bool Front;
+    double MinX, MaxX;
+  } const Cases[] = {{true, P->HighZ() + 1, P->HighZ() + 3}, {false, P->LowZ() - 3, P->LowZ() - 1}};
+  for (const auto& c : Cases) {
+    TFurnButt* B = P->Butts().Add();
+    B->FrontFace = c.Front;
+    TRevetSide2DAction::ConvertButt(*B, M, P);
+    ASSERT_NE(B->Profile(), nullptr) << c.Front;
+    EXPECT_EQ(B->Profile()->Count(), 4);
+    T2DPoint Min, Max;
+    B->Profile()->Gabarits(Min, Max);
+    EXPECT_NEAR(Min.x, c.MinX, 1e-9) << c.Front;
+    EXPECT_NEAR(Max.x, c.MaxX, 1e-9) << c.Front;
+    EXPECT_NEAR(Min.y, 0, 1e-9);
+    EXPECT_NEAR(Max.y, 10, 1e-9);
+    EXPECT_EQ(B->Material, "Oak 2");
+    EXPECT_EQ(B->Cut()->Contour().Count(), 0);
+  }
+  EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 }  // namespace
