@@ -8,6 +8,7 @@
 #include "furniture/HoleBodies.h"
 #include "kernel3d/Kernel3DError.h"
 #include "kernel3d/Layer3D.h"
+#include "persistence/Stream.h"
 
 #include "view3d/tests/Control3DSupport.h"
 #include "widgets/tests/WidgetTestSupport.h"
@@ -22,6 +23,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -244,6 +247,22 @@ TEST_F(FrmFastenerEditorTest, AFileThatDoesNotOpenIsReportedAndNeverWritten)
   EXPECT_EQ(Bytes(), "not a model");
   EXPECT_THROW(TFrmFastenerEditor::Edit((Dir / "none.f3d").string(), FGroup.get()), E3DError);
   EXPECT_FALSE(std::filesystem::exists(Dir / "none.f3d"));
+}
+
+TEST_F(FrmFastenerEditorTest, AFailedSaveReachesTheCallerAndLeavesTheFile)
+{
+  KD_FITTING(true);
+  const std::string before = Bytes();
+  WhenModal([&](QWidget* w) {
+    auto* form = static_cast<TFrmFastenerEditor*>(w);
+    TypeInto(form, 1, 0, "7");
+    // The file may no longer be written when OK is pressed.
+    ::chmod(File.c_str(), 0444);
+    form->ButtonOK->click();
+  });
+  EXPECT_THROW(TFrmFastenerEditor::Edit(File, FGroup.get()), EFCreateError);
+  EXPECT_EQ(Bytes(), before);
+  ::chmod(File.c_str(), 0644);
 }
 
 } // namespace
