@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -75,6 +76,10 @@ TFrmFurnListEditor::TFrmFurnListEditor(QWidget* parent) : TForm(parent)
   FurnGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   FurnGrid->setColumnWidth(0, 250);
   FurnGrid->setColumnWidth(1, 250);
+  // The header row is shown by the grid's header, whose borders size the columns.
+  FurnGrid->setRowHidden(0, true);
+  FurnGrid->horizontalHeader()->show();
+  FurnGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   FurnGrid->viewport()->installEventFilter(this);
   layout->addWidget(FurnGrid);
 
@@ -113,13 +118,15 @@ TFrmFurnListEditor::~TFrmFurnListEditor() = default;
 
 void TFrmFurnListEditor::GTTranslate()
 {
+  QStringList labels;
   for (int c = 0; c < 2; ++c) {
-    FurnGrid->SetCell(c, 0, TranslateText(c == 0 ? "Наименование" : "Артикул"));
-    if (QTableWidgetItem* it = FurnGrid->item(0, c)) {
+    const std::string text = TranslateText(c == 0 ? "Наименование" : "Артикул");
+    FurnGrid->SetCell(c, 0, text);
+    if (QTableWidgetItem* it = FurnGrid->item(0, c))
       it->setFlags(Qt::ItemIsEnabled);
-      it->setBackground(palette().button());
-    }
+    labels << ToQt(text);
   }
+  FurnGrid->setHorizontalHeaderLabels(labels);
 }
 
 bool TFrmFurnListEditor::Edit(std::vector<std::string>& List)

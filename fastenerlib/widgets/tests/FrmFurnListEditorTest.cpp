@@ -10,6 +10,7 @@
 #include "widgets/FileDialogKinds.h"
 #include "widgets/tests/WidgetTestSupport.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 
@@ -252,6 +253,8 @@ TEST_F(FrmFurnListEditorTest, TheColumnsShareTheGridWidth)
   EXPECT_EQ(form.FurnGrid->columnWidth(0), width / 2);
   EXPECT_EQ(form.FurnGrid->columnWidth(1), width - width / 2 - 1);
   EXPECT_EQ(form.windowTitle(), QString("Список вложенной фурнитуры"));
+  EXPECT_EQ(form.FurnGrid->horizontalHeaderItem(1)->text(), QString("Артикул"));
+  EXPECT_EQ(form.FurnGrid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
 }
 
 } // namespace
