@@ -105,13 +105,9 @@ TFrmFastenerEditor::TFrmFastenerEditor(TGLControlGroup* Group, QWidget* parent) 
     if (!FLoading)
       ApplyGrid();
   });
-  // The current cell's hole is selected, so that the view highlights it; its editor
-  // stays open as the user moves through the cells.
-  connect(ParGrid, &QTableWidget::currentCellChanged, this, [this](int Row, int Col) {
-    SelectRowHole(Row);
-    if (QTableWidgetItem* it = ParGrid->item(Row, Col); it && (it->flags() & Qt::ItemIsEditable))
-      ParGrid->editItem(it);
-  });
+  // The current cell's hole is selected, so that the view highlights it. Every edit
+  // trigger is on, the change of the current cell among them: its editor is always open.
+  connect(ParGrid, &QTableWidget::currentCellChanged, this, [this](int Row) { SelectRowHole(Row); });
   connect(ParGrid, &QTableWidget::cellClicked, this, [this](int Row) { SelectRowHole(Row); });
 
   resize(492, 423);

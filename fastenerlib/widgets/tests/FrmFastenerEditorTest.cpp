@@ -224,6 +224,17 @@ TEST_F(FrmFastenerEditorTest, TheCurrentCellSelectsItsHoleInTheModel)
   form.ParGrid->setCurrentCell(1, 0);
   EXPECT_TRUE(form.RowHole(1)->IsSelected());
   EXPECT_FALSE(form.RowHole(2)->IsSelected());
+  // Tab in the open editor goes on to the next cell, whose editor opens.
+  auto* edit = form.ParGrid->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClick(edit, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.ParGrid->currentColumn(), 1);
+  QStringList open;
+  for (QLineEdit* e : form.ParGrid->viewport()->findChildren<QLineEdit*>())
+    if (e->isVisible())
+      open << e->text();
+  EXPECT_EQ(open, QStringList{"10"});
   form.reject();
 }
 
