@@ -23,7 +23,7 @@ TEST(MainWindow, HasTheProgramsTitleAndMenus)
   QStringList menus;
   for (QAction* action : form.menuBar()->actions())
     menus << action->text();
-  EXPECT_EQ((QStringList{"Файл", "Справка"}), menus);
+  EXPECT_EQ((QStringList{"Файл", "Правка", "Настройки", "Помощь"}), menus);
   EXPECT_TRUE(form.findChild<QAction*>("aAbout"));
   EXPECT_TRUE(form.findChild<QAction*>("aExit"));
 }
