@@ -5,6 +5,7 @@
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxesLibrary.h"
 #include "platform/WindowMessages.h"
+#include "services/Localization.h"
 #include "services/DialogAnswerer.h"
 #include "settings/CommandLine.h"
 #include "settings/MvrParams.h"
@@ -15,6 +16,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -638,6 +640,37 @@ TEST_F(FormTest, TheSettingsObjectIsTheWindowsOwnUnlessOneExists)
   }
   EXPECT_EQ(&own, MvrParams());
   SetMvrParams(nullptr);
+}
+
+TEST_F(FormTest, TheLanguageMenuOffersTheCataloguesFound)
+{
+  const std::string before = TLocalization::LocaleFolder();
+  const std::string folder = Dir.path().toStdString() + "/locale";
+  TLocalization::SetLocaleFolder(folder);
+  TFrmKandrivel form;
+  auto* menu = form.findChild<QMenu*>("ItemLanguages");
+  ASSERT_TRUE(menu);
+  emit menu->aboutToShow();
+  ASSERT_EQ(1, menu->actions().size());
+  EXPECT_EQ(QString::fromStdString("Нет переводов в папке " + ProgramFolder() + "locale\\"),
+            menu->actions()[0]->text());
+  // A catalogue is any "default.mo" under <code>/LC_MESSAGES.
+  for (const char* code : {"en", "lt"}) {
+    QDir().mkpath(QString::fromStdString(folder + "/" + code + "/LC_MESSAGES"));
+    QFile mo(QString::fromStdString(folder + "/" + code + "/LC_MESSAGES/default.mo"));
+    ASSERT_TRUE(mo.open(QIODevice::WriteOnly));
+  }
+  emit menu->aboutToShow();
+  ASSERT_EQ(2, menu->actions().size());
+  EXPECT_EQ(QString::fromStdString(TLocalization::GetLanguageName("en")), menu->actions()[0]->text());
+  EXPECT_EQ("lt", menu->actions()[1]->toolTip());
+  menu->actions()[1]->trigger();
+  EXPECT_EQ("lt", MvrParams()->Main().ActiveLanguage);
+  ASSERT_EQ(1u, Answers.Messages.size());
+  EXPECT_EQ("Please restart program to apply new language", Answers.Messages[0].Text);
+  // The language changes at the next start only.
+  EXPECT_NE("lt", TLocalization::CurrentLanguage());
+  TLocalization::SetLocaleFolder(before);
 }
 
 TEST(Skins, DefaultAndTheStylesOfThisQt)
