@@ -19,12 +19,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QTest>
 #include <QToolBar>
 
 #include <deque>
@@ -179,6 +182,37 @@ TEST_F(FormTest, ActionsCarryTheirCaptionsAndKeys)
     menus << action->text();
   EXPECT_EQ((QStringList{"Файл", "Правка", "Настройки", "Помощь"}), menus);
   EXPECT_TRUE(form.findChild<QToolBar*>("SpTBXToolbar1"));
+}
+
+TEST_F(FormTest, KeysReachTheirActionsAndTheAddKeysRestWhileEditing)
+{
+  TFrmKandrivel form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_4, Qt::ControlModifier);
+  ASSERT_EQ(1, form.Library().Count());
+  EXPECT_EQ(&TBoxParamsBoard::StaticClassInfo(), &form.Library().Items(0).ClassInfo());
+  ASSERT_TRUE(form.IsEditing());
+  for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_4, Qt::Key_D})
+    QTest::keyClick(&form, key, Qt::ControlModifier);
+  EXPECT_EQ(1, form.Library().Count());
+  Click(form, "ButtonSave");
+  QTest::keyClick(&form, Qt::Key_1, Qt::ControlModifier);
+  ASSERT_EQ(2, form.Library().Count());
+  EXPECT_EQ(&TBoxParamsSys::StaticClassInfo(), &form.Library().Items(1).ClassInfo());
+  Click(form, "ButtonCancelEdit");
+  EXPECT_EQ(1, form.Library().Count());
+}
+
+TEST_F(FormTest, TheWindowTakesTheScreensHeightInTheMiddle)
+{
+  TFrmKandrivel form;
+  const QRect wa = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(752, form.width());
+  EXPECT_EQ(wa.height(), form.height());
+  EXPECT_EQ(wa.top(), form.y());
+  EXPECT_EQ(wa.left() + (wa.width() - 752 + 1) / 2, form.x());
 }
 
 TEST_F(FormTest, AddingEachKindGivesANewUniqueBoxInEditing)
