@@ -89,6 +89,7 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
     TLocalization::SetLanguage(FOwnParams->Main().ActiveLanguage);
     FOwnParams->Paths().GTTranslate(false);
     QCoreApplication::setApplicationName(ToQt(ProgramTitle()));
+    TDialogs::ApplicationTitle = ProgramTitle();
   }
   BuildActions();
   BuildMenus();
@@ -366,12 +367,12 @@ bool TFrmKandrivel::LoadLibrary(const std::string& FileName)
     if (!result)
       error = FBoxLibrary->LastError();
   } catch (const std::exception& e) {
-    FBoxLibrary->Clear();
-    FBoxLibrary->IsChanged = false;
     error = e.what();
   }
   if (!result) {
+    // An empty library of no file has nothing to save, whatever the one before had.
     FBoxLibrary->Clear();
+    FBoxLibrary->IsChanged = false;
     if (!FileName.empty())
       TDialogs::ErrBox(error);
   }

@@ -135,6 +135,7 @@ int RunKandrivel(int argc, char** argv)
   }
 
   app.setApplicationName(ToQ(ProgramTitle()));
+  TDialogs::ApplicationTitle = ProgramTitle();
   std::unique_ptr<TFrmKandrivel> mainForm;
   {
     TFormSplash splash;

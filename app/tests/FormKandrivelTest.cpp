@@ -621,6 +621,17 @@ TEST_F(FormTest, NewAndOpenAskTheSameQuestion)
   EXPECT_EQ(0, form.Library().Count());
   EXPECT_TRUE(form.LibraryFileName().empty());
   EXPECT_EQ(form.windowTitle().toStdString(), ProgramTitle());
+  // Changes dropped with "No" do not follow into the new library.
+  Act(form, "aAddBoard");
+  Click(form, "ButtonSave");
+  Answers.AnswerMessage(mrNo);
+  Act(form, "aNewLib");
+  EXPECT_EQ(0, form.Library().Count());
+  EXPECT_FALSE(form.Library().IsChanged);
+  EXPECT_FALSE(Enabled(form, "aSaveLib"));
+  Answers.Messages.clear();
+  EXPECT_TRUE(form.CloseQuery());
+  EXPECT_TRUE(Answers.Messages.empty());
 }
 
 TEST_F(FormTest, TheFirstArgumentOpensItsLibrary)
