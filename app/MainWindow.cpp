@@ -128,9 +128,15 @@ int RunKandrivel(int argc, char** argv)
     }
   } stop{previous};
 
-  TSingleInstance instance(ProgramInstanceIdentifier);
-  if (!instance.IsFirstInstance()) {
-    instance.SendToFirstInstance(ForwardedCommandLine(CommandLineArgs()));
+  // Without the guard (no folder for its socket) this start goes on as a first instance.
+  std::unique_ptr<TSingleInstance> instance;
+  try {
+    instance = std::make_unique<TSingleInstance>(ProgramInstanceIdentifier);
+  } catch (const std::exception&) {
+    instance.reset();
+  }
+  if (instance && !instance->IsFirstInstance()) {
+    instance->SendToFirstInstance(ForwardedCommandLine(CommandLineArgs()));
     return 0;
   }
 
@@ -144,9 +150,15 @@ int RunKandrivel(int argc, char** argv)
       splash.repaint();
       app.processEvents();
     }
-    mainForm = std::make_unique<TFrmKandrivel>();
+    try {
+      mainForm = std::make_unique<TFrmKandrivel>();
+    } catch (const std::exception& e) {
+      TDialogs::ErrBox(e.what());
+      return 1;
+    }
   }
-  QObject::connect(&instance, &TSingleInstance::Woken, mainForm.get(), &TFrmKandrivel::Wake);
+  if (instance)
+    QObject::connect(instance.get(), &TSingleInstance::Woken, mainForm.get(), &TFrmKandrivel::Wake);
   mainForm->show();
   return app.exec();
 }
