@@ -529,6 +529,31 @@ TEST_F(FormTest, WindowSettingsRoundTrip)
   EXPECT_TRUE(Answers.Messages.empty());
 }
 
+TEST_F(FormTest, WindowSettingsFileMatchesItsFixture)
+{
+  const std::string fixture = std::string(KD_TEST_DATA_DIR) + "/Kandrivel.xml";
+  const std::string file = SettingsFolder() + FormSettingsFileName;
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(fixture), QString::fromStdString(file)));
+  {
+    TFrmKandrivel form;
+    EXPECT_EQ((TStringList{"/home/u/Кухни.bbb", "/home/u/old.bbb"}), form.RecentFiles());
+    EXPECT_FALSE(form.NeedShowPreview());
+    EXPECT_EQ("Fusion", form.Skins().CurrentSkin());
+    QFile::remove(QString::fromStdString(file));
+    ASSERT_TRUE(form.close());
+  }
+  QFile written(QString::fromStdString(file)), expected(QString::fromStdString(fixture));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
+  if (bytes != expected.readAll()) {
+    const QString actual = Dir.filePath("Kandrivel.actual.xml");
+    QFile::copy(written.fileName(), actual);
+    Dir.setAutoRemove(false);
+    ADD_FAILURE() << "written differs from the fixture; see " << actual.toStdString();
+  }
+}
+
 TEST_F(FormTest, DamagedWindowSettingsAreReportedAndNotWrittenOver)
 {
   const std::string file = SettingsFolder() + FormSettingsFileName;
