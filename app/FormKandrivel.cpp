@@ -124,6 +124,8 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
 
 TFrmKandrivel::~TFrmKandrivel()
 {
+  // The widgets outlive the library by a moment: they must not call back into it.
+  ComboBoxList->blockSignals(true);
   FXBSDoc.reset();
   FFrameBoxesParams->LoadBoxParams(nullptr, true);
   FBoxLibrary.reset();
