@@ -3,16 +3,21 @@
 #include "app/ClosedLibraries.h"
 #include "app/FormAbout.h"
 #include "app/SingleInstance.h"
+#include "furniture/ModelFile.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "platform/WindowMessages.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "settings/CommandLine.h"
 #include "view3d/GLControl.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/WidgetServices.h"
 
 #include <QLabel>
-#include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -25,32 +30,6 @@ QString ToQ(const std::string& Text)
 }
 
 } // namespace
-
-TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
-{
-  setObjectName("TFrmKandrivel");
-  setWindowTitle(ToQ(ProgramTitle()));
-  QMenu* file = menuBar()->addMenu(ToQ(TranslateText("Файл")));
-  file->setObjectName("MenuFile");
-  QAction* quit = file->addAction(ToQ(TranslateText("Выход")));
-  quit->setObjectName("aExit");
-  connect(quit, &QAction::triggered, this, &QWidget::close);
-  QMenu* help = menuBar()->addMenu(ToQ(TranslateText("Справка")));
-  help->setObjectName("MenuHelp");
-  QAction* about = help->addAction(ToQ(TranslateText("О программе")));
-  about->setObjectName("aAbout");
-  connect(about, &QAction::triggered, this, [] { TFormAbout::ShowForm(); });
-  resize(900, 600);
-}
-
-void TFrmKandrivel::Wake(const std::vector<std::string>& Files)
-{
-  FForwarded = Files;
-  if (isMinimized())
-    showNormal();
-  raise();
-  activateWindow();
-}
 
 TFormSplash::TFormSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -91,13 +70,50 @@ bool TKandrivelApplication::notify(QObject* receiver, QEvent* event)
   return false;
 }
 
+QTimer* StartMessagePump(QObject* Owner)
+{
+  auto* timer = new QTimer(Owner);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [] { DispatchPostedMessages(); });
+  timer->start();
+  return timer;
+}
+
+bool ModelThumbnailPicture(const std::string& FileName, QImage& Picture, QSize Size)
+{
+  if (Size.isEmpty())
+    return false;
+  // An empty picture receives the stored thumbnail as it is.
+  QImage thumb;
+  try {
+    LoadThumbnailFit(FileName, thumb);
+  } catch (const std::exception&) {
+    return false; // a damaged file shows no picture
+  }
+  if (thumb.isNull())
+    return false;
+  QImage fitted(Size, QImage::Format_ARGB32);
+  fitted.fill(Qt::white);
+  const TFitRect r = ThumbnailFitRect(Size.width(), Size.height(), thumb.width(), thumb.height());
+  QPainter painter(&fitted);
+  painter.drawImage(QRect(r.Left, r.Top, r.Width, r.Height), thumb);
+  painter.end();
+  Picture = fitted;
+  return true;
+}
+
 int RunKandrivel(int argc, char** argv)
 {
   SetCommandLineArgs(argc, argv);
+  // Before anything is read, and before a worker could start.
+  RegisterFurnitureClasses();
   PrepareGLControls();
   QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   TKandrivelApplication app(argc, argv);
   InstallWidgetServices();
+  InstallFileDialogs();
+  FilePreviewSources().ModelThumbnail = ModelThumbnailPicture;
+  StartMessagePump(&app);
 
   TPlatformMakerLibraries libraries;
   IMakerLibraries* previous = SetMakerLibraries(&libraries);
@@ -112,13 +128,20 @@ int RunKandrivel(int argc, char** argv)
     }
   } stop{previous};
 
-  TSingleInstance instance(ProgramInstanceIdentifier);
-  if (!instance.IsFirstInstance()) {
-    instance.SendToFirstInstance(ForwardedCommandLine(CommandLineArgs()));
+  // Without the guard (no folder for its socket) this start goes on as a first instance.
+  std::unique_ptr<TSingleInstance> instance;
+  try {
+    instance = std::make_unique<TSingleInstance>(ProgramInstanceIdentifier);
+  } catch (const std::exception&) {
+    instance.reset();
+  }
+  if (instance && !instance->IsFirstInstance()) {
+    instance->SendToFirstInstance(ForwardedCommandLine(CommandLineArgs()));
     return 0;
   }
 
   app.setApplicationName(ToQ(ProgramTitle()));
+  TDialogs::ApplicationTitle = ProgramTitle();
   std::unique_ptr<TFrmKandrivel> mainForm;
   {
     TFormSplash splash;
@@ -127,9 +150,15 @@ int RunKandrivel(int argc, char** argv)
       splash.repaint();
       app.processEvents();
     }
-    mainForm = std::make_unique<TFrmKandrivel>();
+    try {
+      mainForm = std::make_unique<TFrmKandrivel>();
+    } catch (const std::exception& e) {
+      TDialogs::ErrBox(e.what());
+      return 1;
+    }
   }
-  QObject::connect(&instance, &TSingleInstance::Woken, mainForm.get(), &TFrmKandrivel::Wake);
+  if (instance)
+    QObject::connect(instance.get(), &TSingleInstance::Woken, mainForm.get(), &TFrmKandrivel::Wake);
   mainForm->show();
   return app.exec();
 }

@@ -1,26 +1,18 @@
-// The program's main window and the splash shown while it is being made. For now the
-// main window holds only its menus; the box library editor takes its place.
+// The program's run: the splash shown while the main window is being made, the
+// application object that keeps exceptions inside the event loop, and what main() does.
 #pragma once
 
-#include <QMainWindow>
+#include "app/FormKandrivel.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QSize>
 #include <QWidget>
 
 #include <string>
 #include <vector>
 
-class TFrmKandrivel : public QMainWindow {
-  Q_OBJECT
-public:
-  explicit TFrmKandrivel(QWidget* parent = nullptr);
-
-  // A later start of the program reached this one: come to the front (restored when
-  // minimised). Its arguments are kept but not acted on.
-  void Wake(const std::vector<std::string>& Files);
-  const std::vector<std::string>& ForwardedFiles() const { return FForwarded; }
-
-private:
-  std::vector<std::string> FForwarded;
-};
+class QTimer;
 
 class TFormSplash : public QWidget {
   Q_OBJECT
@@ -29,13 +21,20 @@ public:
 };
 
 // The exception that reaches the event loop is shown and the program goes on.
-#include <QApplication>
 class TKandrivelApplication : public QApplication {
   Q_OBJECT
 public:
   TKandrivelApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Delivers the posted window messages from the Qt loop, every few milliseconds, for
+// as long as Owner lives.
+QTimer* StartMessagePump(QObject* Owner);
+
+// The picture of a model file for the open dialog's preview: its stored thumbnail
+// fitted into Size; false when it has none.
+bool ModelThumbnailPicture(const std::string& FileName, QImage& Picture, QSize Size);
 
 // The whole run of the program: libraries, instance check, splash, main window, loop.
 int RunKandrivel(int argc, char** argv);

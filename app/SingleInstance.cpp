@@ -98,7 +98,10 @@ bool TSingleInstance::SendToFirstInstance(const std::string& Text, int TimeoutMs
   socket.connectToServer(FServerName);
   if (!socket.waitForConnected(TimeoutMs))
     return false;
-  const QByteArray bytes(Text.data(), static_cast<qsizetype>(std::min(Text.size(), MaxForwardedBytes)));
+  // The text ends with a zero, as the message of the other platform carries it: a
+  // connection that closes without one (the instance check's probe) forwards nothing.
+  QByteArray bytes(Text.data(), static_cast<qsizetype>(std::min(Text.size(), MaxForwardedBytes)));
+  bytes.append('\0');
   socket.write(bytes);
   socket.flush();
   while (socket.bytesToWrite() > 0)
@@ -117,8 +120,8 @@ void TSingleInstance::Accept()
     connect(socket, &QLocalSocket::readyRead, this, [socket] {
       QByteArray got = socket->property("received").toByteArray();
       got += socket->readAll();
-      if (static_cast<size_t>(got.size()) > MaxForwardedBytes)
-        got.truncate(static_cast<qsizetype>(MaxForwardedBytes));
+      if (static_cast<size_t>(got.size()) > MaxForwardedBytes + 1)
+        got.truncate(static_cast<qsizetype>(MaxForwardedBytes + 1));
       socket->setProperty("received", got);
     });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] { ReadFrom(socket); });
@@ -135,5 +138,8 @@ void TSingleInstance::ReadFrom(QLocalSocket* Socket)
   QByteArray got = Socket->property("received").toByteArray();
   got += Socket->readAll();
   Socket->deleteLater();
+  if (got.isEmpty() || got.back() != '\0')
+    return; // a probe, or a text cut off on the way
+  got.chop(1);
   emit Woken(CheckedForwardedFiles(std::string(got.constData(), static_cast<size_t>(got.size()))));
 }

@@ -43,8 +43,8 @@ public:
   // True when this process is the first: it then listens for later starts (a socket
   // left by a crashed instance is removed first). False when another instance answers.
   bool IsFirstInstance();
-  // A later start: sends the forwarded command line to the first instance. False
-  // when none could be reached.
+  // A later start: sends the forwarded command line, followed by a zero, to the first
+  // instance. False when none could be reached.
   bool SendToFirstInstance(const std::string& Text, int TimeoutMs = 3000);
 
 signals:

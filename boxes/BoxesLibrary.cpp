@@ -73,6 +73,13 @@ int TBoxesLibrary::ActiveIndex()
   return FActiveIndex;
 }
 
+void TBoxesLibrary::Delete(int Index)
+{
+  if (Index < 0 || Index >= Count())
+    return;
+  FItems.erase(FItems.begin() + Index);
+}
+
 TBoxParamsCustom* TBoxesLibrary::ActiveItem()
 {
   if (!FItems.empty() && FActiveIndex < 0)

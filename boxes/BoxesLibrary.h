@@ -31,6 +31,8 @@ public:
   TBoxParamsCustom& Items(int Index) const;
   // Frees every record.
   void Clear() { FItems.clear(); }
+  // Frees the record at Index; an index outside the list changes nothing.
+  void Delete(int Index);
   // Takes ownership and appends.
   TBoxParamsCustom& Add(std::unique_ptr<TBoxParamsCustom> Box);
 

@@ -3,8 +3,12 @@
 #include "app/tests/AppTestSupport.h"
 
 #include "app/MainWindow.h"
+#include "settings/CommandLine.h"
+#include "settings/SettingsFolders.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 namespace {
 
@@ -12,12 +16,31 @@ TKandrivelApplication* Application = nullptr;
 
 class TAppEnvironment : public ::testing::Environment {
 public:
-  void SetUp() override { TestApplication(); }
+  void SetUp() override
+  {
+    TestApplication();
+    // No test reads or writes the user's own settings and documents.
+    ASSERT_TRUE(Folders.isValid());
+    const std::string root = Folders.path().toStdString();
+    for (const char* sub : {"settings", "documents", "config"})
+      QDir(Folders.path()).mkpath(sub);
+    SetSpecialFolderPath(CSIDL_PERSONAL, root + "/documents/");
+    SetSpecialFolderPath(CSIDL_APPDATA, root + "/config/");
+    SetSettingsFolder(root + "/settings/");
+    // The main window opens the first argument: the test program's own are none of its.
+    SetCommandLineArgs(std::vector<std::string>{});
+  }
   void TearDown() override
   {
     delete Application;
     Application = nullptr;
+    SetSettingsFolder("");
+    SetSpecialFolderPath(CSIDL_PERSONAL, "");
+    SetSpecialFolderPath(CSIDL_APPDATA, "");
   }
+
+private:
+  QTemporaryDir Folders;
 };
 
 [[maybe_unused]] ::testing::Environment* const Environment =

@@ -1,11 +1,18 @@
 #include "app/FormAbout.h"
 #include "app/MainWindow.h"
 #include "app/tests/AppTestSupport.h"
+#include "furniture/ModelFile.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "kernel3d/Designer3D.h"
+#include "persistence/Stream.h"
 #include "services/DialogAnswerer.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
@@ -23,7 +30,7 @@ TEST(MainWindow, HasTheProgramsTitleAndMenus)
   QStringList menus;
   for (QAction* action : form.menuBar()->actions())
     menus << action->text();
-  EXPECT_EQ((QStringList{"Файл", "Справка"}), menus);
+  EXPECT_EQ((QStringList{"Файл", "Правка", "Настройки", "Помощь"}), menus);
   EXPECT_TRUE(form.findChild<QAction*>("aAbout"));
   EXPECT_TRUE(form.findChild<QAction*>("aExit"));
 }
@@ -74,4 +81,42 @@ TEST(EventLoop, AnExceptionIsShownAndTheProgramGoesOn)
   ASSERT_EQ(1u, answerer.Messages.size());
   EXPECT_EQ("Файл повреждён", answerer.Messages[0].Text);
   EXPECT_EQ(mtError, answerer.Messages[0].DlgType);
+}
+
+TEST(OpenDialogPreview, AModelFilesThumbnailIsFittedIntoThePreview)
+{
+  TestApplication();
+  RegisterFurnitureClasses();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage red(16, 8, QImage::Format_ARGB32);
+  red.fill(0xFFFF0000);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  red.save(&buffer, "PNG");
+  TDesigner3D designer(nullptr);
+  TXBS3DFile model(&designer);
+  model.WriteHeader();
+  model.ThumbnailNode()->SetData(reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size()));
+  const std::string modelFile = dir.filePath("chest.b3d").toStdString();
+  model.SaveToFile(modelFile);
+  const std::string textFile = dir.filePath("note.b3d").toStdString();
+  {
+    QFile f(QString::fromStdString(textFile));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a model at all, but long enough to be taken for one by a careless reader");
+  }
+
+  QImage picture;
+  ASSERT_TRUE(ModelThumbnailPicture(modelFile, picture, QSize(40, 40)));
+  EXPECT_EQ(QSize(40, 40), picture.size());
+  EXPECT_EQ(0xFFFF0000u, picture.pixel(20, 20));
+  EXPECT_EQ(0xFFFFFFFFu, picture.pixel(20, 2)); // above the picture, which keeps its shape
+  for (const std::string& none : {textFile, dir.filePath("missing.b3d").toStdString()}) {
+    QImage empty;
+    EXPECT_FALSE(ModelThumbnailPicture(none, empty, QSize(40, 40))) << none;
+    EXPECT_TRUE(empty.isNull());
+  }
+  EXPECT_FALSE(ModelThumbnailPicture(modelFile, picture, QSize()));
 }

@@ -116,6 +116,35 @@ TEST_F(SingleInstanceTest, TheSecondInstanceHandsItsFilesToTheFirst)
   EXPECT_TRUE(stranger.IsFirstInstance());
 }
 
+TEST_F(SingleInstanceTest, OnlyAForwardedCommandLineWakesTheFirst)
+{
+  TSingleInstance first(ProgramInstanceIdentifier, Folder());
+  ASSERT_TRUE(first.IsFirstInstance());
+  int wakes = 0;
+  QObject::connect(&first, &TSingleInstance::Woken, [&](const TArgs&) { ++wakes; });
+  // The instance check of a later start connects and leaves without a word.
+  TSingleInstance second(ProgramInstanceIdentifier, Folder());
+  ASSERT_FALSE(second.IsFirstInstance());
+  {
+    // So does anything that sends a text without its closing zero.
+    QLocalSocket cut;
+    cut.connectToServer(first.ServerName());
+    ASSERT_TRUE(cut.waitForConnected(2000));
+    cut.write("/tmp\r");
+    cut.waitForBytesWritten(2000);
+    cut.disconnectFromServer();
+  }
+  ASSERT_TRUE(second.SendToFirstInstance(ForwardedCommandLine({})));
+  const auto woken = WaitForWake(first);
+  ASSERT_TRUE(woken);
+  EXPECT_EQ(TArgs{}, *woken);
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 200)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(1, wakes);
+}
+
 TEST_F(SingleInstanceTest, ASocketLeftByACrashedInstanceIsRemoved)
 {
   TSingleInstance probe(ProgramInstanceIdentifier, Folder());

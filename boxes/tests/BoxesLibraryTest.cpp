@@ -391,6 +391,24 @@ TEST(BoxesLibrary, UniqueNamesOnInsert)
   EXPECT_EQ(library.FindBoxByName("Новый"), nullptr);
 }
 
+TEST(BoxesLibrary, DeleteFreesOnlyARecordInTheList)
+{
+  TBoxesLibrary library;
+  library.NewStandartBox().Name = "A";
+  library.NewSysBox().Name = "B";
+  library.NewBoardBox().Name = "C";
+  for (int outside : {-1, 3})
+    library.Delete(outside);
+  ASSERT_EQ(library.Count(), 3);
+  library.Delete(1);
+  ASSERT_EQ(library.Count(), 2);
+  EXPECT_EQ(library.Items(0).Name, "A");
+  EXPECT_EQ(library.Items(1).Name, "C");
+  library.Delete(0);
+  library.Delete(0);
+  EXPECT_EQ(library.Count(), 0);
+}
+
 TEST(BoxesLibrary, NodeNamesOfTheKinds)
 {
   EXPECT_EQ(TBoxesLibrary::GetNodeBoxClass("StandartBox"), &TBoxParamsStandart::StaticClassInfo());

@@ -1,0 +1,150 @@
+// The wizard's main window: one box library from a ".bbb" file, its drawer types in a
+// drop-down list, the selected type in the parameter host, the commands that add, copy,
+// delete and edit types, saving, the recent files and the window's own settings
+// ("Kandrivel.xml" in the settings folder, an XBS document despite its name).
+#pragma once
+
+#include "app/BoxParamsHost.h"
+#include "app/Skins.h"
+#include "persistence/XBSDoc.h"
+#include "settings/SettingsValues.h"
+#include "widgets/Form.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class TBoxesLibrary;
+class TBoxParamsCustom;
+class TClassInfo;
+class TMvrParams;
+
+inline constexpr const char* FormSettingsFileName = "Kandrivel.xml";
+inline constexpr int RecentFilesMaxCount = 10;
+
+class TFrmKandrivel : public QMainWindow, public TTranslatable {
+  Q_OBJECT
+public:
+  explicit TFrmKandrivel(QWidget* parent = nullptr);
+  ~TFrmKandrivel() override;
+
+  // Reads the library (the list then shows it); false when nothing could be read: the
+  // library is then empty and named by no file. The name goes first in the recent list.
+  bool LoadLibrary(const std::string& FileName);
+  // Enters the editing of the selected type; NewBox: cancelling removes it.
+  void BeginEditBox(bool NewBox);
+
+  // A later start of the program reached this one: come to the front (restored when
+  // minimised). Its arguments are kept but not acted on.
+  void Wake(const std::vector<std::string>& Files);
+  const std::vector<std::string>& ForwardedFiles() const { return FForwarded; }
+
+  // Asks whether unsaved changes are to be saved first; false when the user stays
+  // (also when a save was asked for and did not happen).
+  bool CloseQuery();
+
+  TBoxesLibrary& Library() const { return *FBoxLibrary; }
+  const std::string& LibraryFileName() const { return FBoxLibFileName; }
+  const TStringList& RecentFiles() const { return FListOpenBoxLibs; }
+  TFrmBoxParams* FrameHost() const { return FFrameBoxesParams; }
+  TBoxParamsCustom* ActiveParams() const { return FActiveParams.get(); }
+  bool IsEditing() const { return FEditing; }
+  TSkinManager& Skins() { return FSkins; }
+  bool NeedShowPreview() const { return FNeedShowPreview; }
+  // The file of the window settings: the settings folder + "Kandrivel.xml".
+  static std::string FormSettingsFile();
+
+  void LoadFormSettingsFile(const std::string& FileName);
+  void LoadFormSettings(TXBSNode& Doc);
+  void SaveFormSettingsFile(const std::string& FileName);
+  void SaveFormSettings(TXBSNode& Doc);
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+
+private:
+  QAction* MakeAction(const char* Name, const char* Caption, const QKeySequence& Shortcut);
+  void BuildActions();
+  void BuildMenus();
+  void BuildPanels();
+  void PlaceOnScreen();
+
+  bool ApplyEditBox();
+  void EndEditBox();
+  void FillBoxList();
+  // The combo in the library's order, the active record selected, nothing else touched.
+  void RefillComboOnly();
+  void UpdateActions();
+  void UpdateRecentMenus();
+  void UpdateCaption();
+  void SaveLibrary();
+  void SaveLibraryToFile(const std::string& FileName);
+  void AddBox(const TClassInfo& Kind);
+
+  void ComboBoxListChange();
+  void ButtonApplyClick();
+  void ButtonSaveClick();
+  void ButtonCancelEditClick();
+  void aNewLibExecute();
+  void aOpenLibExecute();
+  void aSaveLibExecute();
+  void aSaveAsLibExecute();
+  void aMakeCopyExecute();
+  void aDeleteExecute();
+  void aEditExecute();
+  void aChangeFastDirExecute();
+  void aChangeBoxDirExecute();
+  void aChangeMtBasePathExecute();
+  void mRecentFilesPopup(QMenu* Menu);
+  void RecentFileItemClick(const std::string& FileName);
+  void SkinListPopup();
+  void ItemLanguagesInitPopup();
+
+  std::unique_ptr<TXBSDoc> FXBSDoc;
+  TFrmBoxParams* FFrameBoxesParams = nullptr;
+  std::string FBoxLibFileName;
+  std::unique_ptr<TBoxesLibrary> FBoxLibrary;
+  bool FNeedShowPreview = true;
+  std::unique_ptr<TBoxParamsCustom> FActiveParams;
+  bool FFirstActivate = true;
+  std::unique_ptr<TMvrParams> FOwnParams; // the settings object when this window made it
+  TStringList FListOpenBoxLibs;
+  bool FNewBox = false;
+  bool FEditing = false;
+  std::string FApplTitle;
+  // The window settings could not be read: they are not written over at the end.
+  bool FFormSettingsUnreadable = false;
+  bool FSettingsSaved = false;
+  TSkinManager FSkins;
+  std::vector<std::string> FForwarded;
+
+  QComboBox* ComboBoxList = nullptr;
+  QLabel* LabelBoxIsBox = nullptr;
+  QWidget* PanelList = nullptr;
+  QWidget* PanelEditing = nullptr;
+  QWidget* Panel22 = nullptr;
+  QLineEdit* EditBoxName = nullptr;
+  QPushButton* ButtonApply = nullptr;
+  QPushButton* ButtonSave = nullptr;
+  QPushButton* ButtonCancelEdit = nullptr;
+  QMenu* mRecentFilesMenu = nullptr;
+  QMenu* mRecentFiles = nullptr;
+  QAction* FOpenPlain = nullptr; // aOpenLib on the file menu while the recent list is empty
+  QMenu* mSkinList = nullptr;
+  QMenu* ItemLanguages = nullptr;
+  QMenu* FAddMenu = nullptr;
+
+  QAction *aNewLib, *aOpenLib, *aSaveLib, *aSaveAsLib, *aExit, *aAddNewBox, *aAddSys, *aAddStandart, *aAddBoard,
+      *aAddFile, *aMakeCopy, *aDelete, *aEdit, *aCopy, *aPaste, *aGetHelp, *aAbout, *aChangeFastDir, *aChangeBoxDir,
+      *aChangeMtBasePath, *aPreview;
+};

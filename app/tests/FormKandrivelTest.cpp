@@ -1,0 +1,787 @@
+#include "app/FormKandrivel.h"
+#include "app/FormAbout.h"
+#include "app/MainWindow.h"
+#include "app/tests/AppTestSupport.h"
+#include "boxes/BoxKinds.h"
+#include "boxes/BoxesLibrary.h"
+#include "platform/WindowMessages.h"
+#include "services/Localization.h"
+#include "services/DialogAnswerer.h"
+#include "settings/CommandLine.h"
+#include "settings/MvrParams.h"
+#include "settings/SettingsFolders.h"
+#include "widgets/FileDialogKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTest>
+#include <QToolBar>
+
+#include <deque>
+#include <optional>
+
+namespace {
+
+// Answers the file dialogs from a queue; an empty answer cancels.
+class TFakeFileDialogs : public IFileDialogRunner {
+public:
+  TFakeFileDialogs() { FPrevious = SetFileDialogRunner(this); }
+  ~TFakeFileDialogs() override { SetFileDialogRunner(FPrevious); }
+  bool Run(TFileDialogRun& Run) override
+  {
+    Runs.push_back(Run);
+    std::optional<std::string> answer;
+    if (!Answers.empty()) {
+      answer = Answers.front();
+      Answers.pop_front();
+    }
+    if (!answer)
+      return false;
+    Run.Files = {*answer};
+    return true;
+  }
+  bool RunColor(TColor&) override { return false; }
+
+  std::deque<std::optional<std::string>> Answers;
+  std::vector<TFileDialogRun> Runs;
+
+private:
+  IFileDialogRunner* FPrevious;
+};
+
+class FormTest : public TWithApplication, public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    FPrevious = SetMvrParams(nullptr);
+    QFile::remove(QString::fromStdString(SettingsFolder() + FormSettingsFileName));
+    QFile::remove(QString::fromStdString(SettingsFolder() + "Settings.xml"));
+    SetCommandLineArgs(std::vector<std::string>{});
+  }
+  void TearDown() override
+  {
+    SetMvrParams(FPrevious);
+    SetCommandLineArgs(std::vector<std::string>{});
+  }
+
+  std::string Path(const char* Name) const { return Dir.filePath(Name).toStdString(); }
+
+  static void Act(TFrmKandrivel& Form, const char* Name)
+  {
+    QAction* action = Form.findChild<QAction*>(Name);
+    ASSERT_TRUE(action) << Name;
+    action->trigger();
+  }
+  static void Click(TFrmKandrivel& Form, const char* Name)
+  {
+    auto* button = Form.findChild<QPushButton*>(Name);
+    ASSERT_TRUE(button) << Name;
+    button->click();
+  }
+  static std::vector<std::string> Names(const TFrmKandrivel& Form)
+  {
+    std::vector<std::string> names;
+    for (int i = 0; i < Form.Library().Count(); ++i)
+      names.push_back(Form.Library().Items(i).Name);
+    return names;
+  }
+  static QStringList ComboTexts(TFrmKandrivel& Form)
+  {
+    QStringList texts;
+    auto* combo = Form.findChild<QComboBox*>("ComboBoxList");
+    for (int i = 0; i < combo->count(); ++i)
+      texts << combo->itemText(i);
+    return texts;
+  }
+  static QString Counter(TFrmKandrivel& Form) { return Form.findChild<QLabel*>("LabelBoxIsBox")->text(); }
+  static void Rename(TFrmKandrivel& Form, const char* Name)
+  {
+    Form.findChild<QLineEdit*>("EditBoxName")->setText(QString::fromUtf8(Name));
+  }
+  // Writes a library of the given names, standard drawers, unsaved order.
+  void WriteLibrary(const std::string& FileName, const std::vector<std::string>& BoxNames)
+  {
+    TBoxesLibrary library;
+    for (const std::string& name : BoxNames)
+      library.InsertBox(library.Count(), &TBoxParamsStandart::StaticClassInfo()).Name = name;
+    library.SaveToFile(FileName);
+  }
+  static bool Enabled(TFrmKandrivel& Form, const char* Name) { return Form.findChild<QAction*>(Name)->isEnabled(); }
+
+  QTemporaryDir Dir;
+  TDialogAnswerer Answers;
+  TFakeFileDialogs Files;
+
+private:
+  TMvrParams* FPrevious = nullptr;
+};
+
+TEST_F(FormTest, ActionsCarryTheirCaptionsAndKeys)
+{
+  TFrmKandrivel form;
+  struct TCase {
+    const char* Name;
+    const char* Caption;
+    QKeySequence Keys;
+  };
+  const std::vector<TCase> cases = {
+      {"aNewLib", "Новая", QKeySequence("Ctrl+N")},
+      {"aOpenLib", "Открыть...", QKeySequence("Ctrl+O")},
+      {"aSaveLib", "Сохранить", QKeySequence("Ctrl+S")},
+      {"aSaveAsLib", "Сохранить как...", QKeySequence("Ctrl+Shift+S")},
+      {"aExit", "Выход", QKeySequence("Alt+F4")},
+      {"aAddNewBox", "Добавить...", QKeySequence()},
+      {"aAddSys", "Добавить ящик \"Система Box\"", QKeySequence("Ctrl+1")},
+      {"aAddStandart", "Добавить ящик \"Направляющие\"", QKeySequence("Ctrl+2")},
+      {"aAddBoard", "Добавить ящик \"Выдвижная полка\"", QKeySequence("Ctrl+4")},
+      {"aAddFile", "Добавить из файла *.box", QKeySequence()},
+      {"aMakeCopy", "Создать копию", QKeySequence("Ctrl+D")},
+      {"aDelete", "Удалить", QKeySequence("Ctrl+Del")},
+      {"aEdit", "Редактировать", QKeySequence("Ctrl+R")},
+      {"aAbout", "О программе", QKeySequence()},
+      {"aChangeFastDir", "Выбрать папку с крепежом", QKeySequence()},
+      {"aChangeBoxDir", "Выбрать папку с библиотеками ящиков", QKeySequence()},
+      {"aChangeMtBasePath", "Указать путь к базе материалов", QKeySequence()},
+      {"aPreview", "Предварительный просмотр", QKeySequence("Ctrl+W")},
+  };
+  for (const TCase& c : cases) {
+    QAction* action = form.findChild<QAction*>(c.Name);
+    ASSERT_TRUE(action) << c.Name;
+    EXPECT_EQ(QString::fromUtf8(c.Caption), action->text()) << c.Name;
+    EXPECT_EQ(c.Keys, action->shortcut()) << c.Name;
+  }
+  // No key is carried twice, and none is Ctrl+3.
+  QList<QKeySequence> keys;
+  for (QAction* action : form.findChildren<QAction*>())
+    if (!action->shortcut().isEmpty()) {
+      EXPECT_FALSE(keys.contains(action->shortcut())) << action->objectName().toStdString();
+      keys << action->shortcut();
+    }
+  EXPECT_FALSE(keys.contains(QKeySequence("Ctrl+3")));
+  // A fresh window: nothing to save, nothing to edit; the preview and the setup files
+  // are not there yet.
+  for (const char* name : {"aSaveLib", "aMakeCopy", "aDelete", "aEdit", "aPreview", "aAddFile"})
+    EXPECT_FALSE(Enabled(form, name)) << name;
+  EXPECT_EQ("0 / 0", Counter(form));
+  QStringList menus;
+  for (QAction* action : form.menuBar()->actions())
+    menus << action->text();
+  EXPECT_EQ((QStringList{"Файл", "Правка", "Настройки", "Помощь"}), menus);
+  EXPECT_TRUE(form.findChild<QToolBar*>("SpTBXToolbar1"));
+}
+
+TEST_F(FormTest, KeysReachTheirActionsAndTheAddKeysRestWhileEditing)
+{
+  TFrmKandrivel form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_4, Qt::ControlModifier);
+  ASSERT_EQ(1, form.Library().Count());
+  EXPECT_EQ(&TBoxParamsBoard::StaticClassInfo(), &form.Library().Items(0).ClassInfo());
+  ASSERT_TRUE(form.IsEditing());
+  for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_4, Qt::Key_D})
+    QTest::keyClick(&form, key, Qt::ControlModifier);
+  EXPECT_EQ(1, form.Library().Count());
+  Click(form, "ButtonSave");
+  QTest::keyClick(&form, Qt::Key_1, Qt::ControlModifier);
+  ASSERT_EQ(2, form.Library().Count());
+  EXPECT_EQ(&TBoxParamsSys::StaticClassInfo(), &form.Library().Items(1).ClassInfo());
+  Click(form, "ButtonCancelEdit");
+  EXPECT_EQ(1, form.Library().Count());
+}
+
+TEST_F(FormTest, TheWindowTakesTheScreensHeightInTheMiddle)
+{
+  TFrmKandrivel form;
+  const QRect wa = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(752, form.width());
+  EXPECT_EQ(wa.height(), form.height());
+  EXPECT_EQ(wa.top(), form.y());
+  EXPECT_EQ(wa.left() + (wa.width() - 752 + 1) / 2, form.x());
+}
+
+TEST_F(FormTest, AddingEachKindGivesANewUniqueBoxInEditing)
+{
+  TFrmKandrivel form;
+  struct TCase {
+    const char* Action;
+    const TClassInfo* Kind;
+    const char* Name;
+  };
+  const std::vector<TCase> cases = {
+      {"aAddSys", &TBoxParamsSys::StaticClassInfo(), "Новый ящик"},
+      {"aAddStandart", &TBoxParamsStandart::StaticClassInfo(), "Новый ящик1"},
+      {"aAddBoard", &TBoxParamsBoard::StaticClassInfo(), "Новый ящик2"},
+  };
+  int count = 0;
+  for (const TCase& c : cases) {
+    Act(form, c.Action);
+    ++count;
+    ASSERT_EQ(count, form.Library().Count());
+    ASSERT_TRUE(form.IsEditing());
+    // The new box follows the one that was selected and is the one being edited.
+    EXPECT_EQ(count - 1, form.Library().ActiveIndex());
+    EXPECT_EQ(c.Kind, &form.Library().Items(count - 1).ClassInfo());
+    EXPECT_EQ(c.Name, form.Library().Items(count - 1).Name);
+    EXPECT_EQ(QString::fromUtf8(c.Name), form.findChild<QLineEdit*>("EditBoxName")->text());
+    EXPECT_TRUE(form.findChild<QWidget*>("PanelList")->isHidden());
+    EXPECT_FALSE(form.findChild<QWidget*>("PanelEditing")->isHidden());
+    EXPECT_TRUE(form.FrameHost()->IsEnabledBox());
+    for (const char* name : {"aEdit", "aDelete", "aMakeCopy", "aAddNewBox", "aAddSys", "aAddStandart", "aAddBoard"})
+      EXPECT_FALSE(Enabled(form, name)) << name;
+    Click(form, "ButtonSave");
+    EXPECT_FALSE(form.IsEditing());
+    EXPECT_FALSE(form.FrameHost()->IsEnabledBox());
+    EXPECT_EQ(QString("%1 / %1").arg(count), Counter(form));
+    for (const char* name : {"aEdit", "aDelete", "aMakeCopy", "aAddNewBox", "aSaveLib"})
+      EXPECT_TRUE(Enabled(form, name)) << name;
+  }
+  EXPECT_TRUE(form.Library().IsChanged);
+  // Cancelling a new box removes it and selects the one before.
+  form.findChild<QComboBox*>("ComboBoxList")->setCurrentIndex(0);
+  Act(form, "aAddBoard");
+  EXPECT_EQ(4, form.Library().Count());
+  EXPECT_EQ(1, form.Library().ActiveIndex());
+  Click(form, "ButtonCancelEdit");
+  EXPECT_EQ((std::vector<std::string>{"Новый ящик", "Новый ящик1", "Новый ящик2"}), Names(form));
+  EXPECT_EQ(0, form.Library().ActiveIndex());
+  EXPECT_EQ("1 / 3", Counter(form));
+}
+
+TEST_F(FormTest, CancellingTheOnlyNewBoxLeavesNothingToEdit)
+{
+  TFrmKandrivel form;
+  Act(form, "aAddStandart");
+  Click(form, "ButtonCancelEdit");
+  EXPECT_EQ(0, form.Library().Count());
+  EXPECT_FALSE(form.IsEditing());
+  for (const char* name : {"aEdit", "aDelete", "aMakeCopy"})
+    EXPECT_FALSE(Enabled(form, name)) << name;
+  EXPECT_TRUE(Enabled(form, "aAddNewBox"));
+  EXPECT_EQ("0 / 0", Counter(form));
+  EXPECT_FALSE(form.ActiveParams());
+}
+
+TEST_F(FormTest, ACopyFollowsItsOriginalAndCancellingRemovesIt)
+{
+  const std::string file = Path("lib.bbb");
+  WriteLibrary(file, {"Альфа", "Бета"});
+  TFrmKandrivel form;
+  ASSERT_TRUE(form.LoadLibrary(file));
+  auto& alpha = dynamic_cast<TBoxParamsStandart&>(form.Library().Items(0));
+  alpha.BoxDepthMinus = 37;
+  form.findChild<QComboBox*>("ComboBoxList")->setCurrentIndex(0);
+  Act(form, "aMakeCopy");
+  ASSERT_EQ(3, form.Library().Count());
+  const auto& copy = dynamic_cast<const TBoxParamsStandart&>(form.Library().Items(1));
+  EXPECT_EQ("Альфа копия", copy.Name);
+  EXPECT_EQ(37, copy.BoxDepthMinus);
+  EXPECT_TRUE(form.IsEditing());
+  Click(form, "ButtonCancelEdit");
+  EXPECT_EQ((std::vector<std::string>{"Альфа", "Бета"}), Names(form));
+  EXPECT_EQ(0, form.Library().ActiveIndex());
+  // A kept copy is a record of its own.
+  Act(form, "aMakeCopy");
+  Click(form, "ButtonSave");
+  EXPECT_EQ((std::vector<std::string>{"Альфа", "Альфа копия", "Бета"}), Names(form));
+  EXPECT_NE(&form.Library().Items(0), &form.Library().Items(1));
+  EXPECT_EQ((QStringList{"Альфа", "Альфа копия", "Бета"}), ComboTexts(form));
+}
+
+TEST_F(FormTest, DeletingAsksFirst)
+{
+  const std::string file = Path("lib.bbb");
+  WriteLibrary(file, {"A", "B", "C"});
+  TFrmKandrivel form;
+  ASSERT_TRUE(form.LoadLibrary(file));
+  form.findChild<QComboBox*>("ComboBoxList")->setCurrentIndex(1);
+  Answers.AnswerMessage(mrNo);
+  Act(form, "aDelete");
+  ASSERT_EQ(1u, Answers.Messages.size());
+  EXPECT_EQ("Удалить ящик \"B\" из библиотеки?", Answers.Messages[0].Text);
+  EXPECT_EQ(mtConfirmation, Answers.Messages[0].DlgType);
+  EXPECT_EQ(3, form.Library().Count());
+  Answers.AnswerMessage(mrYes);
+  Act(form, "aDelete");
+  EXPECT_EQ((std::vector<std::string>{"A", "C"}), Names(form));
+  EXPECT_EQ((QStringList{"A", "C"}), ComboTexts(form));
+  EXPECT_EQ("2 / 2", Counter(form));
+  EXPECT_EQ("C", form.ActiveParams()->Name);
+  EXPECT_TRUE(form.Library().IsChanged);
+}
+
+TEST_F(FormTest, NamesMustBeUniqueWithoutRegardToCase)
+{
+  const std::string file = Path("lib.bbb");
+  WriteLibrary(file, {"Ящик А", "Ящик Б"});
+  TFrmKandrivel form;
+  ASSERT_TRUE(form.LoadLibrary(file));
+  form.findChild<QComboBox*>("ComboBoxList")->setCurrentIndex(1);
+  Act(form, "aEdit");
+  ASSERT_TRUE(form.IsEditing());
+  // Its own name may stay.
+  Click(form, "ButtonApply");
+  EXPECT_TRUE(Answers.Messages.empty());
+  Rename(form, "ЯЩИК а");
+  Click(form, "ButtonSave");
+  ASSERT_EQ(1u, Answers.Messages.size());
+  EXPECT_EQ("Ящик с таким наименованием уже существует.\rИзмените наименование.", Answers.Messages[0].Text);
+  EXPECT_EQ(mtError, Answers.Messages[0].DlgType);
+  EXPECT_TRUE(form.IsEditing());
+  EXPECT_EQ((std::vector<std::string>{"Ящик А", "Ящик Б"}), Names(form));
+  // Applying keeps the editing and leaves the library as it is.
+  Rename(form, "Ящик В");
+  Click(form, "ButtonApply");
+  EXPECT_EQ(1u, Answers.Messages.size());
+  EXPECT_TRUE(form.IsEditing());
+  EXPECT_EQ("Ящик В", form.ActiveParams()->Name);
+  EXPECT_EQ("Ящик Б", form.Library().Items(1).Name);
+  Click(form, "ButtonSave");
+  EXPECT_FALSE(form.IsEditing());
+  EXPECT_EQ((std::vector<std::string>{"Ящик А", "Ящик В"}), Names(form));
+  EXPECT_EQ((QStringList{"Ящик А", "Ящик В"}), ComboTexts(form));
+  // Cancelling an edit drops it.
+  Act(form, "aEdit");
+  Rename(form, "Другое");
+  Click(form, "ButtonApply");
+  Click(form, "ButtonCancelEdit");
+  EXPECT_EQ("Ящик В", form.ActiveParams()->Name);
+  EXPECT_EQ((std::vector<std::string>{"Ящик А", "Ящик В"}), Names(form));
+}
+
+TEST_F(FormTest, SavingAndReopeningALibrary)
+{
+  const std::string file = Path("new.bbb");
+  {
+    TFrmKandrivel form;
+    for (const char* name : {"Вторая", "Первая"}) {
+      Act(form, "aAddStandart");
+      Rename(form, name);
+      Click(form, "ButtonSave");
+    }
+    Act(form, "aAddBoard");
+    Rename(form, "Альфа");
+    Click(form, "ButtonSave");
+    ASSERT_EQ((QStringList{"Вторая", "Первая", "Альфа"}), ComboTexts(form));
+    ASSERT_TRUE(form.LibraryFileName().empty());
+    // A library of no file is saved under a new name.
+    Files.Answers.push_back(file);
+    Act(form, "aSaveLib");
+    ASSERT_EQ(1u, Files.Runs.size());
+    EXPECT_EQ(TFileDialogRun::dcSave, Files.Runs[0].DialogClass);
+    EXPECT_EQ(file, form.LibraryFileName());
+    EXPECT_FALSE(form.Library().IsChanged);
+    EXPECT_FALSE(Enabled(form, "aSaveLib"));
+    EXPECT_EQ(form.windowTitle().toStdString(), ProgramTitle() + " - [new.bbb]");
+    EXPECT_EQ(file, form.RecentFiles().front());
+    // The file holds the library sorted by name; the list follows and the box that
+    // was selected stays selected.
+    EXPECT_EQ((QStringList{"Альфа", "Вторая", "Первая"}), ComboTexts(form));
+    EXPECT_EQ("Альфа", form.ActiveParams()->Name);
+    EXPECT_EQ("1 / 3", Counter(form));
+    // A ".bbb" library is written over without asking.
+    Act(form, "aAddSys");
+    Click(form, "ButtonSave");
+    Act(form, "aSaveLib");
+    EXPECT_EQ(1u, Files.Runs.size());
+    EXPECT_FALSE(form.Library().IsChanged);
+  }
+  TFrmKandrivel form;
+  ASSERT_TRUE(form.LoadLibrary(file));
+  EXPECT_EQ((std::vector<std::string>{"Альфа", "Вторая", "Новый ящик", "Первая"}), Names(form));
+  EXPECT_EQ(&TBoxParamsBoard::StaticClassInfo(), &form.Library().Items(0).ClassInfo());
+  EXPECT_EQ(&TBoxParamsSys::StaticClassInfo(), &form.Library().Items(2).ClassInfo());
+  EXPECT_FALSE(form.Library().IsChanged);
+  EXPECT_FALSE(Enabled(form, "aSaveLib"));
+  EXPECT_EQ(form.windowTitle().toStdString(), ProgramTitle() + " - [new.bbb]");
+  EXPECT_EQ("Новый ящик", form.ActiveParams()->Name); // the active box was saved with it
+}
+
+TEST_F(FormTest, ALibraryThatCannotBeReadLeavesAnEmptyOneOfNoFile)
+{
+  const std::string good = Path("good.bbb");
+  WriteLibrary(good, {"A"});
+  const std::string damaged = Path("damaged.bbb");
+  {
+    QFile f(QString::fromStdString(damaged));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xff\x00\x00\x01garbage", 11);
+  }
+  for (const std::string& bad : {Path("missing.bbb"), damaged}) {
+    TFrmKandrivel form;
+    ASSERT_TRUE(form.LoadLibrary(good));
+    Answers.Messages.clear();
+    EXPECT_FALSE(form.LoadLibrary(bad));
+    EXPECT_EQ(1u, Answers.Messages.size()) << bad;
+    EXPECT_EQ(0, form.Library().Count());
+    EXPECT_TRUE(form.LibraryFileName().empty());
+    EXPECT_EQ(form.windowTitle().toStdString(), ProgramTitle());
+    EXPECT_EQ(bad, form.RecentFiles().front());
+    EXPECT_EQ("0 / 0", Counter(form));
+  }
+}
+
+TEST_F(FormTest, RecentFilesNewestFirstAtMostTen)
+{
+  TFrmKandrivel form;
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i) {
+    files.push_back(Path(("lib" + std::to_string(i) + ".bbb").c_str()));
+    WriteLibrary(files.back(), {"Ящик " + std::to_string(i)});
+    ASSERT_TRUE(form.LoadLibrary(files.back()));
+  }
+  ASSERT_EQ(10u, form.RecentFiles().size());
+  EXPECT_EQ(files[11], form.RecentFiles().front());
+  EXPECT_EQ(files[2], form.RecentFiles().back());
+  // The same file in another letter case takes its place at the front.
+  std::string upper = files[5];
+  upper.replace(upper.size() - 4, 4, ".BBB");
+  Answers.AnswerMessage(mrOk);
+  form.LoadLibrary(upper);
+  EXPECT_EQ(10u, form.RecentFiles().size());
+  EXPECT_EQ(upper, form.RecentFiles().front());
+  EXPECT_EQ(1, std::count_if(form.RecentFiles().begin(), form.RecentFiles().end(),
+                             [&](const std::string& f) { return SameFileName(f, files[5]); }));
+  // Both drop-downs list them; an item opens its file.
+  for (const char* menuName : {"mRecentFilesMenu", "mRecentFilesToolbar"}) {
+    auto* menu = form.findChild<QMenu*>(menuName);
+    ASSERT_TRUE(menu) << menuName;
+    emit menu->aboutToShow();
+    QStringList captions;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator() && action->objectName() != "aOpenLib")
+        captions << action->text();
+    ASSERT_EQ(10, captions.size()) << menuName;
+    EXPECT_EQ(QString::fromStdString(files[11]), captions[1]);
+  }
+  auto* menu = form.findChild<QMenu*>("mRecentFilesMenu");
+  EXPECT_TRUE(menu->menuAction()->isVisible());
+  QAction* third = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text() == QString::fromStdString(files[9]))
+      third = action;
+  ASSERT_TRUE(third);
+  third->trigger();
+  EXPECT_EQ(files[9], form.LibraryFileName());
+  EXPECT_EQ(files[9], form.RecentFiles().front());
+  EXPECT_EQ("Ящик 9", form.Library().Items(0).Name);
+}
+
+TEST_F(FormTest, WindowSettingsRoundTrip)
+{
+  const std::string file = SettingsFolder() + FormSettingsFileName;
+  {
+    TXBSDoc doc("Kandrivel");
+    doc.WriteString("RecentFiles", "/x/a.bbb\r\n/x/b.bbb");
+    doc.WriteBool("NeedShowPreview", false, true);
+    doc.WriteString("CurrentSkinName", "Fusion");
+    doc.SaveToFile(file);
+  }
+  {
+    TFrmKandrivel form;
+    EXPECT_EQ((TStringList{"/x/a.bbb", "/x/b.bbb"}), form.RecentFiles());
+    EXPECT_FALSE(form.NeedShowPreview());
+    EXPECT_EQ("Fusion", form.Skins().CurrentSkin());
+    EXPECT_EQ("fusion", QApplication::style()->name().toLower());
+    EXPECT_TRUE(form.findChild<QMenu*>("mRecentFilesMenu")->menuAction()->isVisible());
+    ASSERT_TRUE(form.close());
+  }
+  TXBSDoc doc;
+  doc.LoadFromFile(file);
+  EXPECT_EQ("Kandrivel", doc.GetName());
+  EXPECT_EQ("/x/a.bbb\r\n/x/b.bbb", doc.ReadString("RecentFiles"));
+  ASSERT_TRUE(doc.FindNode("NeedShowPreview"));
+  EXPECT_FALSE(doc.ReadBool("NeedShowPreview", true));
+  EXPECT_EQ("Fusion", doc.ReadString("CurrentSkinName"));
+  EXPECT_FALSE(doc.FindNode("PreviewParams"));
+
+  // Without the file: the defaults, and the true preview switch is not written.
+  QFile::remove(QString::fromStdString(file));
+  {
+    TFrmKandrivel form;
+    EXPECT_TRUE(form.RecentFiles().empty());
+    EXPECT_TRUE(form.NeedShowPreview());
+    EXPECT_FALSE(form.findChild<QMenu*>("mRecentFilesMenu")->menuAction()->isVisible());
+    EXPECT_TRUE(form.findChild<QAction*>("aOpenLibPlain")->isVisible());
+    form.Skins().SetSkin(DefaultSkinName);
+    ASSERT_TRUE(form.close());
+  }
+  TXBSDoc fresh;
+  fresh.LoadFromFile(file);
+  EXPECT_FALSE(fresh.FindNode("RecentFiles"));
+  EXPECT_FALSE(fresh.FindNode("NeedShowPreview"));
+  EXPECT_EQ(DefaultSkinName, fresh.ReadString("CurrentSkinName"));
+  EXPECT_TRUE(Answers.Messages.empty());
+}
+
+TEST_F(FormTest, WindowSettingsFileMatchesItsFixture)
+{
+  const std::string fixture = std::string(KD_TEST_DATA_DIR) + "/Kandrivel.xml";
+  const std::string file = SettingsFolder() + FormSettingsFileName;
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(fixture), QString::fromStdString(file)));
+  {
+    TFrmKandrivel form;
+    EXPECT_EQ((TStringList{"/home/u/Кухни.bbb", "/home/u/old.bbb"}), form.RecentFiles());
+    EXPECT_FALSE(form.NeedShowPreview());
+    EXPECT_EQ("Fusion", form.Skins().CurrentSkin());
+    QFile::remove(QString::fromStdString(file));
+    ASSERT_TRUE(form.close());
+  }
+  QFile written(QString::fromStdString(file)), expected(QString::fromStdString(fixture));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
+  if (bytes != expected.readAll()) {
+    const QString actual = Dir.filePath("Kandrivel.actual.xml");
+    QFile::copy(written.fileName(), actual);
+    Dir.setAutoRemove(false);
+    ADD_FAILURE() << "written differs from the fixture; see " << actual.toStdString();
+  }
+}
+
+TEST_F(FormTest, DamagedWindowSettingsAreReportedAndNotWrittenOver)
+{
+  const std::string file = SettingsFolder() + FormSettingsFileName;
+  const QByteArray damaged("\x01\x00\x00\xff not a document", 19);
+  {
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(damaged);
+  }
+  {
+    TFrmKandrivel form;
+    EXPECT_EQ(1u, Answers.Messages.size());
+    EXPECT_TRUE(form.RecentFiles().empty());
+    EXPECT_TRUE(form.close());
+  }
+  QFile f(QString::fromStdString(file));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(damaged, f.readAll());
+}
+
+TEST_F(FormTest, CloseProtocolWithUnsavedChanges)
+{
+  const std::string file = Path("lib.bbb");
+  struct TCase {
+    int Answer;
+    std::optional<std::string> SaveAs; // the file chosen in the save dialog
+    bool Closes;
+    bool Saved;
+  };
+  const std::vector<TCase> cases = {
+      {mrNo, std::nullopt, true, false},
+      {mrCancel, std::nullopt, false, false},
+      {mrYes, std::nullopt, false, false}, // the save dialog was cancelled: nothing is lost
+      {mrYes, file, true, true},
+  };
+  for (const TCase& c : cases) {
+    QFile::remove(QString::fromStdString(file));
+    TFrmKandrivel form;
+    // Unchanged: closes without a question.
+    Answers.Messages.clear();
+    ASSERT_TRUE(form.CloseQuery());
+    EXPECT_TRUE(Answers.Messages.empty());
+    Act(form, "aAddStandart");
+    Click(form, "ButtonSave");
+    Answers.AnswerMessage(c.Answer);
+    if (c.SaveAs)
+      Files.Answers.push_back(*c.SaveAs);
+    else
+      Files.Answers.push_back(std::nullopt);
+    EXPECT_EQ(c.Closes, form.close()) << c.Answer;
+    ASSERT_EQ(1u, Answers.Messages.size());
+    EXPECT_EQ("Сохранить изменения в библиотеке ", Answers.Messages[0].Text);
+    EXPECT_EQ(mtConfirmation, Answers.Messages[0].DlgType);
+    EXPECT_EQ(3u, Answers.Messages[0].Buttons.size());
+    EXPECT_EQ(c.Saved, QFile::exists(QString::fromStdString(file)));
+    EXPECT_EQ(!c.Saved, form.Library().IsChanged);
+    Files.Answers.clear();
+    Files.Runs.clear();
+    if (!c.Closes) {
+      Answers.AnswerMessage(mrNo);
+      EXPECT_TRUE(form.close());
+    }
+  }
+}
+
+TEST_F(FormTest, NewAndOpenAskTheSameQuestion)
+{
+  const std::string file = Path("lib.bbb");
+  WriteLibrary(file, {"A"});
+  TFrmKandrivel form;
+  Act(form, "aAddBoard");
+  Click(form, "ButtonSave");
+  Answers.AnswerMessage(mrCancel);
+  Act(form, "aNewLib");
+  EXPECT_EQ(1, form.Library().Count());
+  Answers.AnswerMessage(mrCancel);
+  Act(form, "aOpenLib");
+  EXPECT_TRUE(Files.Runs.empty());
+  EXPECT_EQ(1, form.Library().Count());
+  Answers.AnswerMessage(mrNo);
+  Files.Answers.push_back(file);
+  Act(form, "aOpenLib");
+  ASSERT_EQ(1u, Files.Runs.size());
+  EXPECT_EQ(file, form.LibraryFileName());
+  EXPECT_EQ((std::vector<std::string>{"A"}), Names(form));
+  // Unchanged after the load: no question.
+  Answers.Messages.clear();
+  Act(form, "aNewLib");
+  EXPECT_TRUE(Answers.Messages.empty());
+  EXPECT_EQ(0, form.Library().Count());
+  EXPECT_TRUE(form.LibraryFileName().empty());
+  EXPECT_EQ(form.windowTitle().toStdString(), ProgramTitle());
+  // Changes dropped with "No" do not follow into the new library.
+  Act(form, "aAddBoard");
+  Click(form, "ButtonSave");
+  Answers.AnswerMessage(mrNo);
+  Act(form, "aNewLib");
+  EXPECT_EQ(0, form.Library().Count());
+  EXPECT_FALSE(form.Library().IsChanged);
+  EXPECT_FALSE(Enabled(form, "aSaveLib"));
+  Answers.Messages.clear();
+  EXPECT_TRUE(form.CloseQuery());
+  EXPECT_TRUE(Answers.Messages.empty());
+}
+
+TEST_F(FormTest, TheFirstArgumentOpensItsLibrary)
+{
+  const std::string file = Path("start.bbb");
+  WriteLibrary(file, {"A", "B"});
+  SetCommandLineArgs(std::vector<std::string>{"/NOLOGO", file});
+  TFrmKandrivel form;
+  EXPECT_EQ(file, form.LibraryFileName());
+  EXPECT_EQ(2, form.Library().Count());
+  EXPECT_EQ("1 / 2", Counter(form));
+  EXPECT_FALSE(form.Library().IsChanged);
+  EXPECT_FALSE(Enabled(form, "aSaveLib"));
+  EXPECT_TRUE(Answers.Messages.empty());
+}
+
+TEST_F(FormTest, FoldersAreChosenIntoTheSettings)
+{
+  TFrmKandrivel form;
+  const std::string chosen = Dir.path().toStdString() + "/fasteners";
+  QDir().mkpath(QString::fromStdString(chosen));
+  const std::string before = MvrParams()->Paths().FAST.GetPath();
+  Answers.AnswerDirectory(std::nullopt);
+  Act(form, "aChangeFastDir");
+  EXPECT_EQ(before, MvrParams()->Paths().FAST.GetPath());
+  ASSERT_EQ(1u, Answers.Directories.size());
+  EXPECT_EQ("Выбор папки с крепежом", Answers.Directories[0].Caption);
+  Answers.AnswerDirectory(chosen);
+  Act(form, "aChangeFastDir");
+  EXPECT_EQ(chosen + "/", MvrParams()->Paths().FAST.GetPath());
+  Answers.AnswerDirectory(chosen);
+  Act(form, "aChangeBoxDir");
+  EXPECT_EQ("Выбор папки с библиотеками ящиков", Answers.Directories.back().Caption);
+  EXPECT_EQ(chosen + "/", MvrParams()->Paths().BOXES.GetPath());
+}
+
+TEST_F(FormTest, TheSettingsObjectIsTheWindowsOwnUnlessOneExists)
+{
+  {
+    TFrmKandrivel form;
+    ASSERT_TRUE(MvrParams());
+    EXPECT_EQ(SettingsFolder() + "Settings.xml", MvrParams()->FileName());
+  }
+  EXPECT_FALSE(MvrParams());
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(SettingsFolder() + "Settings.xml")));
+  TMvrParams own("", false);
+  SetMvrParams(&own);
+  {
+    TFrmKandrivel form;
+    EXPECT_EQ(&own, MvrParams());
+  }
+  EXPECT_EQ(&own, MvrParams());
+  SetMvrParams(nullptr);
+}
+
+TEST_F(FormTest, TheLanguageMenuOffersTheCataloguesFound)
+{
+  const std::string before = TLocalization::LocaleFolder();
+  const std::string folder = Dir.path().toStdString() + "/locale";
+  TLocalization::SetLocaleFolder(folder);
+  TFrmKandrivel form;
+  auto* menu = form.findChild<QMenu*>("ItemLanguages");
+  ASSERT_TRUE(menu);
+  emit menu->aboutToShow();
+  ASSERT_EQ(1, menu->actions().size());
+  EXPECT_EQ(QString::fromStdString("Нет переводов в папке " + ProgramFolder() + "locale\\"),
+            menu->actions()[0]->text());
+  // A catalogue is any "default.mo" under <code>/LC_MESSAGES.
+  for (const char* code : {"en", "lt"}) {
+    QDir().mkpath(QString::fromStdString(folder + "/" + code + "/LC_MESSAGES"));
+    QFile mo(QString::fromStdString(folder + "/" + code + "/LC_MESSAGES/default.mo"));
+    ASSERT_TRUE(mo.open(QIODevice::WriteOnly));
+  }
+  emit menu->aboutToShow();
+  ASSERT_EQ(2, menu->actions().size());
+  EXPECT_EQ(QString::fromStdString(TLocalization::GetLanguageName("en")), menu->actions()[0]->text());
+  EXPECT_EQ("lt", menu->actions()[1]->toolTip());
+  menu->actions()[1]->trigger();
+  EXPECT_EQ("lt", MvrParams()->Main().ActiveLanguage);
+  ASSERT_EQ(1u, Answers.Messages.size());
+  EXPECT_EQ("Please restart program to apply new language", Answers.Messages[0].Text);
+  // The language changes at the next start only.
+  EXPECT_NE("lt", TLocalization::CurrentLanguage());
+  TLocalization::SetLocaleFolder(before);
+}
+
+TEST(Skins, DefaultAndTheStylesOfThisQt)
+{
+  TestApplication();
+  TSkinManager skins;
+  const std::vector<std::string> names = skins.SkinNames();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(DefaultSkinName, names.front());
+  EXPECT_TRUE(skins.HasSkin("Fusion"));
+  EXPECT_TRUE(skins.HasSkin("Fusion Dark"));
+  const QString startStyle = QApplication::style()->name();
+  EXPECT_FALSE(skins.SetSkin("Nonexistent"));
+  EXPECT_EQ(DefaultSkinName, skins.CurrentSkin());
+  ASSERT_TRUE(skins.SetSkin("Fusion Dark"));
+  EXPECT_EQ("fusion", QApplication::style()->name().toLower());
+  EXPECT_EQ(QColor(53, 53, 53), QApplication::palette().color(QPalette::Window));
+  ASSERT_TRUE(skins.SetSkin(DefaultSkinName));
+  EXPECT_EQ(startStyle, QApplication::style()->name());
+  EXPECT_NE(QColor(53, 53, 53), QApplication::palette().color(QPalette::Window));
+}
+
+TEST(MessagePump, PostedMessagesReachTheirHooksFromTheLoop)
+{
+  TestApplication();
+  DispatchPostedMessages();
+  QObject owner;
+  StartMessagePump(&owner);
+  int got = 0;
+  const uint32_t message = RegisterWindowMessage("KandrivelPumpTest");
+  const int hook = AddMessageHook([&](TMessage& m) {
+    if (m.Msg == message)
+      ++got;
+  });
+  BroadcastMessage(message, 0, 0);
+  QElapsedTimer timer;
+  timer.start();
+  while (got == 0 && timer.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  RemoveMessageHook(hook);
+  EXPECT_EQ(1, got);
+}
+
+} // namespace
