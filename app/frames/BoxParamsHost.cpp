@@ -162,7 +162,7 @@ void TFrmBoxParams::InitBoxes(const std::vector<TBoxFrameKind>& Kinds, const TBo
     page->setObjectName(QStringLiteral("Tab") + ToQt(kind.ClassName));
     const int index = addTab(page, QString());
     std::unique_ptr<TBoxesFrameAdapter> adapter = kind.Make(page, Context);
-    setTabText(index, ToQt(adapter->TabName()));
+    setTabText(index, ToQt(TranslateText(adapter->TabName())));
     FAdapterList.push_back(std::move(adapter));
   }
   SetEnabledBox(false);

@@ -22,6 +22,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
@@ -142,6 +144,78 @@ void SetNumber(TCutParams& Cut, TCutColumnTag Tag, double Value)
   }
 }
 
+// The picture of a profile: the panel's section in grey, the removed material in white.
+QPixmap ProfilePicture(TCutType Type)
+{
+  QPixmap pixmap(120, 80);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF panel(10, 25, 100, 40);
+  p.setPen(QPen(Qt::black, 1.5));
+  p.setBrush(QColor(200, 200, 200));
+  p.drawRect(panel);
+  p.setBrush(Qt::white);
+  QPainterPath cut;
+  switch (Type) {
+  case ctQuarter:
+    cut.addRect(80, 25, 30, 15);
+    break;
+  case ctRectangle:
+    cut.addRect(50, 25, 12, 18);
+    break;
+  case ctButtEnd:
+    cut.addRect(92, 38, 18, 12);
+    break;
+  case ctFlatFaceA:
+    cut.moveTo(85, 25);
+    cut.lineTo(110, 25);
+    cut.lineTo(110, 50);
+    cut.closeSubpath();
+    break;
+  case ctFlatFaceLA:
+    cut.moveTo(80, 25);
+    cut.lineTo(110, 25);
+    cut.lineTo(110, 45);
+    cut.lineTo(95, 45);
+    cut.closeSubpath();
+    break;
+  case ctFlatFaceLL:
+    cut.moveTo(70, 25);
+    cut.lineTo(110, 25);
+    cut.lineTo(110, 35);
+    cut.closeSubpath();
+    break;
+  case ctRounding:
+    cut.moveTo(90, 25);
+    cut.lineTo(110, 25);
+    cut.lineTo(110, 45);
+    cut.arcTo(70, 25, 40, 40, 0, 90);
+    cut.closeSubpath();
+    break;
+  case ctFreeForm:
+  case ctFreeFormDepth:
+    cut.moveTo(40, 25);
+    cut.cubicTo(50, 45, 65, 20, 75, 40);
+    cut.lineTo(80, 25);
+    cut.closeSubpath();
+    break;
+  case ctPocket:
+    cut.addRect(35, 25, 50, 8);
+    break;
+  default:
+    break;
+  }
+  p.drawPath(cut);
+  if (Type == ctFreeFormDepth) {
+    // The depth of the free profile is given as a number: its measure line.
+    p.setPen(QPen(Qt::blue, 1.5));
+    p.drawLine(QPointF(90, 25), QPointF(90, 40));
+    p.drawLine(QPointF(86, 40), QPointF(94, 40));
+  }
+  return pixmap;
+}
+
 } // namespace
 
 // The in-place editor of a cell: a line edit, read-only with a choice button for the
@@ -230,6 +304,9 @@ TFrmCutParams::TFrmCutParams(TCutChooserState& State, QWidget* Parent)
   for (const TProfileButton& p : ProfileButtons) {
     auto* button = new QToolButton(profiles);
     button->setText(QString::fromUtf8(p.Caption));
+    button->setIcon(QIcon(ProfilePicture(p.Type)));
+    button->setIconSize(QSize(120, 80));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setCheckable(true);
     button->setMinimumSize(175, 125);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

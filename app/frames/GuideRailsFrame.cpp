@@ -116,6 +116,7 @@ TFrmBoxGuideRails::TFrmBoxGuideRails(QWidget* Parent) : TFrame(Parent)
   connect(ButtonDown, &QToolButton::clicked, this, &TFrmBoxGuideRails::MoveRailDown);
   StringGridSizesList = NewGrid(sizesGroup, "StringGridSizesList");
   StringGridSizesList->setColumnCount(2);
+  StringGridSizesList->setColumnWidth(0, 40);
   StringGridSizesList->viewport()->installEventFilter(this);
   TNumKeyFilter::Install(StringGridSizesList, false);
   sizesLayout->addWidget(StringGridSizesList, 1);

@@ -161,6 +161,9 @@ TFrmHoleList::TFrmHoleList(QWidget* Parent) : TFrame(Parent)
   StringGridHoleList->installEventFilter(this);
   StringGridHoleList->viewport()->installEventFilter(this);
   TNumKeyFilter::Install(StringGridHoleList, true);
+  StringGridHoleList->setColumnCount(5);
+  for (const auto& [col, width] : {std::pair{0, 30}, {ColX, 60}, {ColY, 60}, {ColD, 50}, {ColH, 50}})
+    StringGridHoleList->setColumnWidth(col, width);
   inner->addWidget(StringGridHoleList, 1);
   auto* side = new QVBoxLayout;
   inner->addLayout(side);
