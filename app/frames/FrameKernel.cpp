@@ -47,13 +47,12 @@ void SetFocusControl(QWidget* Control)
   // Collect the pages from the control outwards, then turn them on from the outside in:
   // an inner tab widget only shows its page once its own page is current.
   std::vector<std::pair<QTabWidget*, QWidget*>> pages;
-  QWidget* page = Control;
   for (QWidget* w = Control; w; w = w->parentWidget()) {
-    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
-      if (tabs->indexOf(page) >= 0)
-        pages.emplace_back(tabs, page);
-    }
-    page = w;
+    // A tab page sits in the tab widget's stack.
+    QWidget* stack = w->parentWidget();
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    if (tabs && tabs->indexOf(w) >= 0)
+      pages.emplace_back(tabs, w);
   }
   for (auto it = pages.rbegin(); it != pages.rend(); ++it)
     it->first->setCurrentWidget(it->second);

@@ -145,6 +145,7 @@ TEST_F(BoxParamsHostTest, TwoBadFieldsGiveTwoMessagesAndLeaveTheRecordUnchanged)
 {
   Host.LoadBoxParams(&Box, true);
   Host.SetEnabledBox(true);
+  ASSERT_EQ(Adapter().Frame()->Konstr, Adapter().Frame()->Pages->currentWidget());
   const std::unique_ptr<TBoxParamsCustom> before = Box.MakeCopy();
 
   Type(Sizes(), 2, 1, "0");           // the third length is no length
@@ -153,6 +154,9 @@ TEST_F(BoxParamsHostTest, TwoBadFieldsGiveTwoMessagesAndLeaveTheRecordUnchanged)
   EXPECT_FALSE(Host.ApplyBoxParams(errors));
   EXPECT_EQ((TErrorList{"Не выбран крепеж", "Не задано значение длины"}), errors);
   EXPECT_TRUE(TBoxParamsCustom::BoxesEqual(*before, Box)) << "the library's record is unchanged";
+  EXPECT_EQ(Adapter().Frame()->Rails, Adapter().Frame()->Pages->currentWidget())
+      << "the page of the failing control is shown";
+  EXPECT_EQ(2, Sizes()->currentRow()) << "the failing length is selected";
 
   // Corrected without reloading, the next apply goes through.
   Type(Sizes(), 2, 1, "750");
@@ -279,4 +283,17 @@ TEST_F(BoxParamsHostTest, EnablingSwitchesTheKindsPagesButNotTwice)
   EXPECT_EQ(updates + 1, Adapter().Updates);
   Host.SetEnabledBox(true);
   EXPECT_EQ(updates + 1, Adapter().Updates) << "the same value does nothing";
+}
+
+TEST_F(BoxParamsHostTest, TheSizeGridsKeepAtMostTenSizes)
+{
+  Box.BoxWidthList().Items(0).HolesBox().Sizes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  Host.LoadBoxParams(&Box, false);
+  QTableWidget* box = Rails().StringGridHolesBox;
+  ASSERT_EQ(11, box->columnCount());
+  EXPECT_EQ("Длина", GridCell(box, 0, 0));
+  EXPECT_EQ("X10", box->horizontalHeaderItem(10)->text().toStdString());
+  EXPECT_EQ("10", GridCell(box, 0, 10));
+  Type(box, 0, 2, "abc"); // not a number: skipped
+  EXPECT_EQ((std::vector<double>{1, 3, 4, 5, 6, 7, 8, 9, 10}), Rails().CurRail()->HolesBox().Sizes);
 }
