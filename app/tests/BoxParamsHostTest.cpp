@@ -1,6 +1,7 @@
 #include "app/frames/BoxParamsHost.h"
 #include "app/frames/GuideRailsFrame.h"
 #include "app/frames/HoleListFrame.h"
+#include "app/frames/PartsFrames.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/FrameTestSupport.h"
 #include "boxes/BoxKinds.h"
@@ -296,4 +297,25 @@ TEST_F(BoxParamsHostTest, TheSizeGridsKeepAtMostTenSizes)
   EXPECT_EQ("10", GridCell(box, 0, 10));
   Type(box, 0, 2, "abc"); // not a number: skipped
   EXPECT_EQ((std::vector<double>{1, 3, 4, 5, 6, 7, 8, 9, 10}), Rails().CurRail()->HolesBox().Sizes);
+}
+
+TEST_F(BoxParamsHostTest, TheRailMaterialChosenInTheSelectorReachesTheRecord)
+{
+  TFakeFrameLibraries libraries;
+  Host.LoadBoxParams(&Box, false);
+  Sizes()->setCurrentCell(1, 1); // the 450 length
+  libraries.Pluvet->Answers = {"Направляющая 450\rNR-450"};
+  Rails().FrmMaterialDBFurnSelector->Choose();
+  EXPECT_EQ("Направляющая 450\rNR-450", Rails().CurRail()->Material().MaterialName);
+  EXPECT_EQ("", Box.BoxWidthList().Items(1).Material().MaterialName) << "not before the apply";
+  TErrorList errors;
+  ASSERT_TRUE(Host.ApplyBoxParams(errors));
+  EXPECT_EQ("Направляющая 450\rNR-450", Box.BoxWidthList().Items(0).Material().MaterialName) << "450 sorts first";
+
+  // Without a length shown the choice is not stored anywhere.
+  Rails().DeleteRailFastener(1);
+  while (Rails().RailCount() > 0)
+    Rails().DeleteRail();
+  libraries.Pluvet->Answers = {"Другая\rX"};
+  EXPECT_NO_THROW(Rails().FrmMaterialDBFurnSelector->Choose());
 }

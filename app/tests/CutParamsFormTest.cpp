@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -198,4 +199,20 @@ TEST_F(CutParamsFormTest, TheNameComesFromTheMaterialsDatabaseWithAWarningForADu
   EXPECT_EQ("Паз с таким названием уже существует", Answerer.Messages[0].Text);
   libraries.CutName.clear();
   EXPECT_EQ("old", form.ChooseName(1, "old")) << "nothing chosen keeps the text";
+}
+
+TEST_F(CutParamsFormTest, AFragmentIsStoredAsTypedAndNeverFetched)
+{
+  TFrmCutParams form(State);
+  form.Prepare(Doc.Cuts(), nullptr, 0);
+  form.SelectType(ctFreeForm);
+  form.AddCut();
+  ASSERT_EQ(1u, form.ActiveCuts().size());
+  EXPECT_EQ(40, form.VTCutList->verticalHeader()->defaultSectionSize()) << "room for the preview";
+  form.EndEdit(0, cttFragment, "http://example.invalid/profile.frw");
+  EXPECT_EQ("http://example.invalid/profile.frw", form.ActiveCuts()[0]->Fragment());
+  EXPECT_EQ("", form.ActiveCuts()[0]->FragmentFile()) << "a URL names no file to open";
+  form.VTCutList->viewport()->repaint(); // paints the cell without a preview
+  form.EndEdit(0, cttFragment, "");
+  EXPECT_EQ("", form.ActiveCuts()[0]->Fragment());
 }
