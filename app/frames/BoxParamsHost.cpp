@@ -6,9 +6,14 @@
 #include "services/NumberText.h"
 #include "widgets/QtText.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -110,11 +115,26 @@ void TBoxesFrameAdapter::EnableChildControls(QWidget* Control, bool Value)
 {
   if (!Control)
     return;
-  for (QObject* object : Control->children()) {
-    auto* child = qobject_cast<QWidget*>(object);
-    if (!child || IsControlSkipped(child))
+  // A tab widget's children are its pages; its tab bar and stack belong to the control
+  // itself and follow its own state.
+  std::vector<QWidget*> children;
+  if (auto* tabs = qobject_cast<QTabWidget*>(Control)) {
+    for (int i = 0; i < tabs->count(); ++i)
+      children.push_back(tabs->widget(i));
+  } else {
+    for (QObject* object : Control->children())
+      if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow())
+        children.push_back(child);
+  }
+  for (QWidget* child : children) {
+    if (IsControlSkipped(child))
       continue;
-    EnableChildControls(child, Value);
+    // Grids, lists and spin boxes are one control each: their viewports and scroll bars
+    // follow them.
+    const bool single = qobject_cast<QAbstractScrollArea*>(child) || qobject_cast<QAbstractSpinBox*>(child) ||
+                        qobject_cast<QComboBox*>(child);
+    if (!single)
+      EnableChildControls(child, Value);
     child->setEnabled(Value);
   }
 }

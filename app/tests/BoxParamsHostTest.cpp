@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTabBar>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -276,10 +278,16 @@ TEST_F(BoxParamsHostTest, EnablingSwitchesTheKindsPagesButNotTwice)
   QWidget* konstrEdit = Adapter().Frame()->Konstr->findChild<QLineEdit*>();
   EXPECT_FALSE(konstrEdit->isEnabled());
   EXPECT_TRUE(Sizes()->isEnabled()) << "lengths can be browsed read-only";
+  EXPECT_TRUE(Sizes()->viewport()->isEnabled());
+  EXPECT_TRUE(Rails().PageControlGuidRailsHoles->tabBar()->isEnabled()) << "and so can the tabs";
+  EXPECT_FALSE(Rails().FrmHolesSidePlast->StringGridHoleList->isEnabled());
+  EXPECT_FALSE(Rails().ButtonAdd->isEnabled());
   EXPECT_FALSE(Sizes()->item(0, 1)->flags() & Qt::ItemIsEditable);
   const int updates = Adapter().Updates;
   Host.SetEnabledBox(true);
   EXPECT_TRUE(konstrEdit->isEnabled());
+  EXPECT_TRUE(Rails().FrmHolesSidePlast->StringGridHoleList->isEnabled());
+  EXPECT_TRUE(Rails().ButtonAdd->isEnabled());
   EXPECT_TRUE(Sizes()->item(0, 1)->flags() & Qt::ItemIsEditable);
   EXPECT_EQ(updates + 1, Adapter().Updates);
   Host.SetEnabledBox(true);
