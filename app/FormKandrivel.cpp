@@ -95,7 +95,7 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
   BuildMenus();
   BuildPanels();
 
-  FFrameBoxesParams = new TFrmBoxParams(Panel22);
+  FFrameBoxesParams = new TFrmBoxNameHost(Panel22);
   FFrameBoxesParams->setObjectName("FFrameBoxesParams");
   Panel22->layout()->addWidget(FFrameBoxesParams);
   FFrameBoxesParams->InitBoxes();

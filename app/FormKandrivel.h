@@ -4,7 +4,7 @@
 // ("Kandrivel.xml" in the settings folder, an XBS document despite its name).
 #pragma once
 
-#include "app/BoxParamsHost.h"
+#include "app/BoxNameHost.h"
 #include "app/Skins.h"
 #include "persistence/XBSDoc.h"
 #include "settings/SettingsValues.h"
@@ -55,7 +55,7 @@ public:
   TBoxesLibrary& Library() const { return *FBoxLibrary; }
   const std::string& LibraryFileName() const { return FBoxLibFileName; }
   const TStringList& RecentFiles() const { return FListOpenBoxLibs; }
-  TFrmBoxParams* FrameHost() const { return FFrameBoxesParams; }
+  TFrmBoxNameHost* FrameHost() const { return FFrameBoxesParams; }
   TBoxParamsCustom* ActiveParams() const { return FActiveParams.get(); }
   bool IsEditing() const { return FEditing; }
   TSkinManager& Skins() { return FSkins; }
@@ -111,7 +111,7 @@ private:
   void ItemLanguagesInitPopup();
 
   std::unique_ptr<TXBSDoc> FXBSDoc;
-  TFrmBoxParams* FFrameBoxesParams = nullptr;
+  TFrmBoxNameHost* FFrameBoxesParams = nullptr;
   std::string FBoxLibFileName;
   std::unique_ptr<TBoxesLibrary> FBoxLibrary;
   bool FNeedShowPreview = true;

@@ -1,6 +1,6 @@
-// The host of a drawer type's parameters in the main window. It edits a working copy
-// of the record it was given and writes it back only on a successful apply. For now it
-// shows the type's kind and name; the parameter frames of the kinds come in its place.
+// The stand-in host of a drawer type in the main window until the kinds have their
+// frames in the frame host. It edits a working copy of the record it was given and
+// writes it back only on a successful apply; it shows the type's kind and name.
 #pragma once
 
 #include "widgets/Form.h"
@@ -15,11 +15,11 @@ class TBoxParamsCustom;
 // The errors of an apply: sorted, each text once.
 using TBoxErrorList = std::set<std::string>;
 
-class TFrmBoxParams : public TFrame {
+class TFrmBoxNameHost : public TFrame {
   Q_OBJECT
 public:
-  explicit TFrmBoxParams(QWidget* parent = nullptr);
-  ~TFrmBoxParams() override;
+  explicit TFrmBoxNameHost(QWidget* parent = nullptr);
+  ~TFrmBoxNameHost() override;
 
   // Prepares the host before the first record is loaded.
   void InitBoxes();

@@ -1,4 +1,4 @@
-#include "app/BoxParamsHost.h"
+#include "app/BoxNameHost.h"
 
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxParams.h"
@@ -8,7 +8,7 @@
 #include <QFormLayout>
 #include <QLabel>
 
-TFrmBoxParams::TFrmBoxParams(QWidget* parent) : TFrame(parent)
+TFrmBoxNameHost::TFrmBoxNameHost(QWidget* parent) : TFrame(parent)
 {
   auto* layout = new QFormLayout(this);
   FKind = new QLabel(this);
@@ -20,15 +20,15 @@ TFrmBoxParams::TFrmBoxParams(QWidget* parent) : TFrame(parent)
   AfterConstruction();
 }
 
-TFrmBoxParams::~TFrmBoxParams() = default;
+TFrmBoxNameHost::~TFrmBoxNameHost() = default;
 
-void TFrmBoxParams::InitBoxes()
+void TFrmBoxNameHost::InitBoxes()
 {
   LoadBoxParams(nullptr, true);
   EnabledBox(false);
 }
 
-void TFrmBoxParams::LoadBoxParams(TBoxParamsCustom* Target, bool ReadOnly)
+void TFrmBoxNameHost::LoadBoxParams(TBoxParamsCustom* Target, bool ReadOnly)
 {
   FTarget = Target;
   FWork = Target ? Target->MakeCopy() : nullptr;
@@ -36,7 +36,7 @@ void TFrmBoxParams::LoadBoxParams(TBoxParamsCustom* Target, bool ReadOnly)
   Show();
 }
 
-bool TFrmBoxParams::ApplyBoxParams(TBoxErrorList& Errors)
+bool TFrmBoxNameHost::ApplyBoxParams(TBoxErrorList& Errors)
 {
   (void)Errors; // the kinds' own checks arrive with their frames
   if (!FTarget || !FWork)
@@ -46,14 +46,14 @@ bool TFrmBoxParams::ApplyBoxParams(TBoxErrorList& Errors)
   return true;
 }
 
-void TFrmBoxParams::EnabledBox(bool Value)
+void TFrmBoxNameHost::EnabledBox(bool Value)
 {
   FEnabled = Value;
   FReadOnly = !Value;
   setEnabled(Value && FWork);
 }
 
-std::string TFrmBoxParams::KindCaption(const TBoxParamsCustom& Params)
+std::string TFrmBoxNameHost::KindCaption(const TBoxParamsCustom& Params)
 {
   if (dynamic_cast<const TBoxParamsSys*>(&Params))
     return TranslateText("Система Box");
@@ -64,7 +64,7 @@ std::string TFrmBoxParams::KindCaption(const TBoxParamsCustom& Params)
   return {};
 }
 
-void TFrmBoxParams::Show()
+void TFrmBoxNameHost::Show()
 {
   FKind->setText(FWork ? ToQt(KindCaption(*FWork)) : QString());
   FName->setText(FWork ? ToQt(FWork->Name) : QString());
