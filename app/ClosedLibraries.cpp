@@ -62,12 +62,23 @@ public:
 
 class TCataloguePluvet : public IPluvetDll {
 public:
-  TCataloguePluvet() : FSheets(std::make_shared<TCatalogueSheets>()), FBands(std::make_shared<TTempButtMaterials>())
+  explicit TCataloguePluvet(TMaterialChoiceFunc Chooser)
+      : FSheets(std::make_shared<TCatalogueSheets>()), FBands(std::make_shared<TTempButtMaterials>()),
+        FChooser(std::move(Chooser))
   {
   }
   void GetFurnitureMaterialBase(std::shared_ptr<IFurnMaterialBase>& Base) override { Base = FSheets; }
   void GetButtMaterialBase(std::shared_ptr<IButtMaterialBase>& Base) override { Base = FBands; }
-  std::string ChooseFurnitureItem() override { return {}; }
+  std::string ChooseFurnitureItem() override
+  {
+    std::vector<std::string> names;
+    names.reserve(FSheets->Materials.size());
+    for (const auto& sheet : FSheets->Materials)
+      names.push_back(sheet->Name());
+    if (names.empty() || !FChooser)
+      return {};
+    return FChooser(names);
+  }
 
   void Load(const std::string& FileName)
   {
@@ -94,13 +105,14 @@ public:
 private:
   std::shared_ptr<TCatalogueSheets> FSheets;
   std::shared_ptr<TTempButtMaterials> FBands;
+  TMaterialChoiceFunc FChooser;
 };
 
 } // namespace
 
 void TPlatformMakerLibraries::InitPluvetDll(std::shared_ptr<IPluvetDll>& Intf, const TMakerCallContext& Context)
 {
-  auto pluvet = std::make_shared<TCataloguePluvet>();
+  auto pluvet = std::make_shared<TCataloguePluvet>(FChooser);
   if (!Context.SettingsFolder.empty())
     pluvet->Load((std::filesystem::path(Context.SettingsFolder) / MaterialCatalogueFileName).string());
   Intf = pluvet;

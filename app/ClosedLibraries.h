@@ -2,7 +2,10 @@
 // the provider that stands for them on this platform.
 #pragma once
 
+#include "app/FormChooseMaterial.h"
 #include "settings/MakerLibraries.h"
+
+#include <utility>
 
 // Starts the furniture-materials library, then the materials database; a start that
 // fails shows "Ошибка подключения библиотеки " with the library's name, and the
@@ -18,11 +21,17 @@ void StopClosedLibraries();
 inline constexpr const char* MaterialCatalogueFileName = "MaterialCatalogue.xml";
 
 // The libraries of this platform: their start and stop succeed silently; the material
-// bases come from the catalogue (empty without one); the choice windows do not exist,
-// so every choice comes back cancelled and typed names stay as they are. Estimates
-// are not available.
+// bases come from the catalogue (empty without one). The item choice offers the
+// catalogue's sheet materials through Chooser (the choice window unless a test answers
+// in its place); nothing is offered, and no window shown, while the catalogue holds no
+// sheet. The other choices have no window here: they come back cancelled and typed
+// names stay as they are. Estimates are not available.
 class TPlatformMakerLibraries : public IMakerLibraries {
 public:
+  explicit TPlatformMakerLibraries(TMaterialChoiceFunc Chooser = &TFormChooseMaterial::Choose)
+      : FChooser(std::move(Chooser))
+  {
+  }
   void InitializeFurn() override {}
   void FinalizeFurn() override {}
   void InitializeBase() override {}
@@ -32,4 +41,7 @@ public:
   bool ShowFormOpenBase(const TMakerCallContext& Context, std::string& BasePath) override;
   void GetCutName(std::string& Name, const TMakerCallContext& Context) override;
   void GetPocketName(std::string& Name, const TMakerCallContext& Context) override;
+
+private:
+  TMaterialChoiceFunc FChooser;
 };

@@ -1,10 +1,17 @@
 #include "app/ClosedLibraries.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/FormChooseMaterial.h"
+#include "settings/DigitsText.h"
 #include "services/DialogAnswerer.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 
 namespace {
@@ -82,10 +89,14 @@ TEST_F(ClosedLibrariesTest, StopsSwallowTheirErrors)
   EXPECT_TRUE(Answerer.Messages.empty());
 }
 
-TEST(PlatformLibraries, StartAndStopSilentlyAndEveryChoiceComesBackCancelled)
+TEST(PlatformLibraries, StartAndStopSilentlyAndWithoutACatalogueEveryChoiceComesBackCancelled)
 {
   TDialogAnswerer answerer;
-  TPlatformMakerLibraries libraries;
+  int windows = 0;
+  TPlatformMakerLibraries libraries([&](const std::vector<std::string>&) {
+    ++windows;
+    return std::string("Лишний\rX");
+  });
   IMakerLibraries* previous = SetMakerLibraries(&libraries);
   StartClosedLibraries();
   StopClosedLibraries();
@@ -99,6 +110,7 @@ TEST(PlatformLibraries, StartAndStopSilentlyAndEveryChoiceComesBackCancelled)
   EXPECT_FALSE(ShowMaterialBaseForm(path));
   EXPECT_EQ("/bases/old", path);
   EXPECT_EQ("", ChooseFurnitureItem());
+  EXPECT_EQ(0, windows) << "nothing to offer, so no window";
   // Without a catalogue the bases are empty.
   std::shared_ptr<IButtMaterialBase> bands;
   GetButtMaterialBase(bands);
@@ -168,4 +180,105 @@ TEST(PlatformLibraries, WithoutAProviderBothStartsAreReported)
                                       "Ошибка подключения библиотеки Gorlan.dll"}),
             Texts(answerer));
   SetMakerLibraries(previous);
+}
+
+namespace {
+
+// The catalogue's libraries with Folder as their settings folder.
+std::shared_ptr<IPluvetDll> CataloguePluvet(TPlatformMakerLibraries& Libraries, const QString& Folder)
+{
+  TMakerCallContext context;
+  context.SettingsFolder = Folder.toStdString();
+  std::shared_ptr<IPluvetDll> pluvet;
+  Libraries.InitPluvetDll(pluvet, context);
+  return pluvet;
+}
+
+void CopyCatalogue(const QTemporaryDir& Dir)
+{
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(std::string(KD_TEST_DATA_DIR) + "/MaterialCatalogue.xml"),
+                          Dir.filePath(QString::fromUtf8(MaterialCatalogueFileName))));
+}
+
+std::vector<std::string> Lines(const QListWidget* Box)
+{
+  std::vector<std::string> lines;
+  for (int i = 0; i < Box->count(); ++i)
+    lines.push_back(Box->item(i)->text().toStdString());
+  return lines;
+}
+
+} // namespace
+
+TEST(PlatformLibraries, TheItemChoiceOffersTheCataloguesSheetsInTheChoiceWindow)
+{
+  TestApplication();
+  QTemporaryDir dir;
+  CopyCatalogue(dir);
+  TPlatformMakerLibraries libraries;
+  const std::shared_ptr<IPluvetDll> pluvet = CataloguePluvet(libraries, dir.path());
+  const std::string first = "ЛДСП Дуб сонома\rL-16-DS";
+  const std::string second = "МДФ Белый\rM-19-W";
+
+  struct TCase {
+    int Row;     // -1: no line selected
+    bool Accept; // OK, or the window is closed with Cancel
+    std::string Expected;
+  };
+  const std::vector<TCase> cases = {
+      {1, true, second},
+      {0, true, first},
+      {1, false, ""},
+      {-1, true, ""},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> shown;
+    bool okEnabled = true;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TFormChooseMaterial*>(QApplication::activeModalWidget());
+      ASSERT_NE(nullptr, form);
+      shown = Lines(form->ListMaterials);
+      EXPECT_EQ(0, form->ListMaterials->currentRow()) << "the first sheet comes selected";
+      form->ListMaterials->setCurrentRow(c.Row);
+      okEnabled = form->Buttons->button(QDialogButtonBox::Ok)->isEnabled();
+      if (c.Accept)
+        form->Buttons->button(QDialogButtonBox::Ok)->click();
+      if (form->isVisible())
+        form->Buttons->button(QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_EQ(c.Expected, pluvet->ChooseFurnitureItem()) << c.Row << c.Accept;
+    // Only the sheets are offered, in the catalogue's order, named as the settings show them.
+    EXPECT_EQ((std::vector<std::string>{FormatMaterialName(first), FormatMaterialName(second)}), shown);
+    EXPECT_EQ(c.Row >= 0, okEnabled);
+  }
+}
+
+TEST(PlatformLibraries, ACatalogueWithoutSheetsOffersNothingAndShowsNoWindow)
+{
+  TestApplication();
+  QTemporaryDir dir;
+  {
+    QFile file(dir.filePath(QString::fromUtf8(MaterialCatalogueFileName)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<MaterialCatalogue><Band><Mat>Кромка&#13;K-2</Mat><Thick>2</Thick></Band></MaterialCatalogue>");
+  }
+  QTemporaryDir empty;
+  for (const QTemporaryDir* folder : {&dir, &empty}) {
+    TPlatformMakerLibraries libraries;
+    const std::shared_ptr<IPluvetDll> pluvet = CataloguePluvet(libraries, folder->path());
+    // Closes a window that should not be there, so the test fails instead of waiting.
+    bool windowShown = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        windowShown = true;
+        modal->close();
+      }
+    });
+    guard.start(0);
+    EXPECT_EQ("", pluvet->ChooseFurnitureItem());
+    guard.stop();
+    EXPECT_FALSE(windowShown);
+  }
 }

@@ -1,4 +1,5 @@
 #include "app/frames/PartsFrames.h"
+#include "app/FormChooseMaterial.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/FrameTestSupport.h"
 #include "services/DialogAnswerer.h"
@@ -8,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -113,4 +119,96 @@ TEST_F(PartsFramesTest, DeletingTheOnlyPartLeavesNoSelection)
   Libraries.Pluvet->Answers = {"Шина\rS2"};
   frame.AddPart();
   EXPECT_EQ(0, Libraries.Pluvet->Asked) << "without a list nothing is asked";
+}
+
+namespace {
+
+// The platform's libraries reading the catalogue of Folder.
+class TCatalogueLibraries : public TPlatformMakerLibraries {
+public:
+  explicit TCatalogueLibraries(std::string Folder) : FFolder(std::move(Folder)) { FPrevious = SetMakerLibraries(this); }
+  ~TCatalogueLibraries() override { SetMakerLibraries(FPrevious); }
+  TCatalogueLibraries(const TCatalogueLibraries&) = delete;
+  TCatalogueLibraries& operator=(const TCatalogueLibraries&) = delete;
+
+  void InitPluvetDll(std::shared_ptr<IPluvetDll>& Intf, const TMakerCallContext& Context) override
+  {
+    TMakerCallContext context = Context;
+    context.SettingsFolder = FFolder;
+    TPlatformMakerLibraries::InitPluvetDll(Intf, context);
+  }
+
+private:
+  std::string FFolder;
+  IMakerLibraries* FPrevious;
+};
+
+} // namespace
+
+TEST(PartsFramesCatalogue, TheSelectorAndThePartsListChooseFromTheMaterialCatalogue)
+{
+  TestApplication();
+  TDialogAnswerer answerer;
+  QTemporaryDir dir;
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(std::string(KD_TEST_DATA_DIR) + "/MaterialCatalogue.xml"),
+                          dir.filePath(QString::fromUtf8(MaterialCatalogueFileName))));
+  TCatalogueLibraries libraries(dir.path().toStdString());
+  // Picks line Row of the choice window once it is up; -1 cancels it.
+  const auto answer = [](int Row) {
+    QTimer::singleShot(0, [Row] {
+      auto* form = qobject_cast<TFormChooseMaterial*>(QApplication::activeModalWidget());
+      ASSERT_NE(nullptr, form);
+      if (Row < 0) {
+        form->reject();
+        return;
+      }
+      form->ListMaterials->setCurrentRow(Row);
+      form->accept();
+    });
+  };
+
+  TFrmMaterialDBFurnSelector selector;
+  std::vector<std::string> changes;
+  selector.OnChangeItem = [&](const std::string& Name) { changes.push_back(Name); };
+  answer(1);
+  selector.ButtonSelect->click();
+  EXPECT_EQ("МДФ Белый\rM-19-W", selector.Selected());
+  EXPECT_EQ(FormatMaterialName("МДФ Белый\rM-19-W"), selector.EditMaterial->text().toStdString());
+  answer(-1);
+  selector.Choose();
+  EXPECT_EQ("МДФ Белый\rM-19-W", selector.Selected()) << "a cancelled choice keeps the material";
+  EXPECT_EQ((std::vector<std::string>{"МДФ Белый\rM-19-W"}), changes);
+
+  TFrmBoxParts parts;
+  std::vector<std::string> list;
+  parts.SetParams(&list);
+  answer(0);
+  parts.AddPart();
+  EXPECT_EQ((std::vector<std::string>{"ЛДСП Дуб сонома\rL-16-DS"}), list);
+  EXPECT_TRUE(answerer.Messages.empty());
+}
+
+TEST(PartsFramesCatalogue, WithoutACatalogueTheSelectorOffersNothing)
+{
+  TestApplication();
+  TDialogAnswerer answerer;
+  QTemporaryDir dir;
+  TCatalogueLibraries libraries(dir.path().toStdString());
+  TFrmMaterialDBFurnSelector selector;
+  selector.SetSelected("Направляющая\rNR");
+  bool windowShown = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      windowShown = true;
+      modal->close();
+    }
+  });
+  guard.start(0);
+  selector.Choose();
+  guard.stop();
+  EXPECT_FALSE(windowShown);
+  EXPECT_EQ("Направляющая\rNR", selector.Selected()) << "a typed name stays valid";
+  EXPECT_TRUE(answerer.Messages.empty());
 }
