@@ -11,8 +11,10 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -41,9 +43,13 @@ public:
   // The shared cache at the fastener and fragment folders of the settings (none when
   // there is no settings object), reloaded when stale.
   TFastenerCache& SharedCache();
-  // The controls' group of the preview: the one set, else one of the context's own.
-  TGLControlGroup* GLGroup();
-  void SetGLGroup(TGLControlGroup* Group) { FGLGroup = Group; }
+  // The controls' group of the previews; nullptr: the browsers and editors show none.
+  TGLControlGroup* GLGroup = nullptr;
+  // Opens the model hole editor on a fastener file; true when it saved the file. The
+  // program installs it; without it "Параметры" does nothing on a file.
+  std::function<bool(const std::string& FileName)> EditFastenerFile;
+  // Edits a list of component parts for the group editor; true on OK.
+  std::function<bool(std::vector<std::string>& List)> EditFurnList;
 
   bool PreviewOn = false;
   std::string LastPath;
@@ -51,8 +57,6 @@ public:
 
 private:
   TSharedFastenerCache FCache;
-  TGLControlGroup* FGLGroup = nullptr;
-  std::unique_ptr<TGLControlGroup> FOwnGroup;
 };
 
 class TFrmFastenerSelector : public QDialog, public IFrmFastenerSelector {
