@@ -427,14 +427,18 @@ void TFormParamFastEditor::done(int Result)
   QDialog::done(Result);
 }
 
+std::unique_ptr<TFormParamFastEditor> TFormParamFastEditor::Create(const TFastKindEditorInfo& Kind,
+                                                                  TFastEditorServices Services, QWidget* Parent)
+{
+  if (&Kind == FastKindEditorInfo(pftLCorner))
+    return std::make_unique<TLCornerParamEditor>(std::move(Services), Parent);
+  return std::make_unique<TFormParamFastEditor>(Kind, std::move(Services), Parent);
+}
+
 bool TFormParamFastEditor::EditGroupPos(const TFastKindEditorInfo& Kind, TParamFastGroup& AGroup, int X, int Y,
                                         const TFastEditorServices& Services, QWidget* Parent)
 {
-  std::unique_ptr<TFormParamFastEditor> form;
-  if (Kind.Type == pftLCorner && !Kind.Columns.empty() && Kind.Columns[0].Field.empty())
-    form = std::make_unique<TLCornerParamEditor>(Services, Parent);
-  else
-    form = std::make_unique<TFormParamFastEditor>(Kind, Services, Parent);
+  std::unique_ptr<TFormParamFastEditor> form = Create(Kind, Services, Parent);
   if (X > 0 && Y > 0)
     form->move(X, Y);
   form->setWindowTitle(ToQt(TranslateFmt("Параметры крепежа - %s", AGroup.Name())));

@@ -41,6 +41,9 @@ public:
   TFormParamFastEditor(const TFastKindEditorInfo& Kind, TFastEditorServices Services, QWidget* Parent = nullptr);
   ~TFormParamFastEditor() override;
 
+  // The editor of the kind (the L-corner's has its own cells).
+  static std::unique_ptr<TFormParamFastEditor> Create(const TFastKindEditorInfo& Kind, TFastEditorServices Services,
+                                                      QWidget* Parent = nullptr);
   // Edits a copy of AGroup; on OK the copy goes back into AGroup and the answer is true.
   static bool EditGroup(const TFastKindEditorInfo& Kind, TParamFastGroup& AGroup, const TFastEditorServices& Services,
                         QWidget* Parent = nullptr);
