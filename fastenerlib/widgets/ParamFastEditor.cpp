@@ -144,7 +144,7 @@ protected:
     if (Index.column() != 0 || Index.row() == 0)
       return;
     const QRect swatch(Option.rect.right() - 4 - 16, Option.rect.top() + 4, 16, 16);
-    Painter->setPen(ToQColor(0xCBC7B8));
+    Painter->setPen(ToQColor(FEditor->GridLinesColor()));
     Painter->drawRect(swatch.adjusted(0, 0, -1, -1));
     const uint32_t color = FEditor->Grid()->RowColor(Index.row());
     if (color != GridNoColor)

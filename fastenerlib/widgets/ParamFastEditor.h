@@ -63,6 +63,7 @@ public:
   int PartsColumn() const { return static_cast<int>(FColumns.size()) - 1; }
   QPushButton* EditButton(int Col) const;
   QString HintText() const;
+  uint32_t GridLinesColor() const { return FGridLinesColor; }
   QLabel* Picture() const { return FPicture; }
   TControl3D* Preview() const { return FPreview; }
   bool PreviewShown() const;
@@ -115,7 +116,8 @@ private:
   int FLastSortedRow = 0;
   std::vector<QPushButton*> FEditButtons;
   std::unique_ptr<TParamFastener> FPreviewFastener;
-  uint32_t FGridLinesColor = 0xCBC7B8;
+  // The frame of the colour swatches: the header line colour of the classic theme.
+  uint32_t FGridLinesColor = 0xB8C7CB;
 
   QWidget* FTopPanel = nullptr;
   QLabel* FPicture = nullptr;

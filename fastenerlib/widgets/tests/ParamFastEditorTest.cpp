@@ -44,6 +44,8 @@ std::unique_ptr<TParamFastener> FilledFastener(const TFastKindEditorInfo& Kind, 
 }
 
 class EveryKind : public ParamFastEditorTest, public ::testing::WithParamInterface<TParamFastType> {};
+// An L-corner has no sizes of its own: its holes are checked on their own below.
+class EverySizedKind : public EveryKind {};
 
 } // namespace
 
@@ -100,11 +102,9 @@ TEST_P(EveryKind, GroupIsShownEditedCheckedAndSaved)
   EXPECT_TRUE(TParamFastener::FastenerEqual(*back->Items(0), *expected));
 }
 
-TEST_P(EveryKind, ZeroSizesAreRefusedExactlyWhenTheKindSaysSo)
+TEST_P(EverySizedKind, ZeroSizesAreRefusedExactlyWhenTheKindSaysSo)
 {
   const TFastKindEditorInfo& kind = *FastKindEditorInfo(GetParam());
-  if (kind.Type == pftLCorner)
-    GTEST_SKIP() << "an L-corner has no sizes of its own";
   TParamFastGroup group(kind.Type, FurnitureFastenerFactory());
   group.Add(FilledFastener(kind, 10));
   TFormParamFastEditor editor(kind, {});
@@ -125,6 +125,10 @@ TEST_P(EveryKind, ZeroSizesAreRefusedExactlyWhenTheKindSaysSo)
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind,
                          ::testing::Values(pftScrew, pftMiniFix, pftPin, pftHinge, pftHole, pftBlindHole, pftLCorner,
                                            pftShelfPin, pftDblMiniFix, pftKnobHandle, pftCabHandle, pftHinge180),
+                         [](const auto& Info) { return FastKindEditorInfo(Info.param)->Picture; });
+INSTANTIATE_TEST_SUITE_P(Kinds, EverySizedKind,
+                         ::testing::Values(pftScrew, pftMiniFix, pftPin, pftHinge, pftHole, pftBlindHole, pftShelfPin,
+                                           pftDblMiniFix, pftKnobHandle, pftCabHandle, pftHinge180),
                          [](const auto& Info) { return FastKindEditorInfo(Info.param)->Picture; });
 
 TEST_F(ParamFastEditorTest, EmptyGroupOpensWithOneBlankRowWithoutColour)
