@@ -89,12 +89,12 @@ TFrmFastenerSelector::TFrmFastenerSelector(TFastenerSelectorContext& Context, TF
 
   if (TMvrParams* params = MvrParams())
     LoadWindowSizeFromXml(this, params->GetFormParams(objectName().toStdString()));
+  ActivateTab(tabs.Active);
+
+  // Shown once the tree holds the selection it previews.
   FPreviewCheck->setEnabled(Context.GLGroup != nullptr);
-  FPreviewCheck->setChecked(Context.PreviewOn);
   if (Context.PreviewOn)
     SetPreviewVisible(true);
-
-  ActivateTab(tabs.Active);
 }
 
 TFrmFastenerSelector::~TFrmFastenerSelector()
@@ -373,8 +373,10 @@ void TFrmFastenerSelector::SetPreviewVisible(bool Value)
   if (Value == PreviewVisible())
     return;
   if (Value) {
-    if (!FContext->GLGroup)
+    if (!FContext->GLGroup) {
+      FPreviewCheck->setChecked(false);
       return;
+    }
     FPreview = new TControl3D(FContext->GLGroup, FPreviewPanel);
     FPreview->setObjectName("FastenerPreview");
     FPreviewPanel->layout()->addWidget(FPreview);

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -142,10 +143,17 @@ void TFrmSchemeEditor::CreateLayout()
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   FTree = new QTreeWidget(splitter);
   FTree->setHeaderHidden(true);
-  FTree->setContextMenuPolicy(Qt::ActionsContextMenu);
-  FTree->addAction(FAddAction);
-  FTree->addAction(FCopyAction);
-  FTree->addAction(FDeleteAction);
+  // A right click selects the scheme under the mouse before the menu opens.
+  FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
+    FTree->setCurrentItem(FTree->itemAt(Pos));
+    NodeSelected();
+    QMenu menu(this);
+    menu.addAction(FAddAction);
+    menu.addAction(FCopyAction);
+    menu.addAction(FDeleteAction);
+    menu.exec(FTree->viewport()->mapToGlobal(Pos));
+  });
   connect(FTree, &QTreeWidget::currentItemChanged, this, [this] {
     if (!FShowing)
       NodeSelected();
