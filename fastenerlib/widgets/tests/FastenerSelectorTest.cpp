@@ -11,6 +11,7 @@
 #include "boxes/BoxKinds.h"
 #include "fastenerlib/tests/TestFolder.h"
 #include "furniture/InstallationScheme.h"
+#include "furniture/ModelFile.h"
 #include "furniture/ParamFastGroup.h"
 #include "furniture/ParamFastenerKinds.h"
 #include "furniture/ParamFastenerLibrary.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -51,6 +53,17 @@ public:
   std::vector<TFileDialogRun> Runs;
   std::string Answer;
 };
+
+// A binary model file whose header carries the article and the datum mode.
+void WriteBinaryModel(const std::string& FileName, const std::string& Name, int DatumMode)
+{
+  TXBS3DFile file(nullptr);
+  file.WriteHeader();
+  TXBSNode* article = file.ArticleNode();
+  article->WriteString("Name", Name);
+  article->WriteInteger("DatumMode", DatumMode);
+  file.SaveToFile(FileName);
+}
 
 TScrewFastener* AddScrew(TParamFastGroup& Group, const std::string& Name, double D)
 {
@@ -342,4 +355,38 @@ TEST_F(FastenerSelectorTest, DrawerTypeFastenerIsChosenInTheBrowser)
   EXPECT_DOUBLE_EQ(dynamic_cast<TScrewFastener&>(*chosen).d1, 2);
   box.Fasts().SetSides(std::move(chosen));
   EXPECT_EQ(box.Fasts().Sides()->Name(), "винт 2");
+}
+
+TEST_F(FastenerSelectorTest, FilesAreFilteredByDatumModeAndFragmentsFoundByExtension)
+{
+  WriteBinaryModel(Folder / "fast/Полка.f3d", "Полка\rP1", fdmParallelFaces);
+  WriteBinaryModel(Folder / "fast/Петля.f3d", "Петля\rH1", fdmFaceFace);
+  fs::create_directories(Folder / "fast/Ящики");
+  WriteBinaryModel(Folder / "frag/Узел.fr3d", "Узел\rU1", fdmBox);
+
+  // Only boxes asked for: parallel faces come with them; subfolders always show.
+  auto files = Browser(FastFilterOf(fdmBox), 0, Folder / "fast/Полка.f3d");
+  EXPECT_EQ(files->ActiveGroupType(), vgtFiles);
+  EXPECT_EQ(files->Filter(), FastFilterOf(fdmBox) | FastFilterOf(fdmParallelFaces));
+  EXPECT_EQ(Texts(files->Tree()->invisibleRootItem()), (std::vector<std::string>{"Ящики", "Полка"}));
+  ASSERT_NE(files->Tree()->currentItem(), nullptr);
+  EXPECT_EQ(files->Code(), "P1");
+  EXPECT_EQ(files->ParamFastener(), nullptr);
+
+  auto fragments = Browser(AllFastFilter, AllButNone, Folder / "frag/Узел.FR3D");
+  EXPECT_EQ(fragments->ActiveGroupType(), vgtFragments);
+  EXPECT_EQ(Texts(fragments->Tree()->invisibleRootItem()), (std::vector<std::string>{"Узел"}));
+  EXPECT_FALSE(fragments->RenameAction()->isVisible());
+  EXPECT_FALSE(fragments->ExportAction()->isVisible());
+}
+
+TEST_F(FastenerSelectorTest, EscapeCancels)
+{
+  OnBrowser([](TFrmFastenerSelector& form) {
+    form.SelectItem(form.FindItem("Евровинты\\винт 2"));
+    QTest::keyClick(&form, Qt::Key_Escape);
+  });
+  std::string path = "Евровинты\\винт 2";
+  EXPECT_EQ(TFrmFastenerSelector::ChooseParamFastener(Context, path, Screws), nullptr);
+  EXPECT_TRUE(path.empty());
 }

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -345,4 +346,19 @@ TEST_F(ParamFastEditorTest, LCornerHoleGroupsTravelThroughTheirCells)
   auto& last = dynamic_cast<TLCornerFastener&>(*editor.Group().Items(0));
   ASSERT_EQ(last.Plane2Holes()->Count(), 1);
   EXPECT_DOUBLE_EQ(dynamic_cast<THoleFastener&>(*last.Plane2Holes()->Items(0)).h, -1);
+}
+
+TEST_F(ParamFastEditorTest, EscapeCancelsAndTheGroupStays)
+{
+  const TFastKindEditorInfo& kind = *FastKindEditorInfo(pftPin);
+  TParamFastGroup group(pftPin);
+  group.Add(FilledFastener(kind, 8));
+  QTimer::singleShot(0, [] {
+    auto* form = qobject_cast<TFormParamFastEditor*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    form->Grid()->SetCell(1, 1, "3");
+    QTest::keyClick(form, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(TFormParamFastEditor::EditGroup(kind, group, {}));
+  EXPECT_DOUBLE_EQ(dynamic_cast<TPinFastener&>(*group.Items(0)).d, 8);
 }
