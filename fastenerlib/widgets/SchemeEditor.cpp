@@ -233,7 +233,12 @@ void TFrmSchemeEditor::CreateLayout()
   FTable->setHorizontalHeaderLabels({Tr("Длина"), Tr("Кол-во")});
   FTable->setItemDelegate(new TNumDelegate(FTable, keys));
   FTable->installEventFilter(keys);
-  FTable->installEventFilter(this);
+  // The table is left when the focus moves from it or its cell editor to anything else.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget* Now) {
+    auto inTable = [this](QWidget* W) { return W && (W == FTable || FTable->isAncestorOf(W)); };
+    if (!FShowing && inTable(Old) && !inTable(Now))
+      ReadTable(true);
+  });
   connect(FTable, &QTableWidget::currentCellChanged, this, [this] {
     if (!FShowing && FSelectedScheme && !FSelectedScheme->Deleted())
       ReadTable(false);
@@ -561,13 +566,6 @@ void TFrmSchemeEditor::ReadTable(bool Leaving)
   RefreshNodeText(s);
   if (FIncorrectSchemes)
     RefreshErrorMarks();
-}
-
-bool TFrmSchemeEditor::eventFilter(QObject* Obj, QEvent* Event)
-{
-  if (Obj == FTable && Event->type() == QEvent::FocusOut && !FShowing)
-    ReadTable(true);
-  return QDialog::eventFilter(Obj, Event);
 }
 
 void TFrmSchemeEditor::ChooseMainFastener()

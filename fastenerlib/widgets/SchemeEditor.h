@@ -88,7 +88,6 @@ public:
 
 protected:
   void showEvent(QShowEvent* Event) override;
-  bool eventFilter(QObject* Obj, QEvent* Event) override;
 
 private:
   void CreateLayout();

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -321,4 +322,27 @@ TEST_F(SchemeEditorTest, SecondFastenerShowsAndHidesTheOffset)
   EXPECT_FALSE(s->SecondFurn() && s->SecondFurn()->Exists());
   EXPECT_FALSE(form.OffsetEdit()->isVisibleTo(&form));
   EXPECT_TRUE(form.OffsetEdit()->text().isEmpty());
+}
+
+TEST_F(SchemeEditorTest, TypingInTheTableAndLeavingItWritesTheRelations)
+{
+  TInstallSchemes schemes(nullptr);
+  TInstallationScheme* s = schemes.Add(ValidScheme("А"));
+  TFrmSchemeEditor form(schemes, Selector, s);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.Table()->setFocus();
+  form.Table()->setCurrentCell(1, 0);
+  form.Table()->editItem(form.Table()->item(1, 0));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  // Letters are not taken, digits are.
+  QTest::keyClicks(editor, "x450");
+  form.Table()->item(1, 1)->setText("3");
+  form.NameEdit()->setFocus();
+  QApplication::processEvents();
+  ASSERT_GE(s->Relations().Count(), 2);
+  EXPECT_DOUBLE_EQ(s->Relations()[1].Length, 450);
+  EXPECT_EQ(s->Relations()[1].Count, 3);
 }
