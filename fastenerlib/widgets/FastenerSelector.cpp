@@ -461,7 +461,7 @@ void TFrmFastenerSelector::EditParams()
   if (group.FastType() == pftJoint)
     changed = TFrmSchemeEditor::Edit(group, *this, this);
   else if (FastKindEditorInfo(group.FastType()))
-    changed = EditParamFastGroup(group, TFastEditorServices{FContext->GLGroup, FContext->EditFurnList}, this);
+    changed = EditParamFastGroup(group, TFastEditorServices{FContext->GLGroup, FContext->EditFurnList, &FContext->EditorPreview}, this);
   if (changed)
     LibraryChanged();
 }

@@ -7,6 +7,7 @@
 
 #include "fastenerlib/FastenerCache.h"
 #include "fastenerlib/FastenerSelectorRules.h"
+#include "fastenerlib/widgets/ParamFastEditor.h"
 
 #include <QDialog>
 
@@ -50,6 +51,9 @@ public:
   std::function<bool(const std::string& FileName)> EditFastenerFile;
   // Edits a list of component parts for the group editor; true on OK.
   std::function<bool(std::vector<std::string>& List)> EditFurnList;
+
+  // The group editors' preview camera, kept between editors.
+  TFastEditorPreviewState EditorPreview;
 
   bool PreviewOn = false;
   std::string LastPath;

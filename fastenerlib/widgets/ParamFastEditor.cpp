@@ -162,13 +162,6 @@ public:
   std::unique_ptr<TParamFastGroup> Group;
 };
 
-// The camera and draw mode of the previews, kept from one editor to the next.
-struct TPreviewMemory {
-  double AngleX = 20, AngleY = 20;
-  bool Wireframe = false;
-};
-thread_local TPreviewMemory PreviewMemory;
-
 } // namespace
 
 TFormParamFastEditor::TFormParamFastEditor(const TFastKindEditorInfo& Kind, TFastEditorServices Services,
@@ -187,8 +180,8 @@ TFormParamFastEditor::~TFormParamFastEditor()
     SaveWindowSizeToXml(this, params->GetFormParams(objectName().toStdString()));
   FGrid->Clear();
   if (FPreview) {
-    PreviewMemory.AngleX = FPreview->DS()->AngleX();
-    PreviewMemory.AngleY = FPreview->DS()->AngleY();
+    PreviewState().AngleX = FPreview->DS()->AngleX();
+    PreviewState().AngleY = FPreview->DS()->AngleY();
   }
 }
 
@@ -222,9 +215,9 @@ void TFormParamFastEditor::CreateLayout()
     FPreview = new TControl3D(FServices.GLGroup, FPreviewPanel);
     FPreview->setObjectName("FastenerEditorPreview");
     previewLayout->addWidget(FPreview);
-    FPreview->DS()->SetAngleX(PreviewMemory.AngleX);
-    FPreview->DS()->SetAngleY(PreviewMemory.AngleY);
-    FPreview->DS()->SetDrawMode(PreviewMemory.Wireframe ? dmLines : dmShadeAndLines);
+    FPreview->DS()->SetAngleX(PreviewState().AngleX);
+    FPreview->DS()->SetAngleY(PreviewState().AngleY);
+    FPreview->DS()->SetDrawMode(PreviewState().Wireframe ? dmLines : dmShadeAndLines);
     TMaterial* test = FPreview->DS()->MtList()->AddMaterial("Test");
     test->SetColorUse(true);
     test->SetDiffuseColor(0x808080);
@@ -233,13 +226,13 @@ void TFormParamFastEditor::CreateLayout()
     FPreview->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* wire = new QAction(Tr("Каркас"), FPreview);
     connect(wire, &QAction::triggered, this, [this] {
-      PreviewMemory.Wireframe = true;
+      PreviewState().Wireframe = true;
       FPreview->DS()->SetLineSmooth(false);
       FPreview->DS()->SetDrawMode(dmLines);
     });
     auto* fill = new QAction(Tr("С заливкой"), FPreview);
     connect(fill, &QAction::triggered, this, [this] {
-      PreviewMemory.Wireframe = false;
+      PreviewState().Wireframe = false;
       FPreview->DS()->SetLineSmooth(true);
       FPreview->DS()->SetDrawMode(dmShadeAndLines);
     });

@@ -25,6 +25,13 @@ class TParamFastGroup;
 class TParamFastener;
 class TParamStringGrid;
 
+// The preview's camera and draw mode, handed from one editor to the next.
+struct TFastEditorPreviewState {
+  double AngleX = 20;
+  double AngleY = 20;
+  bool Wireframe = false;
+};
+
 // What the editors take from their host.
 struct TFastEditorServices {
   // The preview's controls; without one the editor shows no preview.
@@ -32,6 +39,8 @@ struct TFastEditorServices {
   // Edits a list of component parts (material strings); true on OK. Without it the
   // parts cannot be edited.
   std::function<bool(std::vector<std::string>& List)> EditFurnList;
+  // Where the previews keep their camera; without it every editor starts afresh.
+  TFastEditorPreviewState* PreviewState = nullptr;
 };
 
 class TFormParamFastEditor : public QDialog {
@@ -109,6 +118,8 @@ private:
 
   TFastKindEditorInfo FKind;
   TFastEditorServices FServices;
+  TFastEditorPreviewState FOwnPreviewState;
+  TFastEditorPreviewState& PreviewState() { return FServices.PreviewState ? *FServices.PreviewState : FOwnPreviewState; }
   std::unique_ptr<TParamFastGroup> FGroup;
   std::vector<TFastParamColumn> FColumns;
   TControl3D* FPreview = nullptr;

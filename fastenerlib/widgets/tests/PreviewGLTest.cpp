@@ -13,6 +13,7 @@
 #include "furniture/ParamFastenerLibrary.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "furniture/InstallationScheme.h"
+#include "kernel3d/Designer3D.h"
 #include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/TriMesh.h"
@@ -150,4 +151,20 @@ TEST_F(PreviewGLTest, GroupEditorPreviewsTheRowWithItsDrillingAndLimits)
   editor.Grid()->SetCell(1, 1, "0");
   editor.UpdatePreview();
   EXPECT_FALSE(editor.PreviewShown());
+}
+
+TEST_F(PreviewGLTest, TheNextEditorStartsWithTheCameraTheLastOneLeft)
+{
+  TFastEditorPreviewState state;
+  TParamFastGroup group(pftPin);
+  {
+    TFormParamFastEditor first(*FastKindEditorInfo(pftPin), TFastEditorServices{&Group, {}, &state});
+    first.LoadGroup(group);
+    ASSERT_NE(first.Preview(), nullptr);
+    EXPECT_DOUBLE_EQ(first.Preview()->DS()->AngleX(), 20);
+    first.Preview()->DS()->SetAngleX(35);
+  }
+  EXPECT_DOUBLE_EQ(state.AngleX, 35);
+  TFormParamFastEditor second(*FastKindEditorInfo(pftPin), TFastEditorServices{&Group, {}, &state});
+  EXPECT_DOUBLE_EQ(second.Preview()->DS()->AngleX(), 35);
 }
