@@ -224,8 +224,8 @@ void TFrmFastenerSelector::ActivateTab(TViewGroupType Tab)
 void TFrmFastenerSelector::Refresh()
 {
   FCacheFastDir->FillParamSection();
+  // Every browser on the cache rebuilds its tree and takes its selection anew.
   FCacheFastDir->ChangeEvent.Invoke(this);
-  SelectionUpdate();
 }
 
 void TFrmFastenerSelector::RebuildTree(void*)
@@ -240,6 +240,8 @@ void TFrmFastenerSelector::RebuildTree(void*)
     LocateIn(FTree->invisibleRootItem(), FActiveFile);
   FTree->setUpdatesEnabled(true);
   FUpdating = false;
+  // The old nodes and fasteners are gone: the selection is taken from the new tree.
+  SelectionUpdate();
 }
 
 void TFrmFastenerSelector::AddChildren(QTreeWidgetItem* Parent, TCacheFastDir* Dir)

@@ -390,3 +390,19 @@ TEST_F(FastenerSelectorTest, EscapeCancels)
   EXPECT_EQ(TFrmFastenerSelector::ChooseParamFastener(Context, path, Screws), nullptr);
   EXPECT_TRUE(path.empty());
 }
+
+TEST_F(FastenerSelectorTest, ABrowserKeepsItsChoiceWhenAnotherOneChangesTheLibrary)
+{
+  auto outer = Browser(0, Screws);
+  outer->SelectItem(outer->FindItem("Евровинты\\винт 2"));
+  TParamFastener* before = outer->ParamFastener();
+  ASSERT_NE(before, nullptr);
+  auto nested = Browser(0, AllButNone);
+  Dialogs.AnswerInput("Уголки");
+  nested->NewGroup(pftLCorner);
+  // The outer tree was rebuilt under it; its selection is taken from the new nodes.
+  ASSERT_NE(outer->ParamFastener(), nullptr);
+  EXPECT_EQ(outer->ParamFastener(), outer->Cache().FindFastener("Евровинты\\винт 2"));
+  EXPECT_EQ(outer->ActiveFile(), "Евровинты\\винт 2");
+  EXPECT_TRUE(outer->OkButton()->isEnabled());
+}
