@@ -1,6 +1,7 @@
 #include "fastenerlib/widgets/SchemeEditor.h"
 
 #include "fastenerlib/FastenerSelectorRules.h"
+#include "fastenerlib/SchemeEditRules.h"
 #include "fastenerlib/widgets/FloatEdit.h"
 #include "furniture/FurnitureInfo.h"
 #include "furniture/InstallationScheme.h"
@@ -269,11 +270,7 @@ void TFrmSchemeEditor::showEvent(QShowEvent* Event)
 
 QString TFrmSchemeEditor::NodeText(const TInstallationScheme* Scheme) const
 {
-  if (Scheme->Deleted())
-    return Tr("Схема удалена");
-  if (!FIncorrectSchemes || Scheme->IsValid())
-    return ToQt(Scheme->Name());
-  return Tr("(Ошибка в схеме)") + " " + ToQt(Scheme->Name());
+  return ToQt(SchemeNodeText(*Scheme, FIncorrectSchemes));
 }
 
 void TFrmSchemeEditor::FillTree()
@@ -405,34 +402,30 @@ void TFrmSchemeEditor::ApplyLayout()
   const bool second = s->SecondFurn() && s->SecondFurn()->Exists();
   FSecondFast->setText(ToQt(DisplayName(second ? s->SecondFurn() : nullptr)));
   FOffset->setText(second ? NumberText(s->AdditStep()) : QString());
-  const bool startShown = type != stRearWall;
-  FStartLabel->setVisible(startShown);
-  FStartIndent->setVisible(startShown);
+  const TSchemeLayout layout = SchemeLayout(type, s->StartIndent().GetFixType(), second);
+  FStartLabel->setVisible(layout.StartIndent);
+  FStartIndent->setVisible(layout.StartIndent);
   FStartIndent->setText(NumberText(s->StartIndent().Value));
-  if (type == stFix)
-    FStartLabel->setText(Tr("Фиксированный отступ от базы"));
-  else if (type == stSymmetric)
-    FStartLabel->setText(s->StartIndent().GetFixType() ? Tr("Фиксированный отступ от краев")
-                                                        : Tr("Минимальный отступ от краев"));
-  FEndLabel->setVisible(type == stFix);
-  FEndIndent->setVisible(type == stFix);
+  if (layout.StartIndent)
+    FStartLabel->setText(Tr(layout.StartLabel));
+  FEndLabel->setVisible(layout.EndIndent);
+  FEndIndent->setVisible(layout.EndIndent);
   FEndLabel->setText(Tr("Минимальный отступ от противоположного края"));
   FEndIndent->setText(NumberText(s->EndIndent().Value));
-  FFix->setVisible(type == stSymmetric);
+  FFix->setVisible(layout.FixCheck);
   FFix->setChecked(s->StartIndent().GetFixType());
-  FPercent->setVisible(type == stSymmetric);
+  FPercent->setVisible(layout.PercentCheck);
   FPercent->setChecked(s->Percent());
-  const bool stepShown = type != stSymmetric || !FFix->isChecked();
-  FStep->setVisible(stepShown);
-  FStepLabel->setVisible(stepShown);
-  FStepLabel->setText(type == stRearWall ? Tr("Минимальный шаг") : Tr("Кратность шага основного крепежа"));
+  FStep->setVisible(layout.Step);
+  FStepLabel->setVisible(layout.Step);
+  FStepLabel->setText(Tr(layout.StepLabel));
   for (QWidget* w : std::initializer_list<QWidget*>{FSecondLabel, FSecondFast, FSecondButton, FSecondRemove})
-    w->setVisible(type != stRearWall);
-  FOffsetLabel->setVisible(type != stRearWall && second);
-  FOffset->setVisible(type != stRearWall && second);
-  FFewAdditional->setVisible(type == stSymmetric && second);
-  FTableLabel->setVisible(type != stRearWall);
-  FTable->setVisible(type != stRearWall);
+    w->setVisible(layout.SecondFastener);
+  FOffsetLabel->setVisible(layout.Offset);
+  FOffset->setVisible(layout.Offset);
+  FFewAdditional->setVisible(layout.FewAdditional);
+  FTableLabel->setVisible(layout.Table);
+  FTable->setVisible(layout.Table);
   if (type == stSymmetric && FPercent->isChecked())
     PercentClicked();
 }
@@ -470,11 +463,10 @@ void TFrmSchemeEditor::StartIndentDone()
   TInstallationScheme* s = FSelectedScheme;
   if (!s || s->Deleted() || FShowing)
     return;
-  s->SetStartIndent(ReadNumber(FStartIndent->text()));
-  if (s->StartIndent().Value > 50 && s->Percent() && s->SchType() == stSymmetric) {
-    s->SetStartIndent(50.0);
-    FStartIndent->setText("50");
-  }
+  const double typed = ReadNumber(FStartIndent->text());
+  s->SetStartIndent(LimitStartIndent(typed, s->Percent(), s->SchType()));
+  if (s->StartIndent().Value != typed)
+    FStartIndent->setText(NumberText(s->StartIndent().Value));
 }
 
 void TFrmSchemeEditor::EndIndentDone()
@@ -499,11 +491,10 @@ void TFrmSchemeEditor::OffsetDone()
   TInstallationScheme* s = FSelectedScheme;
   if (!s || s->Deleted() || FShowing)
     return;
-  s->SetAdditStep(ReadNumber(FOffset->text()));
-  if (std::abs(s->AdditStep()) < 0.1) {
-    s->SetAdditStep(s->PrimStep());
+  const double typed = ReadNumber(FOffset->text());
+  s->SetAdditStep(OffsetOrStep(typed, s->PrimStep()));
+  if (s->AdditStep() != typed)
     FOffset->setText(NumberText(s->AdditStep()));
-  }
   RefreshNodeText(s);
 }
 
@@ -556,13 +547,7 @@ void TFrmSchemeEditor::ReadTable(bool Leaving)
     rows.push_back({ReadNumber(FTable->item(r, 0)->text()),
                     static_cast<int32_t>(std::trunc(ReadNumber(FTable->item(r, 1)->text())))});
   }
-  // Relations past the table's rows stay as they are.
-  TFurnInstallRelations& rel = s->Relations();
-  for (int i = TableRows; i < rel.Count(); ++i)
-    rows.push_back(rel[i]);
-  rel.Clear();
-  for (const TFurnInstallRelation& r : rows)
-    rel.AddNewRelation(r.Length, r.Count);
+  ReadRelations(s->Relations(), rows);
   RefreshNodeText(s);
   if (FIncorrectSchemes)
     RefreshErrorMarks();
