@@ -6,10 +6,12 @@
 #include "fastenerlib/widgets/BoxFastenerChooser.h"
 #include "fastenerlib/widgets/ParamFastEditor.h"
 #include "fastenerlib/widgets/ParamStringGrid.h"
+#include "fastenerlib/widgets/SchemeEditor.h"
 #include "fastenerlib/widgets/tests/QtApp.h"
 
 #include "boxes/BoxKinds.h"
 #include "fastenerlib/tests/TestFolder.h"
+#include "furniture/FurnitureInfo.h"
 #include "furniture/InstallationScheme.h"
 #include "furniture/ModelFile.h"
 #include "furniture/ParamFastGroup.h"
@@ -405,4 +407,40 @@ TEST_F(FastenerSelectorTest, ABrowserKeepsItsChoiceWhenAnotherOneChangesTheLibra
   EXPECT_EQ(outer->ParamFastener(), outer->Cache().FindFastener("Евровинты\\винт 2"));
   EXPECT_EQ(outer->ActiveFile(), "Евровинты\\винт 2");
   EXPECT_TRUE(outer->OkButton()->isEnabled());
+}
+
+TEST_F(FastenerSelectorTest, SchemeGroupIsEditedWithFastenersChosenInANestedBrowser)
+{
+  auto browser = Browser(0, AllButNone | OnlyJoint);
+  browser->ActivateTab(vgtSchemes);
+  QTreeWidgetItem* group = browser->FindItem("Схемы стыков");
+  ASSERT_NE(group, nullptr);
+  browser->SelectItem(group);
+  bool nestedSeen = false;
+  QTimer::singleShot(0, [&] {
+    auto* editor = qobject_cast<TFrmSchemeEditor*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    QTimer::singleShot(0, [&] {
+      auto* nested = qobject_cast<TFrmFastenerSelector*>(QApplication::activeModalWidget());
+      ASSERT_NE(nested, nullptr);
+      nestedSeen = true;
+      // The nested browser works on the calling browser's cache.
+      EXPECT_EQ(&nested->Cache(), &browser->Cache());
+      EXPECT_FALSE(nested->TabVisible(vgtSchemes));
+      nested->SelectItem(nested->FindItem("Шканты\\Шкант 8x30"));
+      nested->accept();
+    });
+    editor->ChooseMainFastener();
+    editor->accept();
+  });
+  browser->EditParams();
+  EXPECT_TRUE(nestedSeen);
+  std::unique_ptr<TParamFastDB> now = Reloaded();
+  TParamFastGroup* schemes = now->FindGroup("Схемы стыков");
+  ASSERT_NE(schemes, nullptr);
+  ASSERT_EQ(schemes->Count(), 1);
+  auto& scheme = dynamic_cast<TInstallationScheme&>(*schemes->Items(0));
+  ASSERT_NE(scheme.Furn()->Params(), nullptr);
+  EXPECT_EQ(scheme.Furn()->Params()->FastType(), pftPin);
+  EXPECT_TRUE(scheme.IsValid());
 }
