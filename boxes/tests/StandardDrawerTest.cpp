@@ -2,6 +2,9 @@
 // of every bottom type, their grooves and edge bands, the rails and the range.
 #include "boxes/tests/StandardDrawerTestSupport.h"
 
+#include "boxes/FrameFacadeParams.h"
+#include "furniture/Profiles.h"
+
 namespace {
 
 using namespace drawer_test;
@@ -54,6 +57,8 @@ TEST_P(AllKinds, PanelsGroovesAndSideFasteners)
     break;
   }
   EXPECT_EQ(Cuts(), Grooves);
+  for (TFurnPanel* p : All<TFurnPanel>())
+    EXPECT_EQ(p->BuildError(), "") << p->Name();
   for (TFurnPanel* p : All<TFurnPanel>())
     for (int i = 0; i < p->Cuts().Count(); ++i) {
       EXPECT_EQ(p->Cuts().Cuts(i)->Name, "Паз под дно");
@@ -379,6 +384,28 @@ TEST_F(StandardDrawer, ReportsEveryStepAndStopsWhenCancelled)
   Third.OnProgress = Box.OnProgress;
   EXPECT_FALSE(Third.Make());
   EXPECT_EQ(Steps, (std::vector<double>{0, 10, 20, 25, 30}));
+}
+
+TEST_F(StandardDrawer, FrameFacadeBuiltAfterTheFasteners)
+{
+  TParamFurnProfileEnd Prof;
+  Prof.X1 = 20;
+  Prof.Y2 = 21;
+  Setup.Facade().UseFrameFacade = true;
+  Setup.Facade().FrameFacadeParams().SetProfile_Vert(&Prof);
+  Params.BoxConstruction = bctFrontVert;
+  Params.BoxBottomType = bbtAddOnPanelDVP;
+  Params.CutInFacade = true; // no groove in a frame facade
+  ASSERT_TRUE(Build());
+  ASSERT_NE(Box.FacadePanel(), nullptr);
+  EXPECT_GT(Box.FacadeObjects().Count(), 1);
+  EXPECT_EQ(Box.FacadeObjects().Last(), Box.FacadePanel());
+  EXPECT_EQ(Box.FacadePanel()->Cuts().Count(), 0);
+  // One facade panel only: the first one gave way to the framed one.
+  int Facades = 0;
+  for (TFurnPanel* p : All<TFurnPanel>())
+    Facades += p->Name() == "Фасад ящика";
+  EXPECT_EQ(Facades, 1);
 }
 
 TEST_F(StandardDrawer, OtherKindOfParametersIsRefused)
