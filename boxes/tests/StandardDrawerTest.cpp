@@ -408,6 +408,49 @@ TEST_F(StandardDrawer, FrameFacadeBuiltAfterTheFasteners)
   EXPECT_EQ(Facades, 1);
 }
 
+struct BandCase {
+  TBoxPanelButtType Rule;
+  int Side, Back, Bottom;
+};
+
+class Bands : public StandardDrawer, public testing::WithParamInterface<BandCase> {};
+
+TEST_P(Bands, SetupRuleOverTheKindsEdges)
+{
+  Setup.Materials().PanelButtType = GetParam().Rule;
+  Params.BoxConstruction = bctVertFront;
+  Params.BoxBottomType = bbtCutsSides;
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Box.PanelLeft->Butts().Count(), GetParam().Side);
+  EXPECT_EQ(Box.PanelBack->Butts().Count(), GetParam().Back);
+  EXPECT_EQ(Box.PanelBottom->Butts().Count(), GetParam().Bottom);
+  for (int i = 0; i < Box.PanelLeft->Butts().Count(); ++i)
+    EXPECT_EQ(Box.PanelLeft->Butts().Butts(i)->Material, "Кромка");
+}
+
+// The kind asks for the side's back end, top and lower edge, the back's top, the
+// bottom's rear edge.
+INSTANTIATE_TEST_SUITE_P(Table, Bands,
+                         testing::Values(BandCase{bpbtOnlyOpen, 3, 1, 1}, BandCase{bpbtAll, 4, 4, 4},
+                                         BandCase{bpbtNone, 0, 0, 0}));
+
+TEST_F(StandardDrawer, PanelsBySide)
+{
+  Params.BoxConstruction = bctFrontVert;
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(Box.GetPanel(bsLeft), Box.PanelLeft);
+  EXPECT_EQ(Box.GetPanel(bsRight), Box.PanelRight);
+  EXPECT_EQ(Box.GetPanel(bsBack), Box.PanelBack);
+  EXPECT_EQ(Box.GetPanel(bsBottom), Box.PanelBottom);
+  // Without a false front the facade is the front.
+  EXPECT_EQ(Box.GetPanel(bsFront), Box.FacadePanel());
+  EXPECT_EQ(Box.GetPanel(bsFacade), Box.FacadePanel());
+  EXPECT_EQ(Box.GetPanel(bsTop), nullptr);
+  EXPECT_EQ(Box.GetPanel(bsNone), nullptr);
+  Params.BoxConstruction = bctFPFrontVert;
+  EXPECT_EQ(Box.GetPanel(bsFront), nullptr); // the false front of this box was never made
+}
+
 TEST_F(StandardDrawer, OtherKindOfParametersIsRefused)
 {
   TBoxParamsBoard Board;
