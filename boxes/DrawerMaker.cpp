@@ -300,9 +300,12 @@ void TBoxesMaker::ForgetBoxBlocks()
 {
   // The blocks were freed with Owner's contents: no box may reach them any more.
   for (const std::unique_ptr<TFurnBoxCustom>& Box : FCreatedBoxList) {
-    Box->TBoxCustom::SetOwner(nullptr);
-    Box->FacadeObjects().Clear();
-    Box->PanelNicheLeft = Box->PanelNicheRight = Box->PanelNicheTop = nullptr;
+    Box->ForgetSceneObjects();
+    if (auto* Standart = dynamic_cast<TFurnBoxStandart*>(Box.get())) {
+      Standart->PanelLeft = Standart->PanelRight = Standart->PanelBack = nullptr;
+      Standart->PanelBottom = Standart->PanelFalsity = nullptr;
+      Standart->PanelTriple = nullptr;
+    }
   }
 }
 
@@ -364,8 +367,12 @@ bool TBoxesMaker::MakeBoxes()
         OnNextProgress(nullptr);
     }
     Owner->Build();
-    if (DeleteGabPanels)
+    if (DeleteGabPanels) {
       Niche->DeletePanels();
+      // The boxes must not reach the freed niche panels either.
+      for (const std::unique_ptr<TFurnBoxCustom>& Box : FCreatedBoxList)
+        Box->PanelNicheLeft = Box->PanelNicheRight = Box->PanelNicheTop = nullptr;
+    }
   } catch (...) {
     Fail();
     throw;

@@ -118,6 +118,13 @@ TRange3d TFurnBoxSys::GetBoxGab() const
   return R;
 }
 
+void TFurnBoxSys::ForgetSceneObjects()
+{
+  TFurnBoxCustom::ForgetSceneObjects();
+  PanelBottom = PanelBack = PanelFront = nullptr;
+  ExtrBack = ExtrFront = nullptr;
+}
+
 bool TFurnBoxSys::Make()
 {
   const TBoxParamsSys& P = Params();

@@ -17,6 +17,7 @@ public:
   bool Make() override;
   bool FindErrors() override { return TFurnBoxCustom::FindErrors(); }
   TRange3d GetBoxGab() const override;
+  void ForgetSceneObjects() override;
   // The height of the drawer laid out without a facade: the back, the false front (for
   // a drawer with one) and the metal sides, whichever is highest.
   static double GetBoxHeight(const TBoxParamsCustom* AParams, const TBoxesSetupParams* ASetupParams);

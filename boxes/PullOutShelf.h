@@ -13,6 +13,11 @@ public:
   bool FindErrors() override { return TFurnBoxCustom::FindErrors(); }
   // The shelf lies at the top of its range, as deep as the rail less the allowance.
   TRange3d GetBoxGab() const override;
+  void ForgetSceneObjects() override
+  {
+    TFurnBoxCustom::ForgetSceneObjects();
+    PanelBottom = nullptr;
+  }
   // The bottom material's thickness.
   static double GetBoxHeight(const TBoxParamsCustom* AParams, const TBoxesSetupParams* ASetupParams);
 

@@ -177,6 +177,8 @@ TEST_P(NicheOfEachKind, BoxesBuiltWithProgressAndTheNicheRemoved)
   }
   for (TFurnPanel* P : Under<TFurnPanel>(Model))
     EXPECT_EQ(P->Name().find("Ниша"), std::string::npos) << P->Name();
+  for (const auto& Box : Maker.CreatedBoxList())
+    EXPECT_EQ(Box->PanelNicheLeft, nullptr);
   // The gap in force was chosen and left as it was.
   ASSERT_NE(Setup.Box().Offsets, nullptr);
   EXPECT_EQ(Setup.Box().Offsets->Z5, 24);
@@ -292,8 +294,11 @@ TEST_F(DrawerMaker, CancelInTheSecondBoxLeavesTheOwnerEmpty)
   EXPECT_EQ(Counter.Count, 1);
   // The boxes made so far are kept, cut off from their freed blocks.
   ASSERT_EQ(Maker.CreatedBoxList().size(), 2u);
-  for (const auto& Box : Maker.CreatedBoxList())
+  for (const auto& Box : Maker.CreatedBoxList()) {
     EXPECT_EQ(Box->Owner(), nullptr);
+    EXPECT_EQ(Box->FacadePanel(), nullptr);
+    EXPECT_EQ(static_cast<TFurnBoxSys&>(*Box).PanelBottom, nullptr);
+  }
   EXPECT_EQ(Setup.Box().OffsetsAddOnFacade().Z5, 24);
   // Neither the checks nor the clean-up touch what is gone.
   Maker.CheckErrors(false);
