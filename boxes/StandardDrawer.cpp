@@ -197,6 +197,14 @@ TRange3d TFurnBoxStandart::GetBoxGab() const
   return R;
 }
 
+void TFurnBoxStandart::ForgetSceneObjects()
+{
+  TFurnBoxCustom::ForgetSceneObjects();
+  PanelLeft = PanelRight = PanelBack = PanelBottom = PanelFalsity = nullptr;
+  PanelTriple = nullptr;
+  FAuxPanels = false;
+}
+
 // ---- case panels ------------------------------------------------------------------------
 
 void TFurnBoxStandart::MakeCasePanels(const TRange3d& R)

@@ -26,6 +26,8 @@ public:
   // The niche range narrowed to the box: by the side offsets, the setup's height rule,
   // an inserted facade and the rail length. Depends on whether the bottom exists.
   TRange3d GetBoxGab() const override;
+  // Also the box's own panels and body.
+  void ForgetSceneObjects() override;
 
   // The box's panel on a side: the false front (or, without one, the facade) in front;
   // nil for the top, for none and for a panel not made.

@@ -451,6 +451,20 @@ TEST_F(StandardDrawer, PanelsBySide)
   EXPECT_EQ(Box.GetPanel(bsFront), nullptr); // the false front of this box was never made
 }
 
+TEST_F(StandardDrawer, ForgetsItsSceneObjects)
+{
+  Params.BoxConstruction = bctFPAllFront;
+  ASSERT_TRUE(Build());
+  ASSERT_NE(Box.PanelFalsity, nullptr);
+  ASSERT_NE(Box.PanelTriple, nullptr);
+  Box.ForgetSceneObjects();
+  EXPECT_EQ(Box.Owner(), nullptr);
+  EXPECT_EQ(Box.FacadePanel(), nullptr);
+  for (TObject3D* p : {static_cast<TObject3D*>(Box.PanelFalsity), static_cast<TObject3D*>(Box.PanelBottom),
+                       static_cast<TObject3D*>(Box.PanelTriple)})
+    EXPECT_EQ(p, nullptr);
+}
+
 TEST_F(StandardDrawer, OtherKindOfParametersIsRefused)
 {
   TBoxParamsBoard Board;
