@@ -398,6 +398,36 @@ TEST_F(DrawerMaker, BodiesRunningIntoTheModelAreReported)
   EXPECT_GE(Crossings, 3);
 }
 
+// A fitting with one hole that must stay and one optional hole, both far from any body.
+TFastener* FittingWithOptionalHole(T3DObjectList* List)
+{
+  auto* F = TObject3D::CreateOwned<TFastener>(List);
+  for (bool Optional : {false, true}) {
+    auto H = std::make_unique<THole>();
+    H->SetPosition(TVector3d(5000, 5000, 5000));
+    H->SetDirection(TVector3d(0, 0, -1));
+    H->SetRadius(2.5);
+    H->SetDepth(10);
+    H->SetOptional(Optional);
+    F->Holes().Add(std::move(H));
+  }
+  F->MakeFromHoles();
+  return F;
+}
+
+TEST_F(DrawerMaker, AfterCreateDropsTheOptionalHolesOfTheBoxesOnly)
+{
+  Prepare(kBoard, DS, Maker);
+  Setup.BoxCount = 2;
+  ASSERT_TRUE(Maker.MakeBoxes());
+  TFastener* InBox = FittingWithOptionalHole(Maker.CreatedBoxList()[1]->Owner());
+  TFastener* Beside = FittingWithOptionalHole(DS.Model());
+  Maker.AfterCreate();
+  ASSERT_EQ(InBox->Holes().Count(), 1);
+  EXPECT_FALSE(InBox->Holes()[0]->Optional());
+  EXPECT_EQ(Beside->Holes().Count(), 2);
+}
+
 // What two builds must share: every object's class, name, place and size, and the
 // fittings' identities drawn from the designer's generator.
 std::string Fingerprint(const T3DObjectList* List)
