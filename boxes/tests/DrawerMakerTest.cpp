@@ -18,6 +18,7 @@
 #include <memory>
 #include <numbers>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <typeinfo>
@@ -307,6 +308,24 @@ TEST_F(DrawerMaker, CancelInTheSecondBoxLeavesTheOwnerEmpty)
   EXPECT_EQ(DS.Model()->Count(), 0);
 }
 
+TEST_F(DrawerMaker, ExceptionInABoxLeavesTheOwnerEmptyAndPropagates)
+{
+  Prepare(kStandart, DS, Maker);
+  Setup.Box().SetupSelectType = bsstLinePan;
+  Setup.BoxCount = 2;
+  TNextCounter Counter;
+  Maker.OnNextProgress = TNotifyEvent::Of<&TNextCounter::Next>(&Counter);
+  Maker.OnProgress = [&](double Progress, bool&, const std::string&) {
+    if (Counter.Count == 1 && Progress >= 30)
+      throw std::runtime_error("stopped");
+  };
+  EXPECT_THROW(Maker.MakeBoxes(), std::runtime_error);
+  EXPECT_EQ(DS.Model()->Count(), 0);
+  EXPECT_EQ(Setup.Box().OffsetsAddOnFacade().Z5, 24);
+  Maker.CheckErrors(false);
+  EXPECT_EQ(Errors.Count(), 0);
+}
+
 TEST_F(DrawerMaker, ChecksOfANicheTooTight)
 {
   Prepare(kSys, DS, Maker);
@@ -346,6 +365,12 @@ TEST_F(DrawerMaker, ChecksOfANicheTooTight)
   Maker.CheckErrors(true);
   ASSERT_EQ(Errors.Count(), 2);
   EXPECT_EQ(Errors.Items(0).Text, "Высота фасада меньше минимальной");
+
+  // Without an error list nothing is checked.
+  Errors.Clear();
+  Maker.SetupErrorList = nullptr;
+  Maker.CheckErrors(false);
+  EXPECT_EQ(Errors.Count(), 0);
 }
 
 TEST_F(DrawerMaker, RoomyNicheHasNoErrors)
