@@ -12,6 +12,7 @@
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
+#include "settings/MaterialRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-enum TKind { kStandart, kSys, kBoard };
+enum TKind { kStandart, kSys, kBoard, kSysFalsity };
 
 std::unique_ptr<TScrewFastener> Screw()
 {
@@ -45,9 +46,11 @@ std::unique_ptr<TBoxParamsCustom> BoxType(TKind Kind)
   case kStandart:
     P = std::make_unique<TBoxParamsStandart>();
     break;
-  case kSys: {
+  case kSys:
+  case kSysFalsity: {
     auto S = std::make_unique<TBoxParamsSys>();
     S->SetDefaults();
+    S->FacadeType = Kind == kSysFalsity ? bsftFalsity : bsftFacade;
     S->BackHeight = 90;
     S->BottomWidthMinus = 26; // sides 6.5 thick
     P = std::move(S);
@@ -242,8 +245,9 @@ TEST_P(Layout, BoxRangesInTheNiche)
   Setup.CalcAccuracy = c.Accuracy;
   Setup.Facade().AllFacadeEqualsHeight = c.Equal;
   Setup.Box().SetupSelectType = c.Bounds;
-  TBoxesSetupParamsFacadeHeights& H =
-      c.Kind == kBoard ? Setup.Facade().BoardHeights() : Setup.Facade().FacadeHeights();
+  TBoxesSetupParamsFacadeHeights& H = c.Kind == kBoard         ? Setup.Facade().BoardHeights()
+                                      : c.Kind == kSysFalsity ? Setup.Facade().SysBoxHeights()
+                                                              : Setup.Facade().FacadeHeights();
   H.SetHeightsCount(static_cast<int>(c.Heights.size()));
   H.Heights = c.Heights;
   ASSERT_TRUE(Maker.MakeBoxes());
@@ -277,6 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"one shelf centred", kBoard, 1, true, 0, bsstPanPan, {}, {{348.5, 364.5}}},
         LayoutCase{"given gap below the top shelf", kBoard, 3, false, 0, bsstAuto, {100, 0},
                    {{697, 713}, {581, 597}, {0, 16}}},
+        // Drawers with a false front are as high as their back (90) or sides (100).
+        LayoutCase{"metal drawers without facade", kSysFalsity, 2, true, 0, bsstAuto, {}, {{613, 713}, {0, 100}}},
         LayoutCase{"no boxes", kStandart, 0, false, 0, bsstAuto, {}, {}}));
 
 TEST_F(DrawerMaker, CancelInTheSecondBoxLeavesTheOwnerEmpty)
@@ -371,6 +377,31 @@ TEST_F(DrawerMaker, ChecksOfANicheTooTight)
   Maker.SetupErrorList = nullptr;
   Maker.CheckErrors(false);
   EXPECT_EQ(Errors.Count(), 0);
+}
+
+TEST_F(DrawerMaker, OneRemarkForBandsLaidWithoutTrimming)
+{
+  for (TButtClipMode Mode : {bcmNone, bcmClip}) {
+    TDesigner3D D(nullptr);
+    TBoxesMaker M;
+    Prepare(kBoard, D, M);
+    Errors.Clear();
+    Setup.BoxCount = 2;
+    TTempButtMaterial Band("Кромка");
+    Band.SetClipPanel(Mode);
+    Setup.Materials().PanelBottom().ButtMaterial()->Assign(Band);
+    ASSERT_TRUE(M.MakeBoxes());
+    M.CheckErrors(true);
+    int Remarks = 0;
+    for (int i = 0; i < Errors.Count(); ++i)
+      if (Errors.Items(i).Text ==
+          "В модели есть кромки, облицованные без подреза. Заданные зазоры могут быть не выдержаны") {
+        ++Remarks;
+        EXPECT_FALSE(Errors.Items(i).IsHardError);
+        EXPECT_EQ(Errors.Items(i).ObjId1, -1);
+      }
+    EXPECT_EQ(Remarks, Mode == bcmNone ? 1 : 0);
+  }
 }
 
 TEST_F(DrawerMaker, RoomyNicheHasNoErrors)
