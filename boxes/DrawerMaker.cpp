@@ -299,14 +299,8 @@ TBoxesSetupParamsFacadeHeights* TBoxesMaker::CalcBoxesGabs(TBoxClass Class)
 void TBoxesMaker::ForgetBoxBlocks()
 {
   // The blocks were freed with Owner's contents: no box may reach them any more.
-  for (const std::unique_ptr<TFurnBoxCustom>& Box : FCreatedBoxList) {
+  for (const std::unique_ptr<TFurnBoxCustom>& Box : FCreatedBoxList)
     Box->ForgetSceneObjects();
-    if (auto* Standart = dynamic_cast<TFurnBoxStandart*>(Box.get())) {
-      Standart->PanelLeft = Standart->PanelRight = Standart->PanelBack = nullptr;
-      Standart->PanelBottom = Standart->PanelFalsity = nullptr;
-      Standart->PanelTriple = nullptr;
-    }
-  }
 }
 
 bool TBoxesMaker::MakeBoxes()
