@@ -3,6 +3,7 @@
 #include "furniture/InstallationScheme.h"
 #include "furniture/ModelFile.h"
 #include "furniture/ParamFastGroup.h"
+#include "furniture/ParamFastName.h"
 #include "furniture/ParamFastener.h"
 #include "furniture/ParamFastenerKinds.h"
 #include "furniture/ParamFastenerLibrary.h"
@@ -229,18 +230,7 @@ TCacheFast* TCacheFastDir::GetVisibleItem(int Index, TFastFilter Filter, TParamF
   return nullptr;
 }
 
-std::string GetParamFastName(const TParamFastener* Fastener)
-{
-  if (!Fastener)
-    return {};
-  if (!Fastener->Name().empty())
-    return Fastener->Name();
-  if (auto* blind = dynamic_cast<const TBlindHoleFastener*>(Fastener))
-    return FloatToStrDigits(blind->d) + "x" + FloatToStrDigits(blind->h);
-  if (auto* hole = dynamic_cast<const THoleFastener*>(Fastener))
-    return FloatToStrDigits(hole->d);
-  return {};
-}
+std::string GetParamFastName(const TParamFastener* Fastener) { return ParamFastDisplayName(Fastener); }
 
 // The library knows the joint kind, so that installation schemes load and store.
 TFastenerCache::TFastenerCache() : FParamDB(std::make_unique<TParamFastDB>(FurnitureFastenerFactory()))

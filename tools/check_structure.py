@@ -25,8 +25,10 @@ LAYERS = {
     "projects": 4, "widgets": 4, "draft2d": 4,
     "furniture": 5,
     "boxes": 6, "view3d": 6,
-    "fastenerlib": 7, "fastenerlib/widgets": 8, "boxes/widgets": 7, "editors3d": 7, "draftcmds": 7,
+    "fastenerlib": 7, "boxes/widgets": 7, "editors3d": 7, "draftcmds": 7,
     "drawings": 7, "pricebase": 7,
+    # The library browser and its editors sit on the library tools' logic.
+    "fastenerlib/widgets": 8,
     "app": 9,
 }
 

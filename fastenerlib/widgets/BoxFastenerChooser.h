@@ -1,0 +1,16 @@
+// The library browser as the drawer model's fastener chooser: the program installs it
+// where the drawer-type frames choose their fasteners.
+#pragma once
+
+#include "boxes/BoxKernel.h"
+
+class TFastenerSelectorContext;
+
+class TBrowserFastenerChooser : public IParamFastenerChooser {
+public:
+  explicit TBrowserFastenerChooser(TFastenerSelectorContext& Context) : FContext(&Context) {}
+  TParamFastener* ChooseParamFastener(std::string& ActiveFastener, TParamFastFilter Filter) override;
+
+private:
+  TFastenerSelectorContext* FContext;
+};

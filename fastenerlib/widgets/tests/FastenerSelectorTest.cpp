@@ -1,0 +1,345 @@
+// The library browser on a library of its own: tabs filtered by the caller's kinds, the
+// tree in natural order, a fastener chosen and returned (and remembered), groups
+// created, renamed and deleted with duplicate names refused, the library exported and
+// imported, a group edited through its editor, and the drawer type's fastener choice.
+#include "fastenerlib/widgets/FastenerSelector.h"
+#include "fastenerlib/widgets/BoxFastenerChooser.h"
+#include "fastenerlib/widgets/ParamFastEditor.h"
+#include "fastenerlib/widgets/ParamStringGrid.h"
+#include "fastenerlib/widgets/tests/QtApp.h"
+
+#include "boxes/BoxKinds.h"
+#include "fastenerlib/tests/TestFolder.h"
+#include "furniture/InstallationScheme.h"
+#include "furniture/ParamFastGroup.h"
+#include "furniture/ParamFastenerKinds.h"
+#include "furniture/ParamFastenerLibrary.h"
+#include "services/DialogAnswerer.h"
+#include "settings/DigitsText.h"
+#include "settings/MvrParams.h"
+#include "widgets/FileDialogKinds.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr TParamFastFilter Screws = ParamFastFilterOf(pftScrew);
+constexpr TParamFastFilter ScrewsAndPins = Screws | ParamFastFilterOf(pftPin);
+constexpr TParamFastFilter OnlyJoint = ParamFastFilterOf(pftJoint);
+constexpr TParamFastFilter AllButNone = AllParamFastFilter & ~ParamFastFilterOf(pftNone);
+
+class TFakeFileDialogs : public IFileDialogRunner {
+public:
+  bool Run(TFileDialogRun& R) override
+  {
+    Runs.push_back(R);
+    if (Answer.empty())
+      return false;
+    R.Files = {Answer};
+    return true;
+  }
+  bool RunColor(TColor&) override { return false; }
+  std::vector<TFileDialogRun> Runs;
+  std::string Answer;
+};
+
+TScrewFastener* AddScrew(TParamFastGroup& Group, const std::string& Name, double D)
+{
+  auto* screw = dynamic_cast<TScrewFastener*>(Group.AddNew());
+  screw->SetName(Name);
+  screw->d1 = D;
+  screw->h = 50;
+  return screw;
+}
+
+class FastenerSelectorTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    EnsureQtApplication();
+    fs::create_directories(Folder / "fast");
+    fs::create_directories(Folder / "frag");
+    TParamFastDB db(FurnitureFastenerFactory());
+    db.Clear();
+    TParamFastGroup* screws = db.AddGroup(pftScrew, "Евровинты");
+    AddScrew(*screws, "Винт 10", 10);
+    AddScrew(*screws, "винт 2", 2);
+    AddScrew(*screws, "Конфирмат\r7x50", 7);
+    auto* pin = dynamic_cast<TPinFastener*>(db.AddGroup(pftPin, "Шканты")->AddNew());
+    pin->SetName("Шкант 8x30");
+    pin->d = 8;
+    pin->h = 30;
+    TParamFastGroup* schemes = db.AddGroup(pftJoint, "Схемы стыков");
+    schemes->AddNew()->SetName("Стык");
+    db.SaveToFile(LibraryFile());
+
+    Params = std::make_unique<TMvrParams>("", false);
+    Params->Paths().FAST.SetPath(Folder / "fast/");
+    Params->Paths().FRW.SetPath(Folder / "frag/");
+    SetMvrParams(Params.get());
+    ClearDialogProperties();
+    PreviousRunner = SetFileDialogRunner(&Files);
+  }
+  void TearDown() override
+  {
+    SetFileDialogRunner(PreviousRunner);
+    ClearDialogProperties();
+    SetMvrParams(nullptr);
+  }
+
+  std::string LibraryFile() const { return Folder / "fast/Fasteners.config"; }
+  // The library as the file holds it now.
+  std::unique_ptr<TParamFastDB> Reloaded() const
+  {
+    auto db = std::make_unique<TParamFastDB>(FurnitureFastenerFactory());
+    db->LoadFromFile(LibraryFile());
+    return db;
+  }
+  static std::vector<std::string> Texts(const QTreeWidgetItem* Parent)
+  {
+    std::vector<std::string> texts;
+    for (int i = 0; i < Parent->childCount(); ++i)
+      texts.push_back(Parent->child(i)->text(0).toStdString());
+    return texts;
+  }
+  std::unique_ptr<TFrmFastenerSelector> Browser(TFastFilter Filter, TParamFastFilter ParamFilter,
+                                                const std::string& ActiveFile = "")
+  {
+    return std::make_unique<TFrmFastenerSelector>(Context, Context.SharedCache(), Filter, ParamFilter, ActiveFile);
+  }
+
+  TTestFolder Folder;
+  std::unique_ptr<TMvrParams> Params;
+  TFakeFileDialogs Files;
+  IFileDialogRunner* PreviousRunner = nullptr;
+  TDialogAnswerer Dialogs;
+  TFastenerSelectorContext Context;
+};
+
+// Runs Body on the browser once it is shown modally.
+void OnBrowser(std::function<void(TFrmFastenerSelector&)> Body)
+{
+  QTimer::singleShot(0, [Body] {
+    auto* form = qobject_cast<TFrmFastenerSelector*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    Body(*form);
+  });
+}
+
+} // namespace
+
+TEST_F(FastenerSelectorTest, TabsAndGroupsFollowTheCallersKinds)
+{
+  auto params = Browser(0, ScrewsAndPins);
+  EXPECT_TRUE(params->TabVisible(vgtParams));
+  EXPECT_FALSE(params->TabVisible(vgtFiles));
+  EXPECT_FALSE(params->TabVisible(vgtFragments));
+  EXPECT_FALSE(params->TabVisible(vgtSchemes));
+  EXPECT_EQ(params->ActiveGroupType(), vgtParams);
+  EXPECT_EQ(Texts(params->Tree()->invisibleRootItem()), (std::vector<std::string>{"Евровинты", "Шканты"}));
+  EXPECT_EQ(params->VisibleNewGroupKinds(), (std::vector<TParamFastType>{pftPin, pftScrew}));
+  EXPECT_FALSE(params->OkButton()->isEnabled());
+
+  auto schemes = Browser(0, OnlyJoint);
+  EXPECT_EQ(schemes->ActiveGroupType(), vgtSchemes);
+  EXPECT_FALSE(schemes->TabVisible(vgtParams));
+  EXPECT_EQ(Texts(schemes->Tree()->invisibleRootItem()), (std::vector<std::string>{"Схемы стыков"}));
+  EXPECT_EQ(schemes->VisibleNewGroupKinds(), (std::vector<TParamFastType>{pftJoint}));
+  EXPECT_FALSE(schemes->ImportAction()->isVisible());
+  EXPECT_TRUE(schemes->RenameAction()->isVisible());
+}
+
+TEST_F(FastenerSelectorTest, TreeIsInNaturalOrderAndTheSelectionGivesPathAndCode)
+{
+  auto browser = Browser(0, Screws);
+  QTreeWidgetItem* group = browser->Tree()->topLevelItem(0);
+  ASSERT_NE(group, nullptr);
+  group->setExpanded(true);
+  const std::string named = FormatMaterialName("Конфирмат\r7x50");
+  EXPECT_EQ(Texts(group), (std::vector<std::string>{"винт 2", "Винт 10", named}));
+
+  browser->SelectItem(group);
+  EXPECT_TRUE(browser->ActiveFile().empty());
+  EXPECT_FALSE(browser->OkButton()->isEnabled());
+  EXPECT_TRUE(browser->RenameAction()->isEnabled());
+
+  browser->SelectItem(group->child(2));
+  EXPECT_EQ(browser->ActiveFile(), "Евровинты\\" + named);
+  EXPECT_EQ(browser->Code(), "7x50");
+  ASSERT_NE(browser->ParamFastener(), nullptr);
+  EXPECT_EQ(browser->ParamFastener()->Name(), "Конфирмат\r7x50");
+  EXPECT_TRUE(browser->OkButton()->isEnabled());
+  EXPECT_FALSE(browser->RenameAction()->isEnabled());
+}
+
+TEST_F(FastenerSelectorTest, ChosenFastenerIsReturnedAndRemembered)
+{
+  OnBrowser([](TFrmFastenerSelector& form) {
+    QTreeWidgetItem* item = form.FindItem("Евровинты\\винт 2");
+    ASSERT_NE(item, nullptr);
+    form.SelectItem(item);
+    form.OkButton()->click();
+  });
+  std::string path;
+  TParamFastener* chosen = TFrmFastenerSelector::ChooseParamFastener(Context, path, Screws);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen, TFrmFastenerSelector::FindFastener(Context, "Евровинты\\винт 2"));
+  EXPECT_EQ(path, "Евровинты\\винт 2");
+  EXPECT_EQ(Context.LastPath, path);
+  EXPECT_EQ(Context.LastTab, vgtParams);
+
+  // The next browser without a path starts on the same node; cancel empties the path.
+  std::string reselected;
+  OnBrowser([&](TFrmFastenerSelector& form) {
+    reselected = form.ActiveFile();
+    QTreeWidgetItem* current = form.Tree()->currentItem();
+    EXPECT_EQ(current ? current->text(0).toStdString() : "", "винт 2");
+    form.reject();
+  });
+  std::string again;
+  TParamFastener* param = nullptr;
+  EXPECT_FALSE(TFrmFastenerSelector::ChooseFastener(Context, again, param, 0, Screws, nullptr));
+  EXPECT_EQ(reselected, "Евровинты\\винт 2");
+  EXPECT_TRUE(again.empty());
+  EXPECT_EQ(param, nullptr);
+}
+
+TEST_F(FastenerSelectorTest, CallersPathIsPreselected)
+{
+  auto browser = Browser(0, ScrewsAndPins, "Шканты\\Шкант 8x30");
+  QTreeWidgetItem* current = browser->Tree()->currentItem();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->text(0).toStdString(), "Шкант 8x30");
+  EXPECT_TRUE(browser->OkButton()->isEnabled());
+}
+
+TEST_F(FastenerSelectorTest, GroupsAreCreatedRenamedAndDeletedWithDuplicatesRefused)
+{
+  auto browser = Browser(0, AllButNone);
+  // A new group proposes the kind's name; one that exists in any case is refused.
+  Dialogs.AnswerInput("евровинты");
+  browser->NewGroup(pftScrew);
+  ASSERT_EQ(Dialogs.Inputs.size(), 1u);
+  EXPECT_EQ(Dialogs.Inputs[0].Caption, "Имя группы");
+  EXPECT_EQ(Dialogs.Inputs[0].Value, "Евровинты1");
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, "Группа евровинты уже существует");
+  EXPECT_EQ(Reloaded()->Count(), 3);
+
+  Dialogs.AnswerInput(std::nullopt);
+  browser->NewGroup(pftMiniFix);
+  EXPECT_EQ(Dialogs.Inputs.back().Value, "Стяжки");
+  Dialogs.AnswerInput("Стяжки");
+  browser->NewGroup(pftMiniFix);
+  ASSERT_NE(Reloaded()->FindGroup("Стяжки", pftMiniFix), nullptr);
+  EXPECT_EQ(Texts(browser->Tree()->invisibleRootItem()),
+            (std::vector<std::string>{"Евровинты", "Стяжки", "Шканты"}));
+
+  // Renaming to a name another group has is refused, so "Group\Name" stays unique.
+  QTreeWidgetItem* pins = browser->FindItem("Шканты");
+  ASSERT_NE(pins, nullptr);
+  browser->SelectItem(pins);
+  Dialogs.AnswerInput("ЕВРОВИНТЫ");
+  browser->RenameGroup();
+  EXPECT_EQ(Dialogs.Messages.back().Text, "Группа ЕВРОВИНТЫ уже существует");
+  EXPECT_NE(Reloaded()->FindGroup("Шканты"), nullptr);
+  browser->SelectItem(browser->FindItem("Шканты"));
+  Dialogs.AnswerInput("Шканты 8");
+  browser->RenameGroup();
+  EXPECT_EQ(Reloaded()->FindGroup("Шканты"), nullptr);
+  ASSERT_NE(Reloaded()->FindGroup("Шканты 8"), nullptr);
+  EXPECT_EQ(Reloaded()->FindGroup("Шканты 8")->Count(), 1);
+
+  // Deleting asks first.
+  browser->SelectItem(browser->FindItem("Стяжки"));
+  Dialogs.AnswerMessage(mrNo);
+  browser->DeleteGroup();
+  EXPECT_EQ(Dialogs.Messages.back().Text, "Удалить группу Стяжки");
+  EXPECT_NE(Reloaded()->FindGroup("Стяжки"), nullptr);
+  browser->SelectItem(browser->FindItem("Стяжки"));
+  Dialogs.AnswerMessage(mrYes);
+  browser->DeleteGroup();
+  EXPECT_EQ(Reloaded()->FindGroup("Стяжки"), nullptr);
+  EXPECT_EQ(Texts(browser->Tree()->invisibleRootItem()), (std::vector<std::string>{"Евровинты", "Шканты 8"}));
+}
+
+TEST_F(FastenerSelectorTest, LibraryIsExportedAndImported)
+{
+  auto browser = Browser(0, AllButNone);
+  Files.Answer = Folder / "export.config";
+  browser->ExportLibrary();
+  ASSERT_EQ(Files.Runs.size(), 1u);
+  EXPECT_EQ(Files.Runs[0].DialogClass, TFileDialogRun::dcSave);
+  TParamFastDB exported(FurnitureFastenerFactory());
+  exported.LoadFromFile(Folder / "export.config");
+  ASSERT_NE(exported.FindGroup("Евровинты"), nullptr);
+  EXPECT_EQ(exported.FindGroup("Евровинты")->Count(), 3);
+
+  TParamFastDB other(FurnitureFastenerFactory());
+  other.Clear();
+  AddScrew(*other.AddGroup(pftScrew, "Шурупы"), "Шуруп 4x16", 4);
+  AddScrew(*other.AddGroup(pftScrew, "Евровинты"), "Евровинт 6x50", 6);
+  other.SaveToFile(Folder / "other.config");
+  Files.Answer = Folder / "other.config";
+  browser->ImportLibrary();
+  std::unique_ptr<TParamFastDB> now = Reloaded();
+  ASSERT_NE(now->FindGroup("Шурупы"), nullptr);
+  EXPECT_EQ(now->FindGroup("Евровинты")->Count(), 4);
+  EXPECT_NE(browser->FindItem("Шурупы\\Шуруп 4x16"), nullptr);
+}
+
+TEST_F(FastenerSelectorTest, GroupIsEditedInItsEditorAndWritten)
+{
+  auto browser = Browser(0, Screws);
+  browser->SelectItem(browser->FindItem("Евровинты\\Винт 10"));
+  QTimer::singleShot(0, [] {
+    auto* editor = qobject_cast<TFormParamFastEditor*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    // The fastener chosen in the tree is the editor's current row.
+    EXPECT_EQ(editor->Grid()->Cell(editor->NameColumn(), editor->Grid()->currentRow()), "Винт 10");
+    editor->Grid()->SetCell(1, editor->Grid()->currentRow(), "12");
+    editor->accept();
+  });
+  browser->EditParams();
+  std::unique_ptr<TParamFastDB> now = Reloaded();
+  TParamFastGroup* group = now->FindGroup("Евровинты");
+  ASSERT_NE(group, nullptr);
+  bool found = false;
+  for (int i = 0; i < group->Count(); ++i)
+    if (group->Items(i)->Name() == "Винт 10") {
+      found = true;
+      EXPECT_DOUBLE_EQ(dynamic_cast<TScrewFastener&>(*group->Items(i)).d1, 12);
+    }
+  EXPECT_TRUE(found);
+  EXPECT_NE(browser->FindItem("Евровинты\\Винт 10"), nullptr);
+}
+
+TEST_F(FastenerSelectorTest, DrawerTypeFastenerIsChosenInTheBrowser)
+{
+  TBoxParamsStandart box;
+  TScrewFastener current;
+  current.SetName("Винт 10");
+  current.SetPath("Евровинты");
+  box.Fasts().SetSides(TParamFastener::MakeCopy(&current));
+  TBrowserFastenerChooser chooser(Context);
+  OnBrowser([](TFrmFastenerSelector& form) {
+    EXPECT_EQ(form.ActiveFile(), "Евровинты\\Винт 10");
+    form.SelectItem(form.FindItem("Евровинты\\винт 2"));
+    form.accept();
+  });
+  std::unique_ptr<TParamFastener> chosen = TBoxKernel::SelectFast(chooser, box.Fasts().Sides(), Screws);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_NE(chosen.get(), TFrmFastenerSelector::FindFastener(Context, "Евровинты\\винт 2"));
+  EXPECT_DOUBLE_EQ(dynamic_cast<TScrewFastener&>(*chosen).d1, 2);
+  box.Fasts().SetSides(std::move(chosen));
+  EXPECT_EQ(box.Fasts().Sides()->Name(), "винт 2");
+}
