@@ -805,3 +805,22 @@ TEST(MessagePump, PostedMessagesReachTheirHooksFromTheLoop)
 }
 
 } // namespace
+
+TEST_F(FormTest, TheFrameHostShowsTheKindOfTheBoxBeingEdited)
+{
+  TFrmKandrivel form;
+  ASSERT_EQ(3, form.FrameHost()->AdapterCount());
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"aAddSys", "Система Box"}, {"aAddStandart", "Направляющие"}, {"aAddBoard", "Выдвижная полка"}};
+  for (const auto& [action, tab] : cases) {
+    Act(form, action);
+    TFrmBoxParams* host = form.FrameHost();
+    EXPECT_EQ(tab, host->tabText(host->currentIndex()).toStdString());
+    ASSERT_NE(nullptr, host->ActiveAdapter());
+    EXPECT_TRUE(host->ActiveAdapter()->FrameCustom()->isVisibleTo(&form));
+    SetGroove(form);
+    Click(form, "ButtonSave");
+    EXPECT_FALSE(form.IsEditing()) << tab;
+    EXPECT_FALSE(host->EnabledBox());
+  }
+}
