@@ -824,3 +824,16 @@ TEST_F(FormTest, TheFrameHostShowsTheKindOfTheBoxBeingEdited)
     EXPECT_FALSE(host->EnabledBox());
   }
 }
+
+TEST_F(FormTest, TheKindsPageComesBackAfterTheListWasEmpty)
+{
+  TFrmKandrivel form;
+  Act(form, "aAddStandart");
+  Click(form, "ButtonCancelEdit");
+  ASSERT_EQ(0, form.Library().Count());
+  Act(form, "aAddStandart");
+  TFrmBoxParams* host = form.FrameHost();
+  ASSERT_NE(nullptr, host->ActiveAdapter());
+  EXPECT_TRUE(host->ActiveAdapter()->FrameCustom()->isVisibleTo(&form));
+  EXPECT_TRUE(host->ActiveAdapter()->FrameCustom()->parentWidget()->isVisibleTo(&form));
+}
