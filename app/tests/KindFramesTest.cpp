@@ -10,6 +10,7 @@
 #include "boxes/BoxKinds.h"
 #include "furniture/ParamFastenerKinds.h"
 #include "services/NumberText.h"
+#include "settings/MvrParams.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <string>
@@ -349,6 +351,51 @@ TEST_F(KindFramesTest, ClearingAGrooveKeepsItsOtherFields)
   EXPECT_EQ(0, cut.Offset());
   EXPECT_EQ(3, cut.Offset2());
   EXPECT_EQ("", f.LabelBoxCutName->text().toStdString());
+}
+
+TEST_F(KindFramesTest, AChosenGrooveIsSavedWithThePresetsAndCopied)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TMvrParams settings(dir.filePath("Settings.xml").toStdString(), false);
+  struct TRestore {
+    TMvrParams* Previous;
+    ~TRestore() { SetMvrParams(Previous); }
+  } restore{SetMvrParams(&settings)};
+  // The chooser's user makes a preset and confirms it.
+  int asked = 0;
+  TBoxFrameContext context;
+  context.SelectFast = Chooser.Func();
+  context.ChooseCutBox = [&asked](TCutDocument& Cuts) -> TCutParams* {
+    ++asked;
+    TCutParams& cut = Cuts.Add();
+    cut.SetName("Паз 6x10");
+    cut.SetWidth(6);
+    cut.SetDepth(10);
+    cut.SetOffset(2);
+    return &cut;
+  };
+  TFrmBoxParams host;
+  host.InitBoxes({{"TBoxesFrameAdapterStandart",
+                   [](QWidget* Page, const TBoxFrameContext& C) -> std::unique_ptr<TBoxesFrameAdapter> {
+                     return TBoxesFrameAdapter::Create<TBoxesFrameAdapterStandart>(Page, C);
+                   }}},
+                 context);
+  host.LoadBoxParams(&Standart, false);
+  auto& adapter = dynamic_cast<TBoxesFrameAdapterStandart&>(host.Adapter(0));
+  adapter.Frame()->RailsTypeGroup->button(1)->click();
+  adapter.Frame()->ButtonRailsCutChoose->click();
+  EXPECT_EQ(1, asked);
+  EXPECT_EQ("Паз 6x10", adapter.Frame()->LabelRailsCutName->text().toStdString());
+  EXPECT_EQ("Паз 4x8", adapter.Frame()->LabelBoxCutName->text().toStdString());
+  TErrorList errors;
+  ASSERT_TRUE(host.ApplyBoxParams(errors));
+  EXPECT_EQ(6, Standart.CutForRails().Width());
+  EXPECT_EQ(2, Standart.CutForRails().Offset());
+  TCutEdgeDocument stored;
+  stored.LoadFromFile(dir.filePath("CutEdge.xml").toStdString());
+  ASSERT_EQ(1u, stored.Cuts().Count());
+  EXPECT_EQ("Паз 6x10", stored.Cuts()[0].Name());
 }
 
 TEST_F(KindFramesTest, IntervalLabelsFollowTheBoundary)
