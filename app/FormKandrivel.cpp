@@ -1,6 +1,13 @@
 #include "app/FormKandrivel.h"
 
 #include "app/FormAbout.h"
+#include "app/frames/BoardFrame.h"
+#include "app/frames/StandartFrame.h"
+#include "app/frames/SysFrame.h"
+#include "boxes/BoxKernel.h"
+#include "fastenerlib/widgets/BoxFastenerChooser.h"
+#include "fastenerlib/widgets/FastenerSelector.h"
+#include "furniture/ParamFastener.h"
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxesLibrary.h"
 #include "persistence/Stream.h"
@@ -32,6 +39,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -95,10 +103,27 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
   BuildMenus();
   BuildPanels();
 
-  FFrameBoxesParams = new TFrmBoxNameHost(Panel22);
+  FFastContext = std::make_unique<TFastenerSelectorContext>();
+  FFastChooser = std::make_unique<TBrowserFastenerChooser>(*FFastContext);
+  FFrameBoxesParams = new TFrmBoxParams(Panel22);
   FFrameBoxesParams->setObjectName("FFrameBoxesParams");
   Panel22->layout()->addWidget(FFrameBoxesParams);
-  FFrameBoxesParams->InitBoxes();
+  FFrameBoxesParams->InitBoxes(
+      {
+          {"TBoxesFrameAdapterSys",
+           [](QWidget* Page, const TBoxFrameContext& Context) -> std::unique_ptr<TBoxesFrameAdapter> {
+             return TBoxesFrameAdapter::Create<TBoxesFrameAdapterSys>(Page, Context);
+           }},
+          {"TBoxesFrameAdapterStandart",
+           [](QWidget* Page, const TBoxFrameContext& Context) -> std::unique_ptr<TBoxesFrameAdapter> {
+             return TBoxesFrameAdapter::Create<TBoxesFrameAdapterStandart>(Page, Context);
+           }},
+          {"TBoxesFrameAdapterBoard",
+           [](QWidget* Page, const TBoxFrameContext& Context) -> std::unique_ptr<TBoxesFrameAdapter> {
+             return TBoxesFrameAdapter::Create<TBoxesFrameAdapterBoard>(Page, Context);
+           }},
+      },
+      FrameContext());
 
   FApplTitle = ProgramTitle();
   setWindowTitle(ToQt(FApplTitle));
@@ -136,6 +161,16 @@ TFrmKandrivel::~TFrmKandrivel()
     SetMvrParams(nullptr);
     FOwnParams.reset(); // writes "Settings.xml"
   }
+}
+
+TBoxFrameContext TFrmKandrivel::FrameContext()
+{
+  TBoxFrameContext context;
+  context.SelectFast = [this](const TParamFastener* Current, TFastKindSet Filter) {
+    return TBoxKernel::SelectFast(*FFastChooser, Current, Filter);
+  };
+  context.ChooseCutBox = [this](TCutDocument& Cuts) { return TFrmCutParams::ChooseCutBox(Cuts, FCutChooserState); };
+  return context;
 }
 
 std::string TFrmKandrivel::FormSettingsFile()
@@ -430,7 +465,7 @@ void TFrmKandrivel::ComboBoxListChange()
 {
   if (ComboBoxList->count() == 0) {
     FFrameBoxesParams->LoadBoxParams(nullptr, true);
-    FFrameBoxesParams->EnabledBox(false);
+    FFrameBoxesParams->SetEnabledBox(false);
     FActiveParams.reset();
     LabelBoxIsBox->setText("0 / 0");
     return;
@@ -461,7 +496,7 @@ void TFrmKandrivel::BeginEditBox(bool NewBox)
   EditBoxName->setText(ToQt(FActiveParams->Name));
   PanelList->hide();
   PanelEditing->show();
-  FFrameBoxesParams->EnabledBox(true);
+  FFrameBoxesParams->SetEnabledBox(true);
   // The add submenu's own keys go silent with it.
   for (QAction* action : {aEdit, aDelete, aMakeCopy, aAddNewBox, aAddSys, aAddStandart, aAddBoard})
     action->setEnabled(false);
@@ -472,7 +507,7 @@ void TFrmKandrivel::EndEditBox()
   FEditing = false;
   PanelList->show();
   PanelEditing->hide();
-  FFrameBoxesParams->EnabledBox(false);
+  FFrameBoxesParams->SetEnabledBox(false);
   for (QAction* action : {aAddNewBox, aAddSys, aAddStandart, aAddBoard})
     action->setEnabled(true);
   // Editing, deleting and copying need a box: after cancelling the only new one there is none.
@@ -481,7 +516,8 @@ void TFrmKandrivel::EndEditBox()
 
 bool TFrmKandrivel::ApplyEditBox()
 {
-  TBoxErrorList errors;
+  // Sorted, each text once.
+  std::set<std::string> errors;
   const std::string name = FromQt(EditBoxName->text());
   const std::string lowered = LowerCaseUtf8(name);
   const int active = FBoxLibrary->ActiveIndex();
@@ -492,7 +528,9 @@ bool TFrmKandrivel::ApplyEditBox()
   bool result = false;
   if (unique && FFrameBoxesParams->Params()) {
     FFrameBoxesParams->Params()->Name = name;
-    result = FFrameBoxesParams->ApplyBoxParams(errors);
+    TErrorList kindErrors;
+    result = FFrameBoxesParams->ApplyBoxParams(kindErrors);
+    errors.insert(kindErrors.begin(), kindErrors.end());
   } else if (!unique) {
     errors.insert(TranslateText("Ящик с таким наименованием уже существует.") + "\r" +
                   TranslateText("Измените наименование."));

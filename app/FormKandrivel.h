@@ -4,7 +4,8 @@
 // ("Kandrivel.xml" in the settings folder, an XBS document despite its name).
 #pragma once
 
-#include "app/BoxNameHost.h"
+#include "app/frames/BoxParamsHost.h"
+#include "app/frames/CutParamsForm.h"
 #include "app/Skins.h"
 #include "persistence/XBSDoc.h"
 #include "settings/SettingsValues.h"
@@ -23,9 +24,11 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class IParamFastenerChooser;
 class TBoxesLibrary;
 class TBoxParamsCustom;
 class TClassInfo;
+class TFastenerSelectorContext;
 class TMvrParams;
 
 inline constexpr const char* FormSettingsFileName = "Kandrivel.xml";
@@ -55,7 +58,10 @@ public:
   TBoxesLibrary& Library() const { return *FBoxLibrary; }
   const std::string& LibraryFileName() const { return FBoxLibFileName; }
   const TStringList& RecentFiles() const { return FListOpenBoxLibs; }
-  TFrmBoxNameHost* FrameHost() const { return FFrameBoxesParams; }
+  TFrmBoxParams* FrameHost() const { return FFrameBoxesParams; }
+  // What the drawer-type frames are given: the fastener choice through the library
+  // browser and the groove preset chooser.
+  TBoxFrameContext FrameContext();
   TBoxParamsCustom* ActiveParams() const { return FActiveParams.get(); }
   bool IsEditing() const { return FEditing; }
   TSkinManager& Skins() { return FSkins; }
@@ -111,7 +117,10 @@ private:
   void ItemLanguagesInitPopup();
 
   std::unique_ptr<TXBSDoc> FXBSDoc;
-  TFrmBoxNameHost* FFrameBoxesParams = nullptr;
+  TFrmBoxParams* FFrameBoxesParams = nullptr;
+  std::unique_ptr<TFastenerSelectorContext> FFastContext;
+  std::unique_ptr<IParamFastenerChooser> FFastChooser;
+  TCutChooserState FCutChooserState;
   std::string FBoxLibFileName;
   std::unique_ptr<TBoxesLibrary> FBoxLibrary;
   bool FNeedShowPreview = true;

@@ -18,11 +18,16 @@ class QLineEdit;
 class QTableWidget;
 class QWidget;
 class TBoxParamsCustom;
+class TCutDocument;
+class TCutParams;
 class TFrmBoxGuideRails;
 
 // What the frames are given by the program.
 struct TBoxFrameContext {
   TSelectFastFunc SelectFast;
+  // Opens the groove preset chooser on Cuts; the chosen preset of Cuts, nullptr on
+  // cancel. Without it the frames open the program's chooser.
+  std::function<TCutParams*(TCutDocument& Cuts)> ChooseCutBox;
 };
 
 // The base of the kind adapters. A kind supplies its frame, the page of that frame

@@ -86,7 +86,7 @@ protected:
                      [](QWidget* Page, const TBoxFrameContext& Context) -> std::unique_ptr<TBoxesFrameAdapter> {
                        return TBoxesFrameAdapter::Create<TTestKindAdapter>(Page, Context);
                      }}},
-                   {Chooser.Func()});
+                   {Chooser.Func(), {}});
     Box.BoxWidthList().Clear();
     for (const double width : {900.0, 450.0, 600.0})
       Box.BoxWidthList().AddNew().Width = width;

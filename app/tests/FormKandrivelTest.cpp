@@ -112,12 +112,29 @@ protected:
   {
     Form.findChild<QLineEdit*>("EditBoxName")->setText(QString::fromUtf8(Name));
   }
+  // A standard drawer with its bottom in grooves applies only with a groove.
+  static void SetGroove(TBoxParamsStandart& Box)
+  {
+    Box.CutForBottom().SetName("Паз 4x8");
+    Box.CutForBottom().SetWidth(4);
+    Box.CutForBottom().SetDepth(8);
+  }
+  // The groove chosen for the standard drawer being edited (others need none).
+  static void SetGroove(TFrmKandrivel& Form)
+  {
+    if (auto* box = dynamic_cast<TBoxParamsStandart*>(Form.FrameHost()->Params()))
+      SetGroove(*box);
+  }
   // Writes a library of the given names, standard drawers, unsaved order.
   void WriteLibrary(const std::string& FileName, const std::vector<std::string>& BoxNames)
   {
     TBoxesLibrary library;
-    for (const std::string& name : BoxNames)
-      library.InsertBox(library.Count(), &TBoxParamsStandart::StaticClassInfo()).Name = name;
+    for (const std::string& name : BoxNames) {
+      auto& box = dynamic_cast<TBoxParamsStandart&>(
+          library.InsertBox(library.Count(), &TBoxParamsStandart::StaticClassInfo()));
+      box.Name = name;
+      SetGroove(box);
+    }
     library.SaveToFile(FileName);
   }
   static bool Enabled(TFrmKandrivel& Form, const char* Name) { return Form.findChild<QAction*>(Name)->isEnabled(); }
@@ -231,6 +248,7 @@ TEST_F(FormTest, AddingEachKindGivesANewUniqueBoxInEditing)
   int count = 0;
   for (const TCase& c : cases) {
     Act(form, c.Action);
+    SetGroove(form);
     ++count;
     ASSERT_EQ(count, form.Library().Count());
     ASSERT_TRUE(form.IsEditing());
@@ -241,12 +259,12 @@ TEST_F(FormTest, AddingEachKindGivesANewUniqueBoxInEditing)
     EXPECT_EQ(QString::fromUtf8(c.Name), form.findChild<QLineEdit*>("EditBoxName")->text());
     EXPECT_TRUE(form.findChild<QWidget*>("PanelList")->isHidden());
     EXPECT_FALSE(form.findChild<QWidget*>("PanelEditing")->isHidden());
-    EXPECT_TRUE(form.FrameHost()->IsEnabledBox());
+    EXPECT_TRUE(form.FrameHost()->EnabledBox());
     for (const char* name : {"aEdit", "aDelete", "aMakeCopy", "aAddNewBox", "aAddSys", "aAddStandart", "aAddBoard"})
       EXPECT_FALSE(Enabled(form, name)) << name;
     Click(form, "ButtonSave");
     EXPECT_FALSE(form.IsEditing());
-    EXPECT_FALSE(form.FrameHost()->IsEnabledBox());
+    EXPECT_FALSE(form.FrameHost()->EnabledBox());
     EXPECT_EQ(QString("%1 / %1").arg(count), Counter(form));
     for (const char* name : {"aEdit", "aDelete", "aMakeCopy", "aAddNewBox", "aSaveLib"})
       EXPECT_TRUE(Enabled(form, name)) << name;
@@ -371,6 +389,7 @@ TEST_F(FormTest, SavingAndReopeningALibrary)
     TFrmKandrivel form;
     for (const char* name : {"Вторая", "Первая"}) {
       Act(form, "aAddStandart");
+      SetGroove(form);
       Rename(form, name);
       Click(form, "ButtonSave");
     }
@@ -597,6 +616,7 @@ TEST_F(FormTest, CloseProtocolWithUnsavedChanges)
     ASSERT_TRUE(form.CloseQuery());
     EXPECT_TRUE(Answers.Messages.empty());
     Act(form, "aAddStandart");
+    SetGroove(form);
     Click(form, "ButtonSave");
     Answers.AnswerMessage(c.Answer);
     if (c.SaveAs)
@@ -785,3 +805,35 @@ TEST(MessagePump, PostedMessagesReachTheirHooksFromTheLoop)
 }
 
 } // namespace
+
+TEST_F(FormTest, TheFrameHostShowsTheKindOfTheBoxBeingEdited)
+{
+  TFrmKandrivel form;
+  ASSERT_EQ(3, form.FrameHost()->AdapterCount());
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"aAddSys", "Система Box"}, {"aAddStandart", "Направляющие"}, {"aAddBoard", "Выдвижная полка"}};
+  for (const auto& [action, tab] : cases) {
+    Act(form, action);
+    TFrmBoxParams* host = form.FrameHost();
+    EXPECT_EQ(tab, host->tabText(host->currentIndex()).toStdString());
+    ASSERT_NE(nullptr, host->ActiveAdapter());
+    EXPECT_TRUE(host->ActiveAdapter()->FrameCustom()->isVisibleTo(&form));
+    SetGroove(form);
+    Click(form, "ButtonSave");
+    EXPECT_FALSE(form.IsEditing()) << tab;
+    EXPECT_FALSE(host->EnabledBox());
+  }
+}
+
+TEST_F(FormTest, TheKindsPageComesBackAfterTheListWasEmpty)
+{
+  TFrmKandrivel form;
+  Act(form, "aAddStandart");
+  Click(form, "ButtonCancelEdit");
+  ASSERT_EQ(0, form.Library().Count());
+  Act(form, "aAddStandart");
+  TFrmBoxParams* host = form.FrameHost();
+  ASSERT_NE(nullptr, host->ActiveAdapter());
+  EXPECT_TRUE(host->ActiveAdapter()->FrameCustom()->isVisibleTo(&form));
+  EXPECT_TRUE(host->ActiveAdapter()->FrameCustom()->parentWidget()->isVisibleTo(&form));
+}

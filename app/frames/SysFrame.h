@@ -1,0 +1,93 @@
+// The parameter frame of a drawer on a metal drawer system and its adapter: the front
+// panel (the facade itself or an inner false front), the back panel, the sides, the
+// bottom and its length reduction by the panel materials, three hole lists and the
+// guide-rail lengths.
+#pragma once
+
+#include "app/frames/BoxParamsHost.h"
+#include "app/frames/KindFrameParts.h"
+#include "widgets/Form.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class TBoxParamsSys;
+class TBoxesFrameAdapterSys;
+class TFrmHoleList;
+
+class TFrmBoxParamsSys : public TFrame {
+  Q_OBJECT
+
+public:
+  explicit TFrmBoxParamsSys(QWidget* Parent = nullptr);
+
+  TBoxesFrameAdapterSys* FAdapter = nullptr;
+
+  // The radio groups, the row caption and the hole frames' datum choices run it.
+  void UpdateControlsClick();
+
+  QTabWidget* PageControlSys;
+  QWidget* TabSheetSysKonstr;
+  QWidget* TabSheetSysHoles;
+  QWidget* TabSheetSysRails;
+  QGroupBox* RadioGroupFasFalsh;
+  QRadioButton* RadioButtonFacade;
+  QRadioButton* RadioButtonFalsity;
+  QGroupBox* GroupBoxFalsh; // "Передняя панель"
+  QLineEdit* EditVisotaFalsh;
+  QLineEdit* EditShirinaFalsh;
+  QLineEdit* EditVisotaZad;
+  QLineEdit* EditShirinaZad;
+  QGroupBox* RadioGroupZad;
+  QRadioButton* RadioButtonBackBehind;
+  QRadioButton* RadioButtonBackTop;
+  QLabel* LabelBackBottomThickness; // "с учетом толщины дна"
+  QLineEdit* EditSideHeight;
+  QLineEdit* EditShirinaDno;
+  QTableWidget* StringGridBottom;
+  QLabel* LabelFrontPanel; // the table's row caption "Передняя панель"
+  QLabel* ImageInsert;
+  QLabel* LabelInsertFront;
+  QLineEdit* EditBottomInsertFrontPanel;
+  QLabel* LabelInsertBack;
+  QLineEdit* EditBottomInsertBackPanel;
+  QLineEdit* EditY1;
+  QLineEdit* EditY2;
+  QLineEdit* EditY3;
+  QLabel* ImageNeo;
+  QLineEdit* EditKorpusB;
+  QLabel* ImageKorpus;
+  QLabel* ImageKonstr;
+  TPictureGroup Picture; // EditRisBox, ImageRisBox
+  TFrmHoleList* FrmHolesFacade;
+  TFrmHoleList* FrmHolesBack;
+  TFrmHoleList* FrmHolesBottom;
+};
+
+class TBoxesFrameAdapterSys : public TBoxesFrameAdapter {
+public:
+  bool IsKindOf(const TBoxParamsCustom& Params) const override;
+  std::string TabName() const override { return "Система Box"; }
+  void SetEnabledBox(bool Value) override;
+  void UpdateControls() override;
+
+  TFrmBoxParamsSys* Frame() const;
+  TBoxParamsSys* Params() const;
+  bool Busy() const { return FBusy; }
+
+protected:
+  QWidget* CreateFrame(QWidget* Owner) override;
+  void BindFrame() override;
+  void LoadImages() override;
+  QWidget* GetGuideRailsParent() const override;
+  void LoadFrame() override;
+  bool SaveFrame(TErrorList& ErrorList) override;
+
+private:
+  void WriteTableHeaders(bool Inner);
+  bool FBusy = false;
+};
