@@ -59,6 +59,7 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.siz
   cell = std::max({cell, (FMax.x - FMin.x) / 1e9, (FMax.y - FMin.y) / 1e9, 1e-300});
   FCell = std::isfinite(cell) ? cell : HugeValue;
   FPerCell = 1 / FCell;
+  SizeBlocks(boxes.size());
   FOwnCell.assign(boxes.size(), -1);
   FKeys.reserve(2 * boxes.size());  // most boxes lie in one or two cells
   for (size_t i = 0; i < boxes.size(); ++i) {
@@ -67,6 +68,7 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.siz
       FEverywhere.push_back(static_cast<int>(i));
       continue;
     }
+    MarkBlocks(boxes[i]);
     if (x0 == x1 && y0 == y1) {
       FOwnCell[i] = static_cast<int>(FKeys.size());  // the entry, made its cell below
     }
@@ -77,6 +79,7 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.siz
     }
   }
   FCells.Build(FKeys);
+
   for (int& c : FOwnCell) {
     if (c >= 0) {
       c = FCells.EntryCell(static_cast<size_t>(c));
@@ -107,6 +110,10 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
   int64_t x0, y0, x1, y1;
   if (!CellRange(box, x0, y0, x1, y1)) {
     return false;
+  }
+  if (BlocksEmpty(box)) {
+    found.insert(found.end(), FEverywhere.begin(), FEverywhere.end());  // ascending
+    return true;
   }
   if (x0 == x1 && y0 == y1) {
     // One cell holds each box once, in filing order, and no box filed everywhere: both
@@ -184,9 +191,82 @@ bool TElemBoxGrid::QueryPoint(const T2DPoint& p, std::vector<int>& found) const
     return false;
   }
   // A point lies in one cell, and a box is filed either in cells or everywhere.
+  if (BlocksEmpty({p, p})) {
+    found.insert(found.end(), FEverywhere.begin(), FEverywhere.end());
+    return true;
+  }
   const auto [first, last] = FCells.Cell(TSparseCells::Key(x0, y0));
   found.insert(found.end(), first, last);
   found.insert(found.end(), FEverywhere.begin(), FEverywhere.end());
+  return true;
+}
+
+namespace {
+
+// The block of a coordinate: never decreasing in V (a value shared by two boxes lies in
+// a block of each), the values beyond the extent in the blocks at its edges.
+int BlockOf(double v, double origin, double perBlock, int blocks)
+{
+  const double t = (v - origin) * perBlock;
+  if (!(t > 0)) {
+    return 0;
+  }
+  return t >= blocks - 1 ? blocks - 1 : static_cast<int>(t);
+}
+
+}  // namespace
+
+void TElemBoxGrid::SizeBlocks(size_t boxes)
+{
+  // About eight bits a box, blocks no smaller than cells: an outline crosses a small
+  // share of them.
+  const double w = FMax.x - FMin.x, h = FMax.y - FMin.y;
+  if (!(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0 && std::isfinite(FPerCell))) {
+    FBlocksX = FBlocksY = 1;
+    FPerBlockX = FPerBlockY = 0;
+  } else {
+    const double cellsX = std::max(1.0, w * FPerCell), cellsY = std::max(1.0, h * FPerCell);
+    const double budget = std::max(64.0, 8.0 * static_cast<double>(boxes));
+    const double side = std::max(1.0, std::sqrt(cellsX * cellsY / budget));  // cells a block across
+    FBlocksX = static_cast<int>(std::clamp(std::ceil(cellsX / side), 1.0, 4096.0));
+    FBlocksY = static_cast<int>(std::clamp(std::ceil(cellsY / side), 1.0, 4096.0));
+    FPerBlockX = FBlocksX / w;
+    FPerBlockY = FBlocksY / h;
+  }
+  FBlockBits.assign((static_cast<size_t>(FBlocksX) * static_cast<size_t>(FBlocksY) + 63) / 64, 0);
+}
+
+void TElemBoxGrid::MarkBlocks(const TElemBox& b)
+{
+  const int x0 = BlockOf(b.min.x, FMin.x, FPerBlockX, FBlocksX), x1 = BlockOf(b.max.x, FMin.x, FPerBlockX, FBlocksX);
+  const int y0 = BlockOf(b.min.y, FMin.y, FPerBlockY, FBlocksY), y1 = BlockOf(b.max.y, FMin.y, FPerBlockY, FBlocksY);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const size_t bit = static_cast<size_t>(y) * static_cast<size_t>(FBlocksX) + static_cast<size_t>(x);
+      FBlockBits[bit >> 6] |= uint64_t{1} << (bit & 63);
+    }
+  }
+}
+
+bool TElemBoxGrid::BlocksEmpty(const TElemBox& b) const
+{
+  // The filed boxes lie within the extent.
+  if (b.max.x < FMin.x || b.min.x > FMax.x || b.max.y < FMin.y || b.min.y > FMax.y) {
+    return true;
+  }
+  const int x0 = BlockOf(b.min.x, FMin.x, FPerBlockX, FBlocksX), x1 = BlockOf(b.max.x, FMin.x, FPerBlockX, FBlocksX);
+  const int y0 = BlockOf(b.min.y, FMin.y, FPerBlockY, FBlocksY), y1 = BlockOf(b.max.y, FMin.y, FPerBlockY, FBlocksY);
+  if (static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) > 16) {
+    return false;  // a wide query: the cells answer it
+  }
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const size_t bit = static_cast<size_t>(y) * static_cast<size_t>(FBlocksX) + static_cast<size_t>(x);
+      if ((FBlockBits[bit >> 6] >> (bit & 63)) & 1) {
+        return false;
+      }
+    }
+  }
   return true;
 }
 

@@ -44,6 +44,10 @@ private:
 
   int64_t CellOf(double v, double origin) const { return TSparseCells::CellNumber(v, origin, FPerCell); }
   bool CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const;
+  void SizeBlocks(size_t boxes);
+  void MarkBlocks(const TElemBox& b);
+  // No filed box lies in a block the finite box B meets.
+  bool BlocksEmpty(const TElemBox& b) const;
 
   T2DPoint FMin{0, 0}, FMax{0, 0};
   double FCell = 1;
@@ -54,6 +58,12 @@ private:
   std::vector<int> FEverywhere;
   // The one cell of every box filed in one cell, else -1.
   std::vector<int> FOwnCell;
+  // A coarse map of the extent, one bit a block of cells, set where a filed box lies.
+  // The elements of one outline asked against another mostly meet no box, and the map,
+  // a few bits an element, answers them without a miss in the hash of the cells.
+  int FBlocksX = 1, FBlocksY = 1;
+  double FPerBlockX = 0, FPerBlockY = 0;
+  std::vector<uint64_t> FBlockBits;
   mutable std::vector<unsigned> FSeen;
   mutable unsigned FStamp = 0;
 };
