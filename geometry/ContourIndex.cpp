@@ -34,7 +34,7 @@ TElemBox ElemBoxOf(const T2DElement& e, double pad)
 
 // TElemBoxGrid -----------------------------------------------------------------------
 
-TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.size(), 0)
+TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes)
 {
   // Cells twice as wide as most boxes (three in four fit half a cell across), so that
   // a query of such a box looks up few cells, filed sparsely by
@@ -61,7 +61,10 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.siz
   FPerCell = 1 / FCell;
   SizeBlocks(boxes.size());
   FOwnCell.assign(boxes.size(), -1);
-  FKeys.reserve(2 * boxes.size());  // most boxes lie in one or two cells
+  // The entries (cell key, box) in box order, for the cells; gone with the filing, so
+  // that the next index made reuses their memory.
+  std::vector<std::pair<int64_t, int>> keys;
+  keys.reserve(2 * boxes.size());  // most boxes lie in one or two cells
   for (size_t i = 0; i < boxes.size(); ++i) {
     int64_t x0, y0, x1, y1;
     if (!CellRange(boxes[i], x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
@@ -70,21 +73,21 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.siz
     }
     MarkBlocks(boxes[i]);
     if (x0 == x1 && y0 == y1) {
-      FOwnCell[i] = static_cast<int>(FKeys.size());  // the entry, made its cell below
+      FOwnCell[i] = static_cast<int>(keys.size());  // the entry, made its cell below
     }
     for (int64_t y = y0; y <= y1; ++y) {
       for (int64_t x = x0; x <= x1; ++x) {
-        FKeys.emplace_back(TSparseCells::Key(x, y), static_cast<int>(i));
+        keys.emplace_back(TSparseCells::Key(x, y), static_cast<int>(i));
       }
     }
   }
-  FCells.Build(FKeys);
-
+  FCells.Build(keys);
   for (int& c : FOwnCell) {
     if (c >= 0) {
       c = FCells.EntryCell(static_cast<size_t>(c));
     }
   }
+  FCells.DropEntryCells();
 }
 
 bool TElemBoxGrid::QueryFiled(size_t i, const TElemBox& box, std::vector<int>& found) const
@@ -147,6 +150,10 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
     found.insert(found.end(), q, qEnd);
     return true;
   }
+  if (FSeen.size() != FOwnCell.size()) {
+    FSeen.assign(FOwnCell.size(), 0);
+    FStamp = 0;
+  }
   if (++FStamp == 0) {
     std::fill(FSeen.begin(), FSeen.end(), 0);
     FStamp = 1;
@@ -159,13 +166,15 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
   };
   if ((x1 - x0 + 1) * (y1 - y0 + 1) > 4 * MaxCellsPerBox) {
     // A box wider than the filed ones: every box filed in a cell of its range.
-    for (const auto& [key, i] : FKeys) {
+    FCells.ForEachCell([&](int64_t key, const int* first, const int* last) {
       const int64_t x = TSparseCells::KeyX(key);
       const int64_t y = TSparseCells::KeyY(key);
       if (x0 <= x && x <= x1 && y0 <= y && y <= y1) {
-        take(i);
+        for (const int* it = first; it != last; ++it) {
+          take(*it);
+        }
       }
-    }
+    });
   } else {
     for (int64_t y = y0; y <= y1; ++y) {
       for (int64_t x = x0; x <= x1; ++x) {

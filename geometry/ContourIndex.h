@@ -52,8 +52,7 @@ private:
   T2DPoint FMin{0, 0}, FMax{0, 0};
   double FCell = 1;
   double FPerCell = 1;  // 1 / FCell: a product is cheaper than a quotient
-  // The boxes of every cell they cover; the entries (cell key, box) in box order.
-  std::vector<std::pair<int64_t, int>> FKeys;
+  // The boxes of every cell they cover.
   TSparseCells FCells;
   std::vector<int> FEverywhere;
   // The one cell of every box filed in one cell, else -1.
@@ -64,7 +63,7 @@ private:
   int FBlocksX = 1, FBlocksY = 1;
   double FPerBlockX = 0, FPerBlockY = 0;
   std::vector<uint64_t> FBlockBits;
-  mutable std::vector<unsigned> FSeen;
+  mutable std::vector<unsigned> FSeen;  // made at the first query over many cells
   mutable unsigned FStamp = 0;
 };
 

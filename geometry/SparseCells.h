@@ -100,6 +100,19 @@ public:
   // The cell of entry K of Build, for Items: a caller that knows an entry's key skips
   // the hash.
   int EntryCell(size_t k) const { return FEntryCell[k]; }
+  // Forgets the cells of the entries (EntryCell) once they are no longer asked for.
+  void DropEntryCells() { std::vector<int>().swap(FEntryCell); }
+  // Calls F(key, first, last) for every occupied cell, in no particular order.
+  template <class F>
+  void ForEachCell(F&& f) const
+  {
+    for (const TSlot& slot : FSlots) {
+      if (slot.cell >= 0) {
+        const auto [first, last] = Items(slot.cell);
+        f(slot.key, first, last);
+      }
+    }
+  }
   std::pair<const int*, const int*> Items(int cell) const
   {
     const int* base = FItems.data();
