@@ -14,6 +14,58 @@ bool IsFiniteBox(const TElemBox& b)
   return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
 }
 
+double Cross(const T2DPoint& a, const T2DPoint& b) { return a.x * b.y - a.y * b.x; }
+
+// Whether the direction D from the centre lies on the counter-clockwise sweep from U1 to
+// U2 (which turns neither none nor all the way), or within rounding of either end: the
+// angle tests of Gabarits allow as much.
+bool OnSweep(const T2DPoint& u1, const T2DPoint& u2, const T2DPoint& d)
+{
+  const double c1d = Cross(u1, d);
+  const double cd2 = Cross(d, u2);
+  if ((std::fabs(c1d) <= 1e-9 * (std::fabs(u1.x) + std::fabs(u1.y)) && u1 * d > 0) ||
+      (std::fabs(cd2) <= 1e-9 * (std::fabs(u2.x) + std::fabs(u2.y)) && u2 * d > 0)) {
+    return true;
+  }
+  const double c12 = Cross(u1, u2);
+  if (c12 > 0) {
+    return c1d > 0 && cd2 > 0;  // less than half a turn
+  }
+  if (c12 < 0) {
+    return c1d > 0 || cd2 > 0;  // more than half a turn
+  }
+  return c1d > 0;  // half a turn
+}
+
+// An arc's box as its Gabarits gives it (within rounding), told without angles: the ends and the
+// extreme points of its circle that the arc passes.
+void ArcBox(const T2DArc& arc, TElemBox& b)
+{
+  const T2DPoint u1 = arc.Pos1 - arc.Center, u2 = arc.Pos2 - arc.Center;
+  if (PointsEqual2D(arc.Pos1, arc.Pos2) || (Cross(u1, u2) == 0 && u1 * u2 >= 0)) {
+    arc.Gabarits(b.min, b.max);  // no sweep (or a full turn): its own rule
+    return;
+  }
+  b.min = {std::min(arc.Pos1.x, arc.Pos2.x), std::min(arc.Pos1.y, arc.Pos2.y)};
+  b.max = {std::max(arc.Pos1.x, arc.Pos2.x), std::max(arc.Pos1.y, arc.Pos2.y)};
+  const double r = arc.ArcRadius();
+  // Clockwise from Pos1 to Pos2 is counter-clockwise from Pos2 to Pos1.
+  const T2DPoint& from = arc.ArcDir ? u1 : u2;
+  const T2DPoint& to = arc.ArcDir ? u2 : u1;
+  if (OnSweep(from, to, {1, 0})) {
+    b.max.x = std::max(b.max.x, arc.Center.x + r);
+  }
+  if (OnSweep(from, to, {0, 1})) {
+    b.max.y = std::max(b.max.y, arc.Center.y + r);
+  }
+  if (OnSweep(from, to, {-1, 0})) {
+    b.min.x = std::min(b.min.x, arc.Center.x - r);
+  }
+  if (OnSweep(from, to, {0, -1})) {
+    b.min.y = std::min(b.min.y, arc.Center.y - r);
+  }
+}
+
 }  // namespace
 
 TElemBox ElemBoxOf(const T2DElement& e, double pad)
@@ -24,6 +76,8 @@ TElemBox ElemBoxOf(const T2DElement& e, double pad)
     const T2DLine& l = e.AsLine();
     b.min = {std::min(l.Pos1.x, l.Pos2.x), std::min(l.Pos1.y, l.Pos2.y)};
     b.max = {std::max(l.Pos1.x, l.Pos2.x), std::max(l.Pos1.y, l.Pos2.y)};
+  } else if (e.IsArc()) {
+    ArcBox(e.AsArc(), b);
   } else {
     e.Gabarits(b.min, b.max);
   }

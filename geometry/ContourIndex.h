@@ -15,7 +15,8 @@ struct TElemBox {
   T2DPoint min, max;
 };
 
-// The box of an element grown by Pad on every side.
+// The box of an element grown by Pad on every side; an arc's box is its Gabarits' box
+// within rounding.
 TElemBox ElemBoxOf(const T2DElement& e, double pad);
 // Inline: the crossing search asks this for every candidate pair.
 inline bool ElemBoxesMeet(const TElemBox& a, const TElemBox& b)

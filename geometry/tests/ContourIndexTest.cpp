@@ -145,6 +145,52 @@ TEST(ElemBoxGrid, QueriesBesideSparseOutlines)
   }
 }
 
+// An arc's box is its Gabarits' box within rounding and holds every point of the arc: arcs of either direction, of short and long sweeps, half turns and
+// ends lying on the extreme points of their circles.
+TEST(ElemBoxOf, ArcBoxIsItsGabaritsBox)
+{
+  std::mt19937_64 gen(5);
+  const double pi = 3.141592653589793;
+  for (int k = 0; k < 4000; ++k) {
+    const T2DPoint c{Uniform(gen, -50, 50), Uniform(gen, -50, 50)};
+    const double r = Uniform(gen, 0.01, 40);
+    // Every fourth arc starts or ends on a multiple of a quarter turn.
+    double a1 = k % 4 == 0 ? pi / 2 * static_cast<double>(gen() % 4) : Uniform(gen, -pi, pi);
+    const int kind = static_cast<int>(gen() % 5);
+    const double sweep = kind == 0 ? pi : (kind == 1 ? Uniform(gen, 1e-4, 0.1) : Uniform(gen, 0.1, 2 * pi - 0.1));
+    double a2 = a1 + sweep;
+    if (k % 4 == 1) {
+      a2 = pi / 2 * std::round(a2 / (pi / 2));
+      if (std::fabs(a2 - a1) < 1e-3) {
+        a2 += pi / 2;
+      }
+    }
+    T2DArc arc;
+    arc.Center = c;
+    arc.Pos1 = PolarPoint2D(c, r, a1);
+    arc.Pos2 = PolarPoint2D(c, r, a2);
+    arc.ArcDir = gen() % 2 == 0;
+    T2DPoint gmin, gmax;
+    arc.Gabarits(gmin, gmax);
+    const TElemBox box = ElemBoxOf(arc, 0);
+    const double tol = 1e-9 * (1 + r + std::fabs(c.x) + std::fabs(c.y));
+    const std::string what = "arc " + std::to_string(k);
+    EXPECT_NEAR(box.min.x, gmin.x, tol) << what;
+    EXPECT_NEAR(box.min.y, gmin.y, tol) << what;
+    EXPECT_NEAR(box.max.x, gmax.x, tol) << what;
+    EXPECT_NEAR(box.max.y, gmax.y, tol) << what;
+    // The points by angle, near a half turn as rough as its sweep.
+    const double ptol = 1e-6 * (1 + r);
+    for (int i = 0; i <= 64; ++i) {
+      T2DPoint p;
+      ASSERT_TRUE(arc.PointOn(i / 64.0, p));
+      EXPECT_TRUE(box.min.x - ptol <= p.x && p.x <= box.max.x + ptol && box.min.y - ptol <= p.y &&
+                  p.y <= box.max.y + ptol)
+          << what << " point " << i;
+    }
+  }
+}
+
 // The inside of a contour by the index equals the count of crossings of a plain ray
 // over every element, for points away from the outline.
 TEST(ContourPointIndex, AgreesWithACountOverEveryElement)
