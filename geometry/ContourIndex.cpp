@@ -108,7 +108,10 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes)
   if (!sizes.empty()) {
     const size_t at = sizes.size() * 3 / 4;
     std::nth_element(sizes.begin(), sizes.begin() + static_cast<long>(at), sizes.end());
-    cell = 2 * sizes[at];
+    // Beyond some ten thousand boxes the hash of the cells outgrows the second-level
+    // cache and its misses cost more than the boxes of a wider cell: cells twice as
+    // wide again, a quarter as many.
+    cell = (boxes.size() > WideCellsFrom ? 4 : 2) * sizes[at];
   }
   cell = std::max({cell, (FMax.x - FMin.x) / 1e9, (FMax.y - FMin.y) / 1e9, 1e-300});
   FCell = std::isfinite(cell) ? cell : HugeValue;

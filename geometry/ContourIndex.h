@@ -42,6 +42,7 @@ public:
 
 private:
   static constexpr int64_t MaxCellsPerBox = 64;
+  static constexpr size_t WideCellsFrom = 12000;
 
   int64_t CellOf(double v, double origin) const { return TSparseCells::CellNumber(v, origin, FPerCell); }
   bool CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const;

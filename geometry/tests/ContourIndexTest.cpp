@@ -113,35 +113,37 @@ TEST(ElemBoxGrid, QueriesAlongCellBordersAndExtentEdges)
 // get every box they meet.
 TEST(ElemBoxGrid, QueriesBesideSparseOutlines)
 {
-  std::vector<TElemBox> boxes;
-  const int n = 3000;
-  for (int ring = 0; ring < 2; ++ring) {
-    const T2DPoint c{ring * 60.0, ring * 10.0};
-    for (int i = 0; i < n; ++i) {
-      const T2DPoint a = PolarPoint2D(c, 100, 2 * 3.141592653589793 * i / n);
-      const T2DPoint b = PolarPoint2D(c, 100, 2 * 3.141592653589793 * (i + 1) / n);
-      boxes.push_back({{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}});
+  // Either size of cell: rings of fewer and of more boxes than the grid files narrowly.
+  for (const int n : {3000, 7000}) {
+    std::vector<TElemBox> boxes;
+    for (int ring = 0; ring < 2; ++ring) {
+      const T2DPoint c{ring * 60.0, ring * 10.0};
+      for (int i = 0; i < n; ++i) {
+        const T2DPoint a = PolarPoint2D(c, 100, 2 * 3.141592653589793 * i / n);
+        const T2DPoint b = PolarPoint2D(c, 100, 2 * 3.141592653589793 * (i + 1) / n);
+        boxes.push_back({{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}});
+      }
     }
-  }
-  const TElemBoxGrid grid(boxes);
-  std::mt19937_64 gen(11);
-  std::vector<int> found;
-  for (int q = 0; q < 3000; ++q) {
-    TElemBox query;
-    if (q % 3 == 0) {
-      // Near a ring, within a box's size of it.
-      const T2DPoint on = PolarPoint2D({(q % 2) * 60.0, (q % 2) * 10.0}, 100 + Uniform(gen, -0.3, 0.3),
-                                       Uniform(gen, 0, 2 * 3.141592653589793));
-      const T2DPoint h{Uniform(gen, 0, 0.2), Uniform(gen, 0, 0.2)};
-      query = {on - h, on + h};
-    } else {
-      query = RandomBox(gen, 200, q % 3 == 1 ? 0.2 : 20);
+    const TElemBoxGrid grid(boxes);
+    std::mt19937_64 gen(11);
+    std::vector<int> found;
+    for (int q = 0; q < 3000; ++q) {
+      TElemBox query;
+      if (q % 3 == 0) {
+        // Near a ring, within a box's size of it.
+        const T2DPoint on = PolarPoint2D({(q % 2) * 60.0, (q % 2) * 10.0}, 100 + Uniform(gen, -0.3, 0.3),
+                                         Uniform(gen, 0, 2 * 3.141592653589793));
+        const T2DPoint h{Uniform(gen, 0, 0.2), Uniform(gen, 0, 0.2)};
+        query = {on - h, on + h};
+      } else {
+        query = RandomBox(gen, 200, q % 3 == 1 ? 0.2 : 20);
+      }
+      ASSERT_TRUE(grid.Query(query, found));
+      ExpectAnswers(boxes, query, found, "query " + std::to_string(q));
+      ASSERT_TRUE(grid.QueryPoint(query.min, found));
+      std::sort(found.begin(), found.end());
+      ExpectAnswers(boxes, {query.min, query.min}, found, "point of query " + std::to_string(q));
     }
-    ASSERT_TRUE(grid.Query(query, found));
-    ExpectAnswers(boxes, query, found, "query " + std::to_string(q));
-    ASSERT_TRUE(grid.QueryPoint(query.min, found));
-    std::sort(found.begin(), found.end());
-    ExpectAnswers(boxes, {query.min, query.min}, found, "point of query " + std::to_string(q));
   }
 }
 
