@@ -332,8 +332,7 @@ public:
       return;
     }
     T2DPoint l, r;
-    GetElemSidePoint(piece, l, clearance);
-    GetElemSidePoint(piece, r, -clearance);
+    SidePoints(piece, m, clearance, l, r);
     left = FInside.IsInside(l);
     right = FInside.IsInside(r);
   }
@@ -366,6 +365,26 @@ private:
   static constexpr int64_t KnownOutside = 0, KnownInside = 1;
 
   static bool IsMarkable(const T2DElement& piece) { return piece.IsLine() || piece.IsArc(); }
+
+  // GetElemSidePoint at Dist on the left (L) and the right (R) of a piece whose middle
+  // is M; of a line along its normal, without its angle (the same points within
+  // rounding).
+  static void SidePoints(const T2DElement& piece, const T2DPoint& m, double dist, T2DPoint& l, T2DPoint& r)
+  {
+    if (piece.IsLine()) {
+      const T2DLine& line = piece.AsLine();
+      const T2DPoint d = line.LineDir();
+      const double len = std::sqrt(d.x * d.x + d.y * d.y);
+      if (len > 0 && std::isfinite(len)) {
+        const T2DPoint toLeft{-d.y / len * dist, d.x / len * dist};
+        l = m + toLeft;
+        r = m - toLeft;
+        return;
+      }
+    }
+    GetElemSidePoint(piece, l, dist);
+    GetElemSidePoint(piece, r, -dist);
+  }
 
   // GetElemSidePoint at no distance: the middle of a line without its angle.
   static T2DPoint MiddleOf(const T2DElement& piece)
