@@ -94,14 +94,20 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes)
   // a query of such a box looks up few cells, filed sparsely by
   // their number: the elements of an outline lie along a curve, and a grid dividing
   // the whole extent evenly would crowd them into few cells.
+  // The sizes of an even sample of at most some four thousand boxes tell most boxes'.
+  const size_t stride = std::max<size_t>(1, boxes.size() / 4096);
   std::vector<double> sizes;
+  sizes.reserve(std::min<size_t>(boxes.size(), 4096 + 1));
   bool any = false;
-  for (const TElemBox& b : boxes) {
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const TElemBox& b = boxes[i];
     if (IsFiniteBox(b)) {
       FMin = any ? T2DPoint{std::min(FMin.x, b.min.x), std::min(FMin.y, b.min.y)} : b.min;
       FMax = any ? T2DPoint{std::max(FMax.x, b.max.x), std::max(FMax.y, b.max.y)} : b.max;
       any = true;
-      sizes.push_back(std::max(b.max.x - b.min.x, b.max.y - b.min.y));
+      if (i % stride == 0) {
+        sizes.push_back(std::max(b.max.x - b.min.x, b.max.y - b.min.y));
+      }
     }
   }
   double cell = 1;
