@@ -168,11 +168,15 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
     }
   }
   auto tryOne = [&](int i) {
+    // The filed box first: most candidates miss, and the element is not touched then.
+    if (boxes != nullptr && !ElemBoxesMeet(own, (*boxes)[static_cast<size_t>(i)])) {
+      return;
+    }
     const T2DElement* o = list[i];
     if (o == nullptr || o == &elem) {
       return;
     }
-    if (!ElemBoxesMeet(own, boxes != nullptr ? (*boxes)[static_cast<size_t>(i)] : BoxOf(*o))) {
+    if (boxes == nullptr && !ElemBoxesMeet(own, BoxOf(*o))) {
       return;
     }
     met = true;
