@@ -168,11 +168,15 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
     }
   }
   auto tryOne = [&](int i) {
+    // The filed box first: most candidates miss, and the element is not touched then.
+    if (boxes != nullptr && !ElemBoxesMeet(own, (*boxes)[static_cast<size_t>(i)])) {
+      return;
+    }
     const T2DElement* o = list[i];
     if (o == nullptr || o == &elem) {
       return;
     }
-    if (!ElemBoxesMeet(own, boxes != nullptr ? (*boxes)[static_cast<size_t>(i)] : BoxOf(*o))) {
+    if (boxes == nullptr && !ElemBoxesMeet(own, BoxOf(*o))) {
       return;
     }
     met = true;
@@ -262,30 +266,45 @@ public:
   // A piece whose element's box meets no box of the other operand lies wholly on one
   // side of it, and so do the elements joined to it the same way: the first of such a
   // run asks the point index, the others take its answer.
-  void KnowIsolated(const T2DElement* piece, bool chained)
+  // A line or an arc made here carries no tag until it is handed out, and carries its
+  // answer there meanwhile, read from the piece itself; a circle, a copy keeping its
+  // tag, is known by its address.
+  void KnowIsolated(T2DElement* piece, bool chained)
   {
-    if (!chained || FKnown.empty()) {
+    if (!chained || FAnyKnown == false) {
       FRunInside = InsideAlong(*piece);
     }
-    FKnown.emplace_back(KeyOf(piece), FRunInside ? 1 : 0);
+    FAnyKnown = true;
+    if (IsMarkable(*piece)) {
+      piece->Tag = FRunInside ? KnownInside : KnownOutside;
+    } else {
+      FKnown.emplace_back(KeyOf(piece), FRunInside ? 1 : 0);
+    }
   }
 
   // Call once every isolated piece is known, before the first Classify.
   void IndexKnown()
   {
-    FKnownCells.Build(FKnown);
-    FKnown.clear();
+    if (!FKnown.empty()) {
+      FKnownCells.Build(FKnown);
+    }
   }
 
   void Classify(const T2DElement& piece, bool& left, bool& right) const
   {
-    const auto [first, last] = FKnownCells.Cell(KeyOf(&piece));
-    if (first != last) {
-      left = right = *first != 0;
-      return;
+    if (IsMarkable(piece)) {
+      if (const int64_t* mark = std::get_if<int64_t>(&piece.Tag)) {
+        left = right = *mark == KnownInside;
+        return;
+      }
+    } else if (!FKnown.empty()) {
+      const auto [first, last] = FKnownCells.Cell(KeyOf(&piece));
+      if (first != last) {
+        left = right = *first != 0;
+        return;
+      }
     }
-    T2DPoint m;
-    GetElemSidePoint(piece, m, 0);
+    const T2DPoint m = MiddleOf(piece);
     const double onTol = 1e-9 * (1 + std::fabs(m.x) + std::fabs(m.y));
     const TElemBox near{m - NearRadius, m + NearRadius};
     bool along = false;
@@ -317,17 +336,20 @@ public:
       return;
     }
     T2DPoint l, r;
-    GetElemSidePoint(piece, l, clearance);
-    GetElemSidePoint(piece, r, -clearance);
+    SidePoints(piece, m, clearance, l, r);
     left = FInside.IsInside(l);
     right = FInside.IsInside(r);
   }
 
-  // The side test of IsElemSideInside for the modes of the Boolean operations.
-  bool SideInside(const T2DElement& piece, uint8_t mode) const
+  // The side test of IsElemSideInside for the modes of the Boolean operations; the
+  // piece's answer is taken off it.
+  bool SideInside(T2DElement& piece, uint8_t mode) const
   {
     bool left, right;
     Classify(piece, left, right);
+    if (IsMarkable(piece)) {
+      piece.Tag = std::monostate{};
+    }
     switch (mode) {
       case 0:
         return left;
@@ -344,6 +366,40 @@ public:
 
 private:
   static constexpr double NearRadius = 2 * Eps;
+  static constexpr int64_t KnownOutside = 0, KnownInside = 1;
+
+  static bool IsMarkable(const T2DElement& piece) { return piece.IsLine() || piece.IsArc(); }
+
+  // GetElemSidePoint at Dist on the left (L) and the right (R) of a piece whose middle
+  // is M; of a line along its normal, without its angle (the same points within
+  // rounding).
+  static void SidePoints(const T2DElement& piece, const T2DPoint& m, double dist, T2DPoint& l, T2DPoint& r)
+  {
+    if (piece.IsLine()) {
+      const T2DLine& line = piece.AsLine();
+      const T2DPoint d = line.LineDir();
+      const double len = std::sqrt(d.x * d.x + d.y * d.y);
+      if (len > 0 && std::isfinite(len)) {
+        const T2DPoint toLeft{-d.y / len * dist, d.x / len * dist};
+        l = m + toLeft;
+        r = m - toLeft;
+        return;
+      }
+    }
+    GetElemSidePoint(piece, l, dist);
+    GetElemSidePoint(piece, r, -dist);
+  }
+
+  // GetElemSidePoint at no distance: the middle of a line without its angle.
+  static T2DPoint MiddleOf(const T2DElement& piece)
+  {
+    if (piece.IsLine()) {
+      return piece.AsLine().LineCenter();
+    }
+    T2DPoint m;
+    GetElemSidePoint(piece, m, 0);
+    return m;
+  }
 
   // Whether a piece lying wholly on one side of the other operand lies inside it, told
   // by its middle point; should the ray from there pass an element's end within
@@ -351,8 +407,7 @@ private:
   // point of the piece whose ray passes clear of every end.
   bool InsideAlong(const T2DElement& piece) const
   {
-    T2DPoint m;
-    GetElemSidePoint(piece, m, 0);
+    const T2DPoint m = MiddleOf(piece);
     bool clear = true;
     const bool atMiddle = FInside.IsInside(m, &clear);
     if (clear) {
@@ -378,8 +433,9 @@ private:
   const TCutterIndex& FBoxes;
   TContourPointIndex FInside;
   mutable std::vector<int> FFound;
-  std::vector<std::pair<int64_t, int>> FKnown;  // (address, inside) until indexed
+  std::vector<std::pair<int64_t, int>> FKnown;  // circles (address, inside)
   TSparseCells FKnownCells;
+  bool FAnyKnown = false;
   bool FRunInside = false;
 };
 
@@ -729,9 +785,9 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   }
   sidesB.IndexKnown();
   sidesA.IndexKnown();
-  auto inB = [&](uint8_t mode) { return [&, mode](const T2DElement& e) { return sidesB.SideInside(e, mode); }; };
-  auto inA = [&](uint8_t mode) { return [&, mode](const T2DElement& e) { return sidesA.SideInside(e, mode); }; };
-  auto notIn = [](auto test) { return [test](const T2DElement& e) { return !test(e); }; };
+  auto inB = [&](uint8_t mode) { return [&, mode](T2DElement& e) { return sidesB.SideInside(e, mode); }; };
+  auto inA = [&](uint8_t mode) { return [&, mode](T2DElement& e) { return sidesA.SideInside(e, mode); }; };
+  auto notIn = [](auto test) { return [test](T2DElement& e) { return !test(e); }; };
   switch (op) {
     case ContourDifference:
       DropPieces(keptA, inB(0));
@@ -746,6 +802,15 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
       DropPieces(keptB, notIn(inA(3)));
       break;
     default:
+      // Nothing dropped: the answers still have to come off the pieces.
+      DropPieces(keptA, [&](T2DElement& e) {
+        sidesB.SideInside(e, 0);
+        return false;
+      });
+      DropPieces(keptB, [&](T2DElement& e) {
+        sidesA.SideInside(e, 0);
+        return false;
+      });
       break;
   }
   return true;

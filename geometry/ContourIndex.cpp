@@ -14,6 +14,58 @@ bool IsFiniteBox(const TElemBox& b)
   return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
 }
 
+double Cross(const T2DPoint& a, const T2DPoint& b) { return a.x * b.y - a.y * b.x; }
+
+// Whether the direction D from the centre lies on the counter-clockwise sweep from U1 to
+// U2 (which turns neither none nor all the way), or within rounding of either end: the
+// angle tests of Gabarits allow as much.
+bool OnSweep(const T2DPoint& u1, const T2DPoint& u2, const T2DPoint& d)
+{
+  const double c1d = Cross(u1, d);
+  const double cd2 = Cross(d, u2);
+  if ((std::fabs(c1d) <= 1e-9 * (std::fabs(u1.x) + std::fabs(u1.y)) && u1 * d > 0) ||
+      (std::fabs(cd2) <= 1e-9 * (std::fabs(u2.x) + std::fabs(u2.y)) && u2 * d > 0)) {
+    return true;
+  }
+  const double c12 = Cross(u1, u2);
+  if (c12 > 0) {
+    return c1d > 0 && cd2 > 0;  // less than half a turn
+  }
+  if (c12 < 0) {
+    return c1d > 0 || cd2 > 0;  // more than half a turn
+  }
+  return c1d > 0;  // half a turn
+}
+
+// An arc's box as its Gabarits gives it (within rounding), told without angles: the ends and the
+// extreme points of its circle that the arc passes.
+void ArcBox(const T2DArc& arc, TElemBox& b)
+{
+  const T2DPoint u1 = arc.Pos1 - arc.Center, u2 = arc.Pos2 - arc.Center;
+  if (PointsEqual2D(arc.Pos1, arc.Pos2) || (Cross(u1, u2) == 0 && u1 * u2 >= 0)) {
+    arc.Gabarits(b.min, b.max);  // no sweep (or a full turn): its own rule
+    return;
+  }
+  b.min = {std::min(arc.Pos1.x, arc.Pos2.x), std::min(arc.Pos1.y, arc.Pos2.y)};
+  b.max = {std::max(arc.Pos1.x, arc.Pos2.x), std::max(arc.Pos1.y, arc.Pos2.y)};
+  const double r = arc.ArcRadius();
+  // Clockwise from Pos1 to Pos2 is counter-clockwise from Pos2 to Pos1.
+  const T2DPoint& from = arc.ArcDir ? u1 : u2;
+  const T2DPoint& to = arc.ArcDir ? u2 : u1;
+  if (OnSweep(from, to, {1, 0})) {
+    b.max.x = std::max(b.max.x, arc.Center.x + r);
+  }
+  if (OnSweep(from, to, {0, 1})) {
+    b.max.y = std::max(b.max.y, arc.Center.y + r);
+  }
+  if (OnSweep(from, to, {-1, 0})) {
+    b.min.x = std::min(b.min.x, arc.Center.x - r);
+  }
+  if (OnSweep(from, to, {0, -1})) {
+    b.min.y = std::min(b.min.y, arc.Center.y - r);
+  }
+}
+
 }  // namespace
 
 TElemBox ElemBoxOf(const T2DElement& e, double pad)
@@ -24,6 +76,8 @@ TElemBox ElemBoxOf(const T2DElement& e, double pad)
     const T2DLine& l = e.AsLine();
     b.min = {std::min(l.Pos1.x, l.Pos2.x), std::min(l.Pos1.y, l.Pos2.y)};
     b.max = {std::max(l.Pos1.x, l.Pos2.x), std::max(l.Pos1.y, l.Pos2.y)};
+  } else if (e.IsArc()) {
+    ArcBox(e.AsArc(), b);
   } else {
     e.Gabarits(b.min, b.max);
   }
@@ -34,54 +88,69 @@ TElemBox ElemBoxOf(const T2DElement& e, double pad)
 
 // TElemBoxGrid -----------------------------------------------------------------------
 
-TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes) : FSeen(boxes.size(), 0)
+TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes)
 {
   // Cells twice as wide as most boxes (three in four fit half a cell across), so that
   // a query of such a box looks up few cells, filed sparsely by
   // their number: the elements of an outline lie along a curve, and a grid dividing
   // the whole extent evenly would crowd them into few cells.
+  // The sizes of an even sample of at most some four thousand boxes tell most boxes'.
+  const size_t stride = std::max<size_t>(1, boxes.size() / 4096);
   std::vector<double> sizes;
+  sizes.reserve(std::min<size_t>(boxes.size(), 4096 + 1));
   bool any = false;
-  for (const TElemBox& b : boxes) {
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const TElemBox& b = boxes[i];
     if (IsFiniteBox(b)) {
       FMin = any ? T2DPoint{std::min(FMin.x, b.min.x), std::min(FMin.y, b.min.y)} : b.min;
       FMax = any ? T2DPoint{std::max(FMax.x, b.max.x), std::max(FMax.y, b.max.y)} : b.max;
       any = true;
-      sizes.push_back(std::max(b.max.x - b.min.x, b.max.y - b.min.y));
+      if (i % stride == 0) {
+        sizes.push_back(std::max(b.max.x - b.min.x, b.max.y - b.min.y));
+      }
     }
   }
   double cell = 1;
   if (!sizes.empty()) {
     const size_t at = sizes.size() * 3 / 4;
     std::nth_element(sizes.begin(), sizes.begin() + static_cast<long>(at), sizes.end());
-    cell = 2 * sizes[at];
+    // Beyond some ten thousand boxes the hash of the cells outgrows the second-level
+    // cache and its misses cost more than the boxes of a wider cell: cells twice as
+    // wide again, a quarter as many.
+    cell = (boxes.size() > WideCellsFrom ? 4 : 2) * sizes[at];
   }
   cell = std::max({cell, (FMax.x - FMin.x) / 1e9, (FMax.y - FMin.y) / 1e9, 1e-300});
   FCell = std::isfinite(cell) ? cell : HugeValue;
   FPerCell = 1 / FCell;
+  SizeBlocks(boxes.size());
   FOwnCell.assign(boxes.size(), -1);
-  FKeys.reserve(2 * boxes.size());  // most boxes lie in one or two cells
+  // The entries (cell key, box) in box order, for the cells; gone with the filing, so
+  // that the next index made reuses their memory.
+  std::vector<std::pair<int64_t, int>> keys;
+  keys.reserve(2 * boxes.size());  // most boxes lie in one or two cells
   for (size_t i = 0; i < boxes.size(); ++i) {
     int64_t x0, y0, x1, y1;
     if (!CellRange(boxes[i], x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
       FEverywhere.push_back(static_cast<int>(i));
       continue;
     }
+    MarkBlocks(boxes[i]);
     if (x0 == x1 && y0 == y1) {
-      FOwnCell[i] = static_cast<int>(FKeys.size());  // the entry, made its cell below
+      FOwnCell[i] = static_cast<int>(keys.size());  // the entry, made its cell below
     }
     for (int64_t y = y0; y <= y1; ++y) {
       for (int64_t x = x0; x <= x1; ++x) {
-        FKeys.emplace_back(TSparseCells::Key(x, y), static_cast<int>(i));
+        keys.emplace_back(TSparseCells::Key(x, y), static_cast<int>(i));
       }
     }
   }
-  FCells.Build(FKeys);
+  FCells.Build(keys);
   for (int& c : FOwnCell) {
     if (c >= 0) {
       c = FCells.EntryCell(static_cast<size_t>(c));
     }
   }
+  FCells.DropEntryCells();
 }
 
 bool TElemBoxGrid::QueryFiled(size_t i, const TElemBox& box, std::vector<int>& found) const
@@ -107,6 +176,10 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
   int64_t x0, y0, x1, y1;
   if (!CellRange(box, x0, y0, x1, y1)) {
     return false;
+  }
+  if (BlocksEmpty(box)) {
+    found.insert(found.end(), FEverywhere.begin(), FEverywhere.end());  // ascending
+    return true;
   }
   if (x0 == x1 && y0 == y1) {
     // One cell holds each box once, in filing order, and no box filed everywhere: both
@@ -140,6 +213,10 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
     found.insert(found.end(), q, qEnd);
     return true;
   }
+  if (FSeen.size() != FOwnCell.size()) {
+    FSeen.assign(FOwnCell.size(), 0);
+    FStamp = 0;
+  }
   if (++FStamp == 0) {
     std::fill(FSeen.begin(), FSeen.end(), 0);
     FStamp = 1;
@@ -152,13 +229,15 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
   };
   if ((x1 - x0 + 1) * (y1 - y0 + 1) > 4 * MaxCellsPerBox) {
     // A box wider than the filed ones: every box filed in a cell of its range.
-    for (const auto& [key, i] : FKeys) {
+    FCells.ForEachCell([&](int64_t key, const int* first, const int* last) {
       const int64_t x = TSparseCells::KeyX(key);
       const int64_t y = TSparseCells::KeyY(key);
       if (x0 <= x && x <= x1 && y0 <= y && y <= y1) {
-        take(i);
+        for (const int* it = first; it != last; ++it) {
+          take(*it);
+        }
       }
-    }
+    });
   } else {
     for (int64_t y = y0; y <= y1; ++y) {
       for (int64_t x = x0; x <= x1; ++x) {
@@ -184,9 +263,82 @@ bool TElemBoxGrid::QueryPoint(const T2DPoint& p, std::vector<int>& found) const
     return false;
   }
   // A point lies in one cell, and a box is filed either in cells or everywhere.
+  if (BlocksEmpty({p, p})) {
+    found.insert(found.end(), FEverywhere.begin(), FEverywhere.end());
+    return true;
+  }
   const auto [first, last] = FCells.Cell(TSparseCells::Key(x0, y0));
   found.insert(found.end(), first, last);
   found.insert(found.end(), FEverywhere.begin(), FEverywhere.end());
+  return true;
+}
+
+namespace {
+
+// The block of a coordinate: never decreasing in V (a value shared by two boxes lies in
+// a block of each), the values beyond the extent in the blocks at its edges.
+int BlockOf(double v, double origin, double perBlock, int blocks)
+{
+  const double t = (v - origin) * perBlock;
+  if (!(t > 0)) {
+    return 0;
+  }
+  return t >= blocks - 1 ? blocks - 1 : static_cast<int>(t);
+}
+
+}  // namespace
+
+void TElemBoxGrid::SizeBlocks(size_t boxes)
+{
+  // About eight bits a box, blocks no smaller than cells: an outline crosses a small
+  // share of them.
+  const double w = FMax.x - FMin.x, h = FMax.y - FMin.y;
+  if (!(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0 && std::isfinite(FPerCell))) {
+    FBlocksX = FBlocksY = 1;
+    FPerBlockX = FPerBlockY = 0;
+  } else {
+    const double cellsX = std::max(1.0, w * FPerCell), cellsY = std::max(1.0, h * FPerCell);
+    const double budget = std::max(64.0, 8.0 * static_cast<double>(boxes));
+    const double side = std::max(1.0, std::sqrt(cellsX * cellsY / budget));  // cells a block across
+    FBlocksX = static_cast<int>(std::clamp(std::ceil(cellsX / side), 1.0, 4096.0));
+    FBlocksY = static_cast<int>(std::clamp(std::ceil(cellsY / side), 1.0, 4096.0));
+    FPerBlockX = FBlocksX / w;
+    FPerBlockY = FBlocksY / h;
+  }
+  FBlockBits.assign((static_cast<size_t>(FBlocksX) * static_cast<size_t>(FBlocksY) + 63) / 64, 0);
+}
+
+void TElemBoxGrid::MarkBlocks(const TElemBox& b)
+{
+  const int x0 = BlockOf(b.min.x, FMin.x, FPerBlockX, FBlocksX), x1 = BlockOf(b.max.x, FMin.x, FPerBlockX, FBlocksX);
+  const int y0 = BlockOf(b.min.y, FMin.y, FPerBlockY, FBlocksY), y1 = BlockOf(b.max.y, FMin.y, FPerBlockY, FBlocksY);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const size_t bit = static_cast<size_t>(y) * static_cast<size_t>(FBlocksX) + static_cast<size_t>(x);
+      FBlockBits[bit >> 6] |= uint64_t{1} << (bit & 63);
+    }
+  }
+}
+
+bool TElemBoxGrid::BlocksEmpty(const TElemBox& b) const
+{
+  // The filed boxes lie within the extent.
+  if (b.max.x < FMin.x || b.min.x > FMax.x || b.max.y < FMin.y || b.min.y > FMax.y) {
+    return true;
+  }
+  const int x0 = BlockOf(b.min.x, FMin.x, FPerBlockX, FBlocksX), x1 = BlockOf(b.max.x, FMin.x, FPerBlockX, FBlocksX);
+  const int y0 = BlockOf(b.min.y, FMin.y, FPerBlockY, FBlocksY), y1 = BlockOf(b.max.y, FMin.y, FPerBlockY, FBlocksY);
+  if (static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) > 16) {
+    return false;  // a wide query: the cells answer it
+  }
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const size_t bit = static_cast<size_t>(y) * static_cast<size_t>(FBlocksX) + static_cast<size_t>(x);
+      if ((FBlockBits[bit >> 6] >> (bit & 63)) & 1) {
+        return false;
+      }
+    }
+  }
   return true;
 }
 

@@ -15,7 +15,8 @@ struct TElemBox {
   T2DPoint min, max;
 };
 
-// The box of an element grown by Pad on every side.
+// The box of an element grown by Pad on every side; an arc's box is its Gabarits' box
+// within rounding.
 TElemBox ElemBoxOf(const T2DElement& e, double pad);
 // Inline: the crossing search asks this for every candidate pair.
 inline bool ElemBoxesMeet(const TElemBox& a, const TElemBox& b)
@@ -41,20 +42,30 @@ public:
 
 private:
   static constexpr int64_t MaxCellsPerBox = 64;
+  static constexpr size_t WideCellsFrom = 12000;
 
   int64_t CellOf(double v, double origin) const { return TSparseCells::CellNumber(v, origin, FPerCell); }
   bool CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const;
+  void SizeBlocks(size_t boxes);
+  void MarkBlocks(const TElemBox& b);
+  // No filed box lies in a block the finite box B meets.
+  bool BlocksEmpty(const TElemBox& b) const;
 
   T2DPoint FMin{0, 0}, FMax{0, 0};
   double FCell = 1;
   double FPerCell = 1;  // 1 / FCell: a product is cheaper than a quotient
-  // The boxes of every cell they cover; the entries (cell key, box) in box order.
-  std::vector<std::pair<int64_t, int>> FKeys;
+  // The boxes of every cell they cover.
   TSparseCells FCells;
   std::vector<int> FEverywhere;
   // The one cell of every box filed in one cell, else -1.
   std::vector<int> FOwnCell;
-  mutable std::vector<unsigned> FSeen;
+  // A coarse map of the extent, one bit a block of cells, set where a filed box lies.
+  // The elements of one outline asked against another mostly meet no box, and the map,
+  // a few bits an element, answers them without a miss in the hash of the cells.
+  int FBlocksX = 1, FBlocksY = 1;
+  double FPerBlockX = 0, FPerBlockY = 0;
+  std::vector<uint64_t> FBlockBits;
+  mutable std::vector<unsigned> FSeen;  // made at the first query over many cells
   mutable unsigned FStamp = 0;
 };
 

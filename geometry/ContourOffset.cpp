@@ -36,6 +36,13 @@ void SetEnd(T2DElement& e, const T2DPoint& p)
 
 bool IsLineOrArc(const T2DElement& e) { return e.IsLine() || e.IsArc(); }
 
+double DistanceToBox(const TElemBox& b, const T2DPoint& p)
+{
+  const double dx = std::max({b.min.x - p.x, 0.0, p.x - b.max.x});
+  const double dy = std::max({b.min.y - p.y, 0.0, p.y - b.max.y});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 T2DArc* AddClockwiseCap(T2DElemList& pieces, const T2DPoint& center, const T2DPoint& from, const T2DPoint& to)
 {
   return pieces.AddArc(from, to, center, false);
@@ -495,7 +502,13 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
       double best = HugeValue;
       size_t bestAt = candidates.size();
       for (size_t k = 0; k < candidates.size(); ++k) {
-        const double d = split[candidates[k]]->DistanceToPoint(pos);
+        const T2DElement& piece = *split[candidates[k]];
+        // A piece lies no nearer than its box (grown by the tolerance, so that rounding
+        // keeps it a bound): one whose box is no nearer than the best so far is passed.
+        if (best < HugeValue && DistanceToBox(ElemBoxOf(piece, Eps), pos) >= best) {
+          continue;
+        }
+        const double d = piece.DistanceToPoint(pos);
         if (d < best) {
           best = d;
           bestAt = k;

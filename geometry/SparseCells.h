@@ -33,26 +33,44 @@ public:
   // Entries are (cell key, item); within a cell the items keep the order given.
   void Build(const std::vector<std::pair<int64_t, int>>& entries)
   {
-    // At most two in three slots taken (fewer where items share cells): short probes,
-    // and a table small enough to stay in the cache.
+    // Entries of neighbouring items mostly share their cells: a few cells last seen
+    // answer them without the hash, and bound the number of cells there are (every
+    // cell's first entry misses them), which sizes the table.
+    TRecent recent;
+    size_t misses = 0;
+    for (const auto& [key, item] : entries) {
+      if (recent.Find(key) < 0) {
+        recent.Put(key, 0);
+        ++misses;
+      }
+    }
+    // At most two in three slots taken: short probes, and a table small enough to
+    // stay in the cache.
     size_t size = 16;
-    while (size < entries.size() + entries.size() / 2) {
+    while (size < misses + misses / 2) {
       size *= 2;
     }
     FMask = size - 1;
     FSlots.assign(size, TSlot{0, -1});
     std::vector<int> cellOf(entries.size());
     std::vector<int> counts;
-    counts.reserve(entries.size());
+    counts.reserve(misses);
+    recent = TRecent();
     for (size_t k = 0; k < entries.size(); ++k) {
-      TSlot& slot = FSlots[Find(entries[k].first)];
-      if (slot.cell < 0) {
-        slot.key = entries[k].first;
-        slot.cell = static_cast<int>(counts.size());
-        counts.push_back(0);
+      const int64_t key = entries[k].first;
+      int cell = recent.Find(key);
+      if (cell < 0) {
+        TSlot& slot = FSlots[Find(key)];
+        if (slot.cell < 0) {
+          slot.key = key;
+          slot.cell = static_cast<int>(counts.size());
+          counts.push_back(0);
+        }
+        cell = slot.cell;
+        recent.Put(key, cell);
       }
-      cellOf[k] = slot.cell;
-      ++counts[static_cast<size_t>(cellOf[k])];
+      cellOf[k] = cell;
+      ++counts[static_cast<size_t>(cell)];
     }
     FStart.assign(counts.size() + 1, 0);
     for (size_t c = 0; c < counts.size(); ++c) {
@@ -82,6 +100,19 @@ public:
   // The cell of entry K of Build, for Items: a caller that knows an entry's key skips
   // the hash.
   int EntryCell(size_t k) const { return FEntryCell[k]; }
+  // Forgets the cells of the entries (EntryCell) once they are no longer asked for.
+  void DropEntryCells() { std::vector<int>().swap(FEntryCell); }
+  // Calls F(key, first, last) for every occupied cell, in no particular order.
+  template <class F>
+  void ForEachCell(F&& f) const
+  {
+    for (const TSlot& slot : FSlots) {
+      if (slot.cell >= 0) {
+        const auto [first, last] = Items(slot.cell);
+        f(slot.key, first, last);
+      }
+    }
+  }
   std::pair<const int*, const int*> Items(int cell) const
   {
     const int* base = FItems.data();
@@ -102,6 +133,30 @@ private:
     }
     return slot;
   }
+
+  // The last few cells filed and their keys, the oldest replaced first.
+  struct TRecent {
+    static constexpr int Size = 4;
+    int64_t keys[Size] = {};
+    int cells[Size] = {-1, -1, -1, -1};
+    int next = 0;
+
+    int Find(int64_t key) const
+    {
+      for (int i = 0; i < Size; ++i) {
+        if (cells[i] >= 0 && keys[i] == key) {
+          return cells[i];
+        }
+      }
+      return -1;
+    }
+    void Put(int64_t key, int cell)
+    {
+      keys[next] = key;
+      cells[next] = cell;
+      next = (next + 1) % Size;
+    }
+  };
 
   // A key and its cell side by side: one probe, one cache line.
   struct TSlot {

@@ -13,6 +13,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -167,6 +168,52 @@ TEST(ContourBooleans, PiecesThatDoNotCloseFailAndChangeNothing)
   EXPECT_EQ(a.Count(), 2);
   EXPECT_TRUE(PointNear(a[0]->AsLine().Pos2, {10, 0}));
   EXPECT_EQ(b.Count(), 4);
+}
+
+// Kept pieces carry their element's Data and colour but no tag of their own, whatever
+// the operation and whether a piece was cut or lies wholly on one side; a circle kept
+// whole is a copy and keeps its tag.
+TEST(ContourBooleans, PiecesKeepDataAndColourButNoTag)
+{
+  int dataA = 0, dataB = 0;
+  for (const int op : {int{ContourDifference}, int{ContourUnion}, int{ContourIntersection}, 9}) {
+    for (const bool crossing : {false, true}) {
+      T2DElemList a, b;
+      a.AddRectangle(0, 0, 10, 10);
+      for (int i = 0; i < a.Count(); ++i) {
+        a[i]->Tag = int64_t{1};
+        a[i]->Data = &dataA;
+        a[i]->SetColor(7);
+      }
+      if (crossing) {
+        b.AddRectangle(5, 5, 15, 15);
+        b.AddCircle(30, 30, 2);
+      } else {
+        b.AddCircle(30, 30, 2);
+        b.AddRectangle(40, 40, 45, 45);
+      }
+      for (int i = 0; i < b.Count(); ++i) {
+        b[i]->Tag = int64_t{0};
+        b[i]->Data = &dataB;
+      }
+      T2DElemList dest;
+      ASSERT_TRUE(ContourBooleanToList(a, b, op, dest));
+      for (int i = 0; i < dest.Count(); ++i) {
+        const T2DElement& e = *dest[i];
+        const std::string what = "op " + std::to_string(op) + (crossing ? " crossing" : " apart") + ", piece " +
+                                 std::to_string(i);
+        if (e.IsCircle()) {
+          EXPECT_EQ(e.Tag, TElementTag(int64_t{0})) << what;
+          continue;
+        }
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(e.Tag)) << what;
+        EXPECT_TRUE(e.Data == &dataA || e.Data == &dataB) << what;
+        if (e.Data == &dataA) {
+          EXPECT_EQ(e.Color(), 7) << what;
+        }
+      }
+    }
+  }
 }
 
 // Splitting ---------------------------------------------------------------------------

@@ -108,6 +108,91 @@ TEST(ElemBoxGrid, QueriesAlongCellBordersAndExtentEdges)
   }
 }
 
+// Boxes along two rings, as the elements of two outlines lie, leave most of the extent
+// empty: queries there, beside the rings and across them, and beyond the extent still
+// get every box they meet.
+TEST(ElemBoxGrid, QueriesBesideSparseOutlines)
+{
+  // Either size of cell: rings of fewer and of more boxes than the grid files narrowly.
+  for (const int n : {3000, 7000}) {
+    std::vector<TElemBox> boxes;
+    for (int ring = 0; ring < 2; ++ring) {
+      const T2DPoint c{ring * 60.0, ring * 10.0};
+      for (int i = 0; i < n; ++i) {
+        const T2DPoint a = PolarPoint2D(c, 100, 2 * 3.141592653589793 * i / n);
+        const T2DPoint b = PolarPoint2D(c, 100, 2 * 3.141592653589793 * (i + 1) / n);
+        boxes.push_back({{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}});
+      }
+    }
+    const TElemBoxGrid grid(boxes);
+    std::mt19937_64 gen(11);
+    std::vector<int> found;
+    for (int q = 0; q < 3000; ++q) {
+      TElemBox query;
+      if (q % 3 == 0) {
+        // Near a ring, within a box's size of it.
+        const T2DPoint on = PolarPoint2D({(q % 2) * 60.0, (q % 2) * 10.0}, 100 + Uniform(gen, -0.3, 0.3),
+                                         Uniform(gen, 0, 2 * 3.141592653589793));
+        const T2DPoint h{Uniform(gen, 0, 0.2), Uniform(gen, 0, 0.2)};
+        query = {on - h, on + h};
+      } else {
+        query = RandomBox(gen, 200, q % 3 == 1 ? 0.2 : 20);
+      }
+      ASSERT_TRUE(grid.Query(query, found));
+      ExpectAnswers(boxes, query, found, "query " + std::to_string(q));
+      ASSERT_TRUE(grid.QueryPoint(query.min, found));
+      std::sort(found.begin(), found.end());
+      ExpectAnswers(boxes, {query.min, query.min}, found, "point of query " + std::to_string(q));
+    }
+  }
+}
+
+// An arc's box is its Gabarits' box within rounding and holds every point of the arc: arcs of either direction, of short and long sweeps, half turns and
+// ends lying on the extreme points of their circles.
+TEST(ElemBoxOf, ArcBoxIsItsGabaritsBox)
+{
+  std::mt19937_64 gen(5);
+  const double pi = 3.141592653589793;
+  for (int k = 0; k < 4000; ++k) {
+    const T2DPoint c{Uniform(gen, -50, 50), Uniform(gen, -50, 50)};
+    const double r = Uniform(gen, 0.01, 40);
+    // Every fourth arc starts or ends on a multiple of a quarter turn.
+    double a1 = k % 4 == 0 ? pi / 2 * static_cast<double>(gen() % 4) : Uniform(gen, -pi, pi);
+    const int kind = static_cast<int>(gen() % 5);
+    const double sweep = kind == 0 ? pi : (kind == 1 ? Uniform(gen, 1e-4, 0.1) : Uniform(gen, 0.1, 2 * pi - 0.1));
+    double a2 = a1 + sweep;
+    if (k % 4 == 1) {
+      a2 = pi / 2 * std::round(a2 / (pi / 2));
+      if (std::fabs(a2 - a1) < 1e-3) {
+        a2 += pi / 2;
+      }
+    }
+    T2DArc arc;
+    arc.Center = c;
+    arc.Pos1 = PolarPoint2D(c, r, a1);
+    arc.Pos2 = PolarPoint2D(c, r, a2);
+    arc.ArcDir = gen() % 2 == 0;
+    T2DPoint gmin, gmax;
+    arc.Gabarits(gmin, gmax);
+    const TElemBox box = ElemBoxOf(arc, 0);
+    const double tol = 1e-9 * (1 + r + std::fabs(c.x) + std::fabs(c.y));
+    const std::string what = "arc " + std::to_string(k);
+    EXPECT_NEAR(box.min.x, gmin.x, tol) << what;
+    EXPECT_NEAR(box.min.y, gmin.y, tol) << what;
+    EXPECT_NEAR(box.max.x, gmax.x, tol) << what;
+    EXPECT_NEAR(box.max.y, gmax.y, tol) << what;
+    // The points by angle, near a half turn as rough as its sweep.
+    const double ptol = 1e-6 * (1 + r);
+    for (int i = 0; i <= 64; ++i) {
+      T2DPoint p;
+      ASSERT_TRUE(arc.PointOn(i / 64.0, p));
+      EXPECT_TRUE(box.min.x - ptol <= p.x && p.x <= box.max.x + ptol && box.min.y - ptol <= p.y &&
+                  p.y <= box.max.y + ptol)
+          << what << " point " << i;
+    }
+  }
+}
+
 // The inside of a contour by the index equals the count of crossings of a plain ray
 // over every element, for points away from the outline.
 TEST(ContourPointIndex, AgreesWithACountOverEveryElement)

@@ -172,6 +172,42 @@ TEST(ContourOffsets, TestModesReturnThePieces)
   EXPECT_NEAR(first[0]->AsLine().Pos1.y, 40, 1e-9) << "the piece nearest to Pos comes first";
 }
 
+// Of many offset lines and arcs, the one nearest to Pos starts the chain, wherever Pos
+// lies round the source: a polygon and a polygon with rounded corners, offset outwards
+// with sharp and with rounded corners.
+TEST(ContourOffsets, NearestPieceStartsTheChain)
+{
+  for (const bool rounded : {false, true}) {
+    T2DElemList src;
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+      const T2DPoint a = PolarPoint2D({0, 0}, 100, 2 * Pi * i / n);
+      const T2DPoint b = PolarPoint2D({0, 0}, 100, 2 * Pi * (i + 1) / n);
+      if (rounded && i % 2 == 1) {
+        // A shallow arc bulging outwards over the chord.
+        src.AddArc(a, b, {0, 0}, true);
+      } else {
+        src.AddLine(a, b);
+      }
+    }
+    src.InvertDirection();  // the outside on the left
+    for (const bool sharp : {true, false}) {
+      for (int k = 0; k < 12; ++k) {
+        const T2DPoint pos = PolarPoint2D({0, 0}, 105 + k % 3, 2 * Pi * (k + 0.37) / 12);
+        T2DElemList dest;
+        OffsetContour(src, dest, pos, 0, sharp, 5);
+        ASSERT_GT(dest.Count(), n / 2);
+        double nearest = HugeValue;
+        for (int i = 0; i < dest.Count(); ++i) {
+          nearest = std::min(nearest, dest[i]->DistanceToPoint(pos));
+        }
+        EXPECT_NEAR(dest[0]->DistanceToPoint(pos), nearest, 1e-9)
+            << (rounded ? "rounded source" : "polygon") << (sharp ? ", sharp" : ", rounded") << ", position " << k;
+      }
+    }
+  }
+}
+
 // A tongue of material narrower than twice the offset: the offset pieces inside it come
 // closer to the source than the offset and are never taken as the start.
 TEST(ContourOffsets, PiecesInsideTheBandAreNotTheStart)
