@@ -287,6 +287,14 @@ void TFurnBoxCustom::MakeParts(const TRange3d& Gab)
   }
 }
 
+void TFurnBoxCustom::ForgetSceneObjects()
+{
+  TBoxCustom::SetOwner(nullptr);
+  FFacadeObjects.Clear();
+  PanelFacade = nullptr;
+  PanelNicheLeft = PanelNicheRight = PanelNicheTop = nullptr;
+}
+
 void TFurnBoxCustom::DoProgress(bool& Cancel, const std::string& Info, double Progress) const
 {
   if (OnProgress)

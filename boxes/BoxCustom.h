@@ -142,6 +142,9 @@ public:
   double RailsPosY() const { return FRailsPosY; }
   // The scene objects that form the facade; refers to them, owns none.
   TList3D& FacadeObjects() { return FFacadeObjects; }
+  // Drops every reference to scene objects (the block, the facade, the niche panels)
+  // once they are gone, so that the box can no longer reach them; kinds drop their own.
+  virtual void ForgetSceneObjects();
 
 protected:
   double FRailsPosY = 0;
