@@ -1,6 +1,7 @@
 #include "app/preview/PreviewWorker.h"
 
 #include "boxes/BoxParams.h"
+#include "boxes/BoxSetupErrors.h"
 #include "boxes/BoxesSetupParams.h"
 #include "boxes/DrawerMaker.h"
 #include "furniture/ModelFile.h"
@@ -30,7 +31,8 @@ int PreviewProgressPosition(double Progress, int Count, int Index)
 }
 
 TPreviewThread::TPreviewThread(const TPreviewThreadParams& Data)
-    : FData(Data), FDesigner(std::make_unique<TDesigner3D>(nullptr))
+    : FData(Data), FDesigner(std::make_unique<TDesigner3D>(nullptr)),
+      FSetupErrorList(std::make_unique<TBoxSetupErrorList>())
 {
   if (Data.Params)
     FParams = Data.Params->MakeCopy();
@@ -62,7 +64,7 @@ void TPreviewThread::Execute()
 {
   try {
     TBoxesMaker maker;
-    FSetupErrorList.Clear();
+    FSetupErrorList->Clear();
     maker.Gabarits = TRange3d::Create(TVector3d(0, 0, 0), FData.Gabs);
     maker.Owner = FDesigner->Model();
     maker.SetupParams = FData.BoxesSetupParams;
@@ -76,7 +78,7 @@ void TPreviewThread::Execute()
         FData.OnProgress(PreviewProgressPosition(Progress, FProgressCount, FProgressIndex));
     };
     maker.OnNextProgress = TNotifyEvent::Of<&TPreviewThread::NextProgress>(this);
-    maker.SetupErrorList = &FSetupErrorList;
+    maker.SetupErrorList = FSetupErrorList.get();
     // The niche's panels only frame the build; the preview never shows them.
     maker.DeleteGabPanels = true;
     if (FData.Params && FData.BoxesSetupParams)

@@ -5,15 +5,16 @@
 // over on its own thread (CopyPreviewModel) once the worker has told it that it ended.
 #pragma once
 
-#include "boxes/BoxSetupErrors.h"
 #include "geometry/Vector3D.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 class TBoxParamsCustom;
+class TBoxSetupErrorList;
 class TBoxesSetupParams;
 class TDesigner3D;
 
@@ -54,7 +55,9 @@ public:
 
   // The worker's own results, to be read only after OnTerminate was called.
   TDesigner3D& Designer() { return *FDesigner; }
-  const TBoxSetupErrorList& SetupErrorList() const { return FSetupErrorList; }
+  const TBoxSetupErrorList& SetupErrorList() const { return *FSetupErrorList; }
+  // The errors of the checks, handed to whoever shows the build.
+  std::unique_ptr<TBoxSetupErrorList> TakeSetupErrorList() { return std::move(FSetupErrorList); }
   bool BoxesMade() const { return FBoxesMade; }
   // The message of an exception that ended the build; empty otherwise.
   const std::string& ErrorText() const { return FErrorText; }
@@ -67,7 +70,7 @@ private:
   std::unique_ptr<TBoxParamsCustom> FParams;
   std::unique_ptr<TBoxesSetupParams> FSetupParams;
   std::unique_ptr<TDesigner3D> FDesigner;
-  TBoxSetupErrorList FSetupErrorList;
+  std::unique_ptr<TBoxSetupErrorList> FSetupErrorList;
   int FProgressCount = 0;
   int FProgressIndex = 0;
   bool FBoxesMade = false;

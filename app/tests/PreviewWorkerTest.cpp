@@ -6,6 +6,7 @@
 #include "app/preview/PreviewWorker.h"
 
 #include "boxes/BoxKinds.h"
+#include "boxes/BoxSetupErrors.h"
 #include "boxes/BoxParams.h"
 #include "boxes/BoxesSetupParams.h"
 #include "furniture/FurnitureModel.h"
