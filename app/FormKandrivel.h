@@ -27,6 +27,7 @@ class TBoxesLibrary;
 class TBoxParamsCustom;
 class TClassInfo;
 class TMvrParams;
+class TFormPreviewBox;
 
 inline constexpr const char* FormSettingsFileName = "Kandrivel.xml";
 inline constexpr int RecentFilesMaxCount = 10;
@@ -62,6 +63,12 @@ public:
   bool NeedShowPreview() const { return FNeedShowPreview; }
   // The file of the window settings: the settings folder + "Kandrivel.xml".
   static std::string FormSettingsFile();
+
+  // The open preview window, nullptr when none.
+  TFormPreviewBox* PreviewForm() const { return FFormPreviewBox; }
+  // Adds the drawer type of a box setup file (".box", ".boxx", ".xml") as a new last
+  // type; nothing when the file holds none.
+  void AddBoxFromFile(const std::string& FileName);
 
   void LoadFormSettingsFile(const std::string& FileName);
   void LoadFormSettings(TXBSNode& Doc);
@@ -105,6 +112,10 @@ private:
   void aChangeFastDirExecute();
   void aChangeBoxDirExecute();
   void aChangeMtBasePathExecute();
+  void aAddFileExecute();
+  void aPreviewExecute();
+  void UpdatePreview();
+  void PreviewClosed();
   void mRecentFilesPopup(QMenu* Menu);
   void RecentFileItemClick(const std::string& FileName);
   void SkinListPopup();
@@ -127,6 +138,7 @@ private:
   bool FSettingsSaved = false;
   TSkinManager FSkins;
   std::vector<std::string> FForwarded;
+  TFormPreviewBox* FFormPreviewBox = nullptr; // a child window, hidden when closed
 
   QComboBox* ComboBoxList = nullptr;
   QLabel* LabelBoxIsBox = nullptr;

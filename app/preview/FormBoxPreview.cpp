@@ -22,8 +22,10 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QOpenGLContext>
 #include <QProgressBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -151,6 +153,15 @@ TFormPreviewBox::~TFormPreviewBox()
   FSuperseded.clear();
 }
 
+bool TFormPreviewBox::OpenGLAvailable()
+{
+  // The offscreen platform may make contexts, yet cannot show an OpenGL widget.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    return false;
+  QOpenGLContext context;
+  return context.create();
+}
+
 int TFormPreviewBox::RunningCount() const
 {
   return static_cast<int>(FSuperseded.size()) + (FCurrent ? 1 : 0);
@@ -229,9 +240,11 @@ void TFormPreviewBox::ItemSaveClick()
 
 void TFormPreviewBox::UpdateBox(TBoxParamsCustom* Params)
 {
-  if (!Params)
-    return;
   FBoxParams = Params;
+  if (!Params) {
+    ItemSetupParams->setEnabled(false);
+    return;
+  }
   FBoxesSetupParams->ForPreView = true;
   FBoxesSetupParams->Handles().HandleType = bhtNone; // previews are built without handles
 

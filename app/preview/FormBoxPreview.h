@@ -34,8 +34,12 @@ public:
   // Cancels the workers still running and waits for them.
   ~TFormPreviewBox() override;
 
+  // Whether this display gives OpenGL contexts: without them the window cannot show.
+  static bool OpenGLAvailable();
+
   // Starts a build of Params (not owned; it must live until the next update) with the
-  // current niche and setup. A build still running is cancelled.
+  // current niche and setup. A build still running is cancelled. Without Params the
+  // window only forgets the type it had.
   void UpdateBox(TBoxParamsCustom* Params);
   void SaveToRoot(TXBSNode* Node) const;
   void LoadFromRoot(TXBSNode* Node);

@@ -1,4 +1,5 @@
 #include "app/FormKandrivel.h"
+#include "app/preview/FormBoxPreview.h"
 #include "app/FormAbout.h"
 #include "app/MainWindow.h"
 #include "app/tests/AppTestSupport.h"
@@ -172,10 +173,11 @@ TEST_F(FormTest, ActionsCarryTheirCaptionsAndKeys)
       keys << action->shortcut();
     }
   EXPECT_FALSE(keys.contains(QKeySequence("Ctrl+3")));
-  // A fresh window: nothing to save, nothing to edit; the preview and the setup files
-  // are not there yet.
-  for (const char* name : {"aSaveLib", "aMakeCopy", "aDelete", "aEdit", "aPreview", "aAddFile"})
+  // A fresh window: nothing to save, nothing to edit.
+  for (const char* name : {"aSaveLib", "aMakeCopy", "aDelete", "aEdit"})
     EXPECT_FALSE(Enabled(form, name)) << name;
+  EXPECT_TRUE(Enabled(form, "aAddFile"));
+  EXPECT_EQ(Enabled(form, "aPreview"), TFormPreviewBox::OpenGLAvailable());
   EXPECT_EQ("0 / 0", Counter(form));
   QStringList menus;
   for (QAction* action : form.menuBar()->actions())

@@ -101,6 +101,8 @@ protected:
 
 TEST_F(PreviewGLTest, ANicheOfDrawersShownWithTheColoursOfItsMaterials)
 {
+  if (!TFormPreviewBox::OpenGLAvailable())
+    GTEST_SKIP() << "no OpenGL on this display";
   TXBSDoc Settings;
   Settings.WriteFloat("Width", 600);
   Settings.WriteFloat("Height", 450);
