@@ -787,3 +787,23 @@ TEST(MessagePump, PostedMessagesReachTheirHooksFromTheLoop)
 }
 
 } // namespace
+
+TEST_F(FormTest, ASetupFileAddsItsDrawerTypeAsTheLastOne)
+{
+  TFrmKandrivel form;
+  form.Library().InsertBox(0, &TBoxParamsBoard::StaticClassInfo());
+  Files.Answers.push_back(std::string(KD_TEST_DATA_DIR) + "/setup/standart.boxx");
+  form.findChild<QAction*>("aAddFile")->trigger();
+  ASSERT_EQ(form.Library().Count(), 2);
+  EXPECT_EQ(&TBoxParamsStandart::StaticClassInfo(), &form.Library().Items(1).ClassInfo());
+  EXPECT_EQ(form.Library().Items(1).Name, "Ящик 450");
+  EXPECT_EQ(form.Library().ActiveIndex(), 1);
+  EXPECT_FALSE(form.IsEditing()) << "taken as it is";
+  EXPECT_EQ("2 / 2", Counter(form));
+
+  // A file without a drawer type, and a cancelled choice, add nothing.
+  form.AddBoxFromFile(Dir.filePath("old.box").toStdString());
+  Files.Answers.push_back(std::nullopt);
+  form.findChild<QAction*>("aAddFile")->trigger();
+  EXPECT_EQ(form.Library().Count(), 2);
+}
