@@ -1,8 +1,10 @@
 // The preview window on a display (xvfb-run): a niche of standard drawers built by the
 // worker, shown in the window's 3D view with the colours of their materials, the niche
 // size read from the toolbar, and an update that supersedes a running one.
+#include "app/FormKandrivel.h"
 #include "app/preview/BoxSetupFile.h"
 #include "app/preview/FormBoxPreview.h"
+#include "app/tests/AppTestSupport.h"
 
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxParams.h"
@@ -32,6 +34,15 @@
 #include <memory>
 
 namespace {
+
+// Before the application object: the windows' contexts share, and the tests run on the
+// display they were given.
+[[maybe_unused]] const bool Prepared = [] {
+  PrepareGLControls();
+  if (qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  return true;
+}();
 
 std::unique_ptr<TScrewFastener> Screw()
 {
@@ -68,15 +79,11 @@ class PreviewGLTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite()
   {
-    static int argc = 1;
-    static char name[] = "app_gl_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-      PrepareGLControls();
-      new QApplication(argc, argv);
-    }
+    TestApplication();
     RegisterFurnitureClasses();
   }
+
+public:
   static bool WaitFor(const std::function<bool()>& Done)
   {
     for (int i = 0; i < 3000 && !Done(); ++i) {
@@ -86,6 +93,7 @@ protected:
     QCoreApplication::processEvents();
     return Done();
   }
+protected:
   static bool WaitForContext(TControl3D* Control)
   {
     return WaitFor([Control] {
@@ -181,4 +189,47 @@ TEST_F(PreviewGLTest, ANicheOfDrawersShownWithTheColoursOfItsMaterials)
   TFormPreviewBox Again(&Saved);
   EXPECT_EQ(Again.NicheWidth(), 100);
   EXPECT_EQ(Again.BoxesSetupParams().BoxCount, 3);
+}
+
+// The main form's preview: toggled on with a drawer type selected, shown built, and
+// toggled off with its settings kept in the window settings.
+class FormPreviewGLTest : public TWithApplication, public ::testing::Test {
+protected:
+  void SetUp() override { RegisterFurnitureClasses(); }
+  TDialogAnswerer Dialogs;
+};
+
+TEST_F(FormPreviewGLTest, TheFormShowsItsTypeInThePreviewAndKeepsItsSettings)
+{
+  if (!TFormPreviewBox::OpenGLAvailable())
+    GTEST_SKIP() << "no OpenGL on this display";
+  TFrmKandrivel Form;
+  Form.findChild<QAction*>("aAddStandart")->trigger();
+  ASSERT_TRUE(Form.IsEditing());
+  QAction* Preview = Form.findChild<QAction*>("aPreview");
+  ASSERT_TRUE(Preview->isEnabled());
+  Form.show();
+  ASSERT_TRUE(PreviewGLTest::WaitFor([&] { return Form.PreviewForm() != nullptr; }));
+  TFormPreviewBox* Window = Form.PreviewForm();
+  ASSERT_TRUE(PreviewGLTest::WaitFor([&] { return Window->RunningCount() == 0; }));
+  EXPECT_TRUE(Preview->isChecked());
+
+  Window->WidthEdit()->setText("700");
+  Window->ButtonApplyClick();
+  ASSERT_TRUE(PreviewGLTest::WaitFor([&] { return Window->RunningCount() == 0; }));
+  Preview->trigger();
+  EXPECT_FALSE(Preview->isChecked());
+  EXPECT_EQ(Form.PreviewForm(), nullptr);
+  EXPECT_FALSE(Window->isVisible());
+
+  TXBSDoc Doc;
+  Form.SaveFormSettings(Doc);
+  EXPECT_EQ(Doc.FindNode("PreviewParams"), nullptr) << "only while the preview is open";
+  Preview->trigger();
+  ASSERT_NE(Form.PreviewForm(), nullptr);
+  EXPECT_EQ(Form.PreviewForm()->NicheWidth(), 700) << "reopened from the kept settings";
+  Form.SaveFormSettings(Doc);
+  ASSERT_NE(Doc.FindNode("PreviewParams"), nullptr);
+  EXPECT_EQ(Doc.FindNode("PreviewParams")->ReadFloat("Width", 0), 700);
+  ASSERT_TRUE(PreviewGLTest::WaitFor([&] { return Form.PreviewForm()->RunningCount() == 0; }));
 }
