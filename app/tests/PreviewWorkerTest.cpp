@@ -160,8 +160,13 @@ TEST_F(PreviewWorker, BuildsOnItsThreadAndTheCopyNamesMaterialsByColour)
   for (TSolidBody* B : Bodies) {
     EXPECT_EQ(B->DS(), &Window);
     const std::string Name = PreviewMaterialOfColor(B->Color());
-    if (Name.empty())
+    if (Name.empty()) {
+      // Other colours keep the material they were built with.
+      if (B->Material()) {
+        EXPECT_NE(B->Material()->MaterialName().rfind("Mat", 0), 0u) << B->Material()->MaterialName();
+      }
       continue;
+    }
     ASSERT_NE(B->Material(), nullptr);
     EXPECT_EQ(B->Material()->MaterialName(), Name);
     EXPECT_TRUE(B->Material()->ColorUse());
