@@ -8,6 +8,8 @@
 #include "fastenerlib/widgets/BoxFastenerChooser.h"
 #include "fastenerlib/widgets/FastenerSelector.h"
 #include "furniture/ParamFastener.h"
+#include "app/preview/BoxSetupFile.h"
+#include "app/preview/FormBoxPreview.h"
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxesLibrary.h"
 #include "persistence/Stream.h"
@@ -216,10 +218,9 @@ void TFrmKandrivel::BuildActions()
   aPreview = MakeAction("aPreview", "Предварительный просмотр", QKeySequence(Qt::CTRL | Qt::Key_W));
   aPreview->setCheckable(true);
 
-  // There is no help, no preview and no reading of box setup files yet.
+  // There is no help yet; a display without OpenGL cannot show the preview.
   aGetHelp->setEnabled(false);
-  aPreview->setEnabled(false);
-  aAddFile->setEnabled(false);
+  aPreview->setEnabled(TFormPreviewBox::OpenGLAvailable());
 
   connect(aNewLib, &QAction::triggered, this, [this] { aNewLibExecute(); });
   connect(aOpenLib, &QAction::triggered, this, [this] { aOpenLibExecute(); });
@@ -229,6 +230,8 @@ void TFrmKandrivel::BuildActions()
   connect(aAddSys, &QAction::triggered, this, [this] { AddBox(TBoxParamsSys::StaticClassInfo()); });
   connect(aAddStandart, &QAction::triggered, this, [this] { AddBox(TBoxParamsStandart::StaticClassInfo()); });
   connect(aAddBoard, &QAction::triggered, this, [this] { AddBox(TBoxParamsBoard::StaticClassInfo()); });
+  connect(aAddFile, &QAction::triggered, this, [this] { aAddFileExecute(); });
+  connect(aPreview, &QAction::triggered, this, [this] { aPreviewExecute(); });
   connect(aMakeCopy, &QAction::triggered, this, [this] { aMakeCopyExecute(); });
   connect(aDelete, &QAction::triggered, this, [this] { aDeleteExecute(); });
   connect(aEdit, &QAction::triggered, this, [this] { aEditExecute(); });
@@ -468,6 +471,7 @@ void TFrmKandrivel::ComboBoxListChange()
     FFrameBoxesParams->SetEnabledBox(false);
     FActiveParams.reset();
     LabelBoxIsBox->setText("0 / 0");
+    UpdatePreview();
     return;
   }
   const int selection = ComboBoxList->currentIndex();
@@ -476,6 +480,7 @@ void TFrmKandrivel::ComboBoxListChange()
   FBoxLibrary->SetActiveIndex(selection);
   FFrameBoxesParams->LoadBoxParams(FActiveParams.get(), true);
   LabelBoxIsBox->setText(QString("%1 / %2").arg(selection + 1).arg(ComboBoxList->count()));
+  UpdatePreview();
 }
 
 void TFrmKandrivel::UpdateActions()
@@ -531,6 +536,8 @@ bool TFrmKandrivel::ApplyEditBox()
     TErrorList kindErrors;
     result = FFrameBoxesParams->ApplyBoxParams(kindErrors);
     errors.insert(kindErrors.begin(), kindErrors.end());
+    if (result)
+      UpdatePreview();
   } else if (!unique) {
     errors.insert(TranslateText("Ящик с таким наименованием уже существует.") + "\r" +
                   TranslateText("Измените наименование."));
@@ -816,6 +823,68 @@ void TFrmKandrivel::SaveFormSettings(TXBSNode& Doc)
   // Without a preview window the choice read at the start is kept as it was.
   Doc.WriteBool("NeedShowPreview", FNeedShowPreview, true);
   Doc.WriteString("CurrentSkinName", FSkins.CurrentSkin());
+  if (FFormPreviewBox)
+    FFormPreviewBox->SaveToRoot(Doc.FindOrCreate("PreviewParams"));
+}
+
+// --- box setup files and the preview ------------------------------------------------------
+
+void TFrmKandrivel::aAddFileExecute()
+{
+  std::string fileName;
+  if (OpenFileDialog(OBOX, fileName))
+    AddBoxFromFile(fileName);
+}
+
+void TFrmKandrivel::AddBoxFromFile(const std::string& FileName)
+{
+  TBoxesSetupParamsData data;
+  data.LoadFromFile(FileName);
+  if (!data.BoxParams)
+    return;
+  TBoxParamsCustom& box = FBoxLibrary->NewBox(&data.BoxParams->ClassInfo());
+  box.Assign(*data.BoxParams);
+  FBoxLibrary->SetActiveIndex(FBoxLibrary->Count() - 1);
+  FillBoxList();
+}
+
+void TFrmKandrivel::aPreviewExecute()
+{
+  if (aPreview->isChecked()) {
+    if (FFormPreviewBox)
+      return;
+    FFormPreviewBox = new TFormPreviewBox(FXBSDoc->FindOrCreate("PreviewParams"), this);
+    FFormPreviewBox->OnUpdateView = [this] { UpdatePreview(); };
+    FFormPreviewBox->OnClosePreview = [this] { PreviewClosed(); };
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (screens.size() > 1) {
+      QScreen* other = screens[primary == screens[0] ? 1 : 0];
+      FFormPreviewBox->setGeometry(other->availableGeometry());
+    } else if (!screens.isEmpty()) {
+      const QRect wa = screens[0]->availableGeometry();
+      FFormPreviewBox->setGeometry(wa.left() + width(), wa.top(), std::max(wa.width() - width(), 200), wa.height());
+    }
+    FFormPreviewBox->show();
+    UpdatePreview();
+  } else if (FFormPreviewBox) {
+    FFormPreviewBox->SaveToRoot(FXBSDoc->FindOrCreate("PreviewParams"));
+    FFormPreviewBox->close(); // its close callback forgets it
+  }
+}
+
+void TFrmKandrivel::UpdatePreview()
+{
+  // Without a type the preview forgets the one it had (the frame host freed it).
+  if (FFormPreviewBox)
+    FFormPreviewBox->UpdateBox(FFrameBoxesParams->Params());
+}
+
+void TFrmKandrivel::PreviewClosed()
+{
+  const QSignalBlocker block(aPreview);
+  aPreview->setChecked(false);
+  FFormPreviewBox = nullptr;
 }
 
 // --- window events -----------------------------------------------------------------------

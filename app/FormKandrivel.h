@@ -30,6 +30,7 @@ class TBoxParamsCustom;
 class TClassInfo;
 class TFastenerSelectorContext;
 class TMvrParams;
+class TFormPreviewBox;
 
 inline constexpr const char* FormSettingsFileName = "Kandrivel.xml";
 inline constexpr int RecentFilesMaxCount = 10;
@@ -68,6 +69,12 @@ public:
   bool NeedShowPreview() const { return FNeedShowPreview; }
   // The file of the window settings: the settings folder + "Kandrivel.xml".
   static std::string FormSettingsFile();
+
+  // The open preview window, nullptr when none.
+  TFormPreviewBox* PreviewForm() const { return FFormPreviewBox; }
+  // Adds the drawer type of a box setup file (".box", ".boxx", ".xml") as a new last
+  // type; nothing when the file holds none.
+  void AddBoxFromFile(const std::string& FileName);
 
   void LoadFormSettingsFile(const std::string& FileName);
   void LoadFormSettings(TXBSNode& Doc);
@@ -111,6 +118,10 @@ private:
   void aChangeFastDirExecute();
   void aChangeBoxDirExecute();
   void aChangeMtBasePathExecute();
+  void aAddFileExecute();
+  void aPreviewExecute();
+  void UpdatePreview();
+  void PreviewClosed();
   void mRecentFilesPopup(QMenu* Menu);
   void RecentFileItemClick(const std::string& FileName);
   void SkinListPopup();
@@ -136,6 +147,7 @@ private:
   bool FSettingsSaved = false;
   TSkinManager FSkins;
   std::vector<std::string> FForwarded;
+  TFormPreviewBox* FFormPreviewBox = nullptr; // a child window, hidden when closed
 
   QComboBox* ComboBoxList = nullptr;
   QLabel* LabelBoxIsBox = nullptr;

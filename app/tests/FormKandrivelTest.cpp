@@ -1,4 +1,5 @@
 #include "app/FormKandrivel.h"
+#include "app/preview/FormBoxPreview.h"
 #include "app/FormAbout.h"
 #include "app/MainWindow.h"
 #include "app/tests/AppTestSupport.h"
@@ -189,10 +190,11 @@ TEST_F(FormTest, ActionsCarryTheirCaptionsAndKeys)
       keys << action->shortcut();
     }
   EXPECT_FALSE(keys.contains(QKeySequence("Ctrl+3")));
-  // A fresh window: nothing to save, nothing to edit; the preview and the setup files
-  // are not there yet.
-  for (const char* name : {"aSaveLib", "aMakeCopy", "aDelete", "aEdit", "aPreview", "aAddFile"})
+  // A fresh window: nothing to save, nothing to edit.
+  for (const char* name : {"aSaveLib", "aMakeCopy", "aDelete", "aEdit"})
     EXPECT_FALSE(Enabled(form, name)) << name;
+  EXPECT_TRUE(Enabled(form, "aAddFile"));
+  EXPECT_EQ(Enabled(form, "aPreview"), TFormPreviewBox::OpenGLAvailable());
   EXPECT_EQ("0 / 0", Counter(form));
   QStringList menus;
   for (QAction* action : form.menuBar()->actions())
@@ -836,4 +838,24 @@ TEST_F(FormTest, TheKindsPageComesBackAfterTheListWasEmpty)
   ASSERT_NE(nullptr, host->ActiveAdapter());
   EXPECT_TRUE(host->ActiveAdapter()->FrameCustom()->isVisibleTo(&form));
   EXPECT_TRUE(host->ActiveAdapter()->FrameCustom()->parentWidget()->isVisibleTo(&form));
+}
+
+TEST_F(FormTest, ASetupFileAddsItsDrawerTypeAsTheLastOne)
+{
+  TFrmKandrivel form;
+  form.Library().InsertBox(0, &TBoxParamsBoard::StaticClassInfo());
+  Files.Answers.push_back(std::string(KD_TEST_DATA_DIR) + "/setup/standart.boxx");
+  form.findChild<QAction*>("aAddFile")->trigger();
+  ASSERT_EQ(form.Library().Count(), 2);
+  EXPECT_EQ(&TBoxParamsStandart::StaticClassInfo(), &form.Library().Items(1).ClassInfo());
+  EXPECT_EQ(form.Library().Items(1).Name, "Ящик 450");
+  EXPECT_EQ(form.Library().ActiveIndex(), 1);
+  EXPECT_FALSE(form.IsEditing()) << "taken as it is";
+  EXPECT_EQ("2 / 2", Counter(form));
+
+  // A file without a drawer type, and a cancelled choice, add nothing.
+  form.AddBoxFromFile(Dir.filePath("old.box").toStdString());
+  Files.Answers.push_back(std::nullopt);
+  form.findChild<QAction*>("aAddFile")->trigger();
+  EXPECT_EQ(form.Library().Count(), 2);
 }

@@ -1,0 +1,133 @@
+#include "app/preview/BoxSetupFile.h"
+
+#include "boxes/BoxParams.h"
+#include "boxes/BoxesLibrary.h"
+#include "boxes/BoxesSetupParams.h"
+#include "persistence/Stream.h"
+#include "persistence/XBSDoc.h"
+#include "persistence/XmlFile.h"
+#include "services/TextCase.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The lower-cased extension of the file's own name, its dot included.
+std::string LowerExtension(const std::string& FileName)
+{
+  return LowerCaseUtf8(std::filesystem::path(FileName).extension().string());
+}
+
+} // namespace
+
+std::unique_ptr<TBoxesSetupParams> NewDefaultBoxesSetupParams()
+{
+  auto setup = std::make_unique<TBoxesSetupParams>();
+  TBoxesSetupParams& s = *setup;
+  s.SetDefaults();
+  s.NamesStand().SetDefaults();
+  s.NamesSys().SetDefaults();
+  s.Box().SetDefaults();
+  for (TBoxesSetupParamsBoxOffsets* o : {&s.Box().OffsetsAddOnFacade(), &s.Box().OffsetsInsertFacade(),
+                                          &s.Box().OffsetsBoard(), &s.Box().OffsetsSys()})
+    o->SetDefaults();
+  s.Facade().SetDefaults();
+  s.Materials().SetDefaults();
+  s.Handles().SetDefaults();
+  return setup;
+}
+
+TBoxesSetupParamsData::TBoxesSetupParamsData() = default;
+TBoxesSetupParamsData::~TBoxesSetupParamsData() = default;
+
+void TBoxesSetupParamsData::Clear()
+{
+  BoxParams.reset();
+  SetupParams.reset();
+}
+
+void TBoxesSetupParamsData::LoadFromFile(const std::string& AFileName)
+{
+  Clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(AFileName, ec)) {
+    TXBSDoc empty;
+    LoadFromNode(&empty);
+    return;
+  }
+  const std::string ext = LowerExtension(AFileName);
+  if (ext == ".box") {
+    // Legacy setup files need the drawer model's legacy importer, which this build does
+    // not have: the setup stays at its defaults and no drawer type is read.
+    SetupParams = NewDefaultBoxesSetupParams();
+    return;
+  }
+  if (ext != ".boxx" && ext != ".xml")
+    return;
+
+  bool asXml = false;
+  try {
+    TXBSDoc doc;
+    doc.LoadFromFile(AFileName);
+    LoadFromNode(&doc);
+  } catch (const EReadError&) {
+    asXml = true;
+  } catch (const EFileStreamError&) {
+  }
+  if (!asXml)
+    return;
+
+  // Not an XBS document: the same content as XML.
+  SetupParams = NewDefaultBoxesSetupParams();
+  try {
+    pugi::xml_document xml;
+    if (!LoadXmlFile(xml, AFileName, pugi::parse_default))
+      return;
+    const pugi::xml_node root = xml.document_element();
+    SetupParams->LoadFromXML(root);
+    const pugi::xml_node boxes = root.child("BoxParams");
+    if (boxes && boxes.first_child())
+      BoxParams = TBoxesLibrary::CreateBoxFromNodeXML(boxes.first_child());
+  } catch (const EReadError&) {
+  } catch (const EFileStreamError&) {
+  }
+}
+
+void TBoxesSetupParamsData::SaveToFile(const std::string& AFileName) const
+{
+  TXBSDoc doc;
+  SaveToNode(&doc);
+  doc.SaveToFile(AFileName);
+}
+
+void TBoxesSetupParamsData::LoadFromNode(TXBSNode* ANode)
+{
+  Clear();
+  BoxLibraryFile = ANode->ReadString("BoxLibraryFile");
+  SetupParams = NewDefaultBoxesSetupParams();
+  SetupParams->LoadFrom(ANode->FindOrCreate("SetupParams"));
+  TXBSNode* boxes = ANode->FindOrCreate("BoxParams");
+  if (boxes->Count() > 0)
+    BoxParams = TBoxesLibrary::CreateBoxFromNode(boxes->Nodes(0));
+}
+
+void TBoxesSetupParamsData::SaveToNode(TXBSNode* ANode) const
+{
+  ANode->Clear();
+  ANode->WriteInteger("Version", 1);
+  if (!BoxLibraryFile.empty())
+    ANode->WriteString("BoxLibraryFile", BoxLibraryFile);
+  if (SetupParams) {
+    TXBSNode* node = ANode->FindOrCreate("SetupParams");
+    node->Clear();
+    SetupParams->SaveTo(node);
+  }
+  if (BoxParams) {
+    TXBSNode* node = ANode->FindOrCreate("BoxParams");
+    node->Clear();
+    BoxParams->SaveTo(node->NodeNew(TBoxesLibrary::GetBoxNodeName(*BoxParams)));
+  }
+}

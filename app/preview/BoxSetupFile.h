@@ -1,0 +1,45 @@
+// The contents of one box setup file: how boxes sit in a niche, one drawer type and the
+// box library the file names. The main form reads such a file to add its drawer type to
+// the library. ".boxx" and ".xml" files are XBS documents, or XML documents of the same
+// content when they are not XBS; ".box" files are legacy files of the drawer model's
+// legacy importer. The XBS form is also written.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class TBoxParamsCustom;
+class TBoxesSetupParams;
+class TXBSNode;
+
+class TBoxesSetupParamsData {
+public:
+  TBoxesSetupParamsData();
+  ~TBoxesSetupParamsData();
+  TBoxesSetupParamsData(const TBoxesSetupParamsData&) = delete;
+  TBoxesSetupParamsData& operator=(const TBoxesSetupParamsData&) = delete;
+
+  // Frees the drawer type and the setup.
+  void Clear();
+  // A missing file reads as an empty document; an unreadable one leaves the object as
+  // far as it got (often a setup and no drawer type). Errors other than the document
+  // readers' own reach the caller.
+  void LoadFromFile(const std::string& AFileName);
+  // The XBS form, written to a temporary name renamed over the old file; EFCreateError
+  // when it cannot be written.
+  void SaveToFile(const std::string& AFileName) const;
+  void LoadFromNode(TXBSNode* ANode);
+  void SaveToNode(TXBSNode* ANode) const;
+
+  std::string BoxLibraryFile;
+  std::unique_ptr<TBoxesSetupParams> SetupParams; // nullptr when nothing was read
+  std::unique_ptr<TBoxParamsCustom> BoxParams;    // nullptr when the file holds none
+  // Kept for other callers; the wizard neither reads nor writes them.
+  double GabaritWidthInside = 0;
+  double GabaritWidthOutside = 0;
+  double GabaritHeightInside = 0;
+  double NicheDepth = 0;
+};
+
+// A setup with every part at its defaults.
+std::unique_ptr<TBoxesSetupParams> NewDefaultBoxesSetupParams();

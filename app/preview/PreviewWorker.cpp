@@ -1,0 +1,160 @@
+#include "app/preview/PreviewWorker.h"
+
+#include "boxes/BoxParams.h"
+#include "boxes/BoxSetupErrors.h"
+#include "boxes/BoxesSetupParams.h"
+#include "boxes/DrawerMaker.h"
+#include "furniture/ModelFile.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Material.h"
+#include "kernel3d/Model3D.h"
+#include "kernel3d/SolidBody.h"
+#include "kernel3d/UIDGenerator.h"
+
+#include <cmath>
+#include <exception>
+
+void TPreviewThreadParams::Clear()
+{
+  Params = nullptr;
+  BoxesSetupParams = nullptr;
+  Gabs = TVector3d(0, 0, 0);
+  OnProgress = nullptr;
+}
+
+int PreviewProgressPosition(double Progress, int Count, int Index)
+{
+  if (Count <= 0)
+    return 0;
+  const double share = 100.0 / Count;
+  return static_cast<int>(std::trunc(std::trunc(Progress) / 100 * share + share * Index));
+}
+
+TPreviewThread::TPreviewThread(const TPreviewThreadParams& Data)
+    : FData(Data), FDesigner(std::make_unique<TDesigner3D>(nullptr)),
+      FSetupErrorList(std::make_unique<TBoxSetupErrorList>())
+{
+  if (Data.Params)
+    FParams = Data.Params->MakeCopy();
+  if (Data.BoxesSetupParams)
+    FSetupParams = Data.BoxesSetupParams->MakeCopy();
+  FData.Params = FParams.get();
+  FData.BoxesSetupParams = FSetupParams.get();
+  FProgressCount = FSetupParams ? FSetupParams->BoxCount : 0;
+}
+
+TPreviewThread::~TPreviewThread()
+{
+  Cancel();
+  WaitFor();
+}
+
+void TPreviewThread::Start()
+{
+  FThread = std::thread([this] { Execute(); });
+}
+
+void TPreviewThread::WaitFor()
+{
+  if (FThread.joinable())
+    FThread.join();
+}
+
+void TPreviewThread::Execute()
+{
+  try {
+    TBoxesMaker maker;
+    FSetupErrorList->Clear();
+    maker.Gabarits = TRange3d::Create(TVector3d(0, 0, 0), FData.Gabs);
+    maker.Owner = FDesigner->Model();
+    maker.SetupParams = FData.BoxesSetupParams;
+    maker.Params = FData.Params;
+    maker.OnProgress = [this](double Progress, bool& Cancel, const std::string&) {
+      if (FCancelled) {
+        Cancel = true;
+        return;
+      }
+      if (FData.OnProgress)
+        FData.OnProgress(PreviewProgressPosition(Progress, FProgressCount, FProgressIndex));
+    };
+    maker.OnNextProgress = TNotifyEvent::Of<&TPreviewThread::NextProgress>(this);
+    maker.SetupErrorList = FSetupErrorList.get();
+    // The niche's panels only frame the build; the preview never shows them.
+    maker.DeleteGabPanels = true;
+    if (FData.Params && FData.BoxesSetupParams)
+      FBoxesMade = maker.MakeBoxes();
+  } catch (const std::exception& e) {
+    // No caller to throw to: the window shows what the model holds.
+    FErrorText = e.what();
+  }
+  if (FData.OnTerminate)
+    FData.OnTerminate(this);
+}
+
+void TPreviewThread::NextProgress(void*)
+{
+  ++FProgressIndex;
+}
+
+std::string PreviewMaterialOfColor(uint32_t Color)
+{
+  switch (Color) {
+  case 0x0080FF:
+    return "MatBottom";
+  case 0x004080:
+    return "MatKorob";
+  case 0x009300:
+    return "MatFacade";
+  case 0x808080:
+    return "MatRails";
+  case 0x606060:
+    return "MatFixBox";
+  default:
+    return {};
+  }
+}
+
+namespace {
+
+void NameMaterialsByColor(T3DObjectList& List)
+{
+  for (int i = 0; i < List.Count(); ++i) {
+    TObject3D* obj = List[i];
+    if (auto* body = dynamic_cast<TSolidBody*>(obj)) {
+      const std::string name = PreviewMaterialOfColor(body->Color());
+      if (!name.empty()) {
+        body->SetMaterialName(name);
+        if (TMaterial* mt = body->Material()) {
+          mt->SetColorUse(true);
+          mt->SetDiffuseColor(body->Color());
+        }
+      }
+    }
+    if (auto* sub = dynamic_cast<T3DObjectList*>(obj))
+      NameMaterialsByColor(*sub);
+  }
+}
+
+} // namespace
+
+void CopyPreviewModel(TDesigner3D& Source, TDesigner3D& Target)
+{
+  TXBS3DFile file(&Target);
+  TModel3D* model = Target.Model();
+  Target.BeginUpdate();
+  try {
+    model->Clear();
+    model->Temp()->Clear();
+    Target.UIDGen()->ResetCounter();
+    Target.UIDGen()->IncCounter(99);
+    file.SaveList(Source.Model(), file.ModelNode());
+    file.LoadList(file.ModelNode(), model);
+    NameMaterialsByColor(*model);
+    model->Build();
+    Target.ViewAll(-1, false);
+  } catch (...) {
+    Target.EndUpdate();
+    throw;
+  }
+  Target.EndUpdate();
+}

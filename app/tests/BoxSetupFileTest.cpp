@@ -1,0 +1,145 @@
+// Box setup files: the XBS form written byte for byte as the committed fixture and read
+// back, the XML form read through the fallback, and the files that give no drawer type
+// (unknown kind, legacy ".box", missing file, foreign extension).
+#include "app/preview/BoxSetupFile.h"
+
+#include "boxes/BoxKinds.h"
+#include "boxes/BoxParams.h"
+#include "boxes/BoxesSetupParams.h"
+#include "persistence/XBSDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Data = fs::path(KD_TEST_DATA_DIR) / "setup";
+
+std::string Bytes(const fs::path& File)
+{
+  std::ifstream in(File, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class BoxSetupFile : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    Dir = fs::temp_directory_path() / ("kd_setupfile_" + std::to_string(::getpid()) + "_" +
+                                       testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(Dir);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  // The content of the fixture "standart.boxx".
+  static void Fill(TBoxesSetupParamsData& D)
+  {
+    D.BoxLibraryFile = "/home/user/Ящики.bbb";
+    D.SetupParams = NewDefaultBoxesSetupParams();
+    D.SetupParams->BoxCount = 3;
+    D.SetupParams->Box().Height = 140;
+    D.SetupParams->Facade().AllFacadeEqualsHeight = true;
+    D.SetupParams->Facade().FacadeHeights().Heights = {0, 176.5, 0};
+    auto box = std::make_unique<TBoxParamsStandart>();
+    box->SetDefaults();
+    box->Name = "Ящик 450";
+    box->BoxWidthList().ActiveItem().Width = 450;
+    D.BoxParams = std::move(box);
+  }
+
+  fs::path Dir;
+};
+
+} // namespace
+
+TEST_F(BoxSetupFile, XbsFormWrittenAsTheFixtureAndReadBack)
+{
+  TBoxesSetupParamsData D;
+  Fill(D);
+  D.SaveToFile(Dir / "out.boxx");
+  EXPECT_EQ(Bytes(Dir / "out.boxx"), Bytes(Data / "standart.boxx"));
+
+  TBoxesSetupParamsData R;
+  R.LoadFromFile(Data / "standart.boxx");
+  EXPECT_EQ(R.BoxLibraryFile, "/home/user/Ящики.bbb");
+  ASSERT_NE(R.SetupParams, nullptr);
+  EXPECT_EQ(R.SetupParams->BoxCount, 3);
+  EXPECT_EQ(R.SetupParams->Box().Height, 140);
+  EXPECT_TRUE(R.SetupParams->Facade().AllFacadeEqualsHeight);
+  EXPECT_EQ(R.SetupParams->Facade().FacadeHeights().Heights, (std::vector<double>{0, 176.5, 0}));
+  auto* box = dynamic_cast<TBoxParamsStandart*>(R.BoxParams.get());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Name, "Ящик 450");
+  EXPECT_EQ(box->BoxWidthList().ActiveItem().Width, 450);
+
+  // The node form names the kind and leaves out what is not set.
+  TXBSDoc Doc;
+  R.SaveToNode(&Doc);
+  EXPECT_EQ(Doc.ReadInteger("Version", 0), 1);
+  ASSERT_NE(Doc.FindNode("BoxParams"), nullptr);
+  ASSERT_EQ(Doc.FindNode("BoxParams")->Count(), 1);
+  EXPECT_EQ(Doc.FindNode("BoxParams")->Nodes(0)->GetName(), "StandartBox");
+  R.BoxLibraryFile.clear();
+  R.BoxParams.reset();
+  R.SetupParams.reset();
+  R.SaveToNode(&Doc);
+  EXPECT_EQ(Doc.Count(), 1) << "only the version";
+}
+
+TEST_F(BoxSetupFile, XmlFormReadThroughTheFallback)
+{
+  TBoxesSetupParamsData R;
+  R.LoadFromFile(Data / "xml-setup.boxx");
+  ASSERT_NE(R.SetupParams, nullptr);
+  EXPECT_EQ(R.SetupParams->BoxCount, 4);
+  EXPECT_TRUE(R.SetupParams->Box().SizeTop);
+  EXPECT_EQ(R.SetupParams->Box().SizeTopValue, 25);
+  EXPECT_EQ(R.SetupParams->Box().Height, 120);
+  auto* box = dynamic_cast<TBoxParamsSys*>(R.BoxParams.get());
+  ASSERT_NE(box, nullptr) << "the first child of BoxParams";
+  EXPECT_EQ(box->Name, "Система из XML");
+  EXPECT_EQ(box->FacadeType, bsftFalsity);
+  EXPECT_EQ(R.BoxLibraryFile, "");
+}
+
+TEST_F(BoxSetupFile, FilesThatGiveNoDrawerType)
+{
+  {
+    TXBSDoc Doc;
+    Doc.WriteInteger("Version", 1);
+    Doc.FindOrCreate("SetupParams")->WriteInteger("BoxCount", 5);
+    Doc.FindOrCreate("BoxParams")->NodeNew("DrawerOfTomorrow")->WriteString("Name", "x");
+    Doc.SaveToFile(Dir / "unknown.boxx");
+  }
+  std::ofstream(Dir / "old.BOX", std::ios::binary) << "legacy bytes";
+  std::ofstream(Dir / "broken.xml", std::ios::binary) << "neither XBS nor <XML";
+  fs::copy_file(Data / "standart.boxx", Dir / "other.bbb");
+
+  struct TCase {
+    std::string File;
+    bool Setup;
+    int BoxCount;
+  } cases[] = {
+      {"unknown.boxx", true, 5}, // setup read, kind unknown
+      {"old.BOX", true, 1},      // the legacy importer's failure: defaults only
+      {"missing.boxx", true, 1}, // an empty document
+      {"broken.xml", true, 1},   // the XML fallback fails quietly
+      {"other.bbb", false, 0},   // not a setup file
+  };
+  for (const TCase& c : cases) {
+    TBoxesSetupParamsData R;
+    Fill(R); // whatever was held before goes
+    R.LoadFromFile(Dir / c.File);
+    EXPECT_EQ(R.BoxParams, nullptr) << c.File;
+    ASSERT_EQ(R.SetupParams != nullptr, c.Setup) << c.File;
+    if (c.Setup) {
+      EXPECT_EQ(R.SetupParams->BoxCount, c.BoxCount) << c.File;
+    }
+  }
+}

@@ -1,0 +1,235 @@
+// The preview window on a display (xvfb-run): a niche of standard drawers built by the
+// worker, shown in the window's 3D view with the colours of their materials, the niche
+// size read from the toolbar, and an update that supersedes a running one.
+#include "app/FormKandrivel.h"
+#include "app/preview/BoxSetupFile.h"
+#include "app/preview/FormBoxPreview.h"
+#include "app/tests/AppTestSupport.h"
+
+#include "boxes/BoxKinds.h"
+#include "boxes/BoxParams.h"
+#include "boxes/BoxesSetupParams.h"
+#include "furniture/FurnPanel.h"
+#include "furniture/ParamFastenerKinds.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
+#include "persistence/XBSDoc.h"
+#include "services/DialogAnswerer.h"
+#include "view3d/Control3D.h"
+#include "view3d/GLControl.h"
+#include "widgets/QtText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QThread>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Before the application object: the windows' contexts share, and the tests run on the
+// display they were given.
+[[maybe_unused]] const bool Prepared = [] {
+  PrepareGLControls();
+  if (qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  return true;
+}();
+
+std::unique_ptr<TScrewFastener> Screw()
+{
+  auto s = std::make_unique<TScrewFastener>();
+  s->d1 = 4;
+  s->d2 = 3;
+  s->h = 16;
+  return s;
+}
+
+std::unique_ptr<TBoxParamsCustom> StandardType()
+{
+  auto P = std::make_unique<TBoxParamsStandart>();
+  P->SetDefaults();
+  P->Name = "Тип";
+  P->OffsetFastSideBottom = 37;
+  TBoxGuideRail& Rail = P->BoxWidthList().ActiveItem();
+  Rail.Width = 500;
+  Rail.HolesNiche().Sizes = {37, 224};
+  Rail.HolesBox().Sizes = {37, 224};
+  P->BoxWidthList().SetActiveIndex(0);
+  P->Fasts().SetGuideRails(Screw());
+  P->Fasts().SetGuideRailsBox(Screw());
+  P->Fasts().SetSides(Screw());
+  return P;
+}
+
+int Distance(QRgb P, int R, int G, int B)
+{
+  return std::abs(qRed(P) - R) + std::abs(qGreen(P) - G) + std::abs(qBlue(P) - B);
+}
+
+class PreviewGLTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite()
+  {
+    TestApplication();
+    RegisterFurnitureClasses();
+  }
+
+public:
+  static bool WaitFor(const std::function<bool()>& Done)
+  {
+    for (int i = 0; i < 3000 && !Done(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(2);
+    }
+    QCoreApplication::processEvents();
+    return Done();
+  }
+protected:
+  static bool WaitForContext(TControl3D* Control)
+  {
+    return WaitFor([Control] {
+      return Control->RCAvailable() && Control->window()->windowHandle() &&
+             Control->window()->windowHandle()->isExposed();
+    });
+  }
+
+  TDialogAnswerer Dialogs;
+};
+
+} // namespace
+
+TEST_F(PreviewGLTest, ANicheOfDrawersShownWithTheColoursOfItsMaterials)
+{
+  if (!TFormPreviewBox::OpenGLAvailable())
+    GTEST_SKIP() << "no OpenGL on this display";
+  TXBSDoc Settings;
+  Settings.WriteFloat("Width", 600);
+  Settings.WriteFloat("Height", 450);
+  Settings.FindOrCreate("BoxesSetupParams")->WriteInteger("BoxCount", 3);
+  TFormPreviewBox Preview(&Settings);
+  Preview.resize(480, 400);
+  Preview.show();
+  if (!WaitForContext(Preview.Control()))
+    GTEST_SKIP() << "no OpenGL context on this display";
+  EXPECT_EQ(Preview.NicheWidth(), 600);
+  EXPECT_EQ(Preview.NicheHeight(), 450);
+  EXPECT_FALSE(Preview.SetupParamsItem()->isEnabled());
+
+  std::unique_ptr<TBoxParamsCustom> Type = StandardType();
+  Preview.BoxesSetupParams().BoxCount = 3;
+  Preview.BoxesSetupParams().CalcAccuracy = 0;
+  int Asked = 0;
+  Preview.OnUpdateView = [&] {
+    ++Asked;
+    Preview.UpdateBox(Type.get());
+  };
+  // A first update is superseded at once by the second; only the second is shown.
+  Preview.UpdateBox(Type.get());
+  Preview.UpdateBox(Type.get());
+  ASSERT_TRUE(WaitFor([&] { return Preview.RunningCount() == 0; }));
+  EXPECT_EQ(Preview.ShownCount(), 1);
+  EXPECT_TRUE(Preview.SetupParamsItem()->isEnabled());
+  EXPECT_EQ(Preview.Progress()->value(), 0);
+
+  TDesigner3D* DS = Preview.Control()->DS();
+  std::vector<TFurnPanel*> Facades;
+  for (int i = 0; i < DS->Model()->Count(); ++i)
+    if (auto* Block = dynamic_cast<T3DObjectList*>((*DS->Model())[i]))
+      for (int j = 0; j < Block->Count(); ++j)
+        if (auto* P = dynamic_cast<TFurnPanel*>((*Block)[j]); P && P->Color() == 0x009300)
+          Facades.push_back(P);
+  ASSERT_EQ(Facades.size(), 3u);
+
+  Preview.Control()->PaintNow();
+  const QImage Image = Preview.Control()->grabFramebuffer();
+  ASSERT_FALSE(Image.isNull());
+  // The middle of each facade's front is its material's green; the view's corner is
+  // the white fill.
+  for (TFurnPanel* F : Facades) {
+    TVector3d Min, Max;
+    F->GetGlobalGabarits(Min, Max);
+    const TVector3d Front((Min.x + Max.x) / 2, (Min.y + Max.y) / 2, Max.z);
+    const T2DPoint S = DS->ModelToScreen(Front);
+    const QRgb P = Image.pixel(static_cast<int>(std::lround(S.x)), static_cast<int>(std::lround(S.y)));
+    EXPECT_LE(Distance(P, 0x00, 0x93, 0x00), 60)
+        << "facade at " << S.x << "," << S.y << ": " << qRed(P) << " " << qGreen(P) << " " << qBlue(P);
+    EXPECT_GT(qGreen(P), qRed(P) + 40);
+    EXPECT_GT(qGreen(P), qBlue(P) + 40);
+  }
+  EXPECT_LE(Distance(Image.pixel(2, 2), 255, 255, 255), 6);
+
+  // A niche below 100 mm asks for nothing; a good one asks for an update.
+  Preview.WidthEdit()->setText("99");
+  Preview.ButtonApplyClick();
+  EXPECT_EQ(Asked, 0);
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Preview.NicheWidth(), 0);
+  Preview.WidthEdit()->setText("100");
+  Preview.ButtonApplyClick();
+  EXPECT_EQ(Asked, 1);
+  ASSERT_TRUE(WaitFor([&] { return Preview.RunningCount() == 0; }));
+  EXPECT_EQ(Preview.ShownCount(), 2);
+
+  // The settings keep the niche and the setup.
+  TXBSDoc Saved;
+  Preview.SaveToRoot(&Saved);
+  EXPECT_EQ(Saved.ReadFloat("Width", 0), 100);
+  EXPECT_EQ(Saved.ReadFloat("Height", 0), 450);
+  EXPECT_EQ(Saved.ReadInteger("ViewStyle", 0), 1);
+  EXPECT_TRUE(Saved.ReadBool("NisheVisible", false));
+  TFormPreviewBox Again(&Saved);
+  EXPECT_EQ(Again.NicheWidth(), 100);
+  EXPECT_EQ(Again.BoxesSetupParams().BoxCount, 3);
+}
+
+// The main form's preview: toggled on with a drawer type selected, shown built, and
+// toggled off with its settings kept in the window settings.
+class FormPreviewGLTest : public TWithApplication, public ::testing::Test {
+protected:
+  void SetUp() override { RegisterFurnitureClasses(); }
+  TDialogAnswerer Dialogs;
+};
+
+TEST_F(FormPreviewGLTest, TheFormShowsItsTypeInThePreviewAndKeepsItsSettings)
+{
+  if (!TFormPreviewBox::OpenGLAvailable())
+    GTEST_SKIP() << "no OpenGL on this display";
+  TFrmKandrivel Form;
+  Form.findChild<QAction*>("aAddStandart")->trigger();
+  ASSERT_TRUE(Form.IsEditing());
+  QAction* Preview = Form.findChild<QAction*>("aPreview");
+  ASSERT_TRUE(Preview->isEnabled());
+  Form.show();
+  ASSERT_TRUE(PreviewGLTest::WaitFor([&] { return Form.PreviewForm() != nullptr; }));
+  TFormPreviewBox* Window = Form.PreviewForm();
+  ASSERT_TRUE(PreviewGLTest::WaitFor([&] { return Window->RunningCount() == 0; }));
+  EXPECT_TRUE(Preview->isChecked());
+
+  Window->WidthEdit()->setText("700");
+  Window->ButtonApplyClick();
+  ASSERT_TRUE(PreviewGLTest::WaitFor([&] { return Window->RunningCount() == 0; }));
+  Preview->trigger();
+  EXPECT_FALSE(Preview->isChecked());
+  EXPECT_EQ(Form.PreviewForm(), nullptr);
+  EXPECT_FALSE(Window->isVisible());
+
+  TXBSDoc Doc;
+  Form.SaveFormSettings(Doc);
+  EXPECT_EQ(Doc.FindNode("PreviewParams"), nullptr) << "only while the preview is open";
+  Preview->trigger();
+  ASSERT_NE(Form.PreviewForm(), nullptr);
+  EXPECT_EQ(Form.PreviewForm()->NicheWidth(), 700) << "reopened from the kept settings";
+  Form.SaveFormSettings(Doc);
+  ASSERT_NE(Doc.FindNode("PreviewParams"), nullptr);
+  EXPECT_EQ(Doc.FindNode("PreviewParams")->ReadFloat("Width", 0), 700);
+  ASSERT_TRUE(PreviewGLTest::WaitFor([&] { return Form.PreviewForm()->RunningCount() == 0; }));
+}

@@ -1,0 +1,220 @@
+// The preview parameters dialog: its grids and captions per drawer kind, the depth shown
+// less the standard drawer's depth margin, "Авто" heights, and applies that write all
+// of the controls or, when one does not read, nothing.
+#include "app/preview/BoxSetupFile.h"
+#include "app/preview/FormBoxPreviewParams.h"
+#include "app/tests/AppTestSupport.h"
+#include "app/frames/FrameKernel.h"
+
+#include "boxes/BoxKinds.h"
+#include "boxes/BoxParams.h"
+#include "boxes/BoxesSetupParams.h"
+#include "persistence/XBSDoc.h"
+#include "widgets/QtText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string Cell(QTableWidget* Grid, int Row, int Col)
+{
+  QTableWidgetItem* item = Grid->item(Row, Col);
+  return item ? FromQt(item->text()) : std::string();
+}
+
+std::string Saved(const TXBSObject& Object)
+{
+  TXBSDoc doc;
+  Object.SaveTo(&doc);
+  return doc.GetDataString();
+}
+
+class PreviewParamsTest : public ::testing::Test, public TWithApplication {
+protected:
+  void Make(std::unique_ptr<TBoxParamsCustom> Box)
+  {
+    Type = std::move(Box);
+    Type->SetDefaults();
+    TBoxWidthList& list = Type->BoxWidthList();
+    list.Clear();
+    for (double w : {350.0, 450.0, 500.0})
+      list.AddNew().Width = w;
+    list.SetActiveIndex(1);
+    Setup = NewDefaultBoxesSetupParams();
+    Data.SetupParams = Setup.get();
+    Data.BoxParams = Type.get();
+  }
+  std::unique_ptr<TBoxParamsCustom> Standart(double DepthMinus)
+  {
+    auto box = std::make_unique<TBoxParamsStandart>();
+    box->SetDefaults();
+    box->BoxDepthMinus = DepthMinus;
+    return box;
+  }
+
+  std::unique_ptr<TBoxParamsCustom> Type;
+  std::unique_ptr<TBoxesSetupParams> Setup;
+  TBoxesPreviewParamsData Data;
+};
+
+} // namespace
+
+TEST_F(PreviewParamsTest, GridsAndCaptionsPerKind)
+{
+  struct TCase {
+    const char* Kind;
+    int HeightRows;
+    const char* HeightTitle, *CountTitle, *Column, *Equal;
+    bool HeightWay, Depth;
+  } cases[] = {
+      {"standart", 6, "Высоты фасадов", "Количество ящиков", "Высота", "Все фасады одной высоты", true, true},
+      {"shelf", 5, "Расстояния до полок (считая сверху)", "Количество полок", "Зазор ZA", "Равномерно", false, true},
+      {"falsity", 5, "Высоты фасадов", "Количество ящиков", "Зазор ZA", "Равномерно", false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    if (std::string(c.Kind) == "standart")
+      Make(Standart(0));
+    else if (std::string(c.Kind) == "shelf")
+      Make(std::make_unique<TBoxParamsBoard>());
+    else {
+      auto sys = std::make_unique<TBoxParamsSys>();
+      sys->SetDefaults();
+      sys->FacadeType = bsftFalsity;
+      Make(std::move(sys));
+    }
+    Setup->BoxCount = 5;
+    TFrmBoxPreviewParams dialog(Data);
+    dialog.show();
+    EXPECT_EQ(dialog.HeightsGrid()->rowCount(), c.HeightRows);
+    EXPECT_EQ(Cell(dialog.HeightsGrid(), 0, 0), "Номер");
+    EXPECT_EQ(Cell(dialog.HeightsGrid(), 0, 1), c.Column);
+    EXPECT_EQ(Cell(dialog.HeightsGrid(), 1, 1), "Авто");
+    EXPECT_EQ(FromQt(dialog.HeightsGroup()->title()), c.HeightTitle);
+    EXPECT_EQ(FromQt(dialog.CountGroup()->title()), c.CountTitle);
+    EXPECT_EQ(FromQt(dialog.EqualCheck()->text()), c.Equal);
+    EXPECT_TRUE(dialog.EqualCheck()->isVisible());
+    EXPECT_EQ(dialog.HeightGroup()->isVisible(), c.HeightWay);
+    EXPECT_EQ(dialog.DepthGroup()->isVisible(), c.Depth);
+    EXPECT_EQ(dialog.CountBox()->currentText(), "5");
+    EXPECT_FALSE(dialog.ApplyButton()->isVisible()) << "no preview to ask";
+    ASSERT_EQ(dialog.LengthsGrid()->rowCount(), 3);
+    EXPECT_EQ(dialog.LengthsGrid()->currentRow(), 1);
+
+    // One box: a single facade has no equal-height choice; a single gap is not edited.
+    dialog.CountBox()->setCurrentIndex(0);
+    EXPECT_EQ(dialog.EqualCheck()->isVisible(), !c.HeightWay);
+    if (!c.HeightWay) {
+      EXPECT_FALSE(dialog.HeightsGrid()->isEnabled());
+    }
+  }
+}
+
+TEST_F(PreviewParamsTest, DepthLessTheMarginAndHeightsWrittenOnApply)
+{
+  Make(Standart(20));
+  Setup->BoxCount = 3;
+  Setup->Facade().FacadeHeights().Heights = {0, 200};
+  Setup->Box().SizeTop = false;
+  int asked = 0;
+  Data.OnUpdateViewProc = [&] { ++asked; };
+  TFrmBoxPreviewParams dialog(Data);
+  dialog.show();
+  EXPECT_TRUE(dialog.ApplyButton()->isVisible());
+  EXPECT_EQ(FromQt(dialog.DepthEdit()->text()), "430");
+  EXPECT_EQ(Cell(dialog.HeightsGrid(), 2, 1), "200");
+  EXPECT_EQ(Cell(dialog.HeightsGrid(), 3, 1), "Авто");
+  EXPECT_EQ(BoxImageName(dialog.HeightPicture()), "MainHeightKorob");
+  dialog.OffsetRadio()->setChecked(true);
+  EXPECT_EQ(BoxImageName(dialog.HeightPicture()), "MainHeightFacade");
+  EXPECT_FALSE(dialog.HeightEdit()->isEnabled());
+  EXPECT_TRUE(dialog.OffsetEdit()->isEnabled());
+
+  dialog.LengthsGrid()->selectRow(2);
+  EXPECT_EQ(FromQt(dialog.DepthEdit()->text()), "480");
+  dialog.LengthsGrid()->selectRow(1);
+  dialog.DepthEdit()->setText("400");
+  dialog.OffsetEdit()->setText("12,5");
+  dialog.HeightsGrid()->item(1, 1)->setText("0");
+  EXPECT_EQ(Cell(dialog.HeightsGrid(), 1, 1), "Авто") << "0 shows as automatic";
+  dialog.HeightsGrid()->item(3, 1)->setText("150");
+  dialog.CountBox()->setCurrentIndex(2); // unchanged count keeps the typed cells
+  dialog.ApplyButton()->click();
+
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Type->BoxWidthList().ActiveIndex(), 1);
+  EXPECT_EQ(Type->BoxWidthList().CurrentWidth, 420);
+  EXPECT_TRUE(Setup->Box().SizeTop);
+  EXPECT_EQ(Setup->Box().SizeTopValue, 12.5);
+  EXPECT_EQ(Setup->BoxCount, 3);
+  const std::vector<double>& h = Setup->Facade().FacadeHeights().Heights;
+  ASSERT_GE(h.size(), 3u);
+  EXPECT_EQ(h[0], 0);
+  EXPECT_EQ(h[1], 200);
+  EXPECT_EQ(h[2], 150);
+}
+
+TEST_F(PreviewParamsTest, AnApplyThatFailsWritesNothing)
+{
+  Make(Standart(20));
+  Setup->BoxCount = 2;
+  int asked = 0;
+  Data.OnUpdateViewProc = [&] { ++asked; };
+  const std::string setupBefore = Saved(*Setup), typeBefore = Saved(*Type);
+  const double widthBefore = Type->BoxWidthList().CurrentWidth;
+  {
+    TFrmBoxPreviewParams dialog(Data);
+    dialog.LengthsGrid()->selectRow(0);
+    dialog.DepthEdit()->setText("300");
+    dialog.CountBox()->setCurrentIndex(4);
+    dialog.HeightEdit()->setText("высота");
+    dialog.ApplyButton()->click();
+    EXPECT_FALSE(dialog.ApplyControls());
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), 0) << "OK keeps the dialog open";
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Saved(*Setup), setupBefore);
+    EXPECT_EQ(Saved(*Type), typeBefore);
+    EXPECT_EQ(Type->BoxWidthList().CurrentWidth, widthBefore);
+
+    // Choosing another length and growing the count is not written by a cancel.
+    dialog.HeightEdit()->setText("100");
+    dialog.reject();
+  }
+  EXPECT_EQ(Saved(*Setup), setupBefore);
+  EXPECT_EQ(Type->BoxWidthList().ActiveIndex(), 1);
+}
+
+TEST_F(PreviewParamsTest, EnterCopiesTheRowWhenAllAreEqualAndMovesOn)
+{
+  Make(Standart(0));
+  Setup->BoxCount = 3;
+  Setup->Facade().AllFacadeEqualsHeight = false;
+  TFrmBoxPreviewParams dialog(Data);
+  dialog.show();
+  dialog.HeightsGrid()->setCurrentCell(2, 1);
+  dialog.HeightsGrid()->item(2, 1)->setText("180");
+  dialog.HeightsGridEnter();
+  EXPECT_EQ(dialog.HeightsGrid()->currentRow(), 3);
+  EXPECT_EQ(Cell(dialog.HeightsGrid(), 1, 1), "Авто");
+  dialog.HeightsGridEnter();
+  EXPECT_EQ(dialog.HeightsGrid()->currentRow(), 1) << "after the last row, the first";
+  dialog.EqualCheck()->setChecked(true);
+  dialog.HeightsGrid()->setCurrentCell(2, 1);
+  dialog.HeightsGrid()->item(2, 1)->setText("180");
+  dialog.HeightsGridEnter();
+  for (int r = 1; r <= 3; ++r)
+    EXPECT_EQ(Cell(dialog.HeightsGrid(), r, 1), "180") << r;
+}

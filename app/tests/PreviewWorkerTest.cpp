@@ -1,0 +1,228 @@
+// The preview's worker on its own thread, without a window: a niche of three boxes built
+// with the progress of each box in its third, the built model copied into another
+// designer with the materials named by colour, and an update that supersedes a running
+// one (the first cancelled, each with its own error list).
+#include "app/preview/BoxSetupFile.h"
+#include "app/preview/PreviewWorker.h"
+
+#include "boxes/BoxKinds.h"
+#include "boxes/BoxSetupErrors.h"
+#include "boxes/BoxParams.h"
+#include "boxes/BoxesSetupParams.h"
+#include "furniture/FurnitureModel.h"
+#include "furniture/ParamFastenerKinds.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Material.h"
+#include "kernel3d/Model3D.h"
+#include "kernel3d/SolidBody.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<TScrewFastener> Screw()
+{
+  auto s = std::make_unique<TScrewFastener>();
+  s->d1 = 4;
+  s->d2 = 3;
+  s->h = 16;
+  return s;
+}
+
+std::unique_ptr<TBoxParamsCustom> StandardType()
+{
+  auto P = std::make_unique<TBoxParamsStandart>();
+  P->SetDefaults();
+  P->Name = "Тип";
+  P->OffsetFastSideBottom = 37;
+  TBoxGuideRail& Rail = P->BoxWidthList().ActiveItem();
+  Rail.Width = 500;
+  Rail.HolesNiche().Sizes = {37, 224};
+  Rail.HolesBox().Sizes = {37, 224};
+  P->BoxWidthList().SetActiveIndex(0);
+  P->Fasts().SetGuideRails(Screw());
+  P->Fasts().SetGuideRailsBox(Screw());
+  P->Fasts().SetSides(Screw());
+  return P;
+}
+
+// Waits on the test's thread for the workers' ends.
+struct TEnds {
+  void Ended(TPreviewThread* Sender)
+  {
+    std::lock_guard lock(Mutex);
+    Order.push_back(Sender);
+    Done.notify_all();
+  }
+  void WaitFor(size_t Count)
+  {
+    std::unique_lock lock(Mutex);
+    Done.wait(lock, [&] { return Order.size() >= Count; });
+  }
+  std::mutex Mutex;
+  std::condition_variable Done;
+  std::vector<TPreviewThread*> Order;
+};
+
+template <class T>
+std::vector<T*> Under(const T3DObjectList* List)
+{
+  std::vector<T*> r;
+  for (int i = 0; i < List->Count(); ++i) {
+    if (auto* o = dynamic_cast<T*>((*List)[i]))
+      r.push_back(o);
+    if (auto* sub = dynamic_cast<T3DObjectList*>((*List)[i]))
+      for (T* o : Under<T>(sub))
+        r.push_back(o);
+  }
+  return r;
+}
+
+class PreviewWorker : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    RegisterFurnitureClasses();
+    Setup = NewDefaultBoxesSetupParams();
+    Setup->BoxCount = 3;
+    Setup->CalcAccuracy = 0;
+    Setup->ForPreView = true;
+    Setup->Handles().HandleType = bhtNone;
+    Type = StandardType();
+  }
+  TPreviewThreadParams Params()
+  {
+    TPreviewThreadParams p;
+    p.Params = Type.get();
+    p.BoxesSetupParams = Setup.get();
+    p.Gabs = TVector3d(600, 713, 500);
+    p.OnTerminate = [this](TPreviewThread* Sender) { Ends.Ended(Sender); };
+    return p;
+  }
+
+  std::unique_ptr<TBoxesSetupParams> Setup;
+  std::unique_ptr<TBoxParamsCustom> Type;
+  TEnds Ends;
+};
+
+} // namespace
+
+TEST(PreviewProgress, EachBoxFillsItsShare)
+{
+  struct TCase {
+    double Progress;
+    int Count, Index, Position;
+  } cases[] = {{0, 3, 0, 0}, {50, 3, 0, 16}, {100, 3, 0, 33}, {0, 3, 1, 33},  {99.9, 3, 1, 66},
+               {100, 3, 2, 100}, {40, 1, 0, 40}, {10, 0, 0, 0}};
+  for (const TCase& c : cases)
+    EXPECT_EQ(PreviewProgressPosition(c.Progress, c.Count, c.Index), c.Position)
+        << c.Progress << " of box " << c.Index << " of " << c.Count;
+}
+
+TEST_F(PreviewWorker, BuildsOnItsThreadAndTheCopyNamesMaterialsByColour)
+{
+  std::vector<int> Positions; // written by the worker only, read after its end
+  TPreviewThreadParams p = Params();
+  p.OnProgress = [&](int Position) { Positions.push_back(Position); };
+  TPreviewThread Worker(p);
+  // The worker's copies: the caller may change its own objects at once.
+  Setup->BoxCount = 1;
+  Type->BoxWidthList().ActiveItem().Width = 300;
+  Worker.Start();
+  Ends.WaitFor(1);
+  Worker.WaitFor();
+
+  ASSERT_TRUE(Worker.BoxesMade()) << Worker.ErrorText();
+  EXPECT_EQ(Worker.ErrorText(), "");
+  const TModel3D* Built = Worker.Designer().Model();
+  EXPECT_EQ(Under<TFurnBlock>(Built).size(), 3u) << "three boxes of the copy, not one";
+  ASSERT_FALSE(Positions.empty());
+  for (size_t i = 1; i < Positions.size(); ++i)
+    EXPECT_GE(Positions[i], Positions[i - 1]);
+  EXPECT_LE(Positions.back(), 100);
+  EXPECT_GE(Positions.back(), 99);
+  bool SecondThird = false;
+  for (int Pos : Positions)
+    SecondThird = SecondThird || (Pos > 33 && Pos < 66);
+  EXPECT_TRUE(SecondThird);
+
+  TDesigner3D Window(nullptr);
+  CopyPreviewModel(Worker.Designer(), Window);
+  const std::vector<TSolidBody*> Bodies = Under<TSolidBody>(Window.Model());
+  ASSERT_EQ(Bodies.size(), Under<TSolidBody>(Built).size());
+  int Cases = 0, Bottoms = 0, Facades = 0;
+  for (TSolidBody* B : Bodies) {
+    EXPECT_EQ(B->DS(), &Window);
+    const std::string Name = PreviewMaterialOfColor(B->Color());
+    if (Name.empty()) {
+      // Other colours keep the material they were built with.
+      if (B->Material()) {
+        EXPECT_NE(B->Material()->MaterialName().rfind("Mat", 0), 0u) << B->Material()->MaterialName();
+      }
+      continue;
+    }
+    ASSERT_NE(B->Material(), nullptr);
+    EXPECT_EQ(B->Material()->MaterialName(), Name);
+    EXPECT_TRUE(B->Material()->ColorUse());
+    EXPECT_EQ(B->Material()->DiffuseColor(), B->Color());
+    Cases += Name == "MatKorob";
+    Bottoms += Name == "MatBottom";
+    Facades += Name == "MatFacade";
+  }
+  EXPECT_EQ(Cases, 12) << "four case panels a box";
+  EXPECT_EQ(Bottoms, 3);
+  EXPECT_EQ(Facades, 3);
+  EXPECT_EQ(Built->Count(), Window.Model()->Count()) << "the worker's model stays as built";
+}
+
+TEST_F(PreviewWorker, ASupersededWorkerIsCancelledAndKeepsItsOwnErrors)
+{
+  Setup->BoxCount = 6;
+  TPreviewThread First(Params());
+  First.Start();
+  Setup->BoxCount = 2;
+  TPreviewThread Second(Params());
+  Second.Start();
+  First.Cancel();
+  Ends.WaitFor(2);
+  First.WaitFor();
+  Second.WaitFor();
+
+  EXPECT_TRUE(First.Cancelled());
+  EXPECT_FALSE(Second.Cancelled());
+  ASSERT_TRUE(Second.BoxesMade()) << Second.ErrorText();
+  EXPECT_EQ(Under<TFurnBlock>(Second.Designer().Model()).size(), 2u);
+  if (!First.BoxesMade()) {
+    EXPECT_EQ(First.Designer().Model()->Count(), 0) << "a cancelled build leaves nothing";
+  }
+  EXPECT_NE(&First.SetupErrorList(), &Second.SetupErrorList());
+}
+
+TEST_F(PreviewWorker, ACancelledBuildLeavesAnEmptyModel)
+{
+  TPreviewThread* Self = nullptr;
+  TPreviewThreadParams p = Params();
+  p.OnProgress = [&](int) { Self->Cancel(); };
+  TPreviewThread Worker(p);
+  Self = &Worker;
+  Worker.Start();
+  Worker.WaitFor();
+  EXPECT_FALSE(Worker.BoxesMade());
+  EXPECT_EQ(Worker.Designer().Model()->Count(), 0);
+  EXPECT_EQ(Worker.ErrorText(), "");
+}
+
+TEST_F(PreviewWorker, ADestroyedWorkerStopsAndWaits)
+{
+  Setup->BoxCount = 8;
+  auto Worker = std::make_unique<TPreviewThread>(Params());
+  Worker->Start();
+  Worker.reset();
+  EXPECT_EQ(Ends.Order.size(), 1u) << "the worker ended before it was freed";
+}
