@@ -7,6 +7,7 @@
 #include "boxes/BoxSetupErrors.h"
 #include "boxes/BoxesSetupParams.h"
 #include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
 #include "persistence/Variant.h"
 #include "persistence/XBSDoc.h"
 #include "services/Dialogs.h"
@@ -300,6 +301,10 @@ void TFormPreviewBox::PreviewThreadTerminated(uint64_t Id)
     FControl->ClearModel();
   }
   FControl->ViewAll();
+  // A build that failed on the worker is reported through the shown designer's
+  // build-error event, on this thread.
+  if (!worker->ErrorText().empty() && FControl->DS()->C3DBuildError)
+    FControl->DS()->C3DBuildError(FControl->DS()->Model());
   FSetupErrorList = worker->TakeSetupErrorList();
   ProgressBar->setValue(0);
   ++FShownCount;

@@ -84,8 +84,11 @@ void TPreviewThread::Execute()
     if (FData.Params && FData.BoxesSetupParams)
       FBoxesMade = maker.MakeBoxes();
   } catch (const std::exception& e) {
-    // No caller to throw to: the window shows what the model holds.
+    // No caller to throw to: the failure stays on the worker, and the designer's
+    // build-error event tells whoever listens; the window shows what the model holds.
     FErrorText = e.what();
+    if (FDesigner->C3DBuildError)
+      FDesigner->C3DBuildError(FDesigner->Model());
   }
   if (FData.OnTerminate)
     FData.OnTerminate(this);

@@ -59,7 +59,8 @@ public:
   // The errors of the checks, handed to whoever shows the build.
   std::unique_ptr<TBoxSetupErrorList> TakeSetupErrorList() { return std::move(FSetupErrorList); }
   bool BoxesMade() const { return FBoxesMade; }
-  // The message of an exception that ended the build; empty otherwise.
+  // The message of an exception that ended the build; empty otherwise. Such an end
+  // also fires the worker designer's C3DBuildError with its model, on the worker's thread.
   const std::string& ErrorText() const { return FErrorText; }
 
 private:

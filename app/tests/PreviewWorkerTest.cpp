@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -216,6 +217,22 @@ TEST_F(PreviewWorker, ACancelledBuildLeavesAnEmptyModel)
   EXPECT_FALSE(Worker.BoxesMade());
   EXPECT_EQ(Worker.Designer().Model()->Count(), 0);
   EXPECT_EQ(Worker.ErrorText(), "");
+}
+
+TEST_F(PreviewWorker, AFailedBuildStaysOnTheWorkerAndFiresTheBuildErrorEvent)
+{
+  TPreviewThreadParams p = Params();
+  p.OnProgress = [](int) { throw std::runtime_error("progress failed"); };
+  TPreviewThread Worker(p);
+  std::vector<TObject3D*> reported;
+  Worker.Designer().C3DBuildError = [&](TObject3D* Obj) { reported.push_back(Obj); };
+  Worker.Start();
+  Worker.WaitFor();
+  EXPECT_FALSE(Worker.BoxesMade());
+  EXPECT_EQ(Worker.ErrorText(), "progress failed");
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0], Worker.Designer().Model());
+  EXPECT_EQ(Worker.Designer().Model()->Count(), 0) << "a failed build leaves nothing";
 }
 
 TEST_F(PreviewWorker, ADestroyedWorkerStopsAndWaits)
