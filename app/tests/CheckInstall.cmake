@@ -37,10 +37,10 @@ endforeach()
 
 expect_file(share/mime/packages/kandrivel.xml)
 file(READ "${PREFIX}/share/mime/packages/kandrivel.xml" mime)
-foreach(part "type=\"application/x-kandrivel-box-library\"" "pattern=\"*.bbb\"")
-  string(FIND "${mime}" "${part}" at)
+foreach(needle "type=\"application/x-kandrivel-box-library\"" "pattern=\"*.bbb\"")
+  string(FIND "${mime}" "${needle}" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "the file type lacks ${part}")
+    message(FATAL_ERROR "the file type lacks ${needle}")
   endif()
 endforeach()
 

@@ -322,10 +322,10 @@ QTreeWidgetItem* TFrmFastenerSelector::FindItem(const std::string& Path)
   const bool wasUpdating = FUpdating;
   FUpdating = true;
   QTreeWidgetItem* found = nullptr;
-  std::vector<QTreeWidgetItem*> todo{FTree->invisibleRootItem()};
-  while (!todo.empty() && !found) {
-    QTreeWidgetItem* parent = todo.back();
-    todo.pop_back();
+  std::vector<QTreeWidgetItem*> pending{FTree->invisibleRootItem()};
+  while (!pending.empty() && !found) {
+    QTreeWidgetItem* parent = pending.back();
+    pending.pop_back();
     for (int i = 0; i < parent->childCount() && !found; ++i) {
       QTreeWidgetItem* item = parent->child(i);
       TCacheFast* node = NodeOf(item);
@@ -333,7 +333,7 @@ QTreeWidgetItem* TFrmFastenerSelector::FindItem(const std::string& Path)
         found = item;
       else if (dynamic_cast<TCacheFastDir*>(node)) {
         FillItem(item);
-        todo.push_back(item);
+        pending.push_back(item);
       }
     }
   }
