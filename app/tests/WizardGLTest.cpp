@@ -36,6 +36,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -228,16 +230,19 @@ TEST_F(WizardGLTest, ANewLibraryOfEachKindIsPreviewedAndSaved)
     ASSERT_NE(Rails, nullptr);
     ASSERT_NE(Rails->CurRail(), nullptr) << "a new type has a rail length to edit";
 
-    // The rail fastener of the cabinet side through the browser, the rail's material
-    // through the furniture-materials library.
+    // The rail fastener of the cabinet side through the browser (a double click on its
+    // grid), the rail's material through the furniture-materials library (its button).
     const int before = BrowserRuns;
     ChooseScrewInTheBrowser();
-    Rails->ChooseRailFastener(1);
+    emit Rails->StringGridRailNicheFast->cellDoubleClicked(0, 0);
     EXPECT_EQ(BrowserRuns, before + 1);
     ASSERT_NE(Rails->FastGuideRailsNiche(), nullptr);
     EXPECT_EQ(Rails->FastGuideRailsNiche()->Name(), FastenerName);
+    ASSERT_NE(Rails->StringGridRailNicheFast->item(0, 0), nullptr);
+    EXPECT_EQ(Rails->StringGridRailNicheFast->item(0, 0)->text(), QString::fromUtf8(FastenerName));
     Libraries.Pluvet->Answers = {RailMaterial};
-    Rails->FrmMaterialDBFurnSelector->Choose();
+    Rails->FrmMaterialDBFurnSelector->ButtonSelect->click();
+    EXPECT_EQ(Libraries.Pluvet->Asked, static_cast<int>(&c - cases.data()) + 1);
     EXPECT_EQ(Rails->CurRail()->Material().MaterialName, RailMaterial);
 
     if (auto* Standart = dynamic_cast<TBoxParamsStandart*>(Form.FrameHost()->Params())) {
