@@ -94,6 +94,11 @@ void TPreviewThread::Execute()
     FData.OnTerminate(this);
 }
 
+std::unique_ptr<TBoxSetupErrorList> TPreviewThread::TakeSetupErrorList()
+{
+  return std::move(FSetupErrorList);
+}
+
 void TPreviewThread::NextProgress(void*)
 {
   ++FProgressIndex;

@@ -57,7 +57,7 @@ public:
   TDesigner3D& Designer() { return *FDesigner; }
   const TBoxSetupErrorList& SetupErrorList() const { return *FSetupErrorList; }
   // The errors of the checks, handed to whoever shows the build.
-  std::unique_ptr<TBoxSetupErrorList> TakeSetupErrorList() { return std::move(FSetupErrorList); }
+  std::unique_ptr<TBoxSetupErrorList> TakeSetupErrorList();
   bool BoxesMade() const { return FBoxesMade; }
   // The message of an exception that ended the build; empty otherwise. Such an end
   // also fires the worker designer's C3DBuildError with its model, on the worker's thread.
