@@ -277,9 +277,12 @@ inline ClipperLib::ClipType ClipTypeOf(int op)
   }
 }
 
+// Collinear points are kept: by default the library drops them, and with them most of
+// the work on outlines cut along straight sides, while our result keeps every piece.
 inline ClipperLib::Paths ClipperBoolean(const ClipperLib::Paths& a, const ClipperLib::Paths& b, int op)
 {
   ClipperLib::Clipper clipper;
+  clipper.PreserveCollinear(true);
   clipper.AddPaths(a, ClipperLib::ptSubject, true);
   clipper.AddPaths(b, ClipperLib::ptClip, true);
   ClipperLib::Paths solution;
