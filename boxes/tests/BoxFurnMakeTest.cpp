@@ -15,6 +15,7 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
+#include "boxes/tests/BoxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,7 @@
 
 namespace {
 
-std::unique_ptr<TScrewFastener> Screw()
-{
-  auto s = std::make_unique<TScrewFastener>();
-  s->d1 = 4;
-  s->d2 = 3;
-  s->h = 16;
-  return s;
-}
+using box_test::Screw;
 
 class TTestBox : public TFurnBoxCustom {
 public:

@@ -11,6 +11,7 @@
 #include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 #include "settings/MaterialRecords.h"
+#include "boxes/tests/BoxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,7 @@
 
 namespace {
 
-std::unique_ptr<TScrewFastener> Screw()
-{
-  auto s = std::make_unique<TScrewFastener>();
-  s->d1 = 4;
-  s->d2 = 3;
-  s->h = 16;
-  return s;
-}
+using box_test::Screw;
 
 struct ShelfCase {
   bool ForPreView;

@@ -5,6 +5,7 @@
 #include "boxes/BoxSetupErrors.h"
 #include "boxes/BoxesSetupParams.h"
 #include "boxes/StandardDrawer.h"
+#include "boxes/tests/BoxTestSupport.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ParamFastenerKinds.h"
@@ -27,14 +28,7 @@
 
 namespace drawer_test {
 
-inline std::unique_ptr<TScrewFastener> Screw()
-{
-  auto s = std::make_unique<TScrewFastener>();
-  s->d1 = 4;
-  s->d2 = 3;
-  s->h = 16;
-  return s;
-}
+using box_test::Screw;
 
 inline TRange3d GlobalRange(TObject3D& Obj)
 {

@@ -1,0 +1,80 @@
+// Drawer types, setups and look-ups the drawer tests, the preview's tests and the
+// drawer benchmark build alike. Free of the test framework, so that a benchmark can use it.
+#pragma once
+
+#include "boxes/BoxKinds.h"
+#include "boxes/BoxParams.h"
+#include "boxes/BoxesSetupParams.h"
+#include "furniture/ParamFastenerKinds.h"
+#include "kernel3d/ObjectList3D.h"
+
+#include <memory>
+#include <vector>
+
+namespace box_test {
+
+inline std::unique_ptr<TScrewFastener> Screw()
+{
+  auto s = std::make_unique<TScrewFastener>();
+  s->d1 = 4;
+  s->d2 = 3;
+  s->h = 16;
+  return s;
+}
+
+// Rails of 500 with the holes at Holes in the niche and in the box, the lowest side
+// fitting 37 up, and screws on the rails and the side joints.
+inline void RailsOf500(TBoxParamsCustom& P, const std::vector<double>& Holes = {37, 224})
+{
+  P.OffsetFastSideBottom = 37;
+  TBoxGuideRail& Rail = P.BoxWidthList().ActiveItem();
+  Rail.Width = 500;
+  Rail.HolesNiche().Sizes = Holes;
+  Rail.HolesBox().Sizes = Holes;
+  P.BoxWidthList().SetActiveIndex(0);
+  P.Fasts().SetGuideRails(Screw());
+  P.Fasts().SetGuideRailsBox(Screw());
+  P.Fasts().SetSides(Screw());
+}
+
+// A standard drawer type "Тип" of the defaults on rails of 500.
+inline std::unique_ptr<TBoxParamsCustom> StandardType()
+{
+  auto P = std::make_unique<TBoxParamsStandart>();
+  P->SetDefaults();
+  P->Name = "Тип";
+  RailsOf500(*P);
+  return P;
+}
+
+// Every part of the setup at its defaults; the caller sets handles, count and accuracy.
+inline void DefaultSetup(TBoxesSetupParams& S)
+{
+  S.SetDefaults();
+  S.NamesStand().SetDefaults();
+  S.NamesSys().SetDefaults();
+  S.Box().SetDefaults();
+  for (TBoxesSetupParamsBoxOffsets* o : {&S.Box().OffsetsAddOnFacade(), &S.Box().OffsetsInsertFacade(),
+                                          &S.Box().OffsetsBoard(), &S.Box().OffsetsSys()})
+    o->SetDefaults();
+  S.Facade().SetDefaults();
+  S.Materials().SetDefaults();
+  S.Handles().SetDefaults();
+}
+
+// The objects of type T in List and in the lists below it, depth first.
+template <class T>
+std::vector<T*> Under(const T3DObjectList* List)
+{
+  std::vector<T*> r;
+  for (int i = 0; i < List->Count(); ++i) {
+    if (auto* o = dynamic_cast<T*>((*List)[i]))
+      r.push_back(o);
+    if (auto* sub = dynamic_cast<T3DObjectList*>((*List)[i]))
+      for (T* o : Under<T>(sub))
+        r.push_back(o);
+  }
+  return r;
+}
+
+} // namespace box_test
