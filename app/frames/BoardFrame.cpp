@@ -104,21 +104,6 @@ TFrmBoxParamsBoard::TFrmBoxParamsBoard(QWidget* Parent) : TFrame(Parent), FPropL
 
 TFrmBoxParamsBoard::~TFrmBoxParamsBoard() = default;
 
-bool TBoxesFrameAdapterBoard::IsKindOf(const TBoxParamsCustom& Params) const
-{
-  return dynamic_cast<const TBoxParamsBoard*>(&Params) != nullptr;
-}
-
-TFrmBoxParamsBoard* TBoxesFrameAdapterBoard::Frame() const
-{
-  return &dynamic_cast<TFrmBoxParamsBoard&>(*FrameCustom());
-}
-
-TBoxParamsBoard* TBoxesFrameAdapterBoard::Params() const
-{
-  return ParamsCustom() ? &dynamic_cast<TBoxParamsBoard&>(*ParamsCustom()) : nullptr;
-}
-
 QWidget* TBoxesFrameAdapterBoard::CreateFrame(QWidget* Owner)
 {
   auto* frame = new TFrmBoxParamsBoard(Owner);

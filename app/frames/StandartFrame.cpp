@@ -677,21 +677,6 @@ TCutParams* TBoxesFrameAdapterStandart::ChooseCut(TCutDocument& Cuts)
   return TFrmCutParams::ChooseCutBox(Cuts, FCutState);
 }
 
-bool TBoxesFrameAdapterStandart::IsKindOf(const TBoxParamsCustom& Params) const
-{
-  return dynamic_cast<const TBoxParamsStandart*>(&Params) != nullptr;
-}
-
-TFrmBoxParamsStandart* TBoxesFrameAdapterStandart::Frame() const
-{
-  return &dynamic_cast<TFrmBoxParamsStandart&>(*FrameCustom());
-}
-
-TBoxParamsStandart* TBoxesFrameAdapterStandart::Params() const
-{
-  return ParamsCustom() ? &dynamic_cast<TBoxParamsStandart&>(*ParamsCustom()) : nullptr;
-}
-
 QWidget* TBoxesFrameAdapterStandart::CreateFrame(QWidget* Owner)
 {
   auto* frame = new TFrmBoxParamsStandart(Owner);

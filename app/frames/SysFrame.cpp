@@ -222,21 +222,6 @@ void TFrmBoxParamsSys::UpdateControlsClick()
     FAdapter->UpdateControls();
 }
 
-bool TBoxesFrameAdapterSys::IsKindOf(const TBoxParamsCustom& Params) const
-{
-  return dynamic_cast<const TBoxParamsSys*>(&Params) != nullptr;
-}
-
-TFrmBoxParamsSys* TBoxesFrameAdapterSys::Frame() const
-{
-  return &dynamic_cast<TFrmBoxParamsSys&>(*FrameCustom());
-}
-
-TBoxParamsSys* TBoxesFrameAdapterSys::Params() const
-{
-  return ParamsCustom() ? &dynamic_cast<TBoxParamsSys&>(*ParamsCustom()) : nullptr;
-}
-
 QWidget* TBoxesFrameAdapterSys::CreateFrame(QWidget* Owner)
 {
   auto* frame = new TFrmBoxParamsSys(Owner);
