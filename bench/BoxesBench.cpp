@@ -21,7 +21,7 @@ using box_test::Screw;
 
 void DefaultSetup(TBoxesSetupParams& S)
 {
-  box_test::DefaultSetup(S);
+  S.SetDefaultsWithRecords();
   S.Handles().HandleType = bhtCut;
   S.BoxCount = 6;
   S.CalcAccuracy = 1;

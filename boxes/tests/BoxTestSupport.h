@@ -1,10 +1,9 @@
-// Drawer types, setups and look-ups the drawer tests, the preview's tests and the
+// Drawer types and object look-ups the drawer tests, the preview's tests and the
 // drawer benchmark build alike. Free of the test framework, so that a benchmark can use it.
 #pragma once
 
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxParams.h"
-#include "boxes/BoxesSetupParams.h"
 #include "furniture/ParamFastenerKinds.h"
 #include "kernel3d/ObjectList3D.h"
 
@@ -45,21 +44,6 @@ inline std::unique_ptr<TBoxParamsCustom> StandardType()
   P->Name = "Тип";
   RailsOf500(*P);
   return P;
-}
-
-// Every part of the setup at its defaults; the caller sets handles, count and accuracy.
-inline void DefaultSetup(TBoxesSetupParams& S)
-{
-  S.SetDefaults();
-  S.NamesStand().SetDefaults();
-  S.NamesSys().SetDefaults();
-  S.Box().SetDefaults();
-  for (TBoxesSetupParamsBoxOffsets* o : {&S.Box().OffsetsAddOnFacade(), &S.Box().OffsetsInsertFacade(),
-                                          &S.Box().OffsetsBoard(), &S.Box().OffsetsSys()})
-    o->SetDefaults();
-  S.Facade().SetDefaults();
-  S.Materials().SetDefaults();
-  S.Handles().SetDefaults();
 }
 
 // The objects of type T in List and in the lists below it, depth first.

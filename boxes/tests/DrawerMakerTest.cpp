@@ -64,7 +64,7 @@ std::unique_ptr<TBoxParamsCustom> BoxType(TKind Kind)
 
 void DefaultSetup(TBoxesSetupParams& S)
 {
-  box_test::DefaultSetup(S);
+  S.SetDefaultsWithRecords();
   S.Handles().HandleType = bhtNone;
   S.BoxCount = 3;
   S.CalcAccuracy = 0;
