@@ -40,10 +40,8 @@ protected:
   void SetUp() override
   {
     RegisterFurnitureClasses();
-    Left = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    Left->SetThickness(16);
-    Right = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    Right->SetThickness(18);
+    Left = box_test::ModelPanel(DS, 16);
+    Right = box_test::ModelPanel(DS, 18);
     Params.Name = "Ящик";
     Params.OffsetFastSideBottom = 37;
     TBoxGuideRail& Rail = Params.BoxWidthList().ActiveItem();
@@ -335,8 +333,7 @@ protected:
     H.SetFastener(HandleFitting());
     H.PosX = 20;
     H.PosY = 30;
-    FalseFront = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    FalseFront->SetThickness(16);
+    FalseFront = box_test::ModelPanel(DS, 16);
   }
   TParamFastener* Param() { return Setup.Handles().Fastener(); }
 

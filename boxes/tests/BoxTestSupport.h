@@ -1,10 +1,13 @@
-// Drawer types and object look-ups the drawer tests, the preview's tests and the
+// Drawer types, panels and object look-ups the drawer tests, the preview's tests and the
 // drawer benchmark build alike. Free of the test framework, so that a benchmark can use it.
 #pragma once
 
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxParams.h"
+#include "furniture/FurnPanel.h"
 #include "furniture/ParamFastenerKinds.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
 #include "kernel3d/ObjectList3D.h"
 
 #include <memory>
@@ -19,6 +22,14 @@ inline std::unique_ptr<TScrewFastener> Screw()
   s->d2 = 3;
   s->h = 16;
   return s;
+}
+
+// A panel of Thickness in the designer's model: a niche side, a false front.
+inline TFurnPanel* ModelPanel(TDesigner3D& DS, double Thickness)
+{
+  TFurnPanel* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
+  p->SetThickness(Thickness);
+  return p;
 }
 
 // Rails of 500 with the holes at Holes in the niche and in the box, the lowest side

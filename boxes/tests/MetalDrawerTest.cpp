@@ -59,10 +59,8 @@ protected:
   void SetUp() override
   {
     RegisterFurnitureClasses();
-    Left = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    Left->SetThickness(16);
-    Right = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    Right->SetThickness(16);
+    Left = box_test::ModelPanel(DS, 16);
+    Right = box_test::ModelPanel(DS, 16);
     Params.SetDefaults();
     Params.Name = "Метабокс";
     Params.BoxWidthList().ActiveItem().Width = 500;

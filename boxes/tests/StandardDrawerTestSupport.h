@@ -54,10 +54,8 @@ protected:
   void SetUp() override
   {
     RegisterFurnitureClasses();
-    NicheLeft = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    NicheLeft->SetThickness(16);
-    NicheRight = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    NicheRight->SetThickness(16);
+    NicheLeft = box_test::ModelPanel(DS, 16);
+    NicheRight = box_test::ModelPanel(DS, 16);
 
     TXBSDoc Empty;
     Params.LoadFrom(&Empty); // every default
