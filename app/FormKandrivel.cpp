@@ -435,15 +435,7 @@ void TFrmKandrivel::UpdateCaption()
 
 void TFrmKandrivel::FillBoxList()
 {
-  {
-    const QSignalBlocker block(ComboBoxList);
-    ComboBoxList->clear();
-    for (int i = 0; i < FBoxLibrary->Count(); ++i)
-      ComboBoxList->addItem(ToQt(FBoxLibrary->Items(i).Name),
-                            QVariant::fromValue(reinterpret_cast<quintptr>(&FBoxLibrary->Items(i))));
-    if (FBoxLibrary->Count() > 0)
-      ComboBoxList->setCurrentIndex(FBoxLibrary->ActiveIndex());
-  }
+  RefillComboOnly();
   ComboBoxListChange();
   FBoxLibrary->IsChanged = true;
   aSaveLib->setEnabled(true);
@@ -459,6 +451,11 @@ void TFrmKandrivel::RefillComboOnly()
                           QVariant::fromValue(reinterpret_cast<quintptr>(&FBoxLibrary->Items(i))));
   if (FBoxLibrary->Count() > 0)
     ComboBoxList->setCurrentIndex(FBoxLibrary->ActiveIndex());
+  ShowListPosition();
+}
+
+void TFrmKandrivel::ShowListPosition()
+{
   LabelBoxIsBox->setText(ComboBoxList->count() == 0 ? QString("0 / 0")
                                                     : QString("%1 / %2").arg(ComboBoxList->currentIndex() + 1)
                                                           .arg(ComboBoxList->count()));
@@ -470,7 +467,7 @@ void TFrmKandrivel::ComboBoxListChange()
     FFrameBoxesParams->LoadBoxParams(nullptr, true);
     FFrameBoxesParams->SetEnabledBox(false);
     FActiveParams.reset();
-    LabelBoxIsBox->setText("0 / 0");
+    ShowListPosition();
     UpdatePreview();
     return;
   }
@@ -479,7 +476,7 @@ void TFrmKandrivel::ComboBoxListChange()
   FActiveParams = item->MakeCopy();
   FBoxLibrary->SetActiveIndex(selection);
   FFrameBoxesParams->LoadBoxParams(FActiveParams.get(), true);
-  LabelBoxIsBox->setText(QString("%1 / %2").arg(selection + 1).arg(ComboBoxList->count()));
+  ShowListPosition();
   UpdatePreview();
 }
 

@@ -95,8 +95,11 @@ private:
   bool ApplyEditBox();
   void EndEditBox();
   void FillBoxList();
-  // The combo in the library's order, the active record selected, nothing else touched.
+  // The combo in the library's order, the active record selected, and its position;
+  // nothing else touched.
   void RefillComboOnly();
+  // "n / count" of the combo's selection, "0 / 0" for an empty list.
+  void ShowListPosition();
   void UpdateActions();
   void UpdateRecentMenus();
   void UpdateCaption();

@@ -8,6 +8,7 @@
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
+#include "boxes/tests/BoxTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,27 +17,11 @@
 
 namespace {
 
-std::unique_ptr<TScrewFastener> Screw()
-{
-  auto s = std::make_unique<TScrewFastener>();
-  s->d1 = 4;
-  s->d2 = 3;
-  s->h = 16;
-  return s;
-}
+using box_test::Screw;
 
 void DefaultSetup(TBoxesSetupParams& S)
 {
-  S.SetDefaults();
-  S.NamesStand().SetDefaults();
-  S.NamesSys().SetDefaults();
-  S.Box().SetDefaults();
-  for (TBoxesSetupParamsBoxOffsets* o : {&S.Box().OffsetsAddOnFacade(), &S.Box().OffsetsInsertFacade(),
-                                          &S.Box().OffsetsBoard(), &S.Box().OffsetsSys()})
-    o->SetDefaults();
-  S.Facade().SetDefaults();
-  S.Materials().SetDefaults();
-  S.Handles().SetDefaults();
+  S.SetDefaultsWithRecords();
   S.Handles().HandleType = bhtCut;
   S.BoxCount = 6;
   S.CalcAccuracy = 1;
@@ -49,15 +34,7 @@ void BM_MakeBoxesSixStandardDrawers(benchmark::State& State)
   TBoxParamsStandart Type;
   Type.SetDefaults();
   Type.Name = "Ящик";
-  Type.OffsetFastSideBottom = 37;
-  TBoxGuideRail& Rail = Type.BoxWidthList().ActiveItem();
-  Rail.Width = 500;
-  Rail.HolesNiche().Sizes = {37, 224, 96};
-  Rail.HolesBox().Sizes = {37, 224, 96};
-  Type.BoxWidthList().SetActiveIndex(0);
-  Type.Fasts().SetGuideRails(Screw());
-  Type.Fasts().SetGuideRailsBox(Screw());
-  Type.Fasts().SetSides(Screw());
+  box_test::RailsOf500(Type, {37, 224, 96});
   Type.Fasts().SetBottom(Screw());
   Type.Fasts().SetFacade(Screw());
   for (auto _ : State) {

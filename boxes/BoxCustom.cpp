@@ -12,6 +12,7 @@
 #include "boxes/BoxSetupErrors.h"
 #include "boxes/BoxSetupFasteners.h"
 #include "boxes/BoxesSetupParams.h"
+#include "boxes/ObjectWalk.h"
 #include "furniture/ButtConvert.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -40,20 +41,6 @@ void ContourExtent(const T2DElemList& Contour, double& Dx, double& Dy)
   Contour.Gabarits(mn, mx);
   Dx = mx.x - mn.x;
   Dy = mx.y - mn.y;
-}
-
-// Every object under List, at all levels.
-template <class F>
-void ForEachObject(T3DObjectList* List, const F& Fn)
-{
-  if (!List)
-    return;
-  for (int i = 0; i < List->Count(); ++i) {
-    TObject3D* obj = List->GetObjectByIndex(i);
-    Fn(obj);
-    if (auto* sub = dynamic_cast<T3DObjectList*>(obj))
-      ForEachObject(sub, Fn);
-  }
 }
 
 } // namespace

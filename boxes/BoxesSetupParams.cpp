@@ -466,6 +466,20 @@ void TBoxesSetupParams::SetDefaults()
   CalcAccuracy = 0.5;
 }
 
+void TBoxesSetupParams::SetDefaultsWithRecords()
+{
+  SetDefaults();
+  NamesStand().SetDefaults();
+  NamesSys().SetDefaults();
+  Box().SetDefaults();
+  for (TBoxesSetupParamsBoxOffsets* o :
+       {&Box().OffsetsAddOnFacade(), &Box().OffsetsInsertFacade(), &Box().OffsetsBoard(), &Box().OffsetsSys()})
+    o->SetDefaults();
+  Facade().SetDefaults();
+  Materials().SetDefaults();
+  Handles().SetDefaults();
+}
+
 void TBoxesSetupParams::LoadFromXML(const pugi::xml_node& Node)
 {
   FNamesStand->LoadFromXML(Node.child("NamesStand"));

@@ -241,6 +241,9 @@ public:
   static void DescribeProperties(TPropertyTableBuilder<TBoxesSetupParams>& t);
   // The grouping, draft-block flag, box count and accuracy; sub-records are left alone.
   void SetDefaults() override;
+  // SetDefaults of the set and of its names, box (with its offsets), facade,
+  // materials and handles records.
+  void SetDefaultsWithRecords();
   // The XML form of box setup files; no defaults are applied.
   void LoadFromXML(const pugi::xml_node& Node);
   // A new set with the same stored data (the preview thread works on one).

@@ -7,6 +7,7 @@
 #include "boxes/MetalDrawer.h"
 #include "boxes/PullOutShelf.h"
 #include "boxes/StandardDrawer.h"
+#include "boxes/ObjectWalk.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -24,20 +25,6 @@
 #include <cmath>
 
 namespace {
-
-// Every object under List, at all levels.
-template <class F>
-void ForEachObject(T3DObjectList* List, const F& Fn)
-{
-  if (!List)
-    return;
-  for (int i = 0; i < List->Count(); ++i) {
-    TObject3D* obj = List->GetObjectByIndex(i);
-    Fn(obj);
-    if (auto* sub = dynamic_cast<T3DObjectList*>(obj))
-      ForEachObject(sub, Fn);
-  }
-}
 
 // The bodies the intersection check compares: solids that are neither extrusions
 // (rails and metal profiles) nor swept bodies.

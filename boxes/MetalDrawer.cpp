@@ -197,15 +197,21 @@ bool TFurnBoxSys::Make()
   return true;
 }
 
-void TFurnBoxSys::MakeBottom(const TRange3d& R)
+TRange3d TFurnBoxSys::BottomRange(const TRange3d& R) const
 {
   const TBoxParamsSys& P = Params();
-  TBoxesSetupParams& S = *SetupParams;
   TRange3d r = NarrowX(R, P.BottomWidthMinus / 2);
   if (P.FacadeType == bsftFalsity)
     r.Max.z = R.Max.z - FrontThickness() + P.BottomInsertFrontPanel;
   if (!BackOnBottom())
     r.Min.z = r.Max.z - BottomDepth();
+  return r;
+}
+
+void TFurnBoxSys::MakeBottom(const TRange3d& R)
+{
+  TBoxesSetupParams& S = *SetupParams;
+  const TRange3d r = BottomRange(R);
   PanelBottom = CreateHorizPanel(bmkBottom, r.Max.x - r.Min.x, r.Max.z - r.Min.z);
   PanelBottom->SetPosition(r.Min);
   PanelBottom->SetName(S.NamesSys().PanelBottom);
@@ -341,11 +347,7 @@ void TFurnBoxSys::MakeSides(const TRange3d& R, T3DObjectList* RailSet)
 {
   const TBoxParamsSys& P = Params();
   TBoxesSetupParams& S = *SetupParams;
-  TRange3d s = NarrowX(R, P.BottomWidthMinus / 2);
-  if (P.FacadeType == bsftFalsity)
-    s.Max.z = R.Max.z - FrontThickness() + P.BottomInsertFrontPanel;
-  if (!BackOnBottom())
-    s.Min.z = s.Max.z - BottomDepth();
+  TRange3d s = BottomRange(R);
   const double a = P.BottomWidthMinus / 4;
   const auto Side = [&](bool Right) {
     const std::string Name = RailSet->Name() + " " + (Right ? S.NamesSys().PanelRight : S.NamesSys().PanelLeft);

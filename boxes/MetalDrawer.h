@@ -39,6 +39,10 @@ private:
   double BottomThickness() const;
   // The rail length less the allowance for the kinds of front and back.
   double BottomDepth() const;
+  // The bottom's range in the box range R: narrowed by the bottom's width reduction,
+  // in front to the false front's inset, and cut to its depth unless the back stands
+  // on it. The sides stand on the same range.
+  TRange3d BottomRange(const TRange3d& R) const;
 
   void MakeBottom(const TRange3d& R);
   void MakeBack(const TRange3d& R, T3DObjectList* RailSet);

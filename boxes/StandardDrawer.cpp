@@ -242,23 +242,22 @@ void TFurnBoxStandart::MakeCasePanels(const TRange3d& R)
       s.Include(bsBottom);
     return s;
   };
-  const auto Front = [&](double Width, double Height, const TVector3d& At, const std::string& Name,
-                         TBoxSideSet Sides, uint8_t FF) {
-    TFurnPanel* p = CreateFrontPanel(bmkSide, Width, Height);
+  // A named box panel at At in the case colour, banded on Sides.
+  const auto Placed = [&](TFurnPanel* p, const TVector3d& At, const std::string& Name, TBoxSideSet Sides,
+                          uint8_t FF) {
     p->SetPosition(At);
     p->SetName(Name);
     p->SetColor(CaseColor);
     SetPanelButts(p, Butt, Sides, FF);
     return p;
   };
+  const auto Front = [&](double Width, double Height, const TVector3d& At, const std::string& Name,
+                         TBoxSideSet Sides, uint8_t FF) {
+    return Placed(CreateFrontPanel(bmkSide, Width, Height), At, Name, Sides, FF);
+  };
   const auto Side = [&](double Depth, double Height, const TVector3d& At, const std::string& Name,
                         TBoxSideSet Sides, uint8_t FF) {
-    TFurnPanel* p = CreateSidePanel(bmkSide, Depth, Height);
-    p->SetPosition(At);
-    p->SetName(Name);
-    p->SetColor(CaseColor);
-    SetPanelButts(p, Butt, Sides, FF);
-    return p;
+    return Placed(CreateSidePanel(bmkSide, Depth, Height), At, Name, Sides, FF);
   };
   // Helper panels of the one-piece constructions: unnamed, unbanded.
   const auto AuxSide = [&](double Depth, const TVector3d& At) {

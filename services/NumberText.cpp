@@ -330,6 +330,15 @@ bool TryTextToFloat(std::string_view text, double& value)
   return true;
 }
 
+bool TryTypedTextToFloat(std::string_view text, double& value)
+{
+  std::string own(text);
+  for (char& c : own)
+    if (c == '.' || c == ',')
+      c = FormatSettings().DecimalSeparator;
+  return TryTextToFloat(own, value);
+}
+
 double TextToFloat(std::string_view text)
 {
   double value = 0;

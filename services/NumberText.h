@@ -42,6 +42,10 @@ std::string FloatToText(double value);
 // optional exponent; surrounding blanks are allowed. False for anything else.
 bool TryTextToFloat(std::string_view text, double& value);
 
+// As TryTextToFloat for a number as a user types it: a point or a comma stands for
+// the current decimal separator.
+bool TryTypedTextToFloat(std::string_view text, double& value);
+
 // As TryTextToFloat; raises EConvertError for a text that is no number.
 double TextToFloat(std::string_view text);
 

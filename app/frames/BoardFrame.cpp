@@ -30,33 +30,13 @@ TFrmBoxParamsBoard::TFrmBoxParamsBoard(QWidget* Parent) : TFrame(Parent), FPropL
   TabSheetStandKonstr->setObjectName(QStringLiteral("TabSheetStandKonstr"));
   auto* grid = new QGridLayout(TabSheetStandKonstr);
 
-  auto* sizes = new QGroupBox(QStringLiteral("Размеры внутри корпуса"), TabSheetStandKonstr);
-  {
-    auto* g = new QGridLayout(sizes);
-    ImageYMin = NewImage(sizes, "ImageYMin");
-    EditY1Min = NewNumEdit(sizes, "EditY1Min", true);
-    EditY2Min = NewNumEdit(sizes, "EditY2Min", true);
-    g->addWidget(ImageYMin, 0, 0, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("Y1 min"), sizes), 0, 1);
-    g->addWidget(EditY1Min, 0, 2);
-    g->addWidget(new QLabel(QStringLiteral("Y2 min"), sizes), 1, 1);
-    g->addWidget(EditY2Min, 1, 2);
-  }
-  grid->addWidget(sizes, 0, 0);
-
-  auto* adv = new QGroupBox(QStringLiteral("Дополнительные параметры"), TabSheetStandKonstr);
-  {
-    auto* g = new QGridLayout(adv);
-    ImageAdv1 = NewImage(adv, "ImageAdv1", "Длина ящика = Длина направляющих - <Значение>");
-    EditRailsX1 = NewNumEdit(adv, "EditRailsX1", true);
-    EditRailsX2 = NewNumEdit(adv, "EditRailsX2", true);
-    g->addWidget(ImageAdv1, 0, 0, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("X1"), adv), 0, 1);
-    g->addWidget(EditRailsX1, 0, 2);
-    g->addWidget(new QLabel(QStringLiteral("X2"), adv), 1, 1);
-    g->addWidget(EditRailsX2, 1, 2);
-  }
-  grid->addWidget(adv, 1, 0);
+  grid->addWidget(NewPictureEditsGroup(TabSheetStandKonstr, "Размеры внутри корпуса", ImageYMin, "ImageYMin", nullptr,
+                                       EditY1Min, {"EditY1Min", "Y1 min"}, EditY2Min, {"EditY2Min", "Y2 min"}),
+                  0, 0);
+  grid->addWidget(NewPictureEditsGroup(TabSheetStandKonstr, "Дополнительные параметры", ImageAdv1, "ImageAdv1",
+                                       "Длина ящика = Длина направляющих - <Значение>", EditRailsX1,
+                                       {"EditRailsX1", "X1"}, EditRailsX2, {"EditRailsX2", "X2"}),
+                  1, 0);
 
   auto* dno = new QGroupBox(QStringLiteral("Тип дна и направляющих"), TabSheetStandKonstr);
   {
@@ -64,12 +44,7 @@ TFrmBoxParamsBoard::TFrmBoxParamsBoard(QWidget* Parent) : TFrame(Parent), FPropL
     ImageDno = NewImage(dno, "ImageDno");
     ImageDno->setMinimumSize(160, 120);
     g->addWidget(ImageDno, 0, 0, 2, 1);
-    StringGridPaz = new QTableWidget(dno);
-    StringGridPaz->setObjectName(QStringLiteral("StringGridPaz"));
-    StringGridPaz->setColumnCount(2);
-    StringGridPaz->verticalHeader()->hide();
-    StringGridPaz->horizontalHeader()->hide();
-    TNumKeyFilter::Install(StringGridPaz, true);
+    StringGridPaz = NewSizesGrid(dno, "StringGridPaz");
     g->addWidget(StringGridPaz, 0, 1);
     // A shelf runs on bottom or side rails alike; the choice is not offered.
     RadioGroupNapr = new QGroupBox(QStringLiteral("Направляющие"), dno);
@@ -103,21 +78,6 @@ TFrmBoxParamsBoard::TFrmBoxParamsBoard(QWidget* Parent) : TFrame(Parent), FPropL
 }
 
 TFrmBoxParamsBoard::~TFrmBoxParamsBoard() = default;
-
-bool TBoxesFrameAdapterBoard::IsKindOf(const TBoxParamsCustom& Params) const
-{
-  return dynamic_cast<const TBoxParamsBoard*>(&Params) != nullptr;
-}
-
-TFrmBoxParamsBoard* TBoxesFrameAdapterBoard::Frame() const
-{
-  return &dynamic_cast<TFrmBoxParamsBoard&>(*FrameCustom());
-}
-
-TBoxParamsBoard* TBoxesFrameAdapterBoard::Params() const
-{
-  return ParamsCustom() ? &dynamic_cast<TBoxParamsBoard&>(*ParamsCustom()) : nullptr;
-}
 
 QWidget* TBoxesFrameAdapterBoard::CreateFrame(QWidget* Owner)
 {

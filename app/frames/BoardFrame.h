@@ -45,16 +45,13 @@ public:
   TPictureGroup Picture; // EditRisNapr, ImageRisNapr
 };
 
-class TBoxesFrameAdapterBoard : public TBoxesFrameAdapter {
+class TBoxesFrameAdapterBoard : public TBoxesFrameAdapterOf<TFrmBoxParamsBoard, TBoxParamsBoard> {
 public:
-  bool IsKindOf(const TBoxParamsCustom& Params) const override;
   std::string TabName() const override { return "Выдвижная полка"; }
   void LoadBoxParams(TBoxParamsCustom* Params, bool AEnabledBox) override;
   void SetEnabledBox(bool Value) override;
   void UpdateControls() override;
 
-  TFrmBoxParamsBoard* Frame() const;
-  TBoxParamsBoard* Params() const;
 
 protected:
   QWidget* CreateFrame(QWidget* Owner) override;

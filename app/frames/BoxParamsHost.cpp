@@ -17,15 +17,6 @@
 
 namespace {
 
-bool ReadNumber(const std::string& Text, double& Value)
-{
-  std::string text = Text;
-  for (char& c : text)
-    if (c == '.' || c == ',')
-      c = FormatSettings().DecimalSeparator;
-  return TryTextToFloat(text, Value);
-}
-
 // Puts Child on Parent's whole area.
 void FillParent(QWidget* Child, QWidget* Parent)
 {
@@ -142,7 +133,7 @@ void TBoxesFrameAdapter::EnableChildControls(QWidget* Control, bool Value)
 double TBoxesFrameAdapter::ReadEditFloat(QLineEdit* Edit)
 {
   double value = 0;
-  if (ReadNumber(FromQt(Edit->text()), value)) {
+  if (TryTypedTextToFloat(FromQt(Edit->text()), value)) {
     SetEditError(Edit, false);
     return value;
   }
@@ -156,7 +147,7 @@ double TBoxesFrameAdapter::ReadEditFloat(QLineEdit* Edit)
 double TBoxesFrameAdapter::ReadGridFloat(QTableWidget* Grid, int ACol, int ARow)
 {
   double value = 0;
-  if (ReadNumber(GridCell(Grid, ARow, ACol), value))
+  if (TryTypedTextToFloat(GridCell(Grid, ARow, ACol), value))
     return value;
   SetFocusControl(Grid);
   if (FErrorList)

@@ -102,6 +102,19 @@ private:
   TBoxFrameContext FContext;
 };
 
+// The adapter of a kind whose frame is TFrm and whose records are of TParams (or
+// derived from it): the record test and the typed frame and working copy.
+template <class TFrm, class TParams>
+class TBoxesFrameAdapterOf : public TBoxesFrameAdapter {
+public:
+  bool IsKindOf(const TBoxParamsCustom& Params) const override
+  {
+    return dynamic_cast<const TParams*>(&Params) != nullptr;
+  }
+  TFrm* Frame() const { return &dynamic_cast<TFrm&>(*FrameCustom()); }
+  TParams* Params() const { return ParamsCustom() ? &dynamic_cast<TParams&>(*ParamsCustom()) : nullptr; }
+};
+
 // One box kind of the host: the adapter's maker and its class name (for the page's
 // name "Tab" + ClassName).
 struct TBoxFrameKind {

@@ -44,15 +44,6 @@ std::unique_ptr<TBoxGuideRail> CloneRail(const TBoxGuideRail& Source)
   return rail;
 }
 
-bool ReadNumber(const std::string& Text, double& Value)
-{
-  std::string text = Text;
-  for (char& c : text)
-    if (c == '.' || c == ',')
-      c = FormatSettings().DecimalSeparator;
-  return TryTextToFloat(text, Value);
-}
-
 void SetEditable(QTableWidgetItem* Item, bool Editable)
 {
   Item->setFlags(Editable ? (Item->flags() | Qt::ItemIsEditable) : (Item->flags() & ~Qt::ItemIsEditable));
@@ -393,7 +384,7 @@ void TFrmBoxGuideRails::SizeGridExit(QTableWidget* Grid)
   list->Sizes.clear();
   for (int col = 1; col <= SizeColumns; ++col) {
     double value = 0;
-    if (ReadNumber(GridCell(Grid, 0, col), value))
+    if (TryTypedTextToFloat(GridCell(Grid, 0, col), value))
       list->Sizes.push_back(value);
   }
 }
@@ -415,7 +406,7 @@ void TFrmBoxGuideRails::SizesItemChanged(QTableWidgetItem* Item)
   if (FFilling || Item->column() != 1 || Item->row() >= RailCount())
     return;
   double value = 0;
-  if (!ReadNumber(FromQt(Item->text()), value))
+  if (!TryTypedTextToFloat(FromQt(Item->text()), value))
     value = 0;
   Rail(Item->row()).Width = value;
 }
@@ -557,7 +548,7 @@ bool TFrmBoxGuideRails::SaveParams(TErrorList& ErrorList)
   bool lengthsOk = true;
   for (int row = 0; row < StringGridSizesList->rowCount(); ++row) {
     double value = 0;
-    if (!ReadNumber(GridCell(StringGridSizesList, row, 1), value) || value <= 0) {
+    if (!TryTypedTextToFloat(GridCell(StringGridSizesList, row, 1), value) || value <= 0) {
       ErrorList.push_back(TranslateText("Не задано значение длины"));
       StringGridSizesList->setCurrentCell(row, 1);
       SetFocusControl(StringGridSizesList);

@@ -44,16 +44,6 @@ bool HasSize(const THoleFastener* Fast)
   return Fast && std::fabs(Fast->d) >= 0.001 && std::fabs(Fast->h) >= 0.001;
 }
 
-// A typed number with either decimal mark.
-bool ReadNumber(const std::string& Text, double& Value)
-{
-  std::string text = Text;
-  for (char& c : text)
-    if (c == '.' || c == ',')
-      c = FormatSettings().DecimalSeparator;
-  return TryTextToFloat(text, Value);
-}
-
 QTableWidgetItem* RowItem(QTableWidget* Grid, int Row)
 {
   QTableWidgetItem* item = Grid->item(Row, 0);
@@ -132,7 +122,7 @@ bool ReadHoleGrid(TBoxPanelHoleList& List, TErrorList& ErrorList)
     }
     for (const int col : {ColX, ColY}) {
       double value = 0;
-      if (!ReadNumber(GridCell(grid, row, col), value)) {
+      if (!TryTypedTextToFloat(GridCell(grid, row, col), value)) {
         ErrorList.push_back(TranslateText("Некорректный ввод параметров в таблице"));
         SetFocusControl(grid);
         result = false;
@@ -312,7 +302,7 @@ void TFrmHoleList::CellTyped(int Row, int Col, const std::string& Text)
     fast = HoleFast(hole);
   }
   double value = 0;
-  if (ReadNumber(Text, value))
+  if (TryTypedTextToFloat(Text, value))
     (Col == ColX ? fast->x : fast->y) = value;
   if (appended)
     Refill();

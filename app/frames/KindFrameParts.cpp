@@ -9,9 +9,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,6 +47,33 @@ void AddRow(QWidget* Parent, int Row, const char* Caption, QWidget* Control, QLa
   grid->addWidget(Control, Row, 1);
   if (CaptionLabel)
     *CaptionLabel = label;
+}
+
+QGroupBox* NewPictureEditsGroup(QWidget* Parent, const char* Caption, QLabel*& Image, const char* ImageName,
+                                const char* Hint, QLineEdit*& Edit1, TEditRow Row1, QLineEdit*& Edit2, TEditRow Row2)
+{
+  auto* group = new QGroupBox(QString::fromUtf8(Caption), Parent);
+  auto* g = new QGridLayout(group);
+  Image = NewImage(group, ImageName, Hint);
+  Edit1 = NewNumEdit(group, Row1.Name, true);
+  Edit2 = NewNumEdit(group, Row2.Name, true);
+  g->addWidget(Image, 0, 0, 2, 1);
+  g->addWidget(new QLabel(QString::fromUtf8(Row1.Caption), group), 0, 1);
+  g->addWidget(Edit1, 0, 2);
+  g->addWidget(new QLabel(QString::fromUtf8(Row2.Caption), group), 1, 1);
+  g->addWidget(Edit2, 1, 2);
+  return group;
+}
+
+QTableWidget* NewSizesGrid(QWidget* Parent, const char* Name)
+{
+  auto* grid = new QTableWidget(Parent);
+  grid->setObjectName(QString::fromLatin1(Name));
+  grid->setColumnCount(2);
+  grid->verticalHeader()->hide();
+  grid->horizontalHeader()->hide();
+  TNumKeyFilter::Install(grid, true);
+  return grid;
 }
 
 void ShowEditFloat(QLineEdit* Edit, double Value)

@@ -9,6 +9,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QTableWidget;
 class QToolButton;
 class QWidget;
 
@@ -18,6 +19,17 @@ QLineEdit* NewNumEdit(QWidget* Parent, const char* Name, bool KeyFilter);
 QLabel* NewImage(QWidget* Parent, const char* Name, const char* Hint = nullptr);
 // A row of Caption and Control, put into Parent's grid layout at Row.
 void AddRow(QWidget* Parent, int Row, const char* Caption, QWidget* Control, QLabel** CaptionLabel = nullptr);
+// A group of a picture beside two numeric edits with their captions, one under the
+// other: {Edit1 name, caption}, {Edit2 name, caption}.
+struct TEditRow {
+  const char* Name;
+  const char* Caption;
+};
+QGroupBox* NewPictureEditsGroup(QWidget* Parent, const char* Caption, QLabel*& Image, const char* ImageName,
+                                const char* Hint, QLineEdit*& Edit1, TEditRow Row1, QLineEdit*& Edit2, TEditRow Row2);
+// The two-column grid of a kind's named sizes, without headers, taking numbers and
+// the minus sign.
+QTableWidget* NewSizesGrid(QWidget* Parent, const char* Name);
 // The number as the frames show it.
 void ShowEditFloat(QLineEdit* Edit, double Value);
 

@@ -321,19 +321,9 @@ QWidget* TFrmBoxParamsStandart::BuildConstructionPage()
   }
   grid->addWidget(advGroup, 2, 0);
 
-  auto* sizesGroup = new QGroupBox(QStringLiteral("Размеры внутри корпуса"), page);
-  {
-    auto* g = new QGridLayout(sizesGroup);
-    ImageYMin = NewImage(sizesGroup, "ImageYMin");
-    EditY1Min = NewNumEdit(sizesGroup, "EditY1Min", true);
-    EditY2Min = NewNumEdit(sizesGroup, "EditY2Min", true);
-    g->addWidget(ImageYMin, 0, 0, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("Y1 min"), sizesGroup), 0, 1);
-    g->addWidget(EditY1Min, 0, 2);
-    g->addWidget(new QLabel(QStringLiteral("Y2 min"), sizesGroup), 1, 1);
-    g->addWidget(EditY2Min, 1, 2);
-  }
-  grid->addWidget(sizesGroup, 3, 0);
+  grid->addWidget(NewPictureEditsGroup(page, "Размеры внутри корпуса", ImageYMin, "ImageYMin", nullptr, EditY1Min,
+                                       {"EditY1Min", "Y1 min"}, EditY2Min, {"EditY2Min", "Y2 min"}),
+                  3, 0);
 
   auto* dnoGroup = new QGroupBox(QStringLiteral("Тип дна и направляющих"), page);
   {
@@ -343,12 +333,7 @@ QWidget* TFrmBoxParamsStandart::BuildConstructionPage()
     LabelCutFacade = new QLabel(QStringLiteral("Паз на фасаде"), ImageDno);
     LabelCutFacade->setObjectName(QStringLiteral("LabelCutFacade"));
     g->addWidget(ImageDno, 0, 0, 2, 1);
-    StringGridPaz = new QTableWidget(dnoGroup);
-    StringGridPaz->setObjectName(QStringLiteral("StringGridPaz"));
-    StringGridPaz->setColumnCount(2);
-    StringGridPaz->verticalHeader()->hide();
-    StringGridPaz->horizontalHeader()->hide();
-    TNumKeyFilter::Install(StringGridPaz, true);
+    StringGridPaz = NewSizesGrid(dnoGroup, "StringGridPaz");
     g->addWidget(StringGridPaz, 0, 1);
     RadioGroupNapr = new QGroupBox(QStringLiteral("Направляющие"), dnoGroup);
     RadioGroupNapr->setObjectName(QStringLiteral("RadioGroupNapr"));
@@ -675,21 +660,6 @@ TCutParams* TBoxesFrameAdapterStandart::ChooseCut(TCutDocument& Cuts)
   if (FrameContext().ChooseCutBox)
     return FrameContext().ChooseCutBox(Cuts);
   return TFrmCutParams::ChooseCutBox(Cuts, FCutState);
-}
-
-bool TBoxesFrameAdapterStandart::IsKindOf(const TBoxParamsCustom& Params) const
-{
-  return dynamic_cast<const TBoxParamsStandart*>(&Params) != nullptr;
-}
-
-TFrmBoxParamsStandart* TBoxesFrameAdapterStandart::Frame() const
-{
-  return &dynamic_cast<TFrmBoxParamsStandart&>(*FrameCustom());
-}
-
-TBoxParamsStandart* TBoxesFrameAdapterStandart::Params() const
-{
-  return ParamsCustom() ? &dynamic_cast<TBoxParamsStandart&>(*ParamsCustom()) : nullptr;
 }
 
 QWidget* TBoxesFrameAdapterStandart::CreateFrame(QWidget* Owner)

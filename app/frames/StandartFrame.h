@@ -160,16 +160,13 @@ private:
   int FMenuTag = 0;
 };
 
-class TBoxesFrameAdapterStandart : public TBoxesFrameAdapter {
+class TBoxesFrameAdapterStandart : public TBoxesFrameAdapterOf<TFrmBoxParamsStandart, TBoxParamsStandart> {
 public:
-  bool IsKindOf(const TBoxParamsCustom& Params) const override;
   std::string TabName() const override { return "Направляющие"; }
   void LoadBoxParams(TBoxParamsCustom* Params, bool AEnabledBox) override;
   void SetEnabledBox(bool Value) override;
   void UpdateControls() override;
 
-  TFrmBoxParamsStandart* Frame() const;
-  TBoxParamsStandart* Params() const;
 
   // Construction, bottom and guide-rail type as the controls show them.
   int Construction() const;

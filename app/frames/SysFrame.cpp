@@ -33,12 +33,8 @@ void ShowNoZeros(QLineEdit* Edit, double Value)
 // A cell read outside an apply: a text that is no number gives 0, quietly.
 double QuietCell(const QTableWidget* Grid, int ACol, int ARow)
 {
-  std::string text = GridCell(Grid, ARow, ACol);
-  for (char& c : text)
-    if (c == '.' || c == ',')
-      c = FormatSettings().DecimalSeparator;
   double value = 0;
-  return TryTextToFloat(text, value) ? value : 0;
+  return TryTypedTextToFloat(GridCell(Grid, ARow, ACol), value) ? value : 0;
 }
 
 QLineEdit* NewSysEdit(QWidget* Parent, const char* Name)
@@ -220,21 +216,6 @@ void TFrmBoxParamsSys::UpdateControlsClick()
 {
   if (FAdapter && !FAdapter->Busy())
     FAdapter->UpdateControls();
-}
-
-bool TBoxesFrameAdapterSys::IsKindOf(const TBoxParamsCustom& Params) const
-{
-  return dynamic_cast<const TBoxParamsSys*>(&Params) != nullptr;
-}
-
-TFrmBoxParamsSys* TBoxesFrameAdapterSys::Frame() const
-{
-  return &dynamic_cast<TFrmBoxParamsSys&>(*FrameCustom());
-}
-
-TBoxParamsSys* TBoxesFrameAdapterSys::Params() const
-{
-  return ParamsCustom() ? &dynamic_cast<TBoxParamsSys&>(*ParamsCustom()) : nullptr;
 }
 
 QWidget* TBoxesFrameAdapterSys::CreateFrame(QWidget* Owner)

@@ -68,15 +68,12 @@ public:
   TFrmHoleList* FrmHolesBottom;
 };
 
-class TBoxesFrameAdapterSys : public TBoxesFrameAdapter {
+class TBoxesFrameAdapterSys : public TBoxesFrameAdapterOf<TFrmBoxParamsSys, TBoxParamsSys> {
 public:
-  bool IsKindOf(const TBoxParamsCustom& Params) const override;
   std::string TabName() const override { return "Система Box"; }
   void SetEnabledBox(bool Value) override;
   void UpdateControls() override;
 
-  TFrmBoxParamsSys* Frame() const;
-  TBoxParamsSys* Params() const;
   bool Busy() const { return FBusy; }
 
 protected:

@@ -26,17 +26,7 @@ std::string LowerExtension(const std::string& FileName)
 std::unique_ptr<TBoxesSetupParams> NewDefaultBoxesSetupParams()
 {
   auto setup = std::make_unique<TBoxesSetupParams>();
-  TBoxesSetupParams& s = *setup;
-  s.SetDefaults();
-  s.NamesStand().SetDefaults();
-  s.NamesSys().SetDefaults();
-  s.Box().SetDefaults();
-  for (TBoxesSetupParamsBoxOffsets* o : {&s.Box().OffsetsAddOnFacade(), &s.Box().OffsetsInsertFacade(),
-                                          &s.Box().OffsetsBoard(), &s.Box().OffsetsSys()})
-    o->SetDefaults();
-  s.Facade().SetDefaults();
-  s.Materials().SetDefaults();
-  s.Handles().SetDefaults();
+  setup->SetDefaultsWithRecords();
   return setup;
 }
 

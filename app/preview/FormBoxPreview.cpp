@@ -39,15 +39,6 @@ constexpr TModelDrawMode ViewDrawModes[] = {dmShade, dmShadeAndLines, dmVisibleL
 const char* const ViewCaptions[] = {"В текстурах", "В текстурах с линиями", "Без невидимых", "Невидимые тонкие",
                                     "Каркас"};
 
-bool ReadNumber(const std::string& Text, double& Value)
-{
-  std::string text = Text;
-  for (char& c : text)
-    if (c == '.' || c == ',')
-      c = FormatSettings().DecimalSeparator;
-  return TryTextToFloat(text, Value);
-}
-
 std::string NumberText(double Value)
 {
   std::string text = FloatToStr(Value);
@@ -206,7 +197,7 @@ void TFormPreviewBox::ButtonApplyClick()
   bool ok = true;
   auto read = [&ok](QLineEdit* Edit) {
     double value = 0;
-    if (ReadNumber(FromQt(Edit->text()), value) && value >= 100)
+    if (TryTypedTextToFloat(FromQt(Edit->text()), value) && value >= 100)
       return value;
     ok = false;
     TDialogs::ErrBox(TranslateText("Значение должно быть больше 100 мм"));

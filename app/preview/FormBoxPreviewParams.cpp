@@ -33,16 +33,6 @@ namespace {
 
 constexpr int MaxBoxCount = 20;
 
-// A number as the user types it: a point or a comma stands for the decimal separator.
-bool ReadNumber(const std::string& Text, double& Value)
-{
-  std::string text = Text;
-  for (char& c : text)
-    if (c == '.' || c == ',')
-      c = FormatSettings().DecimalSeparator;
-  return TryTextToFloat(text, Value);
-}
-
 std::string AutoText()
 {
   return TranslateText("Авто");
@@ -84,7 +74,7 @@ public:
   static QString HeightCellText(const QString& Text)
   {
     double value = 0;
-    if (!ReadNumber(FromQt(Text), value) || value == 0)
+    if (!TryTypedTextToFloat(FromQt(Text), value) || value == 0)
       return ToQt(AutoText());
     return Text;
   }
@@ -380,10 +370,10 @@ bool TFrmBoxPreviewParams::ApplyControls()
   if (list.Count() > 0 && active < 0)
     active = 0;
   double depth = 0;
-  const bool hasDepth = ReadNumber(FromQt(EditGBok->text()), depth);
+  const bool hasDepth = TryTypedTextToFloat(FromQt(EditGBok->text()), depth);
   double height = 0, offset = 0;
-  bool ok = ReadNumber(FromQt(EditHBok->text()), height);
-  ok = ReadNumber(FromQt(EditSmHBok->text()), offset) && ok;
+  bool ok = TryTypedTextToFloat(FromQt(EditHBok->text()), height);
+  ok = TryTypedTextToFloat(FromQt(EditSmHBok->text()), offset) && ok;
   if (!ok)
     return false;
   const int rows = StringGridHfas->rowCount();
@@ -393,7 +383,7 @@ bool TFrmBoxPreviewParams::ApplyControls()
   for (int r = 1; r < rows; ++r) {
     const std::string text = GridCell(StringGridHfas, r, 1);
     double value = 0;
-    if (IsAutoText(ToQt(text)) || !ReadNumber(text, value))
+    if (IsAutoText(ToQt(text)) || !TryTypedTextToFloat(text, value))
       value = 0;
     heights[static_cast<size_t>(r - 1)] = value;
   }

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -59,4 +62,24 @@ QApplication& TestApplication()
     Application = new TKandrivelApplication(argc, argv);
   }
   return *Application;
+}
+
+TUnexpectedModalCloser::TUnexpectedModalCloser() : FTimer(std::make_unique<QTimer>())
+{
+  FTimer->setSingleShot(true);
+  QObject::connect(FTimer.get(), &QTimer::timeout, [this] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      FClosed = true;
+      modal->close();
+    }
+  });
+  FTimer->start(0);
+}
+
+TUnexpectedModalCloser::~TUnexpectedModalCloser() = default;
+
+bool TUnexpectedModalCloser::Stop()
+{
+  FTimer->stop();
+  return FClosed;
 }

@@ -3,7 +3,10 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
 class QApplication;
+class QTimer;
 
 QApplication& TestApplication();
 
@@ -11,4 +14,18 @@ QApplication& TestApplication();
 class TWithApplication {
 protected:
   TWithApplication() { TestApplication(); }
+};
+
+// Closes a modal window that opens once the event loop runs, so that a test that
+// expects none fails instead of waiting for a user.
+class TUnexpectedModalCloser {
+public:
+  TUnexpectedModalCloser();
+  ~TUnexpectedModalCloser();
+  // Stops watching; whether a window was closed.
+  bool Stop();
+
+private:
+  std::unique_ptr<QTimer> FTimer;
+  bool FClosed = false;
 };

@@ -266,19 +266,8 @@ TEST(PlatformLibraries, ACatalogueWithoutSheetsOffersNothingAndShowsNoWindow)
   for (const QTemporaryDir* folder : {&dir, &empty}) {
     TPlatformMakerLibraries libraries;
     const std::shared_ptr<IPluvetDll> pluvet = CataloguePluvet(libraries, folder->path());
-    // Closes a window that should not be there, so the test fails instead of waiting.
-    bool windowShown = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        windowShown = true;
-        modal->close();
-      }
-    });
-    guard.start(0);
+    TUnexpectedModalCloser guard;
     EXPECT_EQ("", pluvet->ChooseFurnitureItem());
-    guard.stop();
-    EXPECT_FALSE(windowShown);
+    EXPECT_FALSE(guard.Stop());
   }
 }

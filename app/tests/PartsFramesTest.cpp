@@ -196,19 +196,9 @@ TEST(PartsFramesCatalogue, WithoutACatalogueTheSelectorOffersNothing)
   TCatalogueLibraries libraries(dir.path().toStdString());
   TFrmMaterialDBFurnSelector selector;
   selector.SetSelected("Направляющая\rNR");
-  bool windowShown = false;
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      windowShown = true;
-      modal->close();
-    }
-  });
-  guard.start(0);
+  TUnexpectedModalCloser guard;
   selector.Choose();
-  guard.stop();
-  EXPECT_FALSE(windowShown);
+  EXPECT_FALSE(guard.Stop());
   EXPECT_EQ("Направляющая\rNR", selector.Selected()) << "a typed name stays valid";
   EXPECT_TRUE(answerer.Messages.empty());
 }

@@ -19,6 +19,7 @@
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
 #include "widgets/QtText.h"
+#include "boxes/tests/BoxTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,9 @@
 
 namespace {
 
+using box_test::Screw;
+using box_test::StandardType;
+
 // Before the application object: the windows' contexts share, and the tests run on the
 // display they were given.
 [[maybe_unused]] const bool Prepared = [] {
@@ -43,32 +47,6 @@ namespace {
     qputenv("QT_QPA_PLATFORM", "xcb");
   return true;
 }();
-
-std::unique_ptr<TScrewFastener> Screw()
-{
-  auto s = std::make_unique<TScrewFastener>();
-  s->d1 = 4;
-  s->d2 = 3;
-  s->h = 16;
-  return s;
-}
-
-std::unique_ptr<TBoxParamsCustom> StandardType()
-{
-  auto P = std::make_unique<TBoxParamsStandart>();
-  P->SetDefaults();
-  P->Name = "Тип";
-  P->OffsetFastSideBottom = 37;
-  TBoxGuideRail& Rail = P->BoxWidthList().ActiveItem();
-  Rail.Width = 500;
-  Rail.HolesNiche().Sizes = {37, 224};
-  Rail.HolesBox().Sizes = {37, 224};
-  P->BoxWidthList().SetActiveIndex(0);
-  P->Fasts().SetGuideRails(Screw());
-  P->Fasts().SetGuideRailsBox(Screw());
-  P->Fasts().SetSides(Screw());
-  return P;
-}
 
 int Distance(QRgb P, int R, int G, int B)
 {

@@ -16,6 +16,7 @@
 #include "kernel3d/Material.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/SolidBody.h"
+#include "boxes/tests/BoxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,31 +28,9 @@
 
 namespace {
 
-std::unique_ptr<TScrewFastener> Screw()
-{
-  auto s = std::make_unique<TScrewFastener>();
-  s->d1 = 4;
-  s->d2 = 3;
-  s->h = 16;
-  return s;
-}
-
-std::unique_ptr<TBoxParamsCustom> StandardType()
-{
-  auto P = std::make_unique<TBoxParamsStandart>();
-  P->SetDefaults();
-  P->Name = "Тип";
-  P->OffsetFastSideBottom = 37;
-  TBoxGuideRail& Rail = P->BoxWidthList().ActiveItem();
-  Rail.Width = 500;
-  Rail.HolesNiche().Sizes = {37, 224};
-  Rail.HolesBox().Sizes = {37, 224};
-  P->BoxWidthList().SetActiveIndex(0);
-  P->Fasts().SetGuideRails(Screw());
-  P->Fasts().SetGuideRailsBox(Screw());
-  P->Fasts().SetSides(Screw());
-  return P;
-}
+using box_test::Screw;
+using box_test::StandardType;
+using box_test::Under;
 
 // Waits on the test's thread for the workers' ends.
 struct TEnds {
@@ -70,20 +49,6 @@ struct TEnds {
   std::condition_variable Done;
   std::vector<TPreviewThread*> Order;
 };
-
-template <class T>
-std::vector<T*> Under(const T3DObjectList* List)
-{
-  std::vector<T*> r;
-  for (int i = 0; i < List->Count(); ++i) {
-    if (auto* o = dynamic_cast<T*>((*List)[i]))
-      r.push_back(o);
-    if (auto* sub = dynamic_cast<T3DObjectList*>((*List)[i]))
-      for (T* o : Under<T>(sub))
-        r.push_back(o);
-  }
-  return r;
-}
 
 class PreviewWorker : public testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
+#include "boxes/tests/BoxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,7 @@
 
 namespace {
 
-std::unique_ptr<TScrewFastener> Screw()
-{
-  auto s = std::make_unique<TScrewFastener>();
-  s->d1 = 4;
-  s->d2 = 3;
-  s->h = 16;
-  return s;
-}
+using box_test::Screw;
 
 class TTestBox : public TFurnBoxCustom {
 public:
@@ -46,10 +40,8 @@ protected:
   void SetUp() override
   {
     RegisterFurnitureClasses();
-    Left = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    Left->SetThickness(16);
-    Right = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    Right->SetThickness(18);
+    Left = box_test::ModelPanel(DS, 16);
+    Right = box_test::ModelPanel(DS, 18);
     Params.Name = "Ящик";
     Params.OffsetFastSideBottom = 37;
     TBoxGuideRail& Rail = Params.BoxWidthList().ActiveItem();
@@ -341,8 +333,7 @@ protected:
     H.SetFastener(HandleFitting());
     H.PosX = 20;
     H.PosY = 30;
-    FalseFront = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    FalseFront->SetThickness(16);
+    FalseFront = box_test::ModelPanel(DS, 16);
   }
   TParamFastener* Param() { return Setup.Handles().Fastener(); }
 

@@ -13,6 +13,7 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 #include "settings/MaterialRecords.h"
+#include "boxes/tests/BoxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,10 @@
 
 namespace {
 
-enum TKind { kStandart, kSys, kBoard, kSysFalsity };
+using box_test::Screw;
+using box_test::Under;
 
-std::unique_ptr<TScrewFastener> Screw()
-{
-  auto s = std::make_unique<TScrewFastener>();
-  s->d1 = 4;
-  s->d2 = 3;
-  s->h = 16;
-  return s;
-}
+enum TKind { kStandart, kSys, kBoard, kSysFalsity };
 
 // A drawer type of the kind with rails of 500 and fittings for rails and joints.
 std::unique_ptr<TBoxParamsCustom> BoxType(TKind Kind)
@@ -62,48 +57,17 @@ std::unique_ptr<TBoxParamsCustom> BoxType(TKind Kind)
   }
   P->SetDefaults();
   P->Name = "Тип";
-  P->OffsetFastSideBottom = 37;
-  TBoxGuideRail& Rail = P->BoxWidthList().ActiveItem();
-  Rail.Width = 500;
-  Rail.Material().MaterialName = "Направляющие";
-  Rail.HolesNiche().Sizes = {37, 224};
-  Rail.HolesBox().Sizes = {37, 224};
-  P->BoxWidthList().SetActiveIndex(0);
-  P->Fasts().SetGuideRails(Screw());
-  P->Fasts().SetGuideRailsBox(Screw());
-  P->Fasts().SetSides(Screw());
+  box_test::RailsOf500(*P);
+  P->BoxWidthList().ActiveItem().Material().MaterialName = "Направляющие";
   return P;
 }
 
 void DefaultSetup(TBoxesSetupParams& S)
 {
-  S.SetDefaults();
-  S.NamesStand().SetDefaults();
-  S.NamesSys().SetDefaults();
-  S.Box().SetDefaults();
-  for (TBoxesSetupParamsBoxOffsets* o : {&S.Box().OffsetsAddOnFacade(), &S.Box().OffsetsInsertFacade(),
-                                          &S.Box().OffsetsBoard(), &S.Box().OffsetsSys()})
-    o->SetDefaults();
-  S.Facade().SetDefaults();
-  S.Materials().SetDefaults();
-  S.Handles().SetDefaults();
+  S.SetDefaultsWithRecords();
   S.Handles().HandleType = bhtNone;
   S.BoxCount = 3;
   S.CalcAccuracy = 0;
-}
-
-template <class T>
-std::vector<T*> Under(const T3DObjectList* List)
-{
-  std::vector<T*> r;
-  for (int i = 0; i < List->Count(); ++i) {
-    if (auto* o = dynamic_cast<T*>((*List)[i]))
-      r.push_back(o);
-    if (auto* sub = dynamic_cast<T3DObjectList*>((*List)[i]))
-      for (T* o : Under<T>(sub))
-        r.push_back(o);
-  }
-  return r;
 }
 
 struct TNextCounter {

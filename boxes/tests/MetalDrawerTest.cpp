@@ -13,6 +13,7 @@
 #include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 #include "settings/MaterialRecords.h"
+#include "boxes/tests/BoxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using box_test::Under;
 
 void ExpectNear(const TVector3d& A, const TVector3d& B)
 {
@@ -35,20 +38,6 @@ void AddHole(TBoxPanelHoleList& List, double x, double y)
   h->y = y;
   h->d = 5;
   h->h = 10;
-}
-
-template <class T>
-std::vector<T*> Under(T3DObjectList* List)
-{
-  std::vector<T*> r;
-  for (int i = 0; i < List->Count(); ++i) {
-    if (auto* o = dynamic_cast<T*>((*List)[i]))
-      r.push_back(o);
-    if (auto* sub = dynamic_cast<T3DObjectList*>((*List)[i]))
-      for (T* o : Under<T>(sub))
-        r.push_back(o);
-  }
-  return r;
 }
 
 void ContourBox(const T2DElemList& C, T2DPoint& Mn, T2DPoint& Mx) { C.Gabarits(Mn, Mx); }
@@ -70,10 +59,8 @@ protected:
   void SetUp() override
   {
     RegisterFurnitureClasses();
-    Left = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    Left->SetThickness(16);
-    Right = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    Right->SetThickness(16);
+    Left = box_test::ModelPanel(DS, 16);
+    Right = box_test::ModelPanel(DS, 16);
     Params.SetDefaults();
     Params.Name = "Метабокс";
     Params.BoxWidthList().ActiveItem().Width = 500;

@@ -11,6 +11,7 @@
 #include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 #include "settings/MaterialRecords.h"
+#include "boxes/tests/BoxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,7 @@
 
 namespace {
 
-std::unique_ptr<TScrewFastener> Screw()
-{
-  auto s = std::make_unique<TScrewFastener>();
-  s->d1 = 4;
-  s->d2 = 3;
-  s->h = 16;
-  return s;
-}
+using box_test::Screw;
 
 struct ShelfCase {
   bool ForPreView;
@@ -40,10 +34,8 @@ protected:
   void SetUp() override
   {
     RegisterFurnitureClasses();
-    Left = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    Left->SetThickness(16);
-    Right = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    Right->SetThickness(16);
+    Left = box_test::ModelPanel(DS, 16);
+    Right = box_test::ModelPanel(DS, 16);
     Params.SetDefaults();
     Params.Name = "Полка";
     Params.OffsetSide = 5;

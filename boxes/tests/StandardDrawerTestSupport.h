@@ -5,6 +5,7 @@
 #include "boxes/BoxSetupErrors.h"
 #include "boxes/BoxesSetupParams.h"
 #include "boxes/StandardDrawer.h"
+#include "boxes/tests/BoxTestSupport.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ParamFastenerKinds.h"
@@ -27,14 +28,7 @@
 
 namespace drawer_test {
 
-inline std::unique_ptr<TScrewFastener> Screw()
-{
-  auto s = std::make_unique<TScrewFastener>();
-  s->d1 = 4;
-  s->d2 = 3;
-  s->h = 16;
-  return s;
-}
+using box_test::Screw;
 
 inline TRange3d GlobalRange(TObject3D& Obj)
 {
@@ -60,10 +54,8 @@ protected:
   void SetUp() override
   {
     RegisterFurnitureClasses();
-    NicheLeft = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    NicheLeft->SetThickness(16);
-    NicheRight = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    NicheRight->SetThickness(16);
+    NicheLeft = box_test::ModelPanel(DS, 16);
+    NicheRight = box_test::ModelPanel(DS, 16);
 
     TXBSDoc Empty;
     Params.LoadFrom(&Empty); // every default

@@ -477,17 +477,31 @@ void TFrmFastenerSelector::EditParams()
     LibraryChanged();
 }
 
+namespace {
+
+// Asks for a group name, proposing Name. False on cancel, on an empty name, on the
+// name Renamed already has, and (with an error box) on a name another group has: two
+// groups of one name would make a path "Group\Name" find the wrong one.
+bool AskGroupName(const TParamFastDB& DB, std::string& Name, const TParamFastGroup* Renamed)
+{
+  const std::string caption = TranslateText("Имя группы");
+  if (!TDialogs::InputQuery(caption, caption, Name) || Name.empty() || (Renamed && Name == Renamed->Name()))
+    return false;
+  if (GroupNameTaken(DB, Name, Renamed)) {
+    TDialogs::ErrBox(TranslateFmt("Группа %s уже существует", Name));
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
 void TFrmFastenerSelector::NewGroup(TParamFastType Type)
 {
   TParamFastDB& db = FCacheFastDir->ParamDB();
   std::string name = ProposeGroupName(db, Type);
-  const std::string caption = TranslateText("Имя группы");
-  if (!TDialogs::InputQuery(caption, caption, name) || name.empty())
+  if (!AskGroupName(db, name, nullptr))
     return;
-  if (GroupNameTaken(db, name)) {
-    TDialogs::ErrBox(TranslateFmt("Группа %s уже существует", name));
-    return;
-  }
   db.AddGroup(Type, name);
   LibraryChanged();
 }
@@ -499,14 +513,8 @@ void TFrmFastenerSelector::RenameGroup()
     return;
   TParamFastGroup* group = node->Group;
   std::string name = group->Name();
-  const std::string caption = TranslateText("Имя группы");
-  if (!TDialogs::InputQuery(caption, caption, name) || name.empty() || name == group->Name())
+  if (!AskGroupName(FCacheFastDir->ParamDB(), name, group))
     return;
-  // Two groups of one name would make a path "Group\Name" find the wrong one.
-  if (GroupNameTaken(FCacheFastDir->ParamDB(), name, group)) {
-    TDialogs::ErrBox(TranslateFmt("Группа %s уже существует", name));
-    return;
-  }
   group->SetName(name);
   LibraryChanged();
 }

@@ -553,28 +553,40 @@ void TFrmSchemeEditor::ReadTable(bool Leaving)
     RefreshErrorMarks();
 }
 
-void TFrmSchemeEditor::ChooseMainFastener()
+std::unique_ptr<TFurnitureInfo> TFrmSchemeEditor::SelectSchemeFastener(const TInstallationScheme& Scheme,
+                                                                       const TFurnitureInfo* Current,
+                                                                       bool FileNameOnReadError)
 {
-  TInstallationScheme* s = FSelectedScheme;
-  if (!s || s->Deleted())
-    return;
-  std::string path = s->Furn() ? s->Furn()->FileName() : std::string();
+  std::string path = Current ? Current->FileName() : std::string();
   std::string code;
   TParamFastener* param = nullptr;
   if (!FIFastenerSelector->SelectFastener(path, code, param, SchemeFileFilter, SchemeParamFilter, nullptr))
-    return;
-  auto info = std::make_unique<TFurnitureInfo>(s->Designer(), FurnitureFastenerFactory());
+    return nullptr;
+  auto info = std::make_unique<TFurnitureInfo>(Scheme.Designer(), FurnitureFastenerFactory());
   info->SetFileName(path);
   if (param) {
     info->SetParams(param);
     info->SetName(param->Name());
-  } else {
+  } else if (!FileNameOnReadError)
+    info->SetName(TXBS3DFile::GetFastenerName(path));
+  else {
     try {
       info->SetName(TXBS3DFile::GetFastenerName(path));
     } catch (const EStreamError&) {
       info->SetName(std::filesystem::path(path).filename().string());
     }
   }
+  return info;
+}
+
+void TFrmSchemeEditor::ChooseMainFastener()
+{
+  TInstallationScheme* s = FSelectedScheme;
+  if (!s || s->Deleted())
+    return;
+  std::unique_ptr<TFurnitureInfo> info = SelectSchemeFastener(*s, s->Furn(), true);
+  if (!info)
+    return;
   s->SetFurn(std::move(info));
   FMainFast->setText(ToQt(DisplayName(s->Furn())));
   SetFieldColor(FMainFast, false);
@@ -586,18 +598,9 @@ void TFrmSchemeEditor::ChooseSecondFastener()
   TInstallationScheme* s = FSelectedScheme;
   if (!s || s->Deleted())
     return;
-  std::string path = s->SecondFurn() ? s->SecondFurn()->FileName() : std::string();
-  std::string code;
-  TParamFastener* param = nullptr;
-  if (!FIFastenerSelector->SelectFastener(path, code, param, SchemeFileFilter, SchemeParamFilter, nullptr))
+  std::unique_ptr<TFurnitureInfo> info = SelectSchemeFastener(*s, s->SecondFurn(), false);
+  if (!info)
     return;
-  auto info = std::make_unique<TFurnitureInfo>(s->Designer(), FurnitureFastenerFactory());
-  info->SetFileName(path);
-  if (param) {
-    info->SetParams(param);
-    info->SetName(param->Name());
-  } else
-    info->SetName(TXBS3DFile::GetFastenerName(path));
   s->SetSecondFurn(std::move(info));
   FShowing = true;
   ApplyLayout();

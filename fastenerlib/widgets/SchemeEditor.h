@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
 class QAction;
@@ -19,6 +20,7 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class IFrmFastenerSelector;
+class TFurnitureInfo;
 class TInstallSchemes;
 class TInstallationScheme;
 class TParamFastGroup;
@@ -90,6 +92,11 @@ protected:
   void showEvent(QShowEvent* Event) override;
 
 private:
+  // Asks the fastener chooser, starting at Current's file, for a fastener of the
+  // scheme; nullptr on cancel. A file whose name cannot be read is named after the
+  // file with FileNameOnReadError, otherwise the read error goes on.
+  std::unique_ptr<TFurnitureInfo> SelectSchemeFastener(const TInstallationScheme& Scheme,
+                                                       const TFurnitureInfo* Current, bool FileNameOnReadError);
   void CreateLayout();
   void FillTree();
   void NodeSelected();

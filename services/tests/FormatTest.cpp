@@ -125,6 +125,20 @@ TEST_P(StrToFloatCases, ReadsWithTheCurrentSeparator)
   }
 }
 
+TEST(TypedTextToFloat, TakesAPointOrACommaForTheSeparator)
+{
+  for (char separator : {'.', ','}) {
+    const TDecimalSeparatorScope scope(separator);
+    for (const NumberText& c : {NumberText{"1.5", separator, true, 1.5}, NumberText{"1,5", separator, true, 1.5},
+                                NumberText{"-2,5E-1", separator, true, -0.25}, NumberText{"1.5,2", separator, false, 0},
+                                NumberText{"", separator, false, 0}, NumberText{"abc", separator, false, 0}}) {
+      double value = -12345;
+      EXPECT_EQ(TryTypedTextToFloat(c.Text, value), c.Valid) << c.Text << " with " << separator;
+      EXPECT_DOUBLE_EQ(value, c.Valid ? c.Value : -12345) << c.Text << " with " << separator;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
   Texts, StrToFloatCases,
   ::testing::Values(NumberText{"1.5", '.', true, 1.5}, NumberText{" 2 ", '.', true, 2}, NumberText{"1,5", '.', false, 0},

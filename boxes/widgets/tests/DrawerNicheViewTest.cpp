@@ -112,15 +112,7 @@ TEST_F(DrawerNicheViewTest, ThreeDrawersBuiltByTheMakerShowTheirOwnFacadesInTheV
 
   const TColor colours[3] = {RgbColor(220, 30, 30), RgbColor(30, 200, 30), RgbColor(30, 30, 220)};
   TBoxesSetupParams setup;
-  setup.SetDefaults();
-  setup.NamesStand().SetDefaults();
-  setup.Box().SetDefaults();
-  for (TBoxesSetupParamsBoxOffsets* o : {&setup.Box().OffsetsAddOnFacade(), &setup.Box().OffsetsInsertFacade(),
-                                         &setup.Box().OffsetsBoard(), &setup.Box().OffsetsSys()})
-    o->SetDefaults();
-  setup.Facade().SetDefaults();
-  setup.Materials().SetDefaults();
-  setup.Handles().SetDefaults();
+  setup.SetDefaultsWithRecords();
   setup.Handles().HandleType = bhtNone;
   setup.BoxCount = 3;
   setup.CalcAccuracy = 0;
