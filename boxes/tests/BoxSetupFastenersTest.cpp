@@ -6,6 +6,7 @@
 #include "furniture/ParamFastenerKinds.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "geometry/Matrix3D.h"
+#include "geometry/Routines3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 
@@ -169,4 +170,74 @@ TEST_F(BoxSetupFastenersTest, FixedAxesTurnTheFitting)
     EXPECT_TRUE(GlobalDir(*f, {0, 0, 1}) == c.Z) << int(c.Axis);
     EXPECT_TRUE(f->Position() == TVector3d(5, 6, 7));
   }
+}
+
+// Minifix and L-corner sit in the inner corner: on the line where the base panel's face
+// towards the added panel meets the added panel's face towards the base panel, their Z
+// along that line and their Y from the added face's outward normal.
+TEST_F(BoxSetupFastenersTest, CornerFittingsLieOnTheMeetingFaces)
+{
+  TMiniFixFastener minifix;
+  minifix.D = 15;
+  minifix.H = 12;
+  TLCornerFastener corner;
+  static_cast<THoleFastener*>(corner.Plane1Holes()->AddNew())->d = 4;
+  struct TCase {
+    const char* Name;
+    TParamFastener* Fast;
+    TBoxSide Base, Add;
+    bool BaseIsSide; // after a possible exchange
+    TVector3d Y;     // the added face's outward normal
+  };
+  // The side's inner face is x = 16 (normal +X), the bottom's upper face y = 16 (normal +Y).
+  // A minifix given the bottom as base is exchanged (the side's centre lies outside the
+  // bottom); an L-corner is never exchanged, so its Y follows the side's face.
+  const TCase cases[] = {
+      {"minifix side-bottom", &minifix, bsLeft, bsBottom, true, {0, 1, 0}},
+      {"minifix bottom-side", &minifix, bsBottom, bsLeft, true, {0, 1, 0}},
+      {"corner side-bottom", &corner, bsLeft, bsBottom, true, {0, 1, 0}},
+      {"corner bottom-side", &corner, bsBottom, bsLeft, false, {1, 0, 0}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const size_t before = Fittings().size();
+    TBoxSetupFasteners p(&Layout, Box.Owner());
+    Place(p, c.Base, c.Add, *c.Fast);
+    EXPECT_EQ(p.PanelBase(), c.BaseIsSide ? Side : Bottom);
+    EXPECT_EQ(p.PanelAdd(), c.BaseIsSide ? Bottom : Side);
+    // The joint line, shortened to the side's 450, moved onto the corner line x = 16, y = 16.
+    // Same layout as the screws: span 448 of 14 steps in 450.
+    ASSERT_EQ(p.Positions().Count(), 2);
+    EXPECT_TRUE(p.Positions()[0] == TVector3d(16, 16, 1));
+    EXPECT_TRUE(p.Positions()[1] == TVector3d(16, 16, 449));
+    const std::vector<TFastener*> all = Fittings();
+    ASSERT_EQ(all.size(), before + 2);
+    for (size_t i = before; i < all.size(); ++i) {
+      TFastener& f = *all[i];
+      EXPECT_TRUE(f.Position() == p.Positions()[int(i - before)]);
+      EXPECT_TRUE(GlobalDir(f, {0, 0, 1}) == TVector3d(0, 0, 1)); // from Min to Max of the line
+      EXPECT_TRUE(GlobalDir(f, {0, 1, 0}) == c.Y);
+      EXPECT_TRUE(GlobalDir(f, {1, 0, 0}) == CrossProduct(c.Y, TVector3d(0, 0, 1)));
+    }
+  }
+}
+
+TEST_F(BoxSetupFastenersTest, CornerFittingsNeedFacesThatMeet)
+{
+  TMiniFixFastener minifix;
+  minifix.D = 15;
+  minifix.H = 12;
+  TFurnPanel* other = Box.CreateSidePanel(bmkSide, 450, 200);
+  other->SetPositionX(300);
+  other->Build();
+  const size_t before = Fittings().size();
+  TBoxSetupFasteners p(&Layout, Box.Owner());
+  p.OnGetPanel = [&](TBoxSide S) { return S == bsLeft ? Side : other; };
+  p.FastParams = &minifix;
+  p.BoxGab = TRange3d::Create({0, 0, 0}, {400, 200, 500});
+  p.SetSides(bsLeft, bsRight);
+  p.SetupFast();
+  EXPECT_TRUE(p.PanelsParallel());
+  EXPECT_EQ(p.Positions().Count(), 0);
+  EXPECT_EQ(Fittings().size(), before); // parallel faces: no corner line, no fitting
 }

@@ -1,6 +1,7 @@
 // The library browser on a library of its own: tabs filtered by the caller's kinds, the
 // tree in natural order, a fastener chosen and returned (and remembered), groups
-// created, renamed and deleted with duplicate names refused, the library exported and
+// created, renamed and deleted with duplicate names refused (while a file that already
+// holds duplicates still loads them all), the library exported and
 // imported, a group edited through its editor, and the drawer type's fastener choice.
 #include "fastenerlib/widgets/FastenerSelector.h"
 #include "fastenerlib/widgets/BoxFastenerChooser.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -443,4 +445,45 @@ TEST_F(FastenerSelectorTest, SchemeGroupIsEditedWithFastenersChosenInANestedBrow
   ASSERT_NE(scheme.Furn()->Params(), nullptr);
   EXPECT_EQ(scheme.Furn()->Params()->FastType(), pftPin);
   EXPECT_TRUE(scheme.IsValid());
+}
+
+TEST_F(FastenerSelectorTest, ALibraryWithTwoGroupsOfOneNameLoadsBoth)
+{
+  // Files written before names were kept unique may hold two groups of one name.
+  {
+    std::unique_ptr<TParamFastDB> db = Reloaded();
+    AddScrew(*db->AddGroup(pftScrew, "Евровинты"), "Винт 5", 5);
+    db->SaveToFile(LibraryFile());
+  }
+  std::unique_ptr<TParamFastDB> loaded = Reloaded();
+  ASSERT_EQ(loaded->Count(), 4);
+  EXPECT_EQ(loaded->Items(0)->Count(), 3);
+  ASSERT_EQ(loaded->Items(3)->Count(), 1);
+  EXPECT_EQ(loaded->Items(3)->Name(), "Евровинты");
+  EXPECT_EQ(loaded->Items(3)->Items(0)->Name(), "Винт 5");
+
+  auto browser = Browser(0, Screws);
+  QTreeWidget* tree = browser->Tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  std::vector<std::vector<std::string>> children;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(tree->topLevelItem(i)->text(0).toStdString(), "Евровинты");
+    tree->topLevelItem(i)->setExpanded(true); // the definitions are filled in on expanding
+    children.push_back(Texts(tree->topLevelItem(i)));
+  }
+  std::sort(children.begin(), children.end(),
+            [](const auto& A, const auto& B) { return A.size() < B.size(); });
+  EXPECT_EQ(children[0], (std::vector<std::string>{"Винт 5"}));
+  EXPECT_EQ(children[1].size(), 3u);
+
+  // A change elsewhere writes the library back with both groups kept.
+  Dialogs.AnswerInput("Шурупы");
+  browser->NewGroup(pftScrew);
+  std::unique_ptr<TParamFastDB> now = Reloaded();
+  ASSERT_EQ(now->Count(), 5);
+  int named = 0;
+  for (int i = 0; i < now->Count(); ++i)
+    named += now->Items(i)->Name() == "Евровинты" && now->Items(i)->FastType() == pftScrew;
+  EXPECT_EQ(named, 2);
+  EXPECT_NE(now->FindGroup("Шурупы", pftScrew), nullptr);
 }
