@@ -59,26 +59,35 @@ function(kd_tests name)
   gtest_discover_tests(${name} PROPERTIES ${props} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# kd_test_catalogues(<tests> <po folder>): the message catalogues of the translation
-# tests, built beside the test program where the localisation looks for them
-# ("locale/<code>/LC_MESSAGES/default.mo"), one for each <code>.po of the folder.
-function(kd_test_catalogues tests po_dir)
-  if(NOT TARGET ${tests})
-    return()
+# kd_compile_catalogues(<out var> <comment> <po files...>): each <code>.po becomes
+# locale/<code>/LC_MESSAGES/default.mo of the current binary folder, where the
+# localisation looks for it beside the program; <out var> gets the built files.
+function(kd_compile_catalogues out comment)
+  set(built)
+  if(ARGN)
+    find_program(MSGFMT msgfmt REQUIRED)
   endif()
-  find_program(MSGFMT msgfmt REQUIRED)
-  file(GLOB po_files CONFIGURE_DEPENDS ${po_dir}/*.po)
-  set(catalogues)
-  foreach(po IN LISTS po_files)
+  foreach(po IN LISTS ARGN)
     cmake_path(GET po STEM lang)
     set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/locale/${lang}/LC_MESSAGES)
     add_custom_command(OUTPUT ${out_dir}/default.mo
       COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
       COMMAND ${MSGFMT} --check -o ${out_dir}/default.mo ${po}
       DEPENDS ${po}
-      COMMENT "Test catalogue ${lang} of ${tests}")
-    list(APPEND catalogues ${out_dir}/default.mo)
+      COMMENT "Catalogue ${lang} of ${comment}")
+    list(APPEND built ${out_dir}/default.mo)
   endforeach()
+  set(${out} ${built} PARENT_SCOPE)
+endfunction()
+
+# kd_test_catalogues(<tests> <po folder>): the message catalogues of the translation
+# tests, built beside the test program, one for each <code>.po of the folder.
+function(kd_test_catalogues tests po_dir)
+  if(NOT TARGET ${tests})
+    return()
+  endif()
+  file(GLOB po_files CONFIGURE_DEPENDS ${po_dir}/*.po)
+  kd_compile_catalogues(catalogues "the tests ${tests}" ${po_files})
   add_custom_target(${tests}_catalogues DEPENDS ${catalogues})
   add_dependencies(${tests} ${tests}_catalogues)
 endfunction()
