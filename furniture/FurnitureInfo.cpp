@@ -353,6 +353,28 @@ bool TFurnitureInfo::MountFaceButt(TObject3D* Obj, const TVector3d& Pos, TFurnPa
   return true;
 }
 
+TObject3D* TFurnitureInfo::PlaceOrDiscard(TObject3D* Obj, bool Drill, const std::function<bool()>& Place)
+{
+  // A free item belongs to this call until it is placed.
+  std::unique_ptr<TObject3D> guard = AdoptIfFree(Obj);
+  try {
+    if (!Place()) {
+      guard.release();
+      Discard(Obj);
+      return nullptr;
+    }
+    if (Drill)
+      DrillIntoModel(Obj);
+    Obj->Build();
+  } catch (...) {
+    guard.release();
+    Discard(Obj);
+    throw;
+  }
+  guard.release();
+  return Obj;
+}
+
 TObject3D* TFurnitureInfo::Mount(TFurnPanel* Panel1, TFurnPanel* Panel2, const TVector3d& Pos,
                                  double Panel1Thickness)
 {
@@ -362,24 +384,10 @@ TObject3D* TFurnitureInfo::Mount(TFurnPanel* Panel1, TFurnPanel* Panel2, const T
   if (!obj) {
     return nullptr;
   }
-  std::unique_ptr<TObject3D> guard = AdoptIfFree(obj);
-  bool placed = false;
-  try {
-    placed = DatumMode(obj) == fdmFaceButt ? MountFaceButt(obj, Pos, Panel1, Panel2, t)
-                                           : MountFaceFace(obj, Pos, Panel1, Panel2);
-  } catch (...) {
-    guard.release();
-    Discard(obj);
-    throw;
-  }
-  guard.release();
-  if (!placed) {
-    Discard(obj);
-    return nullptr;
-  }
-  DrillIntoModel(obj);
-  obj->Build();
-  return obj;
+  return PlaceOrDiscard(obj, true, [&] {
+    return DatumMode(obj) == fdmFaceButt ? MountFaceButt(obj, Pos, Panel1, Panel2, t)
+                                         : MountFaceFace(obj, Pos, Panel1, Panel2);
+  });
 }
 
 // ---- mounting on a butt, on a face, between planes -----------------------------------------
@@ -416,9 +424,8 @@ TObject3D* TFurnitureInfo::MountButt(TFurnPanel* Panel, const TVector3d& Pos, co
   if (!obj) {
     return nullptr;
   }
-  std::unique_ptr<TObject3D> guard = AdoptIfFree(obj);
-  bool placed = false;
-  try {
+  return PlaceOrDiscard(obj, true, [&] {
+    bool placed = false;
     TVector3d l = Panel->ToObject(Pos);
     const TVector3d fd = l.z > Panel->GetMiddleZ() ? ZAxis : NegZAxis;
     const bool faceButt = DatumMode(obj) == fdmFaceButt;
@@ -433,19 +440,8 @@ TObject3D* TFurnitureInfo::MountButt(TFurnPanel* Panel, const TVector3d& Pos, co
       placed = faceButt ? PlaceFaceButt(obj, pos, fp, *bp, Panel->GetZThickness())
                         : PlaceFaceFace(obj, pos, fp, *bp, Panel->GetZThickness());
     }
-  } catch (...) {
-    guard.release();
-    Discard(obj);
-    throw;
-  }
-  guard.release();
-  if (!placed) {
-    Discard(obj);
-    return nullptr;
-  }
-  DrillIntoModel(obj);
-  obj->Build();
-  return obj;
+    return placed;
+  });
 }
 
 TObject3D* TFurnitureInfo::Mount1(TFurnPanel* Panel, const TVector3d& Pos, double Angle)
@@ -454,8 +450,7 @@ TObject3D* TFurnitureInfo::Mount1(TFurnPanel* Panel, const TVector3d& Pos, doubl
   if (!obj) {
     return nullptr;
   }
-  std::unique_ptr<TObject3D> guard = AdoptIfFree(obj);
-  try {
+  return PlaceOrDiscard(obj, true, [&] {
     TVector3d l = Panel->ToObject(Pos);
     TVector3d fd;
     if (Panel->GetMiddleZ() > l.z) {
@@ -468,15 +463,8 @@ TObject3D* TFurnitureInfo::Mount1(TFurnPanel* Panel, const TVector3d& Pos, doubl
     obj->SetPosition(Panel->ToGlobal(l));
     obj->Orient(Panel->NToGlobal(fd), Panel->NToGlobal(YAxis));
     obj->RotateInCurSys(ZAxis, Angle * std::numbers::pi / 180);
-    DrillIntoModel(obj);
-    obj->Build();
-  } catch (...) {
-    guard.release();
-    Discard(obj);
-    throw;
-  }
-  guard.release();
-  return obj;
+    return true;
+  });
 }
 
 bool TFurnitureInfo::PlaceFaceButt(TObject3D* Obj, const TVector3d& Pos, const TPlane& PA, const TPlane& PB, double T)
@@ -531,9 +519,8 @@ TObject3D* TFurnitureInfo::SimplePlaneMount(const TPlane& Plane1, const TPlane& 
   if (!obj) {
     return nullptr;
   }
-  std::unique_ptr<TObject3D> guard = AdoptIfFree(obj);
-  bool placed = false;
-  try {
+  return PlaceOrDiscard(obj, false, [&] {
+    bool placed = false;
     switch (DatumMode(obj)) {
       case fdmFaceButt: {
         TPlane middle = Plane1;
@@ -551,18 +538,8 @@ TObject3D* TFurnitureInfo::SimplePlaneMount(const TPlane& Plane1, const TPlane& 
       default:
         break;
     }
-  } catch (...) {
-    guard.release();
-    Discard(obj);
-    throw;
-  }
-  guard.release();
-  if (!placed) {
-    Discard(obj);
-    return nullptr;
-  }
-  obj->Build();
-  return obj;
+    return placed;
+  });
 }
 
 // ---- stored forms ----------------------------------------------------------------------------

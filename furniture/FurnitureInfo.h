@@ -16,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -153,6 +154,9 @@ private:
   std::optional<double> PinDistance() const;
   // Frees an item that could not be placed (leaving the cache list, when it came from there).
   void Discard(TObject3D* Obj);
+  // Runs Place on a made item: placed, it is drilled into the model (with Drill) and
+  // built; not placed or throwing, it is discarded (nullptr, or the exception goes on).
+  TObject3D* PlaceOrDiscard(TObject3D* Obj, bool Drill, const std::function<bool()>& Place);
 
   bool MountFaceFace(TObject3D* Obj, const TVector3d& Pos, TFurnPanel* Panel1, TFurnPanel* Panel2);
   bool MountFaceButt(TObject3D* Obj, const TVector3d& Pos, TFurnPanel* Panel1, TFurnPanel* Panel2, double T);
