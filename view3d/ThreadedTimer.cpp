@@ -92,7 +92,10 @@ void TThreadedTimer::SetFixedInterval(bool Value)
 
 void TThreadedTimer::DoTimer()
 {
-  if (FEnabled && OnTimer && !QCoreApplication::closingDown())
+  // Qt's closing flag stays set once an application has gone, so it counts only while
+  // one exists: a timer with a post of its own runs without any.
+  const bool closing = QCoreApplication::instance() && QCoreApplication::closingDown();
+  if (FEnabled && OnTimer && !closing)
     OnTimer(this);
 }
 
