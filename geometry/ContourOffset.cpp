@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -232,8 +233,11 @@ namespace {
 // ends, which cut the pieces as in the full set but are not pieces themselves. False,
 // with Pieces and EndCaps unchanged, for a source this does not cover (other elements,
 // ends that do not meet, arcs whose offset vanishes, joints turning back on
-// themselves); the caller then takes every cap.
-bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList& pieces, T2DElemList& endCaps)
+// themselves); the caller then takes every cap. Order gets the indices of the pieces in
+// the order they follow each other along the source: each offset, then what joins it to
+// the next one.
+bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList& pieces, T2DElemList& endCaps,
+                   std::vector<int>& order)
 {
   const int n = src.Count();
   if (n < 2) {
@@ -272,7 +276,11 @@ bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList
   }
   T2DElemList corners;
   corners.SetOwnsObjects(true);
-  for (int i = 0; i < (closed ? n : n - 1); ++i) {
+  const int joints = closed ? n : n - 1;
+  std::vector<int> jointStart;  // the first corner piece of every joint
+  jointStart.reserve(static_cast<size_t>(joints + 1));
+  for (int i = 0; i < joints; ++i) {
+    jointStart.push_back(corners.Count());
     const T2DElement& e1 = *src[i];
     const T2DElement& e2 = *src[(i + 1) % n];
     T2DPoint v, v2, t1, t2, p, q;
@@ -306,6 +314,18 @@ bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList
       continue;
     }
     corners.AddArc(p, q, v, false);
+  }
+  jointStart.push_back(corners.Count());
+  order.clear();
+  order.reserve(static_cast<size_t>(n + corners.Count()));
+  const int base = pieces.Count();
+  for (int i = 0; i < n; ++i) {
+    order.push_back(base + i);
+    if (i < joints) {
+      for (int c = jointStart[static_cast<size_t>(i)]; c < jointStart[static_cast<size_t>(i) + 1]; ++c) {
+        order.push_back(base + n + c);
+      }
+    }
   }
   // The offsets in source order, then the corner arcs and connectors.
   TOwnershipGuard keepOffsets(offsets, false);
@@ -424,6 +444,278 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
   return true;
 }
 
+
+// Runs of consecutive pieces along the chain whose boxes move one way in x and one way
+// in y (neither bound of the box going back): the boxes of a run meeting a given box
+// then lie in one stretch of it, found by halving.
+struct TBoxRun {
+  int first = 0;
+  int last = 0;  // inclusive
+  int dx = 0;  // +1 growing, -1 shrinking, 0 not yet known (equal so far)
+  int dy = 0;
+  TElemBox box;
+};
+
+// +1 when both bounds grow (or stay), -1 when both shrink, 0 when both stay, 2 when one
+// grows and the other shrinks (the one box holds the other).
+int StepWay(double min0, double max0, double min1, double max1)
+{
+  const bool up = min1 >= min0 && max1 >= max0;
+  const bool down = min1 <= min0 && max1 <= max0;
+  if (up && down) {
+    return 0;
+  }
+  return up ? 1 : down ? -1 : 2;
+}
+
+// The positions First..Last of a run whose bounds on one axis overlap [Lo, Hi], as the
+// half-open range [From, To); Way is the run's way on that axis.
+template <class MinOf, class MaxOf>
+void OverlapRange(int first, int last, int way, double lo, double hi, MinOf minOf, MaxOf maxOf, int& from, int& to)
+{
+  int a = first, b = last + 1;
+  if (way >= 0) {
+    // Both bounds never shrink: those reaching Lo form a tail, those starting by Hi a head.
+    while (a < b) {
+      const int m = (a + b) / 2;
+      if (maxOf(m) >= lo) {
+        b = m;
+      } else {
+        a = m + 1;
+      }
+    }
+    from = a;
+    a = from;
+    b = last + 1;
+    while (a < b) {
+      const int m = (a + b) / 2;
+      if (minOf(m) <= hi) {
+        a = m + 1;
+      } else {
+        b = m;
+      }
+    }
+    to = a;
+  } else {
+    while (a < b) {
+      const int m = (a + b) / 2;
+      if (minOf(m) <= hi) {
+        b = m;
+      } else {
+        a = m + 1;
+      }
+    }
+    from = a;
+    a = from;
+    b = last + 1;
+    while (a < b) {
+      const int m = (a + b) / 2;
+      if (maxOf(m) >= lo) {
+        a = m + 1;
+      } else {
+        b = m;
+      }
+    }
+    to = a;
+  }
+}
+
+// What SplitElemsMovingUncut gives (every piece moved whole from Pieces to Split, Next
+// from the ends that meet) when no piece cuts another, found without a grid: Order
+// lists the pieces as they follow each other, so that the pieces split into a few runs
+// going one way in x and y, and each pair of pieces whose boxes meet is met once (both
+// of its crossing tests and its meeting ends together). False, with nothing changed,
+// when some piece cuts another, a piece is no line or arc or carries a tag, Order is no
+// arrangement of the pieces or the runs are too many for this to pay; the caller then
+// splits as usual.
+bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElemList& split, std::vector<int>& next)
+{
+  const int n = pieces.Count();
+  if (n < 2 || static_cast<int>(order.size()) != n) {
+    return false;
+  }
+  std::vector<char> seen(static_cast<size_t>(n), 0);
+  std::vector<TElemBox> boxes(static_cast<size_t>(n));
+  std::vector<T2DPoint> starts(static_cast<size_t>(n)), ends(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const int i = order[static_cast<size_t>(k)];
+    if (i < 0 || i >= n || seen[static_cast<size_t>(i)] != 0) {
+      return false;
+    }
+    seen[static_cast<size_t>(i)] = 1;
+    const T2DElement* e = pieces[i];
+    if (e == nullptr || !IsLineOrArc(*e) || !std::holds_alternative<std::monostate>(e->Tag)) {
+      return false;
+    }
+    // The boxes of the split, grown by the tolerance of a crossing.
+    boxes[static_cast<size_t>(k)] = ElemBoxOf(*e, 2 * Eps);
+    GetElemEndPoint(*e, true, starts[static_cast<size_t>(k)]);
+    GetElemEndPoint(*e, false, ends[static_cast<size_t>(k)]);
+  }
+  std::vector<TBoxRun> runs;
+  runs.push_back({0, 0, 0, 0, boxes[0]});
+  for (int k = 1; k < n; ++k) {
+    const TElemBox& b0 = boxes[static_cast<size_t>(k) - 1];
+    const TElemBox& b1 = boxes[static_cast<size_t>(k)];
+    TBoxRun& run = runs.back();
+    const int sx = StepWay(b0.min.x, b0.max.x, b1.min.x, b1.max.x);
+    const int sy = StepWay(b0.min.y, b0.max.y, b1.min.y, b1.max.y);
+    const bool fitsX = sx == 0 || (sx != 2 && (run.dx == 0 || run.dx == sx));
+    const bool fitsY = sy == 0 || (sy != 2 && (run.dy == 0 || run.dy == sy));
+    if (fitsX && fitsY) {
+      run.last = k;
+      run.dx = sx != 0 ? sx : run.dx;
+      run.dy = sy != 0 ? sy : run.dy;
+      run.box.min.x = std::min(run.box.min.x, b1.min.x);
+      run.box.min.y = std::min(run.box.min.y, b1.min.y);
+      run.box.max.x = std::max(run.box.max.x, b1.max.x);
+      run.box.max.y = std::max(run.box.max.y, b1.max.y);
+    } else {
+      runs.push_back({k, k, 0, 0, b1});
+    }
+  }
+  // Every pair of runs is compared: that pays while they are few.
+  const size_t runCount = runs.size();
+  if (runCount > 64 && runCount * runCount > static_cast<size_t>(n) * 16) {
+    return false;
+  }
+  std::vector<int> meetings(static_cast<size_t>(n), 0);
+  std::vector<int> meetingStart(static_cast<size_t>(n), -1);
+  for (int k = 0; k < n; ++k) {
+    if (PointsEqual2D(starts[static_cast<size_t>(k)], ends[static_cast<size_t>(k)])) {
+      meetings[static_cast<size_t>(k)] = 2;  // its own start would meet it too
+    }
+  }
+  // Whether the crossing search of the split keeps a point of Elem met by O, the
+  // pieces' boxes known to meet: a crossing, or where they run along each other an end
+  // of O on Elem, that is not within Eps of Elem's own ends. Two lines with an end in
+  // common are passed over there.
+  auto cuts = [&](const T2DElement& elem, int k, const T2DElement& o, int j) {
+    if (elem.IsLine() && o.IsLine()) {
+      const T2DLine& a = elem.AsLine();
+      const T2DLine& b = o.AsLine();
+      auto same = [](const T2DPoint& p, const T2DPoint& q) { return p.x == q.x && p.y == q.y; };
+      if (same(a.Pos1, b.Pos1) || same(a.Pos1, b.Pos2) || same(a.Pos2, b.Pos1) || same(a.Pos2, b.Pos2)) {
+        return false;
+      }
+    }
+    const T2DPoint& start = starts[static_cast<size_t>(k)];
+    const T2DPoint& end = ends[static_cast<size_t>(k)];
+    auto kept = [&](const T2DPoint& q) { return !PointsEqual2D(q, start) && !PointsEqual2D(q, end); };
+    T2DPoint p1, p2;
+    const int count = elem.Intersect(o, p1, p2);
+    if ((count >= 1 && kept(p1)) || (count >= 2 && kept(p2))) {
+      return true;
+    }
+    if (count == -1) {
+      for (const T2DPoint* e : {&starts[static_cast<size_t>(j)], &ends[static_cast<size_t>(j)]}) {
+        if (elem.DistanceToPoint(*e) < EpsSmall && kept(*e)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  // One end meeting another within Eps, as the split counts them for Next.
+  auto meet = [&](int k, int j) {
+    const T2DPoint& end = ends[static_cast<size_t>(k)];
+    if (PointsEqual2D(starts[static_cast<size_t>(j)], end)) {
+      ++meetings[static_cast<size_t>(k)];
+      meetingStart[static_cast<size_t>(k)] = j;
+    }
+    if (PointsEqual2D(ends[static_cast<size_t>(j)], end)) {
+      ++meetings[static_cast<size_t>(k)];
+    }
+  };
+  // A bound on the pairs whose boxes are compared, against a run going back on itself
+  // along an axis it does not leave.
+  long long budget = 64LL * n + 4096;
+  bool cut = false;
+  auto pair = [&](int k, int j) {
+    if (!ElemBoxesMeet(boxes[static_cast<size_t>(k)], boxes[static_cast<size_t>(j)])) {
+      return;
+    }
+    const T2DElement& a = *pieces[order[static_cast<size_t>(k)]];
+    const T2DElement& b = *pieces[order[static_cast<size_t>(j)]];
+    if (cuts(a, k, b, j) || cuts(b, j, a, k)) {
+      cut = true;
+      return;
+    }
+    meet(k, j);
+    meet(j, k);
+  };
+  auto minX = [&](int m) { return boxes[static_cast<size_t>(m)].min.x; };
+  auto maxX = [&](int m) { return boxes[static_cast<size_t>(m)].max.x; };
+  auto minY = [&](int m) { return boxes[static_cast<size_t>(m)].min.y; };
+  auto maxY = [&](int m) { return boxes[static_cast<size_t>(m)].max.y; };
+  // The positions of Run whose boxes may meet Box.
+  auto within = [&](const TBoxRun& run, const TElemBox& box, int& from, int& to) {
+    int fx, tx, fy, ty;
+    OverlapRange(run.first, run.last, run.dx, box.min.x, box.max.x, minX, maxX, fx, tx);
+    OverlapRange(run.first, run.last, run.dy, box.min.y, box.max.y, minY, maxY, fy, ty);
+    from = std::max(fx, fy);
+    to = std::min(tx, ty);
+  };
+  for (size_t r1 = 0; r1 < runCount && !cut; ++r1) {
+    for (size_t r2 = r1; r2 < runCount && !cut; ++r2) {
+      const TBoxRun& one = runs[r1];
+      const TBoxRun& two = runs[r2];
+      if (!ElemBoxesMeet(one.box, two.box)) {
+        continue;
+      }
+      if (r1 == r2) {
+        // Along one run: from each piece on, until the boxes have left its box for good.
+        for (int k = one.first; k <= one.last && !cut; ++k) {
+          const TElemBox& bk = boxes[static_cast<size_t>(k)];
+          for (int j = k + 1; j <= one.last && !cut; ++j) {
+            const TElemBox& bj = boxes[static_cast<size_t>(j)];
+            if ((one.dx > 0 && bj.min.x > bk.max.x) || (one.dx < 0 && bj.max.x < bk.min.x) ||
+                (one.dy > 0 && bj.min.y > bk.max.y) || (one.dy < 0 && bj.max.y < bk.min.y)) {
+              break;
+            }
+            if (--budget < 0) {
+              return false;
+            }
+            pair(k, j);
+          }
+        }
+        continue;
+      }
+      int from1, to1;
+      within(one, two.box, from1, to1);
+      for (int k = from1; k < to1 && !cut; ++k) {
+        int from2, to2;
+        within(two, boxes[static_cast<size_t>(k)], from2, to2);
+        budget -= std::max(0, to2 - from2);
+        if (budget < 0) {
+          return false;
+        }
+        for (int j = from2; j < to2 && !cut; ++j) {
+          pair(k, j);
+        }
+      }
+    }
+  }
+  if (cut) {
+    return false;
+  }
+  next.assign(static_cast<size_t>(n), -1);
+  for (int k = 0; k < n; ++k) {
+    const int j = meetingStart[static_cast<size_t>(k)];
+    if (meetings[static_cast<size_t>(k)] == 1 && j >= 0) {
+      next[static_cast<size_t>(order[static_cast<size_t>(k)])] = order[static_cast<size_t>(j)];
+    }
+  }
+  split.Reserve(split.Count() + n);
+  TOwnershipGuard release(pieces, false);
+  for (int i = 0; i < n; ++i) {
+    T2DElement* whole = pieces[i];
+    pieces.SetObjects(i, nullptr);
+    split.Add(whole);
+  }
+  return true;
+}
+
 }  // namespace
 
 void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& pos, int testMode, bool cornerMode,
@@ -446,8 +738,9 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   // The chained rounded offset is built from the pieces that can lie on it; the test
   // modes return the pieces of every cap.
   T2DElemList endCaps;
+  std::vector<int> order;  // the pieces as they follow each other, where known
   const bool fewPieces = !cornerMode && testMode != OffsetAllPieces && testMode != OffsetAllPiecesStartFirst &&
-                         RoundedPieces(src, dist, closed, pieces, endCaps);
+                         RoundedPieces(src, dist, closed, pieces, endCaps, order);
   if (!fewPieces) {
     // One offset an element, and in corner mode up to one connector a corner.
     pieces.Reserve(cornerMode ? 2 * src.Count() : src.Count());
@@ -462,11 +755,22 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   }
   const int n = pieces.Count();
   if (cornerMode && n > 1) {
+    order.reserve(static_cast<size_t>(2 * n));
     for (int i = 0; i + 1 < n; ++i) {
+      order.push_back(i);
+      const int before = pieces.Count();
       JoinOffsetElems(*pieces[i], *pieces[i + 1], pieces);
+      for (int c = before; c < pieces.Count(); ++c) {
+        order.push_back(c);
+      }
     }
+    order.push_back(n - 1);
     if (closed) {
+      const int before = pieces.Count();
       JoinOffsetElems(*pieces[n - 1], *pieces[0], pieces);
+      for (int c = before; c < pieces.Count(); ++c) {
+        order.push_back(c);
+      }
     }
   }
   // The cutters are the pieces themselves (and the free end caps), not copies: the
@@ -486,7 +790,9 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   const bool mayLink = testMode != OffsetAllPieces && testMode != OffsetAllPiecesStartFirst && closed &&
                        endCaps.Count() == 0 && freeCaps.Count() == 0;
   std::vector<int> next;
-  SplitElemsMovingUncut(pieces, cutters, split, mayLink ? &next : nullptr);
+  if (!mayLink || !MoveUncutAlongChain(pieces, order, split, next)) {
+    SplitElemsMovingUncut(pieces, cutters, split, mayLink ? &next : nullptr);
+  }
   if (testMode == OffsetAllPieces) {
     dest.AddList(split, true);
   } else {

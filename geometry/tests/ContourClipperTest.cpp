@@ -385,4 +385,43 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SharpOffsetChain, ::testing::ValuesIn(SharpChai
          std::to_string(c.n);
 });
 
+// A slot narrower than twice the offset, every side in many short lines and the whole
+// turned off the axes: the offsets of the slot's walls and floor cross each other far
+// from where they meet along the outline, and the offset closes over the slot. Both
+// corner modes chain as the split pieces do.
+TEST(OffsetAcrossASlot, ChainsAsTheSplitPiecesDo)
+{
+  const T2DPoint corners[] = {{0, 0}, {100, 0}, {100, 60}, {52, 60}, {52, 20}, {48, 20}, {48, 60}, {0, 60}};
+  T2DElemList src;
+  for (int i = 0; i < 8; ++i) {
+    const T2DPoint a = corners[i], b = corners[(i + 1) % 8];
+    for (int k = 0; k < 25; ++k) {
+      src.AddLine(RotateVector2D(a + (b - a) * (k / 25.0), 0.3), RotateVector2D(a + (b - a) * ((k + 1) / 25.0), 0.3));
+    }
+  }
+  src.InvertDirection();  // the outside on the left
+  T2DPoint m, nrm;
+  src[0]->PointOn(0.5, m);
+  src[0]->NormalOn(0.5, nrm);
+  const T2DPoint pos = m - nrm * OffsetDist;
+  for (const bool sharp : {true, false}) {
+    T2DElemList chained;
+    OffsetContour(src, chained, pos, 0, sharp, OffsetDist);
+    T2DElemList pieces, full;
+    OffsetContour(src, pieces, pos, OffsetAllPiecesStartFirst, sharp, OffsetDist);
+    ChainContour(pieces, full);
+    EXPECT_TRUE(SameContour(chained, full)) << (sharp ? "sharp" : "rounded");
+    EXPECT_TRUE(chained.IsClosedContour());
+    if (sharp) {
+      // The mitres close the slot: the outline is the rectangle grown by the offset.
+      EXPECT_NEAR(std::fabs(SignedArea(chained)), 110 * 70, 1e-6);
+    } else {
+      // Rounded corners, and over the slot two arcs about its edges meeting in a notch.
+      EXPECT_LT(WorstDeviation(chained, src, OffsetDist), 1e-6);
+      const double notch = 20 - 2 * std::sqrt(21.0) - 25 * std::asin(2.0 / 5);
+      EXPECT_NEAR(std::fabs(SignedArea(chained)), 110 * 70 - (100 - 25 * Pi) - notch, 1e-6);
+    }
+  }
+}
+
 }  // namespace
