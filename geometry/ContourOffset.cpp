@@ -590,6 +590,17 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
   // pieces' boxes known to meet: a crossing, or where they run along each other an end
   // of O on Elem, that is not within Eps of Elem's own ends. Two lines with an end in
   // common are passed over there.
+  auto keeps = [&](int k, const T2DPoint& q) {
+    return !PointsEqual2D(q, starts[static_cast<size_t>(k)]) && !PointsEqual2D(q, ends[static_cast<size_t>(k)]);
+  };
+  auto keepsAlong = [&](const T2DElement& elem, int k, int j) {
+    for (const T2DPoint* e : {&starts[static_cast<size_t>(j)], &ends[static_cast<size_t>(j)]}) {
+      if (elem.DistanceToPoint(*e) < EpsSmall && keeps(k, *e)) {
+        return true;
+      }
+    }
+    return false;
+  };
   auto cuts = [&](const T2DElement& elem, int k, const T2DElement& o, int j) {
     if (elem.IsLine() && o.IsLine()) {
       const T2DLine& a = elem.AsLine();
@@ -599,22 +610,20 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
         return false;
       }
     }
-    const T2DPoint& start = starts[static_cast<size_t>(k)];
-    const T2DPoint& end = ends[static_cast<size_t>(k)];
-    auto kept = [&](const T2DPoint& q) { return !PointsEqual2D(q, start) && !PointsEqual2D(q, end); };
     T2DPoint p1, p2;
     const int count = elem.Intersect(o, p1, p2);
-    if ((count >= 1 && kept(p1)) || (count >= 2 && kept(p2))) {
-      return true;
+    return (count >= 1 && keeps(k, p1)) || (count >= 2 && keeps(k, p2)) || (count == -1 && keepsAlong(elem, k, j));
+  };
+  // A line and an arc: the crossings are the arc's with the line whichever asks, so
+  // they are found once for both.
+  auto cutsEither = [&](const T2DElement& a, int k, const T2DElement& b, int j) {
+    if (a.IsLine() == b.IsLine()) {
+      return cuts(a, k, b, j) || cuts(b, j, a, k);
     }
-    if (count == -1) {
-      for (const T2DPoint* e : {&starts[static_cast<size_t>(j)], &ends[static_cast<size_t>(j)]}) {
-        if (elem.DistanceToPoint(*e) < EpsSmall && kept(*e)) {
-          return true;
-        }
-      }
-    }
-    return false;
+    T2DPoint p1, p2;
+    const int count = a.Intersect(b, p1, p2);
+    return (count >= 1 && (keeps(k, p1) || keeps(j, p1))) || (count >= 2 && (keeps(k, p2) || keeps(j, p2))) ||
+           (count == -1 && (keepsAlong(a, k, j) || keepsAlong(b, j, k)));
   };
   // One end meeting another within Eps, as the split counts them for Next.
   auto meet = [&](int k, int j) {
@@ -637,7 +646,7 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
     }
     const T2DElement& a = *pieces[order[static_cast<size_t>(k)]];
     const T2DElement& b = *pieces[order[static_cast<size_t>(j)]];
-    if (cuts(a, k, b, j) || cuts(b, j, a, k)) {
+    if (cutsEither(a, k, b, j)) {
       cut = true;
       return;
     }
