@@ -44,6 +44,34 @@ double DistanceToBox(const TElemBox& b, const T2DPoint& p)
   return std::sqrt(dx * dx + dy * dy);
 }
 
+// A box holding ElemBoxOf(E, Pad), found for an arc of less than half a turn without
+// the extreme points of its circle: such an arc lies over its chord, no farther from it
+// than the largest radius of its ends less the centre's distance from the chord. Other
+// arcs (arcs near no turn or half a turn, where the side of the chord is not sure, and
+// arcs whose ends meet within Eps, which the box takes as a whole circle's or a point's)
+// and lines get ElemBoxOf's box. A larger box lets more pairs of pieces be tested, or
+// more pieces be measured, never fewer.
+TElemBox BoxHolding(const T2DElement& e, double pad)
+{
+  if (!e.IsArc() || PointsEqual2D(e.AsArc().Pos1, e.AsArc().Pos2)) {
+    return ElemBoxOf(e, pad);
+  }
+  const T2DArc& a = e.AsArc();
+  const T2DPoint u1 = a.Pos1 - a.Center, u2 = a.Pos2 - a.Center;
+  const double r1 = u1.Length(), r2 = u2.Length();
+  const double turn = (a.ArcDir ? 1 : -1) * (u1 / u2);
+  const T2DPoint chord = a.Pos2 - a.Pos1;
+  const double length = chord.Length();
+  if (!(turn > 1e-6 * r1 * r2) || !(length > 0)) {
+    return ElemBoxOf(e, pad);
+  }
+  const double r = std::max(r1, r2);
+  const double fromChord = std::fabs(chord / (a.Center - a.Pos1)) / length;
+  const double grow = std::max(r - fromChord, 0.0) + 1e-6 * (1 + r) + pad;
+  return {{std::min(a.Pos1.x, a.Pos2.x) - grow, std::min(a.Pos1.y, a.Pos2.y) - grow},
+          {std::max(a.Pos1.x, a.Pos2.x) + grow, std::max(a.Pos1.y, a.Pos2.y) + grow}};
+}
+
 T2DArc* AddClockwiseCap(T2DElemList& pieces, const T2DPoint& center, const T2DPoint& from, const T2DPoint& to)
 {
   return pieces.AddArc(from, to, center, false);
@@ -547,8 +575,8 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
     if (e == nullptr || !IsLineOrArc(*e) || !std::holds_alternative<std::monostate>(e->Tag)) {
       return false;
     }
-    // The boxes of the split, grown by the tolerance of a crossing.
-    boxes[static_cast<size_t>(k)] = ElemBoxOf(*e, 2 * Eps);
+    // The boxes of the split (or larger ones), grown by the tolerance of a crossing.
+    boxes[static_cast<size_t>(k)] = BoxHolding(*e, 2 * Eps);
     GetElemEndPoint(*e, true, starts[static_cast<size_t>(k)]);
     GetElemEndPoint(*e, false, ends[static_cast<size_t>(k)]);
   }
@@ -820,7 +848,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
         const T2DElement& piece = *split[candidates[k]];
         // A piece lies no nearer than its box (grown by the tolerance, so that rounding
         // keeps it a bound): one whose box is no nearer than the best so far is passed.
-        if (best < HugeValue && DistanceToBox(ElemBoxOf(piece, Eps), pos) >= best) {
+        if (best < HugeValue && DistanceToBox(BoxHolding(piece, Eps), pos) >= best) {
           continue;
         }
         const double d = piece.DistanceToPoint(pos);
