@@ -639,17 +639,20 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
       }
     }
     T2DPoint p1, p2;
-    const int count = elem.Intersect(o, p1, p2);
+    const int count = elem.IsLine() && o.IsLine() ? (elem.AsLine().Intersect(o.AsLine(), p1) ? 1 : 0)
+                                                   : elem.Intersect(o, p1, p2);
     return (count >= 1 && keeps(k, p1)) || (count >= 2 && keeps(k, p2)) || (count == -1 && keepsAlong(elem, k, j));
   };
   // A line and an arc: the crossings are the arc's with the line whichever asks, so
-  // they are found once for both.
+  // they are found once for both. Lines and arcs are asked directly, as the element's
+  // crossing test would ask them.
   auto cutsEither = [&](const T2DElement& a, int k, const T2DElement& b, int j) {
     if (a.IsLine() == b.IsLine()) {
       return cuts(a, k, b, j) || cuts(b, j, a, k);
     }
     T2DPoint p1, p2;
-    const int count = a.Intersect(b, p1, p2);
+    const T2DArc& arc = a.IsArc() ? a.AsArc() : b.AsArc();
+    const int count = std::min(arc.Intersect(a.IsLine() ? a.AsLine() : b.AsLine(), p1, p2), 2);
     return (count >= 1 && (keeps(k, p1) || keeps(j, p1))) || (count >= 2 && (keeps(k, p2) || keeps(j, p2))) ||
            (count == -1 && (keepsAlong(a, k, j) || keepsAlong(b, j, k)));
   };
