@@ -378,13 +378,13 @@ bool ComesCloserThan(const T2DElemList& list, const T2DElement& elem, double lim
     return false;  // no distance is negative
   }
   const bool boxed = IsLineOrArc(elem);
-  const TElemBox own = boxed ? ElemBoxOf(elem, Eps) : TElemBox{};
+  const TElemBox own = boxed ? BoxHolding(elem, Eps) : TElemBox{};
   for (int i = 0; i < list.Count(); ++i) {
     const T2DElement* e = list[i];
     if (e == nullptr) {
       continue;
     }
-    if (boxed && IsLineOrArc(*e) && !ElemBoxesMeet(own, ElemBoxOf(*e, limit + Eps))) {
+    if (boxed && IsLineOrArc(*e) && !ElemBoxesMeet(own, BoxHolding(*e, limit + Eps))) {
       continue;
     }
     if (ElemDistance(*e, elem) <= limit) {
