@@ -396,6 +396,17 @@ bool ComesCloserThan(const T2DElemList& list, const T2DElement& elem, double lim
 
 // The unit tangent of GetElemEndTangent up to rounding (of a line the same): an arc's
 // from its radius at the end, turned a quarter the way the arc runs.
+// The direction of QuickTangent, not brought to unit length.
+T2DPoint RoughTangent(const T2DElement& e, bool atStart)
+{
+  if (e.IsLine()) {
+    return e.AsLine().Pos2 - e.AsLine().Pos1;
+  }
+  const T2DArc& arc = e.AsArc();
+  const T2DPoint r = (atStart ? arc.Pos1 : arc.Pos2) - arc.Center;
+  return arc.ArcDir ? r.PerpCCW() : r.PerpCW();
+}
+
 T2DPoint QuickTangent(const T2DElement& e, bool atStart)
 {
   if (e.IsLine()) {
@@ -442,15 +453,18 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
     if (following < 0 || taken[static_cast<size_t>(following)] != 0) {
       return false;
     }
-    // The turn from the radii of arcs, without their angles; only a turn near the
-    // limit is measured as the chaining measures it.
-    const double quick = QuickTangent(*pieces[current], false) * QuickTangent(*pieces[following], true);
-    if (!(quick >= Eps - 1 + 1e-6)) {  // also when an arc without radius gave no number
-      T2DPoint t, u;
-      GetElemEndTangent(*pieces[current], false, t);
-      GetElemEndTangent(*pieces[following], true, u);
-      if (t * u < Eps - 1) {
-        return false;  // runs straight back: no candidate
+    // A turn of less than a quarter is far from the limit: the directions need no unit
+    // length to tell. Nearer, the turn comes from the radii of arcs, without their
+    // angles; only a turn near the limit is measured as the chaining measures it.
+    if (!(RoughTangent(*pieces[current], false) * RoughTangent(*pieces[following], true) > 0)) {
+      const double quick = QuickTangent(*pieces[current], false) * QuickTangent(*pieces[following], true);
+      if (!(quick >= Eps - 1 + 1e-6)) {  // also when an arc without radius gave no number
+        T2DPoint t, u;
+        GetElemEndTangent(*pieces[current], false, t);
+        GetElemEndTangent(*pieces[following], true, u);
+        if (t * u < Eps - 1) {
+          return false;  // runs straight back: no candidate
+        }
       }
     }
     current = following;
