@@ -7,6 +7,7 @@
 #include "geometry/OwnershipGuard.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <variant>
 #include <vector>
@@ -439,6 +440,7 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
   }
   std::vector<char> taken(static_cast<size_t>(n), 0);
   std::vector<int> order;
+  order.reserve(static_cast<size_t>(n));
   T2DPoint s;
   GetElemEndPoint(*pieces[start], true, s);
   for (int current = start;;) {
@@ -471,15 +473,18 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
   }
   TOwnershipGuard keep(split, false);
   std::vector<T2DElement*> rest;
+  rest.reserve(static_cast<size_t>(n) - order.size());
   for (int i = 0; i < n; ++i) {
     if (taken[static_cast<size_t>(i)] == 0) {
       rest.push_back(split[i]);
     }
   }
-  split.Clear();
+  // Pieces may be Split itself: the chain is taken before Split changes.
+  dest.Reserve(dest.Count() + static_cast<int>(order.size()));
   for (const int i : order) {
     dest.Add(pieces[i]);
   }
+  split.Clear();
   for (T2DElement* e : rest) {
     split.Add(e);
   }
@@ -621,10 +626,13 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
   if (runCount > 64 && runCount * runCount > static_cast<size_t>(n) * 16) {
     return false;
   }
-  std::vector<int> meetings(static_cast<size_t>(n), 0);
+  auto startOf = [&](int k) -> const T2DPoint& { return starts[static_cast<size_t>(k)]; };
+  auto endOf = [&](int k) -> const T2DPoint& { return ends[static_cast<size_t>(k)]; };
+  // Ends meeting a piece's end, counted up to two (one is all that links).
+  std::vector<uint8_t> meetings(static_cast<size_t>(n), 0);
   std::vector<int> meetingStart(static_cast<size_t>(n), -1);
   for (int k = 0; k < n; ++k) {
-    if (PointsEqual2D(starts[static_cast<size_t>(k)], ends[static_cast<size_t>(k)])) {
+    if (PointsEqual2D(startOf(k), endOf(k))) {
       meetings[static_cast<size_t>(k)] = 2;  // its own start would meet it too
     }
   }
@@ -633,11 +641,11 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
   // of O on Elem, that is not within Eps of Elem's own ends. Two lines with an end in
   // common are passed over there.
   auto keeps = [&](int k, const T2DPoint& q) {
-    return !PointsEqual2D(q, starts[static_cast<size_t>(k)]) && !PointsEqual2D(q, ends[static_cast<size_t>(k)]);
+    return !PointsEqual2D(q, startOf(k)) && !PointsEqual2D(q, endOf(k));
   };
   auto keepsAlong = [&](const T2DElement& elem, int k, int j) {
-    for (const T2DPoint* e : {&starts[static_cast<size_t>(j)], &ends[static_cast<size_t>(j)]}) {
-      if (elem.DistanceToPoint(*e) < EpsSmall && keeps(k, *e)) {
+    for (const T2DPoint& e : {startOf(j), endOf(j)}) {
+      if (elem.DistanceToPoint(e) < EpsSmall && keeps(k, e)) {
         return true;
       }
     }
@@ -672,13 +680,14 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
   };
   // One end meeting another within Eps, as the split counts them for Next.
   auto meet = [&](int k, int j) {
-    const T2DPoint& end = ends[static_cast<size_t>(k)];
-    if (PointsEqual2D(starts[static_cast<size_t>(j)], end)) {
-      ++meetings[static_cast<size_t>(k)];
+    const T2DPoint& end = endOf(k);
+    uint8_t& count = meetings[static_cast<size_t>(k)];
+    if (PointsEqual2D(startOf(j), end)) {
+      count = static_cast<uint8_t>(std::min(count + 1, 2));
       meetingStart[static_cast<size_t>(k)] = j;
     }
-    if (PointsEqual2D(ends[static_cast<size_t>(j)], end)) {
-      ++meetings[static_cast<size_t>(k)];
+    if (PointsEqual2D(endOf(j), end)) {
+      count = static_cast<uint8_t>(std::min(count + 1, 2));
     }
   };
   // A bound on the pairs whose boxes are compared, against a run going back on itself
@@ -827,24 +836,26 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
       }
     }
   }
+  // Where the chain is wanted and every piece may go on whole, the split also tells
+  // which piece continues which (free end caps come with open sources only).
+  const bool mayLink = testMode != OffsetAllPieces && testMode != OffsetAllPiecesStartFirst && closed &&
+                       endCaps.Count() == 0;
+  T2DElemList split;
+  std::vector<int> next;
+  // Pieces following each other without a cut move on whole, found without cutters.
+  const bool uncut = mayLink && MoveUncutAlongChain(pieces, order, split, next);
   // The cutters are the pieces themselves (and the free end caps), not copies: the
   // pieces that nothing cuts then move on whole.
   T2DElemList cutters;
   cutters.SetOwnsObjects(false);
-  cutters.AddList(pieces, false);
-  cutters.AddList(endCaps, false);
   T2DElemList freeCaps;  // the caps at the free ends of every cap: they only cut
-  if (!cornerMode && !closed && !fewPieces && pieces.Count() >= 2) {
-    freeCaps.Add(pieces.Extract(pieces.Count() - 1));
-    freeCaps.Add(pieces.Extract(0));
-  }
-  T2DElemList split;
-  // Where the chain is wanted and every piece may go on whole, the split also tells
-  // which piece continues which.
-  const bool mayLink = testMode != OffsetAllPieces && testMode != OffsetAllPiecesStartFirst && closed &&
-                       endCaps.Count() == 0 && freeCaps.Count() == 0;
-  std::vector<int> next;
-  if (!mayLink || !MoveUncutAlongChain(pieces, order, split, next)) {
+  if (!uncut) {
+    cutters.AddList(pieces, false);
+    cutters.AddList(endCaps, false);
+    if (!cornerMode && !closed && !fewPieces && pieces.Count() >= 2) {
+      freeCaps.Add(pieces.Extract(pieces.Count() - 1));
+      freeCaps.Add(pieces.Extract(0));
+    }
     SplitElemsMovingUncut(pieces, cutters, split, mayLink ? &next : nullptr);
   }
   if (testMode == OffsetAllPieces) {
@@ -885,7 +896,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
       startAt = index;
       break;
     }
-    if (!mayLink || !ChainLinked(cutters, next, startAt, split, dest)) {
+    if (!mayLink || !ChainLinked(uncut ? split : cutters, next, startAt, split, dest)) {
       if (startAt >= 0) {
         split.Exchange(0, startAt);
       }
