@@ -101,6 +101,13 @@ void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2
       const T2DPoint u1 = a.Pos1Dir() * x;
       const T2DPoint u2 = a.Pos2Dir() * x;
       const bool hasArc = a.ArcRadius() + x > EpsSmall;
+      if (!caps) {  // the offset arc alone
+        if (hasArc) {
+          pieces.AddArc(a.Pos1 + u1, a.Pos2 + u2, a.Center, a.ArcDir)->Data = &OffsetMark;
+        }
+        return;
+      }
+      // The caps about both ends, cut where they cross each other, round the offset arc.
       T2DArc startCap, endCap;
       startCap.Center = a.Pos1;
       startCap.Pos1 = a.Pos1 - u1;
@@ -110,41 +117,37 @@ void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2
       endCap.Pos2 = a.Pos2 - u2;
       bool cutCaps = false;
       T2DArc startRest, endRest;
-      if (caps) {
-        T2DPoint q1, q2;
-        const int k = startCap.Intersect(endCap, q1, q2);
-        if (!hasArc && k >= 1) {
-          // The arc collapsed: the two caps meet at the crossing away from the end.
-          const T2DPoint meet =
-              k == 2 && PointDistance2D(q2, endCap.Pos2) > PointDistance2D(q1, endCap.Pos2) ? q2 : q1;
-          startCap.Pos2 = meet;
-          endCap.Pos1 = meet;
-        } else if (hasArc && k == 2) {
-          const bool firstFar = PointDistance2D(q1, a.Center) >= PointDistance2D(q2, a.Center);
-          const T2DPoint far = firstFar ? q1 : q2;
-          const T2DPoint near = firstFar ? q2 : q1;
-          startRest.Assign(startCap);
-          startRest.Pos1 = near;
-          startCap.Pos2 = far;
-          endRest.Assign(endCap);
-          endRest.Pos2 = near;
-          endCap.Pos1 = far;
-          cutCaps = true;
-        }
-        pieces.AddCopy(startCap);
-        if (cutCaps) {
-          pieces.AddCopy(startRest);
-        }
+      T2DPoint q1, q2;
+      const int k = startCap.Intersect(endCap, q1, q2);
+      if (!hasArc && k >= 1) {
+        // The arc collapsed: the two caps meet at the crossing away from the end.
+        const T2DPoint meet =
+            k == 2 && PointDistance2D(q2, endCap.Pos2) > PointDistance2D(q1, endCap.Pos2) ? q2 : q1;
+        startCap.Pos2 = meet;
+        endCap.Pos1 = meet;
+      } else if (hasArc && k == 2) {
+        const bool firstFar = PointDistance2D(q1, a.Center) >= PointDistance2D(q2, a.Center);
+        const T2DPoint far = firstFar ? q1 : q2;
+        const T2DPoint near = firstFar ? q2 : q1;
+        startRest.Assign(startCap);
+        startRest.Pos1 = near;
+        startCap.Pos2 = far;
+        endRest.Assign(endCap);
+        endRest.Pos2 = near;
+        endCap.Pos1 = far;
+        cutCaps = true;
+      }
+      pieces.AddCopy(startCap);
+      if (cutCaps) {
+        pieces.AddCopy(startRest);
       }
       if (hasArc) {
         pieces.AddArc(a.Pos1 + u1, a.Pos2 + u2, a.Center, a.ArcDir)->Data = &OffsetMark;
       }
-      if (caps) {
-        if (cutCaps) {
-          pieces.AddCopy(endRest);
-        }
-        pieces.AddCopy(endCap);
+      if (cutCaps) {
+        pieces.AddCopy(endRest);
       }
+      pieces.AddCopy(endCap);
       return;
     }
     case etCircle: {
