@@ -198,7 +198,9 @@ bool ExtendLineToArc(T2DElement& e1, T2DElement& e2)
 bool TrimOffsetPair(T2DElement& e1, T2DElement& e2)
 {
   T2DPoint q1, q2, start, end;
-  const int k = e1.Intersect(e2, q1, q2);
+  // Two lines asked directly, as the element's crossing test asks them.
+  const int k =
+      e1.IsLine() && e2.IsLine() ? (e1.AsLine().Intersect(e2.AsLine(), q1) ? 1 : 0) : e1.Intersect(e2, q1, q2);
   GetElemEndPoint(e1, true, start);
   GetElemEndPoint(e1, false, end);
   T2DPoint q;
