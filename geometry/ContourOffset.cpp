@@ -589,58 +589,11 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
   std::vector<char> seen(static_cast<size_t>(n), 0);
   std::vector<TElemBox> boxes(static_cast<size_t>(n));
   std::vector<T2DPoint> starts(static_cast<size_t>(n)), ends(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k) {
-    const int i = order[static_cast<size_t>(k)];
-    if (i < 0 || i >= n || seen[static_cast<size_t>(i)] != 0) {
-      return false;
-    }
-    seen[static_cast<size_t>(i)] = 1;
-    const T2DElement* e = pieces[i];
-    if (e == nullptr || !IsLineOrArc(*e) || !std::holds_alternative<std::monostate>(e->Tag)) {
-      return false;
-    }
-    // The boxes of the split (or larger ones), grown by the tolerance of a crossing.
-    boxes[static_cast<size_t>(k)] = BoxHolding(*e, 2 * Eps);
-    GetElemEndPoint(*e, true, starts[static_cast<size_t>(k)]);
-    GetElemEndPoint(*e, false, ends[static_cast<size_t>(k)]);
-  }
-  std::vector<TBoxRun> runs;
-  runs.push_back({0, 0, 0, 0, boxes[0]});
-  for (int k = 1; k < n; ++k) {
-    const TElemBox& b0 = boxes[static_cast<size_t>(k) - 1];
-    const TElemBox& b1 = boxes[static_cast<size_t>(k)];
-    TBoxRun& run = runs.back();
-    const int sx = StepWay(b0.min.x, b0.max.x, b1.min.x, b1.max.x);
-    const int sy = StepWay(b0.min.y, b0.max.y, b1.min.y, b1.max.y);
-    const bool fitsX = sx == 0 || (sx != 2 && (run.dx == 0 || run.dx == sx));
-    const bool fitsY = sy == 0 || (sy != 2 && (run.dy == 0 || run.dy == sy));
-    if (fitsX && fitsY) {
-      run.last = k;
-      run.dx = sx != 0 ? sx : run.dx;
-      run.dy = sy != 0 ? sy : run.dy;
-      run.box.min.x = std::min(run.box.min.x, b1.min.x);
-      run.box.min.y = std::min(run.box.min.y, b1.min.y);
-      run.box.max.x = std::max(run.box.max.x, b1.max.x);
-      run.box.max.y = std::max(run.box.max.y, b1.max.y);
-    } else {
-      runs.push_back({k, k, 0, 0, b1});
-    }
-  }
-  // Every pair of runs is compared: that pays while they are few.
-  const size_t runCount = runs.size();
-  if (runCount > 64 && runCount * runCount > static_cast<size_t>(n) * 16) {
-    return false;
-  }
   auto startOf = [&](int k) -> const T2DPoint& { return starts[static_cast<size_t>(k)]; };
   auto endOf = [&](int k) -> const T2DPoint& { return ends[static_cast<size_t>(k)]; };
   // Ends meeting a piece's end, counted up to two (one is all that links).
   std::vector<uint8_t> meetings(static_cast<size_t>(n), 0);
   std::vector<int> meetingStart(static_cast<size_t>(n), -1);
-  for (int k = 0; k < n; ++k) {
-    if (PointsEqual2D(startOf(k), endOf(k))) {
-      meetings[static_cast<size_t>(k)] = 2;  // its own start would meet it too
-    }
-  }
   // Whether the crossing search of the split keeps a point of Elem met by O, the
   // pieces' boxes known to meet: a crossing, or where they run along each other an end
   // of O on Elem, that is not within Eps of Elem's own ends. Two lines with an end in
@@ -712,6 +665,59 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
     meet(k, j);
     meet(j, k);
   };
+  for (int k = 0; k < n; ++k) {
+    const int i = order[static_cast<size_t>(k)];
+    if (i < 0 || i >= n || seen[static_cast<size_t>(i)] != 0) {
+      return false;
+    }
+    seen[static_cast<size_t>(i)] = 1;
+    const T2DElement* e = pieces[i];
+    if (e == nullptr || !IsLineOrArc(*e) || !std::holds_alternative<std::monostate>(e->Tag)) {
+      return false;
+    }
+    // The boxes of the split (or larger ones), grown by the tolerance of a crossing.
+    boxes[static_cast<size_t>(k)] = BoxHolding(*e, 2 * Eps);
+    GetElemEndPoint(*e, true, starts[static_cast<size_t>(k)]);
+    GetElemEndPoint(*e, false, ends[static_cast<size_t>(k)]);
+    if (PointsEqual2D(startOf(k), endOf(k))) {
+      meetings[static_cast<size_t>(k)] = 2;  // its own start would meet it too
+    }
+    // Neighbours along the chain are paired here, so that a cut between them (the
+    // usual one) stops the search before the runs are made.
+    if (k > 0) {
+      pair(k - 1, k);
+      if (cut) {
+        return false;
+      }
+    }
+  }
+  std::vector<TBoxRun> runs;
+  runs.push_back({0, 0, 0, 0, boxes[0]});
+  for (int k = 1; k < n; ++k) {
+    const TElemBox& b0 = boxes[static_cast<size_t>(k) - 1];
+    const TElemBox& b1 = boxes[static_cast<size_t>(k)];
+    TBoxRun& run = runs.back();
+    const int sx = StepWay(b0.min.x, b0.max.x, b1.min.x, b1.max.x);
+    const int sy = StepWay(b0.min.y, b0.max.y, b1.min.y, b1.max.y);
+    const bool fitsX = sx == 0 || (sx != 2 && (run.dx == 0 || run.dx == sx));
+    const bool fitsY = sy == 0 || (sy != 2 && (run.dy == 0 || run.dy == sy));
+    if (fitsX && fitsY) {
+      run.last = k;
+      run.dx = sx != 0 ? sx : run.dx;
+      run.dy = sy != 0 ? sy : run.dy;
+      run.box.min.x = std::min(run.box.min.x, b1.min.x);
+      run.box.min.y = std::min(run.box.min.y, b1.min.y);
+      run.box.max.x = std::max(run.box.max.x, b1.max.x);
+      run.box.max.y = std::max(run.box.max.y, b1.max.y);
+    } else {
+      runs.push_back({k, k, 0, 0, b1});
+    }
+  }
+  // Every pair of runs is compared: that pays while they are few.
+  const size_t runCount = runs.size();
+  if (runCount > 64 && runCount * runCount > static_cast<size_t>(n) * 16) {
+    return false;
+  }
   auto minX = [&](int m) { return boxes[static_cast<size_t>(m)].min.x; };
   auto maxX = [&](int m) { return boxes[static_cast<size_t>(m)].max.x; };
   auto minY = [&](int m) { return boxes[static_cast<size_t>(m)].min.y; };
@@ -735,7 +741,7 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
         // Along one run: from each piece on, until the boxes have left its box for good.
         for (int k = one.first; k <= one.last && !cut; ++k) {
           const TElemBox& bk = boxes[static_cast<size_t>(k)];
-          for (int j = k + 1; j <= one.last && !cut; ++j) {
+          for (int j = k + 2; j <= one.last && !cut; ++j) {  // the next one is paired
             const TElemBox& bj = boxes[static_cast<size_t>(j)];
             if ((one.dx > 0 && bj.min.x > bk.max.x) || (one.dx < 0 && bj.max.x < bk.min.x) ||
                 (one.dy > 0 && bj.min.y > bk.max.y) || (one.dy < 0 && bj.max.y < bk.min.y)) {
@@ -759,7 +765,9 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
           return false;
         }
         for (int j = from2; j < to2 && !cut; ++j) {
-          pair(k, j);
+          if (j != k + 1) {  // neighbours are paired
+            pair(k, j);
+          }
         }
       }
     }
