@@ -575,8 +575,9 @@ void OverlapRange(int first, int last, int way, double lo, double hi, MinOf minO
 // What SplitElemsMovingUncut gives (every piece moved whole from Pieces to Split, Next
 // from the ends that meet) when no piece cuts another, found without a grid: Order
 // lists the pieces as they follow each other, so that the pieces split into a few runs
-// going one way in x and y, and each pair of pieces whose boxes meet is met once (both
-// of its crossing tests and its meeting ends together). False, with nothing changed,
+// going one way in x and y, and each pair of pieces whose boxes (the split's or larger
+// ones) meet is met once, both of its crossing tests and its meeting ends together;
+// neighbours along the chain first, as the boxes are made. False, with nothing changed,
 // when some piece cuts another, a piece is no line or arc or carries a tag, Order is no
 // arrangement of the pieces or the runs are too many for this to pay; the caller then
 // splits as usual.
