@@ -234,9 +234,29 @@ void CollectIntersectionPoints(const T2DElement& elem, const T2DElemList& list, 
 
 namespace {
 
-// The boxes of a cutting set and their grid.
+// The boxes of a cutting set and their grid; with Within, the grid files only the boxes
+// meeting it (the elements cut by them and their pieces lie there).
 struct TCutterIndex {
   explicit TCutterIndex(const T2DElemList& cutters) : boxes(BoxesOf(cutters)), grid(boxes) {}
+  // Own are the boxes of the cutters, Extent the box holding them all.
+  TCutterIndex(std::vector<TElemBox> own, const TElemBox& extent, const TElemBox& within)
+      : boxes(std::move(own)), extent(extent), extentKnown(true), grid(boxes, &within)
+  {
+  }
+
+  // The box holding every box, false when one is not finite.
+  static bool ExtentOf(const std::vector<TElemBox>& boxes, TElemBox& extent)
+  {
+    extent = boxes.empty() ? TElemBox{} : boxes.front();
+    for (const TElemBox& b : boxes) {
+      if (!(std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y))) {
+        return false;
+      }
+      extent.min = {std::min(extent.min.x, b.min.x), std::min(extent.min.y, b.min.y)};
+      extent.max = {std::max(extent.max.x, b.max.x), std::max(extent.max.y, b.max.y)};
+    }
+    return !boxes.empty();
+  }
 
   static std::vector<TElemBox> BoxesOf(const T2DElemList& list)
   {
@@ -249,6 +269,8 @@ struct TCutterIndex {
   }
 
   std::vector<TElemBox> boxes;
+  TElemBox extent{};
+  bool extentKnown = false;  // Extent holds every box
   TElemBoxGrid grid;
 };
 
@@ -261,7 +283,11 @@ struct TCutterIndex {
 // element of the other operand so that they cannot jump over one.
 class TPieceSides {
 public:
-  TPieceSides(const T2DElemList& other, const TCutterIndex& boxes) : FOther(other), FBoxes(boxes), FInside(other) {}
+  // Own is the extent of the boxes of the pieces' operand (the points asked lie there).
+  TPieceSides(const T2DElemList& other, const TCutterIndex& boxes, const TElemBox* own)
+      : FOther(other), FBoxes(boxes), FInside(other, own)
+  {
+  }
 
   // A piece whose element's box meets no box of the other operand lies wholly on one
   // side of it, and so do the elements joined to it the same way: the first of such a
@@ -443,9 +469,13 @@ private:
 // Moved, when given, is List itself: a line or an arc no cutter cuts (and carrying no
 // tag, which the pieces do not keep) moves to Dest instead of being copied, leaving nil
 // in List; it is the piece its copy would be.
+// ListBoxes, when given, are the boxes of List's elements: one missing the cutters'
+// extent meets no cutter, without a query.
 void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutterIndex& index, T2DElemList& dest,
-               TPieceSides* sides = nullptr, T2DElemList* moved = nullptr, std::vector<int>* next = nullptr)
+               TPieceSides* sides = nullptr, T2DElemList* moved = nullptr, std::vector<int>* next = nullptr,
+               const std::vector<TElemBox>* listBoxes = nullptr)
 {
+  const bool byExtent = listBoxes != nullptr && index.extentKnown;
   if (next != nullptr) {
     next->assign(static_cast<size_t>(list.Count()), -1);
   }
@@ -466,6 +496,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     const bool known = i < cutters.Count() && cutters[i] == e;
     int* nextOfE = next != nullptr && known && (e->IsLine() || e->IsArc()) ? &(*next)[static_cast<size_t>(i)] : nullptr;
     const bool isolated =
+        (byExtent && !ElemBoxesMeet((*listBoxes)[static_cast<size_t>(i)], index.extent)) ||
         !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? i : -1, nextOfE);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
@@ -774,10 +805,18 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
     }
     return true;
   }
-  const TCutterIndex boxesA(a), boxesB(b);
-  TPieceSides sidesB(b, boxesB), sidesA(a, boxesA);
-  SplitWith(a, b, boxesB, keptA, &sidesB);
-  SplitWith(b, a, boxesA, keptB, &sidesA);
+  // Each grid files only the boxes meeting the other operand's extent, and each point
+  // index holds only what points there need: every element asked against them, every
+  // piece and its side points lie there.
+  std::vector<TElemBox> ownA = TCutterIndex::BoxesOf(a), ownB = TCutterIndex::BoxesOf(b);
+  TElemBox extentA, extentB;
+  const bool knownA = TCutterIndex::ExtentOf(ownA, extentA), knownB = TCutterIndex::ExtentOf(ownB, extentB);
+  const bool limited = knownA && knownB;
+  const TCutterIndex boxesA = limited ? TCutterIndex(std::move(ownA), extentA, extentB) : TCutterIndex(a);
+  const TCutterIndex boxesB = limited ? TCutterIndex(std::move(ownB), extentB, extentA) : TCutterIndex(b);
+  TPieceSides sidesB(b, boxesB, limited ? &extentA : nullptr), sidesA(a, boxesA, limited ? &extentB : nullptr);
+  SplitWith(a, b, boxesB, keptA, &sidesB, nullptr, nullptr, &boxesA.boxes);
+  SplitWith(b, a, boxesA, keptB, &sidesA, nullptr, nullptr, &boxesB.boxes);
   // Ordering moves the pieces it keeps (a piece known by its address stays known) and
   // may turn them round, which changes nothing for a piece lying wholly on one side.
   if (!TContoursList::OrderContourList(keptA) || !TContoursList::OrderContourList(keptB)) {
