@@ -136,6 +136,8 @@ void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& a
 // Scratch vectors of the crossing search, kept from one element to the next.
 struct TCollectScratch {
   std::vector<int> near;
+  std::vector<int> met;  // with Listed, every cutter whose box meets the element's
+  bool listed = false;
   std::vector<double> lengths;
 };
 
@@ -180,6 +182,7 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
       return;
     }
     met = true;
+    scratch.met.push_back(i);
     // An end within Eps of Elem's end lies inside O's box, grown by twice that.
     if (next != nullptr && (o->IsLine() || o->IsArc()) &&
         (boxes == nullptr || PointInBox(end, (*boxes)[static_cast<size_t>(i)]))) {
@@ -205,8 +208,10 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
     return met;
   };
   std::vector<int>& near = scratch.near;
-  if (grid != nullptr &&
-      (filed ? grid->QueryFiled(static_cast<size_t>(ownIndex), own, near) : grid->Query(own, near))) {
+  scratch.met.clear();
+  scratch.listed = grid != nullptr &&
+                   (filed ? grid->QueryFiled(static_cast<size_t>(ownIndex), own, near) : grid->Query(own, near));
+  if (scratch.listed) {
     for (const int i : near) {
       tryOne(i);
     }
@@ -331,32 +336,19 @@ public:
       }
     }
     const T2DPoint m = MiddleOf(piece);
-    const double onTol = 1e-9 * (1 + std::fabs(m.x) + std::fabs(m.y));
-    const TElemBox near{m - NearRadius, m + NearRadius};
-    bool along = false;
-    double clearance = Eps;
+    TNearMiddle near(m);
     std::vector<int>& found = FFound;
-    auto look = [&](int i) {
-      const T2DElement* o = FOther[i];
-      if (o == nullptr || !ElemBoxesMeet(near, FBoxes.boxes[static_cast<size_t>(i)])) {
-        return;
-      }
-      const double d = o->DistanceToPoint(m);
-      if (d <= onTol) {
-        along = true;
-      } else {
-        clearance = std::min(clearance, d / 2);
-      }
-    };
-    if (FBoxes.grid.Query(near, found)) {
+    if (FBoxes.grid.Query(near.box, found)) {
       for (const int i : found) {
-        look(i);
+        Look(i, near);
       }
     } else {
       for (int i = 0; i < FOther.Count(); ++i) {
-        look(i);
+        Look(i, near);
       }
     }
+    const bool along = near.along;
+    const double clearance = near.clearance;
     if (!along) {
       left = right = InsideAlong(piece);
       return;
@@ -365,6 +357,26 @@ public:
     SidePoints(piece, m, clearance, l, r);
     left = FInside.IsInside(l);
     right = FInside.IsInside(r);
+  }
+
+  // A line or an arc cut from an element of the other operand's, Near listing every
+  // element of the other operand whose box meets that element's: a piece along none
+  // of them lies wholly on one side and carries its answer from here, as an isolated
+  // one; a piece running along one is judged by Classify once the pieces are ordered
+  // (ordering may turn it round, swapping its sides).
+  void KnowCut(T2DElement* piece, const std::vector<int>& near)
+  {
+    if (!IsMarkable(*piece)) {
+      return;
+    }
+    TNearMiddle middle(MiddleOf(*piece));
+    for (const int i : near) {
+      Look(i, middle);
+      if (middle.along) {
+        return;
+      }
+    }
+    piece->Tag = InsideAlong(*piece) ? KnownInside : KnownOutside;
   }
 
   // The side test of IsElemSideInside for the modes of the Boolean operations; the
@@ -393,6 +405,34 @@ public:
 private:
   static constexpr double NearRadius = 2 * Eps;
   static constexpr int64_t KnownOutside = 0, KnownInside = 1;
+
+  // The elements of the other operand passing a piece's middle M: along when one passes
+  // it within rounding, else the clearance the side points keep from the nearest.
+  struct TNearMiddle {
+    explicit TNearMiddle(const T2DPoint& middle)
+        : m(middle), box{m - NearRadius, m + NearRadius}, onTol(1e-9 * (1 + std::fabs(m.x) + std::fabs(m.y)))
+    {
+    }
+    T2DPoint m;
+    TElemBox box;
+    double onTol;
+    bool along = false;
+    double clearance = Eps;
+  };
+
+  void Look(int i, TNearMiddle& near) const
+  {
+    const T2DElement* o = FOther[i];
+    if (o == nullptr || !ElemBoxesMeet(near.box, FBoxes.boxes[static_cast<size_t>(i)])) {
+      return;
+    }
+    const double d = o->DistanceToPoint(near.m);
+    if (d <= near.onTol) {
+      near.along = true;
+    } else {
+      near.clearance = std::min(near.clearance, d / 2);
+    }
+  }
 
   static bool IsMarkable(const T2DElement& piece) { return piece.IsLine() || piece.IsArc(); }
 
@@ -539,6 +579,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     }
     points.Insert(0, s);
     points.Add(f);
+    const bool knowCut = sides != nullptr && scratch.listed;
     for (int k = 0; k + 1 < points.Count(); ++k) {
       T2DElement* piece;
       if (e->IsLine()) {
@@ -547,6 +588,9 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
         piece = dest.AddArc(points[k], points[k + 1], e->AsArc().Center, e->AsArc().ArcDir);
       }
       CopyBase(*e, *piece);
+      if (knowCut) {
+        sides->KnowCut(piece, scratch.met);
+      }
     }
   }
 }
