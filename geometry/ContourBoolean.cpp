@@ -325,6 +325,13 @@ public:
   {
     if (IsMarkable(piece)) {
       if (const int64_t* mark = std::get_if<int64_t>(&piece.Tag)) {
+        if (*mark >= KnownAlong) {
+          // Judged as cut; turned round since, its sides have swapped.
+          const bool turned = Forward(piece) != ((*mark & 4) != 0);
+          left = (*mark & (turned ? 2 : 1)) != 0;
+          right = (*mark & (turned ? 1 : 2)) != 0;
+          return;
+        }
         left = right = *mark == KnownInside;
         return;
       }
@@ -360,23 +367,27 @@ public:
   }
 
   // A line or an arc cut from an element of the other operand's, Near listing every
-  // element of the other operand whose box meets that element's: a piece along none
-  // of them lies wholly on one side and carries its answer from here, as an isolated
-  // one; a piece running along one is judged by Classify once the pieces are ordered
-  // (ordering may turn it round, swapping its sides).
+  // element of the other operand whose box meets that element's (all that can pass the
+  // piece's middle): a piece along none of them lies wholly on one side and carries its
+  // answer from here, as an isolated one; a piece running along one carries the answers
+  // of its two sides and its direction, as ordering may turn it round and swap them.
   void KnowCut(T2DElement* piece, const std::vector<int>& near)
   {
     if (!IsMarkable(*piece)) {
       return;
     }
-    TNearMiddle middle(MiddleOf(*piece));
+    const T2DPoint m = MiddleOf(*piece);
+    TNearMiddle middle(m);
     for (const int i : near) {
       Look(i, middle);
-      if (middle.along) {
-        return;
-      }
     }
-    piece->Tag = InsideAlong(*piece) ? KnownInside : KnownOutside;
+    if (!middle.along) {
+      piece->Tag = InsideAlong(*piece) ? KnownInside : KnownOutside;
+      return;
+    }
+    T2DPoint l, r;
+    SidePoints(*piece, m, middle.clearance, l, r);
+    piece->Tag = KnownAlong + (FInside.IsInside(l) ? 1 : 0) + (FInside.IsInside(r) ? 2 : 0) + (Forward(*piece) ? 4 : 0);
   }
 
   // The side test of IsElemSideInside for the modes of the Boolean operations; the
@@ -405,6 +416,20 @@ public:
 private:
   static constexpr double NearRadius = 2 * Eps;
   static constexpr int64_t KnownOutside = 0, KnownInside = 1;
+  // And above: a piece along the other operand, plus 1 for its left side inside, 2 for
+  // its right side, 4 when it ran Forward then.
+  static constexpr int64_t KnownAlong = 8;
+
+  // The direction of a piece, told apart from its turned round self: a line's ends are
+  // swapped then, an arc's direction toggled.
+  static bool Forward(const T2DElement& piece)
+  {
+    if (piece.IsArc()) {
+      return piece.AsArc().ArcDir;
+    }
+    const T2DLine& line = piece.AsLine();
+    return line.Pos1.x < line.Pos2.x || (line.Pos1.x == line.Pos2.x && line.Pos1.y < line.Pos2.y);
+  }
 
   // The elements of the other operand passing a piece's middle M: along when one passes
   // it within rounding, else the clearance the side points keep from the nearest.
