@@ -128,7 +128,10 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes, const TElemBox* w
   cell = std::max({cell, (FMax.x - FMin.x) / 1e9, (FMax.y - FMin.y) / 1e9, 1e-300});
   FCell = std::isfinite(cell) ? cell : HugeValue;
   FPerCell = 1 / FCell;
-  SizeBlocks(filed);
+  FBlockMap = filed >= BlockMapFrom;
+  if (FBlockMap) {
+    SizeBlocks(filed);
+  }
   FOwnCell.assign(boxes.size(), -1);
   // The entries (cell key, box) in box order, for the cells; gone with the filing, so
   // that the next index made reuses their memory.
@@ -143,7 +146,9 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes, const TElemBox* w
       FEverywhere.push_back(static_cast<int>(i));
       continue;
     }
-    MarkBlocks(boxes[i]);
+    if (FBlockMap) {
+      MarkBlocks(boxes[i]);
+    }
     if (x0 == x1 && y0 == y1) {
       FOwnCell[i] = static_cast<int>(keys.size());  // the entry, made its cell below
     }
@@ -334,6 +339,9 @@ bool TElemBoxGrid::BlocksEmpty(const TElemBox& b) const
   // The filed boxes lie within the extent.
   if (b.max.x < FMin.x || b.min.x > FMax.x || b.max.y < FMin.y || b.min.y > FMax.y) {
     return true;
+  }
+  if (!FBlockMap) {
+    return false;
   }
   const int x0 = BlockOf(b.min.x, FMin.x, FPerBlockX, FBlocksX), x1 = BlockOf(b.max.x, FMin.x, FPerBlockX, FBlocksX);
   const int y0 = BlockOf(b.min.y, FMin.y, FPerBlockY, FBlocksY), y1 = BlockOf(b.max.y, FMin.y, FPerBlockY, FBlocksY);

@@ -66,6 +66,10 @@ private:
   // A coarse map of the extent, one bit a block of cells, set where a filed box lies.
   // The elements of one outline asked against another mostly meet no box, and the map,
   // a few bits an element, answers them without a miss in the hash of the cells.
+  // Few boxes need no map: their hash stays in the first-level cache, and its lookups
+  // cost less than making the map.
+  static constexpr size_t BlockMapFrom = 512;
+  bool FBlockMap = false;
   int FBlocksX = 1, FBlocksY = 1;
   double FPerBlockX = 0, FPerBlockY = 0;
   std::vector<uint64_t> FBlockBits;

@@ -64,12 +64,13 @@ void ExpectAnswers(const std::vector<TElemBox>& boxes, const TElemBox& query, co
 }
 
 // Every box meeting a query is offered once, in ascending order, whatever the number of
-// cells the query spans, for filed boxes and for others, inside the extent and beyond.
+// cells the query spans, for filed boxes and for others, inside the extent and beyond;
+// grids of few boxes (no map of occupied blocks) and of more.
 TEST(ElemBoxGrid, QueriesOfferEveryMeetingBoxOnceInOrder)
 {
   for (const bool wide : {false, true}) {
     for (const uint64_t seed : {1u, 2u, 3u}) {
-      const std::vector<TElemBox> boxes = MixedBoxes(seed, 600, wide);
+      const std::vector<TElemBox> boxes = MixedBoxes(seed, seed == 2 ? 150 : 600, wide);
       const TElemBoxGrid grid(boxes);
       std::mt19937_64 gen(seed + 100);
       std::vector<int> found;
