@@ -90,7 +90,13 @@ TElemBox ElemBoxOf(const T2DElement& e, double pad)
 
 TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes, const TElemBox* within)
 {
-  auto wanted = [&](const TElemBox& b) { return within == nullptr || !IsFiniteBox(b) || ElemBoxesMeet(b, *within); };
+  // A box missing Within is passed over unless it might not be finite (a sum of finite
+  // values may overflow, which only keeps a box more).
+  auto wanted = [&](const TElemBox& b) {
+    return within == nullptr || ElemBoxesMeet(b, *within) || !std::isfinite(b.min.x + b.min.y + b.max.x + b.max.y);
+  };
+  // With Within, the boxes wanted, told once.
+  std::vector<int> kept;
   // Cells twice as wide as most boxes (three in four fit half a cell across), so that
   // a query of such a box looks up few cells, filed sparsely by
   // their number: the elements of an outline lie along a curve, and a grid dividing
@@ -101,17 +107,25 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes, const TElemBox* w
   sizes.reserve(std::min<size_t>(boxes.size(), 4096 + 1));
   bool any = false;
   size_t filed = 0;
+  size_t sampled = 0;  // the next index sampled: every stride-th
   for (size_t i = 0; i < boxes.size(); ++i) {
     const TElemBox& b = boxes[i];
+    const bool sample = i == sampled;
+    if (sample) {
+      sampled += stride;
+    }
     if (!wanted(b)) {
       continue;
     }
     ++filed;
+    if (within != nullptr) {
+      kept.push_back(static_cast<int>(i));
+    }
     if (IsFiniteBox(b)) {
       FMin = any ? T2DPoint{std::min(FMin.x, b.min.x), std::min(FMin.y, b.min.y)} : b.min;
       FMax = any ? T2DPoint{std::max(FMax.x, b.max.x), std::max(FMax.y, b.max.y)} : b.max;
       any = true;
-      if (i % stride == 0) {
+      if (sample) {
         sizes.push_back(std::max(b.max.x - b.min.x, b.max.y - b.min.y));
       }
     }
@@ -137,10 +151,8 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes, const TElemBox* w
   // that the next index made reuses their memory.
   std::vector<std::pair<int64_t, int>> keys;
   keys.reserve(2 * filed);  // most boxes lie in one or two cells
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    if (!wanted(boxes[i])) {
-      continue;
-    }
+  for (size_t k = 0; k < (within != nullptr ? kept.size() : boxes.size()); ++k) {
+    const size_t i = within != nullptr ? static_cast<size_t>(kept[k]) : k;
     int64_t x0, y0, x1, y1;
     if (!CellRange(boxes[i], x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
       FEverywhere.push_back(static_cast<int>(i));
@@ -586,13 +598,24 @@ bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
     near = near || (clear != nullptr && NearAnEnd(part, p, tol));
   };
   if (FLimited && !(FWithin.min.x <= p.x && p.x <= FWithin.max.x && FWithin.min.y <= p.y && p.y <= FWithin.max.y)) {
-    // Off the region the index holds: every part of every element, as they come.
+    // Off the region the index holds: every element, as they come.
     for (int i = 0; i < FContour.Count(); ++i) {
-      if (const T2DElement* e = FContour[i]; e != nullptr && !e->IsCircle()) {
+      const T2DElement* e = FContour[i];
+      if (e == nullptr) {
+        continue;
+      }
+      if (e->IsCircle()) {
+        inside ^= e->AsCircle().CirRadius > PointDistance2D(p, e->AsCircle().Center);
+      } else {
         ForEachPart(*e, visit);
       }
     }
-  } else if (std::isfinite(p.y) && FBands > 0 && !FBandStart.empty()) {
+    if (clear != nullptr && near) {
+      *clear = false;
+    }
+    return inside;
+  }
+  if (std::isfinite(p.y) && FBands > 0 && !FBandStart.empty()) {
     const int b = BandOf(p.y);
     for (int k = FBandStart[static_cast<size_t>(b)]; k < FBandStart[static_cast<size_t>(b) + 1]; ++k) {
       visit(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])]);
