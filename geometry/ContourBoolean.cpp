@@ -136,6 +136,8 @@ void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& a
 // Scratch vectors of the crossing search, kept from one element to the next.
 struct TCollectScratch {
   std::vector<int> near;
+  std::vector<int> met;  // with Listed, every cutter whose box meets the element's
+  bool listed = false;
   std::vector<double> lengths;
 };
 
@@ -180,6 +182,7 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
       return;
     }
     met = true;
+    scratch.met.push_back(i);
     // An end within Eps of Elem's end lies inside O's box, grown by twice that.
     if (next != nullptr && (o->IsLine() || o->IsArc()) &&
         (boxes == nullptr || PointInBox(end, (*boxes)[static_cast<size_t>(i)]))) {
@@ -205,8 +208,10 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
     return met;
   };
   std::vector<int>& near = scratch.near;
-  if (grid != nullptr &&
-      (filed ? grid->QueryFiled(static_cast<size_t>(ownIndex), own, near) : grid->Query(own, near))) {
+  scratch.met.clear();
+  scratch.listed = grid != nullptr &&
+                   (filed ? grid->QueryFiled(static_cast<size_t>(ownIndex), own, near) : grid->Query(own, near));
+  if (scratch.listed) {
     for (const int i : near) {
       tryOne(i);
     }
@@ -234,9 +239,29 @@ void CollectIntersectionPoints(const T2DElement& elem, const T2DElemList& list, 
 
 namespace {
 
-// The boxes of a cutting set and their grid.
+// The boxes of a cutting set and their grid; with Within, the grid files only the boxes
+// meeting it (the elements cut by them and their pieces lie there).
 struct TCutterIndex {
   explicit TCutterIndex(const T2DElemList& cutters) : boxes(BoxesOf(cutters)), grid(boxes) {}
+  // Own are the boxes of the cutters, Extent the box holding them all.
+  TCutterIndex(std::vector<TElemBox> own, const TElemBox& extent, const TElemBox& within)
+      : boxes(std::move(own)), extent(extent), extentKnown(true), grid(boxes, &within)
+  {
+  }
+
+  // The box holding every box, false when one is not finite.
+  static bool ExtentOf(const std::vector<TElemBox>& boxes, TElemBox& extent)
+  {
+    extent = boxes.empty() ? TElemBox{} : boxes.front();
+    for (const TElemBox& b : boxes) {
+      if (!(std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y))) {
+        return false;
+      }
+      extent.min = {std::min(extent.min.x, b.min.x), std::min(extent.min.y, b.min.y)};
+      extent.max = {std::max(extent.max.x, b.max.x), std::max(extent.max.y, b.max.y)};
+    }
+    return !boxes.empty();
+  }
 
   static std::vector<TElemBox> BoxesOf(const T2DElemList& list)
   {
@@ -249,6 +274,8 @@ struct TCutterIndex {
   }
 
   std::vector<TElemBox> boxes;
+  TElemBox extent{};
+  bool extentKnown = false;  // Extent holds every box
   TElemBoxGrid grid;
 };
 
@@ -261,7 +288,11 @@ struct TCutterIndex {
 // element of the other operand so that they cannot jump over one.
 class TPieceSides {
 public:
-  TPieceSides(const T2DElemList& other, const TCutterIndex& boxes) : FOther(other), FBoxes(boxes), FInside(other) {}
+  // Own is the extent of the boxes of the pieces' operand (the points asked lie there).
+  TPieceSides(const T2DElemList& other, const TCutterIndex& boxes, const TElemBox* own)
+      : FOther(other), FBoxes(boxes), FInside(other, own)
+  {
+  }
 
   // A piece whose element's box meets no box of the other operand lies wholly on one
   // side of it, and so do the elements joined to it the same way: the first of such a
@@ -294,6 +325,13 @@ public:
   {
     if (IsMarkable(piece)) {
       if (const int64_t* mark = std::get_if<int64_t>(&piece.Tag)) {
+        if (*mark >= KnownAlong) {
+          // Judged as cut; turned round since, its sides have swapped.
+          const bool turned = Forward(piece) != ((*mark & 4) != 0);
+          left = (*mark & (turned ? 2 : 1)) != 0;
+          right = (*mark & (turned ? 1 : 2)) != 0;
+          return;
+        }
         left = right = *mark == KnownInside;
         return;
       }
@@ -305,32 +343,19 @@ public:
       }
     }
     const T2DPoint m = MiddleOf(piece);
-    const double onTol = 1e-9 * (1 + std::fabs(m.x) + std::fabs(m.y));
-    const TElemBox near{m - NearRadius, m + NearRadius};
-    bool along = false;
-    double clearance = Eps;
+    TNearMiddle near(m);
     std::vector<int>& found = FFound;
-    auto look = [&](int i) {
-      const T2DElement* o = FOther[i];
-      if (o == nullptr || !ElemBoxesMeet(near, FBoxes.boxes[static_cast<size_t>(i)])) {
-        return;
-      }
-      const double d = o->DistanceToPoint(m);
-      if (d <= onTol) {
-        along = true;
-      } else {
-        clearance = std::min(clearance, d / 2);
-      }
-    };
-    if (FBoxes.grid.Query(near, found)) {
+    if (FBoxes.grid.Query(near.box, found)) {
       for (const int i : found) {
-        look(i);
+        Look(i, near);
       }
     } else {
       for (int i = 0; i < FOther.Count(); ++i) {
-        look(i);
+        Look(i, near);
       }
     }
+    const bool along = near.along;
+    const double clearance = near.clearance;
     if (!along) {
       left = right = InsideAlong(piece);
       return;
@@ -339,6 +364,30 @@ public:
     SidePoints(piece, m, clearance, l, r);
     left = FInside.IsInside(l);
     right = FInside.IsInside(r);
+  }
+
+  // A line or an arc cut from an element of the other operand's, Near listing every
+  // element of the other operand whose box meets that element's (all that can pass the
+  // piece's middle): a piece along none of them lies wholly on one side and carries its
+  // answer from here, as an isolated one; a piece running along one carries the answers
+  // of its two sides and its direction, as ordering may turn it round and swap them.
+  void KnowCut(T2DElement* piece, const std::vector<int>& near)
+  {
+    if (!IsMarkable(*piece)) {
+      return;
+    }
+    const T2DPoint m = MiddleOf(*piece);
+    TNearMiddle middle(m);
+    for (const int i : near) {
+      Look(i, middle);
+    }
+    if (!middle.along) {
+      piece->Tag = InsideAlong(*piece) ? KnownInside : KnownOutside;
+      return;
+    }
+    T2DPoint l, r;
+    SidePoints(*piece, m, middle.clearance, l, r);
+    piece->Tag = KnownAlong + (FInside.IsInside(l) ? 1 : 0) + (FInside.IsInside(r) ? 2 : 0) + (Forward(*piece) ? 4 : 0);
   }
 
   // The side test of IsElemSideInside for the modes of the Boolean operations; the
@@ -367,6 +416,48 @@ public:
 private:
   static constexpr double NearRadius = 2 * Eps;
   static constexpr int64_t KnownOutside = 0, KnownInside = 1;
+  // And above: a piece along the other operand, plus 1 for its left side inside, 2 for
+  // its right side, 4 when it ran Forward then.
+  static constexpr int64_t KnownAlong = 8;
+
+  // The direction of a piece, told apart from its turned round self: a line's ends are
+  // swapped then, an arc's direction toggled.
+  static bool Forward(const T2DElement& piece)
+  {
+    if (piece.IsArc()) {
+      return piece.AsArc().ArcDir;
+    }
+    const T2DLine& line = piece.AsLine();
+    return line.Pos1.x < line.Pos2.x || (line.Pos1.x == line.Pos2.x && line.Pos1.y < line.Pos2.y);
+  }
+
+  // The elements of the other operand passing a piece's middle M: along when one passes
+  // it within rounding, else the clearance the side points keep from the nearest.
+  struct TNearMiddle {
+    explicit TNearMiddle(const T2DPoint& middle)
+        : m(middle), box{m - NearRadius, m + NearRadius}, onTol(1e-9 * (1 + std::fabs(m.x) + std::fabs(m.y)))
+    {
+    }
+    T2DPoint m;
+    TElemBox box;
+    double onTol;
+    bool along = false;
+    double clearance = Eps;
+  };
+
+  void Look(int i, TNearMiddle& near) const
+  {
+    const T2DElement* o = FOther[i];
+    if (o == nullptr || !ElemBoxesMeet(near.box, FBoxes.boxes[static_cast<size_t>(i)])) {
+      return;
+    }
+    const double d = o->DistanceToPoint(near.m);
+    if (d <= near.onTol) {
+      near.along = true;
+    } else {
+      near.clearance = std::min(near.clearance, d / 2);
+    }
+  }
 
   static bool IsMarkable(const T2DElement& piece) { return piece.IsLine() || piece.IsArc(); }
 
@@ -443,9 +534,13 @@ private:
 // Moved, when given, is List itself: a line or an arc no cutter cuts (and carrying no
 // tag, which the pieces do not keep) moves to Dest instead of being copied, leaving nil
 // in List; it is the piece its copy would be.
+// ListBoxes, when given, are the boxes of List's elements: one missing the cutters'
+// extent meets no cutter, without a query.
 void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutterIndex& index, T2DElemList& dest,
-               TPieceSides* sides = nullptr, T2DElemList* moved = nullptr, std::vector<int>* next = nullptr)
+               TPieceSides* sides = nullptr, T2DElemList* moved = nullptr, std::vector<int>* next = nullptr,
+               const std::vector<TElemBox>* listBoxes = nullptr)
 {
+  const bool byExtent = listBoxes != nullptr && index.extentKnown;
   if (next != nullptr) {
     next->assign(static_cast<size_t>(list.Count()), -1);
   }
@@ -466,6 +561,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     const bool known = i < cutters.Count() && cutters[i] == e;
     int* nextOfE = next != nullptr && known && (e->IsLine() || e->IsArc()) ? &(*next)[static_cast<size_t>(i)] : nullptr;
     const bool isolated =
+        (byExtent && !ElemBoxesMeet((*listBoxes)[static_cast<size_t>(i)], index.extent)) ||
         !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? i : -1, nextOfE);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
@@ -508,6 +604,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     }
     points.Insert(0, s);
     points.Add(f);
+    const bool knowCut = sides != nullptr && scratch.listed;
     for (int k = 0; k + 1 < points.Count(); ++k) {
       T2DElement* piece;
       if (e->IsLine()) {
@@ -516,6 +613,9 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
         piece = dest.AddArc(points[k], points[k + 1], e->AsArc().Center, e->AsArc().ArcDir);
       }
       CopyBase(*e, *piece);
+      if (knowCut) {
+        sides->KnowCut(piece, scratch.met);
+      }
     }
   }
 }
@@ -774,10 +874,18 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
     }
     return true;
   }
-  const TCutterIndex boxesA(a), boxesB(b);
-  TPieceSides sidesB(b, boxesB), sidesA(a, boxesA);
-  SplitWith(a, b, boxesB, keptA, &sidesB);
-  SplitWith(b, a, boxesA, keptB, &sidesA);
+  // Each grid files only the boxes meeting the other operand's extent, and each point
+  // index holds only what points there need: every element asked against them, every
+  // piece and its side points lie there.
+  std::vector<TElemBox> ownA = TCutterIndex::BoxesOf(a), ownB = TCutterIndex::BoxesOf(b);
+  TElemBox extentA, extentB;
+  const bool knownA = TCutterIndex::ExtentOf(ownA, extentA), knownB = TCutterIndex::ExtentOf(ownB, extentB);
+  const bool limited = knownA && knownB;
+  const TCutterIndex boxesA = limited ? TCutterIndex(std::move(ownA), extentA, extentB) : TCutterIndex(a);
+  const TCutterIndex boxesB = limited ? TCutterIndex(std::move(ownB), extentB, extentA) : TCutterIndex(b);
+  TPieceSides sidesB(b, boxesB, limited ? &extentA : nullptr), sidesA(a, boxesA, limited ? &extentB : nullptr);
+  SplitWith(a, b, boxesB, keptA, &sidesB, nullptr, nullptr, &boxesA.boxes);
+  SplitWith(b, a, boxesA, keptB, &sidesA, nullptr, nullptr, &boxesB.boxes);
   // Ordering moves the pieces it keeps (a piece known by its address stays known) and
   // may turn them round, which changes nothing for a piece lying wholly on one side.
   if (!TContoursList::OrderContourList(keptA) || !TContoursList::OrderContourList(keptB)) {

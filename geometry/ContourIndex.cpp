@@ -88,8 +88,15 @@ TElemBox ElemBoxOf(const T2DElement& e, double pad)
 
 // TElemBoxGrid -----------------------------------------------------------------------
 
-TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes)
+TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes, const TElemBox* within)
 {
+  // A box missing Within is passed over unless it might not be finite (a sum of finite
+  // values may overflow, which only keeps a box more).
+  auto wanted = [&](const TElemBox& b) {
+    return within == nullptr || ElemBoxesMeet(b, *within) || !std::isfinite(b.min.x + b.min.y + b.max.x + b.max.y);
+  };
+  // With Within, the boxes wanted, told once.
+  std::vector<int> kept;
   // Cells twice as wide as most boxes (three in four fit half a cell across), so that
   // a query of such a box looks up few cells, filed sparsely by
   // their number: the elements of an outline lie along a curve, and a grid dividing
@@ -99,13 +106,26 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes)
   std::vector<double> sizes;
   sizes.reserve(std::min<size_t>(boxes.size(), 4096 + 1));
   bool any = false;
+  size_t filed = 0;
+  size_t sampled = 0;  // the next index sampled: every stride-th
   for (size_t i = 0; i < boxes.size(); ++i) {
     const TElemBox& b = boxes[i];
+    const bool sample = i == sampled;
+    if (sample) {
+      sampled += stride;
+    }
+    if (!wanted(b)) {
+      continue;
+    }
+    ++filed;
+    if (within != nullptr) {
+      kept.push_back(static_cast<int>(i));
+    }
     if (IsFiniteBox(b)) {
       FMin = any ? T2DPoint{std::min(FMin.x, b.min.x), std::min(FMin.y, b.min.y)} : b.min;
       FMax = any ? T2DPoint{std::max(FMax.x, b.max.x), std::max(FMax.y, b.max.y)} : b.max;
       any = true;
-      if (i % stride == 0) {
+      if (sample) {
         sizes.push_back(std::max(b.max.x - b.min.x, b.max.y - b.min.y));
       }
     }
@@ -117,24 +137,30 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes)
     // Beyond some ten thousand boxes the hash of the cells outgrows the second-level
     // cache and its misses cost more than the boxes of a wider cell: cells twice as
     // wide again, a quarter as many.
-    cell = (boxes.size() > WideCellsFrom ? 4 : 2) * sizes[at];
+    cell = (filed > WideCellsFrom ? 4 : 2) * sizes[at];
   }
   cell = std::max({cell, (FMax.x - FMin.x) / 1e9, (FMax.y - FMin.y) / 1e9, 1e-300});
   FCell = std::isfinite(cell) ? cell : HugeValue;
   FPerCell = 1 / FCell;
-  SizeBlocks(boxes.size());
+  FBlockMap = filed >= BlockMapFrom;
+  if (FBlockMap) {
+    SizeBlocks(filed);
+  }
   FOwnCell.assign(boxes.size(), -1);
   // The entries (cell key, box) in box order, for the cells; gone with the filing, so
   // that the next index made reuses their memory.
   std::vector<std::pair<int64_t, int>> keys;
-  keys.reserve(2 * boxes.size());  // most boxes lie in one or two cells
-  for (size_t i = 0; i < boxes.size(); ++i) {
+  keys.reserve(2 * filed);  // most boxes lie in one or two cells
+  for (size_t k = 0; k < (within != nullptr ? kept.size() : boxes.size()); ++k) {
+    const size_t i = within != nullptr ? static_cast<size_t>(kept[k]) : k;
     int64_t x0, y0, x1, y1;
     if (!CellRange(boxes[i], x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
       FEverywhere.push_back(static_cast<int>(i));
       continue;
     }
-    MarkBlocks(boxes[i]);
+    if (FBlockMap) {
+      MarkBlocks(boxes[i]);
+    }
     if (x0 == x1 && y0 == y1) {
       FOwnCell[i] = static_cast<int>(keys.size());  // the entry, made its cell below
     }
@@ -326,6 +352,9 @@ bool TElemBoxGrid::BlocksEmpty(const TElemBox& b) const
   if (b.max.x < FMin.x || b.min.x > FMax.x || b.max.y < FMin.y || b.min.y > FMax.y) {
     return true;
   }
+  if (!FBlockMap) {
+    return false;
+  }
   const int x0 = BlockOf(b.min.x, FMin.x, FPerBlockX, FBlocksX), x1 = BlockOf(b.max.x, FMin.x, FPerBlockX, FBlocksX);
   const int y0 = BlockOf(b.min.y, FMin.y, FPerBlockY, FBlocksY), y1 = BlockOf(b.max.y, FMin.y, FPerBlockY, FBlocksY);
   if (static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) > 16) {
@@ -367,10 +396,79 @@ bool TElemBoxGrid::CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_
 
 // TContourPointIndex -----------------------------------------------------------------
 
-TContourPointIndex::TContourPointIndex(const T2DElemList& contour) : FContour(contour)
+template <class F>
+void TContourPointIndex::ForEachPart(const T2DElement& e, F&& f)
+{
+  auto offer = [&](const TPart& part) {
+    if (part.a.y == part.b.y) {
+      return;  // level: no ray at any height crosses it under the half-open rule
+    }
+    TPart p = part;
+    p.xMax = std::max(p.a.x, p.b.x);
+    if (p.side > 0) {
+      p.xMax = std::max(p.xMax, p.center.x + p.radius);
+    }
+    f(p);
+  };
+  if (e.IsLine()) {
+    TPart part;
+    part.a = e.AsLine().Pos1;
+    part.b = e.AsLine().Pos2;
+    offer(part);
+  } else if (e.IsArc()) {
+    // Counter-clockwise from Start over Sweep, cut where it turns in y (the top and
+    // the bottom of its circle).
+    const T2DArc& arc = e.AsArc();
+    const double r = arc.ArcRadius();
+    const double sweep = arc.ArcAngle();
+    const T2DPoint start = arc.ArcDir ? arc.Pos1 : arc.Pos2;
+    const T2DPoint end = arc.ArcDir ? arc.Pos2 : arc.Pos1;
+    const double a0 = DirectionAngle2D(arc.Center, start);
+    // The turning angles pi/2 + k*pi strictly inside the sweep.
+    std::vector<double> cuts;
+    double t = std::ceil((a0 - Pi / 2) / Pi) * Pi + Pi / 2;
+    if (t <= a0) {
+      t += Pi;
+    }
+    for (; t < a0 + sweep; t += Pi) {
+      cuts.push_back(t);
+    }
+    T2DPoint from = start;
+    double fromAngle = a0;
+    for (size_t k = 0; k <= cuts.size(); ++k) {
+      const bool last = k == cuts.size();
+      const double toAngle = last ? a0 + sweep : cuts[k];
+      const T2DPoint to = last ? end : T2DPoint{arc.Center.x, arc.Center.y + r * std::sin(toAngle)};
+      TPart part;
+      part.a = from;
+      part.b = to;
+      part.center = arc.Center;
+      part.radius = r;
+      part.side = std::cos((fromAngle + toAngle) / 2) >= 0 ? 1 : -1;
+      offer(part);
+      from = to;
+      fromAngle = toAngle;
+    }
+  }
+}
+
+TContourPointIndex::TContourPointIndex(const T2DElemList& contour, const TElemBox* within) : FContour(contour)
 {
   if (contour.Count() == 1) {
     return;  // a lone element is answered by its own rule
+  }
+  // A part whose heights all lie off the region's, or lying wholly to the left of it,
+  // is crossed by no ray from a point there, nor passed near an end.
+  FLimited = within != nullptr && std::isfinite(within->min.x) && std::isfinite(within->min.y) &&
+             std::isfinite(within->max.x) && std::isfinite(within->max.y);
+  double lowest = 0, highest = 0;
+  if (FLimited) {
+    FWithin = *within;
+    const double reach = std::max({std::fabs(within->min.x), std::fabs(within->max.x), std::fabs(within->min.y),
+                                   std::fabs(within->max.y)});
+    const double margin = 4e-9 * (1 + 2 * reach);  // beyond the end tolerance of any point there
+    lowest = within->min.y - margin;
+    highest = within->max.y + margin;
   }
   FParts.reserve(static_cast<size_t>(contour.Count()) + 8);
   for (int i = 0; i < contour.Count(); ++i) {
@@ -378,48 +476,17 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour) : FContour(co
     if (e == nullptr) {
       continue;
     }
-    if (e->IsLine()) {
-      TPart part;
-      part.a = e->AsLine().Pos1;
-      part.b = e->AsLine().Pos2;
-      AddPart(part);
-    } else if (e->IsArc()) {
-      // Counter-clockwise from Start over Sweep, cut where it turns in y (the top and
-      // the bottom of its circle).
-      const T2DArc& arc = e->AsArc();
-      const double r = arc.ArcRadius();
-      const double sweep = arc.ArcAngle();
-      const T2DPoint start = arc.ArcDir ? arc.Pos1 : arc.Pos2;
-      const T2DPoint end = arc.ArcDir ? arc.Pos2 : arc.Pos1;
-      const double a0 = DirectionAngle2D(arc.Center, start);
-      // The turning angles pi/2 + k*pi strictly inside the sweep.
-      std::vector<double> cuts;
-      double t = std::ceil((a0 - Pi / 2) / Pi) * Pi + Pi / 2;
-      if (t <= a0) {
-        t += Pi;
-      }
-      for (; t < a0 + sweep; t += Pi) {
-        cuts.push_back(t);
-      }
-      T2DPoint from = start;
-      double fromAngle = a0;
-      for (size_t k = 0; k <= cuts.size(); ++k) {
-        const bool last = k == cuts.size();
-        const double toAngle = last ? a0 + sweep : cuts[k];
-        const T2DPoint to = last ? end : T2DPoint{arc.Center.x, arc.Center.y + r * std::sin(toAngle)};
-        TPart part;
-        part.a = from;
-        part.b = to;
-        part.center = arc.Center;
-        part.radius = r;
-        part.side = std::cos((fromAngle + toAngle) / 2) >= 0 ? 1 : -1;
-        AddPart(part);
-        from = to;
-        fromAngle = toAngle;
-      }
-    } else if (e->IsCircle()) {
+    if (e->IsCircle()) {
       FCircles.push_back(&e->AsCircle());
+      continue;
     }
+    ForEachPart(*e, [&](const TPart& part) {
+      if (FLimited && (std::max(part.a.y, part.b.y) < lowest || std::min(part.a.y, part.b.y) > highest ||
+                       part.xMax <= within->min.x)) {
+        return;
+      }
+      FParts.push_back(part);
+    });
   }
   // Bands of equal height over the parts' extent; a part is filed in every band it
   // spans, so the band of a point holds every part a ray at its height may cross.
@@ -480,19 +547,6 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour) : FContour(co
   }
 }
 
-void TContourPointIndex::AddPart(const TPart& part)
-{
-  if (part.a.y == part.b.y) {
-    return;  // level: no ray at any height crosses it under the half-open rule
-  }
-  TPart p = part;
-  p.xMax = std::max(p.a.x, p.b.x);
-  if (p.side > 0) {
-    p.xMax = std::max(p.xMax, p.center.x + p.radius);
-  }
-  FParts.push_back(p);
-}
-
 // Never decreasing in Y, so a part spanning heights lo..hi is filed in the band of any
 // height between.
 int TContourPointIndex::BandOf(double y) const
@@ -543,6 +597,24 @@ bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
     inside ^= Crosses(part, p);
     near = near || (clear != nullptr && NearAnEnd(part, p, tol));
   };
+  if (FLimited && !(FWithin.min.x <= p.x && p.x <= FWithin.max.x && FWithin.min.y <= p.y && p.y <= FWithin.max.y)) {
+    // Off the region the index holds: every element, as they come.
+    for (int i = 0; i < FContour.Count(); ++i) {
+      const T2DElement* e = FContour[i];
+      if (e == nullptr) {
+        continue;
+      }
+      if (e->IsCircle()) {
+        inside ^= e->AsCircle().CirRadius > PointDistance2D(p, e->AsCircle().Center);
+      } else {
+        ForEachPart(*e, visit);
+      }
+    }
+    if (clear != nullptr && near) {
+      *clear = false;
+    }
+    return inside;
+  }
   if (std::isfinite(p.y) && FBands > 0 && !FBandStart.empty()) {
     const int b = BandOf(p.y);
     for (int k = FBandStart[static_cast<size_t>(b)]; k < FBandStart[static_cast<size_t>(b) + 1]; ++k) {

@@ -29,7 +29,11 @@ inline bool ElemBoxesMeet(const TElemBox& a, const TElemBox& b)
 // or not finite, are offered to every query.
 class TElemBoxGrid {
 public:
-  explicit TElemBoxGrid(const std::vector<TElemBox>& boxes);
+  explicit TElemBoxGrid(const std::vector<TElemBox>& boxes) : TElemBoxGrid(boxes, nullptr) {}
+  // Files only the boxes meeting Within (and those not finite): every query is to lie
+  // within it, so a box missing it meets none. Two outlines that meet along a short
+  // stretch file a small share of their elements so.
+  TElemBoxGrid(const std::vector<TElemBox>& boxes, const TElemBox* within);
 
   // Ascending indices of a superset of the boxes meeting Box; false when Box is not
   // finite (then every box has to be tried).
@@ -62,6 +66,10 @@ private:
   // A coarse map of the extent, one bit a block of cells, set where a filed box lies.
   // The elements of one outline asked against another mostly meet no box, and the map,
   // a few bits an element, answers them without a miss in the hash of the cells.
+  // Few boxes need no map: their hash stays in the first-level cache, and its lookups
+  // cost less than making the map.
+  static constexpr size_t BlockMapFrom = 512;
+  bool FBlockMap = false;
   int FBlocksX = 1, FBlocksY = 1;
   double FPerBlockX = 0, FPerBlockY = 0;
   std::vector<uint64_t> FBlockBits;
@@ -77,7 +85,10 @@ private:
 // lone circle or ellipse holds. The list must outlive the index and stay unchanged.
 class TContourPointIndex {
 public:
-  explicit TContourPointIndex(const T2DElemList& contour);
+  explicit TContourPointIndex(const T2DElemList& contour) : TContourPointIndex(contour, nullptr) {}
+  // Indexes only what points within Within need; a point off it is answered by a pass
+  // over every element, the same answer more slowly.
+  TContourPointIndex(const T2DElemList& contour, const TElemBox* within);
 
   bool IsInside(const T2DPoint& p) const;
   // As IsInside; Clear, when given, becomes false when the ray passes within rounding
@@ -96,7 +107,9 @@ private:
     int side = 0;  // 0 line; +1 right half of the circle, -1 left half
   };
 
-  void AddPart(const TPart& part);
+  // Calls F with the parts of a line or an arc that a ray may cross (none level).
+  template <class F>
+  static void ForEachPart(const T2DElement& e, F&& f);
   bool Crosses(const TPart& part, const T2DPoint& p) const;
   static bool NearAnEnd(const TPart& part, const T2DPoint& p, double tol);
   int BandOf(double y) const;
@@ -105,6 +118,8 @@ private:
   std::vector<TPart> FParts;
   std::vector<const T2DCircle*> FCircles;
   std::vector<int> FWide;  // parts not filed in bands (not finite)
+  bool FLimited = false;   // only the parts points within FWithin need
+  TElemBox FWithin{};
   double FMinY = 0, FBandH = 1;
   double FPerBand = 1;  // 1 / FBandH
   int FBands = 1;

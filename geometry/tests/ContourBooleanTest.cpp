@@ -127,6 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
         BooleanCase{{"SharedEdgeStretchDifference"}, Square(0, 0, 10), Square(5, 0, 10), ContourDifference, 50, 1},
         BooleanCase{{"SharedEdgeStretchIntersection"}, Square(0, 0, 10), Square(5, 0, 10), ContourIntersection, 50,
                     1},
+        // Clockwise operands: ordering turns their pieces round, those along the other
+        // operand's edge with them.
+        BooleanCase{{"SharedEdgeClockwiseAUnion"}, Square(0, 0, 10, true), Square(5, 0, 10), ContourUnion, 150, 1},
+        BooleanCase{{"SharedEdgeClockwiseBDifference"}, Square(0, 0, 10), Square(5, 0, 10, true), ContourDifference,
+                    50, 1},
+        BooleanCase{{"SharedEdgeClockwiseBothIntersection"}, Square(0, 0, 10, true), Square(5, 0, 10, true),
+                    ContourIntersection, 50, 1},
+        BooleanCase{{"TouchingClockwiseAUnion"}, Square(0, 0, 10, true), Square(10, 3, 10), ContourUnion, 200, 1},
+        BooleanCase{{"TouchingClockwiseBDifference"}, Square(0, 0, 10), Square(10, 3, 10, true), ContourDifference,
+                    100, 1},
         BooleanCase{{"NestedDifference"}, Square(0, 0, 10), Square(3, 3, 4), ContourDifference, 84, 2},
         BooleanCase{{"NestedUnion"}, Square(0, 0, 10), Square(3, 3, 4), ContourUnion, 100, 1},
         BooleanCase{{"NestedIntersection"}, Square(0, 0, 10), Square(3, 3, 4), ContourIntersection, 16, 1},

@@ -45,6 +45,11 @@ std::vector<TElemBox> MixedBoxes(uint64_t seed, int n, bool wide)
   return boxes;
 }
 
+bool BoxHolds(const TElemBox& b, const T2DPoint& p)
+{
+  return b.min.x <= p.x && p.x <= b.max.x && b.min.y <= p.y && p.y <= b.max.y;
+}
+
 void ExpectAnswers(const std::vector<TElemBox>& boxes, const TElemBox& query, const std::vector<int>& found,
                    const std::string& what)
 {
@@ -59,12 +64,13 @@ void ExpectAnswers(const std::vector<TElemBox>& boxes, const TElemBox& query, co
 }
 
 // Every box meeting a query is offered once, in ascending order, whatever the number of
-// cells the query spans, for filed boxes and for others, inside the extent and beyond.
+// cells the query spans, for filed boxes and for others, inside the extent and beyond;
+// grids of few boxes (no map of occupied blocks) and of more.
 TEST(ElemBoxGrid, QueriesOfferEveryMeetingBoxOnceInOrder)
 {
   for (const bool wide : {false, true}) {
     for (const uint64_t seed : {1u, 2u, 3u}) {
-      const std::vector<TElemBox> boxes = MixedBoxes(seed, 600, wide);
+      const std::vector<TElemBox> boxes = MixedBoxes(seed, seed == 2 ? 150 : 600, wide);
       const TElemBoxGrid grid(boxes);
       std::mt19937_64 gen(seed + 100);
       std::vector<int> found;
@@ -143,6 +149,37 @@ TEST(ElemBoxGrid, QueriesBesideSparseOutlines)
       ASSERT_TRUE(grid.QueryPoint(query.min, found));
       std::sort(found.begin(), found.end());
       ExpectAnswers(boxes, {query.min, query.min}, found, "point of query " + std::to_string(q));
+    }
+  }
+}
+
+// A grid filing only the boxes meeting a region: queries within it still get every box
+// they meet, and a box missing the region is never offered (one not finite always is).
+TEST(ElemBoxGrid, FilesOnlyTheBoxesMeetingTheRegion)
+{
+  for (const bool wide : {false, true}) {
+    const std::vector<TElemBox> boxes = MixedBoxes(7, 2000, wide);
+    const TElemBox within{{20, -30}, {70, 10}};
+    const TElemBoxGrid grid(boxes, &within);
+    std::mt19937_64 gen(8);
+    std::vector<int> found;
+    for (int q = 0; q < 400; ++q) {
+      const T2DPoint c{Uniform(gen, 20, 70), Uniform(gen, -30, 10)};
+      const double size = q % 2 == 0 ? 0.5 : 4;
+      const TElemBox query{{std::max(20.0, c.x - size), std::max(-30.0, c.y - size)},
+                           {std::min(70.0, c.x + size), std::min(10.0, c.y + size)}};
+      ASSERT_TRUE(grid.Query(query, found));
+      ExpectAnswers(boxes, query, found, "query " + std::to_string(q));
+      for (const int i : found) {
+        const TElemBox& b = boxes[static_cast<size_t>(i)];
+        const bool finite = std::isfinite(b.min.x) && std::isfinite(b.max.x);
+        EXPECT_TRUE(!finite || ElemBoxesMeet(b, within)) << "box " << i << " lies off the region";
+      }
+    }
+    // A query beyond the region meets no filed box there.
+    ASSERT_TRUE(grid.Query({{-90, 50}, {-80, 60}}, found));
+    for (const int i : found) {
+      EXPECT_FALSE(std::isfinite(boxes[static_cast<size_t>(i)].min.x)) << "box " << i;
     }
   }
 }
@@ -235,6 +272,47 @@ TEST(ContourPointIndex, AgreesWithACountOverEveryElement)
 }  // namespace
 
 namespace {
+
+// An index holding only what points within a region need answers as the whole index
+// does, there and off it (where it takes every element): lines, arcs of either
+// direction and a circle, points anywhere and at the heights of the ends.
+TEST(ContourPointIndex, IndexOfARegionAnswersAsTheWholeIndex)
+{
+  std::mt19937_64 gen(5);
+  T2DElemList contour;
+  std::vector<T2DPoint> pts;
+  const int n = 120;
+  for (int i = 0; i < n; ++i) {
+    pts.push_back(PolarPoint2D({0, 0}, 60 + Uniform(gen, -8, 8), 2 * 3.141592653589793 * i / n));
+  }
+  for (int i = 0; i < n; ++i) {
+    const T2DPoint a = pts[static_cast<size_t>(i)], b = pts[static_cast<size_t>((i + 1) % n)];
+    if (i % 3 == 0) {
+      const T2DPoint m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+      const T2DPoint across{a.y - b.y, b.x - a.x};  // the centre lies on the bisector
+      contour.AddArc(a, b, m + across * (i % 2 == 0 ? 0.6 : -0.6), i % 2 == 0);
+    } else {
+      contour.AddLine(a, b);
+    }
+  }
+  contour.AddCircle({20, -10}, 7);
+  const TContourPointIndex whole(contour);
+  const TElemBox region{{-10, -35}, {65, 25}};  // across the outline on the right
+  const TContourPointIndex part(contour, &region);
+  int off = 0;
+  for (int q = 0; q < 4000; ++q) {
+    T2DPoint p{Uniform(gen, -80, 80), Uniform(gen, -80, 80)};
+    if (q % 4 == 0) {
+      p.y = pts[static_cast<size_t>(q / 4 % n)].y;  // a ray through an end
+    }
+    bool clearWhole = true, clearPart = true;
+    EXPECT_EQ(part.IsInside(p, &clearPart), whole.IsInside(p, &clearWhole)) << p.x << "," << p.y;
+    EXPECT_EQ(clearPart, clearWhole) << p.x << "," << p.y;
+    off += BoxHolds(region, p) ? 0 : 1;
+  }
+  EXPECT_GT(off, 1000);  // both ways of answering are tried
+  EXPECT_LT(off, 3900);
+}
 
 // A square whose last side ends a hair below where the first begins: a ray at a height
 // inside that gap crosses no side on the right, and the index says the answer is not
