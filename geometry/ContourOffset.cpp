@@ -520,55 +520,33 @@ int StepWay(double min0, double max0, double min1, double max1)
   return up ? 1 : down ? -1 : 2;
 }
 
+// The first position of [A, B) where Holds stops holding; it holds on a head of the range.
+template <class Pred>
+int EndOfHead(int a, int b, Pred holds)
+{
+  while (a < b) {
+    const int m = a + (b - a) / 2;
+    if (holds(m)) {
+      a = m + 1;
+    } else {
+      b = m;
+    }
+  }
+  return a;
+}
+
 // The positions First..Last of a run whose bounds on one axis overlap [Lo, Hi], as the
 // half-open range [From, To); Way is the run's way on that axis.
 template <class MinOf, class MaxOf>
 void OverlapRange(int first, int last, int way, double lo, double hi, MinOf minOf, MaxOf maxOf, int& from, int& to)
 {
-  int a = first, b = last + 1;
   if (way >= 0) {
     // Both bounds never shrink: those reaching Lo form a tail, those starting by Hi a head.
-    while (a < b) {
-      const int m = (a + b) / 2;
-      if (maxOf(m) >= lo) {
-        b = m;
-      } else {
-        a = m + 1;
-      }
-    }
-    from = a;
-    a = from;
-    b = last + 1;
-    while (a < b) {
-      const int m = (a + b) / 2;
-      if (minOf(m) <= hi) {
-        a = m + 1;
-      } else {
-        b = m;
-      }
-    }
-    to = a;
+    from = EndOfHead(first, last + 1, [&](int m) { return maxOf(m) < lo; });
+    to = EndOfHead(from, last + 1, [&](int m) { return minOf(m) <= hi; });
   } else {
-    while (a < b) {
-      const int m = (a + b) / 2;
-      if (minOf(m) <= hi) {
-        b = m;
-      } else {
-        a = m + 1;
-      }
-    }
-    from = a;
-    a = from;
-    b = last + 1;
-    while (a < b) {
-      const int m = (a + b) / 2;
-      if (maxOf(m) >= lo) {
-        a = m + 1;
-      } else {
-        b = m;
-      }
-    }
-    to = a;
+    from = EndOfHead(first, last + 1, [&](int m) { return minOf(m) > hi; });
+    to = EndOfHead(from, last + 1, [&](int m) { return maxOf(m) >= lo; });
   }
 }
 
