@@ -3,6 +3,7 @@
 
 #include "geometry/ContourIndex.h"
 #include "geometry/ContourOrder.h"
+#include "geometry/ElementPool.h"
 #include "geometry/OwnershipGuard.h"
 
 #include <algorithm>
@@ -530,15 +531,40 @@ private:
   bool FRunInside = false;
 };
 
+// The line or arc piece of E from S to F appended to Dest, made by Pool when given.
+T2DElement* AddPiece(TElementPool* pool, T2DElemList& dest, const T2DElement& e, const T2DPoint& s,
+                     const T2DPoint& f)
+{
+  T2DElement* piece;
+  if (pool == nullptr) {
+    piece = e.IsLine() ? static_cast<T2DElement*>(dest.AddLine(s, f))
+                       : dest.AddArc(s, f, e.AsArc().Center, e.AsArc().ArcDir);
+  } else {
+    if (e.IsLine()) {
+      piece = pool->Make<T2DLine>(s, f);
+    } else {
+      T2DArc* arc = pool->Make<T2DArc>();
+      arc->Pos1 = s;
+      arc->Pos2 = f;
+      arc->Center = e.AsArc().Center;
+      arc->ArcDir = e.AsArc().ArcDir;
+      piece = arc;
+    }
+    dest.Add(piece);
+  }
+  CopyBase(e, *piece);
+  return piece;
+}
+
 // Sides, when given, learns the pieces of the elements that meet no cutter.
 // Moved, when given, is List itself: a line or an arc no cutter cuts (and carrying no
 // tag, which the pieces do not keep) moves to Dest instead of being copied, leaving nil
 // in List; it is the piece its copy would be.
 // ListBoxes, when given, are the boxes of List's elements: one missing the cutters'
-// extent meets no cutter, without a query.
+// extent meets no cutter, without a query. Pool, when given, makes the line and arc pieces.
 void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutterIndex& index, T2DElemList& dest,
                TPieceSides* sides = nullptr, T2DElemList* moved = nullptr, std::vector<int>* next = nullptr,
-               const std::vector<TElemBox>* listBoxes = nullptr)
+               const std::vector<TElemBox>* listBoxes = nullptr, TElementPool* pool = nullptr)
 {
   const bool byExtent = listBoxes != nullptr && index.extentKnown;
   if (next != nullptr) {
@@ -584,9 +610,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     GetElemEndPoint(*e, true, s);
     GetElemEndPoint(*e, false, f);
     if (isolated && sides != nullptr) {
-      T2DElement* piece = e->IsLine() ? static_cast<T2DElement*>(dest.AddLine(s, f))
-                                      : dest.AddArc(s, f, e->AsArc().Center, e->AsArc().ArcDir);
-      CopyBase(*e, *piece);
+      T2DElement* piece = AddPiece(pool, dest, *e, s, f);
       sides->KnowIsolated(piece, previousIsolated && PointsEqual2D(previousEnd, s));
       previousIsolated = true;
       previousEnd = f;
@@ -606,13 +630,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     points.Add(f);
     const bool knowCut = sides != nullptr && scratch.listed;
     for (int k = 0; k + 1 < points.Count(); ++k) {
-      T2DElement* piece;
-      if (e->IsLine()) {
-        piece = dest.AddLine(points[k], points[k + 1]);
-      } else {
-        piece = dest.AddArc(points[k], points[k + 1], e->AsArc().Center, e->AsArc().ArcDir);
-      }
-      CopyBase(*e, *piece);
+      T2DElement* piece = AddPiece(pool, dest, *e, points[k], points[k + 1]);
       if (knowCut) {
         sides->KnowCut(piece, scratch.met);
       }
@@ -860,6 +878,10 @@ void DropPieces(T2DElemList& pieces, Reject reject)
   }
 }
 
+// Room for about five hundred pieces: all those of a small operation, made without a
+// heap allocation each.
+constexpr size_t PooledPieceBytes = size_t{60} << 10;
+
 bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& keptA, T2DElemList& keptB)
 {
   if (b.Count() == 0 || BoxTooThin(b)) {
@@ -884,8 +906,12 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   const TCutterIndex boxesA = limited ? TCutterIndex(std::move(ownA), extentA, extentB) : TCutterIndex(a);
   const TCutterIndex boxesB = limited ? TCutterIndex(std::move(ownB), extentB, extentA) : TCutterIndex(b);
   TPieceSides sidesB(b, boxesB, limited ? &extentA : nullptr), sidesA(a, boxesA, limited ? &extentB : nullptr);
-  SplitWith(a, b, boxesB, keptA, &sidesB, nullptr, nullptr, &boxesA.boxes);
-  SplitWith(b, a, boxesA, keptB, &sidesA, nullptr, nullptr, &boxesB.boxes);
+  // The first pieces from a few blocks, the others from the heap: the blocks of a large
+  // operation, freed together, would go back to the system at once and have to be
+  // paged in afresh by the next one, where single small pieces are reused.
+  TElementPool pool(PooledPieceBytes);
+  SplitWith(a, b, boxesB, keptA, &sidesB, nullptr, nullptr, &boxesA.boxes, &pool);
+  SplitWith(b, a, boxesA, keptB, &sidesA, nullptr, nullptr, &boxesB.boxes, &pool);
   // Ordering moves the pieces it keeps (a piece known by its address stays known) and
   // may turn them round, which changes nothing for a piece lying wholly on one side.
   if (!TContoursList::OrderContourList(keptA) || !TContoursList::OrderContourList(keptB)) {

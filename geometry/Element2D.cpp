@@ -2,6 +2,7 @@
 #include "geometry/Element2D.h"
 
 #include "geometry/Draw2D.h"
+#include "geometry/ElementPool.h"
 #include "geometry/Polynomial.h"
 #include "geometry/Routines3D.h"
 #include "geometry/Transform2D.h"
@@ -133,6 +134,21 @@ void T2DElement::AssignBase(const T2DElement& src)
   Tag = src.Tag;
   FColor = src.FColor;
 }
+
+void T2DElement::operator delete(T2DElement* p, std::destroying_delete_t)
+{
+  const uint16_t slot = p->FPoolSlot;
+  p->~T2DElement();
+  if (slot != 0) {
+    TElementPool::Release(p, slot);
+  } else {
+    ::operator delete(p);
+  }
+}
+
+void* T2DElement::operator new(std::size_t size) { return ::operator new(size); }
+
+void T2DElement::operator delete(void* p) { ::operator delete(p); }
 
 std::unique_ptr<T2DElement> T2DElement::MakeCopy() const
 {

@@ -9,8 +9,10 @@
 #include "geometry/FastList.h"
 #include "geometry/Geometry2D.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <variant>
 
@@ -40,6 +42,11 @@ enum T2DElementType : uint8_t {
 class T2DElement {
 public:
   virtual ~T2DElement() = default;
+  // Delete gives the storage back to the heap or, for an element a TElementPool made,
+  // to its block. The plain pair serves new, and a constructor that throws.
+  static void operator delete(T2DElement* p, std::destroying_delete_t);
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p);
   T2DElement(const T2DElement&) = delete;
   T2DElement& operator=(const T2DElement&) = delete;
 
@@ -109,9 +116,13 @@ protected:
 
 private:
   friend class T2DElemList;
+  friend class TElementPool;
 
   T2DElemList* FOwner = nullptr;
   T2DElementType FElType = etUnknown;
+  // For an element a TElementPool made, where it lies in its block (in units of the
+  // block's alignment); 0 for one from the heap. It fits the padding before FColor.
+  uint16_t FPoolSlot = 0;
   TColor FColor = ElementNoColor;
 };
 
