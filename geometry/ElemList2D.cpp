@@ -456,28 +456,41 @@ bool T2DElemList::IsPointInside(const T2DPoint& p) const
   uint64_t x, y;
   std::memcpy(&x, &p.x, sizeof x);
   std::memcpy(&y, &p.y, sizeof y);
-  TRandomSource random(x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull));
-  return IsPointInside(p, random);
+  if (FList.size() == 1) {
+    return IsLonePointInside(p);
+  }
+  double r1, r2;
+  TRandomSource::FirstTwoValues(x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull), r1, r2);
+  return CountsRayCrossingsOdd(p, {r1 + 0.1, r2 + 0.1});
 }
 
 bool T2DElemList::IsPointInside(const T2DPoint& p, TRandomSource& Random) const
 {
   if (FList.size() == 1) {
-    const T2DElement* e = FList.front();
-    if (e == nullptr) {
-      return false;
-    }
-    if (e->IsCircle()) {
-      return e->AsCircle().CirRadius > PointDistance2D(p, e->AsCircle().Center);
-    }
-    if (e->IsEllipse()) {
-      return VectorLength2D(TransformPoint2D(p, e->AsEllipse().TransformToCircle())) < 1;
-    }
-    return false;
+    return IsLonePointInside(p);
   }
   const double r1 = Random.Value();
   const double r2 = Random.Value();
-  const T2DPoint d{r1 + 0.1, r2 + 0.1};
+  return CountsRayCrossingsOdd(p, {r1 + 0.1, r2 + 0.1});
+}
+
+bool T2DElemList::IsLonePointInside(const T2DPoint& p) const
+{
+  const T2DElement* e = FList.front();
+  if (e == nullptr) {
+    return false;
+  }
+  if (e->IsCircle()) {
+    return e->AsCircle().CirRadius > PointDistance2D(p, e->AsCircle().Center);
+  }
+  if (e->IsEllipse()) {
+    return VectorLength2D(TransformPoint2D(p, e->AsEllipse().TransformToCircle())) < 1;
+  }
+  return false;
+}
+
+bool T2DElemList::CountsRayCrossingsOdd(const T2DPoint& p, const T2DPoint& d) const
+{
   int crossings = 0;
   for (const T2DElement* e : FList) {
     if (e == nullptr) {

@@ -122,6 +122,10 @@ protected:
   std::unique_ptr<T2DElement> CreateSame() const override { return std::make_unique<T2DElemList>(); }
 
 private:
+  // A list of one element holds what a lone circle or ellipse holds.
+  bool IsLonePointInside(const T2DPoint& p) const;
+  // Whether the ray from P along D crosses the elements an odd number of times.
+  bool CountsRayCrossingsOdd(const T2DPoint& p, const T2DPoint& d) const;
   void CheckIndex(int index) const;
   [[noreturn]] static void RaiseIndexError(int index);
   void Adopt(T2DElement* obj)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <numbers>
 #include <ostream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -435,6 +436,27 @@ TEST(ElemList2D, SeededRaysRepeat)
   EXPECT_LT(a, 1);
   first.Seed(77);
   EXPECT_EQ(first.Value(), a);
+}
+
+// The point-seeded ray of IsPointInside takes its direction from the first two draws of
+// a freshly seeded source, worked out without making the generator: they must be the
+// generator's own, bit for bit, or answers near an edge would change.
+TEST(ElemList2D, FirstTwoDrawsOfASeedAreTheGenerators)
+{
+  std::mt19937_64 seeds(11);
+  std::vector<uint64_t> cases = {0, 1, TRandomSource::DefaultSeed, UINT64_MAX, uint64_t{1} << 63};
+  for (int i = 0; i < 2000; ++i) {
+    cases.push_back(seeds());
+  }
+  for (const uint64_t seed : cases) {
+    TRandomSource source(seed);
+    const double a = source.Value();
+    const double b = source.Value();
+    double first = -1, second = -1;
+    TRandomSource::FirstTwoValues(seed, first, second);
+    ASSERT_EQ(first, a) << "seed " << seed;
+    ASSERT_EQ(second, b) << "seed " << seed;
+  }
 }
 
 TEST(ElemList2D, SourcesOfTwoThreadsAreTheirOwn)
