@@ -109,9 +109,29 @@ bool LinesOnlyShareAnEnd(const T2DElement& elem, const T2DElement& o)
          SamePoint(a.Pos2, b.Pos2);
 }
 
+// One line wholly on one side of the other's, farther off than four times the reach of
+// the crossing test: their lines cross beyond that reach from the segment's ends, where
+// the test finds nothing. Close parallel outlines (the teeth of a fine star) give many
+// such pairs whose boxes meet; this answers them without the test's roots and quotients.
+bool LineBesideLine(const T2DLine& a, const T2DLine& b)
+{
+  const T2DPoint d = a.Pos2 - a.Pos1;
+  const double c1 = d / (b.Pos1 - a.Pos1), c2 = d / (b.Pos2 - a.Pos1);
+  const double reach = 4 * Eps;
+  return c1 * c2 > 0 && std::min(c1 * c1, c2 * c2) > reach * reach * (d * d);
+}
+
+bool LinesApart(const T2DElement& elem, const T2DElement& o)
+{
+  if (!elem.IsLine() || !o.IsLine()) {
+    return false;
+  }
+  return LineBesideLine(elem.AsLine(), o.AsLine()) || LineBesideLine(o.AsLine(), elem.AsLine());
+}
+
 void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& along)
 {
-  if (LinesOnlyShareAnEnd(elem, o)) {
+  if (LinesOnlyShareAnEnd(elem, o) || LinesApart(elem, o)) {
     return;
   }
   T2DPoint p1, p2;

@@ -529,22 +529,89 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour, const TElemBo
     }
     FBands = std::max(1, FBands / 2);
   }
-  FBandStart.assign(static_cast<size_t>(FBands) + 1, 0);
-  for (size_t i = 0; i < n; ++i) {
-    for (int b = first[i]; b <= last[i]; ++b) {
-      ++FBandStart[static_cast<size_t>(b) + 1];
+  double reach = 0;
+  for (const TPart& part : FParts) {
+    const double m = std::max({std::fabs(part.a.x), std::fabs(part.a.y), std::fabs(part.b.x), std::fabs(part.b.y)});
+    if (std::isfinite(m)) {
+      reach = std::max(reach, m);
     }
   }
-  for (size_t b = 1; b < FBandStart.size(); ++b) {
+  // Beyond the end tolerance of any point within the parts' extent, four times over.
+  FThroughMargin = 4e-9 * (1 + 2 * reach);
+  SpreadParts(first, last);
+}
+
+void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::vector<int>& last)
+{
+  const size_t bands = static_cast<size_t>(FBands);
+  const double m = FThroughMargin;
+  // X of a line at height Y as Crosses works it out.
+  auto xAt = [](const TPart& part, double y) {
+    return part.a.x + (y - part.a.y) * (part.b.x - part.a.x) / (part.b.y - part.a.y);
+  };
+  auto through = [&](const TPart& part, int b, double& xLo, double& xHi) {
+    if (part.side != 0) {
+      return false;
+    }
+    const double y0 = FMinY + b * FBandH, y1 = y0 + FBandH;
+    const double lo = std::min(part.a.y, part.b.y), hi = std::max(part.a.y, part.b.y);
+    if (!(lo < y0 - m && hi > y1 + m)) {
+      return false;
+    }
+    // The heights InBand lets through; the bounds held off the worked-out values by far
+    // more than their rounding.
+    const double xa = xAt(part, y0 - m / 4), xb = xAt(part, y1 + m / 4);
+    const double e = 1e-12 * (1 + std::fabs(part.a.x) + std::fabs(part.b.x));
+    xLo = std::min(xa, xb) - e;
+    xHi = std::max(xa, xb) + e;
+    return std::isfinite(xLo) && std::isfinite(xHi);
+  };
+  FBandStart.assign(bands + 1, 0);
+  FThroughStart.assign(bands + 1, 0);
+  const size_t n = FParts.size();
+  double xLo, xHi;
+  for (size_t i = 0; i < n; ++i) {
+    for (int b = first[i]; b <= last[i]; ++b) {
+      ++(through(FParts[i], b, xLo, xHi) ? FThroughStart : FBandStart)[static_cast<size_t>(b) + 1];
+    }
+  }
+  for (size_t b = 1; b <= bands; ++b) {
     FBandStart[b] += FBandStart[b - 1];
+    FThroughStart[b] += FThroughStart[b - 1];
   }
   FBandParts.resize(static_cast<size_t>(FBandStart.back()));
+  FThrough.resize(static_cast<size_t>(FThroughStart.back()));
   std::vector<int> fill(FBandStart.begin(), FBandStart.end() - 1);
+  std::vector<int> fillThrough(FThroughStart.begin(), FThroughStart.end() - 1);
   for (size_t i = 0; i < n; ++i) {
     for (int b = first[i]; b <= last[i]; ++b) {
-      FBandParts[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = static_cast<int>(i);
+      const size_t at = static_cast<size_t>(b);
+      if (through(FParts[i], b, xLo, xHi)) {
+        FThrough[static_cast<size_t>(fillThrough[at]++)] = {xLo, xHi, 0, static_cast<int>(i)};
+      } else {
+        FBandParts[static_cast<size_t>(fill[at]++)] = static_cast<int>(i);
+      }
     }
   }
+  for (size_t b = 0; b < bands; ++b) {
+    const auto begin = FThrough.begin() + FThroughStart[b], end = FThrough.begin() + FThroughStart[b + 1];
+    if (begin == end) {
+      continue;
+    }
+    std::sort(begin, end, [](const TThrough& u, const TThrough& v) { return u.xLo < v.xLo; });
+    double most = begin->xHi;
+    for (auto it = begin; it != end; ++it) {
+      most = std::max(most, it->xHi);
+      it->reach = most;
+    }
+  }
+}
+
+// P lies at a height of band B as the lines through it were told apart.
+bool TContourPointIndex::InBand(int b, const T2DPoint& p) const
+{
+  const double y0 = FMinY + b * FBandH, y1 = y0 + FBandH;
+  return p.y >= y0 - FThroughMargin / 4 && p.y <= y1 + FThroughMargin / 4;
 }
 
 // Never decreasing in Y, so a part spanning heights lo..hi is filed in the band of any
@@ -617,8 +684,30 @@ bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
   }
   if (std::isfinite(p.y) && FBands > 0 && !FBandStart.empty()) {
     const int b = BandOf(p.y);
-    for (int k = FBandStart[static_cast<size_t>(b)]; k < FBandStart[static_cast<size_t>(b) + 1]; ++k) {
+    const size_t at = static_cast<size_t>(b);
+    for (int k = FBandStart[at]; k < FBandStart[at + 1]; ++k) {
       visit(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])]);
+    }
+    const TThrough* begin = FThrough.data() + FThroughStart[at];
+    const TThrough* end = FThrough.data() + FThroughStart[at + 1];
+    if (begin != end) {
+      if (tol <= FThroughMargin / 4 && InBand(b, p)) {
+        // Every line beginning to the right of P is crossed, none has an end near its
+        // height; of the rest only those reaching past P need working out.
+        const TThrough* right =
+            std::upper_bound(begin, end, p.x, [](double x, const TThrough& t) { return x < t.xLo; });
+        inside ^= ((end - right) & 1) != 0;
+        for (const TThrough* it = right; it != begin && (it - 1)->reach > p.x;) {
+          --it;
+          if (it->xHi > p.x) {
+            inside ^= Crosses(FParts[static_cast<size_t>(it->part)], p);
+          }
+        }
+      } else {
+        for (const TThrough* it = begin; it != end; ++it) {
+          visit(FParts[static_cast<size_t>(it->part)]);
+        }
+      }
     }
   }
   for (const int i : FWide) {

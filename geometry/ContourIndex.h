@@ -113,6 +113,8 @@ private:
   bool Crosses(const TPart& part, const T2DPoint& p) const;
   static bool NearAnEnd(const TPart& part, const T2DPoint& p, double tol);
   int BandOf(double y) const;
+  void SpreadParts(const std::vector<int>& first, const std::vector<int>& last);
+  bool InBand(int b, const T2DPoint& p) const;
 
   const T2DElemList& FContour;
   std::vector<TPart> FParts;
@@ -126,4 +128,16 @@ private:
   // Parts by band: FBandParts[FBandStart[b] .. FBandStart[b + 1]).
   std::vector<int> FBandStart;
   std::vector<int> FBandParts;
+  // The lines passing a band from well below it to well above, apart, by the least x
+  // they may have there: a ray from a point of the band crosses all those beginning to
+  // its right without working out where, so that many tall lines side by side (the
+  // teeth of a fine star) cost a search rather than a pass. FBandParts keeps the rest.
+  struct TThrough {
+    double xLo, xHi;  // bounds of the line's x at every height a point of the band has
+    double reach;     // the greatest xHi of this and every entry before it
+    int part;
+  };
+  std::vector<int> FThroughStart;
+  std::vector<TThrough> FThrough;
+  double FThroughMargin = 0;  // how far a line's ends keep off its bands' heights
 };

@@ -348,3 +348,62 @@ TEST(ContourPointIndex, RayThroughAGapBetweenElementsIsNotClear)
 }
 
 }  // namespace
+
+namespace {
+
+// A fine star: its teeth are lines far taller than the index's bands, side by side, so
+// that most of them pass a band from below to above. Points on and a hair off the lines
+// at random heights, and at the heights of their ends, get the answer (and the clear
+// flag) a pass over every element gives: an index of a region away from everything
+// answers every point so.
+TEST(ContourPointIndex, TallLinesSideBySideAnswerAsAPassOverEveryElement)
+{
+  std::mt19937_64 gen(11);
+  T2DElemList star;
+  std::vector<T2DPoint> pts;
+  const int n = 3000;
+  for (int i = 0; i < n; ++i) {
+    const double r = (i % 2 == 0 ? 100 : 90) + Uniform(gen, -0.3, 0.3);
+    pts.push_back(PolarPoint2D({3, -2}, r, 2 * 3.141592653589793 * i / n));
+  }
+  for (int i = 0; i < n; ++i) {
+    star.AddLine(pts[static_cast<size_t>(i)], pts[static_cast<size_t>((i + 1) % n)]);
+  }
+  const TContourPointIndex index(star);
+  const TElemBox away{{1e6, 1e6}, {1e6 + 1, 1e6 + 1}};
+  const TContourPointIndex everyElement(star, &away);
+  int inside = 0, unclear = 0;
+  for (int q = 0; q < 20000; ++q) {
+    const T2DLine& line = star[static_cast<int>(gen() % static_cast<uint64_t>(n))]->AsLine();
+    T2DPoint p;
+    switch (q % 4) {
+      case 0:  // anywhere about the ring
+        p = {Uniform(gen, -105, 110), Uniform(gen, -110, 105)};
+        break;
+      case 1:
+      case 2: {  // on a line as the ray works it out, or the next value either side
+        const double t = Uniform(gen, 0, 1);
+        p.y = line.Pos1.y + t * (line.Pos2.y - line.Pos1.y);
+        p.x = line.Pos1.x + (p.y - line.Pos1.y) * (line.Pos2.x - line.Pos1.x) / (line.Pos2.y - line.Pos1.y);
+        if (q % 4 == 2) {
+          p.x = std::nextafter(p.x, gen() % 2 == 0 ? 1e9 : -1e9);
+        }
+        break;
+      }
+      default:  // at the height of an end, a little to its left
+        p = {line.Pos1.x - Uniform(gen, 0, 5), line.Pos1.y};
+        break;
+    }
+    bool clear = true, clearEvery = true;
+    const bool in = index.IsInside(p, &clear);
+    ASSERT_EQ(in, everyElement.IsInside(p, &clearEvery)) << q << ": " << p.x << "," << p.y;
+    ASSERT_EQ(clear, clearEvery) << q << ": " << p.x << "," << p.y;
+    inside += in ? 1 : 0;
+    unclear += clear ? 0 : 1;
+  }
+  EXPECT_GT(inside, 4000);  // both answers, and rays past ends, are tried
+  EXPECT_LT(inside, 16000);
+  EXPECT_GT(unclear, 2000);
+}
+
+}  // namespace
