@@ -280,6 +280,43 @@ TEST(ContourSplit, PointsAreSortedAlongAndFreeOfEndsAndDuplicates)
   EXPECT_TRUE(PointNear(points[1], {7, 0}));
 }
 
+// A line stopping short of another, or running past its end, at distances about the
+// crossing test's reach and at several angles: the crossing points are the test's own
+// answer for the pair, however close the lines come without meeting.
+TEST(ContourSplit, LinesStoppingShortMeetAsTheCrossingTestSays)
+{
+  const T2DLine elem({0, 0}, {10, 0});
+  int found = 0;
+  for (const double gap : {0.2, 0.99, 1.01, 1.5, 2.5, 3.9, 4.1, 6.0, 20.0}) {
+    for (const double degrees : {90.0, 30.0, 5.0, 0.3}) {
+      for (const bool beyondTheEnd : {false, true}) {
+        // A cutter ending Gap * Eps below the element's line (short of it), or one whose
+        // line crosses the element's Gap * Eps past its end.
+        const double a = degrees * std::numbers::pi / 180;
+        const T2DPoint dir{std::cos(a), std::sin(a)};
+        const T2DPoint end = beyondTheEnd ? T2DPoint{10 + gap * Eps, 0} - dir * 1e-3 : T2DPoint{4, -gap * Eps};
+        const T2DPoint start = beyondTheEnd ? end - dir * 3 : end - dir * 2;
+        const T2DPoint stop = beyondTheEnd ? end + dir * 3 : end;
+        T2DElemList cutters;
+        cutters.AddLine(start, stop);
+        T2DPoint expected;
+        const bool meets = IntersectSegments2D(elem.Pos1, elem.Pos2, start, stop, expected) &&
+                           !PointsEqual2D(expected, elem.Pos1) && !PointsEqual2D(expected, elem.Pos2);
+        T2DPointList points;
+        CollectIntersectionPoints(elem, cutters, points);
+        const std::string what = std::to_string(gap) + " Eps, " + std::to_string(degrees) + " degrees" +
+                                 (beyondTheEnd ? ", beyond the end" : "");
+        ASSERT_EQ(points.Count(), meets ? 1 : 0) << what;
+        if (meets) {
+          EXPECT_TRUE(PointNear(points[0], expected, 1e-12)) << what;
+          ++found;
+        }
+      }
+    }
+  }
+  EXPECT_GE(found, 3);  // both answers are tried
+}
+
 TEST(ContourSplit, OverlappingArcsOfOneCircleCutAtEachOthersEnds)
 {
   T2DElemList a, b, dest;
