@@ -570,8 +570,18 @@ void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::v
   FThroughStart.assign(bands + 1, 0);
   const size_t n = FParts.size();
   double xLo, xHi;
+  // A part's first and last bands hold its ends (its lowest point lies at or above the
+  // foot of its first band, far closer than the margin): only bands between may be
+  // passed through.
   for (size_t i = 0; i < n; ++i) {
-    for (int b = first[i]; b <= last[i]; ++b) {
+    if (last[i] < first[i]) {
+      continue;  // not filed
+    }
+    ++FBandStart[static_cast<size_t>(first[i]) + 1];
+    if (last[i] > first[i]) {
+      ++FBandStart[static_cast<size_t>(last[i]) + 1];
+    }
+    for (int b = first[i] + 1; b < last[i]; ++b) {
       ++(through(FParts[i], b, xLo, xHi) ? FThroughStart : FBandStart)[static_cast<size_t>(b) + 1];
     }
   }
@@ -584,7 +594,14 @@ void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::v
   std::vector<int> fill(FBandStart.begin(), FBandStart.end() - 1);
   std::vector<int> fillThrough(FThroughStart.begin(), FThroughStart.end() - 1);
   for (size_t i = 0; i < n; ++i) {
-    for (int b = first[i]; b <= last[i]; ++b) {
+    if (last[i] < first[i]) {
+      continue;  // not filed
+    }
+    FBandParts[static_cast<size_t>(fill[static_cast<size_t>(first[i])]++)] = static_cast<int>(i);
+    if (last[i] > first[i]) {
+      FBandParts[static_cast<size_t>(fill[static_cast<size_t>(last[i])]++)] = static_cast<int>(i);
+    }
+    for (int b = first[i] + 1; b < last[i]; ++b) {
       const size_t at = static_cast<size_t>(b);
       if (through(FParts[i], b, xLo, xHi)) {
         FThrough[static_cast<size_t>(fillThrough[at]++)] = {xLo, xHi, 0, static_cast<int>(i)};
