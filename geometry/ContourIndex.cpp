@@ -503,13 +503,14 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour, const TElemBo
   const size_t n = FParts.size();
   FBands = static_cast<int>(std::clamp<size_t>(n, 1, 1 << 16));
   std::vector<int> first(n), last(n);
+  size_t filed = 0;
   for (;;) {
     FBandH = any && maxY > FMinY ? (maxY - FMinY) / FBands : 1;
     if (!std::isfinite(FBandH)) {
       FBandH = HugeValue;
     }
     FPerBand = 1 / FBandH;
-    size_t filed = 0;
+    filed = 0;
     FWide.clear();
     for (size_t i = 0; i < n; ++i) {
       const double lo = std::min(FParts[i].a.y, FParts[i].b.y), hi = std::max(FParts[i].a.y, FParts[i].b.y);
@@ -529,47 +530,66 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour, const TElemBo
     }
     FBands = std::max(1, FBands / 2);
   }
-  double reach = 0;
-  for (const TPart& part : FParts) {
-    const double m = std::max({std::fabs(part.a.x), std::fabs(part.a.y), std::fabs(part.b.x), std::fabs(part.b.y)});
-    if (std::isfinite(m)) {
-      reach = std::max(reach, m);
+  // Lines passing bands through pay for their sorting only where many parts are tall
+  // against the bands; mostly they span a band or two.
+  const bool apart = filed > 3 * n;
+  if (apart) {
+    double reach = 0;
+    for (const TPart& part : FParts) {
+      const double m =
+          std::max({std::fabs(part.a.x), std::fabs(part.a.y), std::fabs(part.b.x), std::fabs(part.b.y)});
+      if (std::isfinite(m)) {
+        reach = std::max(reach, m);
+      }
     }
+    // Beyond the end tolerance of any point within the parts' extent, four times over.
+    FThroughMargin = 4e-9 * (1 + 2 * reach);
   }
-  // Beyond the end tolerance of any point within the parts' extent, four times over.
-  FThroughMargin = 4e-9 * (1 + 2 * reach);
-  SpreadParts(first, last);
+  SpreadParts(first, last, apart);
 }
 
-void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::vector<int>& last)
+void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::vector<int>& last, bool apart)
 {
   const size_t bands = static_cast<size_t>(FBands);
   const double m = FThroughMargin;
-  // X of a line at height Y as Crosses works it out.
-  auto xAt = [](const TPart& part, double y) {
-    return part.a.x + (y - part.a.y) * (part.b.x - part.a.x) / (part.b.y - part.a.y);
-  };
-  auto through = [&](const TPart& part, int b, double& xLo, double& xHi) {
-    if (part.side != 0) {
+  auto passes = [&](const TPart& part, int b) {
+    if (!apart || part.side != 0 || !std::isfinite(part.b.x - part.a.x)) {
       return false;
     }
     const double y0 = FMinY + b * FBandH, y1 = y0 + FBandH;
-    const double lo = std::min(part.a.y, part.b.y), hi = std::max(part.a.y, part.b.y);
-    if (!(lo < y0 - m && hi > y1 + m)) {
-      return false;
-    }
-    // The heights InBand lets through; the bounds held off the worked-out values by far
-    // more than their rounding.
-    const double xa = xAt(part, y0 - m / 4), xb = xAt(part, y1 + m / 4);
+    return std::min(part.a.y, part.b.y) < y0 - m && std::max(part.a.y, part.b.y) > y1 + m;
+  };
+  // Bounds of X at the heights InBand lets through, worked out as Crosses does it and
+  // held off those values by far more than their rounding.
+  auto bounds = [&](const TPart& part, int b) {
+    const double y0 = FMinY + b * FBandH, y1 = y0 + FBandH;
+    const double k = (part.b.x - part.a.x) / (part.b.y - part.a.y);
+    const double xa = part.a.x + (y0 - m / 4 - part.a.y) * k, xb = part.a.x + (y1 + m / 4 - part.a.y) * k;
     const double e = 1e-12 * (1 + std::fabs(part.a.x) + std::fabs(part.b.x));
-    xLo = std::min(xa, xb) - e;
-    xHi = std::max(xa, xb) + e;
-    return std::isfinite(xLo) && std::isfinite(xHi);
+    return TThrough{std::min(xa, xb) - e, std::max(xa, xb) + e, 0, 0};
   };
   FBandStart.assign(bands + 1, 0);
-  FThroughStart.assign(bands + 1, 0);
   const size_t n = FParts.size();
-  double xLo, xHi;
+  if (!apart) {
+    FThroughStart.clear();
+    for (size_t i = 0; i < n; ++i) {
+      for (int b = first[i]; b <= last[i]; ++b) {
+        ++FBandStart[static_cast<size_t>(b) + 1];
+      }
+    }
+    for (size_t b = 1; b <= bands; ++b) {
+      FBandStart[b] += FBandStart[b - 1];
+    }
+    FBandParts.resize(static_cast<size_t>(FBandStart.back()));
+    std::vector<int> fill(FBandStart.begin(), FBandStart.end() - 1);
+    for (size_t i = 0; i < n; ++i) {
+      for (int b = first[i]; b <= last[i]; ++b) {
+        FBandParts[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = static_cast<int>(i);
+      }
+    }
+    return;
+  }
+  FThroughStart.assign(bands + 1, 0);
   // A part's first and last bands hold its ends (its lowest point lies at or above the
   // foot of its first band, far closer than the margin): only bands between may be
   // passed through.
@@ -582,7 +602,7 @@ void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::v
       ++FBandStart[static_cast<size_t>(last[i]) + 1];
     }
     for (int b = first[i] + 1; b < last[i]; ++b) {
-      ++(through(FParts[i], b, xLo, xHi) ? FThroughStart : FBandStart)[static_cast<size_t>(b) + 1];
+      ++(passes(FParts[i], b) ? FThroughStart : FBandStart)[static_cast<size_t>(b) + 1];
     }
   }
   for (size_t b = 1; b <= bands; ++b) {
@@ -603,8 +623,10 @@ void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::v
     }
     for (int b = first[i] + 1; b < last[i]; ++b) {
       const size_t at = static_cast<size_t>(b);
-      if (through(FParts[i], b, xLo, xHi)) {
-        FThrough[static_cast<size_t>(fillThrough[at]++)] = {xLo, xHi, 0, static_cast<int>(i)};
+      if (passes(FParts[i], b)) {
+        TThrough t = bounds(FParts[i], b);
+        t.part = static_cast<int>(i);
+        FThrough[static_cast<size_t>(fillThrough[at]++)] = t;
       } else {
         FBandParts[static_cast<size_t>(fill[at]++)] = static_cast<int>(i);
       }
@@ -705,8 +727,8 @@ bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
     for (int k = FBandStart[at]; k < FBandStart[at + 1]; ++k) {
       visit(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])]);
     }
-    const TThrough* begin = FThrough.data() + FThroughStart[at];
-    const TThrough* end = FThrough.data() + FThroughStart[at + 1];
+    const TThrough* begin = FThroughStart.empty() ? nullptr : FThrough.data() + FThroughStart[at];
+    const TThrough* end = FThroughStart.empty() ? nullptr : FThrough.data() + FThroughStart[at + 1];
     if (begin != end) {
       if (tol <= FThroughMargin / 4 && InBand(b, p)) {
         // Every line beginning to the right of P is crossed, none has an end near its

@@ -113,7 +113,7 @@ private:
   bool Crosses(const TPart& part, const T2DPoint& p) const;
   static bool NearAnEnd(const TPart& part, const T2DPoint& p, double tol);
   int BandOf(double y) const;
-  void SpreadParts(const std::vector<int>& first, const std::vector<int>& last);
+  void SpreadParts(const std::vector<int>& first, const std::vector<int>& last, bool apart);
   bool InBand(int b, const T2DPoint& p) const;
 
   const T2DElemList& FContour;
