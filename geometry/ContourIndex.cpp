@@ -632,6 +632,13 @@ void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::v
       }
     }
   }
+  // The rest of a band farthest reaching first: a ray passes every part ending to its
+  // left, so the visit stops at the first of them.
+  for (size_t b = 0; b < bands; ++b) {
+    std::sort(FBandParts.begin() + FBandStart[b], FBandParts.begin() + FBandStart[b + 1], [&](int u, int v) {
+      return FParts[static_cast<size_t>(u)].xMax > FParts[static_cast<size_t>(v)].xMax;
+    });
+  }
   for (size_t b = 0; b < bands; ++b) {
     const auto begin = FThrough.begin() + FThroughStart[b], end = FThrough.begin() + FThroughStart[b + 1];
     if (begin == end) {
@@ -724,8 +731,14 @@ bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
   if (std::isfinite(p.y) && FBands > 0 && !FBandStart.empty()) {
     const int b = BandOf(p.y);
     const size_t at = static_cast<size_t>(b);
+    // With lines apart, the band's other parts come farthest reaching first.
+    const bool byReach = !FThroughStart.empty();
     for (int k = FBandStart[at]; k < FBandStart[at + 1]; ++k) {
-      visit(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])]);
+      const TPart& part = FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])];
+      if (byReach && part.xMax <= p.x) {
+        break;  // neither crossed nor passed near an end, nor any after it
+      }
+      visit(part);
     }
     const TThrough* begin = FThroughStart.empty() ? nullptr : FThrough.data() + FThroughStart[at];
     const TThrough* end = FThroughStart.empty() ? nullptr : FThrough.data() + FThroughStart[at + 1];
