@@ -531,8 +531,9 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour, const TElemBo
     FBands = std::max(1, FBands / 2);
   }
   // Lines passing bands through pay for their sorting only where many parts are tall
-  // against the bands; mostly they span a band or two.
-  const bool apart = filed > 3 * n;
+  // against the bands (mostly they span a band or two), and not below some hundreds of
+  // parts, whose bands are short anyway.
+  const bool apart = n >= 256 && filed > 3 * n;
   if (apart) {
     double reach = 0;
     for (const TPart& part : FParts) {
