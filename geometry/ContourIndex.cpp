@@ -663,7 +663,7 @@ bool TContourPointIndex::InBand(int b, const T2DPoint& p) const
 
 // Never decreasing in Y, so a part spanning heights lo..hi is filed in the band of any
 // height between.
-int TContourPointIndex::BandOf(double y) const
+inline int TContourPointIndex::BandOf(double y) const
 {
   const double t = (y - FMinY) * FPerBand;
   if (!(t > 0)) {
@@ -674,7 +674,7 @@ int TContourPointIndex::BandOf(double y) const
 
 // The ray from P towards +x crosses the part when the part's ends lie on either side of
 // P's height (an end exactly at that height counts as above), to the right of P.
-bool TContourPointIndex::Crosses(const TPart& part, const T2DPoint& p) const
+inline bool TContourPointIndex::Crosses(const TPart& part, const T2DPoint& p) const
 {
   if ((part.a.y > p.y) == (part.b.y > p.y) || part.xMax <= p.x) {
     return false;
@@ -689,7 +689,7 @@ bool TContourPointIndex::Crosses(const TPart& part, const T2DPoint& p) const
   return x > p.x;
 }
 
-bool TContourPointIndex::NearAnEnd(const TPart& part, const T2DPoint& p, double tol)
+inline bool TContourPointIndex::NearAnEnd(const TPart& part, const T2DPoint& p, double tol)
 {
   return part.xMax > p.x && (std::fabs(part.a.y - p.y) <= tol || std::fabs(part.b.y - p.y) <= tol);
 }
