@@ -550,29 +550,34 @@ void OverlapRange(int first, int last, int way, double lo, double hi, MinOf minO
   }
 }
 
-// What SplitElemsMovingUncut gives (every piece moved whole from Pieces to Split, Next
-// from the ends that meet) when no piece cuts another, found without a grid: Order
-// lists the pieces as they follow each other, so that the pieces split into a few runs
-// going one way in x and y, and each pair of pieces whose boxes (the split's or larger
-// ones) meet is met once, both of its crossing tests and its meeting ends together;
-// neighbours along the chain first, as the boxes are made. False, with nothing changed,
-// when some piece cuts another, a piece is no line or arc or carries a tag, Order is no
-// arrangement of the pieces or the runs are too many for this to pay; the caller then
-// splits as usual.
-bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElemList& split, std::vector<int>& next)
+// The ends of a line or an arc, read in place.
+const T2DPoint& StartOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos1 : e.AsArc().Pos1; }
+const T2DPoint& EndOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos2 : e.AsArc().Pos2; }
+
+// The Next that SplitElemsMovingUncut gives (from the ends that meet) when no piece
+// cuts another, so that every piece would move whole, found without a grid; the pieces
+// stay where they are. Order lists the pieces as they follow each other, so that the
+// pieces split into a few runs going one way in x and y, and each pair of pieces whose
+// boxes (the split's or larger ones) meet is met once, both of its crossing tests and
+// its meeting ends together; neighbours along the chain first, as the boxes are made.
+// False, with Next unchanged, when some piece cuts another, a piece is no line or arc
+// or carries a tag, Order is no arrangement of the pieces or the runs are too many for
+// this to pay; the caller then splits as usual.
+bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& order, std::vector<int>& next)
 {
   const int n = pieces.Count();
   if (n < 2 || static_cast<int>(order.size()) != n) {
     return false;
   }
   std::vector<char> seen(static_cast<size_t>(n), 0);
+  // The pieces in chain order, and their boxes.
+  std::vector<const T2DElement*> at(static_cast<size_t>(n));
   std::vector<TElemBox> boxes(static_cast<size_t>(n));
-  std::vector<T2DPoint> starts(static_cast<size_t>(n)), ends(static_cast<size_t>(n));
-  auto startOf = [&](int k) -> const T2DPoint& { return starts[static_cast<size_t>(k)]; };
-  auto endOf = [&](int k) -> const T2DPoint& { return ends[static_cast<size_t>(k)]; };
-  // Ends meeting a piece's end, counted up to two (one is all that links).
-  std::vector<uint8_t> meetings(static_cast<size_t>(n), 0);
-  std::vector<int> meetingStart(static_cast<size_t>(n), -1);
+  auto startOf = [&](int k) -> const T2DPoint& { return StartOf(*at[static_cast<size_t>(k)]); };
+  auto endOf = [&](int k) -> const T2DPoint& { return EndOf(*at[static_cast<size_t>(k)]); };
+  // What meets a piece's end: -1 nothing, the position of the one piece whose start
+  // meets it, -2 the end of one piece, -3 two ends or more (one alone links).
+  std::vector<int> links(static_cast<size_t>(n), -1);
   // Whether the crossing search of the split keeps a point of Elem met by O, the
   // pieces' boxes known to meet: a crossing, or where they run along each other an end
   // of O on Elem, that is not within Eps of Elem's own ends. Two lines with an end in
@@ -618,13 +623,12 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
   // One end meeting another within Eps, as the split counts them for Next.
   auto meet = [&](int k, int j) {
     const T2DPoint& end = endOf(k);
-    uint8_t& count = meetings[static_cast<size_t>(k)];
+    int& link = links[static_cast<size_t>(k)];
     if (PointsEqual2D(startOf(j), end)) {
-      count = static_cast<uint8_t>(std::min(count + 1, 2));
-      meetingStart[static_cast<size_t>(k)] = j;
+      link = link == -1 ? j : -3;
     }
     if (PointsEqual2D(endOf(j), end)) {
-      count = static_cast<uint8_t>(std::min(count + 1, 2));
+      link = link == -1 ? -2 : -3;
     }
   };
   // A bound on the pairs whose boxes are compared, against a run going back on itself
@@ -635,8 +639,8 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
     if (!ElemBoxesMeet(boxes[static_cast<size_t>(k)], boxes[static_cast<size_t>(j)])) {
       return;
     }
-    const T2DElement& a = *pieces[order[static_cast<size_t>(k)]];
-    const T2DElement& b = *pieces[order[static_cast<size_t>(j)]];
+    const T2DElement& a = *at[static_cast<size_t>(k)];
+    const T2DElement& b = *at[static_cast<size_t>(j)];
     if (cutsEither(a, k, b, j)) {
       cut = true;
       return;
@@ -654,12 +658,11 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
     if (e == nullptr || !IsLineOrArc(*e) || !std::holds_alternative<std::monostate>(e->Tag)) {
       return false;
     }
+    at[static_cast<size_t>(k)] = e;
     // The boxes of the split (or larger ones), grown by the tolerance of a crossing.
     boxes[static_cast<size_t>(k)] = BoxHolding(*e, 2 * Eps);
-    GetElemEndPoint(*e, true, starts[static_cast<size_t>(k)]);
-    GetElemEndPoint(*e, false, ends[static_cast<size_t>(k)]);
     if (PointsEqual2D(startOf(k), endOf(k))) {
-      meetings[static_cast<size_t>(k)] = 2;  // its own start would meet it too
+      links[static_cast<size_t>(k)] = -3;  // its own start would meet it too
     }
     // Neighbours along the chain are paired here, so that a cut between them (the
     // usual one) stops the search before the runs are made.
@@ -756,17 +759,10 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
   }
   next.assign(static_cast<size_t>(n), -1);
   for (int k = 0; k < n; ++k) {
-    const int j = meetingStart[static_cast<size_t>(k)];
-    if (meetings[static_cast<size_t>(k)] == 1 && j >= 0) {
+    const int j = links[static_cast<size_t>(k)];
+    if (j >= 0) {
       next[static_cast<size_t>(order[static_cast<size_t>(k)])] = order[static_cast<size_t>(j)];
     }
-  }
-  split.Reserve(split.Count() + n);
-  TOwnershipGuard release(pieces, false);
-  for (int i = 0; i < n; ++i) {
-    T2DElement* whole = pieces[i];
-    pieces.SetObjects(i, nullptr);
-    split.Add(whole);
   }
   return true;
 }
@@ -834,8 +830,9 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
                        endCaps.Count() == 0;
   T2DElemList split;
   std::vector<int> next;
-  // Pieces following each other without a cut move on whole, found without cutters.
-  const bool uncut = mayLink && MoveUncutAlongChain(pieces, order, split, next);
+  // Pieces following each other without a cut are the split's pieces as they stand,
+  // found without cutters: they are chained from where they are.
+  const bool uncut = mayLink && LinkUncutAlongChain(pieces, order, next);
   // The cutters are the pieces themselves (and the free end caps), not copies: the
   // pieces that nothing cuts then move on whole.
   T2DElemList cutters;
@@ -853,42 +850,58 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   if (testMode == OffsetAllPieces) {
     dest.AddList(split, true);
   } else {
+    // The split pieces in their order.
+    T2DElemList& cutPieces = uncut ? pieces : split;
     // The start: the offset piece nearest to Pos that keeps its distance from the source.
     std::vector<int> candidates;
     int startAt = -1;
-    for (int i = 0; i < split.Count(); ++i) {
-      if (split[i]->Data == &OffsetMark) {
+    double best = HugeValue;
+    size_t bestAt = 0;
+    bool found = false;
+    auto offer = [&](size_t k) {
+      const T2DElement& piece = *cutPieces[candidates[k]];
+      // A piece lies no nearer than its box (grown by the tolerance, so that rounding
+      // keeps it a bound): one whose box is no nearer than the best so far is passed.
+      if (best < HugeValue && DistanceToBox(BoxHolding(piece, Eps), pos) >= best) {
+        return;
+      }
+      const double d = piece.DistanceToPoint(pos);
+      if (d < best) {
+        best = d;
+        bestAt = k;
+        found = true;
+      }
+    };
+    // The candidates are offered as they are found.
+    for (int i = 0; i < cutPieces.Count(); ++i) {
+      if (cutPieces[i]->Data == &OffsetMark) {
         candidates.push_back(i);
+        offer(candidates.size() - 1);
       }
     }
-    while (!candidates.empty()) {
-      double best = HugeValue;
-      size_t bestAt = candidates.size();
-      for (size_t k = 0; k < candidates.size(); ++k) {
-        const T2DElement& piece = *split[candidates[k]];
-        // A piece lies no nearer than its box (grown by the tolerance, so that rounding
-        // keeps it a bound): one whose box is no nearer than the best so far is passed.
-        if (best < HugeValue && DistanceToBox(BoxHolding(piece, Eps), pos) >= best) {
-          continue;
-        }
-        const double d = piece.DistanceToPoint(pos);
-        if (d < best) {
-          best = d;
-          bestAt = k;
-        }
-      }
-      if (bestAt == candidates.size()) {
+    while (found) {
+      const int index = candidates[bestAt];
+      if (!ComesCloserThan(src, *cutPieces[index], dist - Eps)) {
+        startAt = index;
         break;
       }
-      const int index = candidates[bestAt];
-      if (ComesCloserThan(src, *split[index], dist - Eps)) {
-        candidates.erase(candidates.begin() + static_cast<long>(bestAt));
-        continue;
+      candidates.erase(candidates.begin() + static_cast<long>(bestAt));
+      best = HugeValue;
+      found = false;
+      for (size_t k = 0; k < candidates.size(); ++k) {
+        offer(k);
       }
-      startAt = index;
-      break;
     }
-    if (!mayLink || !ChainLinked(uncut ? split : cutters, next, startAt, split, dest)) {
+    if (!mayLink || !ChainLinked(uncut ? pieces : cutters, next, startAt, cutPieces, dest)) {
+      if (uncut) {
+        // The pieces move on to the split as it would have moved them.
+        split.Reserve(split.Count() + pieces.Count());
+        TOwnershipGuard release(pieces, false);
+        for (int i = 0; i < pieces.Count(); ++i) {
+          split.Add(pieces[i]);
+        }
+        pieces.Clear();
+      }
       if (startAt >= 0) {
         split.Exchange(0, startAt);
       }
