@@ -400,6 +400,10 @@ bool ComesCloserThan(const T2DElemList& list, const T2DElement& elem, double lim
   return false;
 }
 
+// The ends of a line or an arc, read in place.
+const T2DPoint& StartOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos1 : e.AsArc().Pos1; }
+const T2DPoint& EndOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos2 : e.AsArc().Pos2; }
+
 // The unit tangent of GetElemEndTangent up to rounding (of a line the same): an arc's
 // from its radius at the end, turned a quarter the way the arc runs.
 // The direction of QuickTangent, not brought to unit length.
@@ -428,9 +432,10 @@ T2DPoint QuickTangent(const T2DElement& e, bool atStart)
 // end is met by the start of one other piece alone (Next, from the split): the search
 // for the sharpest turn then always has that one candidate, and the chain is the walk
 // along Next. Pieces holds the pieces as the cutters were, Split the same pieces after
-// splitting. False, with nothing changed, when the walk would not close on its start
-// before running out of candidates or turning straight back (the chain would then grow
-// backwards too); the caller then chains as usual.
+// splitting (it may be Pieces itself). The chained pieces lose their Data. False, with
+// nothing changed, when the walk would not close on its start before running out of
+// candidates or turning straight back (the chain would then grow backwards too), or a
+// piece is no line or arc; the caller then chains as usual.
 bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int start, T2DElemList& split,
                  T2DElemList& dest)
 {
@@ -438,26 +443,29 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
   if (split.Count() != n || static_cast<int>(next.size()) != n || start < 0 || start >= n) {
     return false;
   }
-  for (int i = 0; i < n; ++i) {
-    if (split[i] != pieces[i] || pieces[i] == nullptr || !IsLineOrArc(*pieces[i])) {
-      return false;
+  if (&pieces != &split) {
+    for (int i = 0; i < n; ++i) {
+      if (split[i] != pieces[i]) {
+        return false;
+      }
     }
   }
+  auto usable = [&](int i) { return pieces[i] != nullptr && IsLineOrArc(*pieces[i]); };
   std::vector<char> taken(static_cast<size_t>(n), 0);
   std::vector<int> order;
   order.reserve(static_cast<size_t>(n));
-  T2DPoint s;
-  GetElemEndPoint(*pieces[start], true, s);
+  if (!usable(start)) {
+    return false;
+  }
+  const T2DPoint s = StartOf(*pieces[start]);
   for (int current = start;;) {
     taken[static_cast<size_t>(current)] = 1;
     order.push_back(current);
-    T2DPoint e;
-    GetElemEndPoint(*pieces[current], false, e);
-    if (PointsEqual2D(e, s)) {
+    if (PointsEqual2D(EndOf(*pieces[current]), s)) {
       break;
     }
     const int following = next[static_cast<size_t>(current)];
-    if (following < 0 || taken[static_cast<size_t>(following)] != 0) {
+    if (following < 0 || taken[static_cast<size_t>(following)] != 0 || !usable(following)) {
       return false;
     }
     // A turn of less than a quarter is far from the limit: the directions need no unit
@@ -476,18 +484,23 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
     }
     current = following;
   }
-  TOwnershipGuard keep(split, false);
   std::vector<T2DElement*> rest;
   rest.reserve(static_cast<size_t>(n) - order.size());
   for (int i = 0; i < n; ++i) {
     if (taken[static_cast<size_t>(i)] == 0) {
+      if (!usable(i)) {
+        return false;
+      }
       rest.push_back(split[i]);
     }
   }
+  TOwnershipGuard keep(split, false);
   // Pieces may be Split itself: the chain is taken before Split changes.
   dest.Reserve(dest.Count() + static_cast<int>(order.size()));
   for (const int i : order) {
-    dest.Add(pieces[i]);
+    T2DElement* e = pieces[i];
+    e->Data = nullptr;
+    dest.Add(e);
   }
   split.Clear();
   for (T2DElement* e : rest) {
@@ -549,10 +562,6 @@ void OverlapRange(int first, int last, int way, double lo, double hi, MinOf minO
     to = EndOfHead(from, last + 1, [&](int m) { return maxOf(m) >= lo; });
   }
 }
-
-// The ends of a line or an arc, read in place.
-const T2DPoint& StartOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos1 : e.AsArc().Pos1; }
-const T2DPoint& EndOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos2 : e.AsArc().Pos2; }
 
 // The Next that SplitElemsMovingUncut gives (from the ends that meet) when no piece
 // cuts another, so that every piece would move whole, found without a grid; the pieces
@@ -847,6 +856,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     }
     SplitElemsMovingUncut(pieces, cutters, split, mayLink ? &next : nullptr);
   }
+  bool linked = false;  // the chain's pieces then carry no Data
   if (testMode == OffsetAllPieces) {
     dest.AddList(split, true);
   } else {
@@ -892,7 +902,8 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
         offer(k);
       }
     }
-    if (!mayLink || !ChainLinked(uncut ? pieces : cutters, next, startAt, cutPieces, dest)) {
+    linked = mayLink && ChainLinked(uncut ? pieces : cutters, next, startAt, cutPieces, dest);
+    if (!linked) {
       if (uncut) {
         // The pieces move on to the split as it would have moved them.
         split.Reserve(split.Count() + pieces.Count());
@@ -912,7 +923,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
       }
     }
   }
-  for (int i = destStart; i < dest.Count(); ++i) {
+  for (int i = destStart; i < dest.Count() && !linked; ++i) {
     dest[i]->Data = nullptr;
   }
 }
