@@ -563,6 +563,27 @@ void OverlapRange(int first, int last, int way, double lo, double hi, MinOf minO
   }
 }
 
+// Two lines that the crossing search of the split passes over whichever of them asks:
+// with an end in common, or too short or parallel for the crossing test of segments.
+// That test's lengths and directions are worked out once here for both ways round;
+// its parallel test is asked both ways, as it is.
+bool LinesPassedOver(const T2DLine& a, const T2DLine& b)
+{
+  auto same = [](const T2DPoint& p, const T2DPoint& q) { return p.x == q.x && p.y == q.y; };
+  if (same(a.Pos1, b.Pos1) || same(a.Pos1, b.Pos2) || same(a.Pos2, b.Pos1) || same(a.Pos2, b.Pos2)) {
+    return true;
+  }
+  const double la = PointDistance2D(a.Pos1, a.Pos2);
+  const double lb = PointDistance2D(b.Pos1, b.Pos2);
+  if (la < Eps || lb < Eps) {
+    return true;
+  }
+  const T2DPoint ua = (a.Pos2 - a.Pos1) / la;
+  const T2DPoint ub = (b.Pos2 - b.Pos1) / lb;
+  double t1, t2;
+  return !IntersectLinesParams2D(a.Pos1, ua, b.Pos1, ub, t1, t2) && !IntersectLinesParams2D(b.Pos1, ub, a.Pos1, ua, t1, t2);
+}
+
 // The Next that SplitElemsMovingUncut gives (from the ends that meet) when no piece
 // cuts another, so that every piece would move whole, found without a grid; the pieces
 // stay where they are. Order lists the pieces as they follow each other, so that the
@@ -603,14 +624,6 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
     return false;
   };
   auto cuts = [&](const T2DElement& elem, int k, const T2DElement& o, int j) {
-    if (elem.IsLine() && o.IsLine()) {
-      const T2DLine& a = elem.AsLine();
-      const T2DLine& b = o.AsLine();
-      auto same = [](const T2DPoint& p, const T2DPoint& q) { return p.x == q.x && p.y == q.y; };
-      if (same(a.Pos1, b.Pos1) || same(a.Pos1, b.Pos2) || same(a.Pos2, b.Pos1) || same(a.Pos2, b.Pos2)) {
-        return false;
-      }
-    }
     T2DPoint p1, p2;
     const int count = elem.IsLine() && o.IsLine() ? (elem.AsLine().Intersect(o.AsLine(), p1) ? 1 : 0)
                                                    : elem.Intersect(o, p1, p2);
@@ -620,6 +633,9 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
   // they are found once for both. Lines and arcs are asked directly, as the element's
   // crossing test would ask them.
   auto cutsEither = [&](const T2DElement& a, int k, const T2DElement& b, int j) {
+    if (a.IsLine() && b.IsLine() && LinesPassedOver(a.AsLine(), b.AsLine())) {
+      return false;
+    }
     if (a.IsLine() == b.IsLine()) {
       return cuts(a, k, b, j) || cuts(b, j, a, k);
     }
