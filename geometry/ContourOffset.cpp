@@ -54,6 +54,11 @@ double DistanceToBox(const TElemBox& b, const T2DPoint& p)
 // more pieces be measured, never fewer.
 TElemBox BoxHolding(const T2DElement& e, double pad)
 {
+  if (e.IsLine()) {  // ElemBoxOf's box, without the call
+    const T2DLine& l = e.AsLine();
+    return {{std::min(l.Pos1.x, l.Pos2.x) - pad, std::min(l.Pos1.y, l.Pos2.y) - pad},
+            {std::max(l.Pos1.x, l.Pos2.x) + pad, std::max(l.Pos1.y, l.Pos2.y) + pad}};
+  }
   if (!e.IsArc() || PointsEqual2D(e.AsArc().Pos1, e.AsArc().Pos2)) {
     return ElemBoxOf(e, pad);
   }
