@@ -225,16 +225,31 @@ bool TrimOffsetPair(T2DElement& e1, T2DElement& e2)
   return true;
 }
 
+namespace {
+
+// GetElemEndTangent's tangent, a line's made in place.
+T2DPoint EndTangent(const T2DElement& e, bool atStart)
+{
+  if (e.IsLine()) {
+    return e.AsLine().NormDir();
+  }
+  T2DPoint t;
+  GetElemEndTangent(e, atStart, t);
+  return t;
+}
+
+}  // namespace
+
 void JoinOffsetElems(T2DElement& e1, T2DElement& e2, T2DElemList& pieces)
 {
   if (!IsLineOrArc(e1) || !IsLineOrArc(e2) || TrimOffsetPair(e1, e2)) {
     return;
   }
-  T2DPoint p, q, t1, t2;
+  T2DPoint p, q;
   GetElemEndPoint(e1, false, p);
   GetElemEndPoint(e2, true, q);
-  GetElemEndTangent(e1, false, t1);
-  GetElemEndTangent(e2, true, t2);
+  const T2DPoint t1 = EndTangent(e1, false);
+  const T2DPoint t2 = EndTangent(e2, true);
   double s1, s2;
   if (IntersectLinesParams2D(p, t1, q, t2, s1, s2)) {
     const T2DPoint c = p + t1 * s1;
