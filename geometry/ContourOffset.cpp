@@ -78,6 +78,24 @@ TElemBox BoxHolding(const T2DElement& e, double pad)
           {std::max(a.Pos1.x, a.Pos2.x) + grow, std::max(a.Pos1.y, a.Pos2.y) + grow}};
 }
 
+// A box holding BoxHolding's, found faster and for an arc larger: its whole circle,
+// over a radius no smaller than those of its ends (the sum of the coordinates'
+// sizes). For a bound on the distance of a piece, where most pieces lie far.
+TElemBox RoughBoxHolding(const T2DElement& e, double pad)
+{
+  if (!e.IsArc()) {
+    return BoxHolding(e, pad);
+  }
+  const T2DArc& a = e.AsArc();
+  const T2DPoint u1 = a.Pos1 - a.Center, u2 = a.Pos2 - a.Center;
+  const double r = std::max(std::fabs(u1.x) + std::fabs(u1.y), std::fabs(u2.x) + std::fabs(u2.y));
+  if (!std::isfinite(r)) {
+    return BoxHolding(e, pad);
+  }
+  const double grow = r + 1e-6 * (1 + r) + pad;
+  return {{a.Center.x - grow, a.Center.y - grow}, {a.Center.x + grow, a.Center.y + grow}};
+}
+
 T2DArc* AddClockwiseCap(T2DElemList& pieces, const T2DPoint& center, const T2DPoint& from, const T2DPoint& to)
 {
   return pieces.AddArc(from, to, center, false);
@@ -203,9 +221,17 @@ bool ExtendLineToArc(T2DElement& e1, T2DElement& e2)
 bool TrimOffsetPair(T2DElement& e1, T2DElement& e2)
 {
   T2DPoint q1, q2, start, end;
-  // Two lines asked directly, as the element's crossing test asks them.
-  const int k =
-      e1.IsLine() && e2.IsLine() ? (e1.AsLine().Intersect(e2.AsLine(), q1) ? 1 : 0) : e1.Intersect(e2, q1, q2);
+  // Lines and arcs asked directly, as the element's crossing test asks them.
+  int k = 0;
+  if (e1.IsLine() && e2.IsLine()) {
+    k = e1.AsLine().Intersect(e2.AsLine(), q1) ? 1 : 0;
+  } else if (e1.IsLine() != e2.IsLine() && IsLineOrArc(e1) && IsLineOrArc(e2)) {
+    // A line and an arc: the arc's crossings with the line, as the element's test asks.
+    const T2DArc& arc = e1.IsArc() ? e1.AsArc() : e2.AsArc();
+    k = std::min(arc.Intersect(e1.IsLine() ? e1.AsLine() : e2.AsLine(), q1, q2), 2);
+  } else {
+    k = e1.Intersect(e2, q1, q2);
+  }
   GetElemEndPoint(e1, true, start);
   GetElemEndPoint(e1, false, end);
   T2DPoint q;
@@ -908,7 +934,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
       const T2DElement& piece = *cutPieces[candidates[k]];
       // A piece lies no nearer than its box (grown by the tolerance, so that rounding
       // keeps it a bound): one whose box is no nearer than the best so far is passed.
-      if (best < HugeValue && DistanceToBox(BoxHolding(piece, Eps), pos) >= best) {
+      if (best < HugeValue && DistanceToBox(RoughBoxHolding(piece, Eps), pos) >= best) {
         return;
       }
       const double d = piece.DistanceToPoint(pos);
