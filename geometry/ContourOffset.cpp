@@ -4,6 +4,7 @@
 #include "geometry/ContourBoolean.h"
 #include "geometry/ContourIndex.h"
 #include "geometry/ContourOrder.h"
+#include "geometry/ElementPool.h"
 #include "geometry/OwnershipGuard.h"
 
 #include <algorithm>
@@ -96,6 +97,33 @@ TElemBox RoughBoxHolding(const T2DElement& e, double pad)
   return {{a.Center.x - grow, a.Center.y - grow}, {a.Center.x + grow, a.Center.y + grow}};
 }
 
+// A line or an arc appended to List, made by Pool when given, else as List's builders
+// make them.
+T2DLine* AddLineFrom(TElementPool* pool, T2DElemList& list, const T2DPoint& p1, const T2DPoint& p2)
+{
+  if (pool == nullptr) {
+    return list.AddLine(p1, p2);
+  }
+  T2DLine* line = pool->Make<T2DLine>(p1, p2);
+  list.Add(line);
+  return line;
+}
+
+T2DArc* AddArcFrom(TElementPool* pool, T2DElemList& list, const T2DPoint& p1, const T2DPoint& p2,
+                   const T2DPoint& center, bool dir)
+{
+  if (pool == nullptr) {
+    return list.AddArc(p1, p2, center, dir);
+  }
+  T2DArc* arc = pool->Make<T2DArc>();
+  arc->Pos1 = p1;
+  arc->Pos2 = p2;
+  arc->Center = center;
+  arc->ArcDir = dir;
+  list.Add(arc);
+  return arc;
+}
+
 T2DArc* AddClockwiseCap(T2DElemList& pieces, const T2DPoint& center, const T2DPoint& from, const T2DPoint& to)
 {
   return pieces.AddArc(from, to, center, false);
@@ -103,7 +131,11 @@ T2DArc* AddClockwiseCap(T2DElemList& pieces, const T2DPoint& center, const T2DPo
 
 }  // namespace
 
-void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2DPoint& pos, double dist)
+namespace {
+
+// OffsetElem, the offset lines and arcs made by Pool when given.
+void OffsetPieces(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2DPoint& pos, double dist,
+                  TElementPool* pool)
 {
   switch (elem.ElType()) {
     case etLine: {
@@ -112,7 +144,7 @@ void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2
       if (caps) {
         AddClockwiseCap(pieces, l.Pos1, l.Pos1 - n, l.Pos1 + n);
       }
-      pieces.AddLine(l.Pos1 + n, l.Pos2 + n)->Data = &OffsetMark;
+      AddLineFrom(pool, pieces, l.Pos1 + n, l.Pos2 + n)->Data = &OffsetMark;
       if (caps) {
         AddClockwiseCap(pieces, l.Pos2, l.Pos2 + n, l.Pos2 - n);
       }
@@ -126,7 +158,7 @@ void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2
       const bool hasArc = a.ArcRadius() + x > EpsSmall;
       if (!caps) {  // the offset arc alone
         if (hasArc) {
-          pieces.AddArc(a.Pos1 + u1, a.Pos2 + u2, a.Center, a.ArcDir)->Data = &OffsetMark;
+          AddArcFrom(pool, pieces, a.Pos1 + u1, a.Pos2 + u2, a.Center, a.ArcDir)->Data = &OffsetMark;
         }
         return;
       }
@@ -187,6 +219,13 @@ void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2
     default:
       return;
   }
+}
+
+}  // namespace
+
+void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2DPoint& pos, double dist)
+{
+  OffsetPieces(elem, pieces, caps, pos, dist, nullptr);
 }
 
 bool ExtendLineToArc(T2DElement& e1, T2DElement& e2)
@@ -264,9 +303,8 @@ T2DPoint EndTangent(const T2DElement& e, bool atStart)
   return t;
 }
 
-}  // namespace
-
-void JoinOffsetElems(T2DElement& e1, T2DElement& e2, T2DElemList& pieces)
+// JoinOffsetElems, the connectors made by Pool when given.
+void JoinPieces(T2DElement& e1, T2DElement& e2, T2DElemList& pieces, TElementPool* pool)
 {
   if (!IsLineOrArc(e1) || !IsLineOrArc(e2) || TrimOffsetPair(e1, e2)) {
     return;
@@ -282,20 +320,28 @@ void JoinOffsetElems(T2DElement& e1, T2DElement& e2, T2DElemList& pieces)
     if (e1.IsLine()) {
       e1.AsLine().Pos2 = c;
     } else if (!PointsEqual2D(c, p)) {
-      pieces.AddLine(p, c);
+      AddLineFrom(pool, pieces, p, c);
     }
     if (e2.IsLine()) {
       e2.AsLine().Pos1 = c;
     } else if (!PointsEqual2D(c, q)) {
-      pieces.AddLine(c, q);
+      AddLineFrom(pool, pieces, c, q);
     }
     return;
   }
   if (e2.DistanceToPoint(p) < Eps) {
     SetStart(e2, p);
   } else if (!PointsEqual2D(p, q)) {
-    pieces.AddLine(p, q);
+    AddLineFrom(pool, pieces, p, q);
   }
+}
+
+}  // namespace
+
+void JoinOffsetElems(T2DElement& e1, T2DElement& e2, T2DElemList& pieces)
+{
+  JoinPieces(e1, e2, pieces, nullptr);
+
 }
 
 namespace {
@@ -867,9 +913,11 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     // One offset an element, and in corner mode up to one connector a corner.
     pieces.Reserve(cornerMode ? 2 * src.Count() : src.Count());
   }
+  // The sharp offset's lines, arcs and connectors are placed in blocks.
+  TElementPool pool;
   for (int i = 0; i < src.Count() && !fewPieces; ++i) {
     if (src[i] != nullptr) {
-      OffsetElem(*src[i], pieces, !cornerMode, pos, dist);
+      OffsetPieces(*src[i], pieces, !cornerMode, pos, dist, cornerMode ? &pool : nullptr);
     }
   }
   if (pieces.Count() == 0) {
@@ -881,7 +929,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     for (int i = 0; i + 1 < n; ++i) {
       order.push_back(i);
       const int before = pieces.Count();
-      JoinOffsetElems(*pieces[i], *pieces[i + 1], pieces);
+      JoinPieces(*pieces[i], *pieces[i + 1], pieces, &pool);
       for (int c = before; c < pieces.Count(); ++c) {
         order.push_back(c);
       }
@@ -889,7 +937,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     order.push_back(n - 1);
     if (closed) {
       const int before = pieces.Count();
-      JoinOffsetElems(*pieces[n - 1], *pieces[0], pieces);
+      JoinPieces(*pieces[n - 1], *pieces[0], pieces, &pool);
       for (int c = before; c < pieces.Count(); ++c) {
         order.push_back(c);
       }
