@@ -657,8 +657,9 @@ void OverlapRange(int first, int last, int way, double lo, double hi, MinOf minO
 
 // Two lines that the crossing search of the split passes over whichever of them asks:
 // with an end in common, or too short or parallel for the crossing test of segments.
-// That test's lengths and directions are worked out once here for both ways round;
-// its parallel test is asked both ways, as it is.
+// That test's lengths and directions are worked out once here for both ways round,
+// and its parallel test (the cross product of the directions within Eps of 0) asked
+// both ways round as it asks it.
 bool LinesPassedOver(const T2DLine& a, const T2DLine& b)
 {
   auto same = [](const T2DPoint& p, const T2DPoint& q) { return p.x == q.x && p.y == q.y; };
@@ -672,8 +673,7 @@ bool LinesPassedOver(const T2DLine& a, const T2DLine& b)
   }
   const T2DPoint ua = (a.Pos2 - a.Pos1) / la;
   const T2DPoint ub = (b.Pos2 - b.Pos1) / lb;
-  double t1, t2;
-  return !IntersectLinesParams2D(a.Pos1, ua, b.Pos1, ub, t1, t2) && !IntersectLinesParams2D(b.Pos1, ub, a.Pos1, ua, t1, t2);
+  return std::fabs(ua / ub) <= Eps && std::fabs(ub / ua) <= Eps;
 }
 
 // The Next that SplitElemsMovingUncut gives (from the ends that meet) when no piece
@@ -692,9 +692,12 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
     return false;
   }
   std::vector<char> seen(static_cast<size_t>(n), 0);
-  // The pieces in chain order, and their boxes.
-  std::vector<const T2DElement*> at(static_cast<size_t>(n));
-  std::vector<TElemBox> boxes(static_cast<size_t>(n));
+  // The pieces in chain order, and their boxes, filled as the pieces are met (not
+  // cleared first).
+  std::vector<const T2DElement*> at;
+  std::vector<TElemBox> boxes;
+  at.reserve(static_cast<size_t>(n));
+  boxes.reserve(static_cast<size_t>(n));
   auto startOf = [&](int k) -> const T2DPoint& { return StartOf(*at[static_cast<size_t>(k)]); };
   auto endOf = [&](int k) -> const T2DPoint& { return EndOf(*at[static_cast<size_t>(k)]); };
   // What meets a piece's end: -1 nothing, the position of the one piece whose start
@@ -775,9 +778,9 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
     if (e == nullptr || !IsLineOrArc(*e) || !std::holds_alternative<std::monostate>(e->Tag)) {
       return false;
     }
-    at[static_cast<size_t>(k)] = e;
+    at.push_back(e);
     // The boxes of the split (or larger ones), grown by the tolerance of a crossing.
-    boxes[static_cast<size_t>(k)] = BoxHolding(*e, 2 * Eps);
+    boxes.push_back(BoxHolding(*e, 2 * Eps));
     if (PointsEqual2D(startOf(k), endOf(k))) {
       links[static_cast<size_t>(k)] = -3;  // its own start would meet it too
     }
