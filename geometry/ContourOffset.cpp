@@ -4,6 +4,7 @@
 #include "geometry/ContourBoolean.h"
 #include "geometry/ContourIndex.h"
 #include "geometry/ContourOrder.h"
+#include "geometry/ElementPool.h"
 #include "geometry/OwnershipGuard.h"
 
 #include <algorithm>
@@ -54,6 +55,11 @@ double DistanceToBox(const TElemBox& b, const T2DPoint& p)
 // more pieces be measured, never fewer.
 TElemBox BoxHolding(const T2DElement& e, double pad)
 {
+  if (e.IsLine()) {  // ElemBoxOf's box, without the call
+    const T2DLine& l = e.AsLine();
+    return {{std::min(l.Pos1.x, l.Pos2.x) - pad, std::min(l.Pos1.y, l.Pos2.y) - pad},
+            {std::max(l.Pos1.x, l.Pos2.x) + pad, std::max(l.Pos1.y, l.Pos2.y) + pad}};
+  }
   if (!e.IsArc() || PointsEqual2D(e.AsArc().Pos1, e.AsArc().Pos2)) {
     return ElemBoxOf(e, pad);
   }
@@ -73,6 +79,51 @@ TElemBox BoxHolding(const T2DElement& e, double pad)
           {std::max(a.Pos1.x, a.Pos2.x) + grow, std::max(a.Pos1.y, a.Pos2.y) + grow}};
 }
 
+// A box holding BoxHolding's, found faster and for an arc larger: its whole circle,
+// over a radius no smaller than those of its ends (the sum of the coordinates'
+// sizes). For a bound on the distance of a piece, where most pieces lie far.
+TElemBox RoughBoxHolding(const T2DElement& e, double pad)
+{
+  if (!e.IsArc()) {
+    return BoxHolding(e, pad);
+  }
+  const T2DArc& a = e.AsArc();
+  const T2DPoint u1 = a.Pos1 - a.Center, u2 = a.Pos2 - a.Center;
+  const double r = std::max(std::fabs(u1.x) + std::fabs(u1.y), std::fabs(u2.x) + std::fabs(u2.y));
+  if (!std::isfinite(r)) {
+    return BoxHolding(e, pad);
+  }
+  const double grow = r + 1e-6 * (1 + r) + pad;
+  return {{a.Center.x - grow, a.Center.y - grow}, {a.Center.x + grow, a.Center.y + grow}};
+}
+
+// A line or an arc appended to List, made by Pool when given, else as List's builders
+// make them.
+T2DLine* AddLineFrom(TElementPool* pool, T2DElemList& list, const T2DPoint& p1, const T2DPoint& p2)
+{
+  if (pool == nullptr) {
+    return list.AddLine(p1, p2);
+  }
+  T2DLine* line = pool->Make<T2DLine>(p1, p2);
+  list.Add(line);
+  return line;
+}
+
+T2DArc* AddArcFrom(TElementPool* pool, T2DElemList& list, const T2DPoint& p1, const T2DPoint& p2,
+                   const T2DPoint& center, bool dir)
+{
+  if (pool == nullptr) {
+    return list.AddArc(p1, p2, center, dir);
+  }
+  T2DArc* arc = pool->Make<T2DArc>();
+  arc->Pos1 = p1;
+  arc->Pos2 = p2;
+  arc->Center = center;
+  arc->ArcDir = dir;
+  list.Add(arc);
+  return arc;
+}
+
 T2DArc* AddClockwiseCap(T2DElemList& pieces, const T2DPoint& center, const T2DPoint& from, const T2DPoint& to)
 {
   return pieces.AddArc(from, to, center, false);
@@ -80,7 +131,11 @@ T2DArc* AddClockwiseCap(T2DElemList& pieces, const T2DPoint& center, const T2DPo
 
 }  // namespace
 
-void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2DPoint& pos, double dist)
+namespace {
+
+// OffsetElem, the offset lines and arcs made by Pool when given.
+void OffsetPieces(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2DPoint& pos, double dist,
+                  TElementPool* pool)
 {
   switch (elem.ElType()) {
     case etLine: {
@@ -89,7 +144,7 @@ void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2
       if (caps) {
         AddClockwiseCap(pieces, l.Pos1, l.Pos1 - n, l.Pos1 + n);
       }
-      pieces.AddLine(l.Pos1 + n, l.Pos2 + n)->Data = &OffsetMark;
+      AddLineFrom(pool, pieces, l.Pos1 + n, l.Pos2 + n)->Data = &OffsetMark;
       if (caps) {
         AddClockwiseCap(pieces, l.Pos2, l.Pos2 + n, l.Pos2 - n);
       }
@@ -103,7 +158,7 @@ void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2
       const bool hasArc = a.ArcRadius() + x > EpsSmall;
       if (!caps) {  // the offset arc alone
         if (hasArc) {
-          pieces.AddArc(a.Pos1 + u1, a.Pos2 + u2, a.Center, a.ArcDir)->Data = &OffsetMark;
+          AddArcFrom(pool, pieces, a.Pos1 + u1, a.Pos2 + u2, a.Center, a.ArcDir)->Data = &OffsetMark;
         }
         return;
       }
@@ -166,6 +221,13 @@ void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2
   }
 }
 
+}  // namespace
+
+void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2DPoint& pos, double dist)
+{
+  OffsetPieces(elem, pieces, caps, pos, dist, nullptr);
+}
+
 bool ExtendLineToArc(T2DElement& e1, T2DElement& e2)
 {
   const bool lineFirst = e1.IsLine();
@@ -198,9 +260,17 @@ bool ExtendLineToArc(T2DElement& e1, T2DElement& e2)
 bool TrimOffsetPair(T2DElement& e1, T2DElement& e2)
 {
   T2DPoint q1, q2, start, end;
-  // Two lines asked directly, as the element's crossing test asks them.
-  const int k =
-      e1.IsLine() && e2.IsLine() ? (e1.AsLine().Intersect(e2.AsLine(), q1) ? 1 : 0) : e1.Intersect(e2, q1, q2);
+  // Lines and arcs asked directly, as the element's crossing test asks them.
+  int k = 0;
+  if (e1.IsLine() && e2.IsLine()) {
+    k = e1.AsLine().Intersect(e2.AsLine(), q1) ? 1 : 0;
+  } else if (e1.IsLine() != e2.IsLine() && IsLineOrArc(e1) && IsLineOrArc(e2)) {
+    // A line and an arc: the arc's crossings with the line, as the element's test asks.
+    const T2DArc& arc = e1.IsArc() ? e1.AsArc() : e2.AsArc();
+    k = std::min(arc.Intersect(e1.IsLine() ? e1.AsLine() : e2.AsLine(), q1, q2), 2);
+  } else {
+    k = e1.Intersect(e2, q1, q2);
+  }
   GetElemEndPoint(e1, true, start);
   GetElemEndPoint(e1, false, end);
   T2DPoint q;
@@ -220,36 +290,58 @@ bool TrimOffsetPair(T2DElement& e1, T2DElement& e2)
   return true;
 }
 
-void JoinOffsetElems(T2DElement& e1, T2DElement& e2, T2DElemList& pieces)
+namespace {
+
+// GetElemEndTangent's tangent, a line's made in place.
+T2DPoint EndTangent(const T2DElement& e, bool atStart)
+{
+  if (e.IsLine()) {
+    return e.AsLine().NormDir();
+  }
+  T2DPoint t;
+  GetElemEndTangent(e, atStart, t);
+  return t;
+}
+
+// JoinOffsetElems, the connectors made by Pool when given.
+void JoinPieces(T2DElement& e1, T2DElement& e2, T2DElemList& pieces, TElementPool* pool)
 {
   if (!IsLineOrArc(e1) || !IsLineOrArc(e2) || TrimOffsetPair(e1, e2)) {
     return;
   }
-  T2DPoint p, q, t1, t2;
+  T2DPoint p, q;
   GetElemEndPoint(e1, false, p);
   GetElemEndPoint(e2, true, q);
-  GetElemEndTangent(e1, false, t1);
-  GetElemEndTangent(e2, true, t2);
+  const T2DPoint t1 = EndTangent(e1, false);
+  const T2DPoint t2 = EndTangent(e2, true);
   double s1, s2;
   if (IntersectLinesParams2D(p, t1, q, t2, s1, s2)) {
     const T2DPoint c = p + t1 * s1;
     if (e1.IsLine()) {
       e1.AsLine().Pos2 = c;
     } else if (!PointsEqual2D(c, p)) {
-      pieces.AddLine(p, c);
+      AddLineFrom(pool, pieces, p, c);
     }
     if (e2.IsLine()) {
       e2.AsLine().Pos1 = c;
     } else if (!PointsEqual2D(c, q)) {
-      pieces.AddLine(c, q);
+      AddLineFrom(pool, pieces, c, q);
     }
     return;
   }
   if (e2.DistanceToPoint(p) < Eps) {
     SetStart(e2, p);
   } else if (!PointsEqual2D(p, q)) {
-    pieces.AddLine(p, q);
+    AddLineFrom(pool, pieces, p, q);
   }
+}
+
+}  // namespace
+
+void JoinOffsetElems(T2DElement& e1, T2DElement& e2, T2DElemList& pieces)
+{
+  JoinPieces(e1, e2, pieces, nullptr);
+
 }
 
 namespace {
@@ -400,6 +492,10 @@ bool ComesCloserThan(const T2DElemList& list, const T2DElement& elem, double lim
   return false;
 }
 
+// The ends of a line or an arc, read in place.
+const T2DPoint& StartOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos1 : e.AsArc().Pos1; }
+const T2DPoint& EndOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos2 : e.AsArc().Pos2; }
+
 // The unit tangent of GetElemEndTangent up to rounding (of a line the same): an arc's
 // from its radius at the end, turned a quarter the way the arc runs.
 // The direction of QuickTangent, not brought to unit length.
@@ -428,9 +524,10 @@ T2DPoint QuickTangent(const T2DElement& e, bool atStart)
 // end is met by the start of one other piece alone (Next, from the split): the search
 // for the sharpest turn then always has that one candidate, and the chain is the walk
 // along Next. Pieces holds the pieces as the cutters were, Split the same pieces after
-// splitting. False, with nothing changed, when the walk would not close on its start
-// before running out of candidates or turning straight back (the chain would then grow
-// backwards too); the caller then chains as usual.
+// splitting (it may be Pieces itself). The chained pieces lose their Data. False, with
+// nothing changed, when the walk would not close on its start before running out of
+// candidates or turning straight back (the chain would then grow backwards too), or a
+// piece is no line or arc; the caller then chains as usual.
 bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int start, T2DElemList& split,
                  T2DElemList& dest)
 {
@@ -438,26 +535,29 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
   if (split.Count() != n || static_cast<int>(next.size()) != n || start < 0 || start >= n) {
     return false;
   }
-  for (int i = 0; i < n; ++i) {
-    if (split[i] != pieces[i] || pieces[i] == nullptr || !IsLineOrArc(*pieces[i])) {
-      return false;
+  if (&pieces != &split) {
+    for (int i = 0; i < n; ++i) {
+      if (split[i] != pieces[i]) {
+        return false;
+      }
     }
   }
+  auto usable = [&](int i) { return pieces[i] != nullptr && IsLineOrArc(*pieces[i]); };
   std::vector<char> taken(static_cast<size_t>(n), 0);
   std::vector<int> order;
   order.reserve(static_cast<size_t>(n));
-  T2DPoint s;
-  GetElemEndPoint(*pieces[start], true, s);
+  if (!usable(start)) {
+    return false;
+  }
+  const T2DPoint s = StartOf(*pieces[start]);
   for (int current = start;;) {
     taken[static_cast<size_t>(current)] = 1;
     order.push_back(current);
-    T2DPoint e;
-    GetElemEndPoint(*pieces[current], false, e);
-    if (PointsEqual2D(e, s)) {
+    if (PointsEqual2D(EndOf(*pieces[current]), s)) {
       break;
     }
     const int following = next[static_cast<size_t>(current)];
-    if (following < 0 || taken[static_cast<size_t>(following)] != 0) {
+    if (following < 0 || taken[static_cast<size_t>(following)] != 0 || !usable(following)) {
       return false;
     }
     // A turn of less than a quarter is far from the limit: the directions need no unit
@@ -476,18 +576,23 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
     }
     current = following;
   }
-  TOwnershipGuard keep(split, false);
   std::vector<T2DElement*> rest;
   rest.reserve(static_cast<size_t>(n) - order.size());
   for (int i = 0; i < n; ++i) {
     if (taken[static_cast<size_t>(i)] == 0) {
+      if (!usable(i)) {
+        return false;
+      }
       rest.push_back(split[i]);
     }
   }
+  TOwnershipGuard keep(split, false);
   // Pieces may be Split itself: the chain is taken before Split changes.
   dest.Reserve(dest.Count() + static_cast<int>(order.size()));
   for (const int i : order) {
-    dest.Add(pieces[i]);
+    T2DElement* e = pieces[i];
+    e->Data = nullptr;
+    dest.Add(e);
   }
   split.Clear();
   for (T2DElement* e : rest) {
@@ -550,29 +655,54 @@ void OverlapRange(int first, int last, int way, double lo, double hi, MinOf minO
   }
 }
 
-// What SplitElemsMovingUncut gives (every piece moved whole from Pieces to Split, Next
-// from the ends that meet) when no piece cuts another, found without a grid: Order
-// lists the pieces as they follow each other, so that the pieces split into a few runs
-// going one way in x and y, and each pair of pieces whose boxes (the split's or larger
-// ones) meet is met once, both of its crossing tests and its meeting ends together;
-// neighbours along the chain first, as the boxes are made. False, with nothing changed,
-// when some piece cuts another, a piece is no line or arc or carries a tag, Order is no
-// arrangement of the pieces or the runs are too many for this to pay; the caller then
-// splits as usual.
-bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElemList& split, std::vector<int>& next)
+// Two lines that the crossing search of the split passes over whichever of them asks:
+// with an end in common, or too short or parallel for the crossing test of segments.
+// That test's lengths and directions are worked out once here for both ways round,
+// and its parallel test (the cross product of the directions within Eps of 0) asked
+// both ways round as it asks it.
+bool LinesPassedOver(const T2DLine& a, const T2DLine& b)
+{
+  auto same = [](const T2DPoint& p, const T2DPoint& q) { return p.x == q.x && p.y == q.y; };
+  if (same(a.Pos1, b.Pos1) || same(a.Pos1, b.Pos2) || same(a.Pos2, b.Pos1) || same(a.Pos2, b.Pos2)) {
+    return true;
+  }
+  const double la = PointDistance2D(a.Pos1, a.Pos2);
+  const double lb = PointDistance2D(b.Pos1, b.Pos2);
+  if (la < Eps || lb < Eps) {
+    return true;
+  }
+  const T2DPoint ua = (a.Pos2 - a.Pos1) / la;
+  const T2DPoint ub = (b.Pos2 - b.Pos1) / lb;
+  return std::fabs(ua / ub) <= Eps && std::fabs(ub / ua) <= Eps;
+}
+
+// The Next that SplitElemsMovingUncut gives (from the ends that meet) when no piece
+// cuts another, so that every piece would move whole, found without a grid; the pieces
+// stay where they are. Order lists the pieces as they follow each other, so that the
+// pieces split into a few runs going one way in x and y, and each pair of pieces whose
+// boxes (the split's or larger ones) meet is met once, both of its crossing tests and
+// its meeting ends together; neighbours along the chain first, as the boxes are made.
+// False, with Next unchanged, when some piece cuts another, a piece is no line or arc
+// or carries a tag, Order is no arrangement of the pieces or the runs are too many for
+// this to pay; the caller then splits as usual.
+bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& order, std::vector<int>& next)
 {
   const int n = pieces.Count();
   if (n < 2 || static_cast<int>(order.size()) != n) {
     return false;
   }
   std::vector<char> seen(static_cast<size_t>(n), 0);
-  std::vector<TElemBox> boxes(static_cast<size_t>(n));
-  std::vector<T2DPoint> starts(static_cast<size_t>(n)), ends(static_cast<size_t>(n));
-  auto startOf = [&](int k) -> const T2DPoint& { return starts[static_cast<size_t>(k)]; };
-  auto endOf = [&](int k) -> const T2DPoint& { return ends[static_cast<size_t>(k)]; };
-  // Ends meeting a piece's end, counted up to two (one is all that links).
-  std::vector<uint8_t> meetings(static_cast<size_t>(n), 0);
-  std::vector<int> meetingStart(static_cast<size_t>(n), -1);
+  // The pieces in chain order, and their boxes, filled as the pieces are met (not
+  // cleared first).
+  std::vector<const T2DElement*> at;
+  std::vector<TElemBox> boxes;
+  at.reserve(static_cast<size_t>(n));
+  boxes.reserve(static_cast<size_t>(n));
+  auto startOf = [&](int k) -> const T2DPoint& { return StartOf(*at[static_cast<size_t>(k)]); };
+  auto endOf = [&](int k) -> const T2DPoint& { return EndOf(*at[static_cast<size_t>(k)]); };
+  // What meets a piece's end: -1 nothing, the position of the one piece whose start
+  // meets it, -2 the end of one piece, -3 two ends or more (one alone links).
+  std::vector<int> links(static_cast<size_t>(n), -1);
   // Whether the crossing search of the split keeps a point of Elem met by O, the
   // pieces' boxes known to meet: a crossing, or where they run along each other an end
   // of O on Elem, that is not within Eps of Elem's own ends. Two lines with an end in
@@ -589,14 +719,6 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
     return false;
   };
   auto cuts = [&](const T2DElement& elem, int k, const T2DElement& o, int j) {
-    if (elem.IsLine() && o.IsLine()) {
-      const T2DLine& a = elem.AsLine();
-      const T2DLine& b = o.AsLine();
-      auto same = [](const T2DPoint& p, const T2DPoint& q) { return p.x == q.x && p.y == q.y; };
-      if (same(a.Pos1, b.Pos1) || same(a.Pos1, b.Pos2) || same(a.Pos2, b.Pos1) || same(a.Pos2, b.Pos2)) {
-        return false;
-      }
-    }
     T2DPoint p1, p2;
     const int count = elem.IsLine() && o.IsLine() ? (elem.AsLine().Intersect(o.AsLine(), p1) ? 1 : 0)
                                                    : elem.Intersect(o, p1, p2);
@@ -606,6 +728,9 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
   // they are found once for both. Lines and arcs are asked directly, as the element's
   // crossing test would ask them.
   auto cutsEither = [&](const T2DElement& a, int k, const T2DElement& b, int j) {
+    if (a.IsLine() && b.IsLine() && LinesPassedOver(a.AsLine(), b.AsLine())) {
+      return false;
+    }
     if (a.IsLine() == b.IsLine()) {
       return cuts(a, k, b, j) || cuts(b, j, a, k);
     }
@@ -618,13 +743,12 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
   // One end meeting another within Eps, as the split counts them for Next.
   auto meet = [&](int k, int j) {
     const T2DPoint& end = endOf(k);
-    uint8_t& count = meetings[static_cast<size_t>(k)];
+    int& link = links[static_cast<size_t>(k)];
     if (PointsEqual2D(startOf(j), end)) {
-      count = static_cast<uint8_t>(std::min(count + 1, 2));
-      meetingStart[static_cast<size_t>(k)] = j;
+      link = link == -1 ? j : -3;
     }
     if (PointsEqual2D(endOf(j), end)) {
-      count = static_cast<uint8_t>(std::min(count + 1, 2));
+      link = link == -1 ? -2 : -3;
     }
   };
   // A bound on the pairs whose boxes are compared, against a run going back on itself
@@ -635,8 +759,8 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
     if (!ElemBoxesMeet(boxes[static_cast<size_t>(k)], boxes[static_cast<size_t>(j)])) {
       return;
     }
-    const T2DElement& a = *pieces[order[static_cast<size_t>(k)]];
-    const T2DElement& b = *pieces[order[static_cast<size_t>(j)]];
+    const T2DElement& a = *at[static_cast<size_t>(k)];
+    const T2DElement& b = *at[static_cast<size_t>(j)];
     if (cutsEither(a, k, b, j)) {
       cut = true;
       return;
@@ -654,12 +778,11 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
     if (e == nullptr || !IsLineOrArc(*e) || !std::holds_alternative<std::monostate>(e->Tag)) {
       return false;
     }
+    at.push_back(e);
     // The boxes of the split (or larger ones), grown by the tolerance of a crossing.
-    boxes[static_cast<size_t>(k)] = BoxHolding(*e, 2 * Eps);
-    GetElemEndPoint(*e, true, starts[static_cast<size_t>(k)]);
-    GetElemEndPoint(*e, false, ends[static_cast<size_t>(k)]);
+    boxes.push_back(BoxHolding(*e, 2 * Eps));
     if (PointsEqual2D(startOf(k), endOf(k))) {
-      meetings[static_cast<size_t>(k)] = 2;  // its own start would meet it too
+      links[static_cast<size_t>(k)] = -3;  // its own start would meet it too
     }
     // Neighbours along the chain are paired here, so that a cut between them (the
     // usual one) stops the search before the runs are made.
@@ -756,17 +879,10 @@ bool MoveUncutAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2D
   }
   next.assign(static_cast<size_t>(n), -1);
   for (int k = 0; k < n; ++k) {
-    const int j = meetingStart[static_cast<size_t>(k)];
-    if (meetings[static_cast<size_t>(k)] == 1 && j >= 0) {
+    const int j = links[static_cast<size_t>(k)];
+    if (j >= 0) {
       next[static_cast<size_t>(order[static_cast<size_t>(k)])] = order[static_cast<size_t>(j)];
     }
-  }
-  split.Reserve(split.Count() + n);
-  TOwnershipGuard release(pieces, false);
-  for (int i = 0; i < n; ++i) {
-    T2DElement* whole = pieces[i];
-    pieces.SetObjects(i, nullptr);
-    split.Add(whole);
   }
   return true;
 }
@@ -800,9 +916,11 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     // One offset an element, and in corner mode up to one connector a corner.
     pieces.Reserve(cornerMode ? 2 * src.Count() : src.Count());
   }
+  // The sharp offset's lines, arcs and connectors are placed in blocks.
+  TElementPool pool;
   for (int i = 0; i < src.Count() && !fewPieces; ++i) {
     if (src[i] != nullptr) {
-      OffsetElem(*src[i], pieces, !cornerMode, pos, dist);
+      OffsetPieces(*src[i], pieces, !cornerMode, pos, dist, cornerMode ? &pool : nullptr);
     }
   }
   if (pieces.Count() == 0) {
@@ -814,7 +932,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     for (int i = 0; i + 1 < n; ++i) {
       order.push_back(i);
       const int before = pieces.Count();
-      JoinOffsetElems(*pieces[i], *pieces[i + 1], pieces);
+      JoinPieces(*pieces[i], *pieces[i + 1], pieces, &pool);
       for (int c = before; c < pieces.Count(); ++c) {
         order.push_back(c);
       }
@@ -822,7 +940,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     order.push_back(n - 1);
     if (closed) {
       const int before = pieces.Count();
-      JoinOffsetElems(*pieces[n - 1], *pieces[0], pieces);
+      JoinPieces(*pieces[n - 1], *pieces[0], pieces, &pool);
       for (int c = before; c < pieces.Count(); ++c) {
         order.push_back(c);
       }
@@ -834,8 +952,9 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
                        endCaps.Count() == 0;
   T2DElemList split;
   std::vector<int> next;
-  // Pieces following each other without a cut move on whole, found without cutters.
-  const bool uncut = mayLink && MoveUncutAlongChain(pieces, order, split, next);
+  // Pieces following each other without a cut are the split's pieces as they stand,
+  // found without cutters: they are chained from where they are.
+  const bool uncut = mayLink && LinkUncutAlongChain(pieces, order, next);
   // The cutters are the pieces themselves (and the free end caps), not copies: the
   // pieces that nothing cuts then move on whole.
   T2DElemList cutters;
@@ -850,45 +969,63 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     }
     SplitElemsMovingUncut(pieces, cutters, split, mayLink ? &next : nullptr);
   }
+  bool linked = false;  // the chain's pieces then carry no Data
   if (testMode == OffsetAllPieces) {
     dest.AddList(split, true);
   } else {
+    // The split pieces in their order.
+    T2DElemList& cutPieces = uncut ? pieces : split;
     // The start: the offset piece nearest to Pos that keeps its distance from the source.
     std::vector<int> candidates;
     int startAt = -1;
-    for (int i = 0; i < split.Count(); ++i) {
-      if (split[i]->Data == &OffsetMark) {
+    double best = HugeValue;
+    size_t bestAt = 0;
+    bool found = false;
+    auto offer = [&](size_t k) {
+      const T2DElement& piece = *cutPieces[candidates[k]];
+      // A piece lies no nearer than its box (grown by the tolerance, so that rounding
+      // keeps it a bound): one whose box is no nearer than the best so far is passed.
+      if (best < HugeValue && DistanceToBox(RoughBoxHolding(piece, Eps), pos) >= best) {
+        return;
+      }
+      const double d = piece.DistanceToPoint(pos);
+      if (d < best) {
+        best = d;
+        bestAt = k;
+        found = true;
+      }
+    };
+    // The candidates are offered as they are found.
+    for (int i = 0; i < cutPieces.Count(); ++i) {
+      if (cutPieces[i]->Data == &OffsetMark) {
         candidates.push_back(i);
+        offer(candidates.size() - 1);
       }
     }
-    while (!candidates.empty()) {
-      double best = HugeValue;
-      size_t bestAt = candidates.size();
-      for (size_t k = 0; k < candidates.size(); ++k) {
-        const T2DElement& piece = *split[candidates[k]];
-        // A piece lies no nearer than its box (grown by the tolerance, so that rounding
-        // keeps it a bound): one whose box is no nearer than the best so far is passed.
-        if (best < HugeValue && DistanceToBox(BoxHolding(piece, Eps), pos) >= best) {
-          continue;
-        }
-        const double d = piece.DistanceToPoint(pos);
-        if (d < best) {
-          best = d;
-          bestAt = k;
-        }
-      }
-      if (bestAt == candidates.size()) {
+    while (found) {
+      const int index = candidates[bestAt];
+      if (!ComesCloserThan(src, *cutPieces[index], dist - Eps)) {
+        startAt = index;
         break;
       }
-      const int index = candidates[bestAt];
-      if (ComesCloserThan(src, *split[index], dist - Eps)) {
-        candidates.erase(candidates.begin() + static_cast<long>(bestAt));
-        continue;
+      candidates.erase(candidates.begin() + static_cast<long>(bestAt));
+      best = HugeValue;
+      found = false;
+      for (size_t k = 0; k < candidates.size(); ++k) {
+        offer(k);
       }
-      startAt = index;
-      break;
     }
-    if (!mayLink || !ChainLinked(uncut ? split : cutters, next, startAt, split, dest)) {
+    linked = mayLink && ChainLinked(uncut ? pieces : cutters, next, startAt, cutPieces, dest);
+    if (!linked) {
+      if (uncut) {
+        // The pieces move on to the split as it would have moved them.
+        split.Reserve(split.Count() + pieces.Count());
+        TOwnershipGuard release(pieces, false);
+        for (int i = 0; i < pieces.Count(); ++i) {
+          split.Add(pieces[i]);
+        }
+        pieces.Clear();
+      }
       if (startAt >= 0) {
         split.Exchange(0, startAt);
       }
@@ -899,7 +1036,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
       }
     }
   }
-  for (int i = destStart; i < dest.Count(); ++i) {
+  for (int i = destStart; i < dest.Count() && !linked; ++i) {
     dest[i]->Data = nullptr;
   }
 }
