@@ -914,7 +914,7 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   SplitWith(b, a, boxesA, keptB, &sidesA, nullptr, nullptr, &boxesB.boxes, &pool);
   // Ordering moves the pieces it keeps (a piece known by its address stays known) and
   // may turn them round, which changes nothing for a piece lying wholly on one side.
-  if (!TContoursList::OrderContourList(keptA) || !TContoursList::OrderContourList(keptB)) {
+  if (!TContoursList::OrderPieceList(keptA) || !TContoursList::OrderPieceList(keptB)) {
     return false;
   }
   sidesB.IndexKnown();

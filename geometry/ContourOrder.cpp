@@ -401,7 +401,7 @@ void TContoursList::CollectElements(const T2DElemList& aContour)
 void TContoursList::AddAndOrder(const T2DElemList& aContour)
 {
   CollectElements(aContour);
-  OrderClosed();
+  OrderClosed(true);
   TempList.Clear();
   SetLevelsAndOrient();
 }
@@ -414,12 +414,17 @@ void TContoursList::AddAndOrderNonManifold(const T2DElemList& aContour)
   SetLevelsAndOrient();
 }
 
-void TContoursList::OrderClosed()
+void TContoursList::OrderClosed(bool adopt)
 {
   TContourChainer chainer(TempList);
   while (!chainer.Empty()) {
     auto contour = std::make_unique<TOrderedContour>();
-    if (chainer.FindContour(*contour, true)) {
+    bool closed;
+    {
+      TOwnershipGuard refer(*contour, adopt);
+      closed = chainer.FindContour(*contour, true);
+    }
+    if (closed) {
       Add(contour.release());
     }
   }
@@ -883,8 +888,9 @@ void TContoursList::LevelsByPairs(const std::vector<const T2DElemList*>& all)
 
 namespace {
 
-// Moves the ordered contours back into List, which is emptied first.
-bool MoveIntoList(TContoursList& ordered, T2DElemList& list)
+// Moves the ordered contours back into List, which is emptied first; without Adopt the
+// elements are known to have List as their owner already.
+bool MoveIntoList(TContoursList& ordered, T2DElemList& list, bool adopt)
 {
   list.Clear();
   int total = 0;
@@ -898,6 +904,7 @@ bool MoveIntoList(TContoursList& ordered, T2DElemList& list)
     TOrderedContour& contour = *ordered.GetContour(i);
     const bool owned = contour.OwnsObjects();
     TOwnershipGuard keep(contour, false);
+    TOwnershipGuard refer(list, list.OwnsObjects() && (adopt || !owned));
     for (int k = 0; k < contour.Count(); ++k) {
       if (owned) {
         list.Add(contour[k]);
@@ -914,29 +921,41 @@ bool MoveIntoList(TContoursList& ordered, T2DElemList& list)
 
 }  // namespace
 
-void TContoursList::OrderTaking(T2DElemList& list, bool nonManifold)
+void TContoursList::OrderTaking(T2DElemList& list, bool nonManifold, bool pieces)
 {
   // A list owning loose elements only hands them over: they are replaced by the ordered
-  // ones anyway, so copies would only be made to be freed.
-  bool loose = list.OwnsObjects();
-  for (int i = 0; loose && i < list.Count(); ++i) {
-    const T2DElement* e = list[i];
-    loose = e != nullptr && (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse());
-  }
+  // ones anyway, so copies would only be made to be freed. Told while they are handed
+  // over, in one pass over the elements; pieces are known to be loose, and not looked at.
+  bool loose = pieces || list.OwnsObjects();
   if (loose) {
-    TOwnershipGuard keep(list, false);
-    TempList.Reserve(TempList.Count() + list.Count());
-    for (int i = 0; i < list.Count(); ++i) {
-      TempList.Add(list[i]);
+    // Held without being adopted on the way: they go back to List at the end, and every
+    // element touched once more costs a pass over memory of its own.
+    TOwnershipGuard refer(TempList, false);
+    const int before = TempList.Count();
+    TempList.Reserve(before + list.Count());
+    for (int i = 0; loose && i < list.Count(); ++i) {
+      T2DElement* e = list[i];
+      loose = pieces || (e != nullptr && (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse()));
+      if (loose) {
+        TempList.Add(e);
+      }
     }
-    list.Clear();
-  } else {
+    if (loose) {
+      TOwnershipGuard keep(list, false);
+      list.Clear();
+    } else {
+      while (TempList.Count() > before) {
+        TempList.Delete(TempList.Count() - 1);
+      }
+    }
+  }
+  if (!loose) {
     CollectElements(list);
   }
   if (nonManifold) {
     OrderNonManifold();
   } else {
-    OrderClosed();
+    OrderClosed(false);
   }
   TempList.Clear();
   SetLevelsAndOrient();
@@ -945,15 +964,22 @@ void TContoursList::OrderTaking(T2DElemList& list, bool nonManifold)
 bool TContoursList::OrderContourList(T2DElemList& list)
 {
   TContoursList ordered;
-  ordered.OrderTaking(list, false);
-  return MoveIntoList(ordered, list);
+  ordered.OrderTaking(list, false, false);
+  return MoveIntoList(ordered, list, true);
+}
+
+bool TContoursList::OrderPieceList(T2DElemList& list)
+{
+  TContoursList ordered;
+  ordered.OrderTaking(list, false, true);
+  return MoveIntoList(ordered, list, false);
 }
 
 bool TContoursList::OrderContourListNonManifold(T2DElemList& list)
 {
   TContoursList ordered;
-  ordered.OrderTaking(list, true);
-  return MoveIntoList(ordered, list);
+  ordered.OrderTaking(list, true, false);
+  return MoveIntoList(ordered, list, true);
 }
 
 // TNestedContour -----------------------------------------------------------------

@@ -180,6 +180,50 @@ TEST(ContourOrdering, OrderContourListIsFlatAndOriented)
   }
 }
 
+// The pieces' variant takes the elements without looking at them first and leaves their
+// owner alone: the same elements in the same places, each still owned by the list.
+TEST(ContourOrdering, PieceListOrdersAsTheContourList)
+{
+  auto build = [](T2DElemList& list) {
+    // A hole drawn the wrong way round and out of order, an outline in order with one
+    // line reversed, a circle and an open chain that is dropped.
+    list.AddLine(8, 2, 8, 8);
+    list.AddLine(2, 2, 8, 2);
+    list.AddLine(2, 8, 2, 2);
+    list.AddLine(8, 8, 2, 8);
+    list.AddLine(0, 0, 10, 0);
+    list.AddLine(10, 10, 10, 0);
+    list.AddLine(10, 10, 0, 10);
+    list.AddLine(0, 10, 0, 0);
+    list.AddCircle(20, 5, 2);
+    list.AddLine(30, 0, 31, 0);
+    list.AddLine(31, 0, 31, 1);
+  };
+  T2DElemList plain, pieces;
+  build(plain);
+  build(pieces);
+  ASSERT_TRUE(TContoursList::OrderContourList(plain));
+  ASSERT_TRUE(TContoursList::OrderPieceList(pieces));
+  ASSERT_EQ(plain.Count(), 9);
+  ASSERT_EQ(pieces.Count(), plain.Count());
+  for (int i = 0; i < plain.Count(); ++i) {
+    const T2DElement& p = *plain[i];
+    const T2DElement& q = *pieces[i];
+    EXPECT_EQ(p.Owner(), &plain);
+    EXPECT_EQ(q.Owner(), &pieces);
+    ASSERT_EQ(p.ElType(), q.ElType());
+    T2DPoint ps, pf, qs, qf;
+    GetElemEndPoint(p, true, ps);
+    GetElemEndPoint(p, false, pf);
+    GetElemEndPoint(q, true, qs);
+    GetElemEndPoint(q, false, qf);
+    EXPECT_EQ(ps.x, qs.x);
+    EXPECT_EQ(ps.y, qs.y);
+    EXPECT_EQ(pf.x, qf.x);
+    EXPECT_EQ(pf.y, qf.y);
+  }
+}
+
 TEST(ContourOrdering, NonManifoldTakesTheOutlineOfTwoAdjacentSquares)
 {
   T2DElemList input;
