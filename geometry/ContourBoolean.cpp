@@ -848,33 +848,43 @@ bool BoxTooThin(const T2DElemList& list)
   return mx.x - mn.x < Eps || mx.y - mn.y < Eps;
 }
 
-// Deletes every piece the test rejects, keeping the order of the others (as deleting
-// them one by one from the last to the first would), in one pass.
+// Deletes every piece the test rejects, keeping the order of the others, in one pass;
+// with Into, the others move on to its end instead. Each piece is done with while the
+// test has it at hand: another pass would fetch every piece from memory once more.
 template <class Reject>
-void DropPieces(T2DElemList& pieces, Reject reject)
+void DropPieces(T2DElemList& pieces, Reject reject, T2DElemList* into = nullptr)
 {
-  std::vector<T2DElement*> keep;
-  std::vector<T2DElement*> drop;
-  keep.reserve(static_cast<size_t>(pieces.Count()));
-  for (int i = 0; i < pieces.Count(); ++i) {
-    T2DElement* e = pieces[i];
-    (e != nullptr && reject(*e) ? drop : keep).push_back(e);
+  const bool owns = pieces.OwnsObjects();
+  TOwnershipGuard hold(pieces, false);
+  const int count = pieces.Count();
+  int kept = 0;  // in place, without Into
+  int i = 0;
+  try {
+    for (; i < count; ++i) {
+      T2DElement* e = pieces[i];
+      if (e != nullptr && reject(*e)) {
+        if (owns) {
+          delete e;
+        }
+      } else if (into != nullptr) {
+        into->Add(e);
+      } else {
+        pieces.SetObjects(kept++, e);
+      }
+    }
+  } catch (...) {
+    // The slots done with hold nothing of their own any more.
+    for (int k = kept; k < i; ++k) {
+      pieces.SetObjects(k, nullptr);
+    }
+    throw;
   }
-  if (drop.empty()) {
+  if (kept == 0) {
+    pieces.Clear();
     return;
   }
-  const bool owns = pieces.OwnsObjects();
-  {
-    TOwnershipGuard hold(pieces, false);
-    pieces.Clear();
-    for (T2DElement* e : keep) {
-      pieces.Add(e);
-    }
-  }
-  if (owns) {
-    for (T2DElement* e : drop) {
-      delete e;
-    }
+  while (pieces.Count() > kept) {
+    pieces.Delete(pieces.Count() - 1);
   }
 }
 
@@ -882,7 +892,10 @@ void DropPieces(T2DElemList& pieces, Reject reject)
 // heap allocation each.
 constexpr size_t PooledPieceBytes = size_t{60} << 10;
 
-bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& keptA, T2DElemList& keptB)
+// With Into, the pieces kept move on to it, those of A first; what the cases without
+// pieces keep is left in KeptA and KeptB.
+bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& keptA, T2DElemList& keptB,
+                      T2DElemList* into = nullptr)
 {
   if (b.Count() == 0 || BoxTooThin(b)) {
     if (op == ContourDifference || op == ContourUnion) {
@@ -924,27 +937,33 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   auto notIn = [](auto test) { return [test](T2DElement& e) { return !test(e); }; };
   switch (op) {
     case ContourDifference:
-      DropPieces(keptA, inB(0));
-      DropPieces(keptB, notIn(inA(3)));
+      DropPieces(keptA, inB(0), into);
+      DropPieces(keptB, notIn(inA(3)), into);
       break;
     case ContourUnion:
-      DropPieces(keptA, inB(1));
-      DropPieces(keptB, inA(2));
+      DropPieces(keptA, inB(1), into);
+      DropPieces(keptB, inA(2), into);
       break;
     case ContourIntersection:
-      DropPieces(keptA, notIn(inB(0)));
-      DropPieces(keptB, notIn(inA(3)));
+      DropPieces(keptA, notIn(inB(0)), into);
+      DropPieces(keptB, notIn(inA(3)), into);
       break;
     default:
       // Nothing dropped: the answers still have to come off the pieces.
-      DropPieces(keptA, [&](T2DElement& e) {
-        sidesB.SideInside(e, 0);
-        return false;
-      });
-      DropPieces(keptB, [&](T2DElement& e) {
-        sidesA.SideInside(e, 0);
-        return false;
-      });
+      DropPieces(
+          keptA,
+          [&](T2DElement& e) {
+            sidesB.SideInside(e, 0);
+            return false;
+          },
+          into);
+      DropPieces(
+          keptB,
+          [&](T2DElement& e) {
+            sidesA.SideInside(e, 0);
+            return false;
+          },
+          into);
       break;
   }
   return true;
@@ -977,7 +996,7 @@ bool ContourBoolean(T2DElemList& a, T2DElemList& b, int op)
 bool ContourBooleanToList(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& dest)
 {
   T2DElemList keptA, keptB;
-  if (!ContourBooleanOp(a, b, op, keptA, keptB)) {
+  if (!ContourBooleanOp(a, b, op, keptA, keptB, &dest)) {
     return false;
   }
   dest.Reserve(dest.Count() + keptA.Count() + keptB.Count());
