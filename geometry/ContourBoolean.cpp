@@ -264,12 +264,32 @@ struct TCutterIndex {
     return !boxes.empty();
   }
 
-  static std::vector<TElemBox> BoxesOf(const T2DElemList& list)
+  // With Min and Max, also the box of the whole list as its Gabarits gives it, told in
+  // the same pass over the elements.
+  static std::vector<TElemBox> BoxesOf(const T2DElemList& list, T2DPoint* min = nullptr, T2DPoint* max = nullptr)
   {
     std::vector<TElemBox> boxes;
     boxes.reserve(static_cast<size_t>(list.Count()));
+    bool first = true;
     for (int i = 0; i < list.Count(); ++i) {
-      boxes.push_back(list[i] != nullptr ? BoxOf(*list[i]) : TElemBox{});
+      const T2DElement* e = list[i];
+      boxes.push_back(e != nullptr ? BoxOf(*e) : TElemBox{});
+      if (e == nullptr || min == nullptr) {
+        continue;
+      }
+      T2DPoint emin, emax;
+      if (e->IsLine()) {
+        emin = MinPoint2D(e->AsLine().Pos1, e->AsLine().Pos2);
+        emax = MaxPoint2D(e->AsLine().Pos1, e->AsLine().Pos2);
+      } else {
+        e->Gabarits(emin, emax);
+      }
+      *min = first ? emin : MinPoint2D(*min, emin);
+      *max = first ? emax : MaxPoint2D(*max, emax);
+      first = false;
+    }
+    if (min != nullptr && first) {
+      list.Gabarits(*min, *max);  // nothing but empty slots
     }
     return boxes;
   }
@@ -841,12 +861,7 @@ bool IsElemSideInside(const T2DElement& elem, const T2DElemList& contour, uint8_
 
 namespace {
 
-bool BoxTooThin(const T2DElemList& list)
-{
-  T2DPoint mn, mx;
-  list.Gabarits(mn, mx);
-  return mx.x - mn.x < Eps || mx.y - mn.y < Eps;
-}
+bool BoxTooThin(const T2DPoint& mn, const T2DPoint& mx) { return mx.x - mn.x < Eps || mx.y - mn.y < Eps; }
 
 // Deletes every piece the test rejects, keeping the order of the others, in one pass;
 // with Into, the others move on to its end instead. Each piece is done with while the
@@ -897,7 +912,10 @@ constexpr size_t PooledPieceBytes = size_t{60} << 10;
 bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& keptA, T2DElemList& keptB,
                       T2DElemList* into = nullptr)
 {
-  if (b.Count() == 0 || BoxTooThin(b)) {
+  // B's boxes and the box of B as a whole come from one pass over its elements.
+  T2DPoint minB, maxB;
+  std::vector<TElemBox> ownB = b.Count() != 0 ? TCutterIndex::BoxesOf(b, &minB, &maxB) : std::vector<TElemBox>{};
+  if (b.Count() == 0 || BoxTooThin(minB, maxB)) {
     if (op == ContourDifference || op == ContourUnion) {
       keptA.AddList(a, true);
     }
@@ -912,7 +930,7 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   // Each grid files only the boxes meeting the other operand's extent, and each point
   // index holds only what points there need: every element asked against them, every
   // piece and its side points lie there.
-  std::vector<TElemBox> ownA = TCutterIndex::BoxesOf(a), ownB = TCutterIndex::BoxesOf(b);
+  std::vector<TElemBox> ownA = TCutterIndex::BoxesOf(a);
   TElemBox extentA, extentB;
   const bool knownA = TCutterIndex::ExtentOf(ownA, extentA), knownB = TCutterIndex::ExtentOf(ownB, extentB);
   const bool limited = knownA && knownB;

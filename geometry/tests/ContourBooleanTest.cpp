@@ -180,6 +180,51 @@ TEST(ContourBooleans, PiecesThatDoNotCloseFailAndChangeNothing)
   EXPECT_EQ(b.Count(), 4);
 }
 
+// An operand B narrower than the tolerance across either way has no area: A is kept
+// as it is (difference, union) or nothing is (intersection). Only an arc makes the
+// second B wide enough to count, so its box has to be the arc's own.
+TEST(ContourBooleans, AnOperandBWithoutAreaLeavesA)
+{
+  struct TCase {
+    const char* name;
+    TBuild b;
+    bool thin;
+  };
+  const TCase cases[] = {
+      {"FlatAcross", [](T2DElemList& l) { l.AddRectangle(2, 5, 8, 5 + Eps / 2); }, true},
+      {"FlatUpright", [](T2DElemList& l) { l.AddRectangle(5, 2, 5 + Eps / 2, 8); }, true},
+      {"BulgedByAnArc",
+       [](T2DElemList& l) {
+         l.AddLine(2, 5, 8, 5);
+         l.AddArc({8, 5}, {2, 5}, {5, -95}, true);
+       },
+       false},
+  };
+  for (const TCase& c : cases) {
+    for (const int op : {ContourDifference, ContourUnion, ContourIntersection}) {
+      SCOPED_TRACE(std::string(c.name) + " op " + std::to_string(op));
+      T2DElemList a, b, dest;
+      a.AddRectangle(0, 0, 10, 10);
+      c.b(b);
+      ASSERT_TRUE(ContourBooleanToList(a, b, op, dest));
+      if (!c.thin) {
+        // B lies inside A: its pieces are kept by the union only as A's outline.
+        EXPECT_EQ(dest.Count(), op == ContourIntersection ? 2 : op == ContourUnion ? 4 : 6);
+        continue;
+      }
+      if (op == ContourIntersection) {
+        EXPECT_EQ(dest.Count(), 0);
+        continue;
+      }
+      ASSERT_EQ(dest.Count(), a.Count());
+      for (int i = 0; i < a.Count(); ++i) {
+        EXPECT_TRUE(PointNear(dest[i]->AsLine().Pos1, a[i]->AsLine().Pos1));
+        EXPECT_TRUE(PointNear(dest[i]->AsLine().Pos2, a[i]->AsLine().Pos2));
+      }
+    }
+  }
+}
+
 // Kept pieces carry their element's Data and colour but no tag of their own, whatever
 // the operation and whether a piece was cut or lies wholly on one side; a circle kept
 // whole is a copy and keeps its tag.
