@@ -401,9 +401,10 @@ void TContoursList::CollectElements(const T2DElemList& aContour)
 void TContoursList::AddAndOrder(const T2DElemList& aContour)
 {
   CollectElements(aContour);
-  OrderClosed(true);
+  const int before = Count();
+  const std::vector<int> turns = OrderClosed(true);
   TempList.Clear();
-  SetLevelsAndOrient();
+  SetLevelsAndOrient(&turns, before);
 }
 
 void TContoursList::AddAndOrderNonManifold(const T2DElemList& aContour)
@@ -414,20 +415,24 @@ void TContoursList::AddAndOrderNonManifold(const T2DElemList& aContour)
   SetLevelsAndOrient();
 }
 
-void TContoursList::OrderClosed(bool adopt)
+std::vector<int> TContoursList::OrderClosed(bool adopt)
 {
+  std::vector<int> turns;
   TContourChainer chainer(TempList);
   while (!chainer.Empty()) {
     auto contour = std::make_unique<TOrderedContour>();
     bool closed;
+    int clockwise;
     {
       TOwnershipGuard refer(*contour, adopt);
-      closed = chainer.FindContour(*contour, true);
+      closed = chainer.FindContour(*contour, true, &clockwise);
     }
     if (closed) {
       Add(contour.release());
+      turns.push_back(clockwise);
     }
   }
+  return turns;
 }
 
 void TContoursList::OrderNonManifold()
@@ -794,7 +799,7 @@ bool LiesInside(const T2DElemList& x, const T2DElemList& y)
 
 }  // namespace
 
-void TContoursList::SetLevelsAndOrient()
+void TContoursList::SetLevelsAndOrient(const std::vector<int>* turns, int first)
 {
   const int n = Count();
   for (int i = 0; i < n; ++i) {
@@ -827,7 +832,10 @@ void TContoursList::SetLevelsAndOrient()
   }
   for (int i = 0; i < n; ++i) {
     TOrderedContour* c = GetContour(i);
-    if (c->IsClockOtherWise() != (c->Level % 2 == 1)) {
+    const size_t k = static_cast<size_t>(i - first);
+    const int known = turns != nullptr && i >= first && k < turns->size() ? (*turns)[k] : -1;
+    const bool clockwise = known >= 0 ? known == 1 : c->IsClockOtherWise();
+    if (clockwise != (c->Level % 2 == 1)) {
       c->InvertDirection();
     }
   }
@@ -952,13 +960,15 @@ void TContoursList::OrderTaking(T2DElemList& list, bool nonManifold, bool pieces
   if (!loose) {
     CollectElements(list);
   }
+  const int before = Count();
+  std::vector<int> turns;
   if (nonManifold) {
     OrderNonManifold();
   } else {
-    OrderClosed(false);
+    turns = OrderClosed(false);
   }
   TempList.Clear();
-  SetLevelsAndOrient();
+  SetLevelsAndOrient(&turns, before);
 }
 
 bool TContoursList::OrderContourList(T2DElemList& list)

@@ -88,9 +88,13 @@ private:
   void OrderTaking(T2DElemList& list, bool nonManifold, bool pieces);
   // Adopt: the contours become the owners of their elements; without it the elements
   // keep the owner they had (the caller hands them on and sets it then).
-  void OrderClosed(bool adopt);
+  // The answers of IsClockOtherWise told while chaining, one per contour added (-1 where
+  // none was told).
+  std::vector<int> OrderClosed(bool adopt);
   void OrderNonManifold();
-  void SetLevelsAndOrient();
+  // Turns, when given, holds what IsClockOtherWise answers (or -1) for the contours
+  // from First on, as they stand before orienting.
+  void SetLevelsAndOrient(const std::vector<int>* turns = nullptr, int first = 0);
   // Levels of any set, found from the tests of the pairs whose boxes allow it.
   void LevelsByPairs(const std::vector<const T2DElemList*>& all);
 

@@ -119,6 +119,46 @@ INSTANTIATE_TEST_SUITE_P(
         NestingCase{{"DisjointRectangles"}, {{false, 2, true, {-20, 0}}, {false, 3, false, {20, 0}}}, {0, 0}}),
     CaseName());
 
+// The turn of a contour is told while it is chained, from elements reversed on the way
+// and from an arc or a line first: every contour ends up turned as its level says.
+TEST(ContourNesting, ChainedContoursOfArcsAndLinesAreTurnedByLevel)
+{
+  T2DElemList input;
+  for (int k = 0; k < 4; ++k) {
+    const double h = 40 - 9 * k;
+    input.AddRoundRect(-h, -h, h, h, 2 + k);
+  }
+  // A fine polygon inside them all, reversed.
+  T2DElemList fine;
+  for (int i = 0; i < 90; ++i) {
+    fine.AddLine(PolarPoint2D({0, 0}, 3, 2 * Pi * i / 90), PolarPoint2D({0, 0}, 3, 2 * Pi * (i + 1) / 90));
+  }
+  fine.InvertDirection();
+  input.AddList(fine, true);
+  for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    std::vector<int> order(static_cast<size_t>(input.Count()));
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+    T2DElemList shuffled;
+    for (size_t i = 0; i < order.size(); ++i) {
+      shuffled.AddCopy(*input[order[i]]);
+      if ((i + seed) % 3 == 0) {
+        shuffled.Last()->InvertDirection();
+      }
+    }
+    TContoursList contours;
+    contours.AddAndOrder(shuffled);
+    ASSERT_EQ(contours.Count(), 5);
+    for (int i = 0; i < contours.Count(); ++i) {
+      const TOrderedContour& oc = *contours.GetContour(i);
+      EXPECT_EQ(oc.IsClockOtherWise(), oc.Level % 2 == 1) << "contour of width " << WidthOf(oc);
+    }
+    ASSERT_TRUE(TContoursList::OrderContourList(shuffled));
+    EXPECT_EQ(shuffled.Count(), input.Count());
+  }
+}
+
 // Deeper than any fixed number of raising passes would reach, given innermost first.
 TEST(ContourNesting, DeepNestingInAnyOrderGetsEveryLevel)
 {
