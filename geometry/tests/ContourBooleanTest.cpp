@@ -108,8 +108,19 @@ TEST_P(ContourBooleans, KeptPiecesBoundTheResult)
   c.b(b2);
   a2.SetColor(255);
   ASSERT_TRUE(ContourBoolean(a2, b2, c.op));
-  EXPECT_EQ(a2.Count() + b2.Count(), dest.Count());
+  ASSERT_EQ(a2.Count() + b2.Count(), dest.Count());
   EXPECT_EQ(a2.Color(), 255) << "the operand keeps its own colour";
+  // In the same order: A's kept pieces, then B's.
+  for (int i = 0; i < dest.Count(); ++i) {
+    const T2DElement& e = i < a2.Count() ? *a2[i] : *b2[i - a2.Count()];
+    ASSERT_EQ(e.ElType(), dest[i]->ElType()) << "piece " << i;
+    T2DPoint s1, f1, s2, f2;
+    GetElemEndPoint(e, true, s1);
+    GetElemEndPoint(e, false, f1);
+    GetElemEndPoint(*dest[i], true, s2);
+    GetElemEndPoint(*dest[i], false, f2);
+    EXPECT_TRUE(s1.x == s2.x && s1.y == s2.y && f1.x == f2.x && f1.y == f2.y) << "piece " << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
