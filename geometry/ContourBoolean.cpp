@@ -284,12 +284,32 @@ struct TCutterIndex {
     return !boxes.empty();
   }
 
-  static std::vector<TElemBox> BoxesOf(const T2DElemList& list)
+  // With Min and Max, also the box of the whole list as its Gabarits gives it, told in
+  // the same pass over the elements.
+  static std::vector<TElemBox> BoxesOf(const T2DElemList& list, T2DPoint* min = nullptr, T2DPoint* max = nullptr)
   {
     std::vector<TElemBox> boxes;
     boxes.reserve(static_cast<size_t>(list.Count()));
+    bool first = true;
     for (int i = 0; i < list.Count(); ++i) {
-      boxes.push_back(list[i] != nullptr ? BoxOf(*list[i]) : TElemBox{});
+      const T2DElement* e = list[i];
+      boxes.push_back(e != nullptr ? BoxOf(*e) : TElemBox{});
+      if (e == nullptr || min == nullptr) {
+        continue;
+      }
+      T2DPoint emin, emax;
+      if (e->IsLine()) {
+        emin = MinPoint2D(e->AsLine().Pos1, e->AsLine().Pos2);
+        emax = MaxPoint2D(e->AsLine().Pos1, e->AsLine().Pos2);
+      } else {
+        e->Gabarits(emin, emax);
+      }
+      *min = first ? emin : MinPoint2D(*min, emin);
+      *max = first ? emax : MaxPoint2D(*max, emax);
+      first = false;
+    }
+    if (min != nullptr && first) {
+      list.Gabarits(*min, *max);  // nothing but empty slots
     }
     return boxes;
   }
@@ -861,40 +881,45 @@ bool IsElemSideInside(const T2DElement& elem, const T2DElemList& contour, uint8_
 
 namespace {
 
-bool BoxTooThin(const T2DElemList& list)
-{
-  T2DPoint mn, mx;
-  list.Gabarits(mn, mx);
-  return mx.x - mn.x < Eps || mx.y - mn.y < Eps;
-}
+bool BoxTooThin(const T2DPoint& mn, const T2DPoint& mx) { return mx.x - mn.x < Eps || mx.y - mn.y < Eps; }
 
-// Deletes every piece the test rejects, keeping the order of the others (as deleting
-// them one by one from the last to the first would), in one pass.
+// Deletes every piece the test rejects, keeping the order of the others, in one pass;
+// with Into, the others move on to its end instead. Each piece is done with while the
+// test has it at hand: another pass would fetch every piece from memory once more.
 template <class Reject>
-void DropPieces(T2DElemList& pieces, Reject reject)
+void DropPieces(T2DElemList& pieces, Reject reject, T2DElemList* into = nullptr)
 {
-  std::vector<T2DElement*> keep;
-  std::vector<T2DElement*> drop;
-  keep.reserve(static_cast<size_t>(pieces.Count()));
-  for (int i = 0; i < pieces.Count(); ++i) {
-    T2DElement* e = pieces[i];
-    (e != nullptr && reject(*e) ? drop : keep).push_back(e);
+  const bool owns = pieces.OwnsObjects();
+  TOwnershipGuard hold(pieces, false);
+  const int count = pieces.Count();
+  int kept = 0;  // in place, without Into
+  int i = 0;
+  try {
+    for (; i < count; ++i) {
+      T2DElement* e = pieces[i];
+      if (e != nullptr && reject(*e)) {
+        if (owns) {
+          delete e;
+        }
+      } else if (into != nullptr) {
+        into->Add(e);
+      } else {
+        pieces.SetObjects(kept++, e);
+      }
+    }
+  } catch (...) {
+    // The slots done with hold nothing of their own any more.
+    for (int k = kept; k < i; ++k) {
+      pieces.SetObjects(k, nullptr);
+    }
+    throw;
   }
-  if (drop.empty()) {
+  if (kept == 0) {
+    pieces.Clear();
     return;
   }
-  const bool owns = pieces.OwnsObjects();
-  {
-    TOwnershipGuard hold(pieces, false);
-    pieces.Clear();
-    for (T2DElement* e : keep) {
-      pieces.Add(e);
-    }
-  }
-  if (owns) {
-    for (T2DElement* e : drop) {
-      delete e;
-    }
+  while (pieces.Count() > kept) {
+    pieces.Delete(pieces.Count() - 1);
   }
 }
 
@@ -902,9 +927,15 @@ void DropPieces(T2DElemList& pieces, Reject reject)
 // heap allocation each.
 constexpr size_t PooledPieceBytes = size_t{60} << 10;
 
-bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& keptA, T2DElemList& keptB)
+// With Into, the pieces kept move on to it, those of A first; what the cases without
+// pieces keep is left in KeptA and KeptB.
+bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& keptA, T2DElemList& keptB,
+                      T2DElemList* into = nullptr)
 {
-  if (b.Count() == 0 || BoxTooThin(b)) {
+  // B's boxes and the box of B as a whole come from one pass over its elements.
+  T2DPoint minB, maxB;
+  std::vector<TElemBox> ownB = b.Count() != 0 ? TCutterIndex::BoxesOf(b, &minB, &maxB) : std::vector<TElemBox>{};
+  if (b.Count() == 0 || BoxTooThin(minB, maxB)) {
     if (op == ContourDifference || op == ContourUnion) {
       keptA.AddList(a, true);
     }
@@ -919,7 +950,7 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   // Each grid files only the boxes meeting the other operand's extent, and each point
   // index holds only what points there need: every element asked against them, every
   // piece and its side points lie there.
-  std::vector<TElemBox> ownA = TCutterIndex::BoxesOf(a), ownB = TCutterIndex::BoxesOf(b);
+  std::vector<TElemBox> ownA = TCutterIndex::BoxesOf(a);
   TElemBox extentA, extentB;
   const bool knownA = TCutterIndex::ExtentOf(ownA, extentA), knownB = TCutterIndex::ExtentOf(ownB, extentB);
   const bool limited = knownA && knownB;
@@ -934,7 +965,7 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   SplitWith(b, a, boxesA, keptB, &sidesA, nullptr, nullptr, &boxesB.boxes, &pool);
   // Ordering moves the pieces it keeps (a piece known by its address stays known) and
   // may turn them round, which changes nothing for a piece lying wholly on one side.
-  if (!TContoursList::OrderContourList(keptA) || !TContoursList::OrderContourList(keptB)) {
+  if (!TContoursList::OrderPieceList(keptA) || !TContoursList::OrderPieceList(keptB)) {
     return false;
   }
   sidesB.IndexKnown();
@@ -944,27 +975,33 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   auto notIn = [](auto test) { return [test](T2DElement& e) { return !test(e); }; };
   switch (op) {
     case ContourDifference:
-      DropPieces(keptA, inB(0));
-      DropPieces(keptB, notIn(inA(3)));
+      DropPieces(keptA, inB(0), into);
+      DropPieces(keptB, notIn(inA(3)), into);
       break;
     case ContourUnion:
-      DropPieces(keptA, inB(1));
-      DropPieces(keptB, inA(2));
+      DropPieces(keptA, inB(1), into);
+      DropPieces(keptB, inA(2), into);
       break;
     case ContourIntersection:
-      DropPieces(keptA, notIn(inB(0)));
-      DropPieces(keptB, notIn(inA(3)));
+      DropPieces(keptA, notIn(inB(0)), into);
+      DropPieces(keptB, notIn(inA(3)), into);
       break;
     default:
       // Nothing dropped: the answers still have to come off the pieces.
-      DropPieces(keptA, [&](T2DElement& e) {
-        sidesB.SideInside(e, 0);
-        return false;
-      });
-      DropPieces(keptB, [&](T2DElement& e) {
-        sidesA.SideInside(e, 0);
-        return false;
-      });
+      DropPieces(
+          keptA,
+          [&](T2DElement& e) {
+            sidesB.SideInside(e, 0);
+            return false;
+          },
+          into);
+      DropPieces(
+          keptB,
+          [&](T2DElement& e) {
+            sidesA.SideInside(e, 0);
+            return false;
+          },
+          into);
       break;
   }
   return true;
@@ -997,7 +1034,7 @@ bool ContourBoolean(T2DElemList& a, T2DElemList& b, int op)
 bool ContourBooleanToList(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& dest)
 {
   T2DElemList keptA, keptB;
-  if (!ContourBooleanOp(a, b, op, keptA, keptB)) {
+  if (!ContourBooleanOp(a, b, op, keptA, keptB, &dest)) {
     return false;
   }
   dest.Reserve(dest.Count() + keptA.Count() + keptB.Count());

@@ -401,9 +401,10 @@ void TContoursList::CollectElements(const T2DElemList& aContour)
 void TContoursList::AddAndOrder(const T2DElemList& aContour)
 {
   CollectElements(aContour);
-  OrderClosed();
+  const int before = Count();
+  const std::vector<int> turns = OrderClosed(true);
   TempList.Clear();
-  SetLevelsAndOrient();
+  SetLevelsAndOrient(&turns, before);
 }
 
 void TContoursList::AddAndOrderNonManifold(const T2DElemList& aContour)
@@ -414,15 +415,24 @@ void TContoursList::AddAndOrderNonManifold(const T2DElemList& aContour)
   SetLevelsAndOrient();
 }
 
-void TContoursList::OrderClosed()
+std::vector<int> TContoursList::OrderClosed(bool adopt)
 {
+  std::vector<int> turns;
   TContourChainer chainer(TempList);
   while (!chainer.Empty()) {
     auto contour = std::make_unique<TOrderedContour>();
-    if (chainer.FindContour(*contour, true)) {
+    bool closed;
+    int clockwise;
+    {
+      TOwnershipGuard refer(*contour, adopt);
+      closed = chainer.FindContour(*contour, true, &clockwise);
+    }
+    if (closed) {
       Add(contour.release());
+      turns.push_back(clockwise);
     }
   }
+  return turns;
 }
 
 void TContoursList::OrderNonManifold()
@@ -789,7 +799,7 @@ bool LiesInside(const T2DElemList& x, const T2DElemList& y)
 
 }  // namespace
 
-void TContoursList::SetLevelsAndOrient()
+void TContoursList::SetLevelsAndOrient(const std::vector<int>* turns, int first)
 {
   const int n = Count();
   for (int i = 0; i < n; ++i) {
@@ -822,7 +832,10 @@ void TContoursList::SetLevelsAndOrient()
   }
   for (int i = 0; i < n; ++i) {
     TOrderedContour* c = GetContour(i);
-    if (c->IsClockOtherWise() != (c->Level % 2 == 1)) {
+    const size_t k = static_cast<size_t>(i - first);
+    const int known = turns != nullptr && i >= first && k < turns->size() ? (*turns)[k] : -1;
+    const bool clockwise = known >= 0 ? known == 1 : c->IsClockOtherWise();
+    if (clockwise != (c->Level % 2 == 1)) {
       c->InvertDirection();
     }
   }
@@ -883,8 +896,9 @@ void TContoursList::LevelsByPairs(const std::vector<const T2DElemList*>& all)
 
 namespace {
 
-// Moves the ordered contours back into List, which is emptied first.
-bool MoveIntoList(TContoursList& ordered, T2DElemList& list)
+// Moves the ordered contours back into List, which is emptied first; without Adopt the
+// elements are known to have List as their owner already.
+bool MoveIntoList(TContoursList& ordered, T2DElemList& list, bool adopt)
 {
   list.Clear();
   int total = 0;
@@ -898,6 +912,7 @@ bool MoveIntoList(TContoursList& ordered, T2DElemList& list)
     TOrderedContour& contour = *ordered.GetContour(i);
     const bool owned = contour.OwnsObjects();
     TOwnershipGuard keep(contour, false);
+    TOwnershipGuard refer(list, list.OwnsObjects() && (adopt || !owned));
     for (int k = 0; k < contour.Count(); ++k) {
       if (owned) {
         list.Add(contour[k]);
@@ -914,46 +929,67 @@ bool MoveIntoList(TContoursList& ordered, T2DElemList& list)
 
 }  // namespace
 
-void TContoursList::OrderTaking(T2DElemList& list, bool nonManifold)
+void TContoursList::OrderTaking(T2DElemList& list, bool nonManifold, bool pieces)
 {
   // A list owning loose elements only hands them over: they are replaced by the ordered
-  // ones anyway, so copies would only be made to be freed.
-  bool loose = list.OwnsObjects();
-  for (int i = 0; loose && i < list.Count(); ++i) {
-    const T2DElement* e = list[i];
-    loose = e != nullptr && (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse());
-  }
+  // ones anyway, so copies would only be made to be freed. Told while they are handed
+  // over, in one pass over the elements; pieces are known to be loose, and not looked at.
+  bool loose = pieces || list.OwnsObjects();
   if (loose) {
-    TOwnershipGuard keep(list, false);
-    TempList.Reserve(TempList.Count() + list.Count());
-    for (int i = 0; i < list.Count(); ++i) {
-      TempList.Add(list[i]);
+    // Held without being adopted on the way: they go back to List at the end, and every
+    // element touched once more costs a pass over memory of its own.
+    TOwnershipGuard refer(TempList, false);
+    const int before = TempList.Count();
+    TempList.Reserve(before + list.Count());
+    for (int i = 0; loose && i < list.Count(); ++i) {
+      T2DElement* e = list[i];
+      loose = pieces || (e != nullptr && (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse()));
+      if (loose) {
+        TempList.Add(e);
+      }
     }
-    list.Clear();
-  } else {
+    if (loose) {
+      TOwnershipGuard keep(list, false);
+      list.Clear();
+    } else {
+      while (TempList.Count() > before) {
+        TempList.Delete(TempList.Count() - 1);
+      }
+    }
+  }
+  if (!loose) {
     CollectElements(list);
   }
+  const int before = Count();
+  std::vector<int> turns;
   if (nonManifold) {
     OrderNonManifold();
   } else {
-    OrderClosed();
+    turns = OrderClosed(false);
   }
   TempList.Clear();
-  SetLevelsAndOrient();
+  SetLevelsAndOrient(&turns, before);
 }
 
 bool TContoursList::OrderContourList(T2DElemList& list)
 {
   TContoursList ordered;
-  ordered.OrderTaking(list, false);
-  return MoveIntoList(ordered, list);
+  ordered.OrderTaking(list, false, false);
+  return MoveIntoList(ordered, list, true);
+}
+
+bool TContoursList::OrderPieceList(T2DElemList& list)
+{
+  TContoursList ordered;
+  ordered.OrderTaking(list, false, true);
+  return MoveIntoList(ordered, list, false);
 }
 
 bool TContoursList::OrderContourListNonManifold(T2DElemList& list)
 {
   TContoursList ordered;
-  ordered.OrderTaking(list, true);
-  return MoveIntoList(ordered, list);
+  ordered.OrderTaking(list, true, false);
+  return MoveIntoList(ordered, list, true);
 }
 
 // TNestedContour -----------------------------------------------------------------

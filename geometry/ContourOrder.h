@@ -60,6 +60,10 @@ public:
   // true when List is not empty afterwards.
   static bool OrderContourList(T2DElemList& list);
   static bool OrderContourListNonManifold(T2DElemList& list);
+  // OrderContourList for a list owning only lines, arcs and circles that have the list
+  // as their owner, as the pieces of the Boolean operations do: they change hands
+  // without being looked at before they are chained, nor adopted again.
+  static bool OrderPieceList(T2DElemList& list);
 
   // Moves one contour of the set into Contour: a circle or an ellipse alone, else the
   // chain that starts on the outer boundary. True when it holds more than one element
@@ -80,10 +84,17 @@ private:
   // Orders List's elements as AddAndOrder (or AddAndOrderNonManifold) orders copies of
   // them, taking the elements themselves when List owns them and holds no nested list;
   // List is left to be emptied.
-  void OrderTaking(T2DElemList& list, bool nonManifold);
-  void OrderClosed();
+  // Pieces: List is known to own only lines, arcs and circles.
+  void OrderTaking(T2DElemList& list, bool nonManifold, bool pieces);
+  // Adopt: the contours become the owners of their elements; without it the elements
+  // keep the owner they had (the caller hands them on and sets it then).
+  // The answers of IsClockOtherWise told while chaining, one per contour added (-1 where
+  // none was told).
+  std::vector<int> OrderClosed(bool adopt);
   void OrderNonManifold();
-  void SetLevelsAndOrient();
+  // Turns, when given, holds what IsClockOtherWise answers (or -1) for the contours
+  // from First on, as they stand before orienting.
+  void SetLevelsAndOrient(const std::vector<int>* turns = nullptr, int first = 0);
   // Levels of any set, found from the tests of the pairs whose boxes allow it.
   void LevelsByPairs(const std::vector<const T2DElemList*>& all);
 

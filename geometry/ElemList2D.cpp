@@ -422,46 +422,64 @@ bool T2DElemList::IsContourRectangle() const
   return true;
 }
 
+namespace {
+
+// The point beside the first element (a line or an arc) of a contour by which
+// IsClockOtherWise judges it.
+T2DPoint TurnProbe(const T2DElement& first)
+{
+  if (first.IsLine()) {
+    const T2DLine& line = first.AsLine();
+    return PolarPoint2D(line.LineCenter(), Eps, DirectionAngle2D(line.Pos2, line.Pos1) + Pi / 2);
+  }
+  const T2DArc& arc = first.AsArc();
+  const T2DPoint middle = arc.ArcCenter();
+  T2DPoint outward = middle - arc.Center;
+  outward.Normalize();
+  return middle + (arc.ArcDir ? outward : -outward) * Eps;
+}
+
+}  // namespace
+
 bool T2DElemList::IsClockOtherWise() const
 {
   if (FList.empty() || FList.front() == nullptr) {
     return true;
   }
   const T2DElement& first = *FList.front();
-  T2DPoint side;
   switch (first.ElType()) {
-    case etLine: {
-      const T2DLine& line = first.AsLine();
-      side = PolarPoint2D(line.LineCenter(), Eps, DirectionAngle2D(line.Pos2, line.Pos1) + Pi / 2);
-      break;
-    }
-    case etArc: {
-      const T2DArc& arc = first.AsArc();
-      const T2DPoint middle = arc.ArcCenter();
-      T2DPoint outward = middle - arc.Center;
-      outward.Normalize();
-      side = middle + (arc.ArcDir ? outward : -outward) * Eps;
-      break;
-    }
+    case etLine:
+    case etArc:
+      return IsPointInside(TurnProbe(first));
     case etCircle:
       return first.AsCircle().Dir;
     default:
       return true;
   }
-  return IsPointInside(side);
 }
 
-bool T2DElemList::IsPointInside(const T2DPoint& p) const
+namespace {
+
+// The direction of the ray IsPointInside casts from P, drawn from a generator seeded by
+// the point itself.
+T2DPoint RayFrom(const T2DPoint& p)
 {
   uint64_t x, y;
   std::memcpy(&x, &p.x, sizeof x);
   std::memcpy(&y, &p.y, sizeof y);
+  double r1, r2;
+  TRandomSource::FirstTwoValues(x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull), r1, r2);
+  return {r1 + 0.1, r2 + 0.1};
+}
+
+}  // namespace
+
+bool T2DElemList::IsPointInside(const T2DPoint& p) const
+{
   if (FList.size() == 1) {
     return IsLonePointInside(p);
   }
-  double r1, r2;
-  TRandomSource::FirstTwoValues(x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull), r1, r2);
-  return CountsRayCrossingsOdd(p, {r1 + 0.1, r2 + 0.1});
+  return CountsRayCrossingsOdd(p, RayFrom(p));
 }
 
 bool T2DElemList::IsPointInside(const T2DPoint& p, TRandomSource& Random) const
@@ -489,62 +507,74 @@ bool T2DElemList::IsLonePointInside(const T2DPoint& p) const
   return false;
 }
 
+namespace {
+
+// The crossings of the ray from P along D with one element, as CountsRayCrossingsOdd
+// counts them.
+inline int RayCrossings(const T2DElement* e, const T2DPoint& p, const T2DPoint& d)
+{
+  int crossings = 0;
+  switch (e->ElType()) {
+    case etLine: {
+      const T2DLine& line = e->AsLine();
+      if (std::max(line.Pos1.x, line.Pos2.x) < p.x || std::max(line.Pos1.y, line.Pos2.y) < p.y) {
+        break;
+      }
+      const T2DPoint ld = line.Pos2 - line.Pos1;
+      const double c = d.x * ld.y - d.y * ld.x;
+      if (std::fabs(c) <= EpsSmall) {
+        break;
+      }
+      const double s = (d.x * (p.y - line.Pos1.y) - d.y * (p.x - line.Pos1.x)) / c;
+      if (0 <= s && s < 1 && line.Pos1.x + s * ld.x > p.x) {
+        ++crossings;
+      }
+      break;
+    }
+    case etArc: {
+      const T2DArc& arc = e->AsArc();
+      const double r = arc.ArcRadius();
+      if (arc.Center.x + r < p.x || arc.Center.y + r < p.y) {
+        break;
+      }
+      const T2DPoint w = p - arc.Center;
+      const double a = d * d;
+      const double b = 2 * (w * d);
+      const double c = w * w - r * r;
+      const double disc = b * b - 4 * a * c;
+      if (!(disc > 0)) {
+        break;
+      }
+      const double root = std::sqrt(disc);
+      for (const double t : {(-b - root) / (2 * a), (-b + root) / (2 * a)}) {
+        if (t >= 0) {
+          const T2DPoint x = p + d * t;
+          if (((arc.Pos1 - x) / (arc.Pos2 - x) > 0) != arc.ArcDir) {
+            ++crossings;
+          }
+        }
+      }
+      break;
+    }
+    case etCircle:
+      if (e->AsCircle().CirRadius > PointDistance2D(p, e->AsCircle().Center)) {
+        ++crossings;
+      }
+      break;
+    default:
+      break;
+  }
+  return crossings;
+}
+
+}  // namespace
+
 bool T2DElemList::CountsRayCrossingsOdd(const T2DPoint& p, const T2DPoint& d) const
 {
   int crossings = 0;
   for (const T2DElement* e : FList) {
-    if (e == nullptr) {
-      continue;
-    }
-    switch (e->ElType()) {
-      case etLine: {
-        const T2DLine& line = e->AsLine();
-        if (std::max(line.Pos1.x, line.Pos2.x) < p.x || std::max(line.Pos1.y, line.Pos2.y) < p.y) {
-          break;
-        }
-        const T2DPoint ld = line.Pos2 - line.Pos1;
-        const double c = d.x * ld.y - d.y * ld.x;
-        if (std::fabs(c) <= EpsSmall) {
-          break;
-        }
-        const double s = (d.x * (p.y - line.Pos1.y) - d.y * (p.x - line.Pos1.x)) / c;
-        if (0 <= s && s < 1 && line.Pos1.x + s * ld.x > p.x) {
-          ++crossings;
-        }
-        break;
-      }
-      case etArc: {
-        const T2DArc& arc = e->AsArc();
-        const double r = arc.ArcRadius();
-        if (arc.Center.x + r < p.x || arc.Center.y + r < p.y) {
-          break;
-        }
-        const T2DPoint w = p - arc.Center;
-        const double a = d * d;
-        const double b = 2 * (w * d);
-        const double c = w * w - r * r;
-        const double disc = b * b - 4 * a * c;
-        if (!(disc > 0)) {
-          break;
-        }
-        const double root = std::sqrt(disc);
-        for (const double t : {(-b - root) / (2 * a), (-b + root) / (2 * a)}) {
-          if (t >= 0) {
-            const T2DPoint x = p + d * t;
-            if (((arc.Pos1 - x) / (arc.Pos2 - x) > 0) != arc.ArcDir) {
-              ++crossings;
-            }
-          }
-        }
-        break;
-      }
-      case etCircle:
-        if (e->AsCircle().CirRadius > PointDistance2D(p, e->AsCircle().Center)) {
-          ++crossings;
-        }
-        break;
-      default:
-        break;
+    if (e != nullptr) {
+      crossings += RayCrossings(e, p, d);
     }
   }
   return crossings % 2 == 1;
@@ -812,8 +842,11 @@ int TContourChainer::TakeMeeting(const T2DPoint& p)
   return found;
 }
 
-bool TContourChainer::FindContour(T2DElemList& dest, bool closet)
+bool TContourChainer::FindContour(T2DElemList& dest, bool closet, int* clockwise)
 {
+  if (clockwise != nullptr) {
+    *clockwise = -1;
+  }
   if (Empty()) {
     return false;
   }
@@ -827,11 +860,28 @@ bool TContourChainer::FindContour(T2DElemList& dest, bool closet)
   std::vector<T2DElement*> forward{first};
   const T2DPoint s = StartOf(*first);
   T2DPoint e = EndOf(*first);
+  // The crossings of IsClockOtherWise's ray, counted while each element is at hand (its
+  // direction settled once it is taken); they answer for a chain closing without being
+  // grown backwards, which starts with First.
+  const bool turn = clockwise != nullptr && dest.Count() == 0;
+  T2DPoint probe, ray;
+  int crossings = 0;
+  if (turn) {
+    probe = TurnProbe(*first);
+    ray = RayFrom(probe);
+    crossings = RayCrossings(first, probe, ray);
+  }
   for (int i = TakeMeeting(e); i >= 0; i = TakeMeeting(e)) {
     forward.push_back(FElems[static_cast<size_t>(i)]);
     e = EndOf(*forward.back());
+    if (turn) {
+      crossings += RayCrossings(forward.back(), probe, ray);
+    }
   }
   const T2DPoint f = e;
+  if (turn && forward.size() >= 2 && PointsEqual2D(f, s)) {
+    *clockwise = crossings % 2 == 1 ? 1 : 0;
+  }
   // Grown backwards from the start: each element found leads into the chain, the last
   // one found first.
   std::vector<T2DElement*> backward;

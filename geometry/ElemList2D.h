@@ -154,7 +154,9 @@ public:
 
   // No element left to take.
   bool Empty();
-  bool FindContour(T2DElemList& dest, bool closet);
+  // Clockwise, when given, is set to what IsClockOtherWise would answer for Dest, when
+  // Dest was empty and the chain closed; -1 otherwise.
+  bool FindContour(T2DElemList& dest, bool closet, int* clockwise = nullptr);
 
 private:
   // The first element not yet taken (in list order) meeting P, reversed when it meets P

@@ -108,8 +108,19 @@ TEST_P(ContourBooleans, KeptPiecesBoundTheResult)
   c.b(b2);
   a2.SetColor(255);
   ASSERT_TRUE(ContourBoolean(a2, b2, c.op));
-  EXPECT_EQ(a2.Count() + b2.Count(), dest.Count());
+  ASSERT_EQ(a2.Count() + b2.Count(), dest.Count());
   EXPECT_EQ(a2.Color(), 255) << "the operand keeps its own colour";
+  // In the same order: A's kept pieces, then B's.
+  for (int i = 0; i < dest.Count(); ++i) {
+    const T2DElement& e = i < a2.Count() ? *a2[i] : *b2[i - a2.Count()];
+    ASSERT_EQ(e.ElType(), dest[i]->ElType()) << "piece " << i;
+    T2DPoint s1, f1, s2, f2;
+    GetElemEndPoint(e, true, s1);
+    GetElemEndPoint(e, false, f1);
+    GetElemEndPoint(*dest[i], true, s2);
+    GetElemEndPoint(*dest[i], false, f2);
+    EXPECT_TRUE(s1.x == s2.x && s1.y == s2.y && f1.x == f2.x && f1.y == f2.y) << "piece " << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,6 +189,51 @@ TEST(ContourBooleans, PiecesThatDoNotCloseFailAndChangeNothing)
   EXPECT_EQ(a.Count(), 2);
   EXPECT_TRUE(PointNear(a[0]->AsLine().Pos2, {10, 0}));
   EXPECT_EQ(b.Count(), 4);
+}
+
+// An operand B narrower than the tolerance across either way has no area: A is kept
+// as it is (difference, union) or nothing is (intersection). Only an arc makes the
+// second B wide enough to count, so its box has to be the arc's own.
+TEST(ContourBooleans, AnOperandBWithoutAreaLeavesA)
+{
+  struct TCase {
+    const char* name;
+    TBuild b;
+    bool thin;
+  };
+  const TCase cases[] = {
+      {"FlatAcross", [](T2DElemList& l) { l.AddRectangle(2, 5, 8, 5 + Eps / 2); }, true},
+      {"FlatUpright", [](T2DElemList& l) { l.AddRectangle(5, 2, 5 + Eps / 2, 8); }, true},
+      {"BulgedByAnArc",
+       [](T2DElemList& l) {
+         l.AddLine(2, 5, 8, 5);
+         l.AddArc({8, 5}, {2, 5}, {5, -95}, true);
+       },
+       false},
+  };
+  for (const TCase& c : cases) {
+    for (const int op : {ContourDifference, ContourUnion, ContourIntersection}) {
+      SCOPED_TRACE(std::string(c.name) + " op " + std::to_string(op));
+      T2DElemList a, b, dest;
+      a.AddRectangle(0, 0, 10, 10);
+      c.b(b);
+      ASSERT_TRUE(ContourBooleanToList(a, b, op, dest));
+      if (!c.thin) {
+        // B lies inside A: its pieces are kept by the union only as A's outline.
+        EXPECT_EQ(dest.Count(), op == ContourIntersection ? 2 : op == ContourUnion ? 4 : 6);
+        continue;
+      }
+      if (op == ContourIntersection) {
+        EXPECT_EQ(dest.Count(), 0);
+        continue;
+      }
+      ASSERT_EQ(dest.Count(), a.Count());
+      for (int i = 0; i < a.Count(); ++i) {
+        EXPECT_TRUE(PointNear(dest[i]->AsLine().Pos1, a[i]->AsLine().Pos1));
+        EXPECT_TRUE(PointNear(dest[i]->AsLine().Pos2, a[i]->AsLine().Pos2));
+      }
+    }
+  }
 }
 
 // Kept pieces carry their element's Data and colour but no tag of their own, whatever

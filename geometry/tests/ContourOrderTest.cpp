@@ -119,6 +119,46 @@ INSTANTIATE_TEST_SUITE_P(
         NestingCase{{"DisjointRectangles"}, {{false, 2, true, {-20, 0}}, {false, 3, false, {20, 0}}}, {0, 0}}),
     CaseName());
 
+// The turn of a contour is told while it is chained, from elements reversed on the way
+// and from an arc or a line first: every contour ends up turned as its level says.
+TEST(ContourNesting, ChainedContoursOfArcsAndLinesAreTurnedByLevel)
+{
+  T2DElemList input;
+  for (int k = 0; k < 4; ++k) {
+    const double h = 40 - 9 * k;
+    input.AddRoundRect(-h, -h, h, h, 2 + k);
+  }
+  // A fine polygon inside them all, reversed.
+  T2DElemList fine;
+  for (int i = 0; i < 90; ++i) {
+    fine.AddLine(PolarPoint2D({0, 0}, 3, 2 * Pi * i / 90), PolarPoint2D({0, 0}, 3, 2 * Pi * (i + 1) / 90));
+  }
+  fine.InvertDirection();
+  input.AddList(fine, true);
+  for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    std::vector<int> order(static_cast<size_t>(input.Count()));
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+    T2DElemList shuffled;
+    for (size_t i = 0; i < order.size(); ++i) {
+      shuffled.AddCopy(*input[order[i]]);
+      if ((i + seed) % 3 == 0) {
+        shuffled.Last()->InvertDirection();
+      }
+    }
+    TContoursList contours;
+    contours.AddAndOrder(shuffled);
+    ASSERT_EQ(contours.Count(), 5);
+    for (int i = 0; i < contours.Count(); ++i) {
+      const TOrderedContour& oc = *contours.GetContour(i);
+      EXPECT_EQ(oc.IsClockOtherWise(), oc.Level % 2 == 1) << "contour of width " << WidthOf(oc);
+    }
+    ASSERT_TRUE(TContoursList::OrderContourList(shuffled));
+    EXPECT_EQ(shuffled.Count(), input.Count());
+  }
+}
+
 // Deeper than any fixed number of raising passes would reach, given innermost first.
 TEST(ContourNesting, DeepNestingInAnyOrderGetsEveryLevel)
 {
@@ -177,6 +217,50 @@ TEST(ContourOrdering, OrderContourListIsFlatAndOriented)
   ASSERT_EQ(list.Count(), 8);
   for (int i = 0; i < list.Count(); ++i) {
     EXPECT_TRUE(list[i]->IsLine());
+  }
+}
+
+// The pieces' variant takes the elements without looking at them first and leaves their
+// owner alone: the same elements in the same places, each still owned by the list.
+TEST(ContourOrdering, PieceListOrdersAsTheContourList)
+{
+  auto build = [](T2DElemList& list) {
+    // A hole drawn the wrong way round and out of order, an outline in order with one
+    // line reversed, a circle and an open chain that is dropped.
+    list.AddLine(8, 2, 8, 8);
+    list.AddLine(2, 2, 8, 2);
+    list.AddLine(2, 8, 2, 2);
+    list.AddLine(8, 8, 2, 8);
+    list.AddLine(0, 0, 10, 0);
+    list.AddLine(10, 10, 10, 0);
+    list.AddLine(10, 10, 0, 10);
+    list.AddLine(0, 10, 0, 0);
+    list.AddCircle(20, 5, 2);
+    list.AddLine(30, 0, 31, 0);
+    list.AddLine(31, 0, 31, 1);
+  };
+  T2DElemList plain, pieces;
+  build(plain);
+  build(pieces);
+  ASSERT_TRUE(TContoursList::OrderContourList(plain));
+  ASSERT_TRUE(TContoursList::OrderPieceList(pieces));
+  ASSERT_EQ(plain.Count(), 9);
+  ASSERT_EQ(pieces.Count(), plain.Count());
+  for (int i = 0; i < plain.Count(); ++i) {
+    const T2DElement& p = *plain[i];
+    const T2DElement& q = *pieces[i];
+    EXPECT_EQ(p.Owner(), &plain);
+    EXPECT_EQ(q.Owner(), &pieces);
+    ASSERT_EQ(p.ElType(), q.ElType());
+    T2DPoint ps, pf, qs, qf;
+    GetElemEndPoint(p, true, ps);
+    GetElemEndPoint(p, false, pf);
+    GetElemEndPoint(q, true, qs);
+    GetElemEndPoint(q, false, qf);
+    EXPECT_EQ(ps.x, qs.x);
+    EXPECT_EQ(ps.y, qs.y);
+    EXPECT_EQ(pf.x, qf.x);
+    EXPECT_EQ(pf.y, qf.y);
   }
 }
 
