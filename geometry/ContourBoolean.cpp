@@ -986,23 +986,18 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
       DropPieces(keptA, notIn(inB(0)), into);
       DropPieces(keptB, notIn(inA(3)), into);
       break;
-    default:
+    default: {
       // Nothing dropped: the answers still have to come off the pieces.
-      DropPieces(
-          keptA,
-          [&](T2DElement& e) {
-            sidesB.SideInside(e, 0);
-            return false;
-          },
-          into);
-      DropPieces(
-          keptB,
-          [&](T2DElement& e) {
-            sidesA.SideInside(e, 0);
-            return false;
-          },
-          into);
+      auto none = [](TPieceSides& sides) {
+        return [&sides](T2DElement& e) {
+          sides.SideInside(e, 0);
+          return false;
+        };
+      };
+      DropPieces(keptA, none(sidesB), into);
+      DropPieces(keptB, none(sidesA), into);
       break;
+    }
   }
   return true;
 }

@@ -50,6 +50,25 @@ bool BoxHolds(const TElemBox& b, const T2DPoint& p)
   return b.min.x <= p.x && p.x <= b.max.x && b.min.y <= p.y && p.y <= b.max.y;
 }
 
+// N points round C at the radius Radius(I) gives the I-th, counter-clockwise.
+template <class Radius>
+std::vector<T2DPoint> RingPoints(int n, T2DPoint c, Radius radius)
+{
+  std::vector<T2DPoint> pts;
+  for (int i = 0; i < n; ++i) {
+    pts.push_back(PolarPoint2D(c, radius(i), 2 * 3.141592653589793 * i / n));
+  }
+  return pts;
+}
+
+// The closed polyline through the points.
+void AddClosedPolyline(T2DElemList& list, const std::vector<T2DPoint>& pts)
+{
+  for (size_t i = 0; i < pts.size(); ++i) {
+    list.AddLine(pts[i], pts[(i + 1) % pts.size()]);
+  }
+}
+
 void ExpectAnswers(const std::vector<TElemBox>& boxes, const TElemBox& query, const std::vector<int>& found,
                    const std::string& what)
 {
@@ -236,15 +255,10 @@ TEST(ContourPointIndex, AgreesWithACountOverEveryElement)
 {
   std::mt19937_64 gen(7);
   T2DElemList contour;
-  std::vector<T2DPoint> pts;
   const int n = 400;
-  for (int i = 0; i < n; ++i) {
-    const double r = 50 + 30 * (i % 2) + Uniform(gen, -5, 5);
-    pts.push_back(PolarPoint2D({0, 0}, r, 2 * 3.141592653589793 * i / n));
-  }
-  for (int i = 0; i < n; ++i) {
-    contour.AddLine(pts[static_cast<size_t>(i)], pts[static_cast<size_t>((i + 1) % n)]);
-  }
+  const std::vector<T2DPoint> pts =
+      RingPoints(n, {0, 0}, [&](int i) { return 50 + 30 * (i % 2) + Uniform(gen, -5, 5); });
+  AddClosedPolyline(contour, pts);
   const TContourPointIndex index(contour);
   int inside = 0;
   for (int q = 0; q < 2000; ++q) {
@@ -280,11 +294,8 @@ TEST(ContourPointIndex, IndexOfARegionAnswersAsTheWholeIndex)
 {
   std::mt19937_64 gen(5);
   T2DElemList contour;
-  std::vector<T2DPoint> pts;
   const int n = 120;
-  for (int i = 0; i < n; ++i) {
-    pts.push_back(PolarPoint2D({0, 0}, 60 + Uniform(gen, -8, 8), 2 * 3.141592653589793 * i / n));
-  }
+  const std::vector<T2DPoint> pts = RingPoints(n, {0, 0}, [&](int) { return 60 + Uniform(gen, -8, 8); });
   for (int i = 0; i < n; ++i) {
     const T2DPoint a = pts[static_cast<size_t>(i)], b = pts[static_cast<size_t>((i + 1) % n)];
     if (i % 3 == 0) {
@@ -360,15 +371,9 @@ TEST(ContourPointIndex, TallLinesSideBySideAnswerAsAPassOverEveryElement)
 {
   std::mt19937_64 gen(11);
   T2DElemList star;
-  std::vector<T2DPoint> pts;
   const int n = 3000;
-  for (int i = 0; i < n; ++i) {
-    const double r = (i % 2 == 0 ? 100 : 90) + Uniform(gen, -0.3, 0.3);
-    pts.push_back(PolarPoint2D({3, -2}, r, 2 * 3.141592653589793 * i / n));
-  }
-  for (int i = 0; i < n; ++i) {
-    star.AddLine(pts[static_cast<size_t>(i)], pts[static_cast<size_t>((i + 1) % n)]);
-  }
+  AddClosedPolyline(star,
+                    RingPoints(n, {3, -2}, [&](int i) { return (i % 2 == 0 ? 100 : 90) + Uniform(gen, -0.3, 0.3); }));
   const TContourPointIndex index(star);
   const TElemBox away{{1e6, 1e6}, {1e6 + 1, 1e6 + 1}};
   const TContourPointIndex everyElement(star, &away);
