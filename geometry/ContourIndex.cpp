@@ -553,15 +553,16 @@ void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::v
 {
   const size_t bands = static_cast<size_t>(FBands);
   const double m = FThroughMargin;
+  // Only with lines apart: whether a line passes band B from well below to well above.
   auto passes = [&](const TPart& part, int b) {
-    if (!apart || part.side != 0 || !std::isfinite(part.b.x - part.a.x)) {
+    if (part.side != 0 || !std::isfinite(part.b.x - part.a.x)) {
       return false;
     }
     const double y0 = FMinY + b * FBandH, y1 = y0 + FBandH;
     return std::min(part.a.y, part.b.y) < y0 - m && std::max(part.a.y, part.b.y) > y1 + m;
   };
-  // Bounds of X at the heights InBand lets through, worked out as Crosses does it and
-  // held off those values by far more than their rounding.
+  // Bounds of X at the heights InBand lets through, held off the values Crosses works
+  // out there by far more than the rounding of either.
   auto bounds = [&](const TPart& part, int b) {
     const double y0 = FMinY + b * FBandH, y1 = y0 + FBandH;
     const double k = (part.b.x - part.a.x) / (part.b.y - part.a.y);
