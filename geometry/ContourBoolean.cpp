@@ -575,23 +575,8 @@ private:
 T2DElement* AddPiece(TElementPool* pool, T2DElemList& dest, const T2DElement& e, const T2DPoint& s,
                      const T2DPoint& f)
 {
-  T2DElement* piece;
-  if (pool == nullptr) {
-    piece = e.IsLine() ? static_cast<T2DElement*>(dest.AddLine(s, f))
-                       : dest.AddArc(s, f, e.AsArc().Center, e.AsArc().ArcDir);
-  } else {
-    if (e.IsLine()) {
-      piece = pool->Make<T2DLine>(s, f);
-    } else {
-      T2DArc* arc = pool->Make<T2DArc>();
-      arc->Pos1 = s;
-      arc->Pos2 = f;
-      arc->Center = e.AsArc().Center;
-      arc->ArcDir = e.AsArc().ArcDir;
-      piece = arc;
-    }
-    dest.Add(piece);
-  }
+  T2DElement* piece = e.IsLine() ? static_cast<T2DElement*>(AddLineMadeBy(pool, dest, s, f))
+                                 : AddArcMadeBy(pool, dest, s, f, e.AsArc().Center, e.AsArc().ArcDir);
   CopyBase(e, *piece);
   return piece;
 }

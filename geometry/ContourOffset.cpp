@@ -97,33 +97,6 @@ TElemBox RoughBoxHolding(const T2DElement& e, double pad)
   return {{a.Center.x - grow, a.Center.y - grow}, {a.Center.x + grow, a.Center.y + grow}};
 }
 
-// A line or an arc appended to List, made by Pool when given, else as List's builders
-// make them.
-T2DLine* AddLineFrom(TElementPool* pool, T2DElemList& list, const T2DPoint& p1, const T2DPoint& p2)
-{
-  if (pool == nullptr) {
-    return list.AddLine(p1, p2);
-  }
-  T2DLine* line = pool->Make<T2DLine>(p1, p2);
-  list.Add(line);
-  return line;
-}
-
-T2DArc* AddArcFrom(TElementPool* pool, T2DElemList& list, const T2DPoint& p1, const T2DPoint& p2,
-                   const T2DPoint& center, bool dir)
-{
-  if (pool == nullptr) {
-    return list.AddArc(p1, p2, center, dir);
-  }
-  T2DArc* arc = pool->Make<T2DArc>();
-  arc->Pos1 = p1;
-  arc->Pos2 = p2;
-  arc->Center = center;
-  arc->ArcDir = dir;
-  list.Add(arc);
-  return arc;
-}
-
 T2DArc* AddClockwiseCap(T2DElemList& pieces, const T2DPoint& center, const T2DPoint& from, const T2DPoint& to)
 {
   return pieces.AddArc(from, to, center, false);
@@ -144,7 +117,7 @@ void OffsetPieces(const T2DElement& elem, T2DElemList& pieces, bool caps, const 
       if (caps) {
         AddClockwiseCap(pieces, l.Pos1, l.Pos1 - n, l.Pos1 + n);
       }
-      AddLineFrom(pool, pieces, l.Pos1 + n, l.Pos2 + n)->Data = &OffsetMark;
+      AddLineMadeBy(pool, pieces, l.Pos1 + n, l.Pos2 + n)->Data = &OffsetMark;
       if (caps) {
         AddClockwiseCap(pieces, l.Pos2, l.Pos2 + n, l.Pos2 - n);
       }
@@ -158,7 +131,7 @@ void OffsetPieces(const T2DElement& elem, T2DElemList& pieces, bool caps, const 
       const bool hasArc = a.ArcRadius() + x > EpsSmall;
       if (!caps) {  // the offset arc alone
         if (hasArc) {
-          AddArcFrom(pool, pieces, a.Pos1 + u1, a.Pos2 + u2, a.Center, a.ArcDir)->Data = &OffsetMark;
+          AddArcMadeBy(pool, pieces, a.Pos1 + u1, a.Pos2 + u2, a.Center, a.ArcDir)->Data = &OffsetMark;
         }
         return;
       }
@@ -320,19 +293,19 @@ void JoinPieces(T2DElement& e1, T2DElement& e2, T2DElemList& pieces, TElementPoo
     if (e1.IsLine()) {
       e1.AsLine().Pos2 = c;
     } else if (!PointsEqual2D(c, p)) {
-      AddLineFrom(pool, pieces, p, c);
+      AddLineMadeBy(pool, pieces, p, c);
     }
     if (e2.IsLine()) {
       e2.AsLine().Pos1 = c;
     } else if (!PointsEqual2D(c, q)) {
-      AddLineFrom(pool, pieces, c, q);
+      AddLineMadeBy(pool, pieces, c, q);
     }
     return;
   }
   if (e2.DistanceToPoint(p) < Eps) {
     SetStart(e2, p);
   } else if (!PointsEqual2D(p, q)) {
-    AddLineFrom(pool, pieces, p, q);
+    AddLineMadeBy(pool, pieces, p, q);
   }
 }
 

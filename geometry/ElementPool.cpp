@@ -48,3 +48,28 @@ void TElementPool::FreeBlock(TBlock* block) noexcept
   block->~TBlock();
   ::operator delete(static_cast<void*>(block));
 }
+
+T2DLine* AddLineMadeBy(TElementPool* pool, T2DElemList& list, const T2DPoint& p1, const T2DPoint& p2)
+{
+  if (pool == nullptr) {
+    return list.AddLine(p1, p2);
+  }
+  T2DLine* line = pool->Make<T2DLine>(p1, p2);
+  list.Add(line);
+  return line;
+}
+
+T2DArc* AddArcMadeBy(TElementPool* pool, T2DElemList& list, const T2DPoint& p1, const T2DPoint& p2,
+                     const T2DPoint& center, bool dir)
+{
+  if (pool == nullptr) {
+    return list.AddArc(p1, p2, center, dir);
+  }
+  T2DArc* arc = pool->Make<T2DArc>();
+  arc->Pos1 = p1;
+  arc->Pos2 = p2;
+  arc->Center = center;
+  arc->ArcDir = dir;
+  list.Add(arc);
+  return arc;
+}

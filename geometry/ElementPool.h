@@ -5,7 +5,7 @@
 // has moved on.
 #pragma once
 
-#include "geometry/Element2D.h"
+#include "geometry/ElemList2D.h"
 
 #include <atomic>
 #include <cstddef>
@@ -88,3 +88,9 @@ private:
   size_t FNextSize = FirstBlockSize;
   int64_t FMade = 0;  // elements made in the current block
 };
+
+// A line, or an arc, appended to List (which owns it as any other), made by Pool when
+// given, else as List makes its elements.
+T2DLine* AddLineMadeBy(TElementPool* pool, T2DElemList& list, const T2DPoint& p1, const T2DPoint& p2);
+T2DArc* AddArcMadeBy(TElementPool* pool, T2DElemList& list, const T2DPoint& p1, const T2DPoint& p2,
+                     const T2DPoint& center, bool dir);
