@@ -4,12 +4,15 @@
 #include "geometry/ContourIndex.h"
 #include "geometry/ContourOrder.h"
 #include "geometry/ElementPool.h"
+#include "geometry/LinePairs.h"
 #include "geometry/OwnershipGuard.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <span>
 #include <vector>
 
 namespace {
@@ -170,9 +173,11 @@ struct TCollectScratch {
 // Next, when given, gets the element of List continuing Elem at its end as
 // SplitElemsMovingUncut tells: an end within Eps of Elem's end lies in a box meeting
 // Elem's, so the elements tried here are all there are.
+// Near, when given, lists the elements of List that may come near Elem, in place of
+// the grid.
 bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::vector<TElemBox>* boxes,
                    const TElemBoxGrid* grid, T2DPointList& points, TCollectScratch& scratch, int ownIndex = -1,
-                   int* next = nullptr)
+                   int* next = nullptr, const std::span<const int>* near = nullptr)
 {
   TPointsAlong along(elem, points, scratch.lengths);
   const bool filed = ownIndex >= 0 && boxes != nullptr;
@@ -228,12 +233,19 @@ bool CollectPoints(const T2DElement& elem, const T2DElemList& list, const std::v
     }
     return met;
   };
-  std::vector<int>& near = scratch.near;
   scratch.met.clear();
+  if (near != nullptr) {
+    scratch.listed = true;
+    for (const int i : *near) {
+      tryOne(i);
+    }
+    return done();
+  }
+  std::vector<int>& found = scratch.near;
   scratch.listed = grid != nullptr &&
-                   (filed ? grid->QueryFiled(static_cast<size_t>(ownIndex), own, near) : grid->Query(own, near));
+                   (filed ? grid->QueryFiled(static_cast<size_t>(ownIndex), own, found) : grid->Query(own, found));
   if (scratch.listed) {
-    for (const int i : near) {
+    for (const int i : found) {
       tryOne(i);
     }
     return done();
@@ -318,6 +330,10 @@ struct TCutterIndex {
   TElemBox extent{};
   bool extentKnown = false;  // Extent holds every box
   TElemBoxGrid grid;
+  // When set, the cutters near each element of the list they cut, in place of the grid:
+  // the red or the blue side of Pairs.
+  const TNearLinePairs* pairs = nullptr;
+  bool pairsOfRed = true;
 };
 
 // Which sides of a kept piece lie inside the other operand. The inside only changes
@@ -331,28 +347,32 @@ class TPieceSides {
 public:
   // Own is the extent of the boxes of the pieces' operand (the points asked lie there).
   TPieceSides(const T2DElemList& other, const TCutterIndex& boxes, const TElemBox* own)
-      : FOther(other), FBoxes(boxes), FInside(other, own)
+      : FOther(other), FBoxes(boxes), FInside(other, own), FClosed(ClosedLoops(other))
   {
   }
 
-  // A piece whose element's box meets no box of the other operand lies wholly on one
-  // side of it, and so do the elements joined to it the same way: the first of such a
-  // run asks the point index, the others take its answer.
+  // A piece whose element comes near no element of the other operand lies wholly on
+  // one side of it, and so do the elements joined to it the same way: the first of such
+  // a run asks the point index, the others take its answer. Joined is whether the piece
+  // begins where the piece before ended.
   // A line or an arc made here carries no tag until it is handed out, and carries its
   // answer there meanwhile, read from the piece itself; a circle, a copy keeping its
   // tag, is known by its address.
-  void KnowIsolated(T2DElement* piece, bool chained)
+  void KnowIsolated(T2DElement* piece, bool joined)
   {
-    if (!chained || FAnyKnown == false) {
-      FRunInside = InsideAlong(*piece);
-    }
-    FAnyKnown = true;
+    // Nothing of the other operand passes the joint either.
+    const bool carried = FChain.known && joined && (FChain.isolated || FClosed);
+    const bool inside = carried ? FChain.inside : InsideAlong(*piece);
     if (IsMarkable(*piece)) {
-      piece->Tag = FRunInside ? KnownInside : KnownOutside;
+      piece->Tag = inside ? KnownInside : KnownOutside;
     } else {
-      FKnown.emplace_back(KeyOf(piece), FRunInside ? 1 : 0);
+      FKnown.emplace_back(KeyOf(piece), inside ? 1 : 0);
     }
+    FChain = {true, true, inside};
   }
+
+  // The next piece asks the point index whatever came before.
+  void BreakChain() { FChain.known = false; }
 
   // Call once every isolated piece is known, before the first Classify.
   void IndexKnown()
@@ -407,14 +427,22 @@ public:
     right = FInside.IsInside(r);
   }
 
-  // A line or an arc cut from an element of the other operand's, Near listing every
-  // element of the other operand whose box meets that element's (all that can pass the
-  // piece's middle): a piece along none of them lies wholly on one side and carries its
-  // answer from here, as an isolated one; a piece running along one carries the answers
-  // of its two sides and its direction, as ordering may turn it round and swap them.
-  void KnowCut(T2DElement* piece, const std::vector<int>& near)
+  // A line or an arc cut from Element, Near listing at least every element of the
+  // other operand within four times Eps of Element (all that can pass the piece or come
+  // near a point of it): a piece along none of them lies wholly on one side and
+  // carries its answer from here, as an isolated one; a piece running along one
+  // carries the answers of its two sides and its direction, as ordering may turn it
+  // round and swap them.
+  // A piece not along the other operand, when that is made of closed loops, takes its
+  // answer from the piece before where nothing but one line of the other operand
+  // passes between them: the same answer over a joint of elements nothing passes
+  // (First: the piece begins Element, Joined: where the piece before ended), the other
+  // answer over a crossing of two lines.
+  void KnowCut(T2DElement* piece, const std::vector<int>& near, const T2DElement& element, bool first, bool joined,
+               const T2DPoint& start)
   {
     if (!IsMarkable(*piece)) {
+      BreakChain();
       return;
     }
     const T2DPoint m = MiddleOf(*piece);
@@ -423,9 +451,17 @@ public:
       Look(i, middle);
     }
     if (!middle.along) {
-      piece->Tag = InsideAlong(*piece) ? KnownInside : KnownOutside;
+      bool inside;
+      if (FClosed && FChain.known && (first ? joined && NoneNear(near, start) : LinesCrossCleanly(near, element, start))) {
+        inside = first ? FChain.inside : !FChain.inside;
+      } else {
+        inside = InsideAlong(*piece);
+      }
+      piece->Tag = inside ? KnownInside : KnownOutside;
+      FChain = {true, false, inside};
       return;
     }
+    BreakChain();
     T2DPoint l, r;
     SidePoints(*piece, m, middle.clearance, l, r);
     piece->Tag = KnownAlong + (FInside.IsInside(l) ? 1 : 0) + (FInside.IsInside(r) ? 2 : 0) + (Forward(*piece) ? 4 : 0);
@@ -502,6 +538,70 @@ private:
 
   static bool IsMarkable(const T2DElement& piece) { return piece.IsLine() || piece.IsArc(); }
 
+  // Nothing of the other operand within twice Eps of a point (the boxes are grown by as
+  // much), where every element Near may come.
+  static constexpr double Clear = 2 * Eps;
+  bool NearPoint(int i, const T2DPoint& p) const
+  {
+    const T2DElement* o = FOther[i];
+    return o != nullptr && PointInBox(p, FBoxes.boxes[static_cast<size_t>(i)]) && o->DistanceToPoint(p) <= Clear;
+  }
+  bool NoneNear(const std::vector<int>& near, const T2DPoint& p) const
+  {
+    return std::none_of(near.begin(), near.end(), [&](int i) { return NearPoint(i, p); });
+  }
+
+  // Element, a line, crosses a line of the other operand at P, away from that line's
+  // ends, and nothing else of the other operand passes near.
+  bool LinesCrossCleanly(const std::vector<int>& near, const T2DElement& element, const T2DPoint& p) const
+  {
+    if (!element.IsLine()) {
+      return false;
+    }
+    const T2DElement* crossing = nullptr;
+    for (const int i : near) {
+      if (NearPoint(i, p)) {
+        if (crossing != nullptr) {
+          return false;
+        }
+        crossing = FOther[i];
+      }
+    }
+    return crossing != nullptr && crossing->IsLine() && PointDistance2D(p, crossing->AsLine().Pos1) > Clear &&
+           PointDistance2D(p, crossing->AsLine().Pos2) > Clear;
+  }
+
+  // Whether the list's lines, arcs and circles close up into loops, each element
+  // beginning where the one before ended or where its loop began.
+  static bool ClosedLoops(const T2DElemList& list)
+  {
+    bool open = false;
+    T2DPoint loopStart, end;
+    for (int i = 0; i < list.Count(); ++i) {
+      const T2DElement* e = list[i];
+      if (e == nullptr || e->IsCircle()) {
+        continue;
+      }
+      if (!(e->IsLine() || e->IsArc())) {
+        return false;
+      }
+      T2DPoint s, f;
+      GetElemEndPoint(*e, true, s);
+      GetElemEndPoint(*e, false, f);
+      if (!open) {
+        loopStart = s;
+        open = true;
+      } else if (!PointsEqual2D(end, s)) {
+        return false;
+      }
+      end = f;
+      if (PointsEqual2D(f, loopStart)) {
+        open = false;
+      }
+    }
+    return !open;
+  }
+
   // GetElemSidePoint at Dist on the left (L) and the right (R) of a piece whose middle
   // is M; of a line along its normal, without its angle (the same points within
   // rounding).
@@ -567,8 +667,14 @@ private:
   mutable std::vector<int> FFound;
   std::vector<std::pair<int64_t, int>> FKnown;  // circles (address, inside)
   TSparseCells FKnownCells;
-  bool FAnyKnown = false;
-  bool FRunInside = false;
+  // The answer of the last piece known, if one not along the other operand.
+  struct TChain {
+    bool known = false;
+    bool isolated = false;  // of an element nothing came near
+    bool inside = false;
+  } FChain;
+  // The other operand is made of closed loops: its inside changes where it is crossed.
+  bool FClosed;
 };
 
 // The line or arc piece of E from S to F appended to Dest, made by Pool when given.
@@ -595,7 +701,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
   if (next != nullptr) {
     next->assign(static_cast<size_t>(list.Count()), -1);
   }
-  bool previousIsolated = false;
+  bool previousKnown = false;  // the element before was a line or an arc, ending at PreviousEnd
   T2DPoint previousEnd;
   const std::vector<TElemBox>& boxes = index.boxes;
   const TElemBoxGrid& grid = index.grid;
@@ -611,12 +717,17 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     // An element cutting the others has its box filed already.
     const bool known = i < cutters.Count() && cutters[i] == e;
     int* nextOfE = next != nullptr && known && (e->IsLine() || e->IsArc()) ? &(*next)[static_cast<size_t>(i)] : nullptr;
+    std::span<const int> near;
+    if (index.pairs != nullptr) {
+      near = index.pairsOfRed ? index.pairs->NearRed(i) : index.pairs->NearBlue(i);
+    }
     const bool isolated =
         (byExtent && !ElemBoxesMeet((*listBoxes)[static_cast<size_t>(i)], index.extent)) ||
-        !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? i : -1, nextOfE);
+        !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? i : -1, nextOfE,
+                       index.pairs != nullptr ? &near : nullptr);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
-      previousIsolated = false;
+      previousKnown = false;
       if (points.Count() < 2) {
         dest.AddCopy(c);
         if (isolated && sides != nullptr) {
@@ -629,19 +740,22 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
         T2DArc* arc = dest.AddArc(points[k], points[k + 1], c.Center, true);
         CopyBase(c, *arc);
       }
+      if (sides != nullptr) {
+        sides->BreakChain();
+      }
       continue;
     }
     T2DPoint s, f;
     GetElemEndPoint(*e, true, s);
     GetElemEndPoint(*e, false, f);
+    const bool joined = previousKnown && PointsEqual2D(previousEnd, s);
+    previousKnown = true;
+    previousEnd = f;
     if (isolated && sides != nullptr) {
       T2DElement* piece = AddPiece(pool, dest, *e, s, f);
-      sides->KnowIsolated(piece, previousIsolated && PointsEqual2D(previousEnd, s));
-      previousIsolated = true;
-      previousEnd = f;
+      sides->KnowIsolated(piece, joined);
       continue;
     }
-    previousIsolated = false;
     if (moved != nullptr && points.Count() == 0 && std::holds_alternative<std::monostate>(e->Tag)) {
       T2DElement* whole = list[i];
       {
@@ -654,10 +768,13 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     points.Insert(0, s);
     points.Add(f);
     const bool knowCut = sides != nullptr && scratch.listed;
+    if (sides != nullptr && !knowCut) {
+      sides->BreakChain();
+    }
     for (int k = 0; k + 1 < points.Count(); ++k) {
       T2DElement* piece = AddPiece(pool, dest, *e, points[k], points[k + 1]);
       if (knowCut) {
-        sides->KnowCut(piece, scratch.met);
+        sides->KnowCut(piece, scratch.met, *e, k == 0, joined, points[k]);
       }
     }
   }
@@ -908,6 +1025,39 @@ void DropPieces(T2DElemList& pieces, Reject reject, T2DElemList* into = nullptr)
   }
 }
 
+// Whether the boxes of a sample of List's elements meet many of the cutters' boxes each
+// (long lines side by side at a slant): the crossing search then takes the lines near
+// each other from a search by bands, which costs more where the boxes keep apart.
+bool LinesCrowd(const T2DElemList& list, const std::vector<TElemBox>& boxes, const TCutterIndex& cutters)
+{
+  constexpr int From = 2000;  // elements on each side: below, the grid is as fast
+  constexpr int Samples = 64;
+  constexpr int Crowded = 12;  // boxes met an element
+  if (list.Count() < From || static_cast<int>(cutters.boxes.size()) < From) {
+    return false;
+  }
+  std::vector<int> found;
+  size_t met = 0;
+  for (int k = 0; k < Samples; ++k) {
+    const auto i = static_cast<size_t>(static_cast<int64_t>(k) * list.Count() / Samples);
+    if (!cutters.grid.Query(boxes[i], found)) {
+      return false;
+    }
+    for (const int j : found) {
+      met += ElemBoxesMeet(boxes[i], cutters.boxes[static_cast<size_t>(j)]) ? 1 : 0;
+    }
+  }
+  return met >= static_cast<size_t>(Crowded * Samples);
+}
+
+// How many lines the search by bands may file before the grid serves better: it files
+// a line in a few bands of each level.
+size_t SearchBudget(const T2DElemList& a, const T2DElemList& b)
+{
+  const auto lines = static_cast<size_t>(a.Count() + b.Count());
+  return lines * (8 + 4 * static_cast<size_t>(std::bit_width(lines)));
+}
+
 // Room for about five hundred pieces: all those of a small operation, made without a
 // heap allocation each.
 constexpr size_t PooledPieceBytes = size_t{60} << 10;
@@ -939,8 +1089,15 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   TElemBox extentA, extentB;
   const bool knownA = TCutterIndex::ExtentOf(ownA, extentA), knownB = TCutterIndex::ExtentOf(ownB, extentB);
   const bool limited = knownA && knownB;
-  const TCutterIndex boxesA = limited ? TCutterIndex(std::move(ownA), extentA, extentB) : TCutterIndex(a);
-  const TCutterIndex boxesB = limited ? TCutterIndex(std::move(ownB), extentB, extentA) : TCutterIndex(b);
+  TCutterIndex boxesA = limited ? TCutterIndex(std::move(ownA), extentA, extentB) : TCutterIndex(a);
+  TCutterIndex boxesB = limited ? TCutterIndex(std::move(ownB), extentB, extentA) : TCutterIndex(b);
+  TNearLinePairs pairs;
+  if (LinesCrowd(a, boxesA.boxes, boxesB) && pairs.Find(a, boxesA.boxes, b, boxesB.boxes, 4 * Eps, SearchBudget(a, b))) {
+    boxesB.pairs = &pairs;
+    boxesB.pairsOfRed = true;
+    boxesA.pairs = &pairs;
+    boxesA.pairsOfRed = false;
+  }
   TPieceSides sidesB(b, boxesB, limited ? &extentA : nullptr), sidesA(a, boxesA, limited ? &extentB : nullptr);
   // The first pieces from a few blocks, the others from the heap: the blocks of a large
   // operation, freed together, would go back to the system at once and have to be

@@ -32,6 +32,15 @@ TBuild Square(double x, double y, double side, bool clockwise = false)
   };
 }
 
+TBuild Polygon(std::vector<T2DPoint> points)
+{
+  return [=](T2DElemList& l) {
+    for (size_t i = 0; i < points.size(); ++i) {
+      l.AddLine(points[i], points[(i + 1) % points.size()]);
+    }
+  };
+}
+
 TBuild Circle(double x, double y, double r)
 {
   return [=](T2DElemList& l) { l.AddCircle(x, y, r); };
@@ -164,6 +173,24 @@ INSTANTIATE_TEST_SUITE_P(
         BooleanCase{{"CircleInsideUnion"}, Square(0, 0, 10), Circle(5, 5, 2), ContourUnion, 100, 1},
         BooleanCase{{"CircleInsideIntersection"}, Square(0, 0, 10), Circle(5, 5, 2), ContourIntersection, 4 * Pi,
                     1},
+        // Through the square's corners, touching one, and from a corner: the inside
+        // changes at a corner only where the square is crossed there.
+        BooleanCase{{"ThroughCornersDifference"}, Polygon({{-5, -5}, {15, -5}, {15, 15}}), Square(0, 0, 10),
+                    ContourDifference, 150, 1},
+        BooleanCase{{"ThroughCornersUnion"}, Polygon({{-5, -5}, {15, -5}, {15, 15}}), Square(0, 0, 10),
+                    ContourUnion, 250, 1},
+        BooleanCase{{"ThroughCornersIntersection"}, Polygon({{-5, -5}, {15, -5}, {15, 15}}), Square(0, 0, 10),
+                    ContourIntersection, 50, 1},
+        BooleanCase{{"TouchingACornerDifference"}, Polygon({{-5, 5}, {-5, -5}, {5, -5}}), Square(0, 0, 10),
+                    ContourDifference, 50, 1},
+        BooleanCase{{"TouchingACornerIntersection"}, Polygon({{-5, 5}, {-5, -5}, {5, -5}}), Square(0, 0, 10),
+                    ContourIntersection, 0, 0},
+        BooleanCase{{"FromACornerDifference"}, Polygon({{10, 0}, {20, 5}, {5, 5}}), Square(0, 0, 10),
+                    ContourDifference, 25, 1},
+        BooleanCase{{"FromACornerUnion"}, Polygon({{10, 0}, {20, 5}, {5, 5}}), Square(0, 0, 10), ContourUnion, 125,
+                    1},
+        BooleanCase{{"FromACornerIntersection"}, Polygon({{10, 0}, {20, 5}, {5, 5}}), Square(0, 0, 10),
+                    ContourIntersection, 12.5, 1},
         BooleanCase{{"EmptyBDifference"}, Square(0, 0, 10), [](T2DElemList&) {}, ContourDifference, 100, 1},
         BooleanCase{{"EmptyBUnion"}, Square(0, 0, 10), [](T2DElemList&) {}, ContourUnion, 100, 1},
         BooleanCase{{"EmptyBIntersection"}, Square(0, 0, 10), [](T2DElemList&) {}, ContourIntersection, 0, 0},

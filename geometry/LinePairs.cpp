@@ -1,0 +1,394 @@
+#include "geometry/LinePairs.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// A line from its lower end (X0, Y0) to its upper end.
+struct TBandLine {
+  double x0, y0, x1, y1;
+  double slope;  // dx / dy; 0 for a line too near level to have one
+  double sine;   // dy / length: how far the line is from lying level
+  int index;
+  int side;  // 0 red, 1 blue
+  bool flat;  // too near level to cross a band
+
+  double XAt(double y) const { return x0 + (y - y0) * slope; }
+};
+
+// A line crossing a whole band, with its x at the band's lower and upper edges.
+struct TCrossing {
+  double xLo, xHi, slope;
+  int index;
+};
+
+// The bands halve the heights where both outlines have lines, each band taking the
+// lines that meet it (grown by the reach) without crossing it from edge to edge; those
+// crossing it are dealt with there and go no deeper. Two lines of one outline crossing
+// a band keep their order across it (they do not cross), so the lines of the other
+// outline near one are a run of that order, found by searches. Two lines within the
+// reach of each other meet in every band holding the height of their nearest points
+// until one crosses a band, and are offered there; lines that never cross a band meet
+// at the last one, which offers every pair whose boxes meet.
+class TBandSearch {
+public:
+  TBandSearch(const std::vector<TElemBox>& redBoxes, const std::vector<TElemBox>& blueBoxes, double reach,
+              double tiny, size_t budget, std::vector<std::pair<int, int>>& pairs)
+      : FBoxes{&redBoxes, &blueBoxes}, FReach(reach), FTiny(tiny), FBudget(budget), FPairs(pairs)
+  {
+  }
+
+  // Lines are the band's lines to begin with, and the search's stack of lines after.
+  bool Run(double lo, double hi, std::vector<TBandLine>& lines)
+  {
+    FStack = &lines;
+    Band(lo, hi, 0, lines.size(), 0);
+    return !FFailed;
+  }
+
+private:
+  static constexpr size_t MaxDepth = 48;
+  // Few enough pairs left in a band to try them all.
+  static constexpr size_t FewPairs = 1024;
+
+  void Offer(int red, int blue)
+  {
+    ++FFiled;
+    FPairs.emplace_back(red, blue);
+  }
+  void Offer(int side, int index, int other)
+  {
+    if (side == 0) {
+      Offer(index, other);
+    } else {
+      Offer(other, index);
+    }
+  }
+
+  // The lines crossing the band, in their order along it; false when two of them cross
+  // in it.
+  bool Order(const TBandLine* from, const TBandLine* to, double lo, double hi, std::vector<TCrossing>& ordered,
+             double& sine) const
+  {
+    ordered.clear();
+    sine = 1;
+    for (const TBandLine* l = from; l != to; ++l) {
+      ordered.push_back({l->XAt(lo), l->XAt(hi), l->slope, l->index});
+      sine = std::min(sine, l->sine);
+    }
+    std::sort(ordered.begin(), ordered.end(),
+              [](const TCrossing& a, const TCrossing& b) { return a.xLo + a.xHi < b.xLo + b.xHi; });
+    for (size_t k = 1; k < ordered.size(); ++k) {
+      if (ordered[k].xLo < ordered[k - 1].xLo - FTiny || ordered[k].xHi < ordered[k - 1].xHi - FTiny) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The first of Ordered whose x at height Y (from the band's lower edge Lo) is at
+  // least X.
+  static size_t FirstFrom(const std::vector<TCrossing>& ordered, double lo, double y, double x)
+  {
+    const double dy = y - lo;
+    size_t first = 0, count = ordered.size();
+    while (count > 0) {
+      const size_t half = count / 2;
+      const TCrossing& c = ordered[first + half];
+      if (c.xLo + dy * c.slope < x) {
+        first += half + 1;
+        count -= half + 1;
+      } else {
+        count = half;
+      }
+    }
+    return first;
+  }
+
+  // Lines of both outlines crossing the band: those whose order changes across it
+  // cross, those within Reach at an edge of it come that near.
+  void CrossingPairs(const std::vector<TCrossing>& red, const std::vector<TCrossing>& blue, double reach)
+  {
+    auto firstLo = [&](double x) {
+      return static_cast<size_t>(std::lower_bound(blue.begin(), blue.end(), x,
+                                                  [](const TCrossing& c, double v) { return c.xLo < v; }) -
+                                 blue.begin());
+    };
+    auto firstHi = [&](double x) {
+      return static_cast<size_t>(std::lower_bound(blue.begin(), blue.end(), x,
+                                                  [](const TCrossing& c, double v) { return c.xHi < v; }) -
+                                 blue.begin());
+    };
+    for (const TCrossing& r : red) {
+      // Blue lines from left of R at the bottom to right of it at the top, and the
+      // other way round; each run also holds those near R at either edge.
+      const size_t from1 = firstLo(r.xLo - reach), to1 = firstHi(r.xHi + reach);
+      const size_t from2 = firstHi(r.xHi - reach), to2 = firstLo(r.xLo + reach);
+      for (size_t k = from1; k < to1; ++k) {
+        Offer(r.index, blue[k].index);
+      }
+      for (size_t k = from2; k < to2; ++k) {
+        if (k < from1 || k >= to1) {
+          Offer(r.index, blue[k].index);
+        }
+      }
+    }
+  }
+
+  // Lines of one outline ending in the band against the other's crossing it: the part
+  // of the line in the band passes the crossing lines between where its two ends lie
+  // in their order, and comes nearest to the others at an end.
+  void EndingPairs(const TBandLine* from, const TBandLine* to, const std::vector<TCrossing>& crossing, double lo,
+                   double hi, double reach)
+  {
+    if (crossing.empty()) {
+      return;
+    }
+    for (const TBandLine* l = from; l != to; ++l) {
+      double ya = l->y0, xa = l->x0, yb = l->y1, xb = l->x1;
+      if (!l->flat) {
+        if (ya < lo) {
+          ya = lo;
+          xa = l->XAt(lo);
+        }
+        if (yb > hi) {
+          yb = hi;
+          xb = l->XAt(hi);
+        }
+      }
+      const size_t first = std::min(FirstFrom(crossing, lo, ya, xa - reach), FirstFrom(crossing, lo, yb, xb - reach));
+      const size_t last = std::max(FirstFrom(crossing, lo, ya, xa + reach), FirstFrom(crossing, lo, yb, xb + reach));
+      for (size_t k = first; k < last; ++k) {
+        Offer(l->side, l->index, crossing[k].index);
+      }
+    }
+  }
+
+  // The box of the part of L between heights Lo and Hi, grown by the reach.
+  TElemBox PartBox(const TBandLine& l, double lo, double hi) const
+  {
+    double ya = l.y0, xa = l.x0, yb = l.y1, xb = l.x1;
+    if (!l.flat) {
+      if (ya < lo) {
+        ya = lo;
+        xa = l.XAt(lo);
+      }
+      if (yb > hi) {
+        yb = hi;
+        xb = l.XAt(hi);
+      }
+    }
+    return {{std::min(xa, xb) - FReach, ya - FReach}, {std::max(xa, xb) + FReach, yb + FReach}};
+  }
+
+  // The last band: every red line ending in it against every blue one, the parts in
+  // the band first, then the whole lines' boxes.
+  void LeafPairs(const TBandLine* red, const TBandLine* blue, const TBandLine* end, double lo, double hi)
+  {
+    FBlueParts.clear();
+    for (const TBandLine* l = blue; l != end; ++l) {
+      FBlueParts.push_back(PartBox(*l, lo, hi));
+    }
+    for (const TBandLine* r = red; r != blue; ++r) {
+      const TElemBox part = PartBox(*r, lo, hi);
+      const TElemBox& box = (*FBoxes[0])[static_cast<size_t>(r->index)];
+      for (const TBandLine* l = blue; l != end; ++l) {
+        if (ElemBoxesMeet(part, FBlueParts[static_cast<size_t>(l - blue)]) &&
+            ElemBoxesMeet(box, (*FBoxes[1])[static_cast<size_t>(l->index)])) {
+          Offer(r->index, l->index);
+        }
+      }
+    }
+  }
+
+  // The band from Lo to Hi holding the lines [Begin, End) of the stack.
+  void Band(double lo, double hi, size_t begin, size_t end, size_t depth)
+  {
+    FFiled += end - begin;
+    if (FFailed || FFiled > FBudget) {
+      FFailed = true;
+      return;
+    }
+    std::vector<TBandLine>& stack = *FStack;
+    const double glo = lo - FReach, ghi = hi + FReach;
+    // Red ending, blue ending, red crossing, blue crossing.
+    TBandLine* const b = stack.data() + begin;
+    TBandLine* const e = stack.data() + end;
+    TBandLine* const crossFrom = std::partition(b, e, [&](const TBandLine& l) { return l.flat || l.y0 > glo || l.y1 < ghi; });
+    TBandLine* const blueEnding = std::partition(b, crossFrom, [](const TBandLine& l) { return l.side == 0; });
+    TBandLine* const blueCrossing = std::partition(crossFrom, e, [](const TBandLine& l) { return l.side == 0; });
+    if (FOrdered.size() <= depth) {
+      FOrdered.resize(depth + 1);
+    }
+    std::array<std::vector<TCrossing>, 2>& ordered = FOrdered[depth];
+    double sine[2] = {1, 1};
+    if (!Order(crossFrom, blueCrossing, glo, ghi, ordered[0], sine[0]) ||
+        !Order(blueCrossing, e, glo, ghi, ordered[1], sine[1])) {
+      FFailed = true;
+      return;
+    }
+    // How far off, along the band, a line passes within Reach of a point or a line.
+    auto along = [&](double s) { return FReach / s + 2 * FTiny; };
+    if (!ordered[0].empty() && !ordered[1].empty()) {
+      CrossingPairs(ordered[0], ordered[1], along(std::min(sine[0], sine[1])));
+    }
+    EndingPairs(b, blueEnding, ordered[1], glo, ghi, along(sine[1]));
+    EndingPairs(blueEnding, crossFrom, ordered[0], glo, ghi, along(sine[0]));
+    const size_t reds = static_cast<size_t>(blueEnding - b), blues = static_cast<size_t>(crossFrom - blueEnding);
+    if (reds == 0 || blues == 0) {
+      return;
+    }
+    if (reds * blues <= FewPairs || depth >= MaxDepth || hi - lo <= 4 * FReach) {
+      LeafPairs(b, blueEnding, crossFrom, glo, ghi);
+      FFiled += reds * blues / 8;
+      return;
+    }
+    const double mid = 0.5 * (lo + hi);
+    const size_t endingEnd = begin + reds + blues;
+    // The halves' lines go on top of the stack, one half at a time (the stack may move).
+    for (int half = 0; half < 2; ++half) {
+      const size_t from = stack.size();
+      if (stack.capacity() < from + reds + blues) {
+        stack.reserve(std::max(from + reds + blues, 2 * stack.capacity()));
+      }
+      for (size_t k = begin; k < endingEnd; ++k) {
+        const TBandLine& l = stack[k];
+        if (half == 0 ? l.y0 <= mid + FReach : l.y1 >= mid - FReach) {
+          stack.push_back(l);
+        }
+      }
+      if (half == 0) {
+        Band(lo, mid, from, stack.size(), depth + 1);
+      } else {
+        Band(mid, hi, from, stack.size(), depth + 1);
+      }
+      stack.resize(from);
+      if (FFailed) {
+        return;
+      }
+    }
+  }
+
+  const std::vector<TElemBox>* FBoxes[2];  // red's and blue's
+  double FReach, FTiny;
+  size_t FBudget;
+  size_t FFiled = 0;
+  bool FFailed = false;
+  std::vector<std::pair<int, int>>& FPairs;
+  std::vector<TBandLine>* FStack = nullptr;
+  std::vector<TElemBox> FBlueParts;
+  // The crossing lines of each side, a pair of vectors for each depth.
+  std::vector<std::array<std::vector<TCrossing>, 2>> FOrdered;
+};
+
+// The lines of a list, each from its lower end; false when an element is not a line
+// or not finite.
+bool BandLines(const T2DElemList& list, int side, std::vector<TBandLine>& lines, double& extent)
+{
+  for (int i = 0; i < list.Count(); ++i) {
+    const T2DElement* e = list[i];
+    if (e == nullptr) {
+      continue;
+    }
+    if (!e->IsLine()) {
+      return false;
+    }
+    T2DPoint p = e->AsLine().Pos1, q = e->AsLine().Pos2;
+    if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(q.x) && std::isfinite(q.y))) {
+      return false;
+    }
+    if (q.y < p.y) {
+      std::swap(p, q);
+    }
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    const double length = std::hypot(dx, dy);
+    TBandLine l{p.x, p.y, q.x, q.y, dx / dy, length > 0 ? dy / length : 0, i, side, false};
+    if (!(dy > 0) || !std::isfinite(l.slope) || !(l.sine > 0)) {
+      l.flat = true;
+      l.slope = 0;
+    }
+    extent = std::max({extent, std::fabs(p.x), std::fabs(p.y), std::fabs(q.x), std::fabs(q.y)});
+    lines.push_back(l);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TNearLinePairs::Find(const T2DElemList& red, const std::vector<TElemBox>& redBoxes, const T2DElemList& blue,
+                          const std::vector<TElemBox>& blueBoxes, double reach, size_t budget)
+{
+  FRedStart.clear();
+  FOfRed.clear();
+  FBlueStart.clear();
+  FOfBlue.clear();
+  std::vector<TBandLine> lines;
+  lines.reserve(static_cast<size_t>(red.Count() + blue.Count()));
+  double extent = 0;
+  if (!BandLines(red, 0, lines, extent) || !BandLines(blue, 1, lines, extent)) {
+    return false;
+  }
+  double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+  for (const TBandLine& l : lines) {
+    lo[l.side] = std::min(lo[l.side], l.y0);
+    hi[l.side] = std::max(hi[l.side], l.y1);
+  }
+  const double bottom = std::max(lo[0], lo[1]), top = std::max(bottom, std::min(hi[0], hi[1]));
+  std::erase_if(lines, [&](const TBandLine& l) { return l.y1 < bottom - reach || l.y0 > top + reach; });
+  std::vector<std::pair<int, int>> pairs;
+  // Rounding in the x of a line at a height, with room to spare.
+  const double tiny = 1e-12 * (1 + extent);
+  TBandSearch search(redBoxes, blueBoxes, reach, tiny, budget, pairs);
+  if (!search.Run(bottom, top, lines)) {
+    return false;
+  }
+  // Grouped by red, each pair once; pairs whose boxes miss are no pairs of the grid's
+  // either.
+  FRedStart.assign(static_cast<size_t>(red.Count()) + 1, 0);
+  for (const auto& p : pairs) {
+    ++FRedStart[static_cast<size_t>(p.first) + 1];
+  }
+  for (size_t k = 1; k < FRedStart.size(); ++k) {
+    FRedStart[k] += FRedStart[k - 1];
+  }
+  FOfRed.resize(pairs.size());
+  {
+    std::vector<int> at(FRedStart.begin(), FRedStart.end() - 1);
+    for (const auto& p : pairs) {
+      FOfRed[static_cast<size_t>(at[static_cast<size_t>(p.first)]++)] = p.second;
+    }
+  }
+  size_t kept = 0;
+  FBlueStart.assign(static_cast<size_t>(blue.Count()) + 1, 0);
+  for (size_t r = 0; r + 1 < FRedStart.size(); ++r) {
+    const auto first = FOfRed.begin() + FRedStart[r], last = FOfRed.begin() + FRedStart[r + 1];
+    std::sort(first, last);
+    const size_t from = kept;
+    for (auto it = first; it != last; ++it) {
+      if ((it != first && *it == *(it - 1)) ||
+          !ElemBoxesMeet(redBoxes[r], blueBoxes[static_cast<size_t>(*it)])) {
+        continue;
+      }
+      FOfRed[kept++] = *it;
+      ++FBlueStart[static_cast<size_t>(*it) + 1];
+    }
+    FRedStart[r] = static_cast<int>(from);
+  }
+  FRedStart.back() = static_cast<int>(kept);
+  FOfRed.resize(kept);
+  for (size_t k = 1; k < FBlueStart.size(); ++k) {
+    FBlueStart[k] += FBlueStart[k - 1];
+  }
+  // Reds in ascending order, so each blue's reds are too.
+  FOfBlue.resize(kept);
+  std::vector<int> at(FBlueStart.begin(), FBlueStart.end() - 1);
+  for (size_t r = 0; r + 1 < FRedStart.size(); ++r) {
+    for (int k = FRedStart[r]; k < FRedStart[r + 1]; ++k) {
+      FOfBlue[static_cast<size_t>(at[static_cast<size_t>(FOfRed[static_cast<size_t>(k)])]++)] = static_cast<int>(r);
+    }
+  }
+  return true;
+}

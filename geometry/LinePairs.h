@@ -1,0 +1,40 @@
+// The pairs of lines, one of each of two outlines, that come near each other, found by
+// bands of heights rather than by boxes. Where many long lines lie side by side at a
+// slant (the teeth of a fine star), their boxes meet by the hundred while the lines keep
+// apart, and a grid of boxes offers every such pair; the bands offer about the pairs
+// that meet.
+#pragma once
+
+#include "geometry/ContourIndex.h"
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+class TNearLinePairs {
+public:
+  // Finds every pair of a line of Red and a line of Blue (nil slots passed over) that
+  // come within Reach of each other and whose boxes meet (RedBoxes and BlueBoxes: one
+  // box an element of each list), and perhaps a few more whose boxes meet.
+  // False, with nothing found, when an element is not a line or not finite, when two
+  // lines of one list cross, or when the search would file more than Budget lines into
+  // its bands: the grid of boxes answers those.
+  bool Find(const T2DElemList& red, const std::vector<TElemBox>& redBoxes, const T2DElemList& blue,
+            const std::vector<TElemBox>& blueBoxes, double reach, size_t budget);
+
+  // The lines of Blue found near line I of Red, ascending; and the other way round.
+  std::span<const int> NearRed(int i) const { return Slice(FRedStart, FOfRed, i); }
+  std::span<const int> NearBlue(int j) const { return Slice(FBlueStart, FOfBlue, j); }
+
+private:
+  static std::span<const int> Slice(const std::vector<int>& start, const std::vector<int>& of, int i)
+  {
+    const auto at = static_cast<size_t>(i);
+    if (at + 1 >= start.size()) {
+      return {};
+    }
+    return {of.data() + start[at], static_cast<size_t>(start[at + 1] - start[at])};
+  }
+
+  std::vector<int> FRedStart, FOfRed, FBlueStart, FOfBlue;
+};

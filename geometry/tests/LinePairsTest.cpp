@@ -1,0 +1,207 @@
+#include "geometry/LinePairs.h"
+
+#include "geometry/tests/ContourCases.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double Reach = 4 * Eps;
+
+std::vector<TElemBox> BoxesOf(const T2DElemList& list)
+{
+  std::vector<TElemBox> boxes;
+  for (int i = 0; i < list.Count(); ++i) {
+    boxes.push_back(ElemBoxOf(*list[i], 2 * Eps));
+  }
+  return boxes;
+}
+
+double PointToSegment(const T2DPoint& p, const T2DPoint& a, const T2DPoint& b)
+{
+  const T2DPoint d = b - a;
+  const double len2 = d * d;
+  const double t = len2 > 0 ? std::clamp(((p - a) * d) / len2, 0.0, 1.0) : 0.0;
+  return PointDistance2D(p, a + d * t);
+}
+
+// The distance between two segments: none where they cross, else the least from an
+// end of one to the other.
+double SegmentDistance(const T2DLine& a, const T2DLine& b)
+{
+  const T2DPoint da = a.Pos2 - a.Pos1, db = b.Pos2 - b.Pos1;
+  const double s1 = da / (b.Pos1 - a.Pos1), s2 = da / (b.Pos2 - a.Pos1);
+  const double s3 = db / (a.Pos1 - b.Pos1), s4 = db / (a.Pos2 - b.Pos1);
+  if (s1 * s2 < 0 && s3 * s4 < 0) {
+    return 0;
+  }
+  return std::min({PointToSegment(a.Pos1, b.Pos1, b.Pos2), PointToSegment(a.Pos2, b.Pos1, b.Pos2),
+                   PointToSegment(b.Pos1, a.Pos1, a.Pos2), PointToSegment(b.Pos2, a.Pos1, a.Pos2)});
+}
+
+struct TPairsCase {
+  std::string name;
+  std::function<void(T2DElemList&, T2DElemList&)> build;
+};
+
+void PrintTo(const TPairsCase& c, std::ostream* os) { *os << c.name; }
+
+void Parallel(T2DElemList& list, int n, bool upright, double shift)
+{
+  for (int i = 0; i < n; ++i) {
+    const double at = i + shift;
+    if (upright) {
+      list.AddLine(at, -1, at, n + 1);
+    } else {
+      list.AddLine(-1, at, n + 1, at);
+    }
+  }
+}
+
+// A zigzag whose corners lie at heights the bands halve to (multiples of 8 up to 64).
+void Zigzag(T2DElemList& list, double dx)
+{
+  std::vector<T2DPoint> pts;
+  for (int i = 0; i <= 8; ++i) {
+    pts.push_back({dx + (i % 2 == 0 ? 0 : 3), 8.0 * i});
+  }
+  for (int i = 8; i >= 0; --i) {
+    pts.push_back({dx + 20 + (i % 2 == 0 ? 0 : 3), 8.0 * i});
+  }
+  ContourCases::AddPolyline(list, pts);
+}
+
+const std::vector<TPairsCase>& PairsCases()
+{
+  using namespace ContourCases;
+  static const std::vector<TPairsCase> cases = {
+      {"SlantedTeeth",
+       [](T2DElemList& a, T2DElemList& b) {
+         AddStar(a, 3000, 100, 96, {0, 0}, 0, 7);
+         AddStar(b, 3000, 100, 96, {0.01, 0.02}, 2 * Pi / 3000, 8);
+       }},
+      {"SlantedTeethJustOff",
+       [](T2DElemList& a, T2DElemList& b) {
+         AddStar(a, 3000, 100, 96, {0, 0}, 0, 7);
+         AddStar(b, 3000, 100, 96, {0.6 * Reach, 0.6 * Reach}, 0, 7);
+       }},
+      // Long lines side by side, and short ones ending within the reach of their
+      // middles but farther off than that along the bands.
+      {"EndsNearMiddles",
+       [](T2DElemList& a, T2DElemList& b) {
+         const double off = 0.9 * Reach * std::sqrt(2.0);
+         for (int i = 0; i < 200; ++i) {
+           a.AddLine(i, 0, i + 100, 100);
+           b.AddLine(i + 50 + off, 50, i + 50.4 + off, 49.6);
+         }
+       }},
+      // Upright lines broken just below and just above the height the bands are
+      // halved at first: the ends across it are within the reach.
+      {"EndsAcrossAHalving",
+       [](T2DElemList& a, T2DElemList& b) {
+         for (int i = 0; i < 100; ++i) {
+           for (const double dx : {0.0, 0.3 * Reach}) {
+             T2DElemList& list = dx == 0 ? a : b;
+             list.AddLine(i + dx, 0, i + dx, 32 - 0.4 * Reach);
+             list.AddLine(i + dx, 32 + 0.4 * Reach, i + dx, 64);
+           }
+         }
+       }},
+      {"CopyJustOff",
+       [](T2DElemList& a, T2DElemList& b) {
+         AddNGon(a, 500, 50, {0, 0}, 0, 0.05, 3);
+         AddNGon(b, 500, 50, {0.9 * Reach, 0.3 * Reach}, 0, 0.05, 3);
+       }},
+      {"LevelAcrossUpright",
+       [](T2DElemList& a, T2DElemList& b) {
+         Parallel(a, 40, true, 0);
+         Parallel(b, 40, false, 0.5);
+       }},
+      {"SharedStretch",
+       [](T2DElemList& a, T2DElemList& b) { BuildPair(EPairKind::Touching, 400, 1, a, b); }},
+      {"CornersAtBandEdges",
+       [](T2DElemList& a, T2DElemList& b) {
+         Zigzag(a, 0);
+         Zigzag(b, 0.5 * Reach);
+       }},
+  };
+  return cases;
+}
+
+class NearLinePairs : public ::testing::TestWithParam<TPairsCase> {};
+
+// Every pair within the reach is found, every pair found has boxes that meet, and the
+// lists are ascending, each pair once, the same both ways round.
+TEST_P(NearLinePairs, FindEveryPairWithinReach)
+{
+  T2DElemList red, blue;
+  GetParam().build(red, blue);
+  const std::vector<TElemBox> redBoxes = BoxesOf(red), blueBoxes = BoxesOf(blue);
+  TNearLinePairs pairs;
+  ASSERT_TRUE(pairs.Find(red, redBoxes, blue, blueBoxes, Reach, size_t{1} << 30));
+  std::vector<std::vector<int>> ofBlue(static_cast<size_t>(blue.Count()));
+  int within = 0;
+  for (int i = 0; i < red.Count(); ++i) {
+    const auto near = pairs.NearRed(i);
+    ASSERT_TRUE(std::is_sorted(near.begin(), near.end())) << "red " << i;
+    ASSERT_TRUE(std::adjacent_find(near.begin(), near.end()) == near.end()) << "red " << i;
+    for (const int j : near) {
+      ASSERT_TRUE(ElemBoxesMeet(redBoxes[static_cast<size_t>(i)], blueBoxes[static_cast<size_t>(j)]));
+      ofBlue[static_cast<size_t>(j)].push_back(i);
+    }
+    for (int j = 0; j < blue.Count(); ++j) {
+      if (!ElemBoxesMeet(redBoxes[static_cast<size_t>(i)], blueBoxes[static_cast<size_t>(j)]) ||
+          SegmentDistance(red[i]->AsLine(), blue[j]->AsLine()) > Reach) {
+        continue;
+      }
+      ++within;
+      ASSERT_TRUE(std::binary_search(near.begin(), near.end(), j)) << "red " << i << " blue " << j;
+    }
+  }
+  EXPECT_GT(within, 0);
+  for (int j = 0; j < blue.Count(); ++j) {
+    const auto near = pairs.NearBlue(j);
+    ASSERT_EQ(std::vector<int>(near.begin(), near.end()), ofBlue[static_cast<size_t>(j)]) << "blue " << j;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NearLinePairs, ::testing::ValuesIn(PairsCases()),
+                         [](const ::testing::TestParamInfo<TPairsCase>& info) { return info.param.name; });
+
+TEST(NearLinePairs, RefuseWhatTheBandsCannotOrder)
+{
+  T2DElemList square;
+  square.AddRectangle(0, 0, 10, 10);
+  T2DElemList withArc;
+  withArc.AddLine(0, 0, 10, 0);
+  withArc.AddArc(T2DPoint{10, 0}, T2DPoint{0, 0}, T2DPoint{5, 0}, true);
+  // Two lines of one list crossing inside the band the other list's line makes.
+  T2DElemList cross, level;
+  cross.AddLine(0, 0, 10, 10);
+  cross.AddLine(10, 0, 0, 10);
+  level.AddLine(-5, 5, 15, 5.1);
+  struct TCase {
+    const char* name;
+    const T2DElemList& red;
+    const T2DElemList& blue;
+    size_t budget;
+  };
+  for (const TCase& c : {TCase{"an arc", withArc, square, 1000}, TCase{"crossing lines", cross, level, 1000},
+                         TCase{"over budget", square, square, 3}}) {
+    TNearLinePairs pairs;
+    EXPECT_FALSE(pairs.Find(c.red, BoxesOf(c.red), c.blue, BoxesOf(c.blue), Reach, c.budget)) << c.name;
+    EXPECT_TRUE(pairs.NearRed(0).empty()) << c.name;
+  }
+  // The same lines the other way round, with room: found.
+  TNearLinePairs pairs;
+  ASSERT_TRUE(pairs.Find(level, BoxesOf(level), square, BoxesOf(square), Reach, 1000));
+  EXPECT_EQ(std::vector<int>(pairs.NearRed(0).begin(), pairs.NearRed(0).end()), (std::vector<int>{1, 3}));
+}
+
+}  // namespace
