@@ -11,10 +11,9 @@ namespace {
 struct TBandLine {
   double x0, y0, x1, y1;
   double slope;  // dx / dy; 0 for a line too near level to have one
-  double sine;   // dy / length: how far the line is from lying level
   int index;
-  int side;  // 0 red, 1 blue
-  bool flat;  // too near level to cross a band
+  unsigned char side;  // 0 red, 1 blue
+  bool flat;           // too near level to cross a band
 
   double XAt(double y) const { return x0 + (y - y0) * slope; }
 };
@@ -74,11 +73,12 @@ private:
              double& sine) const
   {
     ordered.clear();
-    sine = 1;
+    double steepest = 0;
     for (const TBandLine* l = from; l != to; ++l) {
       ordered.push_back({l->XAt(lo), l->XAt(hi), l->slope, l->index});
-      sine = std::min(sine, l->sine);
+      steepest = std::max(steepest, std::fabs(l->slope));
     }
+    sine = 1 / std::sqrt(1 + steepest * steepest);
     std::sort(ordered.begin(), ordered.end(),
               [](const TCrossing& a, const TCrossing& b) { return a.xLo + a.xHi < b.xLo + b.xHi; });
     for (size_t k = 1; k < ordered.size(); ++k) {
@@ -159,8 +159,18 @@ private:
           xb = l->XAt(hi);
         }
       }
-      const size_t first = std::min(FirstFrom(crossing, lo, ya, xa - reach), FirstFrom(crossing, lo, yb, xb - reach));
-      const size_t last = std::max(FirstFrom(crossing, lo, ya, xa + reach), FirstFrom(crossing, lo, yb, xb + reach));
+      // The crossing lines within Reach of an end lie next to where it falls, mostly
+      // none or one: a search for each end, then a step or two.
+      size_t fromA = FirstFrom(crossing, lo, ya, xa - reach), toA = fromA;
+      size_t fromB = FirstFrom(crossing, lo, yb, xb - reach), toB = fromB;
+      const double dyA = ya - lo, dyB = yb - lo;
+      while (toA < crossing.size() && crossing[toA].xLo + dyA * crossing[toA].slope < xa + reach) {
+        ++toA;
+      }
+      while (toB < crossing.size() && crossing[toB].xLo + dyB * crossing[toB].slope < xb + reach) {
+        ++toB;
+      }
+      const size_t first = std::min(fromA, fromB), last = std::max(toA, toB);
       for (size_t k = first; k < last; ++k) {
         Offer(l->side, l->index, crossing[k].index);
       }
@@ -304,9 +314,11 @@ bool BandLines(const T2DElemList& list, int side, std::vector<TBandLine>& lines,
       std::swap(p, q);
     }
     const double dx = q.x - p.x, dy = q.y - p.y;
-    const double length = std::hypot(dx, dy);
-    TBandLine l{p.x, p.y, q.x, q.y, dx / dy, length > 0 ? dy / length : 0, i, side, false};
-    if (!(dy > 0) || !std::isfinite(l.slope) || !(l.sine > 0)) {
+    TBandLine l{p.x, p.y, q.x, q.y, dx / dy, i, static_cast<unsigned char>(side), false};
+    // A line leaning farther than this from upright is taken as level: the bands could
+    // only order it with a reach along them far beyond its own.
+    constexpr double Leaning = 1e6;
+    if (!(dy > 0) || !(std::fabs(l.slope) <= Leaning)) {
       l.flat = true;
       l.slope = 0;
     }
