@@ -272,6 +272,37 @@ void CollectIntersectionPoints(const T2DElement& elem, const T2DElemList& list, 
 
 namespace {
 
+// Whether the lines, arcs and circles of a list, taken in order, close up into loops:
+// each element begins where the one before ended, or the loop before has closed.
+bool ClosedLoops(const T2DElemList& list)
+{
+  bool any = false;
+  T2DPoint loopStart, end;
+  for (int i = 0; i < list.Count(); ++i) {
+    const T2DElement* e = list[i];
+    if (e == nullptr || e->IsCircle()) {
+      continue;
+    }
+    if (!(e->IsLine() || e->IsArc())) {
+      return false;
+    }
+    T2DPoint s, f;
+    GetElemEndPoint(*e, true, s);
+    GetElemEndPoint(*e, false, f);
+    if (!any) {
+      loopStart = s;
+      any = true;
+    } else if (!PointsEqual2D(end, s)) {
+      if (!PointsEqual2D(end, loopStart)) {
+        return false;
+      }
+      loopStart = s;
+    }
+    end = f;
+  }
+  return !any || PointsEqual2D(end, loopStart);
+}
+
 // The boxes of a cutting set and their grid; with Within, the grid files only the boxes
 // meeting it (the elements cut by them and their pieces lie there).
 struct TCutterIndex {
@@ -347,7 +378,7 @@ class TPieceSides {
 public:
   // Own is the extent of the boxes of the pieces' operand (the points asked lie there).
   TPieceSides(const T2DElemList& other, const TCutterIndex& boxes, const TElemBox* own)
-      : FOther(other), FBoxes(boxes), FInside(other, own), FClosed(ClosedLoops(other))
+      : FOther(other), FBoxes(boxes), FInside(other, own)
   {
   }
 
@@ -361,14 +392,15 @@ public:
   void KnowIsolated(T2DElement* piece, bool joined)
   {
     // Nothing of the other operand passes the joint either.
-    const bool carried = FChain.known && joined && (FChain.isolated || FClosed);
-    const bool inside = carried ? FChain.inside : InsideAlong(*piece);
-    if (IsMarkable(*piece)) {
-      piece->Tag = inside ? KnownInside : KnownOutside;
-    } else {
-      FKnown.emplace_back(KeyOf(piece), inside ? 1 : 0);
+    if (!(FChain.known && joined && (FChain.isolated || Closed()))) {
+      FChain.inside = InsideAlong(*piece);
     }
-    FChain = {true, true, inside};
+    FChain.known = FChain.isolated = true;
+    if (IsMarkable(*piece)) {
+      piece->Tag = FChain.inside ? KnownInside : KnownOutside;
+    } else {
+      FKnown.emplace_back(KeyOf(piece), FChain.inside ? 1 : 0);
+    }
   }
 
   // The next piece asks the point index whatever came before.
@@ -452,7 +484,8 @@ public:
     }
     if (!middle.along) {
       bool inside;
-      if (FClosed && FChain.known && (first ? joined && NoneNear(near, start) : LinesCrossCleanly(near, element, start))) {
+      if (FChain.known && (first ? joined && NoneNear(near, start) : LinesCrossCleanly(near, element, start)) &&
+          Closed()) {
         inside = first ? FChain.inside : !FChain.inside;
       } else {
         inside = InsideAlong(*piece);
@@ -538,6 +571,21 @@ private:
 
   static bool IsMarkable(const T2DElement& piece) { return piece.IsLine() || piece.IsArc(); }
 
+  // Whether the other operand closes up into loops (its inside changes where it is
+  // crossed), told by a pass over it once enough pieces could take their side from
+  // the one before: a few cut pieces ask the point index sooner.
+  static constexpr int CarriedFrom = 64;
+  bool Closed()
+  {
+    if (FClosed < 0) {
+      if (++FCarries < CarriedFrom) {
+        return false;
+      }
+      FClosed = ClosedLoops(FOther) ? 1 : 0;
+    }
+    return FClosed == 1;
+  }
+
   // Nothing of the other operand within twice Eps of a point (the boxes are grown by as
   // much), where every element Near may come.
   static constexpr double Clear = 2 * Eps;
@@ -571,36 +619,6 @@ private:
            PointDistance2D(p, crossing->AsLine().Pos2) > Clear;
   }
 
-  // Whether the list's lines, arcs and circles close up into loops, each element
-  // beginning where the one before ended or where its loop began.
-  static bool ClosedLoops(const T2DElemList& list)
-  {
-    bool open = false;
-    T2DPoint loopStart, end;
-    for (int i = 0; i < list.Count(); ++i) {
-      const T2DElement* e = list[i];
-      if (e == nullptr || e->IsCircle()) {
-        continue;
-      }
-      if (!(e->IsLine() || e->IsArc())) {
-        return false;
-      }
-      T2DPoint s, f;
-      GetElemEndPoint(*e, true, s);
-      GetElemEndPoint(*e, false, f);
-      if (!open) {
-        loopStart = s;
-        open = true;
-      } else if (!PointsEqual2D(end, s)) {
-        return false;
-      }
-      end = f;
-      if (PointsEqual2D(f, loopStart)) {
-        open = false;
-      }
-    }
-    return !open;
-  }
 
   // GetElemSidePoint at Dist on the left (L) and the right (R) of a piece whose middle
   // is M; of a line along its normal, without its angle (the same points within
@@ -673,8 +691,9 @@ private:
     bool isolated = false;  // of an element nothing came near
     bool inside = false;
   } FChain;
-  // The other operand is made of closed loops: its inside changes where it is crossed.
-  bool FClosed;
+  int FClosed = -1;  // not told yet
+  int FCarries = 0;  // pieces that could have carried a side before
+
 };
 
 // The line or arc piece of E from S to F appended to Dest, made by Pool when given.
@@ -705,6 +724,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
   T2DPoint previousEnd;
   const std::vector<TElemBox>& boxes = index.boxes;
   const TElemBoxGrid& grid = index.grid;
+  const TNearLinePairs* const pairs = index.pairs;
   T2DPointList points;
   TCollectScratch scratch;
   dest.Reserve(dest.Count() + list.Count());  // at least one piece an element, mostly
@@ -718,13 +738,13 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     const bool known = i < cutters.Count() && cutters[i] == e;
     int* nextOfE = next != nullptr && known && (e->IsLine() || e->IsArc()) ? &(*next)[static_cast<size_t>(i)] : nullptr;
     std::span<const int> near;
-    if (index.pairs != nullptr) {
-      near = index.pairsOfRed ? index.pairs->NearRed(i) : index.pairs->NearBlue(i);
+    if (pairs != nullptr) {
+      near = index.pairsOfRed ? pairs->NearRed(i) : pairs->NearBlue(i);
     }
     const bool isolated =
         (byExtent && !ElemBoxesMeet((*listBoxes)[static_cast<size_t>(i)], index.extent)) ||
         !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? i : -1, nextOfE,
-                       index.pairs != nullptr ? &near : nullptr);
+                       pairs != nullptr ? &near : nullptr);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
       previousKnown = false;

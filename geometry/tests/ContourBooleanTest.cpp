@@ -206,6 +206,72 @@ INSTANTIATE_TEST_SUITE_P(
                     900 * 4000 / 2.0 * std::sin(2 * Pi / 4000) + 8100 - FineNGonRightPart(4000), 1}),
     CaseName());
 
+// The area of a polygon (counter-clockwise positive) and of its part inside an
+// axis-parallel box, clipped side by side.
+double ShoelaceArea(const std::vector<T2DPoint>& pts)
+{
+  double twice = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const T2DPoint& p = pts[i];
+    const T2DPoint& q = pts[(i + 1) % pts.size()];
+    twice += p.x * q.y - q.x * p.y;
+  }
+  return twice / 2;
+}
+
+double AreaInsideBox(std::vector<T2DPoint> pts, T2DPoint mn, T2DPoint mx)
+{
+  // Inside a side: the coordinate (0 x, 1 y), the bound and which way inside lies.
+  const struct {
+    int axis;
+    double bound;
+    double sign;
+  } sides[4] = {{0, mn.x, 1}, {0, mx.x, -1}, {1, mn.y, 1}, {1, mx.y, -1}};
+  for (const auto& side : sides) {
+    auto coord = [&](const T2DPoint& p) { return (side.axis == 0 ? p.x : p.y) - side.bound; };
+    std::vector<T2DPoint> kept;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const T2DPoint& p = pts[i];
+      const T2DPoint& q = pts[(i + 1) % pts.size()];
+      const double dp = side.sign * coord(p), dq = side.sign * coord(q);
+      if (dp >= 0) {
+        kept.push_back(p);
+      }
+      if ((dp >= 0) != (dq >= 0)) {
+        kept.push_back(p + (q - p) * (dp / (dp - dq)));
+      }
+    }
+    pts = kept;
+  }
+  return ShoelaceArea(pts);
+}
+
+// A comb crossing the square's bottom edge nearly two hundred times, so that most
+// pieces take their side from the piece before; after it the outline has a corner on
+// one of the square's and touches another from outside, where the side of the next
+// piece has to be asked afresh. The intersection keeps the comb's pieces inside the
+// square, the union those outside it.
+TEST(ContourBooleans, ManyCrossingsBesideAndOnCornersKeepTheirSides)
+{
+  std::vector<T2DPoint> comb = {{1, -1}};
+  for (int k = 1; k < 178; ++k) {
+    comb.push_back({1 + 0.05 * k, k % 2 == 1 ? 1.0 : -1.0});
+  }
+  comb.push_back({10, 0});  // the square's corner
+  for (const T2DPoint p : {T2DPoint{12, -1}, T2DPoint{12, 5}, T2DPoint{-2, 5}, T2DPoint{-2, 1}, T2DPoint{-1, 1}}) {
+    comb.push_back(p);  // and back through (0, 0), touching the square
+  }
+  const double inside = AreaInsideBox(comb, {0, 0}, {10, 10});
+  const double whole = ShoelaceArea(comb);
+  for (const auto& [op, area] : {std::pair{ContourIntersection, inside}, std::pair{ContourUnion, whole + 100 - inside}}) {
+    T2DElemList a, b, dest;
+    Polygon(comb)(a);
+    Square(0, 0, 10)(b);
+    ASSERT_TRUE(ContourBooleanToList(a, b, op, dest)) << op;
+    EXPECT_NEAR(TVMCHCalculator::СalcArea(dest), area, 1e-6) << op;
+  }
+}
+
 TEST(ContourBooleans, PiecesThatDoNotCloseFailAndChangeNothing)
 {
   T2DElemList a, b;
