@@ -57,6 +57,18 @@ TBuild FineNGon(int n)
   };
 }
 
+// The area of a polygon, counter-clockwise positive.
+double ShoelaceArea(const std::vector<T2DPoint>& pts)
+{
+  double twice = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const T2DPoint& p = pts[i];
+    const T2DPoint& q = pts[(i + 1) % pts.size()];
+    twice += p.x * q.y - q.x * p.y;
+  }
+  return twice / 2;
+}
+
 // The area of FineNGon(N) right of x = 0.3, as the square [0.3, 90.3] x [-45, 45]
 // holds it: the polygon cut by that line, by the shoelace formula.
 double FineNGonRightPart(int n)
@@ -72,13 +84,7 @@ double FineNGonRightPart(int n)
       kept.push_back({0.3, a.y + (0.3 - a.x) / (b.x - a.x) * (b.y - a.y)});
     }
   }
-  double twice = 0;
-  for (size_t i = 0; i < kept.size(); ++i) {
-    const T2DPoint& p = kept[i];
-    const T2DPoint& q = kept[(i + 1) % kept.size()];
-    twice += p.x * q.y - q.x * p.y;
-  }
-  return twice / 2;
+  return ShoelaceArea(kept);
 }
 
 struct BooleanCase : NamedCase<BooleanCase> {
@@ -206,19 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                     900 * 4000 / 2.0 * std::sin(2 * Pi / 4000) + 8100 - FineNGonRightPart(4000), 1}),
     CaseName());
 
-// The area of a polygon (counter-clockwise positive) and of its part inside an
-// axis-parallel box, clipped side by side.
-double ShoelaceArea(const std::vector<T2DPoint>& pts)
-{
-  double twice = 0;
-  for (size_t i = 0; i < pts.size(); ++i) {
-    const T2DPoint& p = pts[i];
-    const T2DPoint& q = pts[(i + 1) % pts.size()];
-    twice += p.x * q.y - q.x * p.y;
-  }
-  return twice / 2;
-}
-
+// The area of the part of a polygon inside an axis-parallel box, clipped side by side.
 double AreaInsideBox(std::vector<T2DPoint> pts, T2DPoint mn, T2DPoint mx)
 {
   // Inside a side: the coordinate (0 x, 1 y), the bound and which way inside lies.
