@@ -194,6 +194,10 @@ void OffsetPieces(const T2DElement& elem, T2DElemList& pieces, bool caps, const 
   }
 }
 
+// The bytes of blocks the pieces of a rounded offset, and those split along the chain,
+// may take.
+constexpr size_t PooledBytes = 60 * 1024;
+
 }  // namespace
 
 void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2DPoint& pos, double dist)
@@ -336,7 +340,7 @@ namespace {
 // the order they follow each other along the source: each offset, then what joins it to
 // the next one.
 bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList& pieces, T2DElemList& endCaps,
-                   std::vector<int>& order)
+                   std::vector<int>& order, TElementPool& pool)
 {
   const int n = src.Count();
   if (n < 2) {
@@ -368,7 +372,7 @@ bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList
       return false;
     }
     const int before = offsets.Count();
-    OffsetElem(*e, offsets, false, {0, 0}, dist);
+    OffsetPieces(*e, offsets, false, {0, 0}, dist, &pool);
     if (offsets.Count() != before + 1) {
       return false;
     }
@@ -880,9 +884,6 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
 }
 
 
-// The bytes of blocks the pieces of SplitAlongChain may take.
-constexpr size_t PooledSplitBytes = 60 * 1024;
-
 // Where the pieces of SplitAlongChain came from: the pieces of element I of the split
 // list lie at positions First[I] .. First[I + 1] - 1 of the split, and the elements
 // whose boxes may meet element I's are Near[NearStart[I]] .. Near[NearStart[I + 1] - 1],
@@ -897,9 +898,10 @@ struct TSplitAlong {
 // The pieces SplitElemsMovingUncut(Pieces, Pieces, Split) gives, found without the grid
 // of the split: the elements whose boxes may meet are found along the chain, as Order
 // lists the pieces, and each element is cut by those alone, offered in list order as
-// the grid offers them. Along learns where the pieces came from. False, with nothing
+// the grid offers them. Along learns where the pieces came from; Pool makes the pieces. False, with nothing
 // changed, for what LinkUncutAlongChain does not take (but cuts) or too many runs.
-bool SplitAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElemList& split, TSplitAlong& along)
+bool SplitAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElemList& split, TSplitAlong& along,
+                     TElementPool& pool)
 {
   const int n = pieces.Count();
   if (n < 2 || static_cast<int>(order.size()) != n) {
@@ -938,17 +940,22 @@ bool SplitAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElem
   if (!ForEachPairAlongChain(boxes, 64LL * n + 4096, pair, stop)) {
     return false;
   }
-  std::sort(pairs.begin(), pairs.end());
-  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  // Filed by their first element, each one's list sorted: the lists are short.
   along.nearStart.assign(static_cast<size_t>(n) + 1, 0);
-  along.near.clear();
-  along.near.reserve(pairs.size());
-  for (const auto& [a, b] : pairs) {
-    ++along.nearStart[static_cast<size_t>(a) + 1];
-    along.near.push_back(b);
+  for (const auto& ab : pairs) {
+    ++along.nearStart[static_cast<size_t>(ab.first) + 1];
   }
   for (int i = 0; i < n; ++i) {
     along.nearStart[static_cast<size_t>(i) + 1] += along.nearStart[static_cast<size_t>(i)];
+  }
+  along.near.resize(pairs.size());
+  std::vector<int> fill(along.nearStart.begin(), along.nearStart.end() - 1);
+  for (const auto& [a, b] : pairs) {
+    along.near[static_cast<size_t>(fill[static_cast<size_t>(a)]++)] = b;
+  }
+  for (int i = 0; i < n; ++i) {
+    std::sort(along.near.begin() + along.nearStart[static_cast<size_t>(i)],
+              along.near.begin() + along.nearStart[static_cast<size_t>(i) + 1]);
   }
   // The elements as they cut: those moving on whole leave their slots empty.
   std::vector<T2DElement*> at(static_cast<size_t>(n));
@@ -962,9 +969,6 @@ bool SplitAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElem
   T2DElemList cutters;
   cutters.SetOwnsObjects(false);
   T2DPointList points;
-  // The pieces of a small split come from blocks; a large one's from the heap, whose
-  // memory stays mapped from one call to the next.
-  TElementPool pool(PooledSplitBytes);
   for (int i = 0; i < n; ++i) {
     along.first[static_cast<size_t>(i)] = split.Count();
     T2DElement* e = at[static_cast<size_t>(i)];
@@ -1113,8 +1117,12 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   // modes return the pieces of every cap.
   T2DElemList endCaps;
   std::vector<int> order;  // the pieces as they follow each other, where known
+  // The rounded offsets and the pieces split along the chain of a small offset come
+  // from blocks; a large one's from the heap, whose memory stays mapped from one call
+  // to the next.
+  TElementPool smallPool(PooledBytes);
   const bool fewPieces = !cornerMode && testMode != OffsetAllPieces && testMode != OffsetAllPiecesStartFirst &&
-                         RoundedPieces(src, dist, closed, pieces, endCaps, order);
+                         RoundedPieces(src, dist, closed, pieces, endCaps, order, smallPool);
   if (!fewPieces) {
     // One offset an element, and in corner mode up to one connector a corner.
     pieces.Reserve(cornerMode ? 2 * src.Count() : src.Count());
@@ -1166,7 +1174,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   // Pieces that cut each other along the chain are split and chained by their
   // neighbours along it, without the grids of the split and of the chaining.
   TSplitAlong along;
-  const bool splitAlong = mayLink && !uncut && SplitAlongChain(pieces, order, split, along);
+  const bool splitAlong = mayLink && !uncut && SplitAlongChain(pieces, order, split, along, smallPool);
   if (!uncut && !splitAlong) {
     cutters.AddList(pieces, false);
     cutters.AddList(endCaps, false);
