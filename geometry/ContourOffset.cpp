@@ -920,8 +920,11 @@ bool SplitAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElem
     if (e == nullptr || !IsLineOrArc(*e) || !std::holds_alternative<std::monostate>(e->Tag)) {
       return false;
     }
-    // Boxes holding the split's (BoxOf), so that every cutter meeting an element is near it.
-    boxes.push_back(BoxHolding(*e, 2 * Eps));
+    // Boxes holding the split's (grown by twice Eps), so that every cutter meeting an
+    // element is near it, and grown further: an end within Eps of a piece's end, which
+    // may lie off its element by the rounding of a crossing, then lies in the boxes of
+    // both elements.
+    boxes.push_back(BoxHolding(*e, 4 * Eps));
   }
   // The pairs of elements whose boxes meet, both ways round, by their list positions.
   std::vector<std::pair<int, int>> pairs;
