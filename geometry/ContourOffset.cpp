@@ -895,6 +895,113 @@ struct TSplitAlong {
   std::vector<int> near;
 };
 
+// The crossing search of the split for one line or arc Elem against some of the
+// cutters (in list order, as the split offers them), with the same gates and the same
+// order of points: every crossing, and where the two run along each other the ends of
+// the cutter on Elem, but none within Eps of Elem's ends or of a point already found,
+// sorted by their length along Elem. Boxes are the split's boxes (ElemBoxOf grown by
+// twice Eps) by list position. Points and Lengths are the caller's, emptied first.
+class TCrossingsAlong {
+public:
+  void Collect(const T2DElement& elem, const TElemBox& own, const std::vector<T2DElement*>& at,
+               const std::vector<TElemBox>& boxes, const int* first, const int* last, T2DPointList& points)
+  {
+    FElem = &elem;
+    FPoints = &points;
+    FStart = StartOf(elem);
+    FEnd = EndOf(elem);
+    points.SetCount(0);
+    FLengths.clear();
+    for (const int* c = first; c != last; ++c) {
+      const T2DElement* o = at[static_cast<size_t>(*c)];
+      if (o == &elem || !ElemBoxesMeet(own, boxes[static_cast<size_t>(*c)])) {
+        continue;
+      }
+      Offer(elem, *o);
+    }
+  }
+
+private:
+  static bool SamePoint(const T2DPoint& a, const T2DPoint& b) { return a.x == b.x && a.y == b.y; }
+
+  // Lines with an end in common: the one point the crossing test can find is that end.
+  static bool ShareAnEnd(const T2DLine& a, const T2DLine& b)
+  {
+    return SamePoint(a.Pos1, b.Pos1) || SamePoint(a.Pos1, b.Pos2) || SamePoint(a.Pos2, b.Pos1) ||
+           SamePoint(a.Pos2, b.Pos2);
+  }
+
+  // B wholly on one side of A's line, beyond four times the reach of the crossing test.
+  static bool Beside(const T2DLine& a, const T2DLine& b)
+  {
+    const T2DPoint d = a.Pos2 - a.Pos1;
+    const double c1 = d / (b.Pos1 - a.Pos1), c2 = d / (b.Pos2 - a.Pos1);
+    const double reach = 4 * Eps;
+    return c1 * c2 > 0 && std::min(c1 * c1, c2 * c2) > reach * reach * (d * d);
+  }
+
+  void Offer(const T2DElement& elem, const T2DElement& o)
+  {
+    if (elem.IsLine() && o.IsLine() &&
+        (ShareAnEnd(elem.AsLine(), o.AsLine()) || Beside(elem.AsLine(), o.AsLine()) ||
+         Beside(o.AsLine(), elem.AsLine()))) {
+      return;
+    }
+    T2DPoint p1, p2;
+    const int n = elem.Intersect(o, p1, p2);
+    if (n >= 1) {
+      Add(p1);
+    }
+    if (n >= 2) {
+      Add(p2);
+    }
+    if (n == -1) {
+      for (const T2DPoint& e : {StartOf(o), EndOf(o)}) {
+        if (elem.DistanceToPoint(e) < EpsSmall) {
+          Add(e);
+        }
+      }
+    }
+  }
+
+  double LengthTo(const T2DPoint& q) const
+  {
+    if (FElem->IsLine()) {
+      return PointDistance2D(FElem->AsLine().Pos1, q);
+    }
+    T2DArc measure;
+    measure.Assign(*FElem);
+    measure.Pos2 = q;
+    return measure.ObjLength();
+  }
+
+  void Add(const T2DPoint& q)
+  {
+    if (PointsEqual2D(q, FStart) || PointsEqual2D(q, FEnd)) {
+      return;
+    }
+    const double l = LengthTo(q);
+    T2DPointList& points = *FPoints;
+    for (int i = 0; i < points.Count(); ++i) {
+      if (PointsEqual2D(q, points[i])) {
+        return;
+      }
+      if (FLengths[static_cast<size_t>(i)] > l) {
+        points.Insert(i, q);
+        FLengths.insert(FLengths.begin() + i, l);
+        return;
+      }
+    }
+    points.Add(q);
+    FLengths.push_back(l);
+  }
+
+  const T2DElement* FElem = nullptr;
+  T2DPointList* FPoints = nullptr;
+  T2DPoint FStart, FEnd;
+  std::vector<double> FLengths;
+};
+
 // The pieces SplitElemsMovingUncut(Pieces, Pieces, Split) gives, found without the grid
 // of the split: the elements whose boxes may meet are found along the chain, as Order
 // lists the pieces, and each element is cut by those alone, offered in list order as
@@ -969,18 +1076,20 @@ bool SplitAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElem
   along.sourceOf.clear();
   along.sourceOf.reserve(3 * static_cast<size_t>(n));
   split.Reserve(split.Count() + 3 * n);
-  T2DElemList cutters;
-  cutters.SetOwnsObjects(false);
+  // The split's boxes, by list position.
+  std::vector<TElemBox> exact(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const T2DElement& e = *at[static_cast<size_t>(i)];
+    exact[static_cast<size_t>(i)] = e.IsLine() ? BoxHolding(e, 2 * Eps) : ElemBoxOf(e, 2 * Eps);
+  }
+  TCrossingsAlong crossings;
   T2DPointList points;
   for (int i = 0; i < n; ++i) {
     along.first[static_cast<size_t>(i)] = split.Count();
     T2DElement* e = at[static_cast<size_t>(i)];
-    cutters.Clear();
-    for (int c = along.nearStart[static_cast<size_t>(i)]; c < along.nearStart[static_cast<size_t>(i) + 1]; ++c) {
-      cutters.Add(at[static_cast<size_t>(along.near[static_cast<size_t>(c)])]);
-    }
-    points.SetCount(0);
-    CollectIntersectionPoints(*e, cutters, points);
+    const int* near = along.near.data();
+    crossings.Collect(*e, exact[static_cast<size_t>(i)], at, exact, near + along.nearStart[static_cast<size_t>(i)],
+                      near + along.nearStart[static_cast<size_t>(i) + 1], points);
     if (points.Count() == 0) {
       {
         TOwnershipGuard release(pieces, false);
