@@ -653,12 +653,12 @@ bool LinesPassedOver(const T2DLine& a, const T2DLine& b)
   return std::fabs(ua / ub) <= Eps && std::fabs(ub / ua) <= Eps;
 }
 
-// Offers to Pair every pair of positions K < J along a chain, neighbours (J = K + 1)
-// left out, whose boxes may meet, and some others; Pair tests the boxes itself. Stop,
-// set by Pair, ends the search. The positions split into a few runs going one way in
-// x and y, so that the pieces of a run meeting a box lie in one stretch of it. False
-// when the runs are too many for this to pay or Budget (counting the pairs offered)
-// runs out; then some pairs may not have been offered.
+// Offers to Pair, once each, every pair of positions K < J along a chain, neighbours
+// (J = K + 1) left out, whose boxes may meet, and some others; Pair tests the boxes
+// itself. Stop, set by Pair, ends the search. The positions split into a few runs going
+// one way in x and y, so that the pieces of a run meeting a box lie in one stretch of
+// it. False when the runs are too many for this to pay or Budget (counting the pairs
+// offered) runs out; then some pairs may not have been offered.
 template <class Pair>
 bool ForEachPairAlongChain(const std::vector<TElemBox>& boxes, long long budget, Pair pair, const bool& stop)
 {
@@ -883,7 +883,6 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
   return true;
 }
 
-
 // Where the pieces of SplitAlongChain came from: the pieces of element I of the split
 // list lie at positions First[I] .. First[I + 1] - 1 of the split, and the elements
 // whose boxes may meet element I's are Near[NearStart[I]] .. Near[NearStart[I + 1] - 1],
@@ -900,7 +899,9 @@ struct TSplitAlong {
 // order of points: every crossing, and where the two run along each other the ends of
 // the cutter on Elem, but none within Eps of Elem's ends or of a point already found,
 // sorted by their length along Elem. Boxes are the split's boxes (ElemBoxOf grown by
-// twice Eps) by list position. Points and Lengths are the caller's, emptied first.
+// twice Eps) by list position, Own Elem's. Points is emptied first. The split's own
+// search is not reached from here; the tests chaining the split pieces of the same
+// sources hold the two together.
 class TCrossingsAlong {
 public:
   void Collect(const T2DElement& elem, const TElemBox& own, const std::vector<T2DElement*>& at,
@@ -1005,8 +1006,9 @@ private:
 // The pieces SplitElemsMovingUncut(Pieces, Pieces, Split) gives, found without the grid
 // of the split: the elements whose boxes may meet are found along the chain, as Order
 // lists the pieces, and each element is cut by those alone, offered in list order as
-// the grid offers them. Along learns where the pieces came from; Pool makes the pieces. False, with nothing
-// changed, for what LinkUncutAlongChain does not take (but cuts) or too many runs.
+// the grid offers them. Along learns where the pieces came from; Pool makes the new
+// pieces. False, with nothing changed, for what LinkUncutAlongChain does not take (but
+// cuts) or too many runs.
 bool SplitAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElemList& split, TSplitAlong& along,
                      TElementPool& pool)
 {
@@ -1151,7 +1153,8 @@ void ChainAlong(T2DElemList& split, const TSplitAlong& along, int start, T2DElem
     };
     const int source = along.sourceOf[static_cast<size_t>(moved(current))];
     offer(source);
-    for (int c = along.nearStart[static_cast<size_t>(source)]; c < along.nearStart[static_cast<size_t>(source) + 1]; ++c) {
+    const int last = along.nearStart[static_cast<size_t>(source) + 1];
+    for (int c = along.nearStart[static_cast<size_t>(source)]; c < last; ++c) {
       offer(along.near[static_cast<size_t>(c)]);
     }
     std::sort(found.begin(), found.end());
