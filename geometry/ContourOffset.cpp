@@ -194,6 +194,10 @@ void OffsetPieces(const T2DElement& elem, T2DElemList& pieces, bool caps, const 
   }
 }
 
+// The bytes of blocks the pieces of a rounded offset, and those split along the chain,
+// may take.
+constexpr size_t PooledBytes = 60 * 1024;
+
 }  // namespace
 
 void OffsetElem(const T2DElement& elem, T2DElemList& pieces, bool caps, const T2DPoint& pos, double dist)
@@ -336,7 +340,7 @@ namespace {
 // the order they follow each other along the source: each offset, then what joins it to
 // the next one.
 bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList& pieces, T2DElemList& endCaps,
-                   std::vector<int>& order)
+                   std::vector<int>& order, TElementPool& pool)
 {
   const int n = src.Count();
   if (n < 2) {
@@ -368,7 +372,7 @@ bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList
       return false;
     }
     const int before = offsets.Count();
-    OffsetElem(*e, offsets, false, {0, 0}, dist);
+    OffsetPieces(*e, offsets, false, {0, 0}, dist, &pool);
     if (offsets.Count() != before + 1) {
       return false;
     }
@@ -649,6 +653,103 @@ bool LinesPassedOver(const T2DLine& a, const T2DLine& b)
   return std::fabs(ua / ub) <= Eps && std::fabs(ub / ua) <= Eps;
 }
 
+// Offers to Pair, once each, every pair of positions K < J along a chain, neighbours
+// (J = K + 1) left out, whose boxes may meet, and some others; Pair tests the boxes
+// itself. Stop, set by Pair, ends the search. The positions split into a few runs going
+// one way in x and y, so that the pieces of a run meeting a box lie in one stretch of
+// it. False when the runs are too many for this to pay or Budget (counting the pairs
+// offered) runs out; then some pairs may not have been offered.
+template <class Pair>
+bool ForEachPairAlongChain(const std::vector<TElemBox>& boxes, long long budget, Pair pair, const bool& stop)
+{
+  const int n = static_cast<int>(boxes.size());
+  if (n == 0) {
+    return true;
+  }
+  std::vector<TBoxRun> runs;
+  runs.push_back({0, 0, 0, 0, boxes[0]});
+  for (int k = 1; k < n; ++k) {
+    const TElemBox& b0 = boxes[static_cast<size_t>(k) - 1];
+    const TElemBox& b1 = boxes[static_cast<size_t>(k)];
+    TBoxRun& run = runs.back();
+    const int sx = StepWay(b0.min.x, b0.max.x, b1.min.x, b1.max.x);
+    const int sy = StepWay(b0.min.y, b0.max.y, b1.min.y, b1.max.y);
+    const bool fitsX = sx == 0 || (sx != 2 && (run.dx == 0 || run.dx == sx));
+    const bool fitsY = sy == 0 || (sy != 2 && (run.dy == 0 || run.dy == sy));
+    if (fitsX && fitsY) {
+      run.last = k;
+      run.dx = sx != 0 ? sx : run.dx;
+      run.dy = sy != 0 ? sy : run.dy;
+      run.box.min.x = std::min(run.box.min.x, b1.min.x);
+      run.box.min.y = std::min(run.box.min.y, b1.min.y);
+      run.box.max.x = std::max(run.box.max.x, b1.max.x);
+      run.box.max.y = std::max(run.box.max.y, b1.max.y);
+    } else {
+      runs.push_back({k, k, 0, 0, b1});
+    }
+  }
+  // Every pair of runs is compared: that pays while they are few.
+  const size_t runCount = runs.size();
+  if (runCount > 64 && runCount * runCount > static_cast<size_t>(n) * 16) {
+    return false;
+  }
+  auto minX = [&](int m) { return boxes[static_cast<size_t>(m)].min.x; };
+  auto maxX = [&](int m) { return boxes[static_cast<size_t>(m)].max.x; };
+  auto minY = [&](int m) { return boxes[static_cast<size_t>(m)].min.y; };
+  auto maxY = [&](int m) { return boxes[static_cast<size_t>(m)].max.y; };
+  // The positions of Run whose boxes may meet Box.
+  auto within = [&](const TBoxRun& run, const TElemBox& box, int& from, int& to) {
+    int fx, tx, fy, ty;
+    OverlapRange(run.first, run.last, run.dx, box.min.x, box.max.x, minX, maxX, fx, tx);
+    OverlapRange(run.first, run.last, run.dy, box.min.y, box.max.y, minY, maxY, fy, ty);
+    from = std::max(fx, fy);
+    to = std::min(tx, ty);
+  };
+  for (size_t r1 = 0; r1 < runCount && !stop; ++r1) {
+    for (size_t r2 = r1; r2 < runCount && !stop; ++r2) {
+      const TBoxRun& one = runs[r1];
+      const TBoxRun& two = runs[r2];
+      if (!ElemBoxesMeet(one.box, two.box)) {
+        continue;
+      }
+      if (r1 == r2) {
+        // Along one run: from each piece on, until the boxes have left its box for good.
+        for (int k = one.first; k <= one.last && !stop; ++k) {
+          const TElemBox& bk = boxes[static_cast<size_t>(k)];
+          for (int j = k + 2; j <= one.last && !stop; ++j) {  // the next one is paired
+            const TElemBox& bj = boxes[static_cast<size_t>(j)];
+            if ((one.dx > 0 && bj.min.x > bk.max.x) || (one.dx < 0 && bj.max.x < bk.min.x) ||
+                (one.dy > 0 && bj.min.y > bk.max.y) || (one.dy < 0 && bj.max.y < bk.min.y)) {
+              break;
+            }
+            if (--budget < 0) {
+              return false;
+            }
+            pair(k, j);
+          }
+        }
+        continue;
+      }
+      int from1, to1;
+      within(one, two.box, from1, to1);
+      for (int k = from1; k < to1 && !stop; ++k) {
+        int from2, to2;
+        within(two, boxes[static_cast<size_t>(k)], from2, to2);
+        budget -= std::max(0, to2 - from2);
+        if (budget < 0) {
+          return false;
+        }
+        for (int j = from2; j < to2 && !stop; ++j) {
+          if (j != k + 1) {  // neighbours are paired
+            pair(k, j);
+          }
+        }
+      }
+    }
+  }
+  return true;
+}
+
 // The Next that SplitElemsMovingUncut gives (from the ends that meet) when no piece
 // cuts another, so that every piece would move whole, found without a grid; the pieces
 // stay where they are. Order lists the pieces as they follow each other, so that the
@@ -726,7 +827,7 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
   };
   // A bound on the pairs whose boxes are compared, against a run going back on itself
   // along an axis it does not leave.
-  long long budget = 64LL * n + 4096;
+  const long long budget = 64LL * n + 4096;
   bool cut = false;
   auto pair = [&](int k, int j) {
     if (!ElemBoxesMeet(boxes[static_cast<size_t>(k)], boxes[static_cast<size_t>(j)])) {
@@ -766,86 +867,8 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
       }
     }
   }
-  std::vector<TBoxRun> runs;
-  runs.push_back({0, 0, 0, 0, boxes[0]});
-  for (int k = 1; k < n; ++k) {
-    const TElemBox& b0 = boxes[static_cast<size_t>(k) - 1];
-    const TElemBox& b1 = boxes[static_cast<size_t>(k)];
-    TBoxRun& run = runs.back();
-    const int sx = StepWay(b0.min.x, b0.max.x, b1.min.x, b1.max.x);
-    const int sy = StepWay(b0.min.y, b0.max.y, b1.min.y, b1.max.y);
-    const bool fitsX = sx == 0 || (sx != 2 && (run.dx == 0 || run.dx == sx));
-    const bool fitsY = sy == 0 || (sy != 2 && (run.dy == 0 || run.dy == sy));
-    if (fitsX && fitsY) {
-      run.last = k;
-      run.dx = sx != 0 ? sx : run.dx;
-      run.dy = sy != 0 ? sy : run.dy;
-      run.box.min.x = std::min(run.box.min.x, b1.min.x);
-      run.box.min.y = std::min(run.box.min.y, b1.min.y);
-      run.box.max.x = std::max(run.box.max.x, b1.max.x);
-      run.box.max.y = std::max(run.box.max.y, b1.max.y);
-    } else {
-      runs.push_back({k, k, 0, 0, b1});
-    }
-  }
-  // Every pair of runs is compared: that pays while they are few.
-  const size_t runCount = runs.size();
-  if (runCount > 64 && runCount * runCount > static_cast<size_t>(n) * 16) {
+  if (!ForEachPairAlongChain(boxes, budget, pair, cut)) {
     return false;
-  }
-  auto minX = [&](int m) { return boxes[static_cast<size_t>(m)].min.x; };
-  auto maxX = [&](int m) { return boxes[static_cast<size_t>(m)].max.x; };
-  auto minY = [&](int m) { return boxes[static_cast<size_t>(m)].min.y; };
-  auto maxY = [&](int m) { return boxes[static_cast<size_t>(m)].max.y; };
-  // The positions of Run whose boxes may meet Box.
-  auto within = [&](const TBoxRun& run, const TElemBox& box, int& from, int& to) {
-    int fx, tx, fy, ty;
-    OverlapRange(run.first, run.last, run.dx, box.min.x, box.max.x, minX, maxX, fx, tx);
-    OverlapRange(run.first, run.last, run.dy, box.min.y, box.max.y, minY, maxY, fy, ty);
-    from = std::max(fx, fy);
-    to = std::min(tx, ty);
-  };
-  for (size_t r1 = 0; r1 < runCount && !cut; ++r1) {
-    for (size_t r2 = r1; r2 < runCount && !cut; ++r2) {
-      const TBoxRun& one = runs[r1];
-      const TBoxRun& two = runs[r2];
-      if (!ElemBoxesMeet(one.box, two.box)) {
-        continue;
-      }
-      if (r1 == r2) {
-        // Along one run: from each piece on, until the boxes have left its box for good.
-        for (int k = one.first; k <= one.last && !cut; ++k) {
-          const TElemBox& bk = boxes[static_cast<size_t>(k)];
-          for (int j = k + 2; j <= one.last && !cut; ++j) {  // the next one is paired
-            const TElemBox& bj = boxes[static_cast<size_t>(j)];
-            if ((one.dx > 0 && bj.min.x > bk.max.x) || (one.dx < 0 && bj.max.x < bk.min.x) ||
-                (one.dy > 0 && bj.min.y > bk.max.y) || (one.dy < 0 && bj.max.y < bk.min.y)) {
-              break;
-            }
-            if (--budget < 0) {
-              return false;
-            }
-            pair(k, j);
-          }
-        }
-        continue;
-      }
-      int from1, to1;
-      within(one, two.box, from1, to1);
-      for (int k = from1; k < to1 && !cut; ++k) {
-        int from2, to2;
-        within(two, boxes[static_cast<size_t>(k)], from2, to2);
-        budget -= std::max(0, to2 - from2);
-        if (budget < 0) {
-          return false;
-        }
-        for (int j = from2; j < to2 && !cut; ++j) {
-          if (j != k + 1) {  // neighbours are paired
-            pair(k, j);
-          }
-        }
-      }
-    }
   }
   if (cut) {
     return false;
@@ -858,6 +881,332 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
     }
   }
   return true;
+}
+
+// Where the pieces of SplitAlongChain came from: the pieces of element I of the split
+// list lie at positions First[I] .. First[I + 1] - 1 of the split, and the elements
+// whose boxes may meet element I's are Near[NearStart[I]] .. Near[NearStart[I + 1] - 1],
+// ascending.
+struct TSplitAlong {
+  std::vector<int> first;
+  std::vector<int> sourceOf;  // the element of every piece
+  std::vector<int> nearStart;
+  std::vector<int> near;
+};
+
+// The crossing search of the split for one line or arc Elem against some of the
+// cutters (in list order, as the split offers them), with the same gates and the same
+// order of points: every crossing, and where the two run along each other the ends of
+// the cutter on Elem, but none within Eps of Elem's ends or of a point already found,
+// sorted by their length along Elem. Boxes are the split's boxes (ElemBoxOf grown by
+// twice Eps) by list position, Own Elem's. Points is emptied first. The split's own
+// search is not reached from here; the tests chaining the split pieces of the same
+// sources hold the two together.
+class TCrossingsAlong {
+public:
+  void Collect(const T2DElement& elem, const TElemBox& own, const std::vector<T2DElement*>& at,
+               const std::vector<TElemBox>& boxes, const int* first, const int* last, T2DPointList& points)
+  {
+    FElem = &elem;
+    FPoints = &points;
+    FStart = StartOf(elem);
+    FEnd = EndOf(elem);
+    points.SetCount(0);
+    FLengths.clear();
+    for (const int* c = first; c != last; ++c) {
+      const T2DElement* o = at[static_cast<size_t>(*c)];
+      if (o == &elem || !ElemBoxesMeet(own, boxes[static_cast<size_t>(*c)])) {
+        continue;
+      }
+      Offer(elem, *o);
+    }
+  }
+
+private:
+  static bool SamePoint(const T2DPoint& a, const T2DPoint& b) { return a.x == b.x && a.y == b.y; }
+
+  // Lines with an end in common: the one point the crossing test can find is that end.
+  static bool ShareAnEnd(const T2DLine& a, const T2DLine& b)
+  {
+    return SamePoint(a.Pos1, b.Pos1) || SamePoint(a.Pos1, b.Pos2) || SamePoint(a.Pos2, b.Pos1) ||
+           SamePoint(a.Pos2, b.Pos2);
+  }
+
+  // B wholly on one side of A's line, beyond four times the reach of the crossing test.
+  static bool Beside(const T2DLine& a, const T2DLine& b)
+  {
+    const T2DPoint d = a.Pos2 - a.Pos1;
+    const double c1 = d / (b.Pos1 - a.Pos1), c2 = d / (b.Pos2 - a.Pos1);
+    const double reach = 4 * Eps;
+    return c1 * c2 > 0 && std::min(c1 * c1, c2 * c2) > reach * reach * (d * d);
+  }
+
+  void Offer(const T2DElement& elem, const T2DElement& o)
+  {
+    if (elem.IsLine() && o.IsLine() &&
+        (ShareAnEnd(elem.AsLine(), o.AsLine()) || Beside(elem.AsLine(), o.AsLine()) ||
+         Beside(o.AsLine(), elem.AsLine()))) {
+      return;
+    }
+    T2DPoint p1, p2;
+    const int n = elem.Intersect(o, p1, p2);
+    if (n >= 1) {
+      Add(p1);
+    }
+    if (n >= 2) {
+      Add(p2);
+    }
+    if (n == -1) {
+      for (const T2DPoint& e : {StartOf(o), EndOf(o)}) {
+        if (elem.DistanceToPoint(e) < EpsSmall) {
+          Add(e);
+        }
+      }
+    }
+  }
+
+  double LengthTo(const T2DPoint& q) const
+  {
+    if (FElem->IsLine()) {
+      return PointDistance2D(FElem->AsLine().Pos1, q);
+    }
+    T2DArc measure;
+    measure.Assign(*FElem);
+    measure.Pos2 = q;
+    return measure.ObjLength();
+  }
+
+  void Add(const T2DPoint& q)
+  {
+    if (PointsEqual2D(q, FStart) || PointsEqual2D(q, FEnd)) {
+      return;
+    }
+    const double l = LengthTo(q);
+    T2DPointList& points = *FPoints;
+    for (int i = 0; i < points.Count(); ++i) {
+      if (PointsEqual2D(q, points[i])) {
+        return;
+      }
+      if (FLengths[static_cast<size_t>(i)] > l) {
+        points.Insert(i, q);
+        FLengths.insert(FLengths.begin() + i, l);
+        return;
+      }
+    }
+    points.Add(q);
+    FLengths.push_back(l);
+  }
+
+  const T2DElement* FElem = nullptr;
+  T2DPointList* FPoints = nullptr;
+  T2DPoint FStart, FEnd;
+  std::vector<double> FLengths;
+};
+
+// The pieces SplitElemsMovingUncut(Pieces, Pieces, Split) gives, found without the grid
+// of the split: the elements whose boxes may meet are found along the chain, as Order
+// lists the pieces, and each element is cut by those alone, offered in list order as
+// the grid offers them. Along learns where the pieces came from; Pool makes the new
+// pieces. False, with nothing changed, for what LinkUncutAlongChain does not take (but
+// cuts) or too many runs.
+bool SplitAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElemList& split, TSplitAlong& along,
+                     TElementPool& pool)
+{
+  const int n = pieces.Count();
+  if (n < 2 || static_cast<int>(order.size()) != n) {
+    return false;
+  }
+  std::vector<char> seen(static_cast<size_t>(n), 0);
+  std::vector<TElemBox> boxes;  // in chain order
+  boxes.reserve(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const int i = order[static_cast<size_t>(k)];
+    if (i < 0 || i >= n || seen[static_cast<size_t>(i)] != 0) {
+      return false;
+    }
+    seen[static_cast<size_t>(i)] = 1;
+    const T2DElement* e = pieces[i];
+    if (e == nullptr || !IsLineOrArc(*e) || !std::holds_alternative<std::monostate>(e->Tag)) {
+      return false;
+    }
+    // Boxes holding the split's (grown by twice Eps), so that every cutter meeting an
+    // element is near it, and grown further: an end within Eps of a piece's end, which
+    // may lie off its element by the rounding of a crossing, then lies in the boxes of
+    // both elements.
+    boxes.push_back(BoxHolding(*e, 4 * Eps));
+  }
+  // The pairs of elements whose boxes meet, both ways round, by their list positions.
+  std::vector<std::pair<int, int>> pairs;
+  pairs.reserve(4 * static_cast<size_t>(n));
+  auto pair = [&](int k, int j) {
+    if (ElemBoxesMeet(boxes[static_cast<size_t>(k)], boxes[static_cast<size_t>(j)])) {
+      const int a = order[static_cast<size_t>(k)], b = order[static_cast<size_t>(j)];
+      pairs.emplace_back(a, b);
+      pairs.emplace_back(b, a);
+    }
+  };
+  for (int k = 1; k < n; ++k) {
+    pair(k - 1, k);
+  }
+  const bool stop = false;
+  if (!ForEachPairAlongChain(boxes, 64LL * n + 4096, pair, stop)) {
+    return false;
+  }
+  // Filed by their first element, each one's list sorted: the lists are short.
+  along.nearStart.assign(static_cast<size_t>(n) + 1, 0);
+  for (const auto& ab : pairs) {
+    ++along.nearStart[static_cast<size_t>(ab.first) + 1];
+  }
+  for (int i = 0; i < n; ++i) {
+    along.nearStart[static_cast<size_t>(i) + 1] += along.nearStart[static_cast<size_t>(i)];
+  }
+  along.near.resize(pairs.size());
+  std::vector<int> fill(along.nearStart.begin(), along.nearStart.end() - 1);
+  for (const auto& [a, b] : pairs) {
+    along.near[static_cast<size_t>(fill[static_cast<size_t>(a)]++)] = b;
+  }
+  for (int i = 0; i < n; ++i) {
+    std::sort(along.near.begin() + along.nearStart[static_cast<size_t>(i)],
+              along.near.begin() + along.nearStart[static_cast<size_t>(i) + 1]);
+  }
+  // The elements as they cut: those moving on whole leave their slots empty.
+  std::vector<T2DElement*> at(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    at[static_cast<size_t>(i)] = pieces[i];
+  }
+  along.first.assign(static_cast<size_t>(n) + 1, 0);
+  along.sourceOf.clear();
+  along.sourceOf.reserve(3 * static_cast<size_t>(n));
+  split.Reserve(split.Count() + 3 * n);
+  // The split's boxes, by list position.
+  std::vector<TElemBox> exact(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const T2DElement& e = *at[static_cast<size_t>(i)];
+    exact[static_cast<size_t>(i)] = e.IsLine() ? BoxHolding(e, 2 * Eps) : ElemBoxOf(e, 2 * Eps);
+  }
+  TCrossingsAlong crossings;
+  T2DPointList points;
+  for (int i = 0; i < n; ++i) {
+    along.first[static_cast<size_t>(i)] = split.Count();
+    T2DElement* e = at[static_cast<size_t>(i)];
+    const int* near = along.near.data();
+    crossings.Collect(*e, exact[static_cast<size_t>(i)], at, exact, near + along.nearStart[static_cast<size_t>(i)],
+                      near + along.nearStart[static_cast<size_t>(i) + 1], points);
+    if (points.Count() == 0) {
+      {
+        TOwnershipGuard release(pieces, false);
+        pieces.SetObjects(i, nullptr);
+      }
+      split.Add(e);
+      along.sourceOf.push_back(i);
+      continue;
+    }
+    points.Insert(0, StartOf(*e));
+    points.Add(EndOf(*e));
+    for (int k = 0; k + 1 < points.Count(); ++k) {
+      T2DElement* piece =
+          e->IsLine() ? static_cast<T2DElement*>(AddLineMadeBy(&pool, split, points[k], points[k + 1]))
+                      : AddArcMadeBy(&pool, split, points[k], points[k + 1], e->AsArc().Center, e->AsArc().ArcDir);
+      piece->Data = e->Data;
+      piece->SetColor(e->Color());
+      along.sourceOf.push_back(i);
+    }
+  }
+  along.first[static_cast<size_t>(n)] = split.Count();
+  return true;
+}
+
+// ChainContour(Split, Dest) after Split.Exchange(0, Start) (when Start is not -1), Split
+// the pieces of SplitAlongChain: the candidates of each step are looked for among the
+// pieces of the element the current piece came from and of the elements near it (an end
+// within Eps of the current piece's end lies on an element whose box meets its
+// element's), and rated in list order as the chaining rates them.
+void ChainAlong(T2DElemList& split, const TSplitAlong& along, int start, T2DElemList& dest)
+{
+  const int count = split.Count();
+  if (count == 0 || static_cast<int>(along.sourceOf.size()) != count) {
+    return;
+  }
+  if (start >= 0) {
+    split.Exchange(0, start);
+  }
+  // The position of a piece and the piece at a position: the exchange swaps both ways.
+  auto moved = [&](int q) { return start <= 0 ? q : q == 0 ? start : q == start ? 0 : q; };
+  std::vector<char> taken(static_cast<size_t>(count), 0);
+  std::vector<int> found;
+  T2DElemList candidates;
+  candidates.SetOwnsObjects(false);
+  auto findNext = [&](int current, bool rightMost, int& index) {
+    const T2DElement& elem = *split[current];
+    const T2DPoint& p = EndOf(elem);
+    found.clear();
+    auto offer = [&](int source) {
+      for (int q = along.first[static_cast<size_t>(source)]; q < along.first[static_cast<size_t>(source) + 1]; ++q) {
+        const int at = moved(q);
+        if (taken[static_cast<size_t>(at)] == 0) {
+          const T2DElement& c = *split[at];
+          if (PointsEqual2D(StartOf(c), p) || PointsEqual2D(EndOf(c), p)) {
+            found.push_back(at);
+          }
+        }
+      }
+    };
+    const int source = along.sourceOf[static_cast<size_t>(moved(current))];
+    offer(source);
+    const int last = along.nearStart[static_cast<size_t>(source) + 1];
+    for (int c = along.nearStart[static_cast<size_t>(source)]; c < last; ++c) {
+      offer(along.near[static_cast<size_t>(c)]);
+    }
+    std::sort(found.begin(), found.end());
+    candidates.Clear();
+    for (const int at : found) {
+      candidates.Add(split[at]);
+    }
+    int k = -1;
+    if (!FindNextContourElem(candidates, elem, rightMost, k)) {
+      return false;
+    }
+    index = found[static_cast<size_t>(k)];
+    return true;
+  };
+  TOwnershipGuard keep(split, false);  // the chained pieces pass to Dest
+  const int chainStart = dest.Count();
+  const T2DPoint s = StartOf(*split[0]);
+  int first = 0;
+  for (int index = 0;;) {
+    taken[static_cast<size_t>(index)] = 1;
+    dest.Add(split[index]);
+    if (PointsEqual2D(EndOf(*split[index]), s) || !findNext(index, false, index)) {
+      break;
+    }
+  }
+  if (!PointsEqual2D(EndOf(*dest.Last()), s)) {
+    // Grown backwards from its start: reversed, the chain now ends there.
+    for (int i = chainStart; i < dest.Count(); ++i) {
+      dest[i]->InvertDirection();
+    }
+    for (int i = chainStart, j = dest.Count() - 1; i < j; ++i, --j) {
+      dest.Exchange(i, j);
+    }
+    for (int current = first, index = 0; findNext(current, true, index); current = index) {
+      taken[static_cast<size_t>(index)] = 1;
+      dest.Add(split[index]);
+      if (PointsEqual2D(EndOf(*split[index]), s)) {
+        break;
+      }
+    }
+  }
+  std::vector<T2DElement*> rest;
+  rest.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    if (taken[static_cast<size_t>(i)] == 0) {
+      rest.push_back(split[i]);
+    }
+  }
+  split.Clear();
+  for (T2DElement* e : rest) {
+    split.Add(e);
+  }
 }
 
 }  // namespace
@@ -883,8 +1232,12 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   // modes return the pieces of every cap.
   T2DElemList endCaps;
   std::vector<int> order;  // the pieces as they follow each other, where known
+  // The rounded offsets and the pieces split along the chain of a small offset come
+  // from blocks; a large one's from the heap, whose memory stays mapped from one call
+  // to the next.
+  TElementPool smallPool(PooledBytes);
   const bool fewPieces = !cornerMode && testMode != OffsetAllPieces && testMode != OffsetAllPiecesStartFirst &&
-                         RoundedPieces(src, dist, closed, pieces, endCaps, order);
+                         RoundedPieces(src, dist, closed, pieces, endCaps, order, smallPool);
   if (!fewPieces) {
     // One offset an element, and in corner mode up to one connector a corner.
     pieces.Reserve(cornerMode ? 2 * src.Count() : src.Count());
@@ -933,7 +1286,11 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   T2DElemList cutters;
   cutters.SetOwnsObjects(false);
   T2DElemList freeCaps;  // the caps at the free ends of every cap: they only cut
-  if (!uncut) {
+  // Pieces that cut each other along the chain are split and chained by their
+  // neighbours along it, without the grids of the split and of the chaining.
+  TSplitAlong along;
+  const bool splitAlong = mayLink && !uncut && SplitAlongChain(pieces, order, split, along, smallPool);
+  if (!uncut && !splitAlong) {
     cutters.AddList(pieces, false);
     cutters.AddList(endCaps, false);
     if (!cornerMode && !closed && !fewPieces && pieces.Count() >= 2) {
@@ -988,8 +1345,10 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
         offer(k);
       }
     }
-    linked = mayLink && ChainLinked(uncut ? pieces : cutters, next, startAt, cutPieces, dest);
-    if (!linked) {
+    linked = mayLink && !splitAlong && ChainLinked(uncut ? pieces : cutters, next, startAt, cutPieces, dest);
+    if (splitAlong) {
+      ChainAlong(split, along, startAt, dest);
+    } else if (!linked) {
       if (uncut) {
         // The pieces move on to the split as it would have moved them.
         split.Reserve(split.Count() + pieces.Count());
