@@ -4,6 +4,7 @@
 #include "geometry/ContourBoolean.h"
 #include "geometry/ContourIndex.h"
 #include "geometry/ContourOrder.h"
+#include "geometry/CrossingsAlong.h"
 #include "geometry/ElementPool.h"
 #include "geometry/OwnershipGuard.h"
 
@@ -894,113 +895,30 @@ struct TSplitAlong {
   std::vector<int> near;
 };
 
-// The crossing search of the split for one line or arc Elem against some of the
-// cutters (in list order, as the split offers them), with the same gates and the same
-// order of points: every crossing, and where the two run along each other the ends of
-// the cutter on Elem, but none within Eps of Elem's ends or of a point already found,
-// sorted by their length along Elem. Boxes are the split's boxes (ElemBoxOf grown by
-// twice Eps) by list position, Own Elem's. Points is emptied first. The split's own
-// search is not reached from here; the tests chaining the split pieces of the same
-// sources hold the two together.
+// The crossing search of the split, by its own rules (CrossingsAlong.h), for one line
+// or arc Elem against some of the cutters in list order, as the split offers them:
+// every crossing, and where the two run along each other the ends of the cutter on
+// Elem, but none within Eps of Elem's ends or of a point already found, sorted by
+// their length along Elem. Boxes are the split's boxes (ElemBoxOf grown by twice Eps)
+// by list position, Own Elem's. Points is emptied first.
 class TCrossingsAlong {
 public:
   void Collect(const T2DElement& elem, const TElemBox& own, const std::vector<T2DElement*>& at,
                const std::vector<TElemBox>& boxes, const int* first, const int* last, T2DPointList& points)
   {
-    FElem = &elem;
-    FPoints = &points;
-    FStart = StartOf(elem);
-    FEnd = EndOf(elem);
     points.SetCount(0);
-    FLengths.clear();
+    Crossings::TPointsAlong along(elem, points, FLengths);
     for (const int* c = first; c != last; ++c) {
       const T2DElement* o = at[static_cast<size_t>(*c)];
       if (o == &elem || !ElemBoxesMeet(own, boxes[static_cast<size_t>(*c)])) {
         continue;
       }
-      Offer(elem, *o);
+      Crossings::OfferCrossings(elem, *o, along);
     }
   }
 
 private:
-  static bool SamePoint(const T2DPoint& a, const T2DPoint& b) { return a.x == b.x && a.y == b.y; }
-
-  // Lines with an end in common: the one point the crossing test can find is that end.
-  static bool ShareAnEnd(const T2DLine& a, const T2DLine& b)
-  {
-    return SamePoint(a.Pos1, b.Pos1) || SamePoint(a.Pos1, b.Pos2) || SamePoint(a.Pos2, b.Pos1) ||
-           SamePoint(a.Pos2, b.Pos2);
-  }
-
-  // B wholly on one side of A's line, beyond four times the reach of the crossing test.
-  static bool Beside(const T2DLine& a, const T2DLine& b)
-  {
-    const T2DPoint d = a.Pos2 - a.Pos1;
-    const double c1 = d / (b.Pos1 - a.Pos1), c2 = d / (b.Pos2 - a.Pos1);
-    const double reach = 4 * Eps;
-    return c1 * c2 > 0 && std::min(c1 * c1, c2 * c2) > reach * reach * (d * d);
-  }
-
-  void Offer(const T2DElement& elem, const T2DElement& o)
-  {
-    if (elem.IsLine() && o.IsLine() &&
-        (ShareAnEnd(elem.AsLine(), o.AsLine()) || Beside(elem.AsLine(), o.AsLine()) ||
-         Beside(o.AsLine(), elem.AsLine()))) {
-      return;
-    }
-    T2DPoint p1, p2;
-    const int n = elem.Intersect(o, p1, p2);
-    if (n >= 1) {
-      Add(p1);
-    }
-    if (n >= 2) {
-      Add(p2);
-    }
-    if (n == -1) {
-      for (const T2DPoint& e : {StartOf(o), EndOf(o)}) {
-        if (elem.DistanceToPoint(e) < EpsSmall) {
-          Add(e);
-        }
-      }
-    }
-  }
-
-  double LengthTo(const T2DPoint& q) const
-  {
-    if (FElem->IsLine()) {
-      return PointDistance2D(FElem->AsLine().Pos1, q);
-    }
-    T2DArc measure;
-    measure.Assign(*FElem);
-    measure.Pos2 = q;
-    return measure.ObjLength();
-  }
-
-  void Add(const T2DPoint& q)
-  {
-    if (PointsEqual2D(q, FStart) || PointsEqual2D(q, FEnd)) {
-      return;
-    }
-    const double l = LengthTo(q);
-    T2DPointList& points = *FPoints;
-    for (int i = 0; i < points.Count(); ++i) {
-      if (PointsEqual2D(q, points[i])) {
-        return;
-      }
-      if (FLengths[static_cast<size_t>(i)] > l) {
-        points.Insert(i, q);
-        FLengths.insert(FLengths.begin() + i, l);
-        return;
-      }
-    }
-    points.Add(q);
-    FLengths.push_back(l);
-  }
-
-  const T2DElement* FElem = nullptr;
-  T2DPointList* FPoints = nullptr;
-  T2DPoint FStart, FEnd;
-  std::vector<double> FLengths;
+  std::vector<double> FLengths;  // scratch, kept from one element to the next
 };
 
 // The pieces SplitElemsMovingUncut(Pieces, Pieces, Split) gives, found without the grid
