@@ -1013,12 +1013,8 @@ bool TContoursList::OrderPieceList(T2DElemList& list)
 {
   // The pieces of one closed outline come as its one chain: a contour alone, at level
   // zero, turned counter-clockwise where it runs the other way; ordering would make
-  // and fill a contour only to move the same elements back. Long lists still take the
-  // general way: measured over operations of 20,000 elements, the heap then gave more
-  // memory back to the system after each one, which the next one faulted in again,
-  // costing more than the ordering saved.
-  constexpr int OneChainAtMost = 8192;
-  if (list.Count() <= OneChainAtMost && IsOneChainInOrder(list)) {
+  // and fill a contour only to move the same elements back.
+  if (IsOneChainInOrder(list)) {
     if (list.IsClockOtherWise()) {
       list.InvertDirection();
     }
