@@ -882,10 +882,12 @@ namespace {
 bool BoxTooThin(const T2DPoint& mn, const T2DPoint& mx) { return mx.x - mn.x < Eps || mx.y - mn.y < Eps; }
 
 // Deletes every piece the test rejects, keeping the order of the others, in one pass;
-// with Into, the others move on to its end instead. Each piece is done with while the
-// test has it at hand: another pass would fetch every piece from memory once more.
+// with Into, the others move on to its end instead; with Dropped, which has room for
+// them, the rejected ones move on to it instead of being deleted. Each piece is done
+// with while the test has it at hand: another pass would fetch every piece from memory
+// once more.
 template <class Reject>
-void DropPieces(T2DElemList& pieces, Reject reject, T2DElemList* into = nullptr)
+void DropPieces(T2DElemList& pieces, Reject reject, T2DElemList* into = nullptr, T2DElemList* dropped = nullptr)
 {
   const bool owns = pieces.OwnsObjects();
   TOwnershipGuard hold(pieces, false);
@@ -896,7 +898,9 @@ void DropPieces(T2DElemList& pieces, Reject reject, T2DElemList* into = nullptr)
     for (; i < count; ++i) {
       T2DElement* e = pieces[i];
       if (e != nullptr && reject(*e)) {
-        if (owns) {
+        if (owns && dropped != nullptr) {
+          dropped->Add(e);
+        } else if (owns) {
           delete e;
         }
       } else if (into != nullptr) {
@@ -954,14 +958,21 @@ size_t SearchBudget(const T2DElemList& a, const T2DElemList& b)
   return lines * (8 + 4 * static_cast<size_t>(std::bit_width(lines)));
 }
 
+// Pieces of an operation from which the dropped ones wait to be freed until its
+// indexes are gone.
+constexpr int DeferDropsFrom = 16384;
+
 // Room for about five hundred pieces: all those of a small operation, made without a
 // heap allocation each.
 constexpr size_t PooledPieceBytes = size_t{60} << 10;
 
 // With Into, the pieces kept move on to it, those of A first; what the cases without
-// pieces keep is left in KeptA and KeptB.
+// pieces keep is left in KeptA and KeptB. In a large operation the pieces dropped move
+// on to Dropped, to be freed once the operation's indexes are gone: freed among them,
+// they let the heap join a large free stretch at its top and give it back to the
+// system, which the next operation then faults in again page by page.
 bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& keptA, T2DElemList& keptB,
-                      T2DElemList* into = nullptr)
+                      T2DElemList& dropped, T2DElemList* into = nullptr)
 {
   // B's boxes and the box of B as a whole come from one pass over its elements.
   T2DPoint minB, maxB;
@@ -1008,21 +1019,27 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   }
   sidesB.IndexKnown();
   sidesA.IndexKnown();
+  // Small operations free their pieces at once: their heap stays below the size given back.
+  T2DElemList* dropInto = nullptr;
+  if (keptA.Count() + keptB.Count() >= DeferDropsFrom) {
+    dropped.Reserve(dropped.Count() + keptA.Count() + keptB.Count());  // moving a piece there cannot fail
+    dropInto = &dropped;
+  }
   auto inB = [&](uint8_t mode) { return [&, mode](T2DElement& e) { return sidesB.SideInside(e, mode); }; };
   auto inA = [&](uint8_t mode) { return [&, mode](T2DElement& e) { return sidesA.SideInside(e, mode); }; };
   auto notIn = [](auto test) { return [test](T2DElement& e) { return !test(e); }; };
   switch (op) {
     case ContourDifference:
-      DropPieces(keptA, inB(0), into);
-      DropPieces(keptB, notIn(inA(3)), into);
+      DropPieces(keptA, inB(0), into, dropInto);
+      DropPieces(keptB, notIn(inA(3)), into, dropInto);
       break;
     case ContourUnion:
-      DropPieces(keptA, inB(1), into);
-      DropPieces(keptB, inA(2), into);
+      DropPieces(keptA, inB(1), into, dropInto);
+      DropPieces(keptB, inA(2), into, dropInto);
       break;
     case ContourIntersection:
-      DropPieces(keptA, notIn(inB(0)), into);
-      DropPieces(keptB, notIn(inA(3)), into);
+      DropPieces(keptA, notIn(inB(0)), into, dropInto);
+      DropPieces(keptB, notIn(inA(3)), into, dropInto);
       break;
     default: {
       // Nothing dropped: the answers still have to come off the pieces.
@@ -1055,8 +1072,9 @@ void ReplaceElements(T2DElemList& target, const T2DElemList& src)
 
 bool ContourBoolean(T2DElemList& a, T2DElemList& b, int op)
 {
+  T2DElemList dropped;  // freed last
   T2DElemList keptA, keptB;
-  if (!ContourBooleanOp(a, b, op, keptA, keptB)) {
+  if (!ContourBooleanOp(a, b, op, keptA, keptB, dropped)) {
     return false;
   }
   ReplaceElements(a, keptA);
@@ -1066,8 +1084,9 @@ bool ContourBoolean(T2DElemList& a, T2DElemList& b, int op)
 
 bool ContourBooleanToList(const T2DElemList& a, const T2DElemList& b, int op, T2DElemList& dest)
 {
+  T2DElemList dropped;  // freed last
   T2DElemList keptA, keptB;
-  if (!ContourBooleanOp(a, b, op, keptA, keptB, &dest)) {
+  if (!ContourBooleanOp(a, b, op, keptA, keptB, dropped, &dest)) {
     return false;
   }
   dest.Reserve(dest.Count() + keptA.Count() + keptB.Count());

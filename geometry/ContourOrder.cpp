@@ -978,8 +978,48 @@ bool TContoursList::OrderContourList(T2DElemList& list)
   return MoveIntoList(ordered, list, true);
 }
 
+namespace {
+
+// Whether the lines and arcs of List, in list order, each start where the one before
+// ends and close at the first one's start: the chainer, which tries the first element
+// left before any other, takes them so, one chain in list order with none reversed.
+bool IsOneChainInOrder(const T2DElemList& list)
+{
+  const int n = list.Count();
+  if (n < 2) {
+    return false;
+  }
+  T2DPoint start, end;
+  for (int i = 0; i < n; ++i) {
+    const T2DElement* e = list[i];
+    if (!IsLineOrArc(e)) {
+      return false;
+    }
+    T2DPoint s;
+    GetElemEndPoint(*e, true, s);
+    if (i == 0) {
+      start = s;
+    } else if (!PointsEqual2D(s, end)) {
+      return false;
+    }
+    GetElemEndPoint(*e, false, end);
+  }
+  return PointsEqual2D(end, start);
+}
+
+}  // namespace
+
 bool TContoursList::OrderPieceList(T2DElemList& list)
 {
+  // The pieces of one closed outline come as its one chain: a contour alone, at level
+  // zero, turned counter-clockwise where it runs the other way; ordering would make
+  // and fill a contour only to move the same elements back.
+  if (IsOneChainInOrder(list)) {
+    if (list.IsClockOtherWise()) {
+      list.InvertDirection();
+    }
+    return true;
+  }
   TContoursList ordered;
   ordered.OrderTaking(list, false, true);
   return MoveIntoList(ordered, list, false);

@@ -224,43 +224,91 @@ TEST(ContourOrdering, OrderContourListIsFlatAndOriented)
 // owner alone: the same elements in the same places, each still owned by the list.
 TEST(ContourOrdering, PieceListOrdersAsTheContourList)
 {
-  auto build = [](T2DElemList& list) {
-    // A hole drawn the wrong way round and out of order, an outline in order with one
-    // line reversed, a circle and an open chain that is dropped.
-    list.AddLine(8, 2, 8, 8);
-    list.AddLine(2, 2, 8, 2);
-    list.AddLine(2, 8, 2, 2);
-    list.AddLine(8, 8, 2, 8);
-    list.AddLine(0, 0, 10, 0);
-    list.AddLine(10, 10, 10, 0);
-    list.AddLine(10, 10, 0, 10);
-    list.AddLine(0, 10, 0, 0);
-    list.AddCircle(20, 5, 2);
-    list.AddLine(30, 0, 31, 0);
-    list.AddLine(31, 0, 31, 1);
+  using TBuild = void (*)(T2DElemList&);
+  const TBuild builds[] = {
+      // A hole drawn the wrong way round and out of order, an outline in order with one
+      // line reversed, a circle and an open chain that is dropped.
+      [](T2DElemList& list) {
+        list.AddLine(8, 2, 8, 8);
+        list.AddLine(2, 2, 8, 2);
+        list.AddLine(2, 8, 2, 2);
+        list.AddLine(8, 8, 2, 8);
+        list.AddLine(0, 0, 10, 0);
+        list.AddLine(10, 10, 10, 0);
+        list.AddLine(10, 10, 0, 10);
+        list.AddLine(0, 10, 0, 0);
+        list.AddCircle(20, 5, 2);
+        list.AddLine(30, 0, 31, 0);
+        list.AddLine(31, 0, 31, 1);
+      },
+      // One closed chain in list order, counter-clockwise, an arc among the lines.
+      [](T2DElemList& list) {
+        list.AddLine(0, 0, 10, 0);
+        list.AddArc({10, 0}, {10, 10}, {10, 5}, true);
+        list.AddLine(10, 10, 0, 10);
+        list.AddLine(0, 10, 0, 0);
+      },
+      // The same chain clockwise, its joins a hair apart (within the tolerance).
+      [](T2DElemList& list) {
+        list.AddLine(0, 0, 0, 10);
+        list.AddLine(0, 10 + Eps / 4, 10, 10);
+        list.AddArc({10, 10}, {10, 0}, {10, 5}, false);
+        list.AddLine(10, 0, 0, Eps / 4);
+      },
+      // In order but open: nothing closes, nothing is kept.
+      [](T2DElemList& list) {
+        list.AddLine(0, 0, 10, 0);
+        list.AddLine(10, 0, 10, 10);
+        list.AddLine(10, 10, 0, 9);
+      },
+      // In order and closed, but passing its start on the way: the chain goes on past it.
+      [](T2DElemList& list) {
+        list.AddLine(0, 0, 4, 0);
+        list.AddLine(4, 0, 4, 4);
+        list.AddLine(4, 4, 0, 0);
+        list.AddLine(0, 0, -4, 0);
+        list.AddLine(-4, 0, -4, -4);
+        list.AddLine(-4, -4, 0, 0);
+      },
+      // Closed, a line in the middle running the other way.
+      [](T2DElemList& list) {
+        list.AddLine(0, 0, 10, 0);
+        list.AddLine(10, 10, 10, 0);
+        list.AddLine(10, 10, 0, 10);
+        list.AddLine(0, 10, 0, 0);
+      },
   };
-  T2DElemList plain, pieces;
-  build(plain);
-  build(pieces);
-  ASSERT_TRUE(TContoursList::OrderContourList(plain));
-  ASSERT_TRUE(TContoursList::OrderPieceList(pieces));
-  ASSERT_EQ(plain.Count(), 9);
-  ASSERT_EQ(pieces.Count(), plain.Count());
-  for (int i = 0; i < plain.Count(); ++i) {
-    const T2DElement& p = *plain[i];
-    const T2DElement& q = *pieces[i];
-    EXPECT_EQ(p.Owner(), &plain);
-    EXPECT_EQ(q.Owner(), &pieces);
-    ASSERT_EQ(p.ElType(), q.ElType());
-    T2DPoint ps, pf, qs, qf;
-    GetElemEndPoint(p, true, ps);
-    GetElemEndPoint(p, false, pf);
-    GetElemEndPoint(q, true, qs);
-    GetElemEndPoint(q, false, qf);
-    EXPECT_EQ(ps.x, qs.x);
-    EXPECT_EQ(ps.y, qs.y);
-    EXPECT_EQ(pf.x, qf.x);
-    EXPECT_EQ(pf.y, qf.y);
+  for (size_t c = 0; c < std::size(builds); ++c) {
+    SCOPED_TRACE(c);
+    T2DElemList plain, pieces;
+    builds[c](plain);
+    builds[c](pieces);
+    const bool any = TContoursList::OrderContourList(plain);
+    ASSERT_EQ(TContoursList::OrderPieceList(pieces), any);
+    ASSERT_EQ(pieces.Count(), plain.Count());
+    ASSERT_EQ(c == 0 ? 9 : c == 3 ? 0 : 4 + (c == 4 ? 2 : 0), plain.Count());
+    for (int i = 0; i < plain.Count(); ++i) {
+      const T2DElement& p = *plain[i];
+      const T2DElement& q = *pieces[i];
+      EXPECT_EQ(p.Owner(), &plain);
+      EXPECT_EQ(q.Owner(), &pieces);
+      ASSERT_EQ(p.ElType(), q.ElType());
+      T2DPoint ps, pf, qs, qf;
+      GetElemEndPoint(p, true, ps);
+      GetElemEndPoint(p, false, pf);
+      GetElemEndPoint(q, true, qs);
+      GetElemEndPoint(q, false, qf);
+      EXPECT_EQ(ps.x, qs.x);
+      EXPECT_EQ(ps.y, qs.y);
+      EXPECT_EQ(pf.x, qf.x);
+      EXPECT_EQ(pf.y, qf.y);
+      if (p.IsArc()) {
+        EXPECT_EQ(p.AsArc().ArcDir, q.AsArc().ArcDir);
+      }
+    }
+    if (any) {
+      EXPECT_FALSE(pieces.IsClockOtherWise());
+    }
   }
 }
 
