@@ -751,6 +751,24 @@ bool ForEachPairAlongChain(const std::vector<TElemBox>& boxes, long long budget,
   return true;
 }
 
+// The piece at place K of the chain order Order over Pieces, marked in Seen; nil when
+// Order names no piece there or one met before, or the piece is no line or arc or
+// carries a tag.
+const T2DElement* PieceInChain(const T2DElemList& pieces, const std::vector<int>& order, int k,
+                               std::vector<char>& seen)
+{
+  const int i = order[static_cast<size_t>(k)];
+  if (i < 0 || i >= pieces.Count() || seen[static_cast<size_t>(i)] != 0) {
+    return nullptr;
+  }
+  seen[static_cast<size_t>(i)] = 1;
+  const T2DElement* e = pieces[i];
+  if (e == nullptr || !IsLineOrArc(*e) || !std::holds_alternative<std::monostate>(e->Tag)) {
+    return nullptr;
+  }
+  return e;
+}
+
 // The Next that SplitElemsMovingUncut gives (from the ends that meet) when no piece
 // cuts another, so that every piece would move whole, found without a grid; the pieces
 // stay where they are. Order lists the pieces as they follow each other, so that the
@@ -844,13 +862,8 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
     meet(j, k);
   };
   for (int k = 0; k < n; ++k) {
-    const int i = order[static_cast<size_t>(k)];
-    if (i < 0 || i >= n || seen[static_cast<size_t>(i)] != 0) {
-      return false;
-    }
-    seen[static_cast<size_t>(i)] = 1;
-    const T2DElement* e = pieces[i];
-    if (e == nullptr || !IsLineOrArc(*e) || !std::holds_alternative<std::monostate>(e->Tag)) {
+    const T2DElement* e = PieceInChain(pieces, order, k, seen);
+    if (e == nullptr) {
       return false;
     }
     at.push_back(e);
@@ -938,13 +951,8 @@ bool SplitAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElem
   std::vector<TElemBox> boxes;  // in chain order
   boxes.reserve(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
-    const int i = order[static_cast<size_t>(k)];
-    if (i < 0 || i >= n || seen[static_cast<size_t>(i)] != 0) {
-      return false;
-    }
-    seen[static_cast<size_t>(i)] = 1;
-    const T2DElement* e = pieces[i];
-    if (e == nullptr || !IsLineOrArc(*e) || !std::holds_alternative<std::monostate>(e->Tag)) {
+    const T2DElement* e = PieceInChain(pieces, order, k, seen);
+    if (e == nullptr) {
       return false;
     }
     // Boxes holding the split's (grown by twice Eps), so that every cutter meeting an
