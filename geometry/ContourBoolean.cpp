@@ -5,7 +5,7 @@
 #include "geometry/ContourOrder.h"
 #include "geometry/CrossingsAlong.h"
 #include "geometry/ElementPool.h"
-#include "geometry/LinePairs.h"
+#include "geometry/NearPairs.h"
 #include "geometry/OwnershipGuard.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -182,10 +183,15 @@ bool ClosedLoops(const T2DElemList& list)
 // The boxes of a cutting set and their grid; with Within, the grid files only the boxes
 // meeting it (the elements cut by them and their pieces lie there).
 struct TCutterIndex {
-  explicit TCutterIndex(const T2DElemList& cutters) : boxes(BoxesOf(cutters)), grid(boxes) {}
+  explicit TCutterIndex(const T2DElemList& cutters) : boxes(BoxesOf(cutters)), grid(std::in_place, boxes) {}
   // Own are the boxes of the cutters, Extent the box holding them all.
   TCutterIndex(std::vector<TElemBox> own, const TElemBox& extent, const TElemBox& within)
-      : boxes(std::move(own)), extent(extent), extentKnown(true), grid(boxes, &within)
+      : boxes(std::move(own)), extent(extent), extentKnown(true), grid(std::in_place, boxes, &within)
+  {
+  }
+  // Without a grid: the cutters near each element come from Pairs.
+  TCutterIndex(std::vector<TElemBox> own, const TElemBox& extent)
+      : boxes(std::move(own)), extent(extent), extentKnown(true)
   {
   }
 
@@ -236,10 +242,10 @@ struct TCutterIndex {
   std::vector<TElemBox> boxes;
   TElemBox extent{};
   bool extentKnown = false;  // Extent holds every box
-  TElemBoxGrid grid;
+  std::optional<TElemBoxGrid> grid;
   // When set, the cutters near each element of the list they cut, in place of the grid:
   // the red or the blue side of Pairs.
-  const TNearLinePairs* pairs = nullptr;
+  const TNearPairs* pairs = nullptr;
   bool pairsOfRed = true;
 };
 
@@ -314,7 +320,7 @@ public:
     const T2DPoint m = MiddleOf(piece);
     TNearMiddle near(m);
     std::vector<int>& found = FFound;
-    if (FBoxes.grid.Query(near.box, found)) {
+    if (FBoxes.grid && FBoxes.grid->Query(near.box, found)) {
       for (const int i : found) {
         Look(i, near);
       }
@@ -599,8 +605,8 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
   bool previousKnown = false;  // the element before was a line or an arc, ending at PreviousEnd
   T2DPoint previousEnd;
   const std::vector<TElemBox>& boxes = index.boxes;
-  const TElemBoxGrid& grid = index.grid;
-  const TNearLinePairs* const pairs = index.pairs;
+  const TElemBoxGrid* const grid = index.grid ? &*index.grid : nullptr;
+  const TNearPairs* const pairs = index.pairs;
   T2DPointList points;
   TCollectScratch scratch;
   dest.Reserve(dest.Count() + list.Count());  // at least one piece an element, mostly
@@ -619,7 +625,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     }
     const bool isolated =
         (byExtent && !ElemBoxesMeet((*listBoxes)[static_cast<size_t>(i)], index.extent)) ||
-        !CollectPoints(*e, cutters, &boxes, &grid, points, scratch, known ? i : -1, nextOfE,
+        !CollectPoints(*e, cutters, &boxes, grid, points, scratch, known ? i : -1, nextOfE,
                        pairs != nullptr ? &near : nullptr);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
@@ -940,7 +946,7 @@ bool LinesCrowd(const T2DElemList& list, const std::vector<TElemBox>& boxes, con
   size_t met = 0;
   for (int k = 0; k < Samples; ++k) {
     const auto i = static_cast<size_t>(static_cast<int64_t>(k) * list.Count() / Samples);
-    if (!cutters.grid.Query(boxes[i], found)) {
+    if (!cutters.grid || !cutters.grid->Query(boxes[i], found)) {
       return false;
     }
     for (const int j : found) {
@@ -961,6 +967,9 @@ size_t SearchBudget(const T2DElemList& a, const T2DElemList& b)
 // Pieces of an operation from which the dropped ones wait to be freed until its
 // indexes are gone.
 constexpr int DeferDropsFrom = 16384;
+
+// Operands of this many elements at most have their crossings searched without grids.
+constexpr int FewElements = 2000;
 
 // Room for about five hundred pieces: all those of a small operation, made without a
 // heap allocation each.
@@ -996,10 +1005,18 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   TElemBox extentA, extentB;
   const bool knownA = TCutterIndex::ExtentOf(ownA, extentA), knownB = TCutterIndex::ExtentOf(ownB, extentB);
   const bool limited = knownA && knownB;
-  TCutterIndex boxesA = limited ? TCutterIndex(std::move(ownA), extentA, extentB) : TCutterIndex(a);
-  TCutterIndex boxesB = limited ? TCutterIndex(std::move(ownB), extentB, extentA) : TCutterIndex(b);
-  TNearLinePairs pairs;
-  if (LinesCrowd(a, boxesA.boxes, boxesB) && pairs.Find(a, boxesA.boxes, b, boxesB.boxes, 4 * Eps, SearchBudget(a, b))) {
+  // Few elements: the pairs whose boxes meet come from one sweep, cheaper than the grids.
+  const bool few = limited && a.Count() <= FewElements && b.Count() <= FewElements;
+  auto index = [&](std::vector<TElemBox>& own, const TElemBox& extent, const TElemBox& other, const T2DElemList& l) {
+    return few ? TCutterIndex(std::move(own), extent)
+               : limited ? TCutterIndex(std::move(own), extent, other) : TCutterIndex(l);
+  };
+  TCutterIndex boxesA = index(ownA, extentA, extentB, a);
+  TCutterIndex boxesB = index(ownB, extentB, extentA, b);
+  TNearPairs pairs;
+  if (few ? pairs.FindMeetingBoxes(boxesA.boxes, boxesB.boxes)
+          : LinesCrowd(a, boxesA.boxes, boxesB) &&
+                pairs.Find(a, boxesA.boxes, b, boxesB.boxes, 4 * Eps, SearchBudget(a, b))) {
     boxesB.pairs = &pairs;
     boxesB.pairsOfRed = true;
     boxesA.pairs = &pairs;

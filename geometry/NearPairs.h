@@ -1,17 +1,19 @@
-// The pairs of lines, one of each of two outlines, that come near each other, found by
-// bands of heights rather than by boxes. Where many long lines lie side by side at a
-// slant (the teeth of a fine star), their boxes meet by the hundred while the lines keep
-// apart, and a grid of boxes offers every such pair; the bands offer about the pairs
-// that meet.
+// The pairs of elements, one of each of two outlines, that come near each other: for
+// few elements every pair whose boxes meet, by a sweep across the boxes; for lines,
+// also by bands of heights rather than by boxes. Where many long lines lie side by side
+// at a slant (the teeth of a fine star), their boxes meet by the hundred while the
+// lines keep apart, and a grid of boxes offers every such pair; the bands offer about
+// the pairs that meet.
 #pragma once
 
 #include "geometry/ContourIndex.h"
 
 #include <cstddef>
 #include <span>
+#include <utility>
 #include <vector>
 
-class TNearLinePairs {
+class TNearPairs {
 public:
   // Finds every pair of a line of Red and a line of Blue (nil slots passed over) that
   // come within Reach of each other and whose boxes meet (RedBoxes and BlueBoxes: one
@@ -22,11 +24,20 @@ public:
   bool Find(const T2DElemList& red, const std::vector<TElemBox>& redBoxes, const T2DElemList& blue,
             const std::vector<TElemBox>& blueBoxes, double reach, size_t budget);
 
-  // The lines of Blue found near line I of Red, ascending; and the other way round.
+  // Every pair of a box of Red and a box of Blue that meet; false, with nothing found,
+  // when a box is not finite.
+  bool FindMeetingBoxes(const std::vector<TElemBox>& redBoxes, const std::vector<TElemBox>& blueBoxes);
+
+  // The elements of Blue found near element I of Red, ascending; and the other way round.
   std::span<const int> NearRed(int i) const { return Slice(FRedStart, FOfRed, i); }
   std::span<const int> NearBlue(int j) const { return Slice(FBlueStart, FOfBlue, j); }
 
 private:
+  // Groups Pairs (red, blue) both ways round, each pair once, leaving out those whose
+  // boxes miss.
+  void Group(std::vector<std::pair<int, int>>& pairs, const std::vector<TElemBox>& redBoxes,
+             const std::vector<TElemBox>& blueBoxes);
+
   static std::span<const int> Slice(const std::vector<int>& start, const std::vector<int>& of, int i)
   {
     const auto at = static_cast<size_t>(i);

@@ -1,4 +1,4 @@
-#include "geometry/LinePairs.h"
+#include "geometry/NearPairs.h"
 
 #include <algorithm>
 #include <array>
@@ -330,7 +330,7 @@ bool BandLines(const T2DElemList& list, int side, std::vector<TBandLine>& lines,
 
 }  // namespace
 
-bool TNearLinePairs::Find(const T2DElemList& red, const std::vector<TElemBox>& redBoxes, const T2DElemList& blue,
+bool TNearPairs::Find(const T2DElemList& red, const std::vector<TElemBox>& redBoxes, const T2DElemList& blue,
                           const std::vector<TElemBox>& blueBoxes, double reach, size_t budget)
 {
   FRedStart.clear();
@@ -357,9 +357,123 @@ bool TNearLinePairs::Find(const T2DElemList& red, const std::vector<TElemBox>& r
   if (!search.Run(bottom, top, lines)) {
     return false;
   }
+  Group(pairs, redBoxes, blueBoxes);
+  return true;
+}
+
+bool TNearPairs::FindMeetingBoxes(const std::vector<TElemBox>& redBoxes, const std::vector<TElemBox>& blueBoxes)
+{
+  FRedStart.clear();
+  FOfRed.clear();
+  FBlueStart.clear();
+  FOfBlue.clear();
+  auto finite = [](const TElemBox& b) {
+    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
+  };
+  auto extentOf = [&](const std::vector<TElemBox>& boxes, TElemBox& extent) {
+    extent = {{HUGE_VAL, HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL}};
+    for (const TElemBox& b : boxes) {
+      if (!finite(b)) {
+        return false;
+      }
+      extent.min = {std::min(extent.min.x, b.min.x), std::min(extent.min.y, b.min.y)};
+      extent.max = {std::max(extent.max.x, b.max.x), std::max(extent.max.y, b.max.y)};
+    }
+    return true;
+  };
+  TElemBox redExtent, blueExtent;
+  if (!extentOf(redBoxes, redExtent) || !extentOf(blueBoxes, blueExtent)) {
+    return false;
+  }
+  std::vector<std::pair<int, int>> pairs;
+  // Only where both lie can boxes meet: the blue ones there are filed in a few cells
+  // of that region, each red one there looks into the cells it covers.
+  const TElemBox both{{std::max(redExtent.min.x, blueExtent.min.x), std::max(redExtent.min.y, blueExtent.min.y)},
+                      {std::min(redExtent.max.x, blueExtent.max.x), std::min(redExtent.max.y, blueExtent.max.y)}};
+  if (both.min.x <= both.max.x && both.min.y <= both.max.y) {
+    std::vector<int> filed;
+    for (size_t j = 0; j < blueBoxes.size(); ++j) {
+      if (ElemBoxesMeet(blueBoxes[j], both)) {
+        filed.push_back(static_cast<int>(j));
+      }
+    }
+    // About one filed box a cell, the cells about square.
+    const double width = std::max(both.max.x - both.min.x, 1e-300), height = std::max(both.max.y - both.min.y, 1e-300);
+    const double count = static_cast<double>(std::max<size_t>(filed.size(), 1));
+    auto sideOf = [&](double along, double across) {
+      return static_cast<int>(std::clamp(std::sqrt(count * along / across), 1.0, 64.0));
+    };
+    const int sideX = sideOf(width, height), sideY = sideOf(height, width);
+    const double perX = sideX / width, perY = sideY / height;
+    auto cell = [](double v, double origin, double per, int side) {
+      return std::clamp(static_cast<int>((v - origin) * per), 0, side - 1);
+    };
+    auto range = [&](const TElemBox& b, int& x0, int& y0, int& x1, int& y1) {
+      x0 = cell(b.min.x, both.min.x, perX, sideX);
+      x1 = cell(b.max.x, both.min.x, perX, sideX);
+      y0 = cell(b.min.y, both.min.y, perY, sideY);
+      y1 = cell(b.max.y, both.min.y, perY, sideY);
+    };
+    // The filed boxes of each cell, counted first.
+    std::vector<int> start(static_cast<size_t>(sideX * sideY) + 1, 0);
+    for (const int j : filed) {
+      int x0, y0, x1, y1;
+      range(blueBoxes[static_cast<size_t>(j)], x0, y0, x1, y1);
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+          ++start[static_cast<size_t>(y * sideX + x) + 1];
+        }
+      }
+    }
+    for (size_t k = 1; k < start.size(); ++k) {
+      start[k] += start[k - 1];
+    }
+    std::vector<int> in(static_cast<size_t>(start.back()));
+    std::vector<int> at(start.begin(), start.end() - 1);
+    for (const int j : filed) {
+      int x0, y0, x1, y1;
+      range(blueBoxes[static_cast<size_t>(j)], x0, y0, x1, y1);
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+          in[static_cast<size_t>(at[static_cast<size_t>(y * sideX + x)]++)] = j;
+        }
+      }
+    }
+    // A blue box in several cells a red one covers is tried once.
+    std::vector<int> tried(blueBoxes.size(), -1);
+    for (size_t i = 0; i < redBoxes.size(); ++i) {
+      const TElemBox& box = redBoxes[i];
+      if (!ElemBoxesMeet(box, both)) {
+        continue;
+      }
+      int x0, y0, x1, y1;
+      range(box, x0, y0, x1, y1);
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+          const size_t c = static_cast<size_t>(y * sideX + x);
+          for (int k = start[c]; k < start[c + 1]; ++k) {
+            const int j = in[static_cast<size_t>(k)];
+            if (tried[static_cast<size_t>(j)] != static_cast<int>(i)) {
+              tried[static_cast<size_t>(j)] = static_cast<int>(i);
+              if (ElemBoxesMeet(box, blueBoxes[static_cast<size_t>(j)])) {
+                pairs.emplace_back(static_cast<int>(i), j);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  Group(pairs, redBoxes, blueBoxes);
+  return true;
+}
+
+void TNearPairs::Group(std::vector<std::pair<int, int>>& pairs, const std::vector<TElemBox>& redBoxes,
+                       const std::vector<TElemBox>& blueBoxes)
+{
   // Grouped by red, each pair once; pairs whose boxes miss are no pairs of the grid's
   // either.
-  FRedStart.assign(static_cast<size_t>(red.Count()) + 1, 0);
+  FRedStart.assign(static_cast<size_t>(static_cast<int>(redBoxes.size())) + 1, 0);
   for (const auto& p : pairs) {
     ++FRedStart[static_cast<size_t>(p.first) + 1];
   }
@@ -374,7 +488,7 @@ bool TNearLinePairs::Find(const T2DElemList& red, const std::vector<TElemBox>& r
     }
   }
   size_t kept = 0;
-  FBlueStart.assign(static_cast<size_t>(blue.Count()) + 1, 0);
+  FBlueStart.assign(static_cast<size_t>(static_cast<int>(blueBoxes.size())) + 1, 0);
   for (size_t r = 0; r + 1 < FRedStart.size(); ++r) {
     const auto first = FOfRed.begin() + FRedStart[r], last = FOfRed.begin() + FRedStart[r + 1];
     std::sort(first, last);
@@ -402,5 +516,4 @@ bool TNearLinePairs::Find(const T2DElemList& red, const std::vector<TElemBox>& r
       FOfBlue[static_cast<size_t>(at[static_cast<size_t>(FOfRed[static_cast<size_t>(k)])]++)] = static_cast<int>(r);
     }
   }
-  return true;
 }

@@ -1,12 +1,14 @@
-#include "geometry/LinePairs.h"
+#include "geometry/NearPairs.h"
 
 #include "geometry/tests/ContourCases.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -134,16 +136,16 @@ const std::vector<TPairsCase>& PairsCases()
   return cases;
 }
 
-class NearLinePairs : public ::testing::TestWithParam<TPairsCase> {};
+class NearPairs : public ::testing::TestWithParam<TPairsCase> {};
 
 // Every pair within the reach is found, every pair found has boxes that meet, and the
 // lists are ascending, each pair once, the same both ways round.
-TEST_P(NearLinePairs, FindEveryPairWithinReach)
+TEST_P(NearPairs, FindEveryPairWithinReach)
 {
   T2DElemList red, blue;
   GetParam().build(red, blue);
   const std::vector<TElemBox> redBoxes = BoxesOf(red), blueBoxes = BoxesOf(blue);
-  TNearLinePairs pairs;
+  TNearPairs pairs;
   ASSERT_TRUE(pairs.Find(red, redBoxes, blue, blueBoxes, Reach, size_t{1} << 30));
   std::vector<std::vector<int>> ofBlue(static_cast<size_t>(blue.Count()));
   int within = 0;
@@ -171,10 +173,53 @@ TEST_P(NearLinePairs, FindEveryPairWithinReach)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NearLinePairs, ::testing::ValuesIn(PairsCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, NearPairs, ::testing::ValuesIn(PairsCases()),
                          [](const ::testing::TestParamInfo<TPairsCase>& info) { return info.param.name; });
 
-TEST(NearLinePairs, RefuseWhatTheBandsCannotOrder)
+// Boxes of all sizes, some level or upright (no width across), some spanning the
+// whole region, some sharing an edge exactly: every meeting pair is found, none else.
+TEST(NearPairs, FindEveryPairOfMeetingBoxes)
+{
+  std::mt19937_64 gen(11);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); };
+  for (const int n : {1, 7, 60, 700}) {
+    std::vector<TElemBox> sets[2];
+    for (std::vector<TElemBox>& boxes : sets) {
+      for (int i = 0; i < n; ++i) {
+        const T2DPoint c{uniform(-50, 50), uniform(-50, 50)};
+        const double kind = uniform(0, 1);
+        const T2DPoint h = kind < 0.1   ? T2DPoint{0, uniform(0, 5)}
+                           : kind < 0.2 ? T2DPoint{uniform(0, 5), 0}
+                           : kind < 0.25 ? T2DPoint{60, 60}
+                                         : T2DPoint{uniform(0, 3), uniform(0, 3)};
+        boxes.push_back({c - h, c + h});
+      }
+      boxes.push_back({{-10, -10}, {0, 0}});  // meets the next set's copy at an edge
+      boxes.push_back({{0, 0}, {10, 10}});
+    }
+    TNearPairs pairs;
+    ASSERT_TRUE(pairs.FindMeetingBoxes(sets[0], sets[1])) << n;
+    for (size_t i = 0; i < sets[0].size(); ++i) {
+      std::vector<int> expected;
+      for (size_t j = 0; j < sets[1].size(); ++j) {
+        if (ElemBoxesMeet(sets[0][i], sets[1][j])) {
+          expected.push_back(static_cast<int>(j));
+        }
+      }
+      const auto near = pairs.NearRed(static_cast<int>(i));
+      ASSERT_EQ(std::vector<int>(near.begin(), near.end()), expected) << n << " red " << i;
+    }
+  }
+  // Apart, one box a point, and not finite.
+  TNearPairs pairs;
+  ASSERT_TRUE(pairs.FindMeetingBoxes({{{0, 0}, {1, 1}}}, {{{2, 2}, {3, 3}}}));
+  EXPECT_TRUE(pairs.NearRed(0).empty());
+  ASSERT_TRUE(pairs.FindMeetingBoxes({{{0, 0}, {1, 1}}}, {{{1, 1}, {1, 1}}}));
+  EXPECT_EQ(pairs.NearBlue(0).size(), 1u);
+  EXPECT_FALSE(pairs.FindMeetingBoxes({{{0, 0}, {HUGE_VAL, 1}}}, {{{1, 1}, {1, 1}}}));
+}
+
+TEST(NearPairs, RefuseWhatTheBandsCannotOrder)
 {
   T2DElemList square;
   square.AddRectangle(0, 0, 10, 10);
@@ -194,12 +239,12 @@ TEST(NearLinePairs, RefuseWhatTheBandsCannotOrder)
   };
   for (const TCase& c : {TCase{"an arc", withArc, square, 1000}, TCase{"crossing lines", cross, level, 1000},
                          TCase{"over budget", square, square, 3}}) {
-    TNearLinePairs pairs;
+    TNearPairs pairs;
     EXPECT_FALSE(pairs.Find(c.red, BoxesOf(c.red), c.blue, BoxesOf(c.blue), Reach, c.budget)) << c.name;
     EXPECT_TRUE(pairs.NearRed(0).empty()) << c.name;
   }
   // The same lines the other way round, with room: found.
-  TNearLinePairs pairs;
+  TNearPairs pairs;
   ASSERT_TRUE(pairs.Find(level, BoxesOf(level), square, BoxesOf(square), Reach, 1000));
   EXPECT_EQ(std::vector<int>(pairs.NearRed(0).begin(), pairs.NearRed(0).end()), (std::vector<int>{1, 3}));
 }
