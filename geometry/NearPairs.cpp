@@ -331,7 +331,7 @@ bool BandLines(const T2DElemList& list, int side, std::vector<TBandLine>& lines,
 }  // namespace
 
 bool TNearPairs::Find(const T2DElemList& red, const std::vector<TElemBox>& redBoxes, const T2DElemList& blue,
-                          const std::vector<TElemBox>& blueBoxes, double reach, size_t budget)
+                      const std::vector<TElemBox>& blueBoxes, double reach, size_t budget)
 {
   FRedStart.clear();
   FOfRed.clear();
