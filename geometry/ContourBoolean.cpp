@@ -211,7 +211,9 @@ struct TCutterIndex {
 
   // With Min and Max, also the box of the whole list as its Gabarits gives it, told in
   // the same pass over the elements.
-  static std::vector<TElemBox> BoxesOf(const T2DElemList& list, T2DPoint* min = nullptr, T2DPoint* max = nullptr)
+  // Circles, when given, is set where the list holds one.
+  static std::vector<TElemBox> BoxesOf(const T2DElemList& list, T2DPoint* min = nullptr, T2DPoint* max = nullptr,
+                                       bool* circles = nullptr)
   {
     std::vector<TElemBox> boxes;
     boxes.reserve(static_cast<size_t>(list.Count()));
@@ -219,6 +221,9 @@ struct TCutterIndex {
     for (int i = 0; i < list.Count(); ++i) {
       const T2DElement* e = list[i];
       boxes.push_back(e != nullptr ? BoxOf(*e) : TElemBox{});
+      if (circles != nullptr && e != nullptr && e->IsCircle()) {
+        *circles = true;
+      }
       if (e == nullptr || min == nullptr) {
         continue;
       }
@@ -934,12 +939,13 @@ void DropPieces(T2DElemList& pieces, Reject reject, T2DElemList* into = nullptr,
 // Whether the boxes of a sample of List's elements meet many of the cutters' boxes each
 // (long lines side by side at a slant): the crossing search then takes the lines near
 // each other from a search by bands, which costs more where the boxes keep apart.
+constexpr int CrowdedFrom = 2000;  // elements on each side: below, the boxes serve as well
+constexpr int CrowdedBoxes = 12;   // boxes met an element
+
 bool LinesCrowd(const T2DElemList& list, const std::vector<TElemBox>& boxes, const TCutterIndex& cutters)
 {
-  constexpr int From = 2000;  // elements on each side: below, the grid is as fast
   constexpr int Samples = 64;
-  constexpr int Crowded = 12;  // boxes met an element
-  if (list.Count() < From || static_cast<int>(cutters.boxes.size()) < From) {
+  if (list.Count() < CrowdedFrom || static_cast<int>(cutters.boxes.size()) < CrowdedFrom) {
     return false;
   }
   std::vector<int> found;
@@ -953,7 +959,7 @@ bool LinesCrowd(const T2DElemList& list, const std::vector<TElemBox>& boxes, con
       met += ElemBoxesMeet(boxes[i], cutters.boxes[static_cast<size_t>(j)]) ? 1 : 0;
     }
   }
-  return met >= static_cast<size_t>(Crowded * Samples);
+  return met >= static_cast<size_t>(CrowdedBoxes * Samples);
 }
 
 // How many lines the search by bands may file before the grid serves better: it files
@@ -967,9 +973,6 @@ size_t SearchBudget(const T2DElemList& a, const T2DElemList& b)
 // Pieces of an operation from which the dropped ones wait to be freed until its
 // indexes are gone.
 constexpr int DeferDropsFrom = 16384;
-
-// Operands of this many elements at most have their crossings searched without grids.
-constexpr int FewElements = 2000;
 
 // Room for about five hundred pieces: all those of a small operation, made without a
 // heap allocation each.
@@ -985,7 +988,9 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
 {
   // B's boxes and the box of B as a whole come from one pass over its elements.
   T2DPoint minB, maxB;
-  std::vector<TElemBox> ownB = b.Count() != 0 ? TCutterIndex::BoxesOf(b, &minB, &maxB) : std::vector<TElemBox>{};
+  bool circles = false;
+  std::vector<TElemBox> ownB =
+      b.Count() != 0 ? TCutterIndex::BoxesOf(b, &minB, &maxB, &circles) : std::vector<TElemBox>{};
   if (b.Count() == 0 || BoxTooThin(minB, maxB)) {
     if (op == ContourDifference || op == ContourUnion) {
       keptA.AddList(a, true);
@@ -1001,22 +1006,35 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   // Each grid files only the boxes meeting the other operand's extent, and each point
   // index holds only what points there need: every element asked against them, every
   // piece and its side points lie there.
-  std::vector<TElemBox> ownA = TCutterIndex::BoxesOf(a);
+  std::vector<TElemBox> ownA = TCutterIndex::BoxesOf(a, nullptr, nullptr, &circles);
   TElemBox extentA, extentB;
   const bool knownA = TCutterIndex::ExtentOf(ownA, extentA), knownB = TCutterIndex::ExtentOf(ownB, extentB);
   const bool limited = knownA && knownB;
-  // Few elements: the pairs whose boxes meet come from one sweep, cheaper than the grids.
-  const bool few = limited && a.Count() <= FewElements && b.Count() <= FewElements;
+  // Without circles (whose pieces are judged against the grid), the pairs whose boxes
+  // meet come from one dense grid, cheaper than the box grids; crowded lines' pairs
+  // from the bands.
+  const bool dense = limited && !circles;
   auto index = [&](std::vector<TElemBox>& own, const TElemBox& extent, const TElemBox& other, const T2DElemList& l) {
-    return few ? TCutterIndex(std::move(own), extent)
-               : limited ? TCutterIndex(std::move(own), extent, other) : TCutterIndex(l);
+    return dense ? TCutterIndex(std::move(own), extent)
+                 : limited ? TCutterIndex(std::move(own), extent, other) : TCutterIndex(l);
   };
   TCutterIndex boxesA = index(ownA, extentA, extentB, a);
   TCutterIndex boxesB = index(ownB, extentB, extentA, b);
   TNearPairs pairs;
-  if (few ? pairs.FindMeetingBoxes(boxesA.boxes, boxesB.boxes)
-          : LinesCrowd(a, boxesA.boxes, boxesB) &&
-                pairs.Find(a, boxesA.boxes, b, boxesB.boxes, 4 * Eps, SearchBudget(a, b))) {
+  bool paired = false;
+  if (dense) {
+    using EBoxPairs = TNearPairs::EBoxPairs;
+    const bool large = a.Count() >= CrowdedFrom && b.Count() >= CrowdedFrom;
+    const EBoxPairs found = pairs.FindMeetingBoxes(boxesA.boxes, boxesB.boxes, large ? CrowdedBoxes : 0);
+    paired = found == EBoxPairs::Found ||
+             (found == EBoxPairs::Crowded &&
+              (pairs.Find(a, boxesA.boxes, b, boxesB.boxes, 4 * Eps, SearchBudget(a, b)) ||
+               pairs.FindMeetingBoxes(boxesA.boxes, boxesB.boxes) == EBoxPairs::Found));
+  } else {
+    paired = LinesCrowd(a, boxesA.boxes, boxesB) &&
+             pairs.Find(a, boxesA.boxes, b, boxesB.boxes, 4 * Eps, SearchBudget(a, b));
+  }
+  if (paired) {
     boxesB.pairs = &pairs;
     boxesB.pairsOfRed = true;
     boxesA.pairs = &pairs;

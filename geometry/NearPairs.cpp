@@ -361,7 +361,8 @@ bool TNearPairs::Find(const T2DElemList& red, const std::vector<TElemBox>& redBo
   return true;
 }
 
-bool TNearPairs::FindMeetingBoxes(const std::vector<TElemBox>& redBoxes, const std::vector<TElemBox>& blueBoxes)
+TNearPairs::EBoxPairs TNearPairs::FindMeetingBoxes(const std::vector<TElemBox>& redBoxes,
+                                                   const std::vector<TElemBox>& blueBoxes, int crowdedFrom)
 {
   FRedStart.clear();
   FOfRed.clear();
@@ -383,7 +384,7 @@ bool TNearPairs::FindMeetingBoxes(const std::vector<TElemBox>& redBoxes, const s
   };
   TElemBox redExtent, blueExtent;
   if (!extentOf(redBoxes, redExtent) || !extentOf(blueBoxes, blueExtent)) {
-    return false;
+    return EBoxPairs::NotFinite;
   }
   std::vector<std::pair<int, int>> pairs;
   // Only where both lie can boxes meet: the blue ones there are filed in a few cells
@@ -397,13 +398,12 @@ bool TNearPairs::FindMeetingBoxes(const std::vector<TElemBox>& redBoxes, const s
         filed.push_back(static_cast<int>(j));
       }
     }
-    // About one filed box a cell, the cells about square.
+    // About one filed box a cell, the cells about square, however long and thin the
+    // region is.
     const double width = std::max(both.max.x - both.min.x, 1e-300), height = std::max(both.max.y - both.min.y, 1e-300);
-    const double count = static_cast<double>(std::max<size_t>(filed.size(), 1));
-    auto sideOf = [&](double along, double across) {
-      return static_cast<int>(std::clamp(std::sqrt(count * along / across), 1.0, 64.0));
-    };
-    const int sideX = sideOf(width, height), sideY = sideOf(height, width);
+    const double cells = static_cast<double>(std::clamp<size_t>(filed.size(), 1, size_t{1} << 16));
+    const int sideX = static_cast<int>(std::clamp(std::sqrt(cells * width / height), 1.0, cells));
+    const int sideY = static_cast<int>(std::clamp(cells / sideX, 1.0, cells));
     const double perX = sideX / width, perY = sideY / height;
     auto cell = [](double v, double origin, double per, int side) {
       return std::clamp(static_cast<int>((v - origin) * per), 0, side - 1);
@@ -441,10 +441,10 @@ bool TNearPairs::FindMeetingBoxes(const std::vector<TElemBox>& redBoxes, const s
     }
     // A blue box in several cells a red one covers is tried once.
     std::vector<int> tried(blueBoxes.size(), -1);
-    for (size_t i = 0; i < redBoxes.size(); ++i) {
+    auto meeting = [&](size_t i, auto&& take) {
       const TElemBox& box = redBoxes[i];
       if (!ElemBoxesMeet(box, both)) {
-        continue;
+        return;
       }
       int x0, y0, x1, y1;
       range(box, x0, y0, x1, y1);
@@ -456,16 +456,30 @@ bool TNearPairs::FindMeetingBoxes(const std::vector<TElemBox>& redBoxes, const s
             if (tried[static_cast<size_t>(j)] != static_cast<int>(i)) {
               tried[static_cast<size_t>(j)] = static_cast<int>(i);
               if (ElemBoxesMeet(box, blueBoxes[static_cast<size_t>(j)])) {
-                pairs.emplace_back(static_cast<int>(i), j);
+                take(j);
               }
             }
           }
         }
       }
+    };
+    if (crowdedFrom > 0 && !redBoxes.empty()) {
+      constexpr size_t Samples = 64;
+      size_t met = 0;
+      for (size_t k = 0; k < Samples; ++k) {
+        meeting(k * redBoxes.size() / Samples, [&](int) { ++met; });
+      }
+      std::fill(tried.begin(), tried.end(), -1);
+      if (met >= static_cast<size_t>(crowdedFrom) * Samples) {
+        return EBoxPairs::Crowded;
+      }
+    }
+    for (size_t i = 0; i < redBoxes.size(); ++i) {
+      meeting(i, [&](int j) { pairs.emplace_back(static_cast<int>(i), j); });
     }
   }
   Group(pairs, redBoxes, blueBoxes);
-  return true;
+  return EBoxPairs::Found;
 }
 
 void TNearPairs::Group(std::vector<std::pair<int, int>>& pairs, const std::vector<TElemBox>& redBoxes,

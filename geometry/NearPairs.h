@@ -24,9 +24,12 @@ public:
   bool Find(const T2DElemList& red, const std::vector<TElemBox>& redBoxes, const T2DElemList& blue,
             const std::vector<TElemBox>& blueBoxes, double reach, size_t budget);
 
-  // Every pair of a box of Red and a box of Blue that meet; false, with nothing found,
-  // when a box is not finite.
-  bool FindMeetingBoxes(const std::vector<TElemBox>& redBoxes, const std::vector<TElemBox>& blueBoxes);
+  enum class EBoxPairs { Found, Crowded, NotFinite };
+  // Every pair of a box of Red and a box of Blue that meet; NotFinite, with nothing
+  // found, when a box is not finite. With CrowdedFrom, Crowded (nothing found) when 64
+  // boxes of Red spread over the list meet that many boxes of Blue each on average.
+  EBoxPairs FindMeetingBoxes(const std::vector<TElemBox>& redBoxes, const std::vector<TElemBox>& blueBoxes,
+                             int crowdedFrom = 0);
 
   // The elements of Blue found near element I of Red, ascending; and the other way round.
   std::span<const int> NearRed(int i) const { return Slice(FRedStart, FOfRed, i); }

@@ -198,7 +198,7 @@ TEST(NearPairs, FindEveryPairOfMeetingBoxes)
       boxes.push_back({{0, 0}, {10, 10}});
     }
     TNearPairs pairs;
-    ASSERT_TRUE(pairs.FindMeetingBoxes(sets[0], sets[1])) << n;
+    ASSERT_EQ(pairs.FindMeetingBoxes(sets[0], sets[1]), TNearPairs::EBoxPairs::Found) << n;
     for (size_t i = 0; i < sets[0].size(); ++i) {
       std::vector<int> expected;
       for (size_t j = 0; j < sets[1].size(); ++j) {
@@ -212,11 +212,26 @@ TEST(NearPairs, FindEveryPairOfMeetingBoxes)
   }
   // Apart, one box a point, and not finite.
   TNearPairs pairs;
-  ASSERT_TRUE(pairs.FindMeetingBoxes({{{0, 0}, {1, 1}}}, {{{2, 2}, {3, 3}}}));
+  ASSERT_EQ(pairs.FindMeetingBoxes({{{0, 0}, {1, 1}}}, {{{2, 2}, {3, 3}}}), TNearPairs::EBoxPairs::Found);
   EXPECT_TRUE(pairs.NearRed(0).empty());
-  ASSERT_TRUE(pairs.FindMeetingBoxes({{{0, 0}, {1, 1}}}, {{{1, 1}, {1, 1}}}));
+  ASSERT_EQ(pairs.FindMeetingBoxes({{{0, 0}, {1, 1}}}, {{{1, 1}, {1, 1}}}), TNearPairs::EBoxPairs::Found);
   EXPECT_EQ(pairs.NearBlue(0).size(), 1u);
-  EXPECT_FALSE(pairs.FindMeetingBoxes({{{0, 0}, {HUGE_VAL, 1}}}, {{{1, 1}, {1, 1}}}));
+  EXPECT_EQ(pairs.FindMeetingBoxes({{{0, 0}, {HUGE_VAL, 1}}}, {{{1, 1}, {1, 1}}}), TNearPairs::EBoxPairs::NotFinite);
+}
+
+// Long teeth side by side meet some hundred boxes each: crowded, nothing found; the
+// boxes of two n-gons a handful each.
+TEST(NearPairs, TellCrowdedBoxes)
+{
+  using namespace ContourCases;
+  T2DElemList teeth[2], gons[2];
+  BuildPair(EPairKind::Stars, 5000, 1, teeth[0], teeth[1]);
+  BuildPair(EPairKind::NGons, 5000, 1, gons[0], gons[1]);
+  TNearPairs pairs;
+  EXPECT_EQ(pairs.FindMeetingBoxes(BoxesOf(teeth[0]), BoxesOf(teeth[1]), 12), TNearPairs::EBoxPairs::Crowded);
+  EXPECT_TRUE(pairs.NearRed(0).empty());
+  EXPECT_EQ(pairs.FindMeetingBoxes(BoxesOf(gons[0]), BoxesOf(gons[1]), 12), TNearPairs::EBoxPairs::Found);
+  EXPECT_EQ(pairs.FindMeetingBoxes(BoxesOf(teeth[0]), BoxesOf(teeth[1])), TNearPairs::EBoxPairs::Found);
 }
 
 TEST(NearPairs, RefuseWhatTheBandsCannotOrder)
