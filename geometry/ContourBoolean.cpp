@@ -1025,11 +1025,12 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   if (dense) {
     using EBoxPairs = TNearPairs::EBoxPairs;
     const bool large = a.Count() >= CrowdedFrom && b.Count() >= CrowdedFrom;
-    const EBoxPairs found = pairs.FindMeetingBoxes(boxesA.boxes, boxesB.boxes, large ? CrowdedBoxes : 0);
+    const EBoxPairs found =
+        pairs.FindMeetingBoxes(boxesA.boxes, extentA, boxesB.boxes, extentB, large ? CrowdedBoxes : 0);
     paired = found == EBoxPairs::Found ||
              (found == EBoxPairs::Crowded &&
               (pairs.Find(a, boxesA.boxes, b, boxesB.boxes, 4 * Eps, SearchBudget(a, b)) ||
-               pairs.FindMeetingBoxes(boxesA.boxes, boxesB.boxes) == EBoxPairs::Found));
+               pairs.FindMeetingBoxes(boxesA.boxes, extentA, boxesB.boxes, extentB, 0) == EBoxPairs::Found));
   } else {
     paired = LinesCrowd(a, boxesA.boxes, boxesB) &&
              pairs.Find(a, boxesA.boxes, b, boxesB.boxes, 4 * Eps, SearchBudget(a, b));

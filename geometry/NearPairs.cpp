@@ -386,6 +386,17 @@ TNearPairs::EBoxPairs TNearPairs::FindMeetingBoxes(const std::vector<TElemBox>& 
   if (!extentOf(redBoxes, redExtent) || !extentOf(blueBoxes, blueExtent)) {
     return EBoxPairs::NotFinite;
   }
+  return FindMeetingBoxes(redBoxes, redExtent, blueBoxes, blueExtent, crowdedFrom);
+}
+
+TNearPairs::EBoxPairs TNearPairs::FindMeetingBoxes(const std::vector<TElemBox>& redBoxes, const TElemBox& redExtent,
+                                                   const std::vector<TElemBox>& blueBoxes, const TElemBox& blueExtent,
+                                                   int crowdedFrom)
+{
+  FRedStart.clear();
+  FOfRed.clear();
+  FBlueStart.clear();
+  FOfBlue.clear();
   std::vector<std::pair<int, int>> pairs;
   // Only where both lie can boxes meet: the blue ones there are filed in a few cells
   // of that region, each red one there looks into the cells it covers.

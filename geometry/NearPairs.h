@@ -30,6 +30,9 @@ public:
   // boxes of Red spread over the list meet that many boxes of Blue each on average.
   EBoxPairs FindMeetingBoxes(const std::vector<TElemBox>& redBoxes, const std::vector<TElemBox>& blueBoxes,
                              int crowdedFrom = 0);
+  // The same with the extents of the finite boxes already told (each holding its boxes).
+  EBoxPairs FindMeetingBoxes(const std::vector<TElemBox>& redBoxes, const TElemBox& redExtent,
+                             const std::vector<TElemBox>& blueBoxes, const TElemBox& blueExtent, int crowdedFrom);
 
   // The elements of Blue found near element I of Red, ascending; and the other way round.
   std::span<const int> NearRed(int i) const { return Slice(FRedStart, FOfRed, i); }
