@@ -67,20 +67,19 @@ private:
     }
   }
 
-  // The lines crossing the band, in their order along it; false when two of them cross
-  // in it.
-  bool Order(const TBandLine* from, const TBandLine* to, double lo, double hi, std::vector<TCrossing>& ordered,
-             double& sine) const
+  // Puts the lines crossing the band in their order along it (Steepest the greatest
+  // slope among them); false when two of them cross in it.
+  bool Order(std::vector<TCrossing>& ordered, double steepest, double& sine) const
   {
-    ordered.clear();
-    double steepest = 0;
-    for (const TBandLine* l = from; l != to; ++l) {
-      ordered.push_back({l->XAt(lo), l->XAt(hi), l->slope, l->index});
-      steepest = std::max(steepest, std::fabs(l->slope));
-    }
     sine = 1 / std::sqrt(1 + steepest * steepest);
-    std::sort(ordered.begin(), ordered.end(),
-              [](const TCrossing& a, const TCrossing& b) { return a.xLo + a.xHi < b.xLo + b.xHi; });
+    auto before = [](const TCrossing& a, const TCrossing& b) { return a.xLo + a.xHi < b.xLo + b.xHi; };
+    // Lines come in their outline's order, which along a stretch of it is often the
+    // order along the band or its reverse already.
+    if (std::is_sorted(ordered.rbegin(), ordered.rend(), before)) {
+      std::reverse(ordered.begin(), ordered.end());
+    } else if (!std::is_sorted(ordered.begin(), ordered.end(), before)) {
+      std::sort(ordered.begin(), ordered.end(), before);
+    }
     for (size_t k = 1; k < ordered.size(); ++k) {
       if (ordered[k].xLo < ordered[k - 1].xLo - FTiny || ordered[k].xHi < ordered[k - 1].xHi - FTiny) {
         return false;
@@ -89,16 +88,39 @@ private:
     return true;
   }
 
-  // The first of Ordered whose x at height Y (from the band's lower edge Lo) is at
-  // least X.
-  static size_t FirstFrom(const std::vector<TCrossing>& ordered, double lo, double y, double x)
+  // The first of [0, N) for which Before is false (Before holding for a leading run),
+  // searched outwards from Hint: the searches of a band mostly land next to the one
+  // before, as the lines one after the other in their outline or in the order lie
+  // next to each other.
+  template <class Before>
+  static size_t FirstFrom(size_t n, size_t hint, Before before)
   {
-    const double dy = y - lo;
-    size_t first = 0, count = ordered.size();
+    size_t first = 0, last = n;  // the answer lies in [First, Last]
+    if (hint < n && before(hint)) {
+      first = hint + 1;
+      for (size_t step = 1; first < n; step *= 2) {
+        const size_t probe = std::min(n - 1, hint + step);
+        if (!before(probe)) {
+          last = probe;
+          break;
+        }
+        first = probe + 1;
+      }
+    } else {
+      last = std::min(hint, n);
+      for (size_t step = 1; step <= last; step *= 2) {
+        const size_t probe = last - step;
+        if (before(probe)) {
+          first = probe + 1;
+          break;
+        }
+        last = probe;
+      }
+    }
+    size_t count = last - first;
     while (count > 0) {
       const size_t half = count / 2;
-      const TCrossing& c = ordered[first + half];
-      if (c.xLo + dy * c.slope < x) {
+      if (before(first + half)) {
         first += half + 1;
         count -= half + 1;
       } else {
@@ -108,25 +130,30 @@ private:
     return first;
   }
 
+  // The first of Ordered whose x at height Y (from the band's lower edge Lo) is at
+  // least X.
+  static size_t FirstAt(const std::vector<TCrossing>& ordered, double lo, double y, double x, size_t hint)
+  {
+    const double dy = y - lo;
+    return FirstFrom(ordered.size(), hint, [&](size_t k) { return ordered[k].xLo + dy * ordered[k].slope < x; });
+  }
+
   // Lines of both outlines crossing the band: those whose order changes across it
   // cross, those within Reach at an edge of it come that near.
   void CrossingPairs(const std::vector<TCrossing>& red, const std::vector<TCrossing>& blue, double reach)
   {
-    auto firstLo = [&](double x) {
-      return static_cast<size_t>(std::lower_bound(blue.begin(), blue.end(), x,
-                                                  [](const TCrossing& c, double v) { return c.xLo < v; }) -
-                                 blue.begin());
+    size_t at[4] = {0, 0, 0, 0};
+    auto firstLo = [&](double x, size_t& hint) {
+      return hint = FirstFrom(blue.size(), hint, [&](size_t k) { return blue[k].xLo < x; });
     };
-    auto firstHi = [&](double x) {
-      return static_cast<size_t>(std::lower_bound(blue.begin(), blue.end(), x,
-                                                  [](const TCrossing& c, double v) { return c.xHi < v; }) -
-                                 blue.begin());
+    auto firstHi = [&](double x, size_t& hint) {
+      return hint = FirstFrom(blue.size(), hint, [&](size_t k) { return blue[k].xHi < x; });
     };
     for (const TCrossing& r : red) {
       // Blue lines from left of R at the bottom to right of it at the top, and the
       // other way round; each run also holds those near R at either edge.
-      const size_t from1 = firstLo(r.xLo - reach), to1 = firstHi(r.xHi + reach);
-      const size_t from2 = firstHi(r.xHi - reach), to2 = firstLo(r.xLo + reach);
+      const size_t from1 = firstLo(r.xLo - reach, at[0]), to1 = firstHi(r.xHi + reach, at[1]);
+      const size_t from2 = firstHi(r.xHi - reach, at[2]), to2 = firstLo(r.xLo + reach, at[3]);
       for (size_t k = from1; k < to1; ++k) {
         Offer(r.index, blue[k].index);
       }
@@ -147,6 +174,7 @@ private:
     if (crossing.empty()) {
       return;
     }
+    size_t hint = 0;
     for (const TBandLine* l = from; l != to; ++l) {
       double ya = l->y0, xa = l->x0, yb = l->y1, xb = l->x1;
       if (!l->flat) {
@@ -161,8 +189,9 @@ private:
       }
       // The crossing lines within Reach of an end lie next to where it falls, mostly
       // none or one: a search for each end, then a step or two.
-      size_t fromA = FirstFrom(crossing, lo, ya, xa - reach), toA = fromA;
-      size_t fromB = FirstFrom(crossing, lo, yb, xb - reach), toB = fromB;
+      size_t fromA = FirstAt(crossing, lo, ya, xa - reach, hint), toA = fromA;
+      size_t fromB = FirstAt(crossing, lo, yb, xb - reach, fromA), toB = fromB;
+      hint = fromB;
       const double dyA = ya - lo, dyB = yb - lo;
       while (toA < crossing.size() && crossing[toA].xLo + dyA * crossing[toA].slope < xa + reach) {
         ++toA;
@@ -224,19 +253,33 @@ private:
     }
     std::vector<TBandLine>& stack = *FStack;
     const double glo = lo - FReach, ghi = hi + FReach;
-    // Red ending, blue ending, red crossing, blue crossing.
-    TBandLine* const b = stack.data() + begin;
-    TBandLine* const e = stack.data() + end;
-    TBandLine* const crossFrom = std::partition(b, e, [&](const TBandLine& l) { return l.flat || l.y0 > glo || l.y1 < ghi; });
-    TBandLine* const blueEnding = std::partition(b, crossFrom, [](const TBandLine& l) { return l.side == 0; });
-    TBandLine* const blueCrossing = std::partition(crossFrom, e, [](const TBandLine& l) { return l.side == 0; });
     if (FOrdered.size() <= depth) {
       FOrdered.resize(depth + 1);
     }
     std::array<std::vector<TCrossing>, 2>& ordered = FOrdered[depth];
+    ordered[0].clear();
+    ordered[1].clear();
+    // The lines ending in the band stay in the stack in the order they came, the red
+    // ones first as in the whole search's stack; the crossing ones go to their sides'
+    // orders.
+    TBandLine* const b = stack.data() + begin;
+    TBandLine* const e = stack.data() + end;
+    TBandLine* to = b;
+    size_t reds = 0;
+    double steepest[2] = {0, 0};
+    for (const TBandLine* l = b; l != e; ++l) {
+      if (l->flat || l->y0 > glo || l->y1 < ghi) {
+        reds += l->side == 0 ? 1 : 0;
+        *to++ = *l;  // over a line already taken
+      } else {
+        ordered[l->side].push_back({l->XAt(glo), l->XAt(ghi), l->slope, l->index});
+        steepest[l->side] = std::max(steepest[l->side], std::fabs(l->slope));
+      }
+    }
+    TBandLine* const blueEnding = b + reds;
+    TBandLine* const crossFrom = to;
     double sine[2] = {1, 1};
-    if (!Order(crossFrom, blueCrossing, glo, ghi, ordered[0], sine[0]) ||
-        !Order(blueCrossing, e, glo, ghi, ordered[1], sine[1])) {
+    if (!Order(ordered[0], steepest[0], sine[0]) || !Order(ordered[1], steepest[1], sine[1])) {
       FFailed = true;
       return;
     }
@@ -247,7 +290,7 @@ private:
     }
     EndingPairs(b, blueEnding, ordered[1], glo, ghi, along(sine[1]));
     EndingPairs(blueEnding, crossFrom, ordered[0], glo, ghi, along(sine[0]));
-    const size_t reds = static_cast<size_t>(blueEnding - b), blues = static_cast<size_t>(crossFrom - blueEnding);
+    const size_t blues = static_cast<size_t>(crossFrom - blueEnding);
     if (reds == 0 || blues == 0) {
       return;
     }
