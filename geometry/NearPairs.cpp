@@ -40,10 +40,14 @@ public:
   {
   }
 
-  // Lines are the band's lines to begin with, and the search's stack of lines after.
-  bool Run(double lo, double hi, std::vector<TBandLine>& lines)
+  // Lines are the band's lines, red ones first.
+  bool Run(double lo, double hi, const std::vector<TBandLine>& lines)
   {
-    FStack = &lines;
+    FLines = lines.data();
+    FStack.resize(lines.size());
+    for (size_t k = 0; k < lines.size(); ++k) {
+      FStack[k] = static_cast<int>(k);
+    }
     Band(lo, hi, 0, lines.size(), 0);
     return !FFailed;
   }
@@ -168,14 +172,15 @@ private:
   // Lines of one outline ending in the band against the other's crossing it: the part
   // of the line in the band passes the crossing lines between where its two ends lie
   // in their order, and comes nearest to the others at an end.
-  void EndingPairs(const TBandLine* from, const TBandLine* to, const std::vector<TCrossing>& crossing, double lo,
+  void EndingPairs(const int* from, const int* to, const std::vector<TCrossing>& crossing, double lo,
                    double hi, double reach)
   {
     if (crossing.empty()) {
       return;
     }
     size_t hint = 0;
-    for (const TBandLine* l = from; l != to; ++l) {
+    for (const int* at = from; at != to; ++at) {
+      const TBandLine* l = FLines + *at;
       double ya = l->y0, xa = l->x0, yb = l->y1, xb = l->x1;
       if (!l->flat) {
         if (ya < lo) {
@@ -225,17 +230,19 @@ private:
 
   // The last band: every red line ending in it against every blue one, the parts in
   // the band first, then the whole lines' boxes.
-  void LeafPairs(const TBandLine* red, const TBandLine* blue, const TBandLine* end, double lo, double hi)
+  void LeafPairs(const int* red, const int* blue, const int* end, double lo, double hi)
   {
     FBlueParts.clear();
-    for (const TBandLine* l = blue; l != end; ++l) {
-      FBlueParts.push_back(PartBox(*l, lo, hi));
+    for (const int* at = blue; at != end; ++at) {
+      FBlueParts.push_back(PartBox(FLines[*at], lo, hi));
     }
-    for (const TBandLine* r = red; r != blue; ++r) {
+    for (const int* at = red; at != blue; ++at) {
+      const TBandLine* r = FLines + *at;
       const TElemBox part = PartBox(*r, lo, hi);
       const TElemBox& box = (*FBoxes[0])[static_cast<size_t>(r->index)];
-      for (const TBandLine* l = blue; l != end; ++l) {
-        if (ElemBoxesMeet(part, FBlueParts[static_cast<size_t>(l - blue)]) &&
+      for (const int* bt = blue; bt != end; ++bt) {
+        const TBandLine* l = FLines + *bt;
+        if (ElemBoxesMeet(part, FBlueParts[static_cast<size_t>(bt - blue)]) &&
             ElemBoxesMeet(box, (*FBoxes[1])[static_cast<size_t>(l->index)])) {
           Offer(r->index, l->index);
         }
@@ -251,7 +258,7 @@ private:
       FFailed = true;
       return;
     }
-    std::vector<TBandLine>& stack = *FStack;
+    std::vector<int>& stack = FStack;
     const double glo = lo - FReach, ghi = hi + FReach;
     if (FOrdered.size() <= depth) {
       FOrdered.resize(depth + 1);
@@ -262,22 +269,23 @@ private:
     // The lines ending in the band stay in the stack in the order they came, the red
     // ones first as in the whole search's stack; the crossing ones go to their sides'
     // orders.
-    TBandLine* const b = stack.data() + begin;
-    TBandLine* const e = stack.data() + end;
-    TBandLine* to = b;
+    int* const b = stack.data() + begin;
+    int* const e = stack.data() + end;
+    int* to = b;
     size_t reds = 0;
     double steepest[2] = {0, 0};
-    for (const TBandLine* l = b; l != e; ++l) {
+    for (const int* at = b; at != e; ++at) {
+      const TBandLine* l = FLines + *at;
       if (l->flat || l->y0 > glo || l->y1 < ghi) {
         reds += l->side == 0 ? 1 : 0;
-        *to++ = *l;  // over a line already taken
+        *to++ = *at;  // over a line already taken
       } else {
         ordered[l->side].push_back({l->XAt(glo), l->XAt(ghi), l->slope, l->index});
         steepest[l->side] = std::max(steepest[l->side], std::fabs(l->slope));
       }
     }
-    TBandLine* const blueEnding = b + reds;
-    TBandLine* const crossFrom = to;
+    int* const blueEnding = b + reds;
+    int* const crossFrom = to;
     double sine[2] = {1, 1};
     if (!Order(ordered[0], steepest[0], sine[0]) || !Order(ordered[1], steepest[1], sine[1])) {
       FFailed = true;
@@ -308,9 +316,10 @@ private:
         stack.reserve(std::max(from + reds + blues, 2 * stack.capacity()));
       }
       for (size_t k = begin; k < endingEnd; ++k) {
-        const TBandLine& l = stack[k];
+        const int id = stack[k];
+        const TBandLine& l = FLines[id];
         if (half == 0 ? l.y0 <= mid + FReach : l.y1 >= mid - FReach) {
-          stack.push_back(l);
+          stack.push_back(id);
         }
       }
       if (half == 0) {
@@ -331,7 +340,9 @@ private:
   size_t FFiled = 0;
   bool FFailed = false;
   std::vector<std::pair<int, int>>& FPairs;
-  std::vector<TBandLine>* FStack = nullptr;
+  const TBandLine* FLines = nullptr;
+  // The lines of the bands down to the one at hand, by their places in FLines.
+  std::vector<int> FStack;
   std::vector<TElemBox> FBlueParts;
   // The crossing lines of each side, a pair of vectors for each depth.
   std::vector<std::array<std::vector<TCrossing>, 2>> FOrdered;
