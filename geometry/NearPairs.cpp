@@ -40,15 +40,85 @@ public:
   {
   }
 
-  // Lines are the band's lines, red ones first.
+  // Lines are the lines from Lo to Hi, red ones first.
   bool Run(double lo, double hi, const std::vector<TBandLine>& lines)
   {
     FLines = lines.data();
-    FStack.resize(lines.size());
-    for (size_t k = 0; k < lines.size(); ++k) {
-      FStack[k] = static_cast<int>(k);
+    // Bands taller than every line by the reach both ways have no line crossing them:
+    // they only hand their lines on to their halves. The search begins below them, at
+    // the bands of the first depth a line may cross, each given the lines that would
+    // have come down to it.
+    double tallest = 0;
+    for (const TBandLine& l : lines) {
+      if (!l.flat) {
+        tallest = std::max(tallest, l.y1 - l.y0);
+      }
     }
-    Band(lo, hi, 0, lines.size(), 0);
+    std::vector<double> edges{lo, hi};
+    size_t depth = 0;
+    while (depth < MaxDepth && edges.size() <= lines.size()) {
+      const double height = edges[1] - edges[0];
+      if (!(height > tallest - 2 * FReach && height > 4 * FReach)) {
+        break;
+      }
+      std::vector<double> halved;
+      halved.reserve(2 * edges.size() - 1);
+      for (size_t k = 0; k + 1 < edges.size(); ++k) {
+        halved.push_back(edges[k]);
+        halved.push_back(0.5 * (edges[k] + edges[k + 1]));
+      }
+      halved.push_back(edges.back());
+      edges = std::move(halved);
+      ++depth;
+    }
+    // The bands each line meets, as halving would have given them, in the lines' order:
+    // band I takes the lines with Y0 <= edges[I + 1] + reach and Y1 >= edges[I] - reach.
+    // The edges are equally spaced within rounding: a guess, then a step or two.
+    const size_t bands = edges.size() - 1;
+    const double perBand = bands / (hi - lo);
+    auto guess = [&](double y) {
+      const double at = (y - lo) * perBand;
+      return !(at > 0) ? size_t{0} : at >= static_cast<double>(bands) ? bands : static_cast<size_t>(at);
+    };
+    std::vector<std::pair<int, int>> ranges(lines.size());
+    std::vector<int> start(bands + 1, 0);
+    for (size_t k = 0; k < lines.size(); ++k) {
+      const TBandLine& l = lines[k];
+      size_t first = guess(l.y0);  // the first band whose upper edge reaches Y0
+      while (first > 0 && edges[first] + FReach >= l.y0) {
+        --first;
+      }
+      while (first < bands && edges[first + 1] + FReach < l.y0) {
+        ++first;
+      }
+      size_t last = guess(l.y1);  // one past the last band whose lower edge Y1 reaches
+      while (last < bands && edges[last] - FReach <= l.y1) {
+        ++last;
+      }
+      while (last > 0 && edges[last - 1] - FReach > l.y1) {
+        --last;
+      }
+      ranges[k] = {static_cast<int>(first), static_cast<int>(last)};
+      for (size_t i = first; i < last; ++i) {
+        ++start[i + 1];
+      }
+    }
+    for (size_t i = 1; i <= bands; ++i) {
+      start[i] += start[i - 1];
+    }
+    std::vector<int> in(static_cast<size_t>(start.back()));
+    {
+      std::vector<int> at(start.begin(), start.end() - 1);
+      for (size_t k = 0; k < lines.size(); ++k) {
+        for (int i = ranges[k].first; i < ranges[k].second; ++i) {
+          in[static_cast<size_t>(at[static_cast<size_t>(i)]++)] = static_cast<int>(k);
+        }
+      }
+    }
+    for (size_t i = 0; i < bands && !FFailed; ++i) {
+      FStack.assign(in.begin() + start[i], in.begin() + start[i + 1]);
+      Band(edges[i], edges[i + 1], 0, FStack.size(), depth);
+    }
     return !FFailed;
   }
 
@@ -262,13 +332,17 @@ private:
     const double glo = lo - FReach, ghi = hi + FReach;
     if (FOrdered.size() <= depth) {
       FOrdered.resize(depth + 1);
+      FHalves.resize(depth + 1);
     }
     std::array<std::vector<TCrossing>, 2>& ordered = FOrdered[depth];
     ordered[0].clear();
     ordered[1].clear();
     // The lines ending in the band stay in the stack in the order they came, the red
-    // ones first as in the whole search's stack; the crossing ones go to their sides'
-    // orders.
+    // ones first as in the whole search's stack, with the halves of the band each
+    // meets; the crossing ones go to their sides' orders.
+    const double mid = 0.5 * (lo + hi);
+    std::vector<unsigned char>& halves = FHalves[depth];
+    halves.resize(end - begin);
     int* const b = stack.data() + begin;
     int* const e = stack.data() + end;
     int* to = b;
@@ -278,6 +352,8 @@ private:
       const TBandLine* l = FLines + *at;
       if (l->flat || l->y0 > glo || l->y1 < ghi) {
         reds += l->side == 0 ? 1 : 0;
+        halves[static_cast<size_t>(to - b)] =
+            static_cast<unsigned char>((l->y0 <= mid + FReach ? 1 : 0) | (l->y1 >= mid - FReach ? 2 : 0));
         *to++ = *at;  // over a line already taken
       } else {
         ordered[l->side].push_back({l->XAt(glo), l->XAt(ghi), l->slope, l->index});
@@ -307,7 +383,6 @@ private:
       FFiled += reds * blues / 8;
       return;
     }
-    const double mid = 0.5 * (lo + hi);
     const size_t endingEnd = begin + reds + blues;
     // The halves' lines go on top of the stack, one half at a time (the stack may move).
     for (int half = 0; half < 2; ++half) {
@@ -315,11 +390,10 @@ private:
       if (stack.capacity() < from + reds + blues) {
         stack.reserve(std::max(from + reds + blues, 2 * stack.capacity()));
       }
+      const unsigned char in = half == 0 ? 1 : 2;
       for (size_t k = begin; k < endingEnd; ++k) {
-        const int id = stack[k];
-        const TBandLine& l = FLines[id];
-        if (half == 0 ? l.y0 <= mid + FReach : l.y1 >= mid - FReach) {
-          stack.push_back(id);
+        if ((FHalves[depth][k - begin] & in) != 0) {
+          stack.push_back(stack[k]);
         }
       }
       if (half == 0) {
@@ -346,6 +420,8 @@ private:
   std::vector<TElemBox> FBlueParts;
   // The crossing lines of each side, a pair of vectors for each depth.
   std::vector<std::array<std::vector<TCrossing>, 2>> FOrdered;
+  // For each depth, the halves of the band (1 lower, 2 upper) each ending line meets.
+  std::vector<std::vector<unsigned char>> FHalves;
 };
 
 // The lines of a list, each from its lower end; false when an element is not a line

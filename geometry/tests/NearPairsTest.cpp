@@ -125,6 +125,14 @@ const std::vector<TPairsCase>& PairsCases()
          Parallel(a, 40, true, 0);
          Parallel(b, 40, false, 0.5);
        }},
+      // Every line at one height: the bands have no height to halve.
+      {"AllAtOneHeight",
+       [](T2DElemList& a, T2DElemList& b) {
+         for (int i = 0; i < 50; ++i) {
+           a.AddLine(2 * i, 0, 2 * i + 1.5, 0);
+           b.AddLine(2 * i + 1, 0, 2 * i + 2.5, 0);
+         }
+       }},
       {"SharedStretch",
        [](T2DElemList& a, T2DElemList& b) { BuildPair(EPairKind::Touching, 400, 1, a, b); }},
       {"CornersAtBandEdges",
