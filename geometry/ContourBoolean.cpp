@@ -1042,10 +1042,13 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
     boxesA.pairsOfRed = false;
   }
   TPieceSides sidesB(b, boxesB, limited ? &extentA : nullptr), sidesA(a, boxesA, limited ? &extentB : nullptr);
-  // The first pieces from a few blocks, the others from the heap: the blocks of a large
-  // operation, freed together, would go back to the system at once and have to be
-  // paged in afresh by the next one, where single small pieces are reused.
-  TElementPool pool(PooledPieceBytes);
+  // The first pieces from a few blocks, the others from the heap: blocks of many times
+  // the operation's own buffers, freed together, would go back to the system at once
+  // and have to be paged in afresh by the next one, where single small pieces are
+  // reused. The heap keeps a free stretch at its top about twice its largest buffer
+  // given back (the point index of the larger operand, some dozens of bytes an
+  // element), so room for one line an element of that operand stays with it.
+  TElementPool pool(std::max(PooledPieceBytes, sizeof(T2DLine) * static_cast<size_t>(std::max(a.Count(), b.Count()))));
   SplitWith(a, b, boxesB, keptA, &sidesB, nullptr, nullptr, &boxesA.boxes, &pool);
   SplitWith(b, a, boxesA, keptB, &sidesA, nullptr, nullptr, &boxesB.boxes, &pool);
   // Ordering moves the pieces it keeps (a piece known by its address stays known) and
