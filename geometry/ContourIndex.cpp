@@ -492,16 +492,25 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour, const TElemBo
   // spans, so the band of a point holds every part a ray at its height may cross.
   bool any = false;
   double maxY = 0;
+  double heights = 0;  // of all parts together
   for (const TPart& part : FParts) {
     const double lo = std::min(part.a.y, part.b.y), hi = std::max(part.a.y, part.b.y);
     if (std::isfinite(lo) && std::isfinite(hi)) {
       FMinY = any ? std::min(FMinY, lo) : lo;
       maxY = any ? std::max(maxY, hi) : hi;
       any = true;
+      heights += hi - lo;
     }
   }
   const size_t n = FParts.size();
   FBands = static_cast<int>(std::clamp<size_t>(n, 1, 1 << 16));
+  // A part meets more bands than its height holds band heights, so band counts whose
+  // filing that alone rules out are passed over without a pass over the parts.
+  if (any && maxY > FMinY && std::isfinite(heights)) {
+    while (FBands > 1 && heights * FBands / (maxY - FMinY) > static_cast<double>(8 * n + static_cast<size_t>(FBands))) {
+      FBands = std::max(1, FBands / 2);
+    }
+  }
   std::vector<int> first(n), last(n);
   size_t filed = 0;
   for (;;) {
