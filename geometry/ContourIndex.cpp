@@ -563,18 +563,27 @@ void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::v
   const size_t bands = static_cast<size_t>(FBands);
   const double m = FThroughMargin;
   // Only with lines apart: whether a line passes band B from well below to well above.
-  auto passes = [&](const TPart& part, int b) {
+  // The bands between First and Last a part passes are those from Through to Past,
+  // their feet rising with the band: a step or two from either end finds them.
+  auto passed = [&](const TPart& part, int first, int last, int& through, int& past) {
+    through = past = last;
     if (part.side != 0 || !std::isfinite(part.b.x - part.a.x)) {
-      return false;
+      return;
     }
-    const double y0 = FMinY + b * FBandH, y1 = y0 + FBandH;
-    return std::min(part.a.y, part.b.y) < y0 - m && std::max(part.a.y, part.b.y) > y1 + m;
+    const double lo = std::min(part.a.y, part.b.y), hi = std::max(part.a.y, part.b.y);
+    through = first + 1;
+    while (through < last && !(lo < FMinY + through * FBandH - m)) {
+      ++through;
+    }
+    past = last;
+    while (past > through && !(hi > FMinY + (past - 1) * FBandH + FBandH + m)) {
+      --past;
+    }
   };
   // Bounds of X at the heights InBand lets through, held off the values Crosses works
-  // out there by far more than the rounding of either.
-  auto bounds = [&](const TPart& part, int b) {
+  // out there by far more than the rounding of either; K is the part's dx / dy.
+  auto bounds = [&](const TPart& part, int b, double k) {
     const double y0 = FMinY + b * FBandH, y1 = y0 + FBandH;
-    const double k = (part.b.x - part.a.x) / (part.b.y - part.a.y);
     const double xa = part.a.x + (y0 - m / 4 - part.a.y) * k, xb = part.a.x + (y1 + m / 4 - part.a.y) * k;
     const double e = 1e-12 * (1 + std::fabs(part.a.x) + std::fabs(part.b.x));
     return TThrough{std::min(xa, xb) - e, std::max(xa, xb) + e, 0, 0};
@@ -612,8 +621,10 @@ void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::v
     if (last[i] > first[i]) {
       ++FBandStart[static_cast<size_t>(last[i]) + 1];
     }
+    int through, past;
+    passed(FParts[i], first[i], last[i], through, past);
     for (int b = first[i] + 1; b < last[i]; ++b) {
-      ++(passes(FParts[i], b) ? FThroughStart : FBandStart)[static_cast<size_t>(b) + 1];
+      ++(b >= through && b < past ? FThroughStart : FBandStart)[static_cast<size_t>(b) + 1];
     }
   }
   for (size_t b = 1; b <= bands; ++b) {
@@ -632,10 +643,14 @@ void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::v
     if (last[i] > first[i]) {
       FBandParts[static_cast<size_t>(fill[static_cast<size_t>(last[i])]++)] = static_cast<int>(i);
     }
+    const TPart& part = FParts[i];
+    int through, past;
+    passed(part, first[i], last[i], through, past);
+    const double k = through < past ? (part.b.x - part.a.x) / (part.b.y - part.a.y) : 0;
     for (int b = first[i] + 1; b < last[i]; ++b) {
       const size_t at = static_cast<size_t>(b);
-      if (passes(FParts[i], b)) {
-        TThrough t = bounds(FParts[i], b);
+      if (b >= through && b < past) {
+        TThrough t = bounds(part, b, k);
         t.part = static_cast<int>(i);
         FThrough[static_cast<size_t>(fillThrough[at]++)] = t;
       } else {

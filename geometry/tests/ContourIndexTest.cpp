@@ -412,3 +412,42 @@ TEST(ContourPointIndex, TallLinesSideBySideAnswerAsAPassOverEveryElement)
 }
 
 }  // namespace
+
+namespace {
+
+// A tall arc beside many tall lines: the lines passing a band from edge to edge are
+// answered by a search on their x there, the arc by its own curve, so that points
+// between the arc and its chord answer as a pass over every element does.
+TEST(ContourPointIndex, TallArcAmongTallLinesIsNotTakenForItsChord)
+{
+  std::mt19937_64 gen(13);
+  T2DElemList contour;
+  for (const bool dir : {true, false}) {
+    contour.Clear();
+    contour.AddArc({0, -100}, {0, 100}, {0, 0}, dir);
+    T2DPoint from{0, 100};
+    for (int i = 1; i <= 300; ++i) {
+      const T2DPoint to{-static_cast<double>(i), i % 2 == 1 ? -99.0 : 99.0};
+      contour.AddLine(from.x, from.y, to.x, to.y);
+      from = to;
+    }
+    contour.AddLine(from.x, from.y, -301, -100);
+    contour.AddLine(-301, -100, 0, -100);
+    const TContourPointIndex index(contour);
+    const TElemBox away{{1e6, 1e6}, {1e6 + 1, 1e6 + 1}};
+    const TContourPointIndex everyElement(contour, &away);
+    int inside = 0;
+    for (int q = 0; q < 4000; ++q) {
+      // Between the chord and either half of the circle, or anywhere about.
+      const T2DPoint p = q % 2 == 0 ? T2DPoint{Uniform(gen, -95, 95), Uniform(gen, -60, 60)}
+                                    : T2DPoint{Uniform(gen, -310, 110), Uniform(gen, -105, 105)};
+      const bool in = index.IsInside(p);
+      ASSERT_EQ(in, everyElement.IsInside(p)) << dir << " " << q << ": " << p.x << "," << p.y;
+      inside += in ? 1 : 0;
+    }
+    EXPECT_GT(inside, 400) << dir;
+    EXPECT_LT(inside, 3600) << dir;
+  }
+}
+
+}  // namespace
