@@ -977,6 +977,7 @@ constexpr int DeferDropsFrom = 16384;
 // Room for about five hundred pieces: all those of a small operation, made without a
 // heap allocation each.
 constexpr size_t PooledPieceBytes = size_t{60} << 10;
+constexpr size_t MostPooledBytes = size_t{32} << 20;
 
 // With Into, the pieces kept move on to it, those of A first; what the cases without
 // pieces keep is left in KeptA and KeptB. In a large operation the pieces dropped move
@@ -1047,8 +1048,10 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   // and have to be paged in afresh by the next one, where single small pieces are
   // reused. The heap keeps a free stretch at its top about twice its largest buffer
   // given back (the point index of the larger operand, some dozens of bytes an
-  // element), so room for one line an element of that operand stays with it.
-  TElementPool pool(std::max(PooledPieceBytes, sizeof(T2DLine) * static_cast<size_t>(std::max(a.Count(), b.Count()))));
+  // element), up to some tens of megabytes, so room for one line an element of that
+  // operand stays with it.
+  const size_t pooled = sizeof(T2DLine) * static_cast<size_t>(std::max(a.Count(), b.Count()));
+  TElementPool pool(std::clamp(pooled, PooledPieceBytes, MostPooledBytes));
   SplitWith(a, b, boxesB, keptA, &sidesB, nullptr, nullptr, &boxesA.boxes, &pool);
   SplitWith(b, a, boxesA, keptB, &sidesA, nullptr, nullptr, &boxesB.boxes, &pool);
   // Ordering moves the pieces it keeps (a piece known by its address stays known) and
