@@ -562,9 +562,9 @@ void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::v
 {
   const size_t bands = static_cast<size_t>(FBands);
   const double m = FThroughMargin;
-  // Only with lines apart: whether a line passes band B from well below to well above.
-  // The bands between First and Last a part passes are those from Through to Past,
-  // their feet rising with the band: a step or two from either end finds them.
+  // Only with lines apart: the bands between First and Last a line passes from well
+  // below to well above are those from Through to Past, their feet rising with the
+  // band: a step or two from either end finds them.
   auto passed = [&](const TPart& part, int first, int last, int& through, int& past) {
     through = past = last;
     if (part.side != 0 || !std::isfinite(part.b.x - part.a.x)) {
