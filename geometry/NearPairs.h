@@ -1,6 +1,6 @@
-// The pairs of elements, one of each of two outlines, that come near each other: for
-// few elements every pair whose boxes meet, by a sweep across the boxes; for lines,
-// also by bands of heights rather than by boxes. Where many long lines lie side by side
+// The pairs of elements, one of each of two outlines, that come near each other: every
+// pair whose boxes meet, by one grid of counted cells over the region both cover; for
+// lines, also by bands of heights rather than by boxes. Where many long lines lie side by side
 // at a slant (the teeth of a fine star), their boxes meet by the hundred while the
 // lines keep apart, and a grid of boxes offers every such pair; the bands offer about
 // the pairs that meet.
