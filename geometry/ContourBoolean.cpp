@@ -1036,6 +1036,16 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
     paired = LinesCrowd(a, boxesA.boxes, boxesB) &&
              pairs.Find(a, boxesA.boxes, b, boxesB.boxes, 4 * Eps, SearchBudget(a, b));
   }
+  if (paired && pairs.Count() > static_cast<size_t>(std::min(a.Count(), b.Count()))) {
+    // Where boxes crowd, most of their pairs are lines side by side beyond the reach of
+    // the crossing test, which neither cut each other nor pass near an end or the middle
+    // of the other's pieces: left out, each element meets only what may cut or touch it.
+    pairs.LeaveOut([&](int i, int j) {
+      const T2DElement* x = a[i];
+      const T2DElement* y = b[j];
+      return x != nullptr && y != nullptr && Crossings::LinesApart(*x, *y);
+    });
+  }
   if (paired) {
     boxesB.pairs = &pairs;
     boxesB.pairsOfRed = true;

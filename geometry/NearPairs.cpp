@@ -643,7 +643,6 @@ void TNearPairs::Group(std::vector<std::pair<int, int>>& pairs, const std::vecto
     }
   }
   size_t kept = 0;
-  FBlueStart.assign(static_cast<size_t>(static_cast<int>(blueBoxes.size())) + 1, 0);
   for (size_t r = 0; r + 1 < FRedStart.size(); ++r) {
     const auto first = FOfRed.begin() + FRedStart[r], last = FOfRed.begin() + FRedStart[r + 1];
     std::sort(first, last);
@@ -654,17 +653,25 @@ void TNearPairs::Group(std::vector<std::pair<int, int>>& pairs, const std::vecto
         continue;
       }
       FOfRed[kept++] = *it;
-      ++FBlueStart[static_cast<size_t>(*it) + 1];
     }
     FRedStart[r] = static_cast<int>(from);
   }
   FRedStart.back() = static_cast<int>(kept);
   FOfRed.resize(kept);
+  IndexBlues(blueBoxes.size() + 1);
+}
+
+void TNearPairs::IndexBlues(size_t starts)
+{
+  FBlueStart.assign(starts, 0);
+  for (const int b : FOfRed) {
+    ++FBlueStart[static_cast<size_t>(b) + 1];
+  }
   for (size_t k = 1; k < FBlueStart.size(); ++k) {
     FBlueStart[k] += FBlueStart[k - 1];
   }
   // Reds in ascending order, so each blue's reds are too.
-  FOfBlue.resize(kept);
+  FOfBlue.resize(FOfRed.size());
   std::vector<int> at(FBlueStart.begin(), FBlueStart.end() - 1);
   for (size_t r = 0; r + 1 < FRedStart.size(); ++r) {
     for (int k = FRedStart[r]; k < FRedStart[r + 1]; ++k) {

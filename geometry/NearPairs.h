@@ -38,11 +38,38 @@ public:
   std::span<const int> NearRed(int i) const { return Slice(FRedStart, FOfRed, i); }
   std::span<const int> NearBlue(int j) const { return Slice(FBlueStart, FOfBlue, j); }
 
+  size_t Count() const { return FOfRed.size(); }
+
+  // Leaves out the pairs for which Apart(red, blue) holds; the others keep their order.
+  template <class Apart>
+  void LeaveOut(Apart apart)
+  {
+    size_t kept = 0;
+    for (size_t r = 0; r + 1 < FRedStart.size(); ++r) {
+      const size_t from = kept;
+      for (int k = FRedStart[r]; k < FRedStart[r + 1]; ++k) {
+        const int b = FOfRed[static_cast<size_t>(k)];
+        if (!apart(static_cast<int>(r), b)) {
+          FOfRed[kept++] = b;
+        }
+      }
+      FRedStart[r] = static_cast<int>(from);
+    }
+    if (FRedStart.empty()) {
+      return;
+    }
+    FRedStart.back() = static_cast<int>(kept);
+    FOfRed.resize(kept);
+    IndexBlues(FBlueStart.size());
+  }
+
 private:
   // Groups Pairs (red, blue) both ways round, each pair once, leaving out those whose
   // boxes miss.
   void Group(std::vector<std::pair<int, int>>& pairs, const std::vector<TElemBox>& redBoxes,
              const std::vector<TElemBox>& blueBoxes);
+  // The pairs of each blue from those of the reds (Starts: one more than the blues).
+  void IndexBlues(size_t starts);
 
   static std::span<const int> Slice(const std::vector<int>& start, const std::vector<int>& of, int i)
   {

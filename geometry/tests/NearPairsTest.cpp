@@ -227,6 +227,52 @@ TEST(NearPairs, FindEveryPairOfMeetingBoxes)
   EXPECT_EQ(pairs.FindMeetingBoxes({{{0, 0}, {HUGE_VAL, 1}}}, {{{1, 1}, {1, 1}}}), TNearPairs::EBoxPairs::NotFinite);
 }
 
+// Pairs left out go from both sides; the rest keep their order, and each blue's reds
+// stay ascending.
+TEST(NearPairs, LeaveOutFromBothSides)
+{
+  std::mt19937_64 gen(5);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); };
+  std::vector<TElemBox> sets[2];
+  for (std::vector<TElemBox>& boxes : sets) {
+    for (int i = 0; i < 300; ++i) {
+      const T2DPoint c{uniform(-20, 20), uniform(-20, 20)};
+      const T2DPoint h{uniform(0, 3), uniform(0, 3)};
+      boxes.push_back({c - h, c + h});
+    }
+  }
+  TNearPairs pairs;
+  ASSERT_EQ(pairs.FindMeetingBoxes(sets[0], sets[1]), TNearPairs::EBoxPairs::Found);
+  auto apart = [](int r, int b) { return (r * 7 + b) % 3 == 0; };
+  std::vector<std::vector<int>> kept(sets[0].size());
+  size_t left = 0;
+  for (size_t r = 0; r < sets[0].size(); ++r) {
+    for (const int b : pairs.NearRed(static_cast<int>(r))) {
+      if (!apart(static_cast<int>(r), b)) {
+        kept[r].push_back(b);
+      }
+    }
+    left += kept[r].size();
+  }
+  ASSERT_GT(left, 300u);
+  pairs.LeaveOut(apart);
+  std::vector<std::vector<int>> ofBlue(sets[1].size());
+  for (size_t r = 0; r < sets[0].size(); ++r) {
+    const auto near = pairs.NearRed(static_cast<int>(r));
+    ASSERT_EQ(std::vector<int>(near.begin(), near.end()), kept[r]) << "red " << r;
+    for (const int b : kept[r]) {
+      ofBlue[static_cast<size_t>(b)].push_back(static_cast<int>(r));
+    }
+  }
+  for (size_t b = 0; b < sets[1].size(); ++b) {
+    const auto near = pairs.NearBlue(static_cast<int>(b));
+    ASSERT_EQ(std::vector<int>(near.begin(), near.end()), ofBlue[b]) << "blue " << b;
+  }
+  pairs.LeaveOut([](int, int) { return true; });
+  EXPECT_TRUE(pairs.NearRed(0).empty());
+  EXPECT_TRUE(pairs.NearBlue(0).empty());
+}
+
 // Long teeth side by side meet some hundred boxes each: crowded, nothing found; the
 // boxes of two n-gons a handful each.
 TEST(NearPairs, TellCrowdedBoxes)
