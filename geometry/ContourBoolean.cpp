@@ -940,7 +940,7 @@ void DropPieces(T2DElemList& pieces, Reject reject, T2DElemList* into = nullptr,
 // (long lines side by side at a slant): the crossing search then takes the lines near
 // each other from a search by bands, which costs more where the boxes keep apart.
 constexpr int CrowdedFrom = 2000;  // elements on each side: below, the boxes serve as well
-constexpr int CrowdedBoxes = 8;    // boxes met an element
+constexpr int CrowdedBoxes = 20;   // boxes met an element
 
 bool LinesCrowd(const T2DElemList& list, const std::vector<TElemBox>& boxes, const TCutterIndex& cutters)
 {
