@@ -265,7 +265,7 @@ class TPieceSides {
 public:
   // Own is the extent of the boxes of the pieces' operand (the points asked lie there).
   TPieceSides(const T2DElemList& other, const TCutterIndex& boxes, const TElemBox* own)
-      : FOther(other), FBoxes(boxes), FInside(other, own)
+      : FOther(other), FBoxes(boxes), FInside(other, own, &boxes.boxes)
   {
   }
 
@@ -292,6 +292,9 @@ public:
 
   // The next piece asks the point index whatever came before.
   void BreakChain() { FChain.known = false; }
+
+  // For an operation whose pieces will ask many points.
+  void ExpectManyPoints() const { FInside.MakeBands(); }
 
   // Call once every isolated piece is known, before the first Classify.
   void IndexKnown()
@@ -340,6 +343,8 @@ public:
       left = right = InsideAlong(piece);
       return;
     }
+    // Pieces along the other operand come by the stretch, each asking two points.
+    FInside.MakeBands();
     T2DPoint l, r;
     SidePoints(piece, m, clearance, l, r);
     left = FInside.IsInside(l);
@@ -382,6 +387,7 @@ public:
       return;
     }
     BreakChain();
+    FInside.MakeBands();
     T2DPoint l, r;
     SidePoints(*piece, m, middle.clearance, l, r);
     piece->Tag = KnownAlong + (FInside.IsInside(l) ? 1 : 0) + (FInside.IsInside(r) ? 2 : 0) + (Forward(*piece) ? 4 : 0);
@@ -1053,6 +1059,12 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
     boxesA.pairsOfRed = false;
   }
   TPieceSides sidesB(b, boxesB, limited ? &extentA : nullptr), sidesA(a, boxesA, limited ? &extentB : nullptr);
+  // Elements near the other operand by the thousand (a shared stretch, a crowd of
+  // crossings) make as many pieces asking points, which the bands answer best.
+  if (paired && pairs.Count() * 16 >= static_cast<size_t>(a.Count() + b.Count())) {
+    sidesA.ExpectManyPoints();
+    sidesB.ExpectManyPoints();
+  }
   // The first pieces from a few blocks, the others from the heap: blocks of many times
   // the operation's own buffers, freed together, would go back to the system at once
   // and have to be paged in afresh by the next one, where single small pieces are

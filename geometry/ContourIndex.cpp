@@ -452,24 +452,32 @@ void TContourPointIndex::ForEachPart(const T2DElement& e, F&& f)
   }
 }
 
-TContourPointIndex::TContourPointIndex(const T2DElemList& contour, const TElemBox* within) : FContour(contour)
+TContourPointIndex::TContourPointIndex(const T2DElemList& contour, const TElemBox* within,
+                                       const std::vector<TElemBox>* boxes)
+    : FContour(contour),
+      FBoxes(boxes != nullptr && boxes->size() == static_cast<size_t>(contour.Count()) ? boxes : nullptr)
 {
-  if (contour.Count() == 1) {
-    return;  // a lone element is answered by its own rule
-  }
-  // A part whose heights all lie off the region's, or lying wholly to the left of it,
-  // is crossed by no ray from a point there, nor passed near an end.
   FLimited = within != nullptr && std::isfinite(within->min.x) && std::isfinite(within->min.y) &&
              std::isfinite(within->max.x) && std::isfinite(within->max.y);
-  double lowest = 0, highest = 0;
   if (FLimited) {
     FWithin = *within;
     const double reach = std::max({std::fabs(within->min.x), std::fabs(within->max.x), std::fabs(within->min.y),
                                    std::fabs(within->max.y)});
     const double margin = 4e-9 * (1 + 2 * reach);  // beyond the end tolerance of any point there
-    lowest = within->min.y - margin;
-    highest = within->max.y + margin;
+    FLowest = within->min.y - margin;
+    FHighest = within->max.y + margin;
   }
+}
+
+void TContourPointIndex::MakeBands() const
+{
+  if (!FIndexed && FContour.Count() != 1) {
+    FIndexed.emplace(FContour, FLimited ? &FWithin : nullptr, FLowest, FHighest);
+  }
+}
+
+TContourPointIndex::TBands::TBands(const T2DElemList& contour, const TElemBox* within, double lowest, double highest)
+{
   FParts.reserve(static_cast<size_t>(contour.Count()) + 8);
   for (int i = 0; i < contour.Count(); ++i) {
     const T2DElement* e = contour[i];
@@ -481,7 +489,9 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour, const TElemBo
       continue;
     }
     ForEachPart(*e, [&](const TPart& part) {
-      if (FLimited && (std::max(part.a.y, part.b.y) < lowest || std::min(part.a.y, part.b.y) > highest ||
+      // A part whose heights all lie off the region's, or lying wholly to the left of
+      // it, is crossed by no ray from a point there, nor passed near an end.
+      if (within != nullptr && (std::max(part.a.y, part.b.y) < lowest || std::min(part.a.y, part.b.y) > highest ||
                        part.xMax <= within->min.x)) {
         return;
       }
@@ -558,7 +568,7 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour, const TElemBo
   SpreadParts(first, last, apart);
 }
 
-void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::vector<int>& last, bool apart)
+void TContourPointIndex::TBands::SpreadParts(const std::vector<int>& first, const std::vector<int>& last, bool apart)
 {
   const size_t bands = static_cast<size_t>(FBands);
   const double m = FThroughMargin;
@@ -680,7 +690,7 @@ void TContourPointIndex::SpreadParts(const std::vector<int>& first, const std::v
 }
 
 // P lies at a height of band B as the lines through it were told apart.
-bool TContourPointIndex::InBand(int b, const T2DPoint& p) const
+bool TContourPointIndex::TBands::InBand(int b, const T2DPoint& p) const
 {
   const double y0 = FMinY + b * FBandH, y1 = y0 + FBandH;
   return p.y >= y0 - FThroughMargin / 4 && p.y <= y1 + FThroughMargin / 4;
@@ -688,7 +698,7 @@ bool TContourPointIndex::InBand(int b, const T2DPoint& p) const
 
 // Never decreasing in Y, so a part spanning heights lo..hi is filed in the band of any
 // height between.
-inline int TContourPointIndex::BandOf(double y) const
+inline int TContourPointIndex::TBands::BandOf(double y) const
 {
   const double t = (y - FMinY) * FPerBand;
   if (!(t > 0)) {
@@ -699,7 +709,7 @@ inline int TContourPointIndex::BandOf(double y) const
 
 // The ray from P towards +x crosses the part when the part's ends lie on either side of
 // P's height (an end exactly at that height counts as above), to the right of P.
-inline bool TContourPointIndex::Crosses(const TPart& part, const T2DPoint& p) const
+inline bool TContourPointIndex::Crosses(const TPart& part, const T2DPoint& p)
 {
   if ((part.a.y > p.y) == (part.b.y > p.y) || part.xMax <= p.x) {
     return false;
@@ -721,14 +731,8 @@ inline bool TContourPointIndex::NearAnEnd(const TPart& part, const T2DPoint& p, 
 
 bool TContourPointIndex::IsInside(const T2DPoint& p) const { return IsInside(p, nullptr); }
 
-bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
+inline bool TContourPointIndex::TBands::IsInside(const T2DPoint& p, bool* clear) const
 {
-  if (clear != nullptr) {
-    *clear = true;
-  }
-  if (FContour.Count() == 1) {
-    return FContour.IsPointInside(p);  // the lone element's own rule, no ray
-  }
   const double tol = 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y));
   bool near = false;
   bool inside = false;
@@ -736,24 +740,6 @@ bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
     inside ^= Crosses(part, p);
     near = near || (clear != nullptr && NearAnEnd(part, p, tol));
   };
-  if (FLimited && !(FWithin.min.x <= p.x && p.x <= FWithin.max.x && FWithin.min.y <= p.y && p.y <= FWithin.max.y)) {
-    // Off the region the index holds: every element, as they come.
-    for (int i = 0; i < FContour.Count(); ++i) {
-      const T2DElement* e = FContour[i];
-      if (e == nullptr) {
-        continue;
-      }
-      if (e->IsCircle()) {
-        inside ^= e->AsCircle().CirRadius > PointDistance2D(p, e->AsCircle().Center);
-      } else {
-        ForEachPart(*e, visit);
-      }
-    }
-    if (clear != nullptr && near) {
-      *clear = false;
-    }
-    return inside;
-  }
   if (std::isfinite(p.y) && FBands > 0 && !FBandStart.empty()) {
     const int b = BandOf(p.y);
     const size_t at = static_cast<size_t>(b);
@@ -787,6 +773,21 @@ bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
         }
       }
     }
+    // An end within rounding of P's height across the edge of its band is filed only
+    // beyond it, where a pass over every part meets it as well.
+    const int from = BandOf(p.y - tol), to = BandOf(p.y + tol);
+    for (int o = from; o <= to && clear != nullptr && !near; ++o) {
+      if (o == b) {
+        continue;
+      }
+      const size_t ot = static_cast<size_t>(o);
+      for (int k = FBandStart[ot]; k < FBandStart[ot + 1] && !near; ++k) {
+        near = NearAnEnd(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])], p, tol);
+      }
+      for (int k = byReach ? FThroughStart[ot] : 0; byReach && k < FThroughStart[ot + 1] && !near; ++k) {
+        near = NearAnEnd(FParts[static_cast<size_t>(FThrough[static_cast<size_t>(k)].part)], p, tol);
+      }
+    }
   }
   for (const int i : FWide) {
     visit(FParts[static_cast<size_t>(i)]);
@@ -799,3 +800,68 @@ bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
   }
   return inside;
 }
+
+bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
+{
+  if (clear != nullptr) {
+    *clear = true;
+  }
+  const bool held =
+      !FLimited || (FWithin.min.x <= p.x && p.x <= FWithin.max.x && FWithin.min.y <= p.y && p.y <= FWithin.max.y);
+  if (FIndexed && held) {
+    return FIndexed->IsInside(p, clear);
+  }
+  if (FContour.Count() == 1) {
+    return FContour.IsPointInside(p);  // the lone element's own rule, no ray
+  }
+  if (!held || FPasses < PassesFirst) {
+    FPasses += held ? 1 : 0;
+    return PassOver(p, clear);  // off the region the bands hold, or one of the first
+  }
+  MakeBands();
+  return FIndexed->IsInside(p, clear);
+}
+
+bool TContourPointIndex::PassOver(const T2DPoint& p, bool* clear) const
+{
+  const double tol = 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y));
+  bool near = false;
+  bool inside = false;
+  auto visit = [&](const TPart& part) {
+    inside ^= Crosses(part, p);
+    near = near || (clear != nullptr && NearAnEnd(part, p, tol));
+  };
+  auto element = [&](const T2DElement* e) {
+    if (e == nullptr) {
+      return;
+    }
+    if (e->IsCircle()) {
+      inside ^= e->AsCircle().CirRadius > PointDistance2D(p, e->AsCircle().Center);
+    } else {
+      ForEachPart(*e, visit);
+    }
+  };
+  if (FBoxes != nullptr) {
+    // Elements whose boxes lie off P's height are neither crossed nor passed near an
+    // end, and no circle among them holds P.
+    const TElemBox* boxes = FBoxes->data();
+    const double lo = p.y - tol, hi = p.y + tol;
+    const int count = FContour.Count();
+    for (int i = 0; i < count; ++i) {
+      const TElemBox& b = boxes[i];
+      if (b.min.y > hi || b.max.y < lo) {
+        continue;
+      }
+      element(FContour[i]);
+    }
+  } else {
+    for (int i = 0; i < FContour.Count(); ++i) {
+      element(FContour[i]);
+    }
+  }
+  if (clear != nullptr && near) {
+    *clear = false;
+  }
+  return inside;
+}
+

@@ -7,6 +7,7 @@
 #include "geometry/SparseCells.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -87,8 +88,13 @@ class TContourPointIndex {
 public:
   explicit TContourPointIndex(const T2DElemList& contour) : TContourPointIndex(contour, nullptr) {}
   // Indexes only what points within Within need; a point off it is answered by a pass
-  // over every element, the same answer more slowly.
-  TContourPointIndex(const T2DElemList& contour, const TElemBox* within);
+  // over every element, the same answer more slowly. Boxes, when given, hold the
+  // contour's elements by their places in it, grown by more than the rounding of the
+  // turning points of arcs (as the boxes of the Boolean operations are), and outlive
+  // the index: a pass then looks only at the elements whose boxes reach the point's
+  // height.
+  TContourPointIndex(const T2DElemList& contour, const TElemBox* within,
+                     const std::vector<TElemBox>* boxes = nullptr);
 
   bool IsInside(const T2DPoint& p) const;
   // As IsInside; Clear, when given, becomes false when the ray passes within rounding
@@ -96,6 +102,8 @@ public:
   // tolerance rather than exactly may leave a gap the ray slips through (or an overlap
   // it crosses twice), so the answer may be wrong.
   bool IsInside(const T2DPoint& p, bool* clear) const;
+  // Files the parts in their bands now, for a caller about to ask many points.
+  void MakeBands() const;
 
 private:
   // A line, or an arc that runs monotonously in y on one half of its circle.
@@ -110,34 +118,52 @@ private:
   // Calls F with the parts of a line or an arc that a ray may cross (none level).
   template <class F>
   static void ForEachPart(const T2DElement& e, F&& f);
-  bool Crosses(const TPart& part, const T2DPoint& p) const;
+  static bool Crosses(const TPart& part, const T2DPoint& p);
   static bool NearAnEnd(const TPart& part, const T2DPoint& p, double tol);
-  int BandOf(double y) const;
-  void SpreadParts(const std::vector<int>& first, const std::vector<int>& last, bool apart);
-  bool InBand(int b, const T2DPoint& p) const;
+  // The answer of a pass over every element, which the bands give as well.
+  bool PassOver(const T2DPoint& p, bool* clear) const;
+
+  // The parts by bands of heights.
+  struct TBands {
+    TBands(const T2DElemList& contour, const TElemBox* within, double lowest, double highest);
+    bool IsInside(const T2DPoint& p, bool* clear) const;
+    int BandOf(double y) const;
+    void SpreadParts(const std::vector<int>& first, const std::vector<int>& last, bool apart);
+    bool InBand(int b, const T2DPoint& p) const;
+
+    std::vector<TPart> FParts;
+    std::vector<const T2DCircle*> FCircles;
+    std::vector<int> FWide;  // parts not filed in bands (not finite)
+    double FMinY = 0, FBandH = 1;
+    double FPerBand = 1;  // 1 / FBandH
+    int FBands = 1;
+    // Parts by band: FBandParts[FBandStart[b] .. FBandStart[b + 1]).
+    std::vector<int> FBandStart;
+    std::vector<int> FBandParts;
+    // The lines passing a band from well below it to well above, apart, by the least x
+    // they may have there: a ray from a point of the band crosses all those beginning
+    // to its right without working out where, so that many tall lines side by side
+    // (the teeth of a fine star) cost a search rather than a pass. FBandParts keeps the
+    // rest.
+    struct TThrough {
+      double xLo, xHi;  // bounds of the line's x at every height a point of the band has
+      double reach;     // the greatest xHi of this and every entry before it
+      int part;
+    };
+    std::vector<int> FThroughStart;
+    std::vector<TThrough> FThrough;
+    double FThroughMargin = 0;  // how far a line's ends keep off its bands' heights
+  };
 
   const T2DElemList& FContour;
-  std::vector<TPart> FParts;
-  std::vector<const T2DCircle*> FCircles;
-  std::vector<int> FWide;  // parts not filed in bands (not finite)
-  bool FLimited = false;   // only the parts points within FWithin need
+  const std::vector<TElemBox>* FBoxes = nullptr;
+  bool FLimited = false;  // only the parts points within FWithin need
   TElemBox FWithin{};
-  double FMinY = 0, FBandH = 1;
-  double FPerBand = 1;  // 1 / FBandH
-  int FBands = 1;
-  // Parts by band: FBandParts[FBandStart[b] .. FBandStart[b + 1]).
-  std::vector<int> FBandStart;
-  std::vector<int> FBandParts;
-  // The lines passing a band from well below it to well above, apart, by the least x
-  // they may have there: a ray from a point of the band crosses all those beginning to
-  // its right without working out where, so that many tall lines side by side (the
-  // teeth of a fine star) cost a search rather than a pass. FBandParts keeps the rest.
-  struct TThrough {
-    double xLo, xHi;  // bounds of the line's x at every height a point of the band has
-    double reach;     // the greatest xHi of this and every entry before it
-    int part;
-  };
-  std::vector<int> FThroughStart;
-  std::vector<TThrough> FThrough;
-  double FThroughMargin = 0;  // how far a line's ends keep off its bands' heights
+  double FLowest = 0, FHighest = 0;  // the heights of FWithin, grown by a margin
+  // Most operations ask a handful of points, for which passes over the elements cost
+  // less than filing every part in bands: the bands are made at the first query after
+  // these passes, or when asked for. The index answers one caller at a time.
+  static constexpr int PassesFirst = 16;
+  mutable int FPasses = 0;
+  mutable std::optional<TBands> FIndexed;
 };

@@ -288,8 +288,9 @@ TEST(ContourPointIndex, AgreesWithACountOverEveryElement)
 namespace {
 
 // An index holding only what points within a region need answers as the whole index
-// does, there and off it (where it takes every element): lines, arcs of either
-// direction and a circle, points anywhere and at the heights of the ends.
+// does, there and off it (where it takes every element), and so do both with the
+// elements' boxes: lines, arcs of either direction and a circle, points anywhere, at
+// the heights of the ends and within rounding of them.
 TEST(ContourPointIndex, IndexOfARegionAnswersAsTheWholeIndex)
 {
   std::mt19937_64 gen(5);
@@ -310,15 +311,30 @@ TEST(ContourPointIndex, IndexOfARegionAnswersAsTheWholeIndex)
   const TContourPointIndex whole(contour);
   const TElemBox region{{-10, -35}, {65, 25}};  // across the outline on the right
   const TContourPointIndex part(contour, &region);
+  // Passes told by the elements' own boxes which to look at, before the bands and off
+  // the region.
+  std::vector<TElemBox> boxes;
+  for (int i = 0; i < contour.Count(); ++i) {
+    boxes.push_back(ElemBoxOf(*contour[i], 1e-6));
+  }
+  const TContourPointIndex boxedWhole(contour, nullptr, &boxes), boxedPart(contour, &region, &boxes);
   int off = 0;
   for (int q = 0; q < 4000; ++q) {
     T2DPoint p{Uniform(gen, -80, 80), Uniform(gen, -80, 80)};
     if (q % 4 == 0) {
       p.y = pts[static_cast<size_t>(q / 4 % n)].y;  // a ray through an end
+    } else if (q % 4 == 1) {
+      // Within the tolerance of an end's height, above or below.
+      p.y = pts[static_cast<size_t>(q / 4 % n)].y + (q % 8 == 1 ? 1 : -1) * 5e-9 * (1 + std::fabs(p.x));
     }
-    bool clearWhole = true, clearPart = true;
-    EXPECT_EQ(part.IsInside(p, &clearPart), whole.IsInside(p, &clearWhole)) << p.x << "," << p.y;
+    bool clearWhole = true, clearPart = true, clearBoxed = true, clearBoxedPart = true;
+    const bool inWhole = whole.IsInside(p, &clearWhole);
+    EXPECT_EQ(part.IsInside(p, &clearPart), inWhole) << p.x << "," << p.y;
     EXPECT_EQ(clearPart, clearWhole) << p.x << "," << p.y;
+    EXPECT_EQ(boxedWhole.IsInside(p, &clearBoxed), inWhole) << p.x << "," << p.y;
+    EXPECT_EQ(clearBoxed, clearWhole) << p.x << "," << p.y;
+    EXPECT_EQ(boxedPart.IsInside(p, &clearBoxedPart), inWhole) << p.x << "," << p.y;
+    EXPECT_EQ(clearBoxedPart, clearWhole) << p.x << "," << p.y;
     off += BoxHolds(region, p) ? 0 : 1;
   }
   EXPECT_GT(off, 1000);  // both ways of answering are tried
@@ -414,6 +430,44 @@ TEST(ContourPointIndex, TallLinesSideBySideAnswerAsAPassOverEveryElement)
 }  // namespace
 
 namespace {
+
+// The tip of a notch from the top lies on the edge between two bands, the parts from
+// it filed only above: a ray passing a hair below the tip is not clear, through the
+// bands as through a pass over every element.
+TEST(ContourPointIndex, EndJustAboveABandEdgeIsNotClear)
+{
+  T2DElemList contour;
+  // 32 parts over heights 0 to 32: bands one high, their edges at whole heights.
+  T2DPoint from{-10, 32};
+  contour.AddLine(T2DPoint{0, 5}, from);
+  for (int i = 1; i <= 29; ++i) {
+    const T2DPoint to{i % 2 == 0 ? -50.0 : -51.0, 32 - 32.0 * i / 29};
+    contour.AddLine(from, to);
+    from = to;
+  }
+  contour.AddLine(from, {50, 0});
+  contour.AddLine({50, 0}, {50, 32});
+  contour.AddLine({50, 32}, {10, 32});
+  contour.AddLine({10, 32}, {0, 5});
+  const TContourPointIndex index(contour);
+  index.MakeBands();
+  const TElemBox away{{1e6, 1e6}, {1e6 + 1, 1e6 + 1}};
+  const TContourPointIndex everyElement(contour, &away);
+  struct TCase {
+    T2DPoint p;
+    bool clear;
+  };
+  const TCase cases[] = {
+      {{-20, 5 - 1e-9}, false}, {{-20, 5}, false}, {{-20, 5 + 1e-9}, false}, {{-20, 4.5}, true}, {{20, 5 - 1e-9}, true}};
+  for (const TCase& c : cases) {
+    bool clear = true, clearEvery = true;
+    const bool inside = index.IsInside(c.p, &clear);
+    EXPECT_EQ(clear, c.clear) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(inside, everyElement.IsInside(c.p, &clearEvery)) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(clear, clearEvery) << c.p.x << "," << c.p.y;
+    EXPECT_TRUE(inside) << c.p.x << "," << c.p.y;
+  }
+}
 
 // A tall arc beside many tall lines: the lines passing a band from edge to edge are
 // answered by a search on their x there, the arc by its own curve, so that points
