@@ -729,17 +729,37 @@ inline bool TContourPointIndex::NearAnEnd(const TPart& part, const T2DPoint& p, 
   return part.xMax > p.x && (std::fabs(part.a.y - p.y) <= tol || std::fabs(part.b.y - p.y) <= tol);
 }
 
+struct TContourPointIndex::TRay {
+  // Near ends are looked for only when Ends.
+  TRay(const T2DPoint& at, bool ends) : p(at), tol(1e-9 * (1 + std::fabs(at.x) + std::fabs(at.y))), ends(ends) {}
+
+  void Visit(const TPart& part)
+  {
+    inside ^= Crosses(part, p);
+    near = near || (ends && NearAnEnd(part, p, tol));
+  }
+  void Circle(const T2DCircle& c) { inside ^= c.CirRadius > PointDistance2D(p, c.Center); }
+  bool Answer(bool* clear) const
+  {
+    if (clear != nullptr && near) {
+      *clear = false;
+    }
+    return inside;
+  }
+
+  const T2DPoint p;
+  const double tol;
+  const bool ends;
+  bool near = false;
+  bool inside = false;
+};
+
 bool TContourPointIndex::IsInside(const T2DPoint& p) const { return IsInside(p, nullptr); }
 
 inline bool TContourPointIndex::TBands::IsInside(const T2DPoint& p, bool* clear) const
 {
-  const double tol = 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y));
-  bool near = false;
-  bool inside = false;
-  auto visit = [&](const TPart& part) {
-    inside ^= Crosses(part, p);
-    near = near || (clear != nullptr && NearAnEnd(part, p, tol));
-  };
+  TRay ray(p, clear != nullptr);
+  const double tol = ray.tol;
   if (std::isfinite(p.y) && FBands > 0 && !FBandStart.empty()) {
     const int b = BandOf(p.y);
     const size_t at = static_cast<size_t>(b);
@@ -750,7 +770,7 @@ inline bool TContourPointIndex::TBands::IsInside(const T2DPoint& p, bool* clear)
       if (byReach && part.xMax <= p.x) {
         break;  // neither crossed nor passed near an end, nor any after it
       }
-      visit(part);
+      ray.Visit(part);
     }
     const TThrough* begin = FThroughStart.empty() ? nullptr : FThrough.data() + FThroughStart[at];
     const TThrough* end = FThroughStart.empty() ? nullptr : FThrough.data() + FThroughStart[at + 1];
@@ -760,45 +780,42 @@ inline bool TContourPointIndex::TBands::IsInside(const T2DPoint& p, bool* clear)
         // height; of the rest only those reaching past P need working out.
         const TThrough* right =
             std::upper_bound(begin, end, p.x, [](double x, const TThrough& t) { return x < t.xLo; });
-        inside ^= ((end - right) & 1) != 0;
+        ray.inside ^= ((end - right) & 1) != 0;
         for (const TThrough* it = right; it != begin && (it - 1)->reach > p.x;) {
           --it;
           if (it->xHi > p.x) {
-            inside ^= Crosses(FParts[static_cast<size_t>(it->part)], p);
+            ray.inside ^= Crosses(FParts[static_cast<size_t>(it->part)], p);
           }
         }
       } else {
         for (const TThrough* it = begin; it != end; ++it) {
-          visit(FParts[static_cast<size_t>(it->part)]);
+          ray.Visit(FParts[static_cast<size_t>(it->part)]);
         }
       }
     }
     // An end within rounding of P's height across the edge of its band is filed only
     // beyond it, where a pass over every part meets it as well.
     const int from = BandOf(p.y - tol), to = BandOf(p.y + tol);
-    for (int o = from; o <= to && clear != nullptr && !near; ++o) {
+    for (int o = from; o <= to && clear != nullptr && !ray.near; ++o) {
       if (o == b) {
         continue;
       }
       const size_t ot = static_cast<size_t>(o);
-      for (int k = FBandStart[ot]; k < FBandStart[ot + 1] && !near; ++k) {
-        near = NearAnEnd(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])], p, tol);
+      for (int k = FBandStart[ot]; k < FBandStart[ot + 1] && !ray.near; ++k) {
+        ray.near = NearAnEnd(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])], p, tol);
       }
-      for (int k = byReach ? FThroughStart[ot] : 0; byReach && k < FThroughStart[ot + 1] && !near; ++k) {
-        near = NearAnEnd(FParts[static_cast<size_t>(FThrough[static_cast<size_t>(k)].part)], p, tol);
+      for (int k = byReach ? FThroughStart[ot] : 0; byReach && k < FThroughStart[ot + 1] && !ray.near; ++k) {
+        ray.near = NearAnEnd(FParts[static_cast<size_t>(FThrough[static_cast<size_t>(k)].part)], p, tol);
       }
     }
   }
   for (const int i : FWide) {
-    visit(FParts[static_cast<size_t>(i)]);
-  }
-  if (clear != nullptr && near) {
-    *clear = false;
+    ray.Visit(FParts[static_cast<size_t>(i)]);
   }
   for (const T2DCircle* c : FCircles) {
-    inside ^= c->CirRadius > PointDistance2D(p, c->Center);
+    ray.Circle(*c);
   }
-  return inside;
+  return ray.Answer(clear);
 }
 
 bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
@@ -824,21 +841,16 @@ bool TContourPointIndex::IsInside(const T2DPoint& p, bool* clear) const
 
 bool TContourPointIndex::PassOver(const T2DPoint& p, bool* clear) const
 {
-  const double tol = 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y));
-  bool near = false;
-  bool inside = false;
-  auto visit = [&](const TPart& part) {
-    inside ^= Crosses(part, p);
-    near = near || (clear != nullptr && NearAnEnd(part, p, tol));
-  };
+  TRay ray(p, clear != nullptr);
+  const double tol = ray.tol;
   auto element = [&](const T2DElement* e) {
     if (e == nullptr) {
       return;
     }
     if (e->IsCircle()) {
-      inside ^= e->AsCircle().CirRadius > PointDistance2D(p, e->AsCircle().Center);
+      ray.Circle(e->AsCircle());
     } else {
-      ForEachPart(*e, visit);
+      ForEachPart(*e, [&](const TPart& part) { ray.Visit(part); });
     }
   };
   if (FBoxes != nullptr) {
@@ -859,9 +871,6 @@ bool TContourPointIndex::PassOver(const T2DPoint& p, bool* clear) const
       element(FContour[i]);
     }
   }
-  if (clear != nullptr && near) {
-    *clear = false;
-  }
-  return inside;
+  return ray.Answer(clear);
 }
 

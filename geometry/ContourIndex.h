@@ -120,6 +120,8 @@ private:
   static void ForEachPart(const T2DElement& e, F&& f);
   static bool Crosses(const TPart& part, const T2DPoint& p);
   static bool NearAnEnd(const TPart& part, const T2DPoint& p, double tol);
+  // The ray of one point: the parts it crosses, and whether it passes near an end.
+  struct TRay;
   // The answer of a pass over every element, which the bands give as well.
   bool PassOver(const T2DPoint& p, bool* clear) const;
 
