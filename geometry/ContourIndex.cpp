@@ -804,8 +804,10 @@ inline bool TContourPointIndex::TBands::IsInside(const T2DPoint& p, bool* clear)
       for (int k = FBandStart[ot]; k < FBandStart[ot + 1] && !ray.near; ++k) {
         ray.near = NearAnEnd(FParts[static_cast<size_t>(FBandParts[static_cast<size_t>(k)])], p, tol);
       }
-      for (int k = byReach ? FThroughStart[ot] : 0; byReach && k < FThroughStart[ot + 1] && !ray.near; ++k) {
-        ray.near = NearAnEnd(FParts[static_cast<size_t>(FThrough[static_cast<size_t>(k)].part)], p, tol);
+      if (byReach) {
+        for (int k = FThroughStart[ot]; k < FThroughStart[ot + 1] && !ray.near; ++k) {
+          ray.near = NearAnEnd(FParts[static_cast<size_t>(FThrough[static_cast<size_t>(k)].part)], p, tol);
+        }
       }
     }
   }
