@@ -465,9 +465,10 @@ private:
   static bool IsMarkable(const T2DElement& piece) { return piece.IsLine() || piece.IsArc(); }
 
   // Whether the other operand closes up into loops (its inside changes where it is
-  // crossed), told by a pass over it once enough pieces could take their side from
-  // the one before: a few cut pieces ask the point index sooner.
-  static constexpr int CarriedFrom = 64;
+  // crossed), told by a pass over it once a few pieces could have taken their side
+  // from the one before: the pass costs about what as many points cost the index
+  // without its bands, and spares every later piece its point.
+  static constexpr int CarriedFrom = 8;
   bool Closed()
   {
     if (FClosed < 0) {
@@ -1042,7 +1043,8 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
     paired = LinesCrowd(a, boxesA.boxes, boxesB) &&
              pairs.Find(a, boxesA.boxes, b, boxesB.boxes, 4 * Eps, SearchBudget(a, b));
   }
-  if (paired && pairs.Count() > static_cast<size_t>(std::min(a.Count(), b.Count()))) {
+  const bool crowd = paired && pairs.Count() > static_cast<size_t>(std::min(a.Count(), b.Count()));
+  if (crowd) {
     // Where boxes crowd, most of their pairs are lines side by side beyond the reach of
     // the crossing test, which neither cut each other nor pass near an end or the middle
     // of the other's pieces: left out, each element meets only what may cut or touch it.
@@ -1059,9 +1061,10 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
     boxesA.pairsOfRed = false;
   }
   TPieceSides sidesB(b, boxesB, limited ? &extentA : nullptr), sidesA(a, boxesA, limited ? &extentB : nullptr);
-  // Elements near the other operand by the thousand (a shared stretch, a crowd of
-  // crossings) make as many pieces asking points, which the bands answer best.
-  if (paired && pairs.Count() * 16 >= static_cast<size_t>(a.Count() + b.Count())) {
+  // Elements near the other operand by the thousand along a shared stretch make as
+  // many pieces asking points, which the bands answer best; the pieces between a crowd
+  // of crossings take their sides from the one before and ask a few.
+  if (paired && !crowd && pairs.Count() * 16 >= static_cast<size_t>(a.Count() + b.Count())) {
     sidesA.ExpectManyPoints();
     sidesB.ExpectManyPoints();
   }
