@@ -220,23 +220,37 @@ struct TCutterIndex {
     bool first = true;
     for (int i = 0; i < list.Count(); ++i) {
       const T2DElement* e = list[i];
-      boxes.push_back(e != nullptr ? BoxOf(*e) : TElemBox{});
-      if (circles != nullptr && e != nullptr && e->IsCircle()) {
-        *circles = true;
-      }
-      if (e == nullptr || min == nullptr) {
+      if (e == nullptr) {
+        boxes.emplace_back();
         continue;
       }
       T2DPoint emin, emax;
       if (e->IsLine()) {
-        emin = MinPoint2D(e->AsLine().Pos1, e->AsLine().Pos2);
-        emax = MaxPoint2D(e->AsLine().Pos1, e->AsLine().Pos2);
+        // Most elements: the box and the extent from one look at the ends.
+        const T2DLine& l = e->AsLine();
+        emin = {std::min(l.Pos1.x, l.Pos2.x), std::min(l.Pos1.y, l.Pos2.y)};
+        emax = {std::max(l.Pos1.x, l.Pos2.x), std::max(l.Pos1.y, l.Pos2.y)};
+        boxes.push_back({emin - 2 * Eps, emax + 2 * Eps});
       } else {
-        e->Gabarits(emin, emax);
+        boxes.push_back(BoxOf(*e));
+        if (circles != nullptr && e->IsCircle()) {
+          *circles = true;
+        }
+        if (min != nullptr) {
+          e->Gabarits(emin, emax);
+        }
       }
-      *min = first ? emin : MinPoint2D(*min, emin);
-      *max = first ? emax : MaxPoint2D(*max, emax);
-      first = false;
+      if (min == nullptr) {
+        continue;
+      }
+      if (first) {
+        *min = emin;
+        *max = emax;
+        first = false;
+      } else {
+        *min = {std::min(min->x, emin.x), std::min(min->y, emin.y)};
+        *max = {std::max(max->x, emax.x), std::max(max->y, emax.y)};
+      }
     }
     if (min != nullptr && first) {
       list.Gabarits(*min, *max);  // nothing but empty slots
