@@ -198,6 +198,8 @@ void OffsetPieces(const T2DElement& elem, T2DElemList& pieces, bool caps, const 
 // The bytes of blocks the pieces of a rounded offset, and those split along the chain,
 // may take.
 constexpr size_t PooledBytes = 60 * 1024;
+// Those a sharp offset's pieces take at least: all of an offset of a thousand lines.
+constexpr size_t SharpPooledBytes = 256 * 1024;
 
 }  // namespace
 
@@ -1168,8 +1170,12 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     // One offset an element, and in corner mode up to one connector a corner.
     pieces.Reserve(cornerMode ? 2 * src.Count() : src.Count());
   }
-  // The sharp offset's lines, arcs and connectors are placed in blocks.
-  TElementPool pool;
+  // The sharp offset's lines, arcs and connectors: room in blocks for all those of a
+  // small offset and for about one line an element of a large one, the rest from the
+  // heap. Blocks for them all, freed together with the result, would leave the heap a
+  // free stretch at its top beyond what it keeps, given back to the system and paged
+  // in afresh by the next offset, where single pieces are reused.
+  TElementPool pool(std::max(SharpPooledBytes, sizeof(T2DLine) * static_cast<size_t>(src.Count())));
   for (int i = 0; i < src.Count() && !fewPieces; ++i) {
     if (src[i] != nullptr) {
       OffsetPieces(*src[i], pieces, !cornerMode, pos, dist, cornerMode ? &pool : nullptr);
