@@ -215,24 +215,23 @@ struct TCutterIndex {
   static std::vector<TElemBox> BoxesOf(const T2DElemList& list, T2DPoint* min = nullptr, T2DPoint* max = nullptr,
                                        bool* circles = nullptr)
   {
-    std::vector<TElemBox> boxes;
-    boxes.reserve(static_cast<size_t>(list.Count()));
+    std::vector<TElemBox> boxes(static_cast<size_t>(list.Count()));
     bool first = true;
     for (int i = 0; i < list.Count(); ++i) {
       const T2DElement* e = list[i];
       if (e == nullptr) {
-        boxes.emplace_back();
         continue;
       }
       T2DPoint emin, emax;
+      TElemBox& box = boxes[static_cast<size_t>(i)];
       if (e->IsLine()) {
         // Most elements: the box and the extent from one look at the ends.
         const T2DLine& l = e->AsLine();
         emin = {std::min(l.Pos1.x, l.Pos2.x), std::min(l.Pos1.y, l.Pos2.y)};
         emax = {std::max(l.Pos1.x, l.Pos2.x), std::max(l.Pos1.y, l.Pos2.y)};
-        boxes.push_back({emin - 2 * Eps, emax + 2 * Eps});
+        box = {emin - 2 * Eps, emax + 2 * Eps};
       } else {
-        boxes.push_back(BoxOf(*e));
+        box = BoxOf(*e);
         if (circles != nullptr && e->IsCircle()) {
           *circles = true;
         }
@@ -643,16 +642,19 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     }
     points.SetCount(0);
     // An element cutting the others has its box filed already.
-    const bool known = i < cutters.Count() && cutters[i] == e;
-    int* nextOfE = next != nullptr && known && (e->IsLine() || e->IsArc()) ? &(*next)[static_cast<size_t>(i)] : nullptr;
-    std::span<const int> near;
-    if (pairs != nullptr) {
-      near = index.pairsOfRed ? pairs->NearRed(i) : pairs->NearBlue(i);
+    // Most elements of large operands lie off the cutters' extent: nothing more is asked.
+    bool isolated = byExtent && !ElemBoxesMeet((*listBoxes)[static_cast<size_t>(i)], index.extent);
+    if (!isolated) {
+      const bool known = i < cutters.Count() && cutters[i] == e;
+      int* nextOfE =
+          next != nullptr && known && (e->IsLine() || e->IsArc()) ? &(*next)[static_cast<size_t>(i)] : nullptr;
+      std::span<const int> near;
+      if (pairs != nullptr) {
+        near = index.pairsOfRed ? pairs->NearRed(i) : pairs->NearBlue(i);
+      }
+      isolated = !CollectPoints(*e, cutters, &boxes, grid, points, scratch, known ? i : -1, nextOfE,
+                                pairs != nullptr ? &near : nullptr);
     }
-    const bool isolated =
-        (byExtent && !ElemBoxesMeet((*listBoxes)[static_cast<size_t>(i)], index.extent)) ||
-        !CollectPoints(*e, cutters, &boxes, grid, points, scratch, known ? i : -1, nextOfE,
-                       pairs != nullptr ? &near : nullptr);
     if (e->IsCircle()) {
       const T2DCircle& c = e->AsCircle();
       previousKnown = false;
