@@ -787,12 +787,9 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
     return false;
   }
   std::vector<char> seen(static_cast<size_t>(n), 0);
-  // The pieces in chain order, and their boxes, filled as the pieces are met (not
-  // cleared first).
-  std::vector<const T2DElement*> at;
-  std::vector<TElemBox> boxes;
-  at.reserve(static_cast<size_t>(n));
-  boxes.reserve(static_cast<size_t>(n));
+  // The pieces in chain order, and their boxes, filled as the pieces are met.
+  std::vector<const T2DElement*> at(static_cast<size_t>(n));
+  std::vector<TElemBox> boxes(static_cast<size_t>(n));
   auto startOf = [&](int k) -> const T2DPoint& { return StartOf(*at[static_cast<size_t>(k)]); };
   auto endOf = [&](int k) -> const T2DPoint& { return EndOf(*at[static_cast<size_t>(k)]); };
   // What meets a piece's end: -1 nothing, the position of the one piece whose start
@@ -868,9 +865,9 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
     if (e == nullptr) {
       return false;
     }
-    at.push_back(e);
+    at[static_cast<size_t>(k)] = e;
     // The boxes of the split (or larger ones), grown by the tolerance of a crossing.
-    boxes.push_back(BoxHolding(*e, 2 * Eps));
+    boxes[static_cast<size_t>(k)] = BoxHolding(*e, 2 * Eps);
     if (PointsEqual2D(startOf(k), endOf(k))) {
       links[static_cast<size_t>(k)] = -3;  // its own start would meet it too
     }
