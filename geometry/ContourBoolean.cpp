@@ -289,19 +289,28 @@ public:
   // A line or an arc made here carries no tag until it is handed out, and carries its
   // answer there meanwhile, read from the piece itself; a circle, a copy keeping its
   // tag, is known by its address.
-  void KnowIsolated(T2DElement* piece, bool joined)
+  void KnowIsolated(T2DElement* piece, bool joined) { MarkIsolated(piece, IsolatedInside(*piece, joined)); }
+
+  // KnowIsolated in two steps, for a piece that may not be made: whether it lies inside
+  // (Piece, or its element, whose copy it would be), then the mark of the piece made.
+  bool IsolatedInside(const T2DElement& piece, bool joined)
   {
     // Nothing of the other operand passes the joint either.
     if (!(FChain.known && joined && (FChain.isolated || Closed()))) {
-      FChain.inside = InsideAlong(*piece);
+      FChain.inside = InsideAlong(piece);
     }
     FChain.known = FChain.isolated = true;
+    return FChain.inside;
+  }
+  void MarkIsolated(T2DElement* piece, bool inside)
+  {
     if (IsMarkable(*piece)) {
-      piece->Tag = FChain.inside ? KnownInside : KnownOutside;
+      MarkLineOrArc(*piece, inside);
     } else {
-      FKnown.emplace_back(KeyOf(piece), FChain.inside ? 1 : 0);
+      FKnown.emplace_back(KeyOf(piece), inside ? 1 : 0);
     }
   }
+  static void MarkLineOrArc(T2DElement& piece, bool inside) { piece.Tag = inside ? KnownInside : KnownOutside; }
 
   // The next piece asks the point index whatever came before.
   void BreakChain() { FChain.known = false; }
@@ -603,6 +612,54 @@ private:
 
 };
 
+// The isolated pieces of one operand that the operation drops whatever their order, when
+// that operand is one chain in order: its pieces are then one chain too, which ordering
+// leaves in its order, turning it round where it runs clockwise, as IsClockOtherWise
+// tells from the ray by the first piece. A piece not made counts its crossings with that
+// ray all the same (its element's, which are its own), and is dropped by not being made.
+class TUnmadePieces {
+public:
+  // Inside: the answer of the pieces dropped.
+  explicit TUnmadePieces(bool inside) : FDropped(inside) {}
+
+  // Takes an isolated piece whose element is E, lying Inside or not, as not made when
+  // it is dropped and the first piece of its list, Made, is there.
+  bool Take(const T2DElement& e, bool inside, const T2DElemList& made)
+  {
+    if (inside != FDropped || made.Count() == 0) {
+      return false;
+    }
+    if (!FTurn) {
+      FTurn.emplace(*made[0]);
+    }
+    FTurn->Add(e);
+    ++FCount;
+    return true;
+  }
+  int Count() const { return FCount; }
+
+  // Orders the pieces made, the first of the chain among them, as OrderPieceList would
+  // order them with the others.
+  void Order(T2DElemList& made)
+  {
+    if (made.Count() == 0) {
+      return;
+    }
+    if (!FTurn) {
+      FTurn.emplace(*made[0]);
+    }
+    FTurn->AddAll(made);
+    if (FTurn->ClockOtherWise()) {
+      made.InvertDirection();
+    }
+  }
+
+private:
+  bool FDropped;
+  std::optional<TTurnCount> FTurn;
+  int FCount = 0;
+};
+
 // The line or arc piece of E from S to F appended to Dest, made by Pool when given.
 T2DElement* AddPiece(TElementPool* pool, T2DElemList& dest, const T2DElement& e, const T2DPoint& s,
                      const T2DPoint& f)
@@ -619,9 +676,12 @@ T2DElement* AddPiece(TElementPool* pool, T2DElemList& dest, const T2DElement& e,
 // in List; it is the piece its copy would be.
 // ListBoxes, when given, are the boxes of List's elements: one missing the cutters'
 // extent meets no cutter, without a query. Pool, when given, makes the line and arc pieces.
+// Unmade, when given with Sides, takes the isolated pieces after the first one of Dest
+// that the operation drops anyway, instead of their being made.
 void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutterIndex& index, T2DElemList& dest,
                TPieceSides* sides = nullptr, T2DElemList* moved = nullptr, std::vector<int>* next = nullptr,
-               const std::vector<TElemBox>* listBoxes = nullptr, TElementPool* pool = nullptr)
+               const std::vector<TElemBox>* listBoxes = nullptr, TElementPool* pool = nullptr,
+               TUnmadePieces* unmade = nullptr)
 {
   const bool byExtent = listBoxes != nullptr && index.extentKnown;
   if (next != nullptr) {
@@ -682,8 +742,11 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
     previousKnown = true;
     previousEnd = f;
     if (isolated && sides != nullptr) {
-      T2DElement* piece = AddPiece(pool, dest, *e, s, f);
-      sides->KnowIsolated(piece, joined);
+      // The piece would be a copy of the element: the element answers for it.
+      const bool inside = sides->IsolatedInside(*e, joined);
+      if (unmade == nullptr || !unmade->Take(*e, inside, dest)) {
+        TPieceSides::MarkLineOrArc(*AddPiece(pool, dest, *e, s, f), inside);
+      }
       continue;
     }
     if (moved != nullptr && points.Count() == 0 && std::holds_alternative<std::monostate>(e->Tag)) {
@@ -1093,18 +1156,34 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   // operand stays with it.
   const size_t pooled = sizeof(T2DLine) * static_cast<size_t>(std::max(a.Count(), b.Count()));
   TElementPool pool(std::clamp(pooled, PooledPieceBytes, MostPooledBytes));
-  SplitWith(a, b, boxesB, keptA, &sidesB, nullptr, nullptr, &boxesA.boxes, &pool);
-  SplitWith(b, a, boxesA, keptB, &sidesA, nullptr, nullptr, &boxesB.boxes, &pool);
+  // The isolated pieces each operand drops (those inside the other, or outside), where
+  // that operand is one chain in order: not made at all.
+  auto unmadeOf = [&](const T2DElemList& x, bool inside) {
+    const bool drops = op == ContourDifference || op == ContourUnion || op == ContourIntersection;
+    return drops && TContoursList::IsOneChainInOrder(x) ? std::optional<TUnmadePieces>(inside) : std::nullopt;
+  };
+  std::optional<TUnmadePieces> unmadeA = unmadeOf(a, op != ContourIntersection);
+  std::optional<TUnmadePieces> unmadeB = unmadeOf(b, op == ContourUnion);
+  SplitWith(a, b, boxesB, keptA, &sidesB, nullptr, nullptr, &boxesA.boxes, &pool, unmadeA ? &*unmadeA : nullptr);
+  SplitWith(b, a, boxesA, keptB, &sidesA, nullptr, nullptr, &boxesB.boxes, &pool, unmadeB ? &*unmadeB : nullptr);
   // Ordering moves the pieces it keeps (a piece known by its address stays known) and
   // may turn them round, which changes nothing for a piece lying wholly on one side.
-  if (!TContoursList::OrderPieceList(keptA) || !TContoursList::OrderPieceList(keptB)) {
+  auto order = [](T2DElemList& kept, std::optional<TUnmadePieces>& unmade) {
+    if (unmade) {
+      unmade->Order(kept);
+      return true;
+    }
+    return TContoursList::OrderPieceList(kept);
+  };
+  if (!order(keptA, unmadeA) || !order(keptB, unmadeB)) {
     return false;
   }
   sidesB.IndexKnown();
   sidesA.IndexKnown();
   // Small operations free their pieces at once: their heap stays below the size given back.
   T2DElemList* dropInto = nullptr;
-  if (keptA.Count() + keptB.Count() >= DeferDropsFrom) {
+  const int unmade = (unmadeA ? unmadeA->Count() : 0) + (unmadeB ? unmadeB->Count() : 0);
+  if (keptA.Count() + keptB.Count() + unmade >= DeferDropsFrom) {
     dropped.Reserve(dropped.Count() + keptA.Count() + keptB.Count());  // moving a piece there cannot fail
     dropInto = &dropped;
   }

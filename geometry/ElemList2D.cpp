@@ -569,6 +569,19 @@ inline int RayCrossings(const T2DElement* e, const T2DPoint& p, const T2DPoint& 
 
 }  // namespace
 
+TTurnCount::TTurnCount(const T2DElement& first) : FProbe(TurnProbe(first)), FRay(RayFrom(FProbe)) {}
+
+void TTurnCount::Add(const T2DElement& e) { FCrossings += RayCrossings(&e, FProbe, FRay); }
+
+void TTurnCount::AddAll(const T2DElemList& list)
+{
+  for (int i = 0; i < list.Count(); ++i) {
+    if (const T2DElement* e = list[i]) {
+      FCrossings += RayCrossings(e, FProbe, FRay);
+    }
+  }
+}
+
 bool T2DElemList::CountsRayCrossingsOdd(const T2DPoint& p, const T2DPoint& d) const
 {
   int crossings = 0;

@@ -139,6 +139,22 @@ private:
   bool FOwnsObjects = true;
 };
 
+// What IsClockOtherWise answers for a list of two elements or more beginning with
+// First (a line or an arc), counted element by element in any order: the same ray from
+// the same point, the same crossings. For a list some of whose elements are known
+// without being made.
+class TTurnCount {
+public:
+  explicit TTurnCount(const T2DElement& first);
+  void Add(const T2DElement& e);
+  void AddAll(const T2DElemList& list);
+  bool ClockOtherWise() const { return FCrossings % 2 == 1; }
+
+private:
+  T2DPoint FProbe, FRay;
+  int FCrossings = 0;
+};
+
 // Chains the elements of one list, call after call, exactly as T2DElemList::FindContour
 // does (the same chains, the same reversals, the same order), but finds the element
 // meeting a chain's end through a grid of element ends instead of scanning the list

@@ -212,6 +212,48 @@ INSTANTIATE_TEST_SUITE_P(
                     900 * 4000 / 2.0 * std::sin(2 * Pi / 4000) + 8100 - FineNGonRightPart(4000), 1}),
     CaseName());
 
+// The isolated pieces an operation drops are not made where an operand is one chain in
+// order; an empty slot at the end of each operand makes every piece, and ordering then
+// takes the same one chain. The pieces kept, their order and their direction agree,
+// clockwise operands (turned round by ordering) among them.
+TEST(ContourBooleans, PiecesLeftUnmadeLeaveTheKeptPiecesAsTheyWere)
+{
+  const struct {
+    const char* name;
+    TBuild a, b;
+  } cases[] = {
+      {"FinePolygonOverSquare", FineNGon(400), Square(0.3, -45, 90)},
+      {"SquareOverFinePolygon", Square(0.3, -45, 90, true), FineNGon(400)},
+      {"ClockwiseOverlap", Square(0, 0, 10, true), Square(5, 5, 10, true)},
+      {"Nested", Square(0, 0, 10), Square(3, 3, 4, true)},
+      {"Disjoint", Square(0, 0, 10, true), Square(20, 0, 5)},
+  };
+  for (const auto& c : cases) {
+    for (const int op : {ContourDifference, ContourUnion, ContourIntersection}) {
+      T2DElemList a, b, slotA, slotB;
+      c.a(a);
+      c.b(b);
+      c.a(slotA);
+      c.b(slotB);
+      slotA.Add(nullptr);
+      slotB.Add(nullptr);
+      T2DElemList unmade, made;
+      ASSERT_TRUE(ContourBooleanToList(a, b, op, unmade)) << c.name << " " << op;
+      ASSERT_TRUE(ContourBooleanToList(slotA, slotB, op, made)) << c.name << " " << op;
+      ASSERT_EQ(unmade.Count(), made.Count()) << c.name << " " << op;
+      for (int i = 0; i < made.Count(); ++i) {
+        T2DPoint s1, f1, s2, f2;
+        GetElemEndPoint(*unmade[i], true, s1);
+        GetElemEndPoint(*unmade[i], false, f1);
+        GetElemEndPoint(*made[i], true, s2);
+        GetElemEndPoint(*made[i], false, f2);
+        ASSERT_TRUE(s1.x == s2.x && s1.y == s2.y && f1.x == f2.x && f1.y == f2.y)
+            << c.name << " " << op << " piece " << i;
+      }
+    }
+  }
+}
+
 // The area of the part of a polygon inside an axis-parallel box, clipped side by side.
 double AreaInsideBox(std::vector<T2DPoint> pts, T2DPoint mn, T2DPoint mx)
 {
