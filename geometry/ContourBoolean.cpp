@@ -212,14 +212,28 @@ struct TCutterIndex {
   // With Min and Max, also the box of the whole list as its Gabarits gives it, told in
   // the same pass over the elements.
   // Circles, when given, is set where the list holds one.
+  // Chain, when given, is set where the list holds two lines and arcs or more, each
+  // starting where the one before ends and the last ending at the first one's start
+  // (within Eps): one chain in order, as ordering takes it.
   static std::vector<TElemBox> BoxesOf(const T2DElemList& list, T2DPoint* min = nullptr, T2DPoint* max = nullptr,
-                                       bool* circles = nullptr)
+                                       bool* circles = nullptr, bool* chain = nullptr)
   {
     std::vector<TElemBox> boxes(static_cast<size_t>(list.Count()));
     bool first = true;
+    bool chained = list.Count() >= 2;
+    T2DPoint chainStart, chainEnd;
+    auto link = [&](int i, const T2DPoint& s, const T2DPoint& f) {
+      if (i == 0) {
+        chainStart = s;
+      } else if (chained && !PointsEqual2D(s, chainEnd)) {
+        chained = false;
+      }
+      chainEnd = f;
+    };
     for (int i = 0; i < list.Count(); ++i) {
       const T2DElement* e = list[i];
       if (e == nullptr) {
+        chained = false;
         continue;
       }
       T2DPoint emin, emax;
@@ -230,6 +244,7 @@ struct TCutterIndex {
         emin = {std::min(l.Pos1.x, l.Pos2.x), std::min(l.Pos1.y, l.Pos2.y)};
         emax = {std::max(l.Pos1.x, l.Pos2.x), std::max(l.Pos1.y, l.Pos2.y)};
         box = {emin - 2 * Eps, emax + 2 * Eps};
+        link(i, l.Pos1, l.Pos2);
       } else {
         box = BoxOf(*e);
         if (circles != nullptr && e->IsCircle()) {
@@ -237,6 +252,11 @@ struct TCutterIndex {
         }
         if (min != nullptr) {
           e->Gabarits(emin, emax);
+        }
+        if (e->IsArc()) {
+          link(i, e->AsArc().Pos1, e->AsArc().Pos2);
+        } else {
+          chained = false;
         }
       }
       if (min == nullptr) {
@@ -253,6 +273,9 @@ struct TCutterIndex {
     }
     if (min != nullptr && first) {
       list.Gabarits(*min, *max);  // nothing but empty slots
+    }
+    if (chain != nullptr) {
+      *chain = chained && PointsEqual2D(chainEnd, chainStart);
     }
     return boxes;
   }
@@ -1076,8 +1099,9 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   // B's boxes and the box of B as a whole come from one pass over its elements.
   T2DPoint minB, maxB;
   bool circles = false;
+  bool chainA = false, chainB = false;  // one chain in order each
   std::vector<TElemBox> ownB =
-      b.Count() != 0 ? TCutterIndex::BoxesOf(b, &minB, &maxB, &circles) : std::vector<TElemBox>{};
+      b.Count() != 0 ? TCutterIndex::BoxesOf(b, &minB, &maxB, &circles, &chainB) : std::vector<TElemBox>{};
   if (b.Count() == 0 || BoxTooThin(minB, maxB)) {
     if (op == ContourDifference || op == ContourUnion) {
       keptA.AddList(a, true);
@@ -1093,7 +1117,7 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   // Each grid files only the boxes meeting the other operand's extent, and each point
   // index holds only what points there need: every element asked against them, every
   // piece and its side points lie there.
-  std::vector<TElemBox> ownA = TCutterIndex::BoxesOf(a, nullptr, nullptr, &circles);
+  std::vector<TElemBox> ownA = TCutterIndex::BoxesOf(a, nullptr, nullptr, &circles, &chainA);
   TElemBox extentA, extentB;
   const bool knownA = TCutterIndex::ExtentOf(ownA, extentA), knownB = TCutterIndex::ExtentOf(ownB, extentB);
   const bool limited = knownA && knownB;
@@ -1158,12 +1182,12 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   TElementPool pool(std::clamp(pooled, PooledPieceBytes, MostPooledBytes));
   // The isolated pieces each operand drops (those inside the other, or outside), where
   // that operand is one chain in order: not made at all.
-  auto unmadeOf = [&](const T2DElemList& x, bool inside) {
+  auto unmadeOf = [&](bool chain, bool inside) {
     const bool drops = op == ContourDifference || op == ContourUnion || op == ContourIntersection;
-    return drops && TContoursList::IsOneChainInOrder(x) ? std::optional<TUnmadePieces>(inside) : std::nullopt;
+    return drops && chain ? std::optional<TUnmadePieces>(inside) : std::nullopt;
   };
-  std::optional<TUnmadePieces> unmadeA = unmadeOf(a, op != ContourIntersection);
-  std::optional<TUnmadePieces> unmadeB = unmadeOf(b, op == ContourUnion);
+  std::optional<TUnmadePieces> unmadeA = unmadeOf(chainA, op != ContourIntersection);
+  std::optional<TUnmadePieces> unmadeB = unmadeOf(chainB, op == ContourUnion);
   SplitWith(a, b, boxesB, keptA, &sidesB, nullptr, nullptr, &boxesA.boxes, &pool, unmadeA ? &*unmadeA : nullptr);
   SplitWith(b, a, boxesA, keptB, &sidesA, nullptr, nullptr, &boxesB.boxes, &pool, unmadeB ? &*unmadeB : nullptr);
   // Ordering moves the pieces it keeps (a piece known by its address stays known) and

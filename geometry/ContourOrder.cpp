@@ -978,9 +978,12 @@ bool TContoursList::OrderContourList(T2DElemList& list)
   return MoveIntoList(ordered, list, true);
 }
 
-// The chainer, which tries the first element left before any other, takes such a list
-// as one chain in list order with none reversed.
-bool TContoursList::IsOneChainInOrder(const T2DElemList& list)
+namespace {
+
+// Whether the lines and arcs of List, in list order, each start where the one before
+// ends and close at the first one's start: the chainer, which tries the first element
+// left before any other, takes them so, one chain in list order with none reversed.
+bool IsOneChainInOrder(const T2DElemList& list)
 {
   const int n = list.Count();
   if (n < 2) {
@@ -1003,6 +1006,8 @@ bool TContoursList::IsOneChainInOrder(const T2DElemList& list)
   }
   return PointsEqual2D(end, start);
 }
+
+}  // namespace
 
 bool TContoursList::OrderPieceList(T2DElemList& list)
 {

@@ -64,10 +64,6 @@ public:
   // as their owner, as the pieces of the Boolean operations do: they change hands
   // without being looked at before they are chained, nor adopted again.
   static bool OrderPieceList(T2DElemList& list);
-  // Whether the lines and arcs of List, in list order, each start where the one before
-  // ends, the last closing at the first one's start: OrderPieceList then keeps their
-  // order, turning the list round where it runs clockwise.
-  static bool IsOneChainInOrder(const T2DElemList& list);
 
   // Moves one contour of the set into Contour: a circle or an ellipse alone, else the
   // chain that starts on the outer boundary. True when it holds more than one element
