@@ -45,20 +45,27 @@ public:
   {
     FLines = lines.data();
     // Bands taller than every line by the reach both ways have no line crossing them:
-    // they only hand their lines on to their halves. The search begins below them, at
-    // the bands of the first depth a line may cross, each given the lines that would
-    // have come down to it.
-    double tallest = 0;
+    // they only hand their lines on to their halves, and so do most bands taller than
+    // the lines are on the whole. The search begins at the first depth whose bands are
+    // no taller than half the mean height of the lines, each band given the lines that
+    // meet it, as they would have come down to it: a line spans about three bands
+    // there, where every depth above would have handed it on once or twice.
+    double tallest = 0, heights = 0;
+    size_t upright = 0;
     for (const TBandLine& l : lines) {
       if (!l.flat) {
         tallest = std::max(tallest, l.y1 - l.y0);
+        heights += l.y1 - l.y0;
+        ++upright;
       }
     }
+    const double startBelow =
+        std::min(tallest - 2 * FReach, upright != 0 ? 0.5 * heights / static_cast<double>(upright) : tallest);
     std::vector<double> edges{lo, hi};
     size_t depth = 0;
     while (depth < MaxDepth && edges.size() <= lines.size()) {
       const double height = edges[1] - edges[0];
-      if (!(height > tallest - 2 * FReach && height > 4 * FReach)) {
+      if (!(height > startBelow && height > 4 * FReach)) {
         break;
       }
       std::vector<double> halved;
