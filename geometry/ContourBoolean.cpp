@@ -312,10 +312,19 @@ public:
   // A line or an arc made here carries no tag until it is handed out, and carries its
   // answer there meanwhile, read from the piece itself; a circle, a copy keeping its
   // tag, is known by its address.
-  void KnowIsolated(T2DElement* piece, bool joined) { MarkIsolated(piece, IsolatedInside(*piece, joined)); }
+  void KnowIsolated(T2DElement* piece, bool joined)
+  {
+    const bool inside = IsolatedInside(*piece, joined);
+    if (IsMarkable(*piece)) {
+      MarkLineOrArc(*piece, inside);
+    } else {
+      FKnown.emplace_back(KeyOf(piece), inside ? 1 : 0);
+    }
+  }
 
-  // KnowIsolated in two steps, for a piece that may not be made: whether it lies inside
-  // (Piece, or its element, whose copy it would be), then the mark of the piece made.
+  // KnowIsolated in two steps, for a line or an arc that may not be made: whether it
+  // lies inside (Piece, or its element, whose copy it would be), then the mark of the
+  // piece made.
   bool IsolatedInside(const T2DElement& piece, bool joined)
   {
     // Nothing of the other operand passes the joint either.
@@ -324,14 +333,6 @@ public:
     }
     FChain.known = FChain.isolated = true;
     return FChain.inside;
-  }
-  void MarkIsolated(T2DElement* piece, bool inside)
-  {
-    if (IsMarkable(*piece)) {
-      MarkLineOrArc(*piece, inside);
-    } else {
-      FKnown.emplace_back(KeyOf(piece), inside ? 1 : 0);
-    }
   }
   static void MarkLineOrArc(T2DElement& piece, bool inside) { piece.Tag = inside ? KnownInside : KnownOutside; }
 
