@@ -530,6 +530,8 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
     return false;
   }
   const T2DPoint s = StartOf(*pieces[start]);
+  // The rough tangent at the end of the current piece: a line's is the one at its start.
+  T2DPoint endTangent = RoughTangent(*pieces[start], false);
   for (int current = start;;) {
     taken[static_cast<size_t>(current)] = 1;
     order.push_back(current);
@@ -543,7 +545,9 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
     // A turn of less than a quarter is far from the limit: the directions need no unit
     // length to tell. Nearer, the turn comes from the radii of arcs, without their
     // angles; only a turn near the limit is measured as the chaining measures it.
-    if (!(RoughTangent(*pieces[current], false) * RoughTangent(*pieces[following], true) > 0)) {
+    const T2DElement& then = *pieces[following];
+    const T2DPoint startTangent = RoughTangent(then, true);
+    if (!(endTangent * startTangent > 0)) {
       const double quick = QuickTangent(*pieces[current], false) * QuickTangent(*pieces[following], true);
       if (!(quick >= Eps - 1 + 1e-6)) {  // also when an arc without radius gave no number
         T2DPoint t, u;
@@ -554,6 +558,7 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
         }
       }
     }
+    endTangent = then.IsLine() ? startTangent : RoughTangent(then, false);
     current = following;
   }
   std::vector<T2DElement*> rest;
@@ -640,40 +645,40 @@ void OverlapRange(int first, int last, int way, double lo, double hi, MinOf minO
 // That test's lengths and directions are worked out once here for both ways round,
 // and its parallel test (the cross product of the directions within Eps of 0) asked
 // both ways round as it asks it.
-bool LinesPassedOver(const T2DLine& a, const T2DLine& b)
+bool LinesPassedOver(const T2DPoint& a1, const T2DPoint& a2, const T2DPoint& b1, const T2DPoint& b2)
 {
   auto same = [](const T2DPoint& p, const T2DPoint& q) { return p.x == q.x && p.y == q.y; };
-  if (same(a.Pos1, b.Pos1) || same(a.Pos1, b.Pos2) || same(a.Pos2, b.Pos1) || same(a.Pos2, b.Pos2)) {
+  // The end of one that the next along a chain starts at first.
+  if (same(a2, b1) || same(a1, b2) || same(a1, b1) || same(a2, b2)) {
     return true;
   }
-  const double la = PointDistance2D(a.Pos1, a.Pos2);
-  const double lb = PointDistance2D(b.Pos1, b.Pos2);
+  const double la = PointDistance2D(a1, a2);
+  const double lb = PointDistance2D(b1, b2);
   if (la < Eps || lb < Eps) {
     return true;
   }
-  const T2DPoint ua = (a.Pos2 - a.Pos1) / la;
-  const T2DPoint ub = (b.Pos2 - b.Pos1) / lb;
+  const T2DPoint ua = (a2 - a1) / la;
+  const T2DPoint ub = (b2 - b1) / lb;
   return std::fabs(ua / ub) <= Eps && std::fabs(ub / ua) <= Eps;
 }
 
-// Offers to Pair, once each, every pair of positions K < J along a chain, neighbours
-// (J = K + 1) left out, whose boxes may meet, and some others; Pair tests the boxes
-// itself. Stop, set by Pair, ends the search. The positions split into a few runs going
-// one way in x and y, so that the pieces of a run meeting a box lie in one stretch of
-// it. False when the runs are too many for this to pay or Budget (counting the pairs
+// Offers to Pair, once each, every pair of positions K < J of the N along a chain,
+// neighbours (J = K + 1) left out, whose boxes (BoxOf of a position) may meet, and some
+// others; Pair tests the boxes itself. Stop, set by Pair, ends the search. The positions
+// split into a few runs going one way in x and y, so that the pieces of a run meeting a
+// box lie in one stretch of it. False when the runs are too many for this to pay or Budget (counting the pairs
 // offered) runs out; then some pairs may not have been offered.
-template <class Pair>
-bool ForEachPairAlongChain(const std::vector<TElemBox>& boxes, long long budget, Pair pair, const bool& stop)
+template <class BoxOf, class Pair>
+bool ForEachPairAlongChain(int n, BoxOf boxOf, long long budget, Pair pair, const bool& stop)
 {
-  const int n = static_cast<int>(boxes.size());
   if (n == 0) {
     return true;
   }
   std::vector<TBoxRun> runs;
-  runs.push_back({0, 0, 0, 0, boxes[0]});
+  runs.push_back({0, 0, 0, 0, boxOf(0)});
   for (int k = 1; k < n; ++k) {
-    const TElemBox& b0 = boxes[static_cast<size_t>(k) - 1];
-    const TElemBox& b1 = boxes[static_cast<size_t>(k)];
+    const TElemBox& b0 = boxOf(k - 1);
+    const TElemBox& b1 = boxOf(k);
     TBoxRun& run = runs.back();
     const int sx = StepWay(b0.min.x, b0.max.x, b1.min.x, b1.max.x);
     const int sy = StepWay(b0.min.y, b0.max.y, b1.min.y, b1.max.y);
@@ -696,10 +701,10 @@ bool ForEachPairAlongChain(const std::vector<TElemBox>& boxes, long long budget,
   if (runCount > 64 && runCount * runCount > static_cast<size_t>(n) * 16) {
     return false;
   }
-  auto minX = [&](int m) { return boxes[static_cast<size_t>(m)].min.x; };
-  auto maxX = [&](int m) { return boxes[static_cast<size_t>(m)].max.x; };
-  auto minY = [&](int m) { return boxes[static_cast<size_t>(m)].min.y; };
-  auto maxY = [&](int m) { return boxes[static_cast<size_t>(m)].max.y; };
+  auto minX = [&](int m) { return boxOf(m).min.x; };
+  auto maxX = [&](int m) { return boxOf(m).max.x; };
+  auto minY = [&](int m) { return boxOf(m).min.y; };
+  auto maxY = [&](int m) { return boxOf(m).max.y; };
   // The positions of Run whose boxes may meet Box.
   auto within = [&](const TBoxRun& run, const TElemBox& box, int& from, int& to) {
     int fx, tx, fy, ty;
@@ -718,9 +723,9 @@ bool ForEachPairAlongChain(const std::vector<TElemBox>& boxes, long long budget,
       if (r1 == r2) {
         // Along one run: from each piece on, until the boxes have left its box for good.
         for (int k = one.first; k <= one.last && !stop; ++k) {
-          const TElemBox& bk = boxes[static_cast<size_t>(k)];
+          const TElemBox& bk = boxOf(k);
           for (int j = k + 2; j <= one.last && !stop; ++j) {  // the next one is paired
-            const TElemBox& bj = boxes[static_cast<size_t>(j)];
+            const TElemBox& bj = boxOf(j);
             if ((one.dx > 0 && bj.min.x > bk.max.x) || (one.dx < 0 && bj.max.x < bk.min.x) ||
                 (one.dy > 0 && bj.min.y > bk.max.y) || (one.dy < 0 && bj.max.y < bk.min.y)) {
               break;
@@ -737,7 +742,7 @@ bool ForEachPairAlongChain(const std::vector<TElemBox>& boxes, long long budget,
       within(one, two.box, from1, to1);
       for (int k = from1; k < to1 && !stop; ++k) {
         int from2, to2;
-        within(two, boxes[static_cast<size_t>(k)], from2, to2);
+        within(two, boxOf(k), from2, to2);
         budget -= std::max(0, to2 - from2);
         if (budget < 0) {
           return false;
@@ -787,11 +792,21 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
     return false;
   }
   std::vector<char> seen(static_cast<size_t>(n), 0);
-  // The pieces in chain order, and their boxes, filled as the pieces are met.
-  std::vector<const T2DElement*> at(static_cast<size_t>(n));
-  std::vector<TElemBox> boxes(static_cast<size_t>(n));
-  auto startOf = [&](int k) -> const T2DPoint& { return StartOf(*at[static_cast<size_t>(k)]); };
-  auto endOf = [&](int k) -> const T2DPoint& { return EndOf(*at[static_cast<size_t>(k)]); };
+  // The pieces in chain order, filled as they are met: each one's box, that of the
+  // split (or a larger one) grown by the tolerance of a crossing, and its ends, at hand
+  // for the many tests of ends meeting and of lines passed over.
+  struct TPlace {
+    TElemBox box;
+    T2DPoint start, end;
+  };
+  std::vector<TPlace> at;
+  at.reserve(static_cast<size_t>(n));
+  std::vector<const T2DElement*> pieceAt;
+  pieceAt.reserve(static_cast<size_t>(n));
+  auto startOf = [&](int k) -> const T2DPoint& { return at[static_cast<size_t>(k)].start; };
+  auto endOf = [&](int k) -> const T2DPoint& { return at[static_cast<size_t>(k)].end; };
+  auto piece = [&](int k) -> const T2DElement& { return *pieceAt[static_cast<size_t>(k)]; };
+  auto boxOf = [&](int k) -> const TElemBox& { return at[static_cast<size_t>(k)].box; };
   // What meets a piece's end: -1 nothing, the position of the one piece whose start
   // meets it, -2 the end of one piece, -3 two ends or more (one alone links).
   std::vector<int> links(static_cast<size_t>(n), -1);
@@ -819,10 +834,13 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
   // A line and an arc: the crossings are the arc's with the line whichever asks, so
   // they are found once for both. Lines and arcs are asked directly, as the element's
   // crossing test would ask them.
-  auto cutsEither = [&](const T2DElement& a, int k, const T2DElement& b, int j) {
-    if (a.IsLine() && b.IsLine() && LinesPassedOver(a.AsLine(), b.AsLine())) {
+  auto cutsEither = [&](int k, int j) {
+    const bool lines = piece(k).IsLine() && piece(j).IsLine();
+    if (lines && LinesPassedOver(startOf(k), endOf(k), startOf(j), endOf(j))) {
       return false;
     }
+    const T2DElement& a = piece(k);
+    const T2DElement& b = piece(j);
     if (a.IsLine() == b.IsLine()) {
       return cuts(a, k, b, j) || cuts(b, j, a, k);
     }
@@ -832,15 +850,23 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
     return (count >= 1 && (keeps(k, p1) || keeps(j, p1))) || (count >= 2 && (keeps(k, p2) || keeps(j, p2))) ||
            (count == -1 && (keepsAlong(a, k, j) || keepsAlong(b, j, k)));
   };
-  // One end meeting another within Eps, as the split counts them for Next.
+  // The ends of K and J meeting others within Eps, as the split counts them for Next;
+  // whether the two ends meet is the same either way round.
   auto meet = [&](int k, int j) {
-    const T2DPoint& end = endOf(k);
-    int& link = links[static_cast<size_t>(k)];
-    if (PointsEqual2D(startOf(j), end)) {
-      link = link == -1 ? j : -3;
+    const bool endToEnd = PointsEqual2D(endOf(j), endOf(k));
+    int& linkK = links[static_cast<size_t>(k)];
+    if (PointsEqual2D(startOf(j), endOf(k))) {
+      linkK = linkK == -1 ? j : -3;
     }
-    if (PointsEqual2D(endOf(j), end)) {
-      link = link == -1 ? -2 : -3;
+    if (endToEnd) {
+      linkK = linkK == -1 ? -2 : -3;
+    }
+    int& linkJ = links[static_cast<size_t>(j)];
+    if (PointsEqual2D(startOf(k), endOf(j))) {
+      linkJ = linkJ == -1 ? k : -3;
+    }
+    if (endToEnd) {
+      linkJ = linkJ == -1 ? -2 : -3;
     }
   };
   // A bound on the pairs whose boxes are compared, against a run going back on itself
@@ -848,39 +874,43 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
   const long long budget = 64LL * n + 4096;
   bool cut = false;
   auto pair = [&](int k, int j) {
-    if (!ElemBoxesMeet(boxes[static_cast<size_t>(k)], boxes[static_cast<size_t>(j)])) {
+    if (!ElemBoxesMeet(boxOf(k), boxOf(j))) {
       return;
     }
-    const T2DElement& a = *at[static_cast<size_t>(k)];
-    const T2DElement& b = *at[static_cast<size_t>(j)];
-    if (cutsEither(a, k, b, j)) {
+    if (cutsEither(k, j)) {
       cut = true;
       return;
     }
     meet(k, j);
-    meet(j, k);
   };
   for (int k = 0; k < n; ++k) {
     const T2DElement* e = PieceInChain(pieces, order, k, seen);
     if (e == nullptr) {
       return false;
     }
-    at[static_cast<size_t>(k)] = e;
-    // The boxes of the split (or larger ones), grown by the tolerance of a crossing.
-    boxes[static_cast<size_t>(k)] = BoxHolding(*e, 2 * Eps);
+    at.push_back({BoxHolding(*e, 2 * Eps), StartOf(*e), EndOf(*e)});
+    pieceAt.push_back(e);
     if (PointsEqual2D(startOf(k), endOf(k))) {
       links[static_cast<size_t>(k)] = -3;  // its own start would meet it too
     }
     // Neighbours along the chain are paired here, so that a cut between them (the
     // usual one) stops the search before the runs are made.
     if (k > 0) {
-      pair(k - 1, k);
-      if (cut) {
-        return false;
+      // Two lines, the one starting where the one before ends, as joined pieces do:
+      // their boxes meet and the crossing search passes them over.
+      const T2DPoint& end = endOf(k - 1);
+      if (e->IsLine() && pieceAt[static_cast<size_t>(k) - 1]->IsLine() && end.x == startOf(k).x &&
+          end.y == startOf(k).y) {
+        meet(k - 1, k);
+      } else {
+        pair(k - 1, k);
+        if (cut) {
+          return false;
+        }
       }
     }
   }
-  if (!ForEachPairAlongChain(boxes, budget, pair, cut)) {
+  if (!ForEachPairAlongChain(n, boxOf, budget, pair, cut)) {
     return false;
   }
   if (cut) {
@@ -974,7 +1004,8 @@ bool SplitAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElem
     pair(k - 1, k);
   }
   const bool stop = false;
-  if (!ForEachPairAlongChain(boxes, 64LL * n + 4096, pair, stop)) {
+  auto boxOf = [&](int m) -> const TElemBox& { return boxes[static_cast<size_t>(m)]; };
+  if (!ForEachPairAlongChain(n, boxOf, 64LL * n + 4096, pair, stop)) {
     return false;
   }
   // Filed by their first element, each one's list sorted: the lists are short.
