@@ -283,9 +283,67 @@ T2DPoint EndTangent(const T2DElement& e, bool atStart)
   return t;
 }
 
+// JoinPieces of two lines, the lengths and directions of their segments' crossing test
+// found once. Where those directions are parallel by more than rounding can tell apart,
+// so are the unit tangents that the corner is sought with, and the connector follows
+// without them.
+void JoinLines(T2DLine& l1, T2DLine& l2, T2DElemList& pieces, TElementPool* pool)
+{
+  // TrimOffsetPair: where the segments cross, but at the start of the first; else where
+  // the lines through them do.
+  const double la = PointDistance2D(l1.Pos1, l1.Pos2);
+  const double lb = PointDistance2D(l2.Pos1, l2.Pos2);
+  bool parallel = false;
+  if (!(la < Eps || lb < Eps)) {
+    const T2DPoint ua = (l1.Pos2 - l1.Pos1) / la;
+    const T2DPoint ub = (l2.Pos2 - l2.Pos1) / lb;
+    double t1 = 0, t2 = 0;
+    if (IntersectLinesParams2D(l1.Pos1, ua, l2.Pos1, ub, t1, t2)) {
+      if (-Eps < t1 && t1 < la + Eps && -Eps < t2 && t2 < lb + Eps) {
+        const T2DPoint q = l1.Pos1 + ua * t1;
+        if (!PointsEqual2D(q, l1.Pos1)) {
+          l1.Pos2 = q;
+          l2.Pos1 = q;
+          return;
+        }
+      }
+    } else {
+      parallel = std::fabs(ua / ub) < Eps * (1 - 1e-9);
+    }
+  }
+  T2DPoint q;
+  if (IntersectLines2D(l1.Pos1, l1.Pos2, l2.Pos1, l2.Pos2, q)) {
+    l1.Pos2 = q;
+    l2.Pos1 = q;
+    return;
+  }
+  const T2DPoint p = l1.Pos2;
+  q = l2.Pos1;
+  if (!parallel) {
+    const T2DPoint t1 = l1.NormDir();
+    const T2DPoint t2 = l2.NormDir();
+    double s1, s2;
+    if (IntersectLinesParams2D(p, t1, q, t2, s1, s2)) {
+      const T2DPoint c = p + t1 * s1;
+      l1.Pos2 = c;
+      l2.Pos1 = c;
+      return;
+    }
+  }
+  if (l2.DistanceToPoint(p) < Eps) {
+    l2.Pos1 = p;
+  } else if (!PointsEqual2D(p, q)) {
+    AddLineMadeBy(pool, pieces, p, q);
+  }
+}
+
 // JoinOffsetElems, the connectors made by Pool when given.
 void JoinPieces(T2DElement& e1, T2DElement& e2, T2DElemList& pieces, TElementPool* pool)
 {
+  if (e1.IsLine() && e2.IsLine()) {
+    JoinLines(e1.AsLine(), e2.AsLine(), pieces, pool);
+    return;
+  }
   if (!IsLineOrArc(e1) || !IsLineOrArc(e2) || TrimOffsetPair(e1, e2)) {
     return;
   }

@@ -257,6 +257,61 @@ T2DArc* MakeArc(T2DElemList& owner, T2DPoint c, double r, double a1, double a2, 
   return owner.AddArc(PolarPoint2D(c, r, a1), PolarPoint2D(c, r, a2), c, dir);
 }
 
+// Two consecutive offset lines and how joining them meets: at the corner of the two
+// (Pos2 of the first, Pos1 of the second), or with a connector between the ends.
+struct JoinCase : NamedCase<JoinCase> {
+  T2DPoint a1, a2, b1, b2;
+  T2DPoint corner;  // where the first now ends and the second starts, without a connector
+  bool connector;  // a line from the first's end to the second's start, both unmoved
+};
+
+class OffsetJoins : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(OffsetJoins, TwoLines)
+{
+  const JoinCase& c = GetParam();
+  T2DLine l1(c.a1, c.a2), l2(c.b1, c.b2);
+  T2DElemList connectors;
+  JoinOffsetElems(l1, l2, connectors);
+  if (c.connector) {
+    ASSERT_EQ(connectors.Count(), 1);
+    ASSERT_TRUE(connectors[0]->IsLine());
+    EXPECT_TRUE(PointNear(connectors[0]->AsLine().Pos1, c.a2));
+    EXPECT_TRUE(PointNear(connectors[0]->AsLine().Pos2, c.b1));
+    EXPECT_TRUE(PointNear(l1.Pos2, c.a2));
+    EXPECT_TRUE(PointNear(l2.Pos1, c.b1));
+  } else {
+    EXPECT_EQ(connectors.Count(), 0);
+    EXPECT_TRUE(PointNear(l1.Pos2, c.corner));
+    EXPECT_TRUE(PointNear(l2.Pos1, c.corner));
+  }
+  EXPECT_TRUE(PointNear(l1.Pos1, c.a1));
+  EXPECT_TRUE(PointNear(l2.Pos2, c.b2));
+}
+
+// Short lines (3/100) turning by Turn about the origin, their ends Gap from it: the
+// offset of a fine polygon's corner.
+JoinCase ShortTurn(const char* name, double turn, double gap, bool connector)
+{
+  const T2DPoint t{std::cos(turn), std::sin(turn)};
+  return JoinCase{{name}, {-gap - 0.03, 0}, {-gap, 0}, t * gap, t * (gap + 0.03), {0, 0}, connector};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OffsetJoins,
+    ::testing::Values(JoinCase{{"SegmentsCross"}, {0, 0}, {10, 0}, {9, -1}, {9, 5}, {9, 0}, false},
+                      JoinCase{{"LinesMeetPastTheEnds"}, {0, 0}, {10, 0}, {11, 1}, {11, 10}, {11, 0}, false},
+                      // Within the tolerance of the segments' test.
+                      ShortTurn("ShortLinesNearTheCorner", 0.002, 0.0005, false),
+                      // The lines' directions far too short for their own test; the unit
+                      // tangents find the corner.
+                      ShortTurn("ShortLinesTurning", 0.002, 0.002, false),
+                      ShortTurn("ShortLinesNearlyParallel", 0.0005, 0.002, true),
+                      JoinCase{{"ParallelWithinTolerance"}, {0, 0}, {10, 0}, {10, 0.0004}, {20, 0.0004}, {10, 0},
+                               false},
+                      JoinCase{{"ParallelApart"}, {0, 0}, {10, 0}, {10, 1}, {20, 1}, {}, true}),
+    CaseName());
+
 struct DistanceCase : NamedCase<DistanceCase> {
   std::function<void(T2DElemList&)> build;  // appends the two elements
   double expected;
