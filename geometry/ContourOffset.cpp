@@ -47,6 +47,13 @@ double DistanceToBox(const TElemBox& b, const T2DPoint& p)
   return std::sqrt(dx * dx + dy * dy);
 }
 
+// ElemBoxOf's box of a line, without the call.
+TElemBox LineBox(const T2DLine& l, double pad)
+{
+  return {{std::min(l.Pos1.x, l.Pos2.x) - pad, std::min(l.Pos1.y, l.Pos2.y) - pad},
+          {std::max(l.Pos1.x, l.Pos2.x) + pad, std::max(l.Pos1.y, l.Pos2.y) + pad}};
+}
+
 // A box holding ElemBoxOf(E, Pad), found for an arc of less than half a turn without
 // the extreme points of its circle: such an arc lies over its chord, no farther from it
 // than the largest radius of its ends less the centre's distance from the chord. Other
@@ -56,10 +63,8 @@ double DistanceToBox(const TElemBox& b, const T2DPoint& p)
 // more pieces be measured, never fewer.
 TElemBox BoxHolding(const T2DElement& e, double pad)
 {
-  if (e.IsLine()) {  // ElemBoxOf's box, without the call
-    const T2DLine& l = e.AsLine();
-    return {{std::min(l.Pos1.x, l.Pos2.x) - pad, std::min(l.Pos1.y, l.Pos2.y) - pad},
-            {std::max(l.Pos1.x, l.Pos2.x) + pad, std::max(l.Pos1.y, l.Pos2.y) + pad}};
+  if (e.IsLine()) {
+    return LineBox(e.AsLine(), pad);
   }
   if (!e.IsArc() || PointsEqual2D(e.AsArc().Pos1, e.AsArc().Pos2)) {
     return ElemBoxOf(e, pad);
@@ -198,8 +203,10 @@ void OffsetPieces(const T2DElement& elem, T2DElemList& pieces, bool caps, const 
 // The bytes of blocks the pieces of a rounded offset, and those split along the chain,
 // may take.
 constexpr size_t PooledBytes = 60 * 1024;
-// Those a sharp offset's pieces take at least: all of an offset of a thousand lines.
-constexpr size_t SharpPooledBytes = 256 * 1024;
+// A sharp offset of more elements than this makes the pieces of its last HeapTail
+// elements one by one from the heap, the others in blocks.
+constexpr int FewSharpElements = 1024;
+constexpr int HeapTail = 256;
 
 }  // namespace
 
@@ -520,7 +527,8 @@ bool ComesCloserThan(const T2DElemList& list, const T2DElement& elem, double lim
     if (e == nullptr) {
       continue;
     }
-    if (boxed && IsLineOrArc(*e) && !ElemBoxesMeet(own, BoxHolding(*e, limit + Eps))) {
+    if (boxed && IsLineOrArc(*e) &&
+        !ElemBoxesMeet(own, e->IsLine() ? LineBox(e->AsLine(), limit + Eps) : BoxHolding(*e, limit + Eps))) {
       continue;
     }
     if (ElemDistance(*e, elem) <= limit) {
@@ -946,7 +954,7 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
     if (e == nullptr) {
       return false;
     }
-    at.push_back({BoxHolding(*e, 2 * Eps), StartOf(*e), EndOf(*e)});
+    at.push_back({e->IsLine() ? LineBox(e->AsLine(), 2 * Eps) : BoxHolding(*e, 2 * Eps), StartOf(*e), EndOf(*e)});
     pieceAt.push_back(e);
     if (PointsEqual2D(startOf(k), endOf(k))) {
       links[static_cast<size_t>(k)] = -3;  // its own start would meet it too
@@ -1256,15 +1264,16 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     // One offset an element, and in corner mode up to one connector a corner.
     pieces.Reserve(cornerMode ? 2 * src.Count() : src.Count());
   }
-  // The sharp offset's lines, arcs and connectors: room in blocks for all those of a
-  // small offset and for about one line an element of a large one, the rest from the
-  // heap. Blocks for them all, freed together with the result, would leave the heap a
-  // free stretch at its top beyond what it keeps, given back to the system and paged
-  // in afresh by the next offset, where single pieces are reused.
-  TElementPool pool(std::max(SharpPooledBytes, sizeof(T2DLine) * static_cast<size_t>(src.Count())));
+  // The sharp offset's lines, arcs and connectors come from blocks, but for the last
+  // elements' offsets and joins of a large offset. Blocks alone, freed together with
+  // the result, would leave the heap a free stretch at its top beyond what it keeps,
+  // given back to the system and paged in afresh by the next offset; the pieces made
+  // last, freed one by one, are kept for reuse and keep that stretch from forming.
+  TElementPool pool;
+  const int tailFrom = src.Count() > FewSharpElements ? src.Count() - HeapTail : src.Count();
   for (int i = 0; i < src.Count() && !fewPieces; ++i) {
     if (src[i] != nullptr) {
-      OffsetPieces(*src[i], pieces, !cornerMode, pos, dist, cornerMode ? &pool : nullptr);
+      OffsetPieces(*src[i], pieces, !cornerMode, pos, dist, cornerMode && i < tailFrom ? &pool : nullptr);
     }
   }
   if (pieces.Count() == 0) {
@@ -1276,7 +1285,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     for (int i = 0; i + 1 < n; ++i) {
       order.push_back(i);
       const int before = pieces.Count();
-      JoinPieces(*pieces[i], *pieces[i + 1], pieces, &pool);
+      JoinPieces(*pieces[i], *pieces[i + 1], pieces, i < tailFrom ? &pool : nullptr);
       for (int c = before; c < pieces.Count(); ++c) {
         order.push_back(c);
       }
@@ -1284,7 +1293,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     order.push_back(n - 1);
     if (closed) {
       const int before = pieces.Count();
-      JoinPieces(*pieces[n - 1], *pieces[0], pieces, &pool);
+      JoinPieces(*pieces[n - 1], *pieces[0], pieces, n - 1 < tailFrom ? &pool : nullptr);
       for (int c = before; c < pieces.Count(); ++c) {
         order.push_back(c);
       }
@@ -1333,7 +1342,8 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
       const T2DElement& piece = *cutPieces[candidates[k]];
       // A piece lies no nearer than its box (grown by the tolerance, so that rounding
       // keeps it a bound): one whose box is no nearer than the best so far is passed.
-      if (best < HugeValue && DistanceToBox(RoughBoxHolding(piece, Eps), pos) >= best) {
+      if (best < HugeValue &&
+          DistanceToBox(piece.IsLine() ? LineBox(piece.AsLine(), Eps) : RoughBoxHolding(piece, Eps), pos) >= best) {
         return;
       }
       const double d = piece.DistanceToPoint(pos);
