@@ -842,6 +842,30 @@ const T2DElement* PieceInChain(const T2DElemList& pieces, const std::vector<int>
   return e;
 }
 
+// Whether Line, which has an end at P, runs along Arc at P, an end of the arc too, so
+// closely that the line meets the arc's circle only within a quarter of Eps of P: that
+// is within Eps of an end of both, where the crossing search of the split keeps no
+// point. The meeting points lie no farther from P than twice the distance from P to
+// the foot of the centre on the line and the root of how far P lies off the circle
+// (|P - Centre|^2 - Radius^2), each bounded by an eighth of Eps here; with the radius
+// and the line below a thousand, rounding moves them by far less than the rest of Eps.
+bool LeavesArcAt(const T2DPoint& p, const T2DLine& line, const T2DElement& arc)
+{
+  if (!arc.IsArc()) {
+    return false;
+  }
+  const T2DArc& a = arc.AsArc();
+  const T2DPoint d = line.Pos2 - line.Pos1;
+  const T2DPoint w = p - a.Center;
+  const double r = a.ArcRadius();
+  constexpr double most = 1e6;  // the square of a thousand
+  const double along = d * w;  // the distance to the foot times the line's length
+  const double off = w * w - r * r;
+  constexpr double bound = Eps / 16;
+  return w * w <= most && d * d <= most && along * along <= bound * bound * (d * d) &&
+         std::fabs(off) <= 4 * bound * bound;
+}
+
 // The Next that SplitElemsMovingUncut gives (from the ends that meet) when no piece
 // cuts another, so that every piece would move whole, found without a grid; the pieces
 // stay where they are. Order lists the pieces as they follow each other, so that the
@@ -962,11 +986,14 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
     // Neighbours along the chain are paired here, so that a cut between them (the
     // usual one) stops the search before the runs are made.
     if (k > 0) {
-      // Two lines, the one starting where the one before ends, as joined pieces do:
-      // their boxes meet and the crossing search passes them over.
-      const T2DPoint& end = endOf(k - 1);
-      if (e->IsLine() && pieceAt[static_cast<size_t>(k) - 1]->IsLine() && end.x == startOf(k).x &&
-          end.y == startOf(k).y) {
+      // A piece starting where the one before ends, as joined pieces do: their boxes
+      // meet, and of two lines the crossing search passes them over, of a line and an
+      // arc running along each other there it keeps nothing.
+      const T2DPoint& joint = endOf(k - 1);
+      const T2DElement& before = *pieceAt[static_cast<size_t>(k) - 1];
+      const bool joined = joint.x == startOf(k).x && joint.y == startOf(k).y;
+      if (joined && (e->IsLine() ? before.IsLine() || LeavesArcAt(joint, e->AsLine(), before)
+                                 : before.IsLine() && LeavesArcAt(joint, before.AsLine(), *e))) {
         meet(k - 1, k);
       } else {
         pair(k - 1, k);

@@ -234,6 +234,31 @@ TEST(ContourOffsets, PiecesInsideTheBandAreNotTheStart)
   EXPECT_TRUE(PointNear(mx, {45, 15}, 1e-9));
 }
 
+// A line joined to an arc that it crosses again farther on: the sharp offset is cut
+// there, and the chain from the start closes over the arc back to the crossing.
+TEST(ContourOffsets, JoinedLineAndArcCrossingAgainAreCut)
+{
+  T2DElemList src;
+  const double dist = 1, r = 6;
+  const T2DPoint corner{std::sqrt(r * r - (3 - dist) * (3 - dist)), 3 - dist};  // on the arc's circle
+  const T2DPoint arcEnd = PolarPoint2D({0, 0}, r, 200 * Pi / 180);
+  src.AddLine({-10, 3 - dist}, corner);
+  src.AddArc(corner, arcEnd, {0, 0}, true);
+  src.AddLine(arcEnd, {-10, 3 - dist});
+  // The offset line (y = 3) meets the offset arc (radius 5) at (4, 3), where the two
+  // are joined, and again at (-4, 3).
+  T2DElemList dest;
+  OffsetContour(src, dest, {0, 2.5}, 0, true, dist);
+  ASSERT_EQ(dest.Count(), 2);
+  ASSERT_TRUE(dest[0]->IsLine());
+  EXPECT_TRUE(PointNear(dest[0]->AsLine().Pos1, {-4, 3}, 1e-9));
+  EXPECT_TRUE(PointNear(dest[0]->AsLine().Pos2, {4, 3}, 1e-9));
+  ASSERT_TRUE(dest[1]->IsArc());
+  EXPECT_TRUE(PointNear(dest[1]->AsArc().Pos1, {4, 3}, 1e-9));
+  EXPECT_TRUE(PointNear(dest[1]->AsArc().Pos2, {-4, 3}, 1e-9));
+  EXPECT_NEAR(dest[1]->AsArc().ArcRadius(), 5, 1e-9);
+}
+
 TEST(ContourOffsets, SourceIsNotChanged)
 {
   T2DElemList src;
