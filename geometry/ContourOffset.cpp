@@ -291,9 +291,9 @@ T2DPoint EndTangent(const T2DElement& e, bool atStart)
 }
 
 // JoinPieces of two lines, the lengths and directions of their segments' crossing test
-// found once. Where those directions are parallel by more than rounding can tell apart,
-// so are the unit tangents that the corner is sought with, and the connector follows
-// without them.
+// found once. Where those directions are within Eps of parallel by a margin no rounding
+// closes, so are the unit tangents that the corner is sought with, and the connector
+// follows without them.
 void JoinLines(T2DLine& l1, T2DLine& l2, T2DElemList& pieces, TElementPool* pool)
 {
   // TrimOffsetPair: where the segments cross, but at the start of the first; else where
@@ -611,8 +611,8 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
     // A turn of less than a quarter is far from the limit: the directions need no unit
     // length to tell. Nearer, the turn comes from the radii of arcs, without their
     // angles; only a turn near the limit is measured as the chaining measures it.
-    const T2DElement& then = *pieces[following];
-    const T2DPoint startTangent = RoughTangent(then, true);
+    const T2DElement& followingPiece = *pieces[following];
+    const T2DPoint startTangent = RoughTangent(followingPiece, true);
     if (!(endTangent * startTangent > 0)) {
       const double quick = QuickTangent(*pieces[current], false) * QuickTangent(*pieces[following], true);
       if (!(quick >= Eps - 1 + 1e-6)) {  // also when an arc without radius gave no number
@@ -624,7 +624,7 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
         }
       }
     }
-    endTangent = then.IsLine() ? startTangent : RoughTangent(then, false);
+    endTangent = followingPiece.IsLine() ? startTangent : RoughTangent(followingPiece, false);
     current = following;
   }
   std::vector<T2DElement*> rest;
@@ -732,8 +732,9 @@ bool LinesPassedOver(const T2DPoint& a1, const T2DPoint& a2, const T2DPoint& b1,
 // neighbours (J = K + 1) left out, whose boxes (BoxOf of a position) may meet, and some
 // others; Pair tests the boxes itself. Stop, set by Pair, ends the search. The positions
 // split into a few runs going one way in x and y, so that the pieces of a run meeting a
-// box lie in one stretch of it. False when the runs are too many for this to pay or Budget (counting the pairs
-// offered) runs out; then some pairs may not have been offered.
+// box lie in one stretch of it. False when the runs are too many for this to pay or
+// Budget (counting the pairs offered) runs out; then some pairs may not have been
+// offered.
 template <class BoxOf, class Pair>
 bool ForEachPairAlongChain(int n, BoxOf boxOf, long long budget, Pair pair, const bool& stop)
 {
