@@ -54,18 +54,9 @@ TElemBox LineBox(const T2DLine& l, double pad)
           {std::max(l.Pos1.x, l.Pos2.x) + pad, std::max(l.Pos1.y, l.Pos2.y) + pad}};
 }
 
-// A box holding ElemBoxOf(E, Pad), found for an arc of less than half a turn without
-// the extreme points of its circle: such an arc lies over its chord, no farther from it
-// than the largest radius of its ends less the centre's distance from the chord. Other
-// arcs (arcs near no turn or half a turn, where the side of the chord is not sure, and
-// arcs whose ends meet within Eps, which the box takes as a whole circle's or a point's)
-// and lines get ElemBoxOf's box. A larger box lets more pairs of pieces be tested, or
-// more pieces be measured, never fewer.
-TElemBox BoxHolding(const T2DElement& e, double pad)
+// BoxHolding of any element but a line.
+TElemBox CurveBox(const T2DElement& e, double pad)
 {
-  if (e.IsLine()) {
-    return LineBox(e.AsLine(), pad);
-  }
   if (!e.IsArc() || PointsEqual2D(e.AsArc().Pos1, e.AsArc().Pos2)) {
     return ElemBoxOf(e, pad);
   }
@@ -83,6 +74,18 @@ TElemBox BoxHolding(const T2DElement& e, double pad)
   const double grow = std::max(r - fromChord, 0.0) + 1e-6 * (1 + r) + pad;
   return {{std::min(a.Pos1.x, a.Pos2.x) - grow, std::min(a.Pos1.y, a.Pos2.y) - grow},
           {std::max(a.Pos1.x, a.Pos2.x) + grow, std::max(a.Pos1.y, a.Pos2.y) + grow}};
+}
+
+// A box holding ElemBoxOf(E, Pad), found for an arc of less than half a turn without
+// the extreme points of its circle: such an arc lies over its chord, no farther from it
+// than the largest radius of its ends less the centre's distance from the chord. Other
+// arcs (arcs near no turn or half a turn, where the side of the chord is not sure, and
+// arcs whose ends meet within Eps, which the box takes as a whole circle's or a point's)
+// and lines get ElemBoxOf's box. A larger box lets more pairs of pieces be tested, or
+// more pieces be measured, never fewer.
+inline TElemBox BoxHolding(const T2DElement& e, double pad)
+{
+  return e.IsLine() ? LineBox(e.AsLine(), pad) : CurveBox(e, pad);
 }
 
 // A box holding BoxHolding's, found faster and for an arc larger: its whole circle,
@@ -528,7 +531,7 @@ bool ComesCloserThan(const T2DElemList& list, const T2DElement& elem, double lim
       continue;
     }
     if (boxed && IsLineOrArc(*e) &&
-        !ElemBoxesMeet(own, e->IsLine() ? LineBox(e->AsLine(), limit + Eps) : BoxHolding(*e, limit + Eps))) {
+        !ElemBoxesMeet(own, BoxHolding(*e, limit + Eps))) {
       continue;
     }
     if (ElemDistance(*e, elem) <= limit) {
@@ -979,7 +982,7 @@ bool LinkUncutAlongChain(const T2DElemList& pieces, const std::vector<int>& orde
     if (e == nullptr) {
       return false;
     }
-    at.push_back({e->IsLine() ? LineBox(e->AsLine(), 2 * Eps) : BoxHolding(*e, 2 * Eps), StartOf(*e), EndOf(*e)});
+    at.push_back({BoxHolding(*e, 2 * Eps), StartOf(*e), EndOf(*e)});
     pieceAt.push_back(e);
     if (PointsEqual2D(startOf(k), endOf(k))) {
       links[static_cast<size_t>(k)] = -3;  // its own start would meet it too
@@ -1371,7 +1374,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
       // A piece lies no nearer than its box (grown by the tolerance, so that rounding
       // keeps it a bound): one whose box is no nearer than the best so far is passed.
       if (best < HugeValue &&
-          DistanceToBox(piece.IsLine() ? LineBox(piece.AsLine(), Eps) : RoughBoxHolding(piece, Eps), pos) >= best) {
+          DistanceToBox(RoughBoxHolding(piece, Eps), pos) >= best) {
         return;
       }
       const double d = piece.DistanceToPoint(pos);
