@@ -1133,21 +1133,23 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
   TCutterIndex boxesA = index(ownA, extentA, extentB, a);
   TCutterIndex boxesB = index(ownB, extentB, extentA, b);
   TNearPairs pairs;
-  bool paired = false;
+  bool paired = false, banded = false;
+  auto bands = [&] { return pairs.Find(a, boxesA.boxes, b, boxesB.boxes, 4 * Eps, SearchBudget(a, b)); };
   if (dense) {
     using EBoxPairs = TNearPairs::EBoxPairs;
     const bool large = a.Count() >= CrowdedFrom && b.Count() >= CrowdedFrom;
     const EBoxPairs found =
         pairs.FindMeetingBoxes(boxesA.boxes, extentA, boxesB.boxes, extentB, large ? CrowdedBoxes : 0);
-    paired = found == EBoxPairs::Found ||
+    banded = found == EBoxPairs::Crowded && bands();
+    paired = found == EBoxPairs::Found || banded ||
              (found == EBoxPairs::Crowded &&
-              (pairs.Find(a, boxesA.boxes, b, boxesB.boxes, 4 * Eps, SearchBudget(a, b)) ||
-               pairs.FindMeetingBoxes(boxesA.boxes, extentA, boxesB.boxes, extentB, 0) == EBoxPairs::Found));
+              pairs.FindMeetingBoxes(boxesA.boxes, extentA, boxesB.boxes, extentB, 0) == EBoxPairs::Found);
   } else {
-    paired = LinesCrowd(a, boxesA.boxes, boxesB) &&
-             pairs.Find(a, boxesA.boxes, b, boxesB.boxes, 4 * Eps, SearchBudget(a, b));
+    banded = paired = LinesCrowd(a, boxesA.boxes, boxesB) && bands();
   }
-  const bool crowd = paired && pairs.Count() > static_cast<size_t>(std::min(a.Count(), b.Count()));
+  // The bands are asked only where lines crowd, and leave out those side by side in
+  // their last bands already: the others go here as well.
+  const bool crowd = paired && (banded || pairs.Count() > static_cast<size_t>(std::min(a.Count(), b.Count())));
   if (crowd) {
     // Where boxes crowd, most of their pairs are lines side by side beyond the reach of
     // the crossing test, which neither cut each other nor pass near an end or the middle

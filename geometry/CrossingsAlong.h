@@ -3,6 +3,7 @@
 // offered in order along the first.
 #pragma once
 
+#include "geometry/ContourOrder.h"
 #include "geometry/ElemList2D.h"
 
 #include <algorithm>
@@ -94,24 +95,24 @@ inline bool LinesOnlyShareAnEnd(const T2DElement& elem, const T2DElement& o)
          SamePoint(a.Pos2, b.Pos2);
 }
 
-// One line wholly on one side of the other's, farther off than four times the reach of
-// the crossing test: their lines cross beyond that reach from the segment's ends, where
-// the test finds nothing. Close parallel outlines (the teeth of a fine star) give many
-// such pairs whose boxes meet; this answers them without the test's roots and quotients.
-inline bool LineBesideLine(const T2DLine& a, const T2DLine& b)
+// One line wholly on one side of the other's, farther off than Reach, by default four
+// times the reach of the crossing test: their lines cross beyond that reach from the
+// segment's ends, where the test finds nothing. Close parallel outlines (the teeth of a
+// fine star) give many such pairs whose boxes meet; this answers them without the
+// test's roots and quotients.
+inline bool LineBesideLine(const T2DLine& a, const T2DLine& b, double reach)
 {
   const T2DPoint d = a.Pos2 - a.Pos1;
   const double c1 = d / (b.Pos1 - a.Pos1), c2 = d / (b.Pos2 - a.Pos1);
-  const double reach = 4 * Eps;
   return c1 * c2 > 0 && std::min(c1 * c1, c2 * c2) > reach * reach * (d * d);
 }
 
-inline bool LinesApart(const T2DElement& elem, const T2DElement& o)
+inline bool LinesApart(const T2DElement& elem, const T2DElement& o, double reach = 4 * Eps)
 {
   if (!elem.IsLine() || !o.IsLine()) {
     return false;
   }
-  return LineBesideLine(elem.AsLine(), o.AsLine()) || LineBesideLine(o.AsLine(), elem.AsLine());
+  return LineBesideLine(elem.AsLine(), o.AsLine(), reach) || LineBesideLine(o.AsLine(), elem.AsLine(), reach);
 }
 
 inline void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& along)

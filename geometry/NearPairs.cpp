@@ -1,5 +1,7 @@
 #include "geometry/NearPairs.h"
 
+#include "geometry/CrossingsAlong.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,12 +33,15 @@ struct TCrossing {
 // outline near one are a run of that order, found by searches. Two lines within the
 // reach of each other meet in every band holding the height of their nearest points
 // until one crosses a band, and are offered there; lines that never cross a band meet
-// at the last one, which offers every pair whose boxes meet.
+// at the last one, which offers every pair whose parts in it and whole boxes meet but
+// for lines wholly beside each other.
 class TBandSearch {
 public:
-  TBandSearch(const std::vector<TElemBox>& redBoxes, const std::vector<TElemBox>& blueBoxes, double reach,
-              double tiny, size_t budget, std::vector<std::pair<int, int>>& pairs)
-      : FBoxes{&redBoxes, &blueBoxes}, FReach(reach), FTiny(tiny), FBudget(budget), FPairs(pairs)
+  TBandSearch(const T2DElemList& red, const T2DElemList& blue, const std::vector<TElemBox>& redBoxes,
+              const std::vector<TElemBox>& blueBoxes, double reach, double tiny, size_t budget,
+              std::vector<std::pair<int, int>>& pairs)
+      : FLists{&red, &blue}, FBoxes{&redBoxes, &blueBoxes}, FReach(reach), FTiny(tiny), FBudget(budget),
+        FPairs(pairs)
   {
   }
 
@@ -131,8 +136,8 @@ public:
 
 private:
   static constexpr size_t MaxDepth = 48;
-  // Few enough pairs left in a band to try them all.
-  static constexpr size_t FewPairs = 1024;
+  // Few enough pairs left in a band to sweep them.
+  static constexpr size_t FewPairs = 8192;
 
   void Offer(int red, int blue)
   {
@@ -305,26 +310,57 @@ private:
     return {{std::min(xa, xb) - FReach, ya - FReach}, {std::max(xa, xb) + FReach, yb + FReach}};
   }
 
-  // The last band: every red line ending in it against every blue one, the parts in
-  // the band first, then the whole lines' boxes.
-  void LeafPairs(const int* red, const int* blue, const int* end, double lo, double hi)
+  struct TPart {
+    TElemBox box;  // of the part in the band, grown by the reach
+    int line;      // in FLines
+  };
+  // The parts in the band of the lines [From, To) of the stack, by their left sides.
+  void SortedParts(const int* from, const int* to, double lo, double hi, std::vector<TPart>& parts) const
   {
-    FBlueParts.clear();
-    for (const int* at = blue; at != end; ++at) {
-      FBlueParts.push_back(PartBox(FLines[*at], lo, hi));
+    parts.clear();
+    for (const int* at = from; at != to; ++at) {
+      parts.push_back({PartBox(FLines[*at], lo, hi), *at});
     }
-    for (const int* at = red; at != blue; ++at) {
-      const TBandLine* r = FLines + *at;
-      const TElemBox part = PartBox(*r, lo, hi);
-      const TElemBox& box = (*FBoxes[0])[static_cast<size_t>(r->index)];
-      for (const int* bt = blue; bt != end; ++bt) {
-        const TBandLine* l = FLines + *bt;
-        if (ElemBoxesMeet(part, FBlueParts[static_cast<size_t>(bt - blue)]) &&
-            ElemBoxesMeet(box, (*FBoxes[1])[static_cast<size_t>(l->index)])) {
-          Offer(r->index, l->index);
+    std::sort(parts.begin(), parts.end(), [](const TPart& a, const TPart& b) { return a.box.min.x < b.box.min.x; });
+  }
+
+  // The last band: the red lines ending in it against the blue ones whose parts in the
+  // band meet theirs, found by a sweep along the band; then the whole lines' boxes, and
+  // lines wholly beside each other beyond the reach (slanting teeth side by side, whose
+  // boxes meet by the hundred) are left out. Returns the pairs of parts met along the
+  // band.
+  size_t LeafPairs(const int* red, const int* blue, const int* end, double lo, double hi)
+  {
+    SortedParts(red, blue, lo, hi, FRedParts);
+    SortedParts(blue, end, lo, hi, FBlueParts);
+    const std::vector<TPart>& r = FRedParts;
+    const std::vector<TPart>& b = FBlueParts;
+    auto meet = [&](const TPart& rp, const TPart& bp) {
+      if (rp.box.min.y > bp.box.max.y || bp.box.min.y > rp.box.max.y) {
+        return;
+      }
+      const int ri = FLines[rp.line].index, bi = FLines[bp.line].index;
+      if (ElemBoxesMeet((*FBoxes[0])[static_cast<size_t>(ri)], (*FBoxes[1])[static_cast<size_t>(bi)]) &&
+          !Crossings::LinesApart(*(*FLists[0])[ri], *(*FLists[1])[bi], FReach)) {
+        Offer(ri, bi);
+      }
+    };
+    // Each pair overlapping along the band is met once, from the part starting first.
+    size_t met = 0;
+    for (size_t i = 0, j = 0; i < r.size() && j < b.size();) {
+      if (r[i].box.min.x <= b[j].box.min.x) {
+        for (size_t k = j; k < b.size() && b[k].box.min.x <= r[i].box.max.x; ++k, ++met) {
+          meet(r[i], b[k]);
         }
+        ++i;
+      } else {
+        for (size_t k = i; k < r.size() && r[k].box.min.x <= b[j].box.max.x; ++k, ++met) {
+          meet(r[k], b[j]);
+        }
+        ++j;
       }
     }
+    return met;
   }
 
   // The band from Lo to Hi holding the lines [Begin, End) of the stack.
@@ -386,8 +422,7 @@ private:
       return;
     }
     if (reds * blues <= FewPairs || depth >= MaxDepth || hi - lo <= 4 * FReach) {
-      LeafPairs(b, blueEnding, crossFrom, glo, ghi);
-      FFiled += reds * blues / 8;
+      FFiled += LeafPairs(b, blueEnding, crossFrom, glo, ghi) / 8;
       return;
     }
     const size_t endingEnd = begin + reds + blues;
@@ -415,6 +450,7 @@ private:
     }
   }
 
+  const T2DElemList* FLists[2];            // red and blue
   const std::vector<TElemBox>* FBoxes[2];  // red's and blue's
   double FReach, FTiny;
   size_t FBudget;
@@ -424,7 +460,7 @@ private:
   const TBandLine* FLines = nullptr;
   // The lines of the bands down to the one at hand, by their places in FLines.
   std::vector<int> FStack;
-  std::vector<TElemBox> FBlueParts;
+  std::vector<TPart> FRedParts, FBlueParts;
   // The crossing lines of each side, a pair of vectors for each depth.
   std::vector<std::array<std::vector<TCrossing>, 2>> FOrdered;
   // For each depth, the halves of the band (1 lower, 2 upper) each ending line meets.
@@ -490,7 +526,7 @@ bool TNearPairs::Find(const T2DElemList& red, const std::vector<TElemBox>& redBo
   std::vector<std::pair<int, int>> pairs;
   // Rounding in the x of a line at a height, with room to spare.
   const double tiny = 1e-12 * (1 + extent);
-  TBandSearch search(redBoxes, blueBoxes, reach, tiny, budget, pairs);
+  TBandSearch search(red, blue, redBoxes, blueBoxes, reach, tiny, budget, pairs);
   if (!search.Run(bottom, top, lines)) {
     return false;
   }

@@ -184,6 +184,28 @@ TEST_P(NearPairs, FindEveryPairWithinReach)
 INSTANTIATE_TEST_SUITE_P(Cases, NearPairs, ::testing::ValuesIn(PairsCases()),
                          [](const ::testing::TestParamInfo<TPairsCase>& info) { return info.param.name; });
 
+// Short slanted lines side by side, each of one outline between two of the other and
+// farther off than the reach: their boxes meet by the dozen, their lines never come near.
+TEST(NearPairs, LeaveOutLinesWhollyBesideEachOther)
+{
+  T2DElemList red, blue;
+  for (int i = 0; i < 60; ++i) {
+    const double x = 0.1 * i;
+    red.AddLine(x, 0, x + 1, 1);
+    blue.AddLine(x + 0.05, 0, x + 1.05, 1);
+  }
+  // And one pair that crosses.
+  red.AddLine(10, 0, 11, 1);
+  blue.AddLine(11, 0, 10, 1);
+  const std::vector<TElemBox> redBoxes = BoxesOf(red), blueBoxes = BoxesOf(blue);
+  TNearPairs pairs;
+  ASSERT_TRUE(pairs.Find(red, redBoxes, blue, blueBoxes, Reach, size_t{1} << 30));
+  EXPECT_EQ(pairs.Count(), 1u);
+  const auto near = pairs.NearRed(60);
+  ASSERT_EQ(near.size(), 1u);
+  EXPECT_EQ(near[0], 60);
+}
+
 // Boxes of all sizes, some level or upright (no width across), some spanning the
 // whole region, some sharing an edge exactly: every meeting pair is found, none else.
 TEST(NearPairs, FindEveryPairOfMeetingBoxes)
