@@ -100,19 +100,29 @@ inline bool LinesOnlyShareAnEnd(const T2DElement& elem, const T2DElement& o)
 // segment's ends, where the test finds nothing. Close parallel outlines (the teeth of a
 // fine star) give many such pairs whose boxes meet; this answers them without the
 // test's roots and quotients.
-inline bool LineBesideLine(const T2DLine& a, const T2DLine& b, double reach)
+// (Line A from A1 to A2, B from B1 to B2.)
+inline bool LineBesideLine(const T2DPoint& a1, const T2DPoint& a2, const T2DPoint& b1, const T2DPoint& b2,
+                           double reach)
 {
-  const T2DPoint d = a.Pos2 - a.Pos1;
-  const double c1 = d / (b.Pos1 - a.Pos1), c2 = d / (b.Pos2 - a.Pos1);
+  const T2DPoint d = a2 - a1;
+  const double c1 = d / (b1 - a1), c2 = d / (b2 - a1);
   return c1 * c2 > 0 && std::min(c1 * c1, c2 * c2) > reach * reach * (d * d);
 }
 
-inline bool LinesApart(const T2DElement& elem, const T2DElement& o, double reach = 4 * Eps)
+inline bool LinesApart(const T2DPoint& a1, const T2DPoint& a2, const T2DPoint& b1, const T2DPoint& b2,
+                       double reach = 4 * Eps)
+{
+  return LineBesideLine(a1, a2, b1, b2, reach) || LineBesideLine(b1, b2, a1, a2, reach);
+}
+
+inline bool LinesApart(const T2DElement& elem, const T2DElement& o)
 {
   if (!elem.IsLine() || !o.IsLine()) {
     return false;
   }
-  return LineBesideLine(elem.AsLine(), o.AsLine(), reach) || LineBesideLine(o.AsLine(), elem.AsLine(), reach);
+  const T2DLine& a = elem.AsLine();
+  const T2DLine& b = o.AsLine();
+  return LinesApart(a.Pos1, a.Pos2, b.Pos1, b.Pos2);
 }
 
 inline void OfferCrossings(const T2DElement& elem, const T2DElement& o, TPointsAlong& along)

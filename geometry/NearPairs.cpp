@@ -16,8 +16,11 @@ struct TBandLine {
   int index;
   unsigned char side;  // 0 red, 1 blue
   bool flat;           // too near level to cross a band
+  bool turned;         // the element runs from the upper end
 
   double XAt(double y) const { return x0 + (y - y0) * slope; }
+  T2DPoint Start() const { return turned ? T2DPoint{x1, y1} : T2DPoint{x0, y0}; }
+  T2DPoint End() const { return turned ? T2DPoint{x0, y0} : T2DPoint{x1, y1}; }
 };
 
 // A line crossing a whole band, with its x at the band's lower and upper edges.
@@ -33,15 +36,12 @@ struct TCrossing {
 // outline near one are a run of that order, found by searches. Two lines within the
 // reach of each other meet in every band holding the height of their nearest points
 // until one crosses a band, and are offered there; lines that never cross a band meet
-// at the last one, which offers every pair whose parts in it and whole boxes meet but
-// for lines wholly beside each other.
+// at the last one, which offers every pair whose parts in it meet but for lines wholly
+// beside each other.
 class TBandSearch {
 public:
-  TBandSearch(const T2DElemList& red, const T2DElemList& blue, const std::vector<TElemBox>& redBoxes,
-              const std::vector<TElemBox>& blueBoxes, double reach, double tiny, size_t budget,
-              std::vector<std::pair<int, int>>& pairs)
-      : FLists{&red, &blue}, FBoxes{&redBoxes, &blueBoxes}, FReach(reach), FTiny(tiny), FBudget(budget),
-        FPairs(pairs)
+  TBandSearch(double reach, double tiny, size_t budget, std::vector<std::pair<int, int>>& pairs)
+      : FReach(reach), FTiny(tiny), FBudget(budget), FPairs(pairs)
   {
   }
 
@@ -325,10 +325,10 @@ private:
   }
 
   // The last band: the red lines ending in it against the blue ones whose parts in the
-  // band meet theirs, found by a sweep along the band; then the whole lines' boxes, and
-  // lines wholly beside each other beyond the reach (slanting teeth side by side, whose
-  // boxes meet by the hundred) are left out. Returns the pairs of parts met along the
-  // band.
+  // band meet theirs, found by a sweep along the band, but for lines wholly beside each
+  // other beyond the reach (slanting teeth side by side, whose boxes meet by the
+  // hundred); the whole lines' boxes are tested as the pairs are grouped. Returns the
+  // pairs of parts met along the band.
   size_t LeafPairs(const int* red, const int* blue, const int* end, double lo, double hi)
   {
     SortedParts(red, blue, lo, hi, FRedParts);
@@ -339,10 +339,10 @@ private:
       if (rp.box.min.y > bp.box.max.y || bp.box.min.y > rp.box.max.y) {
         return;
       }
-      const int ri = FLines[rp.line].index, bi = FLines[bp.line].index;
-      if (ElemBoxesMeet((*FBoxes[0])[static_cast<size_t>(ri)], (*FBoxes[1])[static_cast<size_t>(bi)]) &&
-          !Crossings::LinesApart(*(*FLists[0])[ri], *(*FLists[1])[bi], FReach)) {
-        Offer(ri, bi);
+      const TBandLine& rl = FLines[rp.line];
+      const TBandLine& bl = FLines[bp.line];
+      if (!Crossings::LinesApart(rl.Start(), rl.End(), bl.Start(), bl.End(), FReach)) {
+        Offer(rl.index, bl.index);
       }
     };
     // Each pair overlapping along the band is met once, from the part starting first.
@@ -450,8 +450,6 @@ private:
     }
   }
 
-  const T2DElemList* FLists[2];            // red and blue
-  const std::vector<TElemBox>* FBoxes[2];  // red's and blue's
   double FReach, FTiny;
   size_t FBudget;
   size_t FFiled = 0;
@@ -483,11 +481,12 @@ bool BandLines(const T2DElemList& list, int side, std::vector<TBandLine>& lines,
     if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(q.x) && std::isfinite(q.y))) {
       return false;
     }
-    if (q.y < p.y) {
+    const bool turned = q.y < p.y;
+    if (turned) {
       std::swap(p, q);
     }
     const double dx = q.x - p.x, dy = q.y - p.y;
-    TBandLine l{p.x, p.y, q.x, q.y, dx / dy, i, static_cast<unsigned char>(side), false};
+    TBandLine l{p.x, p.y, q.x, q.y, dx / dy, i, static_cast<unsigned char>(side), false, turned};
     // A line leaning farther than this from upright is taken as level: the bands could
     // only order it with a reach along them far beyond its own.
     constexpr double Leaning = 1e6;
@@ -526,7 +525,7 @@ bool TNearPairs::Find(const T2DElemList& red, const std::vector<TElemBox>& redBo
   std::vector<std::pair<int, int>> pairs;
   // Rounding in the x of a line at a height, with room to spare.
   const double tiny = 1e-12 * (1 + extent);
-  TBandSearch search(red, blue, redBoxes, blueBoxes, reach, tiny, budget, pairs);
+  TBandSearch search(reach, tiny, budget, pairs);
   if (!search.Run(bottom, top, lines)) {
     return false;
   }
