@@ -561,6 +561,36 @@ TNearPairs::EBoxPairs TNearPairs::FindMeetingBoxes(const std::vector<TElemBox>& 
   return FindMeetingBoxes(redBoxes, redExtent, blueBoxes, blueExtent, crowdedFrom);
 }
 
+// Whether the sample of red boxes meets CrowdedFrom of the filed blue ones each on
+// average, as the grid would count them.
+bool TNearPairs::SampleCrowds(const std::vector<TElemBox>& redBoxes, const TElemBox& both,
+                              const std::vector<TElemBox>& blueBoxes, const std::vector<int>& filed, int crowdedFrom)
+{
+  // Spread over the list, each box once (the grid counts a box met again as none), those
+  // off the region counting none; by their left sides, each filed box looking at those
+  // starting within twice the widest one's width (room for rounding) of its own.
+  std::vector<TElemBox> sample;
+  double widest = 0;
+  for (size_t k = 0; k < CrowdSamples; ++k) {
+    const size_t i = k * redBoxes.size() / CrowdSamples;
+    if ((k == 0 || i != (k - 1) * redBoxes.size() / CrowdSamples) && ElemBoxesMeet(redBoxes[i], both)) {
+      sample.push_back(redBoxes[i]);
+      widest = std::max(widest, redBoxes[i].max.x - redBoxes[i].min.x);
+    }
+  }
+  std::sort(sample.begin(), sample.end(), [](const TElemBox& a, const TElemBox& b) { return a.min.x < b.min.x; });
+  size_t met = 0;
+  for (const int j : filed) {
+    const TElemBox& box = blueBoxes[static_cast<size_t>(j)];
+    auto at = std::lower_bound(sample.begin(), sample.end(), box.min.x - 2 * widest,
+                               [](const TElemBox& b, double x) { return b.min.x < x; });
+    for (; at != sample.end() && at->min.x <= box.max.x; ++at) {
+      met += ElemBoxesMeet(*at, box) ? 1 : 0;
+    }
+  }
+  return met >= static_cast<size_t>(crowdedFrom) * CrowdSamples;
+}
+
 TNearPairs::EBoxPairs TNearPairs::FindMeetingBoxes(const std::vector<TElemBox>& redBoxes, const TElemBox& redExtent,
                                                    const std::vector<TElemBox>& blueBoxes, const TElemBox& blueExtent,
                                                    int crowdedFrom)
@@ -597,6 +627,22 @@ TNearPairs::EBoxPairs TNearPairs::FindMeetingBoxes(const std::vector<TElemBox>& 
       y0 = cell(b.min.y, both.min.y, perY, sideY);
       y1 = cell(b.max.y, both.min.y, perY, sideY);
     };
+    // Boxes taking many cells each are mostly crowded ones, which would fill the grid
+    // only to be told so by its sample: where a few spread over the filed ones take many,
+    // the sample is asked first, without the grid (both tell the same).
+    bool asked = false;
+    if (crowdedFrom > 0 && !redBoxes.empty() && !filed.empty()) {
+      size_t cellsTaken = 0;
+      for (size_t k = 0; k < CrowdSamples; ++k) {
+        int x0, y0, x1, y1;
+        range(blueBoxes[static_cast<size_t>(filed[k * filed.size() / CrowdSamples])], x0, y0, x1, y1);
+        cellsTaken += static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(y1 - y0 + 1);
+      }
+      asked = cellsTaken > ManyCellsABox * CrowdSamples;
+      if (asked && SampleCrowds(redBoxes, both, blueBoxes, filed, crowdedFrom)) {
+        return EBoxPairs::Crowded;
+      }
+    }
     // The filed boxes of each cell, counted first.
     std::vector<int> start(static_cast<size_t>(sideX * sideY) + 1, 0);
     for (const int j : filed) {
@@ -646,14 +692,13 @@ TNearPairs::EBoxPairs TNearPairs::FindMeetingBoxes(const std::vector<TElemBox>& 
         }
       }
     };
-    if (crowdedFrom > 0 && !redBoxes.empty()) {
-      constexpr size_t Samples = 64;
+    if (crowdedFrom > 0 && !redBoxes.empty() && !asked) {
       size_t met = 0;
-      for (size_t k = 0; k < Samples; ++k) {
-        meeting(k * redBoxes.size() / Samples, [&](int) { ++met; });
+      for (size_t k = 0; k < CrowdSamples; ++k) {
+        meeting(k * redBoxes.size() / CrowdSamples, [&](int) { ++met; });
       }
       std::fill(tried.begin(), tried.end(), -1);
-      if (met >= static_cast<size_t>(crowdedFrom) * Samples) {
+      if (met >= static_cast<size_t>(crowdedFrom) * CrowdSamples) {
         return EBoxPairs::Crowded;
       }
     }

@@ -69,6 +69,12 @@ private:
   // boxes miss.
   void Group(std::vector<std::pair<int, int>>& pairs, const std::vector<TElemBox>& redBoxes,
              const std::vector<TElemBox>& blueBoxes);
+  // The red boxes sampled for crowding, and the cells a filed box may take on average
+  // before the sample is asked ahead of the grid.
+  static constexpr size_t CrowdSamples = 64;
+  static constexpr size_t ManyCellsABox = 3;
+  static bool SampleCrowds(const std::vector<TElemBox>& redBoxes, const TElemBox& both,
+                           const std::vector<TElemBox>& blueBoxes, const std::vector<int>& filed, int crowdedFrom);
   // The pairs of each blue from those of the reds (Starts: one more than the blues).
   void IndexBlues(size_t starts);
 

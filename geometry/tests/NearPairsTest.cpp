@@ -310,6 +310,38 @@ TEST(NearPairs, TellCrowdedBoxes)
   EXPECT_EQ(pairs.FindMeetingBoxes(BoxesOf(teeth[0]), BoxesOf(teeth[1])), TNearPairs::EBoxPairs::Found);
 }
 
+// Crowded exactly from the mean count of blue boxes the 64 sampled red ones meet, whether
+// the grid is made first (small boxes) or not (boxes taking many cells each).
+TEST(NearPairs, TellCrowdedBoxesAtTheSampleMean)
+{
+  using namespace ContourCases;
+  for (const bool teeth : {true, false}) {
+    T2DElemList a, b;
+    if (teeth) {
+      BuildPair(EPairKind::Stars, 5000, 1, a, b);
+    } else {
+      AddNGon(a, 5000, 50, {0, 0}, 0, 0.05, 3);
+      AddNGon(b, 5000, 50, {0.01, 0}, 0, 0.05, 3);
+    }
+    const std::vector<TElemBox> red = BoxesOf(a), blue = BoxesOf(b);
+    size_t met = 0;
+    for (size_t k = 0; k < 64; ++k) {
+      const size_t i = k * red.size() / 64;
+      if (k > 0 && i == (k - 1) * red.size() / 64) {
+        continue;
+      }
+      for (const TElemBox& box : blue) {
+        met += ElemBoxesMeet(red[i], box) ? 1 : 0;
+      }
+    }
+    const int mean = static_cast<int>(met / 64);
+    ASSERT_GE(mean, 1) << teeth;
+    TNearPairs pairs;
+    EXPECT_EQ(pairs.FindMeetingBoxes(red, blue, mean), TNearPairs::EBoxPairs::Crowded) << teeth;
+    EXPECT_EQ(pairs.FindMeetingBoxes(red, blue, mean + 1), TNearPairs::EBoxPairs::Found) << teeth;
+  }
+}
+
 TEST(NearPairs, RefuseWhatTheBandsCannotOrder)
 {
   T2DElemList square;
