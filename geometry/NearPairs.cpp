@@ -375,17 +375,13 @@ private:
     const double glo = lo - FReach, ghi = hi + FReach;
     if (FOrdered.size() <= depth) {
       FOrdered.resize(depth + 1);
-      FHalves.resize(depth + 1);
     }
     std::array<std::vector<TCrossing>, 2>& ordered = FOrdered[depth];
     ordered[0].clear();
     ordered[1].clear();
     // The lines ending in the band stay in the stack in the order they came, the red
-    // ones first as in the whole search's stack, with the halves of the band each
-    // meets; the crossing ones go to their sides' orders.
-    const double mid = 0.5 * (lo + hi);
-    std::vector<unsigned char>& halves = FHalves[depth];
-    halves.resize(end - begin);
+    // ones first as in the whole search's stack; the crossing ones go to their sides'
+    // orders.
     int* const b = stack.data() + begin;
     int* const e = stack.data() + end;
     int* to = b;
@@ -395,8 +391,6 @@ private:
       const TBandLine* l = FLines + *at;
       if (l->flat || l->y0 > glo || l->y1 < ghi) {
         reds += l->side == 0 ? 1 : 0;
-        halves[static_cast<size_t>(to - b)] =
-            static_cast<unsigned char>((l->y0 <= mid + FReach ? 1 : 0) | (l->y1 >= mid - FReach ? 2 : 0));
         *to++ = *at;  // over a line already taken
       } else {
         ordered[l->side].push_back({l->XAt(glo), l->XAt(ghi), l->slope, l->index});
@@ -426,15 +420,17 @@ private:
       return;
     }
     const size_t endingEnd = begin + reds + blues;
-    // The halves' lines go on top of the stack, one half at a time (the stack may move).
+    const double mid = 0.5 * (lo + hi);
+    // The halves' lines (those meeting them grown by the reach) go on top of the stack,
+    // one half at a time (the stack may move).
     for (int half = 0; half < 2; ++half) {
       const size_t from = stack.size();
       if (stack.capacity() < from + reds + blues) {
         stack.reserve(std::max(from + reds + blues, 2 * stack.capacity()));
       }
-      const unsigned char in = half == 0 ? 1 : 2;
       for (size_t k = begin; k < endingEnd; ++k) {
-        if ((FHalves[depth][k - begin] & in) != 0) {
+        const TBandLine& l = FLines[stack[k]];
+        if (half == 0 ? l.y0 <= mid + FReach : l.y1 >= mid - FReach) {
           stack.push_back(stack[k]);
         }
       }
@@ -461,8 +457,6 @@ private:
   std::vector<TPart> FRedParts, FBlueParts;
   // The crossing lines of each side, a pair of vectors for each depth.
   std::vector<std::array<std::vector<TCrossing>, 2>> FOrdered;
-  // For each depth, the halves of the band (1 lower, 2 upper) each ending line meets.
-  std::vector<std::vector<unsigned char>> FHalves;
 };
 
 // The lines of a list, each from its lower end; false when an element is not a line
