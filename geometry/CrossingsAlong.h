@@ -95,12 +95,11 @@ inline bool LinesOnlyShareAnEnd(const T2DElement& elem, const T2DElement& o)
          SamePoint(a.Pos2, b.Pos2);
 }
 
-// One line wholly on one side of the other's, farther off than Reach, by default four
-// times the reach of the crossing test: their lines cross beyond that reach from the
-// segment's ends, where the test finds nothing. Close parallel outlines (the teeth of a
-// fine star) give many such pairs whose boxes meet; this answers them without the
-// test's roots and quotients.
-// (Line A from A1 to A2, B from B1 to B2.)
+// The segment B1-B2 wholly on one side of the line through A1 and A2, farther off than
+// Reach (four times the reach of the crossing test for the splits): the two lines cross
+// beyond that reach from the segments' ends, where the test finds nothing. Close
+// parallel outlines (the teeth of a fine star) give many such pairs whose boxes meet;
+// this answers them without the test's roots and quotients.
 inline bool LineBesideLine(const T2DPoint& a1, const T2DPoint& a2, const T2DPoint& b1, const T2DPoint& b2,
                            double reach)
 {

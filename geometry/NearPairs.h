@@ -17,8 +17,8 @@ class TNearPairs {
 public:
   // Finds every pair of a line of Red and a line of Blue (nil slots passed over) that
   // come within Reach of each other and whose boxes meet (RedBoxes and BlueBoxes: one
-  // box an element of each list), and perhaps a few more whose boxes meet (lines wholly
-  // beside each other beyond Reach are left out where most such pairs are met).
+  // box an element of each list), and perhaps a few more whose boxes meet (of two lines
+  // wholly beside each other beyond Reach, some are left out).
   // False, with nothing found, when an element is not a line or not finite, when two
   // lines of one list cross, or when the search would file more than Budget lines into
   // its bands: the grid of boxes answers those.
