@@ -300,8 +300,10 @@ struct TCutterIndex {
 class TPieceSides {
 public:
   // Own is the extent of the boxes of the pieces' operand (the points asked lie there).
-  TPieceSides(const T2DElemList& other, const TCutterIndex& boxes, const TElemBox* own)
-      : FOther(other), FBoxes(boxes), FInside(other, own, &boxes.boxes)
+  // ClosedChain: Other is known to be one chain in order that closes, so it closes up
+  // into loops without a pass over it.
+  TPieceSides(const T2DElemList& other, const TCutterIndex& boxes, const TElemBox* own, bool closedChain)
+      : FOther(other), FBoxes(boxes), FInside(other, own, &boxes.boxes), FClosedChain(closedChain)
   {
   }
 
@@ -517,6 +519,9 @@ private:
   static constexpr int CarriedFrom = 8;
   bool Closed()
   {
+    if (FClosedChain) {
+      return true;
+    }
     if (FClosed < 0) {
       if (++FCarries < CarriedFrom) {
         return false;
@@ -632,6 +637,7 @@ private:
     bool inside = false;
   } FChain;
   int FClosed = -1;  // not told yet
+  bool FClosedChain;  // the other operand is one closed chain in order
   int FCarries = 0;  // pieces that could have carried a side before
 
 };
@@ -662,6 +668,23 @@ public:
   }
   int Count() const { return FCount; }
 
+  // Counts the crossings of the pieces of Made not counted yet, the first piece giving
+  // the ray: called while the pieces just made are at hand, it spares a pass over all
+  // of them, which a large operation would fetch from memory afresh.
+  void CountMade(const T2DElemList& made)
+  {
+    if (made.Count() == FMadeCounted) {
+      return;
+    }
+    if (!FTurn) {
+      FTurn.emplace(*made[0]);
+    }
+    FTurn->AddFrom(made, FMadeCounted);
+    FMadeCounted = made.Count();
+  }
+  // The pieces of so many elements are counted together, still in the cache.
+  static constexpr int CountedTogether = 32;
+
   // Orders the pieces made, the first of the chain among them, as OrderPieceList would
   // order them with the others.
   void Order(T2DElemList& made)
@@ -669,10 +692,7 @@ public:
     if (made.Count() == 0) {
       return;
     }
-    if (!FTurn) {
-      FTurn.emplace(*made[0]);
-    }
-    FTurn->AddAll(made);
+    CountMade(made);
     if (FTurn->ClockOtherWise()) {
       made.InvertDirection();
     }
@@ -682,6 +702,7 @@ private:
   bool FDropped;
   std::optional<TTurnCount> FTurn;
   int FCount = 0;
+  int FMadeCounted = 0;  // the pieces of the list made whose crossings are counted
 };
 
 // The line or arc piece of E from S to F appended to Dest, made by Pool when given.
@@ -701,7 +722,8 @@ T2DElement* AddPiece(TElementPool* pool, T2DElemList& dest, const T2DElement& e,
 // ListBoxes, when given, are the boxes of List's elements: one missing the cutters'
 // extent meets no cutter, without a query. Pool, when given, makes the line and arc pieces.
 // Unmade, when given with Sides, takes the isolated pieces after the first one of Dest
-// that the operation drops anyway, instead of their being made.
+// that the operation drops anyway, instead of their being made, and counts the turn of
+// those made as they come (Dest empty at first).
 void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutterIndex& index, T2DElemList& dest,
                TPieceSides* sides = nullptr, T2DElemList* moved = nullptr, std::vector<int>* next = nullptr,
                const std::vector<TElemBox>* listBoxes = nullptr, TElementPool* pool = nullptr,
@@ -719,10 +741,10 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
   T2DPointList points;
   TCollectScratch scratch;
   dest.Reserve(dest.Count() + list.Count());  // at least one piece an element, mostly
-  for (int i = 0; i < list.Count(); ++i) {
+  auto splitOne = [&](int i) {
     const T2DElement* e = list[i];
     if (e == nullptr || !(e->IsLine() || e->IsArc() || e->IsCircle())) {
-      continue;
+      return;
     }
     points.SetCount(0);
     // An element cutting the others has its box filed already.
@@ -747,7 +769,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
         if (isolated && sides != nullptr) {
           sides->KnowIsolated(dest[dest.Count() - 1], false);
         }
-        continue;
+        return;
       }
       points.Add(points[0]);
       for (int k = 0; k + 1 < points.Count(); ++k) {
@@ -757,7 +779,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
       if (sides != nullptr) {
         sides->BreakChain();
       }
-      continue;
+      return;
     }
     T2DPoint s, f;
     GetElemEndPoint(*e, true, s);
@@ -771,7 +793,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
       if (unmade == nullptr || !unmade->Take(*e, inside, dest)) {
         TPieceSides::MarkLineOrArc(*AddPiece(pool, dest, *e, s, f), inside);
       }
-      continue;
+      return;
     }
     if (moved != nullptr && points.Count() == 0 && std::holds_alternative<std::monostate>(e->Tag)) {
       T2DElement* whole = list[i];
@@ -780,7 +802,7 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
         moved->SetObjects(i, nullptr);
       }
       dest.Add(whole);
-      continue;
+      return;
     }
     points.Insert(0, s);
     points.Add(f);
@@ -793,6 +815,15 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
       if (knowCut) {
         sides->KnowCut(piece, scratch.met, *e, k == 0, joined, points[k]);
       }
+    }
+  };
+  for (int from = 0; from < list.Count(); from += TUnmadePieces::CountedTogether) {
+    const int to = std::min(list.Count(), from + TUnmadePieces::CountedTogether);
+    for (int i = from; i < to; ++i) {
+      splitOne(i);
+    }
+    if (unmade != nullptr) {
+      unmade->CountMade(dest);  // the pieces just made
     }
   }
 }
@@ -1166,7 +1197,8 @@ bool ContourBooleanOp(const T2DElemList& a, const T2DElemList& b, int op, T2DEle
     boxesA.pairs = &pairs;
     boxesA.pairsOfRed = false;
   }
-  TPieceSides sidesB(b, boxesB, limited ? &extentA : nullptr), sidesA(a, boxesA, limited ? &extentB : nullptr);
+  TPieceSides sidesB(b, boxesB, limited ? &extentA : nullptr, chainB),
+      sidesA(a, boxesA, limited ? &extentB : nullptr, chainA);
   // Elements near the other operand by the thousand along a shared stretch make as
   // many pieces asking points, which the bands answer best; the pieces between a crowd
   // of crossings take their sides from the one before and ask a few.

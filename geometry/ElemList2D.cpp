@@ -573,9 +573,9 @@ TTurnCount::TTurnCount(const T2DElement& first) : FProbe(TurnProbe(first)), FRay
 
 void TTurnCount::Add(const T2DElement& e) { FCrossings += RayCrossings(&e, FProbe, FRay); }
 
-void TTurnCount::AddAll(const T2DElemList& list)
+void TTurnCount::AddFrom(const T2DElemList& list, int first)
 {
-  for (int i = 0; i < list.Count(); ++i) {
+  for (int i = std::max(first, 0); i < list.Count(); ++i) {
     if (const T2DElement* e = list[i]) {
       FCrossings += RayCrossings(e, FProbe, FRay);
     }

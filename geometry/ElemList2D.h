@@ -147,7 +147,8 @@ class TTurnCount {
 public:
   explicit TTurnCount(const T2DElement& first);
   void Add(const T2DElement& e);
-  void AddAll(const T2DElemList& list);
+  // The elements of List from place First on.
+  void AddFrom(const T2DElemList& list, int first = 0);
   bool ClockOtherWise() const { return FCrossings % 2 == 1; }
 
 private:
