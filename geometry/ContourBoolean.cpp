@@ -417,7 +417,14 @@ public:
       BreakChain();
       return;
     }
-    const T2DPoint m = MiddleOf(*piece);
+    piece->Tag = JudgeCut(*piece, near, element, first, joined, start);
+  }
+  // The answer KnowCut marks a line or an arc Piece with, for a piece that need not be
+  // made yet: the same piece anywhere gets the same answer.
+  int64_t JudgeCut(const T2DElement& piece, const std::vector<int>& near, const T2DElement& element, bool first,
+                   bool joined, const T2DPoint& start)
+  {
+    const T2DPoint m = MiddleOf(piece);
     TNearMiddle middle(m);
     for (const int i : near) {
       Look(i, middle);
@@ -428,18 +435,21 @@ public:
           Closed()) {
         inside = first ? FChain.inside : !FChain.inside;
       } else {
-        inside = InsideAlong(*piece);
+        inside = InsideAlong(piece);
       }
-      piece->Tag = inside ? KnownInside : KnownOutside;
       FChain = {true, false, inside};
-      return;
+      return inside ? KnownInside : KnownOutside;
     }
     BreakChain();
     FInside.MakeBands();
     T2DPoint l, r;
-    SidePoints(*piece, m, middle.clearance, l, r);
-    piece->Tag = KnownAlong + (FInside.IsInside(l) ? 1 : 0) + (FInside.IsInside(r) ? 2 : 0) + (Forward(*piece) ? 4 : 0);
+    SidePoints(piece, m, middle.clearance, l, r);
+    return KnownAlong + (FInside.IsInside(l) ? 1 : 0) + (FInside.IsInside(r) ? 2 : 0) + (Forward(piece) ? 4 : 0);
   }
+  // Whether a piece so marked lies wholly on one side, inside or not: the operation
+  // keeps or drops it whichever way it runs.
+  static bool WhollyOnOneSide(int64_t mark) { return mark == KnownInside || mark == KnownOutside; }
+  static bool MarkedInside(int64_t mark) { return mark == KnownInside; }
 
   // The side test of IsElemSideInside for the modes of the Boolean operations; the
   // piece's answer is taken off it.
@@ -642,17 +652,19 @@ private:
 
 };
 
-// The isolated pieces of one operand that the operation drops whatever their order, when
-// that operand is one chain in order: its pieces are then one chain too, which ordering
-// leaves in its order, turning it round where it runs clockwise, as IsClockOtherWise
-// tells from the ray by the first piece. A piece not made counts its crossings with that
-// ray all the same (its element's, which are its own), and is dropped by not being made.
+// The pieces of one operand lying wholly on one side of the other (isolated, or cut and
+// judged so) that the operation drops whatever their order, when that operand is one
+// chain in order: its pieces are then one chain too, which ordering leaves in its order,
+// turning it round where it runs clockwise, as IsClockOtherWise tells from the ray by
+// the first piece. A piece not made counts its crossings with that ray all the same
+// (those of its element, or of its stand-in, which are its own), and is dropped by not
+// being made.
 class TUnmadePieces {
 public:
   // Inside: the answer of the pieces dropped.
   explicit TUnmadePieces(bool inside) : FDropped(inside) {}
 
-  // Takes an isolated piece whose element is E, lying Inside or not, as not made when
+  // Takes a piece with the ends and course of E, lying Inside or not, as not made when
   // it is dropped and the first piece of its list, Made, is there.
   bool Take(const T2DElement& e, bool inside, const T2DElemList& made)
   {
@@ -715,15 +727,32 @@ T2DElement* AddPiece(TElementPool* pool, T2DElemList& dest, const T2DElement& e,
   return piece;
 }
 
+// The piece of E (a line or an arc) from S to F that AddPiece would make, but for its
+// data and colour, in Line or Arc: a stand-in to judge before the piece is made.
+const T2DElement& StandIn(const T2DElement& e, const T2DPoint& s, const T2DPoint& f, T2DLine& line, T2DArc& arc)
+{
+  if (e.IsLine()) {
+    line.Pos1 = s;
+    line.Pos2 = f;
+    return line;
+  }
+  arc.Pos1 = s;
+  arc.Pos2 = f;
+  arc.Center = e.AsArc().Center;
+  arc.ArcDir = e.AsArc().ArcDir;
+  return arc;
+}
+
 // Sides, when given, learns the pieces of the elements that meet no cutter.
 // Moved, when given, is List itself: a line or an arc no cutter cuts (and carrying no
 // tag, which the pieces do not keep) moves to Dest instead of being copied, leaving nil
 // in List; it is the piece its copy would be.
 // ListBoxes, when given, are the boxes of List's elements: one missing the cutters'
 // extent meets no cutter, without a query. Pool, when given, makes the line and arc pieces.
-// Unmade, when given with Sides, takes the isolated pieces after the first one of Dest
-// that the operation drops anyway, instead of their being made, and counts the turn of
-// those made as they come (Dest empty at first).
+// Unmade, when given with Sides, takes the pieces after the first one of Dest that lie
+// wholly on the side the operation drops (isolated, or cut and judged so), instead of
+// their being made, and counts the turn of those made as they come (Dest empty at
+// first).
 void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutterIndex& index, T2DElemList& dest,
                TPieceSides* sides = nullptr, T2DElemList* moved = nullptr, std::vector<int>* next = nullptr,
                const std::vector<TElemBox>* listBoxes = nullptr, TElementPool* pool = nullptr,
@@ -740,6 +769,8 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
   const TNearPairs* const pairs = index.pairs;
   T2DPointList points;
   TCollectScratch scratch;
+  T2DLine lineStandIn;
+  T2DArc arcStandIn;
   dest.Reserve(dest.Count() + list.Count());  // at least one piece an element, mostly
   auto splitOne = [&](int i) {
     const T2DElement* e = list[i];
@@ -811,6 +842,16 @@ void SplitWith(const T2DElemList& list, const T2DElemList& cutters, const TCutte
       sides->BreakChain();
     }
     for (int k = 0; k + 1 < points.Count(); ++k) {
+      if (knowCut && unmade != nullptr) {
+        // Judged before it is made: a piece on one side that the operation drops is
+        // not made either.
+        const T2DElement& standIn = StandIn(*e, points[k], points[k + 1], lineStandIn, arcStandIn);
+        const int64_t mark = sides->JudgeCut(standIn, scratch.met, *e, k == 0, joined, points[k]);
+        if (!TPieceSides::WhollyOnOneSide(mark) || !unmade->Take(standIn, TPieceSides::MarkedInside(mark), dest)) {
+          AddPiece(pool, dest, *e, points[k], points[k + 1])->Tag = mark;
+        }
+        continue;
+      }
       T2DElement* piece = AddPiece(pool, dest, *e, points[k], points[k + 1]);
       if (knowCut) {
         sides->KnowCut(piece, scratch.met, *e, k == 0, joined, points[k]);
