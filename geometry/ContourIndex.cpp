@@ -472,14 +472,23 @@ TContourPointIndex::TContourPointIndex(const T2DElemList& contour, const TElemBo
 void TContourPointIndex::MakeBands() const
 {
   if (!FIndexed && FContour.Count() != 1) {
-    FIndexed.emplace(FContour, FLimited ? &FWithin : nullptr, FLowest, FHighest);
+    FIndexed.emplace(FContour, FLimited ? &FWithin : nullptr, FLowest, FHighest, FBoxes);
   }
 }
 
-TContourPointIndex::TBands::TBands(const T2DElemList& contour, const TElemBox* within, double lowest, double highest)
+TContourPointIndex::TBands::TBands(const T2DElemList& contour, const TElemBox* within, double lowest, double highest,
+                                   const std::vector<TElemBox>* boxes)
 {
   FParts.reserve(static_cast<size_t>(contour.Count()) + 8);
   for (int i = 0; i < contour.Count(); ++i) {
+    if (within != nullptr && boxes != nullptr) {
+      // Every part of an element whose box lies off the region as below is left out
+      // there, and a circle there holds no point of it: the element is not looked at.
+      const TElemBox& b = (*boxes)[static_cast<size_t>(i)];
+      if (b.max.y < lowest || b.min.y > highest || b.max.x <= within->min.x) {
+        continue;
+      }
+    }
     const T2DElement* e = contour[i];
     if (e == nullptr) {
       continue;

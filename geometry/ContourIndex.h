@@ -127,7 +127,9 @@ private:
 
   // The parts by bands of heights.
   struct TBands {
-    TBands(const T2DElemList& contour, const TElemBox* within, double lowest, double highest);
+    // Boxes, when given, are those of the point index.
+    TBands(const T2DElemList& contour, const TElemBox* within, double lowest, double highest,
+           const std::vector<TElemBox>* boxes);
     bool IsInside(const T2DPoint& p, bool* clear) const;
     int BandOf(double y) const;
     void SpreadParts(const std::vector<int>& first, const std::vector<int>& last, bool apart);
