@@ -419,8 +419,8 @@ public:
     }
     piece->Tag = JudgeCut(*piece, near, element, first, joined, start);
   }
-  // The answer KnowCut marks a line or an arc Piece with, for a piece that need not be
-  // made yet: the same piece anywhere gets the same answer.
+  // The answer KnowCut marks a line or an arc Piece with. It looks at the piece's ends
+  // and course alone, so a stand-in answers for a piece not made yet.
   int64_t JudgeCut(const T2DElement& piece, const std::vector<int>& near, const T2DElement& element, bool first,
                    bool joined, const T2DPoint& start)
   {
