@@ -69,14 +69,21 @@ protected:
   {
     ASSERT_TRUE(Dir.isValid());
     FPrevious = SetMvrParams(nullptr);
-    QFile::remove(QString::fromStdString(SettingsFolder() + FormSettingsFileName));
-    QFile::remove(QString::fromStdString(SettingsFolder() + "Settings.xml"));
+    RemoveSettingsFiles();
     SetCommandLineArgs(std::vector<std::string>{});
   }
   void TearDown() override
   {
+    // A damaged settings file left here would stop the next main window of the program
+    // at its error box.
+    RemoveSettingsFiles();
     SetMvrParams(FPrevious);
     SetCommandLineArgs(std::vector<std::string>{});
+  }
+  static void RemoveSettingsFiles()
+  {
+    QFile::remove(QString::fromStdString(SettingsFolder() + FormSettingsFileName));
+    QFile::remove(QString::fromStdString(SettingsFolder() + "Settings.xml"));
   }
 
   std::string Path(const char* Name) const { return Dir.filePath(Name).toStdString(); }
