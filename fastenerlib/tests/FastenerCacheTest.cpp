@@ -9,6 +9,7 @@
 #include "furniture/ParamFastenerLibrary.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "persistence/XBSDoc.h"
+#include "platform/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -133,16 +134,25 @@ TEST_F(FastenerCacheTest, XmlModelFilesAreReadOnlyUpToTheirDatumMode)
 
 TEST_F(FastenerCacheTest, FileTheSystemRefusesReachesTheCallerAndKeepsEarlierNodes)
 {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "permissions do not bind root";
   WriteBinaryModel(Fast / "a.f3d", "A\r1", 1, false);
-  TFastenerCache cache;
-  cache.Load(Fast.Path(), Frag.Path());
-  fs::create_directory(Fast / "sub");
-  ::chmod((Fast / "a.f3d").c_str(), 0);
-  EXPECT_THROW(cache.FreeForm()->List(), EFOpenError);
-  // The list is not made again: the subfolder read before the refusal stays.
-  EXPECT_EQ(Names(*cache.FreeForm()), std::vector<std::string>{"sub"});
+  // The file's mode refuses it to an ordinary user only, who owns what it works on.
+  for (const std::string& Path : {Fast.Path(), Frag.Path(), Fast / "a.f3d"})
+    ASSERT_TRUE(GiveToUnprivileged(Path)) << Path;
+  enum { Kept, NotRefused, SubfolderLost };
+  const int Child = RunUnprivileged([&] {
+    TFastenerCache cache;
+    cache.Load(Fast.Path(), Frag.Path());
+    fs::create_directory(Fast / "sub");
+    ::chmod((Fast / "a.f3d").c_str(), 0);
+    try {
+      cache.FreeForm()->List();
+      return int(NotRefused);
+    } catch (const EFOpenError&) {
+    }
+    // The list is not made again: the subfolder read before the refusal stays.
+    return Names(*cache.FreeForm()) == std::vector<std::string>{"sub"} ? int(Kept) : int(SubfolderLost);
+  });
+  EXPECT_EQ(Child, Kept);
   ::chmod((Fast / "a.f3d").c_str(), 0644);
 }
 

@@ -9,6 +9,7 @@
 #include "persistence/AppEnvironment.h"
 #include "persistence/XBSDoc.h"
 #include "persistence/XBSNode.h"
+#include "platform/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -186,18 +187,20 @@ TEST(ActionDataStorage, DamagedFileIsLeftUntouched)
 
 TEST(ActionDataStorage, UnreadableFileIsLeftUntouched)
 {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "permissions do not keep the superuser from reading";
   TTempDir Dir;
   const std::string File = Dir.File("ActionData.xml");
   const std::string Text = "<ActionData><TProbeAction><Setting>kept</Setting></TProbeAction></ActionData>";
   WriteAll(File, Text);
   fs::permissions(File, fs::perms::owner_write, fs::perm_options::replace);
-  TAppEnvironment Env("", false);
-  {
+  // The mode refuses the reading only to an ordinary user, who owns the folder and file.
+  ASSERT_TRUE(GiveToUnprivileged(Dir.File("")) && GiveToUnprivileged(File));
+  enum { Refused, Read };
+  const int Child = RunUnprivileged([&] {
+    TAppEnvironment Env("", false);
     TActionDataStorage Storage(File, &Env);
-    EXPECT_TRUE(Storage.LoadResult().Failed());
-  }
+    return Storage.LoadResult().Failed() ? int(Refused) : int(Read);
+  });
+  EXPECT_EQ(Child, Refused);
   fs::permissions(File, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
   EXPECT_EQ(ReadAll(File), Text);
 }
