@@ -81,45 +81,34 @@ def read_manifest(path):
     return targets
 
 
+def reachable(start, targets, follow):
+    """The targets of ours named in start and every one reached from them along follow
+    ("links": every link, "public": the public ones)."""
+    reached = set()
+    todo = [n for n in start if n in targets]
+    while todo:
+        name = todo.pop()
+        if name in reached:
+            continue
+        reached.add(name)
+        todo.extend(l for l in getattr(targets[name], follow) if l in targets)
+    return reached
+
+
 def allowed_libraries(target, targets):
     """The libraries whose headers the target may include."""
-    allowed = set()
-    if target.kind == "library":
-        allowed.add(target.name)
-    todo = [l for l in target.links if l in targets]
-    while todo:
-        lib = todo.pop()
-        if lib in allowed and lib != target.name:
-            continue
-        allowed.add(lib)
-        todo.extend(l for l in targets[lib].public if l in targets and l not in allowed)
-    return allowed
+    own = {target.name} if target.kind == "library" else set()
+    return own | reachable(target.links, targets, "public")
 
 
 def public_libraries(lib, targets):
     """The libraries whose headers a public header of lib may include."""
-    allowed = {lib.name}
-    todo = [l for l in lib.public if l in targets]
-    while todo:
-        dep = todo.pop()
-        if dep in allowed:
-            continue
-        allowed.add(dep)
-        todo.extend(l for l in targets[dep].public if l in targets)
-    return allowed
+    return {lib.name} | reachable(lib.public, targets, "public")
 
 
 def linked_libraries(lib, targets):
     """The library and every library its archive is linked with, public or private."""
-    reached = {lib.name}
-    todo = [l for l in lib.links if l in targets]
-    while todo:
-        dep = todo.pop()
-        if dep in reached:
-            continue
-        reached.add(dep)
-        todo.extend(l for l in targets[dep].links if l in targets)
-    return reached
+    return {lib.name} | reachable(lib.links, targets, "links")
 
 
 def library_of_folder(libraries, path_dir):
@@ -310,8 +299,8 @@ def source_faults(targets, root, layers=LAYERS):
 
 
 def archive_symbols(nm, archive, demangle=False):
-    """The lines of nm's portable listing of the archive's external symbols, each as
-    (name, letter)."""
+    """The lines of nm's portable listing of the archive's external symbols ("name letter
+    [value size]"), optionally with the names demangled."""
     args = [nm, "-g", "-P"] + (["-C"] if demangle else []) + [archive]
     try:
         out = subprocess.run(args, capture_output=True, text=True)
@@ -356,7 +345,7 @@ def demangled_names(nm, archive, wanted):
 def symbol_faults(targets, nm, layers=LAYERS):
     libraries = sorted((t for t in targets.values() if t.kind == "library"), key=lambda t: t.name)
     faults = []
-    undefined, defined, strong_by = {}, {}, {}
+    undefined, strong_by = {}, {}
     for lib in libraries:
         if not lib.archive or not os.path.isfile(lib.archive):
             faults.append(f"library {lib.name}: no archive at {lib.archive or '(none in the manifest)'}; "
@@ -377,7 +366,7 @@ def symbol_faults(targets, nm, layers=LAYERS):
                 strong_by.setdefault(name, set()).add(lib.name)
             elif letter in WEAK_OR_UNIQUE:
                 d.add(name)
-        undefined[lib.name], defined[lib.name] = u - d, d
+        undefined[lib.name] = u - d
     for lib in libraries:
         if lib.name not in undefined:
             continue
