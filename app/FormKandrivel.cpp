@@ -1,11 +1,11 @@
 #include "app/FormKandrivel.h"
 
+#include "app/BoxFastenerChooser.h"
 #include "app/FormAbout.h"
 #include "app/frames/BoardFrame.h"
 #include "app/frames/StandartFrame.h"
 #include "app/frames/SysFrame.h"
 #include "boxes/BoxKernel.h"
-#include "fastenerlib/widgets/BoxFastenerChooser.h"
 #include "fastenerlib/widgets/FastenerSelector.h"
 #include "furniture/ParamFastener.h"
 #include "app/preview/BoxSetupFile.h"

@@ -1,7 +1,9 @@
 # The structure check: every #include of a target of ours must name a header of the
-# target itself or of a library it links, and libraries link only layers below their
-# own. The manifest lists each target's folder, sources and links; the checker
-# (tools/check_structure.py) reads it with the sources and runs as a test.
+# target itself or of a library it links, libraries link only layers below their own,
+# and a library's archive needs no symbol that only libraries it does not link define.
+# The manifest lists each target's folder, sources, links and (for a library) its
+# archive; the checker (tools/check_structure.py) reads it with the sources in one test
+# and with the built archives in another, which ctest runs after the build.
 
 function(kd_structure_check)
   get_property(targets GLOBAL PROPERTY KD_STRUCTURE_TARGETS)
@@ -37,10 +39,14 @@ function(kd_structure_check)
     list(JOIN rel_sources " " rel_sources)
     list(JOIN own_links " " own_links)
     list(JOIN own_public " " own_public)
-    string(APPEND lines "${t}\t${kind}\t${rel_dir}\t${rel_sources}\t${own_links}\t${own_public}\n")
+    set(archive "")
+    if(kind STREQUAL "library")
+      set(archive "$<TARGET_FILE:${t}>")
+    endif()
+    string(APPEND lines "${t}\t${kind}\t${rel_dir}\t${rel_sources}\t${own_links}\t${own_public}\t${archive}\n")
   endforeach()
   set(manifest ${PROJECT_BINARY_DIR}/structure-manifest.tsv)
-  file(WRITE ${manifest} "${lines}")
+  file(GENERATE OUTPUT ${manifest} CONTENT "${lines}")
 
   if(KD_BUILD_TESTS)
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -48,8 +54,13 @@ function(kd_structure_check)
       COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_structure.py
               ${manifest} ${PROJECT_SOURCE_DIR})
     set_tests_properties(structure_includes PROPERTIES LABELS structure)
+    add_test(NAME structure_symbols
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_structure.py
+              --symbols ${manifest} --nm ${CMAKE_NM})
+    set_tests_properties(structure_symbols PROPERTIES LABELS structure)
     add_test(NAME structure_checker_finds_faults
-      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_structure.py --self-test)
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_structure.py --self-test
+              --cxx ${CMAKE_CXX_COMPILER} --ar ${CMAKE_AR} --nm ${CMAKE_NM})
     set_tests_properties(structure_checker_finds_faults PROPERTIES LABELS structure)
   endif()
 endfunction()

@@ -2,44 +2,68 @@
 """Checks that the folders of the tree stay layers.
 
 Reads the manifest the build writes (one line a target: name, kind, folder, sources,
-linked targets of ours, publicly linked targets of ours) and every source and header
-of ours, and reports:
-  - an #include of a header whose library the including target neither is nor links
-    (directly, or through the public links of what it links);
+linked targets of ours, publicly linked targets of ours, the library's archive) and
+either every source and header of ours or the built archives of the libraries.
+
+  check_structure.py MANIFEST SOURCE_ROOT     the sources, the links and the README
+  check_structure.py --symbols MANIFEST --nm NM   the built libraries
+  check_structure.py --self-test [--cxx CXX --ar AR --nm NM]
+
+The sources pass reports:
+  - an #include, in quotes or in angle brackets, of a header whose library the including
+    target neither is nor links (directly, or through the public links of what it links).
+    An include is found as the compiler finds it: in quotes beside the including file
+    first, then from the include root; in angle brackets from the include root only;
   - a test-support header (<folder>/tests/...) included by a library;
   - a library that links a library of its own layer or of a higher one;
-  - a folder that holds more than one library, or a library folder with no layer.
+  - a folder that holds more than one library, or a library folder with no layer;
+  - a public link that no public header needs;
+  - a layer in the README's layout table that differs from the table below, or a library
+    folder the README gives no layer.
+The symbols pass reports a library that needs a symbol (undefined in its archive) that
+only libraries it does not link define: a call upwards or sideways reached through a
+declaration of its own, which no include shows. Only strong definitions count: a weak
+one is an inline function or template instance that any user may carry.
 Exit status 0 when the tree is clean, 1 with one line a fault otherwise.
 """
+import argparse
 import os
 import re
+import shutil
+import subprocess
 import sys
 import tempfile
 
-# The layers of the folders; a library may link only libraries of lower layers.
+# The layers of the folders; a library may link only libraries of lower layers. The
+# README's layout table follows this one (the sources pass compares them).
 LAYERS = {
     "platform": 0,
     "geometry": 1, "services": 1,
     "persistence": 2,
     "settings": 3, "kernel3d": 3,
     "projects": 4, "widgets": 4, "draft2d": 4,
-    "furniture": 5,
-    "boxes": 6, "view3d": 6,
-    "fastenerlib": 7, "boxes/widgets": 7, "editors3d": 7, "draftcmds": 7,
-    "drawings": 7, "pricebase": 7,
+    "furniture": 5, "draft2d/furniture2d": 5,
+    "boxes": 6, "view3d": 6, "draft2d/widgets": 6,
+    "fastenerlib": 7, "boxes/widgets": 7, "editors3d": 7, "draftcmds": 7, "pricebase": 7,
     # The library browser and its editors sit on the library tools' logic.
-    "fastenerlib/widgets": 8,
-    "app": 9,
+    "fastenerlib/widgets": 8, "draftcmds/widgets": 8, "pricebase/widgets": 8,
+    "drawings": 8,
+    "drawings/widgets": 9,
+    "app": 10,
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.MULTILINE)
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
+# nm's letters of a defined symbol that is not weak.
+STRONG = set("ABCDGIRST") | {"i"}
+WEAK_OR_UNIQUE = set("VWu")
 
 
 class Target:
-    def __init__(self, name, kind, folder, sources, links, public):
+    def __init__(self, name, kind, folder, sources, links, public, archive=""):
         self.name, self.kind, self.folder = name, kind, folder
         self.sources, self.links, self.public = sources, links, public
+        self.archive = archive
 
 
 def read_manifest(path):
@@ -50,39 +74,41 @@ def read_manifest(path):
             if not line:
                 continue
             cols = line.split("\t")
-            cols += [""] * (6 - len(cols))
-            name, kind, folder, sources, links, public = cols[:6]
+            cols += [""] * (7 - len(cols))
+            name, kind, folder, sources, links, public, archive = cols[:7]
             targets[name] = Target(name, kind, folder, sources.split(), links.split(),
-                                   public.split())
+                                   public.split(), archive)
     return targets
+
+
+def reachable(start, targets, follow):
+    """The targets of ours named in start and every one reached from them along follow
+    ("links": every link, "public": the public ones)."""
+    reached = set()
+    todo = [n for n in start if n in targets]
+    while todo:
+        name = todo.pop()
+        if name in reached:
+            continue
+        reached.add(name)
+        todo.extend(l for l in getattr(targets[name], follow) if l in targets)
+    return reached
 
 
 def allowed_libraries(target, targets):
     """The libraries whose headers the target may include."""
-    allowed = set()
-    if target.kind == "library":
-        allowed.add(target.name)
-    todo = [l for l in target.links if l in targets]
-    while todo:
-        lib = todo.pop()
-        if lib in allowed and lib != target.name:
-            continue
-        allowed.add(lib)
-        todo.extend(l for l in targets[lib].public if l in targets and l not in allowed)
-    return allowed
+    own = {target.name} if target.kind == "library" else set()
+    return own | reachable(target.links, targets, "public")
 
 
 def public_libraries(lib, targets):
     """The libraries whose headers a public header of lib may include."""
-    allowed = {lib.name}
-    todo = [l for l in lib.public if l in targets]
-    while todo:
-        dep = todo.pop()
-        if dep in allowed:
-            continue
-        allowed.add(dep)
-        todo.extend(l for l in targets[dep].public if l in targets)
-    return allowed
+    return {lib.name} | reachable(lib.public, targets, "public")
+
+
+def linked_libraries(lib, targets):
+    """The library and every library its archive is linked with, public or private."""
+    return {lib.name} | reachable(lib.links, targets, "links")
 
 
 def library_of_folder(libraries, path_dir):
@@ -105,24 +131,45 @@ def files_under(root, folder):
                 yield os.path.relpath(os.path.join(dirpath, fn), root)
 
 
-def check(targets, root):
+def resolve_include(root, includer, name, quoted, top_folders):
+    """The tree file an #include of includer names, as a path from root, or None when it
+    names none of ours. The include root is the tree's root (every library of ours
+    publishes it); a quoted name is looked for beside the including file first."""
+    candidates = []
+    if quoted:
+        candidates.append(os.path.normpath(os.path.join(os.path.dirname(includer), name)))
+    candidates.append(os.path.normpath(name))
+    for c in candidates:
+        if not c.startswith("..") and os.path.isfile(os.path.join(root, c)):
+            return c
+    # Not in the tree (written by the build, or missing): judged by the folder it names.
+    c = os.path.normpath(name)
+    return c if c.split("/")[0] in top_folders else None
+
+
+def layer_faults(libraries, layers):
     faults = []
-    libraries = [t for t in targets.values() if t.kind == "library"]
     by_folder = {}
     for lib in libraries:
         by_folder.setdefault(lib.folder, []).append(lib.name)
     for folder, names in sorted(by_folder.items()):
         if len(names) > 1:
             faults.append(f"folder {folder}/ holds more than one library: {', '.join(sorted(names))}")
-        if folder not in LAYERS:
+        if folder not in layers:
             faults.append(f"folder {folder}/ has no layer")
+    return faults
+
+
+def check(targets, root, layers=LAYERS):
+    libraries = [t for t in targets.values() if t.kind == "library"]
+    faults = layer_faults(libraries, layers)
     for lib in libraries:
-        own = LAYERS.get(lib.folder)
+        own = layers.get(lib.folder)
         for dep in lib.links:
             other = targets.get(dep)
             if other is None or other.kind != "library" or own is None:
                 continue
-            theirs = LAYERS.get(other.folder)
+            theirs = layers.get(other.folder)
             if theirs is not None and theirs >= own:
                 faults.append(f"library {lib.name} ({lib.folder}/, layer {own}) links "
                               f"{other.name} ({other.folder}/, layer {theirs})")
@@ -166,10 +213,11 @@ def check(targets, root):
         else:
             allowed = allowed_libraries(t, targets)
         for m in INCLUDE.finditer(text):
-            inc = m.group(1)
-            if "/" not in inc or inc.startswith("."):
-                inc = os.path.normpath(os.path.join(os.path.dirname(rel), inc))
-            if inc.split("/")[0] not in top_folders:
+            quoted = m.group(1) is not None
+            name = m.group(1) if quoted else m.group(2)
+            written = f'"{name}"' if quoted else f"<{name}>"
+            inc = resolve_include(root, rel, name, quoted, top_folders)
+            if inc is None or inc.split("/")[0] not in top_folders:
                 continue
             inc_dir = os.path.dirname(inc)
             parts = inc_dir.split("/")
@@ -177,15 +225,15 @@ def check(targets, root):
                 base = "/".join(parts[:parts.index("tests")])
                 lib = library_of_folder(libraries, base)
                 if t.kind == "library":
-                    faults.append(f"{rel}: library {t.name} includes test support \"{m.group(1)}\"")
+                    faults.append(f"{rel}: library {t.name} includes test support {written}")
                     continue
             else:
                 lib = library_of_folder(libraries, inc_dir)
             if lib is None:
-                faults.append(f"{rel}: \"{m.group(1)}\" belongs to no library")
+                faults.append(f"{rel}: {written} belongs to no library")
             elif lib.name not in allowed:
                 how = "publicly link" if t.kind == "library" and header else "link"
-                faults.append(f"{rel}: {t.name} includes \"{m.group(1)}\" of {lib.name}, "
+                faults.append(f"{rel}: {t.name} includes {written} of {lib.name}, "
                               f"which it does not {how}")
             elif t.kind == "library" and header:
                 needed_publicly[t.name].add(lib.name)
@@ -198,80 +246,379 @@ def check(targets, root):
     return faults
 
 
-def self_test():
-    """The checker finds each kind of fault in a small tree made for it."""
+LAYOUT_ROW = re.compile(r"^\|\s*`([^`]+?)/?`[^|]*\|\s*([^|]*?)\s*\|(.*)\|\s*$")
+INLINE_LAYER = re.compile(r"in `([^`]+?)/?` \(layer (\d+)\)")
+
+
+def readme_faults(root, libraries, layers):
+    """The README's layout table against the layer table: every layer it gives (a row's
+    layer, or "in `sub/` (layer N)" for a subfolder) is the check's, and every library
+    folder has one."""
+    path = os.path.join(root, "README.md")
+    if not os.path.isfile(path):
+        return ["README.md: missing, so the layout table cannot be compared with the layers"]
+    given = {}
+    faults = []
+    in_layout = False
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("## "):
+                in_layout = line.strip() == "## Layout"
+                continue
+            m = LAYOUT_ROW.match(line) if in_layout else None
+            if not m:
+                continue
+            folder, layer, rest = m.group(1), m.group(2), m.group(3)
+            stated = [(folder, layer)] if layer else []
+            stated += [(f"{folder}/{sub}", n) for sub, n in INLINE_LAYER.findall(rest)]
+            for name, n in stated:
+                if not n.isdigit():
+                    faults.append(f"README.md: the layout table gives {name}/ layer '{n}', not a number")
+                    continue
+                given.setdefault(name, set()).add(int(n))
+    if not given:
+        return ["README.md: no layout table (a '## Layout' section with rows | `folder/` | layer | ... |)"]
+    for name, ns in sorted(given.items()):
+        want = layers.get(name)
+        for n in sorted(ns):
+            if want is None:
+                faults.append(f"README.md: the layout table gives {name}/ layer {n}, "
+                              f"but the structure check has no layer for it")
+            elif n != want:
+                faults.append(f"README.md: the layout table gives {name}/ layer {n}, "
+                              f"the structure check {want}")
+    for folder in sorted({lib.folder for lib in libraries}):
+        if folder in layers and folder not in given:
+            faults.append(f"README.md: the layout table gives no layer for {folder}/")
+    return faults
+
+
+def source_faults(targets, root, layers=LAYERS):
+    libraries = [t for t in targets.values() if t.kind == "library"]
+    return check(targets, root, layers) + readme_faults(root, libraries, layers)
+
+
+def archive_symbols(nm, archive, demangle=False):
+    """The lines of nm's portable listing of the archive's external symbols ("name letter
+    [value size]"), optionally with the names demangled."""
+    args = [nm, "-g", "-P"] + (["-C"] if demangle else []) + [archive]
+    try:
+        out = subprocess.run(args, capture_output=True, text=True)
+    except OSError as e:
+        raise RuntimeError(f"cannot run {nm}: {e}")
+    if out.returncode != 0:
+        raise RuntimeError(f"{nm} cannot read {archive}: {out.stderr.strip()}")
+    rows = []
+    for line in out.stdout.splitlines():
+        line = line.rstrip()
+        # Member headers ("lib.a[x.o]:") and blank lines carry no symbol.
+        if not line or line.endswith(":"):
+            continue
+        rows.append(line)
+    return rows
+
+
+def parse_symbol(line):
+    fields = line.split(" ")
+    return fields[0], fields[1] if len(fields) > 1 else ""
+
+
+def demangled_names(nm, archive, wanted):
+    """The readable names of the wanted symbols of an archive: nm lists the same lines in
+    the same order with and without demangling, and a demangled name is the line less
+    the fields that follow the mangled one."""
+    names = {}
+    try:
+        plain, readable = archive_symbols(nm, archive), archive_symbols(nm, archive, True)
+    except RuntimeError:
+        return names
+    if len(plain) != len(readable):
+        return names
+    for p, r in zip(plain, readable):
+        name = parse_symbol(p)[0]
+        if name in wanted and name not in names:
+            tail = len(p.split(" ")) - 1
+            names[name] = " ".join(r.split(" ")[:-tail]) if tail else r
+    return names
+
+
+def symbol_faults(targets, nm, layers=LAYERS):
+    libraries = sorted((t for t in targets.values() if t.kind == "library"), key=lambda t: t.name)
+    faults = []
+    undefined, strong_by = {}, {}
+    for lib in libraries:
+        if not lib.archive or not os.path.isfile(lib.archive):
+            faults.append(f"library {lib.name}: no archive at {lib.archive or '(none in the manifest)'}; "
+                          f"build the libraries before this check")
+            continue
+        try:
+            rows = archive_symbols(nm, lib.archive)
+        except RuntimeError as e:
+            faults.append(f"library {lib.name}: {e}")
+            continue
+        u, d = set(), set()
+        for row in rows:
+            name, letter = parse_symbol(row)
+            if letter == "U":
+                u.add(name)
+            elif letter in STRONG:
+                d.add(name)
+                strong_by.setdefault(name, set()).add(lib.name)
+            elif letter in WEAK_OR_UNIQUE:
+                d.add(name)
+        undefined[lib.name] = u - d
+    for lib in libraries:
+        if lib.name not in undefined:
+            continue
+        reached = linked_libraries(lib, targets)
+        unlinked = {}
+        for name in undefined[lib.name]:
+            owners = strong_by.get(name)
+            if owners and not owners & reached:
+                unlinked.setdefault(tuple(sorted(owners)), []).append(name)
+        if not unlinked:
+            continue
+        wanted = {n for names in unlinked.values() for n in names}
+        readable = demangled_names(nm, lib.archive, wanted)
+        for owners, names in sorted(unlinked.items()):
+            shown = sorted(readable.get(n, n) for n in names)
+            listed = ", ".join(shown[:3]) + (f" and {len(shown) - 3} more" if len(shown) > 3 else "")
+            of = " or ".join(f"{o} ({targets[o].folder}/, layer {layers.get(targets[o].folder, '?')})"
+                             for o in owners)
+            faults.append(f"library {lib.name} ({lib.folder}/, layer {layers.get(lib.folder, '?')}) "
+                          f"uses {listed} of {of}, which it does not link")
+    return faults
+
+
+def self_test(cxx, ar, nm):
+    """The checker finds each kind of fault in a small tree made for it, and says which."""
+    layers = {"platform": 0, "geometry": 1, "services": 1, "persistence": 2,
+              "persistence/widgets": 3}
+    readme = ("# T\n\n## Layout\n\n| folder | layer | what |\n|---|---|---|\n"
+              "| `platform/` | 0 | base |\n| `geometry/` | 1 | records |\n"
+              "| `services/` | 1 | texts |\n"
+              "| `persistence/` | 2 | streams; in `widgets/` (layer 3) its window |\n"
+              "| `tools/` | | scripts |\n\n## Other\n\n| `geometry/` | 5 | not the layout |\n")
+    files = {
+        "README.md": readme,
+        "platform/P.h": "",
+        "platform/P.cpp": "int PlatformValue() { return 1; }\n",
+        "geometry/G.h": '#include "platform/P.h"\n',
+        "geometry/G.cpp": '#include "geometry/G.h"\n#include <vector>\n'
+                          "int PlatformValue();\nint GeometryValue() { return PlatformValue() + 1; }\n",
+        "services/V.h": '#include "platform/P.h"\n',
+        "services/V.cpp": '#include "services/V.h"\nint ServicesValue() { return 4; }\n',
+        "persistence/S.h": '#include "geometry/G.h"\n',
+        "persistence/S.cpp": '#include "persistence/S.h"\n'
+                             "int GeometryValue();\nint PersistenceValue() { return GeometryValue() + 1; }\n",
+        "persistence/widgets/W.h": '#include "persistence/S.h"\n',
+        "persistence/widgets/W.cpp": '#include "W.h"\nint WindowValue() { return 5; }\n',
+        "persistence/tests/Support.h": '#include "persistence/S.h"\n',
+        "persistence/tests/STest.cpp": '#include "persistence/tests/Support.h"\n#include "geometry/G.h"\n',
+        # A header of another include root (a system one) that bears a name of ours.
+        "system/widgets/W.h": "",
+    }
+    cases = []
+    build = None  # the folder of the archives, inside the tree once it is made
+
+    def library(name, folder, links, public):
+        return Target(name, "library", folder, [], links, public, os.path.join(build, f"lib{name}.a"))
+
+    def case(name, want, edits=None, change=None, unbuilt=None):
+        cases.append((name, want, edits or {}, change, unbuilt))
+
+    case("clean tree", [])
+    case("quoted include reaching up",
+         ['geometry/G.h: geometry includes "persistence/S.h" of persistence, which it does not publicly link'],
+         {"geometry/G.h": '#include "platform/P.h"\n#include "persistence/S.h"\n'})
+    case("angle-bracket include reaching up",
+         ["geometry/G.cpp: geometry includes <persistence/S.h> of persistence, which it does not link"],
+         {"geometry/G.cpp": files["geometry/G.cpp"] + "#include <persistence/S.h>\n"})
+    case("quoted include found beside the includer first",
+         ['persistence/S.cpp: persistence includes "widgets/W.h" of persistence_widgets, '
+          "which it does not link"],
+         {"persistence/S.cpp": files["persistence/S.cpp"] + '#include "widgets/W.h"\n'})
+    case("angle-bracket include not looked for beside the includer", [],
+         {"persistence/S.cpp": files["persistence/S.cpp"] + "#include <widgets/W.h>\n"})
+    case("relative quoted include reaching up",
+         ['persistence/S.h: persistence includes "widgets/../widgets/W.h" of persistence_widgets, '
+          "which it does not publicly link"],
+         {"persistence/S.h": files["persistence/S.h"] + '#include "widgets/../widgets/W.h"\n'})
+
+    def unlink_geometry(m):
+        m["geometry"].links, m["geometry"].public = [], []
+    case("include and symbols of an unlinked library",
+         ['geometry/G.h: geometry includes "platform/P.h" of platform, which it does not publicly link',
+          "library geometry (geometry/, layer 1) uses PlatformValue() of platform (platform/, layer 0), "
+          "which it does not link"],
+         change=unlink_geometry)
+
+    def privatise(m):
+        m["persistence"].public = []
+    case("private link not seen by the tests",
+         ['persistence/S.h: persistence includes "geometry/G.h" of geometry, which it does not publicly link',
+          'persistence/tests/STest.cpp: persistence_tests includes "geometry/G.h" of geometry, '
+          "which it does not link"],
+         change=privatise)
+    case("link to a higher layer",
+         ["library geometry (geometry/, layer 1) links persistence (persistence/, layer 2)"],
+         change=lambda m: m["geometry"].links.append("persistence"))
+    case("link to a library of the same layer",
+         ["library geometry (geometry/, layer 1) links services (services/, layer 1)"],
+         change=lambda m: m["geometry"].links.append("services"))
+    case("two libraries in a folder",
+         ["folder geometry/ holds more than one library: extra, geometry"],
+         change=lambda m: m.__setitem__("extra", library("extra", "geometry", [], [])))
+    case("library folder without a layer",
+         ["folder draft/ has no layer"],
+         change=lambda m: m.__setitem__("draft", library("draft", "draft", [], [])))
+
+    def needless_public(m):
+        m["persistence"].links.append("platform")
+        m["persistence"].public.append("platform")
+    case("public link that no header needs",
+         ["library persistence links platform publicly, but none of its headers includes it: make it private"],
+         change=needless_public)
+    case("library including test support",
+         ['persistence/S.h: library persistence includes test support "persistence/tests/Support.h"'],
+         {"persistence/S.h": files["persistence/S.h"] + '#include "persistence/tests/Support.h"\n'})
+    case("symbol of a higher layer reached through a declaration",
+         ["library geometry (geometry/, layer 1) uses PersistenceValue() of persistence "
+          "(persistence/, layer 2), which it does not link"],
+         {"geometry/G.cpp": '#include "geometry/G.h"\nint PlatformValue();\nint PersistenceValue();\n'
+                            "int GeometryValue() { return PlatformValue() + PersistenceValue(); }\n"})
+    case("symbols of a sibling it does not link, named readably",
+         ["library geometry (geometry/, layer 1) uses ServicesValue(), Sum(int, int) of services "
+          "(services/, layer 1), which it does not link"],
+         {"geometry/G.cpp": files["geometry/G.cpp"] + "int ServicesValue();\nint Sum(int, int);\n"
+                            "int Twice() { return ServicesValue() + Sum(1, 2); }\n",
+          "services/V.cpp": files["services/V.cpp"] + "int Sum(int a, int b) { return a + b; }\n"})
+    # An instance another library provides (as the C++ library does for std::string) that
+    # a higher library happens to carry as a weak copy.
+    template = "template <class T> int Whole(T v) { return int(v); }\n"
+    case("weak copy of a template instance in a higher library", [],
+         {"geometry/G.cpp": files["geometry/G.cpp"] + template + "extern template int Whole<int>(int);\n"
+                            "int UseWhole() { return Whole(3); }\n",
+          "persistence/S.cpp": files["persistence/S.cpp"] + template + "int UseWholeToo() { return Whole(4); }\n"})
+    case("library not built",
+         ["library services: no archive at {root}/build/libservices.a; build the libraries before this check"],
+         unbuilt="services")
+    case("layer of a folder in the README differs",
+         ["README.md: the layout table gives persistence/ layer 3, the structure check 2"],
+         {"README.md": readme.replace("| `persistence/` | 2 |", "| `persistence/` | 3 |")})
+    case("layer of a subfolder in the README differs",
+         ["README.md: the layout table gives persistence/widgets/ layer 4, the structure check 3"],
+         {"README.md": readme.replace("(layer 3)", "(layer 4)")})
+    case("library folder missing from the README",
+         ["README.md: the layout table gives no layer for services/"],
+         {"README.md": readme.replace("| `services/` | 1 | texts |\n", "")})
+    case("README layer of a folder the check does not know",
+         ["README.md: the layout table gives tools/ layer 0, but the structure check has no layer for it"],
+         {"README.md": readme.replace("| `tools/` | |", "| `tools/` | 0 |")})
+
     with tempfile.TemporaryDirectory() as root:
-        files = {
-            "platform/P.h": "",
-            "geometry/G.h": '#include "platform/P.h"\n',
-            "persistence/S.h": '#include "geometry/G.h"\n',
-            "persistence/tests/Support.h": '#include "persistence/S.h"\n',
-            "persistence/tests/STest.cpp": '#include "persistence/tests/Support.h"\n#include "geometry/G.h"\n',
-        }
-        for rel, text in files.items():
+        build = os.path.join(root, "build")
+        os.makedirs(build)
+
+        def write(rel, text):
             os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
             with open(os.path.join(root, rel), "w") as f:
                 f.write(text)
 
         def manifest():
+            lib = library
             return {
-                "platform": Target("platform", "library", "platform", [], [], []),
-                "geometry": Target("geometry", "library", "geometry", [], ["platform"], ["platform"]),
-                "persistence": Target("persistence", "library", "persistence", [],
-                                      ["geometry"], ["geometry"]),
+                "platform": lib("platform", "platform", [], []),
+                "geometry": lib("geometry", "geometry", ["platform"], ["platform"]),
+                "services": lib("services", "services", ["platform"], ["platform"]),
+                "persistence": lib("persistence", "persistence", ["geometry"], ["geometry"]),
+                "persistence_widgets": lib("persistence_widgets", "persistence/widgets",
+                                           ["persistence"], ["persistence"]),
                 "persistence_tests": Target("persistence_tests", "tests", "persistence",
                                             ["persistence/tests/STest.cpp"], ["persistence"], []),
             }
 
-        cases = []
-        cases.append(("clean tree", manifest(), None, 0))
-        m = manifest()
-        cases.append(("include reaching up", m, ("geometry/G.h", '#include "persistence/S.h"\n'), 1))
-        m = manifest()
-        m["geometry"].links, m["geometry"].public = [], []
-        cases.append(("include of an unlinked library", m, None, 1))
-        m = manifest()
-        m["persistence"].public = []
-        cases.append(("private link not seen by the tests", m, None, 1))
-        m = manifest()
-        m["geometry"].links.append("persistence")
-        cases.append(("link to a higher layer", m, None, 1))
-        m = manifest()
-        m["extra"] = Target("extra", "library", "geometry", [], [], [])
-        cases.append(("two libraries in a folder", m, None, 1))
-        m = manifest()
-        m["persistence"].links.append("platform")
-        m["persistence"].public.append("platform")
-        cases.append(("public link that no header needs", m, None, 1))
-        m = manifest()
-        cases.append(("library including test support", m,
-                      ("persistence/S.h", '#include "persistence/tests/Support.h"\n'), 1))
-        failed = False
-        for name, targets, edit, want in cases:
-            saved = None
-            if edit:
-                path = os.path.join(root, edit[0])
-                saved = open(path).read()
-                with open(path, "w") as f:
-                    f.write(edit[1])
-            got = len(check(targets, root))
-            if edit:
-                with open(os.path.join(root, edit[0]), "w") as f:
-                    f.write(saved)
-            if (got == 0) != (want == 0):
-                print(f"self-test '{name}': {got} faults, expected {'some' if want else 'none'}")
-                failed = True
-        print("1 passed, 0 failed" if not failed else "0 passed, 1 failed")
+        def build_archives(targets):
+            for t in targets.values():
+                if t.kind != "library":
+                    continue
+                objects = []
+                for rel in sorted(files_under(root, t.folder)):
+                    if not rel.endswith(".cpp") or library_of_folder(
+                            [x for x in targets.values() if x.kind == "library"],
+                            os.path.dirname(rel)) is not t or "/tests/" in rel:
+                        continue
+                    with open(os.path.join(root, rel)) as f:
+                        key = (rel, f.read())
+                    if key not in compiled:
+                        obj = os.path.join(build, f"{len(compiled)}.o")
+                        subprocess.run([cxx, "-std=c++17", "-O0", "-I", root,
+                                        "-I", os.path.join(root, "system"), "-c",
+                                        os.path.join(root, rel), "-o", obj], check=True)
+                        compiled[key] = obj
+                    objects.append(compiled[key])
+                if os.path.exists(t.archive):
+                    os.remove(t.archive)
+                subprocess.run([ar, "rcs", t.archive] + objects, check=True)
+
+        compiled = {}
+        passed = failed = 0
+        for name, want, edits, change, unbuilt in cases:
+            for rel, text in files.items():
+                write(rel, edits.get(rel, text))
+            targets = manifest()
+            if change:
+                change(targets)
+            build_archives(targets)
+            if unbuilt:
+                os.remove(targets[unbuilt].archive)
+            try:
+                got = source_faults(targets, root, layers) + symbol_faults(targets, nm, layers)
+            except (OSError, subprocess.CalledProcessError) as e:
+                got = [f"the check failed: {e}"]
+            want = sorted(w.replace("{root}", root) for w in want)
+            if sorted(got) == want:
+                passed += 1
+                continue
+            failed += 1
+            print(f"self-test '{name}':")
+            for line in sorted(set(want) - set(got)):
+                print(f"  not found: {line}")
+            for line in sorted(set(got) - set(want)):
+                print(f"  not expected: {line}")
+        print(f"{passed} passed, {failed} failed")
         return 1 if failed else 0
 
 
 def main(argv):
-    if len(argv) == 2 and argv[1] == "--self-test":
-        return self_test()
-    if len(argv) != 3:
-        print("usage: check_structure.py MANIFEST SOURCE_ROOT | --self-test", file=sys.stderr)
+    parser = argparse.ArgumentParser(description="Checks that the folders of the tree stay layers.")
+    parser.add_argument("--self-test", action="store_true", help="check the checker on trees made for it")
+    parser.add_argument("--symbols", action="store_true",
+                        help="check the built libraries' symbols instead of the sources")
+    parser.add_argument("--nm", default="nm", help="the nm of the toolchain")
+    parser.add_argument("--cxx", default="c++", help="the compiler the self-test builds with")
+    parser.add_argument("--ar", default="ar", help="the archiver the self-test builds with")
+    parser.add_argument("manifest", nargs="?")
+    parser.add_argument("source_root", nargs="?")
+    args = parser.parse_args(argv[1:])
+    if args.self_test:
+        for tool in (args.cxx, args.ar, args.nm):
+            if shutil.which(tool) is None:
+                print(f"the self-test needs {tool}, which is not there", file=sys.stderr)
+                return 2
+        return self_test(args.cxx, args.ar, args.nm)
+    if args.manifest is None or (args.symbols) == (args.source_root is not None):
+        parser.print_usage(sys.stderr)
         return 2
-    faults = check(read_manifest(argv[1]), argv[2])
+    try:
+        targets = read_manifest(args.manifest)
+    except OSError as e:
+        print(f"{args.manifest}: cannot read the manifest: {e.strerror}", file=sys.stderr)
+        return 2
+    if args.symbols:
+        faults = symbol_faults(targets, args.nm)
+    else:
+        faults = source_faults(targets, args.source_root)
     for fault in faults:
         print(fault)
     print(f"{len(faults)} structure faults")

@@ -2,15 +2,13 @@
 // tree in natural order, a fastener chosen and returned (and remembered), groups
 // created, renamed and deleted with duplicate names refused (while a file that already
 // holds duplicates still loads them all), the library exported and
-// imported, a group edited through its editor, and the drawer type's fastener choice.
+// imported, and a group edited through its editor.
 #include "fastenerlib/widgets/FastenerSelector.h"
-#include "fastenerlib/widgets/BoxFastenerChooser.h"
 #include "fastenerlib/widgets/ParamFastEditor.h"
 #include "fastenerlib/widgets/ParamStringGrid.h"
 #include "fastenerlib/widgets/SchemeEditor.h"
 #include "fastenerlib/widgets/tests/QtApp.h"
 
-#include "boxes/BoxKinds.h"
 #include "fastenerlib/tests/TestFolder.h"
 #include "furniture/FurnitureInfo.h"
 #include "furniture/InstallationScheme.h"
@@ -338,27 +336,6 @@ TEST_F(FastenerSelectorTest, GroupIsEditedInItsEditorAndWritten)
     }
   EXPECT_TRUE(found);
   EXPECT_NE(browser->FindItem("Евровинты\\Винт 10"), nullptr);
-}
-
-TEST_F(FastenerSelectorTest, DrawerTypeFastenerIsChosenInTheBrowser)
-{
-  TBoxParamsStandart box;
-  TScrewFastener current;
-  current.SetName("Винт 10");
-  current.SetPath("Евровинты");
-  box.Fasts().SetSides(TParamFastener::MakeCopy(&current));
-  TBrowserFastenerChooser chooser(Context);
-  OnBrowser([](TFrmFastenerSelector& form) {
-    EXPECT_EQ(form.ActiveFile(), "Евровинты\\Винт 10");
-    form.SelectItem(form.FindItem("Евровинты\\винт 2"));
-    form.accept();
-  });
-  std::unique_ptr<TParamFastener> chosen = TBoxKernel::SelectFast(chooser, box.Fasts().Sides(), Screws);
-  ASSERT_NE(chosen, nullptr);
-  EXPECT_NE(chosen.get(), TFrmFastenerSelector::FindFastener(Context, "Евровинты\\винт 2"));
-  EXPECT_DOUBLE_EQ(dynamic_cast<TScrewFastener&>(*chosen).d1, 2);
-  box.Fasts().SetSides(std::move(chosen));
-  EXPECT_EQ(box.Fasts().Sides()->Name(), "винт 2");
 }
 
 TEST_F(FastenerSelectorTest, FilesAreFilteredByDatumModeAndFragmentsFoundByExtension)

@@ -1,4 +1,4 @@
-#include "fastenerlib/widgets/BoxFastenerChooser.h"
+#include "app/BoxFastenerChooser.h"
 
 #include "fastenerlib/widgets/FastenerSelector.h"
 
