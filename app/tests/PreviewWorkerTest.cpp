@@ -262,14 +262,11 @@ TEST(PreviewNiche, CopiesOfTheSixDrawerNicheMatchTheRecordedOnesByteForByte)
     EXPECT_EQ(Named["MatKorob"] > 0, c.Kind != box_test::kBoard) << c.Name;
     Got[c.Name] = box_test::Fingerprint(Bytes);
   }
-  if (box_test::RecordingFingerprints()) {
-    ASSERT_TRUE(box_test::WriteFingerprints(
-        File, "The preview's copy of the six-drawer niche of each case and its bodies' materials: byte count and FNV-1a.", Got))
-        << File;
+  bool Recorded = false;
+  EXPECT_EQ(box_test::MatchFingerprints(
+                File, "The preview's copy of the six-drawer niche of each case and its bodies' materials: byte count "
+                      "and FNV-1a.", Got, Recorded),
+            "");
+  if (Recorded)
     GTEST_SKIP() << "recorded " << File;
-  }
-  const std::map<std::string, std::string> Want = box_test::ReadFingerprints(File);
-  ASSERT_EQ(Want.size(), std::size(box_test::NicheCases)) << "no complete record in " << File;
-  for (const auto& [Name, Print] : Got)
-    EXPECT_EQ(Print, Want.count(Name) ? Want.at(Name) : "missing") << Name;
 }

@@ -101,7 +101,7 @@ inline std::string Fingerprint(const std::string& Bytes)
   return Text;
 }
 
-// The recorded fingerprints of File: a case's name, a space and its fingerprint, one case
+// The fingerprints recorded in File: a case's name, a space and its fingerprint, one case
 // a line; lines starting with "#" are remarks. Empty when the file cannot be read.
 inline std::map<std::string, std::string> ReadFingerprints(const std::string& File)
 {
@@ -117,21 +117,35 @@ inline std::map<std::string, std::string> ReadFingerprints(const std::string& Fi
   return r;
 }
 
-// False when File could not be written.
-inline bool WriteFingerprints(const std::string& File, const std::string& Remark,
-                              const std::map<std::string, std::string>& Prints)
+// Compares Got with the fingerprints recorded in File: each case that differs, is
+// missing or is recorded alone, one a line; empty when all match. With the environment
+// variable KD_RECORD_NICHE_MODELS set, writes Got into File under Remark instead and
+// sets Recorded (an error text when the file cannot be written).
+inline std::string MatchFingerprints(const std::string& File, const std::string& Remark,
+                                     const std::map<std::string, std::string>& Got, bool& Recorded)
 {
-  std::ofstream Out(File);
-  Out << "# " << Remark << "\n";
-  for (const auto& [Name, Print] : Prints)
-    Out << Name << ' ' << Print << '\n';
-  return Out.good();
-}
-
-// Building the recorded files anew instead of comparing with them.
-inline bool RecordingFingerprints()
-{
-  return std::getenv("KD_RECORD_NICHE_MODELS") != nullptr;
+  Recorded = std::getenv("KD_RECORD_NICHE_MODELS") != nullptr;
+  if (Recorded) {
+    std::ofstream Out(File);
+    Out << "# " << Remark << "\n";
+    for (const auto& [Name, Print] : Got)
+      Out << Name << ' ' << Print << '\n';
+    return Out.good() ? std::string() : "cannot write " + File;
+  }
+  std::map<std::string, std::string> Want = ReadFingerprints(File);
+  std::string Differences;
+  for (const auto& [Name, Print] : Got) {
+    const auto It = Want.find(Name);
+    if (It == Want.end())
+      Differences += Name + ": not recorded in " + File + "\n";
+    else if (It->second != Print)
+      Differences += Name + ": " + Print + " against the recorded " + It->second + "\n";
+    if (It != Want.end())
+      Want.erase(It);
+  }
+  for (const auto& [Name, Print] : Want)
+    Differences += Name + ": recorded, not built\n";
+  return Differences;
 }
 
 } // namespace box_test
