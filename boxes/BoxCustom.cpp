@@ -9,6 +9,7 @@
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxMaterials.h"
 #include "boxes/BoxParams.h"
+#include "boxes/BoxRoleColors.h"
 #include "boxes/BoxSetupErrors.h"
 #include "boxes/BoxSetupFasteners.h"
 #include "boxes/BoxesSetupParams.h"
@@ -331,7 +332,7 @@ bool TFurnBoxCustom::FindErrors()
     }
   });
   if (!dynamic_cast<const TBoxParamsBoard*>(ParamsBase)) {
-    const TRange3d g = GetBoxGab();
+    const TRange3d g = LaidOutBoxGab();
     if (g.Max.y - g.Min.y + EpsSmall < MinBoxHeight && Owner())
       errors.AddNew(TranslateFmt("Высота короба ящика \"%s\" слишком мала", TFormatArg(Owner()->Name())), Owner(),
                     nullptr, false);
@@ -385,7 +386,7 @@ void TFurnBoxCustom::MakeGuideRails(const TRange3d& Gab, T3DObjectList* Block, b
     }
     Body->SetThickness(Length);
     Body->SetName(Name);
-    Body->SetColor(RgbColor(128, 128, 128));
+    Body->SetColor(BoxRailColor);
     Body->SetPosition(Layout.RailPosition(Right, Length));
   };
 
@@ -441,7 +442,7 @@ void TFurnBoxCustom::MakeFacade(bool NoFrame)
   PanelFacade = CreateFrontPanel(bmkFacade, R.Max.x - R.Min.x, R.Max.y - R.Min.y);
   PanelFacade->SetName(dynamic_cast<TBoxParamsSys*>(ParamsBase) ? SetupParams->NamesSys().PanelFacade
                                                                  : SetupParams->NamesStand().PanelFacade);
-  PanelFacade->SetColor(0x9300);
+  PanelFacade->SetColor(BoxFacadeColor);
   PanelFacade->SetPosition(TVector3d(R.Min.x, R.Min.y, R.Min.z));
   FFacadeObjects.Add(PanelFacade);
   PanelFacade->SetTextureOrientation(M.TextureHorizOrient ? ftoHorizontal : ftoVertical);

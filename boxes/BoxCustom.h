@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class T3DObjectList;
@@ -103,7 +104,12 @@ public:
   // The checks of panels, bodies, grooves and the box height; without an error list
   // nothing is checked. Never raises; always true.
   bool FindErrors() override;
-  virtual TRange3d GetBoxGab() const { return TRange3d{}; }
+  // The box's range, over the gap the maker handed (BottomGap).
+  TRange3d GetBoxGab() const { return BoxGabWithGap(BottomGap); }
+  // The range as the setup's gaps lay it out, without the gap the maker handed. The
+  // checks after a build judge this one: the gap of a bottom box on a panel may place
+  // it below its facade by design.
+  TRange3d LaidOutBoxGab() const { return BoxGabWithGap(std::nullopt); }
   // The height of a box without facade; 0 for the kinds that have one.
   static double GetBoxHeight(const TBoxParamsCustom* AParams, const TBoxesSetupParams* ASetupParams);
 
@@ -139,6 +145,9 @@ public:
   int BoxIndex = 0; // 0 = top box
   TFormProgressEvent OnProgress;
   TBoxSetupErrorList* SetupErrorList = nullptr; // shared; nil disables the checks
+  // The gap kept between the box and the lower edge of its range, as the maker chose it
+  // for this box; unset, a kind that keeps one takes Z5 of the setup's offsets.
+  std::optional<double> BottomGap;
   double RailsPosY() const { return FRailsPosY; }
   // The scene objects that form the facade; refers to them, owns none.
   TList3D& FacadeObjects() { return FFacadeObjects; }
@@ -147,6 +156,10 @@ public:
   virtual void ForgetSceneObjects();
 
 protected:
+  // The box's range over Gap above its lower bound; without one, as the kind keeps the
+  // setup's Z5. Empty for a kind without a range of its own.
+  virtual TRange3d BoxGabWithGap(const std::optional<double>&) const { return TRange3d{}; }
+
   double FRailsPosY = 0;
   TFurnPanel* PanelFacade = nullptr;
   TList3D FFacadeObjects;

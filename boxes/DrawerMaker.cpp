@@ -299,15 +299,13 @@ bool TBoxesMaker::MakeBoxes()
   if (Class == TBoxClass::None)
     return false;
   SelectBoxOffsets();
-  TBoxesSetupParamsBoxOffsets& Off = *SetupParams->Box().Offsets;
-  const double SavedZ5 = Off.Z5;
+  const TBoxesSetupParamsBoxOffsets& Off = *SetupParams->Box().Offsets;
   FBoxesGabs = CalcBoxesGabs(Class);
 
   auto Niche = std::make_unique<TFurnBoxPreview>();
-  // On failure: the gap restored, the niche object freed (its panels go with Owner's
-  // contents), Owner emptied, and the boxes cut off from the freed blocks.
+  // On failure: the niche object freed (its panels go with Owner's contents), Owner
+  // emptied, and the boxes cut off from the freed blocks.
   const auto Fail = [&] {
-    Off.Z5 = SavedZ5;
     Niche.reset();
     Owner->Clear();
     ForgetBoxBlocks();
@@ -334,9 +332,10 @@ bool TBoxesMaker::MakeBoxes()
       Box.BoxIndex = k;
       Box.OnProgress = OnProgress;
       Box.SetupErrorList = SetupErrorList;
-      // The bottom box sits on a panel.
+      // Each box is handed its own gap; the bottom box on a panel keeps the panel's.
+      Box.BottomGap = Off.Z5;
       if (BottomOnPanel(ST) && k == BC - 1)
-        Off.Z5 = SetupParams->Facade().SetupType == bfstAddOnFacade ? Off.Z3 + Off.Z4 : Off.Z3 - Off.Z4;
+        Box.BottomGap = SetupParams->Facade().SetupType == bfstAddOnFacade ? Off.Z3 + Off.Z4 : Off.Z3 - Off.Z4;
       if (!Box.Make()) {
         Fail();
         return false;
@@ -358,7 +357,6 @@ bool TBoxesMaker::MakeBoxes()
     Fail();
     throw;
   }
-  Off.Z5 = SavedZ5;
   FBoxesMade = true;
   return true;
 }
@@ -405,7 +403,7 @@ void TBoxesMaker::CheckErrors(bool AEditMode)
   // 1. The room left above the top box.
   if (!TopLine) {
     TFurnBoxCustom& First = *FCreatedBoxList.front();
-    const double Pos = dynamic_cast<TFurnBoxSys*>(&First) ? First.RailsPosY() : First.GetBoxGab().Max.y;
+    const double Pos = dynamic_cast<TFurnBoxSys*>(&First) ? First.RailsPosY() : First.LaidOutBoxGab().Max.y;
     if (Params->OffsetTop - 0.001 > Gabarits.Max.y - Pos) {
       TBoxSetupError& E = Errors.AddNew(
           TranslateFmt("Не выдерживается параметр \"Y1 min\" ящика \"%s\"", TFormatArg(Params->Name)), First.Owner(),
@@ -461,7 +459,7 @@ void TBoxesMaker::CheckErrors(bool AEditMode)
     Errors.AddNew(Heights, nullptr, nullptr, true);
   // 7. A box reaching beyond its facade.
   for (size_t i = 0; i < FCreatedBoxList.size() && FBoxesGabs && i < FBoxesGabs->CalcedGabs.size(); ++i) {
-    const TRange3d g = FCreatedBoxList[i]->GetBoxGab();
+    const TRange3d g = FCreatedBoxList[i]->LaidOutBoxGab();
     const TRange3d& F = FBoxesGabs->CalcedGabs[i];
     if (g.Min.y < F.Min.y || g.Max.y > F.Max.y) {
       Errors.AddNew(TranslateText("Габариты короба выходят за габариты фасада"), nullptr, nullptr, true);

@@ -49,6 +49,8 @@ public:
   // Needs Gabarits, Owner, SetupParams and Params of one of the three kinds; false
   // without building for a type of no known kind. False when a box failed or was
   // cancelled: Owner is then empty. An exception leaves Owner empty too and propagates.
+  // Each box is handed its gap above its lower bound (BottomGap); the setup's gaps are
+  // only read, so that they stay as they were however the build ends.
   bool MakeBoxes();
   // Fills SetupErrorList after a successful MakeBoxes; does nothing after a failed one.
   void CheckErrors(bool AEditMode);

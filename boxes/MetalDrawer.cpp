@@ -4,6 +4,7 @@
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxMaterials.h"
 #include "boxes/BoxParams.h"
+#include "boxes/BoxRoleColors.h"
 #include "boxes/BoxSetupFasteners.h"
 #include "boxes/BoxesSetupParams.h"
 #include "furniture/FurnPanel.h"
@@ -20,11 +21,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr TColor CaseColor = 16512;    // brown
-constexpr TColor BottomColor = 33023;  // orange
-constexpr TColor FixColor = 6316128;   // dark grey
-constexpr TColor SideColor = 8421504;  // grey
 
 TRange3d NarrowX(TRange3d R, double Each)
 {
@@ -88,7 +84,7 @@ double TFurnBoxSys::GetBoxHeight(const TBoxParamsCustom* AParams, const TBoxesSe
   return std::max(h, P->SideHeight);
 }
 
-TRange3d TFurnBoxSys::GetBoxGab() const
+TRange3d TFurnBoxSys::BoxGabWithGap(const std::optional<double>& Gap) const
 {
   const TBoxParamsSys& P = Params();
   TBoxesSetupParams& S = *SetupParams;
@@ -111,6 +107,8 @@ TRange3d TFurnBoxSys::GetBoxGab() const
       const double h = std::max(P.BackHeight + (BackOnBottom() ? BottomThickness() : 0), P.SideHeight);
       R.Min.y = R.Min.y + (Gabs().Height() - h) / 2;
       R.Max.y = R.Min.y + h;
+    } else if (Gap) {
+      R.Min.y += *Gap;
     } else if (S.Box().Offsets) {
       R.Min.y += S.Box().Offsets->Z5;
     }
@@ -215,7 +213,7 @@ void TFurnBoxSys::MakeBottom(const TRange3d& R)
   PanelBottom = CreateHorizPanel(bmkBottom, r.Max.x - r.Min.x, r.Max.z - r.Min.z);
   PanelBottom->SetPosition(r.Min);
   PanelBottom->SetName(S.NamesSys().PanelBottom);
-  PanelBottom->SetColor(BottomColor);
+  PanelBottom->SetColor(BoxBottomColor);
   TBoxSideSet Sides;
   if (BackOnBottom())
     Sides.Include(bsTop);
@@ -240,7 +238,7 @@ TExtrusionBody* TFurnBoxSys::MakeProfile(uint8_t Kind, double Length, double Not
     if (ContourBooleanToList(Body->Contour(), Cut, ContourDifference, Kept))
       Body->Contour().Assign(Kept);
   }
-  Body->SetColor(CaseColor);
+  Body->SetColor(BoxCaseColor);
   return Body;
 }
 
@@ -252,7 +250,7 @@ void TFurnBoxSys::MakeFixPiece(T3DObjectList* RailSet, const std::string& Name, 
   Body->SetName(Name);
   Body->RotateX(-std::numbers::pi / 2);
   Body->SetThickness(Length);
-  Body->SetColor(FixColor);
+  Body->SetColor(BoxFixColor);
   Body->Contour().AddRectangle(X1, Y1, X2, 0);
   Body->SetPosition(Position);
 }
@@ -275,7 +273,7 @@ void TFurnBoxSys::MakeBack(const TRange3d& R, T3DObjectList* RailSet)
   PanelBack->SetThickness(tb);
   PanelBack->SetPosition(v.Min);
   PanelBack->SetName(S.NamesSys().PanelBack);
-  PanelBack->SetColor(CaseColor);
+  PanelBack->SetColor(BoxCaseColor);
   TBoxSideSet Sides;
   Sides.Include(bsTop);
   if (!OnBottom)
@@ -319,7 +317,7 @@ void TFurnBoxSys::MakeFalseFront(const TRange3d& R, T3DObjectList* RailSet)
   PanelFront->SetThickness(tf);
   PanelFront->SetPosition(TVector3d(o.Min.x, o.Min.y, o.Max.z - tf));
   PanelFront->SetName(S.NamesSys().PanelFront);
-  PanelFront->SetColor(CaseColor);
+  PanelFront->SetColor(BoxCaseColor);
   TBoxSideSet Sides;
   Sides.Include(bsTop);
   Sides.Include(bsBottom);
@@ -355,7 +353,7 @@ void TFurnBoxSys::MakeSides(const TRange3d& R, T3DObjectList* RailSet)
     TExtrusionBody* Body = CreateExtrusion(Asm, Name);
     Body->SetName(Name);
     Body->SetThickness(s.Max.z - s.Min.z);
-    Body->SetColor(SideColor);
+    Body->SetColor(BoxRailColor);
     if (Right)
       Body->Contour().AddRectangle(0, 0, a, P.SideHeight);
     else

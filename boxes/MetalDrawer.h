@@ -16,7 +16,6 @@ class TFurnBoxSys : public TFurnBoxCustom {
 public:
   bool Make() override;
   bool FindErrors() override { return TFurnBoxCustom::FindErrors(); }
-  TRange3d GetBoxGab() const override;
   void ForgetSceneObjects() override;
   // The height of the drawer laid out without a facade: the back, the false front (for
   // a drawer with one) and the metal sides, whichever is highest.
@@ -27,6 +26,11 @@ public:
   TExtrusionBody* ExtrBack = nullptr;
   TFurnPanel* PanelFront = nullptr;
   TExtrusionBody* ExtrFront = nullptr;
+
+protected:
+  // Behind a facade the range rises by Gap (without one, by the offsets' Z5) unless the
+  // facade centres the box; with a false front it keeps the niche's height.
+  TRange3d BoxGabWithGap(const std::optional<double>& Gap) const override;
 
 private:
   const TBoxParamsSys& Params() const;

@@ -3,17 +3,12 @@
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxMaterials.h"
 #include "boxes/BoxParams.h"
+#include "boxes/BoxRoleColors.h"
 #include "boxes/BoxesSetupParams.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "kernel3d/ObjectList3D.h"
 #include "services/Localization.h"
-
-namespace {
-
-constexpr TColor ShelfColor = 33023; // orange
-
-} // namespace
 
 const TBoxParamsBoard& TFurnBoxBoard::Params() const
 {
@@ -37,7 +32,7 @@ double TFurnBoxBoard::GetBoxHeight(const TBoxParamsCustom*, const TBoxesSetupPar
   return const_cast<TBoxesSetupParams*>(ASetupParams)->Materials().PanelBottom().Thickness;
 }
 
-TRange3d TFurnBoxBoard::GetBoxGab() const
+TRange3d TFurnBoxBoard::BoxGabWithGap(const std::optional<double>&) const
 {
   const TBoxParamsBoard& P = Params();
   TRange3d R = Gabs();
@@ -62,7 +57,7 @@ bool TFurnBoxBoard::Make()
   PanelBottom = CreateHorizPanel(bmkBottom, R.Max.x - R.Min.x, R.Max.z - R.Min.z);
   PanelBottom->SetPosition(R.Min);
   PanelBottom->SetName(S.NamesStand().PanelBottomName(true));
-  PanelBottom->SetColor(ShelfColor);
+  PanelBottom->SetColor(BoxBottomColor);
   SetPanelButts(PanelBottom, S.Materials().PanelBottom().ButtMaterial().get(), {bsLeft, bsRight, bsTop, bsBottom}, 0);
   Owner()->Build();
 

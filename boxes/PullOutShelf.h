@@ -11,8 +11,6 @@ public:
   double GetMaterialThickness(uint8_t Kind, bool Linear) const override;
   bool Make() override;
   bool FindErrors() override { return TFurnBoxCustom::FindErrors(); }
-  // The shelf lies at the top of its range, as deep as the rail less the allowance.
-  TRange3d GetBoxGab() const override;
   void ForgetSceneObjects() override
   {
     TFurnBoxCustom::ForgetSceneObjects();
@@ -22,6 +20,11 @@ public:
   static double GetBoxHeight(const TBoxParamsCustom* AParams, const TBoxesSetupParams* ASetupParams);
 
   TFurnPanel* PanelBottom = nullptr;
+
+protected:
+  // The shelf lies at the top of its range, as deep as the rail less the allowance; it
+  // keeps no gap below.
+  TRange3d BoxGabWithGap(const std::optional<double>& Gap) const override;
 
 private:
   const TBoxParamsBoard& Params() const;

@@ -5,6 +5,7 @@
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxMaterials.h"
 #include "boxes/BoxParams.h"
+#include "boxes/BoxRoleColors.h"
 #include "boxes/BoxesSetupParams.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr TColor CaseColor = 16512;   // sides, back and front
-constexpr TColor BottomColor = 33023; // bottoms and shelves
 constexpr double PreviewBottomThickness = 3.0;
 
 TRange3d GlobalRange(TObject3D& Obj)
@@ -147,7 +146,7 @@ bool TFurnBoxStandart::BottomAddedOn() const
   return t == bbtAddOnPanelDVP || t == bbtAddOnPanelDSP;
 }
 
-TRange3d TFurnBoxStandart::GetBoxGab() const
+TRange3d TFurnBoxStandart::BoxGabWithGap(const std::optional<double>& Gap) const
 {
   TBoxParamsStandart& P = Params();
   if (!SetupParams)
@@ -174,13 +173,13 @@ TRange3d TFurnBoxStandart::GetBoxGab() const
     if (B.MiddleFacadeWithBottom && !PanelBottom && BottomAddedOn())
       R.Min.y += BottomThickness();
   } else {
-    // The gap above a lower bound, as the maker chose it for this box; without a maker
+    // The gap handed; without one the gap of the offsets in force, and without those
     // the gap set a standard drawer is laid out with.
     const TBoxesSetupParamsBoxOffsets* Offsets = B.Offsets;
     if (!Offsets)
       Offsets = SetupParams->Facade().SetupType == bfstInsertFacade ? &B.OffsetsInsertFacade()
                                                                      : &B.OffsetsAddOnFacade();
-    R.Min.y += Offsets->Z5;
+    R.Min.y += Gap.value_or(Offsets->Z5);
     if (!PanelBottom && BottomAddedOn())
       R.Min.y += BottomThickness();
     R.Max.y = B.SizeTop ? R.Max.y - B.SizeTopValue : R.Min.y + B.Height;
@@ -247,7 +246,7 @@ void TFurnBoxStandart::MakeCasePanels(const TRange3d& R)
                           uint8_t FF) {
     p->SetPosition(At);
     p->SetName(Name);
-    p->SetColor(CaseColor);
+    p->SetColor(BoxCaseColor);
     SetPanelButts(p, Butt, Sides, FF);
     return p;
   };
@@ -276,7 +275,7 @@ void TFurnBoxStandart::MakeCasePanels(const TRange3d& R)
     PanelTriple = CreateSidesBody(Over);
     PanelTriple->SetMaterialName(P.BoxWidthList().ActiveItem().Material().PogonMat().MaterialName);
     PanelTriple->SetName(Names.PanelBack);
-    PanelTriple->SetColor(CaseColor);
+    PanelTriple->SetColor(BoxCaseColor);
     PanelTriple->SetPosition(Over.Min);
     PanelTriple->Build();
   };
@@ -356,7 +355,7 @@ void TFurnBoxStandart::MakeBottom(const TRange3d& R)
     PanelBottom = CreateHorizPanel(bmkBottom, Over.Max.x - Over.Min.x, Over.Max.z - Over.Min.z);
     PanelBottom->SetPosition(Over.Min);
     PanelBottom->SetName(S.NamesStand().PanelBottomName(false));
-    PanelBottom->SetColor(BottomColor);
+    PanelBottom->SetColor(BoxBottomColor);
   };
   // Into the grooves of the sides, less the clearance at the groove's bottom.
   const auto IntoSides = [&]() {

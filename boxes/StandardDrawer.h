@@ -23,9 +23,6 @@ public:
   // The base's rails; rails under a grooved or inserted bottom then notch the back and
   // the false front and drill the sides.
   void MakeGuideRails(const TRange3d& Gab, T3DObjectList* Block, bool WithBoxHoles) override;
-  // The niche range narrowed to the box: by the side offsets, the setup's height rule,
-  // an inserted facade and the rail length. Depends on whether the bottom exists.
-  TRange3d GetBoxGab() const override;
   // Also the box's own panels and body.
   void ForgetSceneObjects() override;
 
@@ -51,6 +48,12 @@ public:
   TFurnPanel* PanelBottom = nullptr;
   TFurnPanel* PanelFalsity = nullptr;
   T2DTrajectoryBody* PanelTriple = nullptr; // the U-shaped back and sides of one piece
+
+protected:
+  // The niche range narrowed to the box: by the side offsets, the setup's height rule
+  // over Gap, an inserted facade and the rail length. Depends on whether the bottom
+  // exists.
+  TRange3d BoxGabWithGap(const std::optional<double>& Gap) const override;
 
 private:
   TBoxParamsStandart& Params() const;

@@ -1,6 +1,7 @@
 #include "app/preview/PreviewWorker.h"
 
 #include "boxes/BoxParams.h"
+#include "boxes/BoxRoleColors.h"
 #include "boxes/BoxSetupErrors.h"
 #include "boxes/BoxesSetupParams.h"
 #include "boxes/DrawerMaker.h"
@@ -106,16 +107,16 @@ void TPreviewThread::NextProgress(void*)
 
 std::string PreviewMaterialOfColor(uint32_t Color)
 {
-  switch (Color) {
-  case 0x0080FF:
+  switch (static_cast<TColor>(Color)) {
+  case BoxBottomColor:
     return "MatBottom";
-  case 0x004080:
+  case BoxCaseColor:
     return "MatKorob";
-  case 0x009300:
+  case BoxFacadeColor:
     return "MatFacade";
-  case 0x808080:
+  case BoxRailColor:
     return "MatRails";
-  case 0x606060:
+  case BoxFixColor:
     return "MatFixBox";
   default:
     return {};

@@ -80,8 +80,8 @@ private:
   std::thread FThread;
 };
 
-// The colours the boxes give their bodies and the material names the preview shows them
-// with; an empty name for any other colour.
+// The material names the preview shows the bodies of each role with, by the role colours
+// the boxes give them (BoxRoleColors.h); an empty name for any other colour.
 std::string PreviewMaterialOfColor(uint32_t Color);
 
 // On the thread of Target (the window's), while the worker no longer changes Source:

@@ -1,7 +1,8 @@
 // The preview's worker on its own thread, without a window: a niche of three boxes built
 // with the progress of each box in its third, the built model copied into another
 // designer with the materials named by colour, and an update that supersedes a running
-// one (the first cancelled, each with its own error list).
+// one (the first cancelled, each with its own error list); the materials of each role's
+// colour, and the copy of a six-drawer niche of each kind byte for byte.
 #include "app/preview/BoxSetupFile.h"
 #include "app/preview/PreviewWorker.h"
 
@@ -17,13 +18,17 @@
 #include "kernel3d/Model3D.h"
 #include "kernel3d/SolidBody.h"
 #include "boxes/tests/BoxTestSupport.h"
+#include "boxes/tests/SixDrawerNiche.h"
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -207,4 +212,61 @@ TEST_F(PreviewWorker, ADestroyedWorkerStopsAndWaits)
   Worker->Start();
   Worker.reset();
   EXPECT_EQ(Ends.Order.size(), 1u) << "the worker ended before it was freed";
+}
+
+TEST(PreviewMaterials, EachRoleColourHasItsMaterial)
+{
+  const struct {
+    uint32_t Color;
+    const char* Name;
+  } cases[] = {{16512, "MatKorob"},   {33023, "MatBottom"}, {37632, "MatFacade"}, {8421504, "MatRails"},
+               {6316128, "MatFixBox"}, {0, ""},          {0xFFFFFF, ""},      {0x1FFFFFFF, ""},
+               {16513, ""},           {0x8000, ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(PreviewMaterialOfColor(c.Color), c.Name) << c.Color;
+}
+
+// The window's copy of the six-drawer niche of each kind, with the materials named, saved
+// and compared byte for byte with tests/data together with the bodies' materials;
+// KD_RECORD_NICHE_MODELS records them instead.
+TEST(PreviewNiche, CopiesOfTheSixDrawerNicheMatchTheRecordedOnesByteForByte)
+{
+  RegisterFurnitureClasses();
+  const std::string File = KD_TEST_DATA_DIR "/six-drawer-preview.txt";
+  std::map<std::string, std::string> Got;
+  for (const box_test::TNicheCase& c : box_test::NicheCases) {
+    TBoxesSetupParams Setup;
+    box_test::SixDrawerSetup(Setup, c);
+    std::unique_ptr<TBoxParamsCustom> Type = box_test::SixDrawerType(c.Kind);
+    TPreviewThreadParams p;
+    p.Params = Type.get();
+    p.BoxesSetupParams = &Setup;
+    p.Gabs = box_test::SixDrawerNicheSize;
+    TPreviewThread Worker(p);
+    Worker.Start();
+    Worker.WaitFor();
+    ASSERT_TRUE(Worker.BoxesMade()) << c.Name << ": " << Worker.ErrorText();
+    TDesigner3D Window(nullptr);
+    CopyPreviewModel(Worker.Designer(), Window);
+    // The saved model, then what the file leaves out: each body's material as the
+    // window draws it.
+    std::string Bytes = box_test::SavedModel(Window);
+    std::map<std::string, int> Named; // bodies by material
+    for (TSolidBody* B : Under<TSolidBody>(Window.Model()))
+      if (const TMaterial* M = B->Material()) {
+        ++Named[M->MaterialName()];
+        Bytes += "\n" + M->MaterialName() + " " + std::to_string(M->ColorUse()) + " " +
+                 std::to_string(M->DiffuseColor());
+      }
+    EXPECT_GE(Named["MatBottom"], 6) << c.Name << ": a bottom or a shelf a box";
+    EXPECT_EQ(Named["MatKorob"] > 0, c.Kind != box_test::kBoard) << c.Name;
+    Got[c.Name] = box_test::Fingerprint(Bytes);
+  }
+  bool Recorded = false;
+  EXPECT_EQ(box_test::MatchFingerprints(
+                File, "The preview's copy of the six-drawer niche of each case and its bodies' materials: byte count "
+                      "and FNV-1a.", Got, Recorded),
+            "");
+  if (Recorded)
+    GTEST_SKIP() << "recorded " << File;
 }

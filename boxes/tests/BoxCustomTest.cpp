@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@ namespace {
 class TTestBox : public TFurnBoxCustom {
 public:
   bool Make() override { return true; }
-  TRange3d GetBoxGab() const override { return BoxGab; }
   TRange3d BoxGab = TRange3d::Create({0, 0, 0}, {400, 100, 500});
+
+protected:
+  TRange3d BoxGabWithGap(const std::optional<double>&) const override { return BoxGab; }
 };
 
 class BoxCustomTest : public testing::Test {

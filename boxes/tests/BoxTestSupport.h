@@ -57,6 +57,39 @@ inline std::unique_ptr<TBoxParamsCustom> StandardType()
   return P;
 }
 
+// The kinds of drawer type the maker's tests build; a metal-system drawer with a facade
+// or with a false front.
+enum TKind { kStandart, kSys, kBoard, kSysFalsity };
+
+// A drawer type "Тип" of the kind with rails of 500 and fittings for rails and joints.
+inline std::unique_ptr<TBoxParamsCustom> BoxType(TKind Kind)
+{
+  std::unique_ptr<TBoxParamsCustom> P;
+  switch (Kind) {
+  case kStandart:
+    P = std::make_unique<TBoxParamsStandart>();
+    break;
+  case kSys:
+  case kSysFalsity: {
+    auto S = std::make_unique<TBoxParamsSys>();
+    S->SetDefaults();
+    S->FacadeType = Kind == kSysFalsity ? bsftFalsity : bsftFacade;
+    S->BackHeight = 90;
+    S->BottomWidthMinus = 26; // sides 6.5 thick
+    P = std::move(S);
+    break;
+  }
+  case kBoard:
+    P = std::make_unique<TBoxParamsBoard>();
+    break;
+  }
+  P->SetDefaults();
+  P->Name = "Тип";
+  RailsOf500(*P);
+  P->BoxWidthList().ActiveItem().Material().MaterialName = "Направляющие";
+  return P;
+}
+
 // The objects of type T in List and in the lists below it, depth first.
 template <class T>
 std::vector<T*> Under(const T3DObjectList* List)

@@ -30,37 +30,12 @@ namespace {
 
 using box_test::Screw;
 using box_test::Under;
-
-enum TKind { kStandart, kSys, kBoard, kSysFalsity };
-
-// A drawer type of the kind with rails of 500 and fittings for rails and joints.
-std::unique_ptr<TBoxParamsCustom> BoxType(TKind Kind)
-{
-  std::unique_ptr<TBoxParamsCustom> P;
-  switch (Kind) {
-  case kStandart:
-    P = std::make_unique<TBoxParamsStandart>();
-    break;
-  case kSys:
-  case kSysFalsity: {
-    auto S = std::make_unique<TBoxParamsSys>();
-    S->SetDefaults();
-    S->FacadeType = Kind == kSysFalsity ? bsftFalsity : bsftFacade;
-    S->BackHeight = 90;
-    S->BottomWidthMinus = 26; // sides 6.5 thick
-    P = std::move(S);
-    break;
-  }
-  case kBoard:
-    P = std::make_unique<TBoxParamsBoard>();
-    break;
-  }
-  P->SetDefaults();
-  P->Name = "Тип";
-  box_test::RailsOf500(*P);
-  P->BoxWidthList().ActiveItem().Material().MaterialName = "Направляющие";
-  return P;
-}
+using box_test::TKind;
+using box_test::kStandart;
+using box_test::kSys;
+using box_test::kBoard;
+using box_test::kSysFalsity;
+using box_test::BoxType;
 
 void DefaultSetup(TBoxesSetupParams& S)
 {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,24 @@ TEST_F(MetalDrawer, FacadeWithChipboardBackStandingOnTheBottom)
   ASSERT_EQ(F.size(), 2u);
   ExpectNear(F[0]->Position(), TVector3d(25, 140, 550));
   ExpectNear(F[1]->Position(), TVector3d(475, 140, 550));
+}
+
+TEST_F(MetalDrawer, AHandedGapTakesThePlaceOfTheSetups)
+{
+  const struct {
+    std::optional<double> Gap;
+    bool Offsets;
+    double Bottom;
+  } cases[] = {{std::nullopt, false, 100}, {std::nullopt, true, 110}, {3, true, 103}, {3, false, 103}, {-4, true, 96}};
+  for (const auto& c : cases) {
+    Setup.Box().Offsets = c.Offsets ? &Setup.Box().OffsetsAddOnFacade() : nullptr;
+    Setup.Box().OffsetsAddOnFacade().Z5 = 10;
+    Box.BottomGap = c.Gap;
+    EXPECT_NEAR(Box.GetBoxGab().Min.y, c.Bottom, 1e-9) << c.Gap.value_or(-1) << " " << c.Offsets;
+  }
+  // A false front keeps the niche's range whatever the gap.
+  Params.FacadeType = bsftFalsity;
+  EXPECT_NEAR(Box.GetBoxGab().Min.y, 100, 1e-9);
 }
 
 TEST_F(MetalDrawer, HeightForTheLayoutWithoutFacade)

@@ -5,6 +5,8 @@
 #include "boxes/FrameFacadeParams.h"
 #include "furniture/Profiles.h"
 
+#include <optional>
+
 namespace {
 
 using namespace drawer_test;
@@ -270,6 +272,23 @@ TEST_F(StandardDrawer, RangeFollowsTheSetup)
   Setup.Facade().InsBack = 2;
   Setup.Box().Offsets = nullptr; // the inserted facade's gaps, Z5 24 as well
   ExpectRange(Box.GetBoxGab(), TRange3d::Create({13, 124, 60}, {487, 274, 500}), "inserted facade");
+}
+
+TEST_F(StandardDrawer, AHandedGapTakesThePlaceOfTheSetups)
+{
+  Box.SetupParams = &Setup;
+  Box.ParamsBase = &Params;
+  Box.SetGabs(TRange3d::Create({0, 100, 0}, {500, 300, 520}));
+  const struct {
+    std::optional<double> Gap;
+    double Bottom;
+  } cases[] = {{7, 107}, {-4, 96}, {0, 100}, {std::nullopt, 124}};
+  for (const auto& c : cases) {
+    Box.BottomGap = c.Gap;
+    ExpectRange(Box.GetBoxGab(), TRange3d::Create({13, c.Bottom, 80}, {487, c.Bottom + 150, 520}),
+                "gap " + std::to_string(c.Gap.value_or(-1)));
+  }
+  EXPECT_EQ(Setup.Box().OffsetsAddOnFacade().Z5, 24);
 }
 
 // ---- rails ------------------------------------------------------------------------------
