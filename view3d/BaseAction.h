@@ -32,9 +32,9 @@ class IDynParameters;
 class IDynPos;
 class T3DEdge;
 class T3DObjectList;
+class IActionView;
 class TDesigner3D;
 class TGLCanvas;
-class TGLControl;
 class TModel3D;
 class TObject3D;
 class TParamAnchor;
@@ -71,9 +71,9 @@ public:
     bool Destroyed = false;
   };
 
-  // A root action of the control, with the holder's panel, options and undo history;
+  // A root action of the view, with the holder's panel, options and undo history;
   // without options the action makes and releases its own.
-  TBaseAction(TGLControl* AGL, std::shared_ptr<IDynParameters> AParams, TActionOptions* AOptions, TUndo3D* AUndo);
+  TBaseAction(IActionView* AView, std::shared_ptr<IDynParameters> AParams, TActionOptions* AOptions, TUndo3D* AUndo);
   // A sub-action of AOwner: it becomes the owner's child.
   explicit TBaseAction(TBaseAction* AOwner);
   TBaseAction(const TBaseAction&) = delete;
@@ -114,13 +114,13 @@ public:
   static bool CanActivateAction(TModel3D* /*Model*/) { return true; }
 
   // ---- event entries (the control's handlers; called on the root action) ----
-  void OnMouseDownEvent(TGLControl* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
-  void OnMouseUpEvent(TGLControl* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
-  void OnMouseMoveEvent(TGLControl* Sender, TShiftState Shift, int x, int y);
-  void OnMouseWheelEvent(TGLControl* Sender, TShiftState Shift, int WheelDelta, const TPoint& MousePos,
+  void OnMouseDownEvent(IActionView* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
+  void OnMouseUpEvent(IActionView* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
+  void OnMouseMoveEvent(IActionView* Sender, TShiftState Shift, int x, int y);
+  void OnMouseWheelEvent(IActionView* Sender, TShiftState Shift, int WheelDelta, const TPoint& MousePos,
                          bool& Handled);
-  void OnKeyDown(TGLControl* Sender, uint16_t& Key, TShiftState Shift);
-  void OnKeyUp(TGLControl* Sender, uint16_t& Key, TShiftState Shift);
+  void OnKeyDown(IActionView* Sender, uint16_t& Key, TShiftState Shift);
+  void OnKeyUp(IActionView* Sender, uint16_t& Key, TShiftState Shift);
 
   // ---- ending ----
   void Finish();
@@ -169,7 +169,8 @@ public:
   TModel3D* Model() const { return FModel; }
   T3DObjectList* Root() const { return FRoot; }
   void SetRoot(T3DObjectList* Value) { FRoot = Value; }
-  TGLControl* Control() const { return FControl; }
+  // The view the action works in (its owner's for a sub-action).
+  IActionView* View() const { return FView; }
   const std::shared_ptr<IDynParameters>& Params() const { return FParams; }
   TActionOptions* Options() const { return FOptions; }
   TUndo3D* Undo() const { return FUndo; }
@@ -403,6 +404,13 @@ protected:
   virtual void DrawGrid();
   virtual void DrawViewSelection();
   virtual void DrawCaptureMarks();
+  // The selection rectangle between two window points: outlined in the designer's
+  // selection colour, width 1, then filled at a quarter opacity in the options' first
+  // capture plane colour when ToRight, else in the second.
+  void DrawRubberBand(const TPoint& P1, const TPoint& P2, bool ToRight);
+  // The selection rectangle from the last press to the mouse, ToRight when the press
+  // lies left of the mouse.
+  void DrawSelectionRect();
 
   void EnterModal();
   void LeaveModal(const std::shared_ptr<TActionModalObject>& Obj);
@@ -486,14 +494,14 @@ private:
     TBaseAction* FAction;
   };
 
-  void Init(TGLControl* AGL, std::shared_ptr<IDynParameters> AParams, TActionOptions* AOptions, TUndo3D* AUndo);
+  void Init(IActionView* AView, std::shared_ptr<IDynParameters> AParams, TActionOptions* AOptions, TUndo3D* AUndo);
   void InstallDesignerHooks();
   void RemoveDesignerHooks();
   void SubActionFinish(TBaseAction* Sender);
   void Teardown();
   void BeforeDestruction();
   void ScheduleDelete();
-  void MouseUpInside(TGLControl* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
+  void MouseUpInside(IActionView* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
   void EscapeKey(uint16_t& Key);
   void TabKey(uint16_t& Key, TShiftState Shift);
   void RemoveValueEditor(TActionValueEditor* Editor);
@@ -502,7 +510,7 @@ private:
   TDesigner3D* FDS = nullptr;
   TModel3D* FModel = nullptr;
   T3DObjectList* FRoot = nullptr;
-  TGLControl* FControl = nullptr;
+  IActionView* FView = nullptr;
   std::shared_ptr<IDynParameters> FParams;
   TActionOptions* FOptions = nullptr;
   // Options made by the action itself, released with it.
