@@ -450,7 +450,7 @@ void TBaseAction::OnMouseMoveEvent(IActionView* Sender, TShiftState Shift, int x
   if (FView->DrawFromBitmap() && !IsMouseBtnDown())
     return;
   FShiftState = Shift;
-  // A release outside the control shows as a missing button bit.
+  // A release outside the view shows as a missing button bit.
   const struct {
     bool TBaseAction::*Down;
     TShiftStateFlag Bit;

@@ -1,4 +1,4 @@
-// The base of every interactive command of a 3D view. A control hands its root action all
+// The base of every interactive command of a 3D view. A view hands its root action all
 // mouse and key events; an action may run a sub-action, which may run its own, and each
 // event walks the chain down to the innermost (active) action. The base keeps the mouse
 // state machine (press, release, click, double click, drag detection), the key routing,
@@ -113,7 +113,8 @@ public:
   // The class can work on Model.
   static bool CanActivateAction(TModel3D* /*Model*/) { return true; }
 
-  // ---- event entries (the control's handlers; called on the root action) ----
+  // ---- event entries (the view's input handlers; called on the root action; Sender
+  // is null for the events an action makes itself) ----
   void OnMouseDownEvent(IActionView* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
   void OnMouseUpEvent(IActionView* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
   void OnMouseMoveEvent(IActionView* Sender, TShiftState Shift, int x, int y);
@@ -134,8 +135,9 @@ public:
   void PostCancel();
   // Mouse moves already queued are dropped until the posted message arrives.
   void SkipMouseMoveEvents();
-  // Pumps the event loop until the action finishes. EActionModalExit when the action
-  // is destroyed meanwhile; E3DError when it already waits.
+  // Takes the view's wait turns (the control's run the event loop) until the action
+  // finishes or no turn can end the wait. EActionModalExit when the action is
+  // destroyed meanwhile; E3DError when it already waits.
   void WaitForFinish();
   void WaitAndFinish();
   // Starts a sub-action below the innermost one and waits for it.
@@ -261,7 +263,7 @@ public:
   void BeginOrtho3() { BeginOrtho3(GetPos3()); }
   void EndOrtho3() { FOrthoActive = false; }
   bool OrthoActive() const { return FOrthoActive; }
-  // The capture state shared by the actions of the control.
+  // The capture state, kept in the options the actions share.
   bool PointAvailable() const;
   void SetPointAvailable(bool Value);
   bool PointAvailableDraw() const;
@@ -282,8 +284,8 @@ public:
   void CursorToMiddleOfLine();
 
   // ---- the system pointer ----
-  // Puts the pointer on (x, y) of the control: always with Force, otherwise only while
-  // it is inside the control. True when the pointer was put there.
+  // Puts the pointer on (x, y) of the view: always with Force, otherwise only while
+  // it is over the view. True when the pointer was put there.
   bool MoveCursor(int x, int y, bool Force);
   // The pointer to (x, y), then a move without snapping.
   void DoMove(int x, int y, TShiftState Shift);
@@ -293,7 +295,7 @@ public:
   // A left click of the root action at the last mouse position.
   void DoClick(TShiftState Shift);
   void DoClick() { DoClick(0); }
-  // A point outside the control pans the view so that it lies 20 pixels inside.
+  // A point outside the view pans it so that the point lies 20 pixels inside.
   void AdjustPointAndCameraToViewport(int& x, int& y);
 
   // ---- drawing of the cursor ----
@@ -476,7 +478,7 @@ protected:
   bool FMoveViewBorder = false;
   bool FMoveViewX = false, FMoveViewY = false;
   double FMoveViewXPos = 0, FMoveViewYPos = 0;
-  // The control shows a sizing cursor over a viewport border.
+  // The view shows a sizing cursor over a viewport border.
   bool FBorderCursor = false;
   TModelTransformation FTransform = amNone;
 

@@ -532,7 +532,7 @@ bool TBaseAction::MoveCursor(int x, int y, bool Force)
 namespace {
 
 // The button bits of the buttons Action holds, so that a move made by the action is not
-// taken for a release outside the control.
+// taken for a release outside the view.
 TShiftState HeldButtons(const TBaseAction* Action)
 {
   TShiftState s = 0;

@@ -213,31 +213,32 @@ TEST_F(DrawingTest, SelectionRectangleOutlinedInTheSelectionColourFilledByItsDir
   Options->SetCapturePlaneColor2(RgbColor(0, 0, 255));
   auto* tool = TBaseAction::New<TRectangleTool>(C, Options.get());
   TActionInput input(C, [&] { return tool; });
-  // Dragged to the right: the first capture plane colour at a quarter over black.
-  input.Press(mbLeft, 100, 80);
-  input.Move(150, 120);
-  input.Move(220, 200);
-  Grab();
-  EXPECT_TRUE(Near(160, 140, RgbColor(64, 0, 0))) << std::hex << Pixel(160, 140);
-  EXPECT_TRUE(Near(90, 140, 0));
-  EXPECT_TRUE(Near(230, 140, 0));
-  EXPECT_TRUE(Near(160, 70, 0));
-  // The outline, one pixel wide, under the fill.
-  int outline = 0;
-  for (int x = 97; x <= 103; ++x)
-    outline += GreenOf(Pixel(x, 140)) > 150;
-  EXPECT_EQ(outline, 1);
-  EXPECT_GT(GreenOf(Pixel(160, 79)) + GreenOf(Pixel(160, 80)) + GreenOf(Pixel(160, 81)), 150);
-  input.Release(mbLeft, 220, 200);
-  // Dragged to the left: the second colour.
-  Now += 1000;
-  input.Press(mbLeft, 300, 80);
-  input.Move(250, 120);
-  input.Move(200, 200);
-  Grab();
-  EXPECT_TRUE(Near(250, 140, RgbColor(0, 0, 64))) << std::hex << Pixel(250, 140);
-  EXPECT_TRUE(Near(160, 140, 0));
-  input.Release(mbLeft, 200, 200);
+  // A drag from the press to the mouse; Inside shows the fill (a quarter of the capture
+  // plane colour of the direction over black), Outside only the background.
+  const struct {
+    TPoint From, Mid, To, Inside, Outside;
+    TColor Fill;
+  } drags[] = {{{100, 80}, {150, 120}, {220, 200}, {160, 140}, {230, 140}, RgbColor(64, 0, 0)},
+               {{300, 80}, {250, 120}, {200, 200}, {250, 140}, {160, 140}, RgbColor(0, 0, 64)}};
+  for (const auto& d : drags) {
+    Now += 1000;
+    input.Press(mbLeft, d.From.X, d.From.Y);
+    input.Move(d.Mid.X, d.Mid.Y);
+    input.Move(d.To.X, d.To.Y);
+    Grab();
+    EXPECT_TRUE(Near(d.Inside.X, d.Inside.Y, d.Fill)) << std::hex << Pixel(d.Inside.X, d.Inside.Y);
+    EXPECT_TRUE(Near(d.Outside.X, d.Outside.Y, 0));
+    EXPECT_TRUE(Near(d.Inside.X, d.From.Y - 10, 0));
+    // The outline, one pixel wide, under the fill.
+    int outline = 0;
+    for (int x = d.From.X - 3; x <= d.From.X + 3; ++x)
+      outline += GreenOf(Pixel(x, d.Inside.Y)) > 150;
+    EXPECT_EQ(outline, 1);
+    EXPECT_GT(GreenOf(Pixel(d.Inside.X, d.From.Y - 1)) + GreenOf(Pixel(d.Inside.X, d.From.Y)) +
+                GreenOf(Pixel(d.Inside.X, d.From.Y + 1)),
+              150);
+    input.Release(mbLeft, d.To.X, d.To.Y);
+  }
   // Nothing without a drag; a rectangle the tool chose shows in the colour of its
   // direction whichever way its corners run.
   DS->Repaint();
