@@ -399,8 +399,28 @@ TEST_F(BaseActionTest, ModalRunEndsWhenTheChildFinishes)
                           "root:child-finished root:modal-returned");
   EXPECT_FALSE(Root->HasModalState());
   EXPECT_EQ(Root->ChildAction(), nullptr);
+  // One turn of the wait ran the step that finished the child.
+  EXPECT_EQ(View.WaitTurns(), 1);
   Drain();
   EXPECT_EQ(Log.Destroyed, 1);
+}
+
+TEST_F(BaseActionTest, WaitWithNothingLeftToEndItReturnsUnfinished)
+{
+  MakeRoot();
+  TBaseAction* child = Root->RunSubAction(TBaseAction::ClassOf<TBaseAction>());
+  child->WaitForFinish();
+  EXPECT_FALSE(child->Finishing());
+  EXPECT_FALSE(child->HasModalState());
+  EXPECT_EQ(View.WaitTurns(), 1);
+}
+
+TEST_F(BaseActionTest, PressTakesTheFocusOfTheView)
+{
+  MakeRoot();
+  Press(mbLeft, 10, 10);
+  Release(mbLeft, 10, 10);
+  EXPECT_EQ(View.FocusTaken(), 1);
 }
 
 TEST_F(BaseActionTest, DestroyingTheActionsDuringTheModalWaitEndsItQuietly)
