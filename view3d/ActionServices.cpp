@@ -7,9 +7,10 @@
 #include "kernel3d/Renderer.h"
 #include "platform/InputEvents.h"
 #include "services/Dialogs.h"
+#include "view3d/ActionView.h"
 #include "view3d/BaseAction.h"
 #include "view3d/GLCanvas.h"
-#include "view3d/GLControl.h"
+#include "view3d/GLEntryPoints.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -196,9 +197,9 @@ void TActionValueEditor::KeyUp(uint16_t& /*Key*/) {}
 
 void TActionValueEditor::Draw(TCanvas2D* Canvas)
 {
-  if (!FVisible || !Canvas || !FAction->Control())
+  if (!FVisible || !Canvas || !FAction->View()->RCAvailable())
     return;
-  const TGLEntryPoints& gl = FAction->Control()->Group()->GL();
+  const TGLEntryPoints& gl = FAction->View()->GL();
   TRenderer* render = FAction->DS()->Render();
   const double x = FPosition.x, y = FPosition.y;
   const double w = TextWidth(FText);

@@ -10,11 +10,9 @@
 #include "kernel3d/Viewport3D.h"
 #include "services/DynParameters.h"
 #include "view3d/ActionParameters.h"
-#include "view3d/GLControl.h"
+#include "view3d/ActionView.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QStyleHints>
 
@@ -39,16 +37,16 @@ bool ButtonBitMissing(TShiftState Shift, TShiftStateFlag Bit) { return (Shift & 
 
 // ---- construction and release ----
 
-TBaseAction::TBaseAction(TGLControl* AGL, std::shared_ptr<IDynParameters> AParams, TActionOptions* AOptions,
+TBaseAction::TBaseAction(IActionView* AView, std::shared_ptr<IDynParameters> AParams, TActionOptions* AOptions,
                          TUndo3D* AUndo)
 {
-  Init(AGL, std::move(AParams), AOptions, AUndo);
+  Init(AView, std::move(AParams), AOptions, AUndo);
 }
 
 TBaseAction::TBaseAction(TBaseAction* AOwner)
 {
   FOwnerAction = AOwner;
-  Init(AOwner->FControl, AOwner->FParams, AOwner->FOptions, AOwner->FUndo);
+  Init(AOwner->FView, AOwner->FParams, AOwner->FOptions, AOwner->FUndo);
   FRootAction = AOwner->FRootAction;
   AOwner->FChildAction = this;
   // A sub-action started during a press sees the button still down.
@@ -57,10 +55,10 @@ TBaseAction::TBaseAction(TBaseAction* AOwner)
   FMiddleBtnDown = AOwner->FMiddleBtnDown;
 }
 
-void TBaseAction::Init(TGLControl* AGL, std::shared_ptr<IDynParameters> AParams, TActionOptions* AOptions,
+void TBaseAction::Init(IActionView* AView, std::shared_ptr<IDynParameters> AParams, TActionOptions* AOptions,
                        TUndo3D* AUndo)
 {
-  FDS = AGL->DS();
+  FDS = AView->DS();
   FModel = FDS->Model();
   FRoot = FModel;
   FCanvas = FDS->Canvas();
@@ -74,16 +72,14 @@ void TBaseAction::Init(TGLControl* AGL, std::shared_ptr<IDynParameters> AParams,
   }
   if (!FDS->AfterDrawModelForAction)
     InstallDesignerHooks();
-  FControl = AGL;
+  FView = AView;
   FCursor = acPicker;
   FShowEdges = false;
   FShowPoints = false;
   FParAnchor = std::make_unique<TParamAnchor>(FModel);
   FEdgeSearchDistance = 10.0;
-  if (FControl->isVisible()) {
-    const QPointF local = FControl->mapFromGlobal(QCursor::pos());
-    const double r = FControl->devicePixelRatioF();
-    FMousePos = {static_cast<int>(local.x() * r), static_cast<int>(local.y() * r)};
+  if (FView->ViewVisible()) {
+    FMousePos = FView->PointerPos();
     FPrevMousePos = FMousePos;
     FPrevMouseDownPos = FMousePos;
   }
@@ -342,13 +338,12 @@ void TBaseAction::ActionOptionsChanged()
 
 // ---- event entries ----
 
-void TBaseAction::OnMouseDownEvent(TGLControl* Sender, TMouseButton Button, TShiftState Shift, int x, int y)
+void TBaseAction::OnMouseDownEvent(IActionView* Sender, TMouseButton Button, TShiftState Shift, int x, int y)
 {
   TCodeScope code(this);
   WriteLog(PointText("Mouse down", x, y));
-  if (FControl->parentWidget() && FControl->isEnabled() && FControl->focusPolicy() != Qt::NoFocus)
-    FControl->setFocus();
-  // Qt keeps the mouse with the control from the press to the release.
+  FView->TakeFocus();
+  // The view keeps the mouse from the press to the release.
   if (!ActiveAction()->FDisableRotation) {
     TViewport3D* view = FDS->ViewportAtPos(x, y);
     if (view && view != FDS->ActiveViewport())
@@ -395,7 +390,7 @@ void TBaseAction::OnMouseDownEvent(TGLControl* Sender, TMouseButton Button, TShi
   TryFinish();
 }
 
-void TBaseAction::OnMouseUpEvent(TGLControl* Sender, TMouseButton Button, TShiftState Shift, int x, int y)
+void TBaseAction::OnMouseUpEvent(IActionView* Sender, TMouseButton Button, TShiftState Shift, int x, int y)
 {
   TCodeScope code(this);
   WriteLog(PointText("Mouse up", x, y));
@@ -419,7 +414,7 @@ void TBaseAction::OnMouseUpEvent(TGLControl* Sender, TMouseButton Button, TShift
   MouseUpInside(Sender, Button, Shift, x, y);
 }
 
-void TBaseAction::MouseUpInside(TGLControl* Sender, TMouseButton Button, TShiftState Shift, int x, int y)
+void TBaseAction::MouseUpInside(IActionView* Sender, TMouseButton Button, TShiftState Shift, int x, int y)
 {
   {
     TActiveScope active(this, [&] {
@@ -446,16 +441,16 @@ void TBaseAction::MouseUpInside(TGLControl* Sender, TMouseButton Button, TShiftS
   }
 }
 
-void TBaseAction::OnMouseMoveEvent(TGLControl* Sender, TShiftState Shift, int x, int y)
+void TBaseAction::OnMouseMoveEvent(IActionView* Sender, TShiftState Shift, int x, int y)
 {
   TCodeScope code(this);
   WriteLog(PointText("Mouse move", x, y));
   if (FDisableMouseMove)
     return;
-  if (FControl->DrawFromBitmap() && !IsMouseBtnDown())
+  if (FView->DrawFromBitmap() && !IsMouseBtnDown())
     return;
   FShiftState = Shift;
-  // A release outside the control shows as a missing button bit.
+  // A release outside the view shows as a missing button bit.
   const struct {
     bool TBaseAction::*Down;
     TShiftStateFlag Bit;
@@ -499,9 +494,9 @@ void TBaseAction::OnMouseMoveEvent(TGLControl* Sender, TShiftState Shift, int x,
     FMousePos = {x, y};
     TActiveScope active(this, [&] { FPrevMousePos = {x, y}; });
     try {
-      if (IsMouseBtnDown() && FControl->DrawFromBitmap() && FWasMoved)
-        FControl->SetDrawFromBitmap(false);
-      if (!FControl->DrawFromBitmap()) {
+      if (IsMouseBtnDown() && FView->DrawFromBitmap() && FWasMoved)
+        FView->SetDrawFromBitmap(false);
+      if (!FView->DrawFromBitmap()) {
         if (NoneMouseBtnDown())
           MouseHover();
         MouseMove(Shift, x, y);
@@ -515,7 +510,7 @@ void TBaseAction::OnMouseMoveEvent(TGLControl* Sender, TShiftState Shift, int x,
   TryFinish();
 }
 
-void TBaseAction::OnMouseWheelEvent(TGLControl* Sender, TShiftState Shift, int WheelDelta, const TPoint& MousePos,
+void TBaseAction::OnMouseWheelEvent(IActionView* Sender, TShiftState Shift, int WheelDelta, const TPoint& MousePos,
                                     bool& Handled)
 {
   TCodeScope code(this);
@@ -535,7 +530,7 @@ void TBaseAction::OnMouseWheelEvent(TGLControl* Sender, TShiftState Shift, int W
   TryFinish();
 }
 
-void TBaseAction::OnKeyDown(TGLControl* Sender, uint16_t& Key, TShiftState Shift)
+void TBaseAction::OnKeyDown(IActionView* Sender, uint16_t& Key, TShiftState Shift)
 {
   TCodeScope code(this);
   WriteLog("Key down " + std::to_string(Key));
@@ -550,7 +545,7 @@ void TBaseAction::OnKeyDown(TGLControl* Sender, uint16_t& Key, TShiftState Shift
   TryFinish();
 }
 
-void TBaseAction::OnKeyUp(TGLControl* Sender, uint16_t& Key, TShiftState Shift)
+void TBaseAction::OnKeyUp(IActionView* Sender, uint16_t& Key, TShiftState Shift)
 {
   TCodeScope code(this);
   WriteLog("Key up " + std::to_string(Key));
@@ -578,12 +573,12 @@ void TBaseAction::KeyDown(uint16_t& Key, TShiftState /*Shift*/)
 
 void TBaseAction::EscapeKey(uint16_t& Key)
 {
-  if (FControl->Rendering()) {
-    FControl->AbortRendering();
-    FControl->SetDrawFromBitmap(false);
+  if (FView->Rendering()) {
+    FView->AbortRendering();
+    FView->SetDrawFromBitmap(false);
     FDS->Repaint();
-  } else if (FControl->DrawFromBitmap()) {
-    FControl->SetDrawFromBitmap(false);
+  } else if (FView->DrawFromBitmap()) {
+    FView->SetDrawFromBitmap(false);
     FDS->Repaint();
   } else {
     TryToCancel();
@@ -859,11 +854,12 @@ void TBaseAction::WaitForFinish()
   EnterModal();
   const std::shared_ptr<TActionModalObject> obj = FModalObj;
   try {
+    bool more = true;
     do {
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      more = FView->ModalWait();
       if (obj->Destroyed)
         throw EActionModalExit("Modal action exit");
-    } while (!FFinishing && !QCoreApplication::closingDown());
+    } while (!FFinishing && more);
   } catch (...) {
     LeaveModal(obj);
     throw;
@@ -937,7 +933,7 @@ void TBaseAction::CursorChanged()
   if (FOptions->OnChangeCursor)
     FOptions->OnChangeCursor(ActiveAction());
   else
-    FControl->setCursor(Qt::ArrowCursor);
+    FView->SetCursorShape(Qt::ArrowCursor);
 }
 
 // ---- properties ----

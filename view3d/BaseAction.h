@@ -1,4 +1,4 @@
-// The base of every interactive command of a 3D view. A control hands its root action all
+// The base of every interactive command of a 3D view. A view hands its root action all
 // mouse and key events; an action may run a sub-action, which may run its own, and each
 // event walks the chain down to the innermost (active) action. The base keeps the mouse
 // state machine (press, release, click, double click, drag detection), the key routing,
@@ -32,9 +32,9 @@ class IDynParameters;
 class IDynPos;
 class T3DEdge;
 class T3DObjectList;
+class IActionView;
 class TDesigner3D;
 class TGLCanvas;
-class TGLControl;
 class TModel3D;
 class TObject3D;
 class TParamAnchor;
@@ -71,9 +71,9 @@ public:
     bool Destroyed = false;
   };
 
-  // A root action of the control, with the holder's panel, options and undo history;
+  // A root action of the view, with the holder's panel, options and undo history;
   // without options the action makes and releases its own.
-  TBaseAction(TGLControl* AGL, std::shared_ptr<IDynParameters> AParams, TActionOptions* AOptions, TUndo3D* AUndo);
+  TBaseAction(IActionView* AView, std::shared_ptr<IDynParameters> AParams, TActionOptions* AOptions, TUndo3D* AUndo);
   // A sub-action of AOwner: it becomes the owner's child.
   explicit TBaseAction(TBaseAction* AOwner);
   TBaseAction(const TBaseAction&) = delete;
@@ -113,14 +113,15 @@ public:
   // The class can work on Model.
   static bool CanActivateAction(TModel3D* /*Model*/) { return true; }
 
-  // ---- event entries (the control's handlers; called on the root action) ----
-  void OnMouseDownEvent(TGLControl* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
-  void OnMouseUpEvent(TGLControl* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
-  void OnMouseMoveEvent(TGLControl* Sender, TShiftState Shift, int x, int y);
-  void OnMouseWheelEvent(TGLControl* Sender, TShiftState Shift, int WheelDelta, const TPoint& MousePos,
+  // ---- event entries (the view's input handlers; called on the root action; Sender
+  // is null for the events an action makes itself) ----
+  void OnMouseDownEvent(IActionView* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
+  void OnMouseUpEvent(IActionView* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
+  void OnMouseMoveEvent(IActionView* Sender, TShiftState Shift, int x, int y);
+  void OnMouseWheelEvent(IActionView* Sender, TShiftState Shift, int WheelDelta, const TPoint& MousePos,
                          bool& Handled);
-  void OnKeyDown(TGLControl* Sender, uint16_t& Key, TShiftState Shift);
-  void OnKeyUp(TGLControl* Sender, uint16_t& Key, TShiftState Shift);
+  void OnKeyDown(IActionView* Sender, uint16_t& Key, TShiftState Shift);
+  void OnKeyUp(IActionView* Sender, uint16_t& Key, TShiftState Shift);
 
   // ---- ending ----
   void Finish();
@@ -134,8 +135,9 @@ public:
   void PostCancel();
   // Mouse moves already queued are dropped until the posted message arrives.
   void SkipMouseMoveEvents();
-  // Pumps the event loop until the action finishes. EActionModalExit when the action
-  // is destroyed meanwhile; E3DError when it already waits.
+  // Takes the view's wait turns (the control's run the event loop) until the action
+  // finishes or no turn can end the wait. EActionModalExit when the action is
+  // destroyed meanwhile; E3DError when it already waits.
   void WaitForFinish();
   void WaitAndFinish();
   // Starts a sub-action below the innermost one and waits for it.
@@ -169,7 +171,8 @@ public:
   TModel3D* Model() const { return FModel; }
   T3DObjectList* Root() const { return FRoot; }
   void SetRoot(T3DObjectList* Value) { FRoot = Value; }
-  TGLControl* Control() const { return FControl; }
+  // The view the action works in (its owner's for a sub-action).
+  IActionView* View() const { return FView; }
   const std::shared_ptr<IDynParameters>& Params() const { return FParams; }
   TActionOptions* Options() const { return FOptions; }
   TUndo3D* Undo() const { return FUndo; }
@@ -260,7 +263,7 @@ public:
   void BeginOrtho3() { BeginOrtho3(GetPos3()); }
   void EndOrtho3() { FOrthoActive = false; }
   bool OrthoActive() const { return FOrthoActive; }
-  // The capture state shared by the actions of the control.
+  // The capture state, kept in the options the actions share.
   bool PointAvailable() const;
   void SetPointAvailable(bool Value);
   bool PointAvailableDraw() const;
@@ -281,8 +284,8 @@ public:
   void CursorToMiddleOfLine();
 
   // ---- the system pointer ----
-  // Puts the pointer on (x, y) of the control: always with Force, otherwise only while
-  // it is inside the control. True when the pointer was put there.
+  // Puts the pointer on (x, y) of the view: always with Force, otherwise only while
+  // it is over the view. True when the pointer was put there.
   bool MoveCursor(int x, int y, bool Force);
   // The pointer to (x, y), then a move without snapping.
   void DoMove(int x, int y, TShiftState Shift);
@@ -292,7 +295,7 @@ public:
   // A left click of the root action at the last mouse position.
   void DoClick(TShiftState Shift);
   void DoClick() { DoClick(0); }
-  // A point outside the control pans the view so that it lies 20 pixels inside.
+  // A point outside the view pans it so that the point lies 20 pixels inside.
   void AdjustPointAndCameraToViewport(int& x, int& y);
 
   // ---- drawing of the cursor ----
@@ -403,6 +406,13 @@ protected:
   virtual void DrawGrid();
   virtual void DrawViewSelection();
   virtual void DrawCaptureMarks();
+  // The selection rectangle between two window points: outlined in the designer's
+  // selection colour, width 1, then filled at a quarter opacity in the options' first
+  // capture plane colour when ToRight, else in the second.
+  void DrawRubberBand(const TPoint& P1, const TPoint& P2, bool ToRight);
+  // The selection rectangle from the last press to the mouse, ToRight when the press
+  // lies left of the mouse.
+  void DrawSelectionRect();
 
   void EnterModal();
   void LeaveModal(const std::shared_ptr<TActionModalObject>& Obj);
@@ -468,7 +478,7 @@ protected:
   bool FMoveViewBorder = false;
   bool FMoveViewX = false, FMoveViewY = false;
   double FMoveViewXPos = 0, FMoveViewYPos = 0;
-  // The control shows a sizing cursor over a viewport border.
+  // The view shows a sizing cursor over a viewport border.
   bool FBorderCursor = false;
   TModelTransformation FTransform = amNone;
 
@@ -486,14 +496,14 @@ private:
     TBaseAction* FAction;
   };
 
-  void Init(TGLControl* AGL, std::shared_ptr<IDynParameters> AParams, TActionOptions* AOptions, TUndo3D* AUndo);
+  void Init(IActionView* AView, std::shared_ptr<IDynParameters> AParams, TActionOptions* AOptions, TUndo3D* AUndo);
   void InstallDesignerHooks();
   void RemoveDesignerHooks();
   void SubActionFinish(TBaseAction* Sender);
   void Teardown();
   void BeforeDestruction();
   void ScheduleDelete();
-  void MouseUpInside(TGLControl* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
+  void MouseUpInside(IActionView* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
   void EscapeKey(uint16_t& Key);
   void TabKey(uint16_t& Key, TShiftState Shift);
   void RemoveValueEditor(TActionValueEditor* Editor);
@@ -502,7 +512,7 @@ private:
   TDesigner3D* FDS = nullptr;
   TModel3D* FModel = nullptr;
   T3DObjectList* FRoot = nullptr;
-  TGLControl* FControl = nullptr;
+  IActionView* FView = nullptr;
   std::shared_ptr<IDynParameters> FParams;
   TActionOptions* FOptions = nullptr;
   // Options made by the action itself, released with it.

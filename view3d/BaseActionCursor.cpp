@@ -5,6 +5,7 @@
 
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Camera3D.h"
+#include "kernel3d/Canvas2D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Edge3D.h"
 #include "kernel3d/MeshFilling.h"
@@ -12,10 +13,9 @@
 #include "kernel3d/ObjectList3D.h"
 #include "kernel3d/ParamAnchor.h"
 #include "services/DynParameters.h"
+#include "view3d/ActionView.h"
 #include "view3d/GLCanvas.h"
-#include "view3d/GLControl.h"
-
-#include <QCursor>
+#include "view3d/GLEntryPoints.h"
 
 #include <cmath>
 #include <cstdio>
@@ -226,7 +226,7 @@ TProjection3d TBaseAction::GetProjection3d()
 void TBaseAction::SetProjection3d(TProjection3d Value)
 {
   HideEdge();
-  FControl->SetDrawFromBitmap(false);
+  FView->SetDrawFromBitmap(false);
   FOptions->SetProjection3d(Value);
   const bool standard =
       (Value >= p3dFront && Value <= p3dBottom) || (Value >= p3dAutoStandart && Value <= p3dAutoBottom);
@@ -391,12 +391,12 @@ void TBaseAction::DrawGrid()
   double p = FOptions->GridSize() / mm;
   const T2DPoint origin = FDS->ModelToScreen(TransformPoint(TVector3d(0, 0, 0), FDS->CoordinateSystem()));
   const double w = FDS->Width(), h = FDS->Height();
-  const TGLEntryPoints* gl = FControl->RCAvailable() ? &FControl->Group()->GL() : nullptr;
+  const TGLEntryPoints* gl = FView->RCAvailable() ? &FView->GL() : nullptr;
   auto first = [](double o, double step) { return o + std::floor(-o / step) * step; };
   if (p > 10) {
     FDrawGrid = true;
     if (gl) {
-      if (FControl->format().samples() > 1)
+      if (FView->Samples() > 1)
         gl->glEnable(GL_POINT_SMOOTH);
       else
         gl->glDisable(GL_POINT_SMOOTH);
@@ -511,21 +511,8 @@ void TBaseAction::AdjustPointAndCameraToViewport(int& x, int& y)
 
 namespace {
 
-// Qt reports no failure of its own: the pointer is read back instead.
-bool SetPointer(const QPoint& P)
-{
-  QCursor::setPos(P);
-  return QCursor::pos() == P;
-}
-
-// Qt gives no error number for a pointer that did not move.
+// No error number tells why a pointer did not move.
 int PointerErrorCode() { return 0; }
-
-QPoint ScreenPoint(const TGLControl* Control, int x, int y)
-{
-  const double r = Control->devicePixelRatioF();
-  return Control->mapToGlobal(QPoint(static_cast<int>(std::lround(x / r)), static_cast<int>(std::lround(y / r))));
-}
 
 } // namespace
 
@@ -533,26 +520,19 @@ bool TBaseAction::MoveCursor(int x, int y, bool Force)
 {
   FMousePos = {x, y};
   FPrevMousePos = {x, y};
-  const QPoint p = ScreenPoint(FControl, x, y);
-  if (Force) {
-    const bool ok = SetPointer(p);
-    if (!ok)
-      WriteLog("SetCursorPos at MoveCursor[Force] failed with code " + std::to_string(PointerErrorCode()));
-    return ok;
-  }
-  const QPoint local = FControl->mapFromGlobal(QCursor::pos());
-  if (local.x() < 0 || local.y() < 0 || local.x() >= FControl->width() || local.y() >= FControl->height())
+  if (!Force && !FView->PointerInView())
     return false;
-  const bool ok = SetPointer(p);
+  const bool ok = FView->SetPointerPos(x, y);
   if (!ok)
-    WriteLog("SetCursorPos at MoveCursor failed with code " + std::to_string(PointerErrorCode()));
+    WriteLog(std::string(Force ? "SetCursorPos at MoveCursor[Force]" : "SetCursorPos at MoveCursor") +
+             " failed with code " + std::to_string(PointerErrorCode()));
   return ok;
 }
 
 namespace {
 
 // The button bits of the buttons Action holds, so that a move made by the action is not
-// taken for a release outside the control.
+// taken for a release outside the view.
 TShiftState HeldButtons(const TBaseAction* Action)
 {
   TShiftState s = 0;
@@ -576,7 +556,7 @@ void TBaseAction::DoMove(int x, int y, TShiftState Shift)
 
 void TBaseAction::DoClick(TShiftState Shift)
 {
-  if (!SetPointer(ScreenPoint(FControl, FPrevMousePos.X, FPrevMousePos.Y)))
+  if (!FView->SetPointerPos(FPrevMousePos.X, FPrevMousePos.Y))
     WriteLog("SetCursorPos at DoClick failed with code " + std::to_string(PointerErrorCode()));
   TBaseAction* root = FRootAction ? FRootAction : this;
   const TPoint at = FPrevMousePos;
@@ -602,9 +582,9 @@ void TBaseAction::AfterDrawModel(TRenderer* /*Renderer*/)
 
 void TBaseAction::DrawEdgeHighlight(T3DEdge* AEdge, TColor Color, double Width)
 {
-  if (!AEdge || !FControl->RCAvailable())
+  if (!AEdge || !FView->RCAvailable())
     return;
-  const TGLEntryPoints& gl = FControl->Group()->GL();
+  const TGLEntryPoints& gl = FView->GL();
   SetGLColor(gl, Color == ColorNotSet ? FOptions->CaptureRectColor() : Color, 1);
   gl.glLineWidth(static_cast<float>(Width));
   gl.glPushMatrix();
@@ -628,7 +608,7 @@ void TBaseAction::DrawCaptureMarks()
     DrawBindingPoint(FOptions->FPoint3Type, ColorNotSet, RoundHalfEven(s.x), RoundHalfEven(s.y), 1);
   } else if (FOptions->FShowNearPoint) {
     const T2DPoint s = FDS->ModelToScreen(FOptions->FPos3Near);
-    const TGLEntryPoints* gl = FControl->RCAvailable() ? &FControl->Group()->GL() : nullptr;
+    const TGLEntryPoints* gl = FView->RCAvailable() ? &FView->GL() : nullptr;
     if (gl) {
       gl->glEnable(GL_LINE_STIPPLE);
       gl->glLineStipple(3, 0xAAAA);
@@ -642,9 +622,33 @@ void TBaseAction::DrawCaptureMarks()
 void TBaseAction::DrawBindingPoint(TBindPointType PointType, TColor Color, double X, double Y, double Scale)
 {
   auto* canvas = dynamic_cast<TGLCanvas*>(FCanvas);
-  if (!canvas || !FControl->RCAvailable())
+  if (!canvas || !FView->RCAvailable())
     return;
   const bool own = Color == ColorNotSet;
   canvas->DrawCaptureRect(X, Y, FOptions->CaptureDistance(), Scale, PointType,
                           own ? FOptions->CaptureRectColor() : Color, own ? FOptions->CaptureRectWidth() : 1);
+}
+
+void TBaseAction::DrawRubberBand(const TPoint& P1, const TPoint& P2, bool ToRight)
+{
+  if (!FCanvas || !FView->RCAvailable())
+    return;
+  FCanvas->SetPenColor(FDS->SelectionColor());
+  FCanvas->SetPenWidth(1);
+  FCanvas->Rect(P1.X, P1.Y, P2.X, P2.Y);
+  const TGLEntryPoints& gl = FView->GL();
+  gl.glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  SetGLColor(gl, ToRight ? FOptions->CapturePlaneColor() : FOptions->CapturePlaneColor2(), 0.25);
+  gl.glBegin(GL_QUADS);
+  gl.glVertex2d(P1.X, P1.Y);
+  gl.glVertex2d(P2.X, P1.Y);
+  gl.glVertex2d(P2.X, P2.Y);
+  gl.glVertex2d(P1.X, P2.Y);
+  gl.glEnd();
+  gl.glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+}
+
+void TBaseAction::DrawSelectionRect()
+{
+  DrawRubberBand(FPrevMouseDownPos, FPrevMousePos, FPrevMouseDownPos.X < FPrevMousePos.X);
 }

@@ -6,27 +6,12 @@
 #include "kernel3d/Camera3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Viewport3D.h"
+#include "view3d/ActionView.h"
 #include "view3d/GLCanvas.h"
-#include "view3d/GLControl.h"
-
-#include <QGuiApplication>
-#include <QScreen>
+#include "view3d/GLEntryPoints.h"
 
 #include <cmath>
 #include <cstdlib>
-
-namespace {
-
-// The width of the screen the control is on, in device pixels.
-int ScreenWidth(const TGLControl* Control)
-{
-  const QScreen* screen = Control->screen() ? Control->screen() : QGuiApplication::primaryScreen();
-  if (!screen)
-    return Control->width();
-  return static_cast<int>(screen->size().width() * screen->devicePixelRatio());
-}
-
-} // namespace
 
 void TBaseAction::RotateView(int x, int y)
 {
@@ -62,7 +47,7 @@ void TBaseAction::MouseMove(TShiftState Shift, int x, int y)
       RotateView(x, y);
     } else {
       const int dx = x - FViewSelectionPos.X, dy = y - FViewSelectionPos.Y;
-      const int step = ScreenWidth(FControl) / 90;
+      const int step = FView->ScreenWidth() / 90;
       const int t = step + step / 5;
       if (std::abs(dx) < t && std::abs(dy) < t)
         FSelectViewIndex = camera->FixedProjection() ? -1 : 5;
@@ -206,7 +191,7 @@ void TBaseAction::FindViewBorder(int x, int y)
 void TBaseAction::ShowBorderCursor()
 {
   if (FMoveViewX || FMoveViewY) {
-    FControl->setCursor(FMoveViewX && FMoveViewY ? Qt::SizeAllCursor
+    FView->SetCursorShape(FMoveViewX && FMoveViewY ? Qt::SizeAllCursor
                         : FMoveViewX             ? Qt::SizeHorCursor
                                                  : Qt::SizeVerCursor);
     FBorderCursor = true;
@@ -267,8 +252,8 @@ void TBaseAction::MoveViewBorderTo(int x, int y)
 void TBaseAction::DrawView2D(TViewport3D* Viewport)
 {
   if (!FOwnerAction && Viewport && FDS->ViewportCount() > 1 && FOptions->ViewportMaximization() &&
-      FControl->RCAvailable()) {
-    const TGLEntryPoints& gl = FControl->Group()->GL();
+      FView->RCAvailable()) {
+    const TGLEntryPoints& gl = FView->GL();
     const double h = FDS->Height();
     auto box = [&](double Dx, double Dy) {
       const double x2 = Viewport->WRight() - 4 + Dx, x1 = x2 - 16;
@@ -291,10 +276,10 @@ void TBaseAction::DrawView2D(TViewport3D* Viewport)
 
 void TBaseAction::DrawViewSelection()
 {
-  if (!FControl->RCAvailable())
+  if (!FView->RCAvailable())
     return;
-  const TGLEntryPoints& gl = FControl->Group()->GL();
-  const double s = ScreenWidth(FControl) / 45;
+  const TGLEntryPoints& gl = FView->GL();
+  const double s = FView->ScreenWidth() / 45;
   const double m = 0.1 * s;
   const double cx = FViewSelectionPos.X, cy = FViewSelectionPos.Y;
   gl.glDisable(GL_DEPTH_TEST);

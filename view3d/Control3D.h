@@ -31,11 +31,11 @@ public:
   std::string ClassName() const override { return "TDefaultAction"; }
 };
 
-// A kind of root command: makes one for a control with its panel, options and undo
+// A kind of root command: makes one for a view with its panel, options and undo
 // history. Kinds compare by address (one per class, see RootActionClassOf).
 struct TRootActionKind {
   std::string Name;
-  TBaseAction* (*Make)(TGLControl* GL, std::shared_ptr<IDynParameters> Params, TActionOptions* Options,
+  TBaseAction* (*Make)(IActionView* View, std::shared_ptr<IDynParameters> Params, TActionOptions* Options,
                        TUndo3D* Undo);
 };
 using TRootActionClass = const TRootActionKind*;
@@ -43,9 +43,9 @@ using TRootActionClass = const TRootActionKind*;
 template <class T>
 TRootActionClass RootActionClassOf(const char* Name)
 {
-  static const TRootActionKind Kind{Name, [](TGLControl* GL, std::shared_ptr<IDynParameters> Params,
+  static const TRootActionKind Kind{Name, [](IActionView* View, std::shared_ptr<IDynParameters> Params,
                                              TActionOptions* Options, TUndo3D* Undo) -> TBaseAction* {
-                                      return TBaseAction::New<T>(GL, std::move(Params), Options, Undo);
+                                      return TBaseAction::New<T>(View, std::move(Params), Options, Undo);
                                     }};
   return &Kind;
 }

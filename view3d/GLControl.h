@@ -13,6 +13,7 @@
 #include "platform/Exception.h"
 #include "platform/InputEvents.h"
 #include "platform/Point.h"
+#include "view3d/ActionView.h"
 #include "view3d/Bitmap.h"
 #include "view3d/GLEntryPoints.h"
 #include "view3d/GLTexture.h"
@@ -110,7 +111,9 @@ private:
   int FMaxSamples = 0;
 };
 
-class TGLControl : public QOpenGLWidget {
+// The view of the 3D commands: its pointer is the system pointer, its modal wait runs
+// the event loop.
+class TGLControl : public QOpenGLWidget, public IActionView {
 public:
   // Group must outlive the control.
   explicit TGLControl(TGLControlGroup* Group, QWidget* Parent = nullptr);
@@ -120,12 +123,15 @@ public:
 
   TGLControlGroup* Group() const { return FGroup; }
   TGLRenderer* Render() const { return FRender.get(); }
-  TDesigner3D* DS() const { return FDesigner.get(); }
+  TDesigner3D* DS() const override { return FDesigner.get(); }
   TModel3D* Model() const { return FModel; }
   TGLTextManager* TextManager() const { return FTextManager.get(); }
   TGLBackground* Background() const { return FBackground.get(); }
   TThreadedTimer* Timer() const { return FTimer.get(); }
-  bool RCAvailable() const { return FRCAvailable; }
+  bool RCAvailable() const override { return FRCAvailable; }
+  // The group's entry points.
+  const TGLEntryPoints& GL() const override { return FGroup->GL(); }
+  int Samples() const override { return format().samples(); }
 
   // The view settings of the program's 3D section: draw mode, default texture,
   // background, hole axes, animation time, line smoothing, anti-aliasing and software
@@ -142,11 +148,11 @@ public:
   void SetSoftwareRendering(bool Value);
   bool DrawLights() const { return FDrawLights; }
   void SetDrawLights(bool Value) { FDrawLights = Value; }
-  bool DrawFromBitmap() const { return FDrawFromBitmap; }
+  bool DrawFromBitmap() const override { return FDrawFromBitmap; }
   // On: the stored picture is sized to the view (DS width x height x 3 bytes) and
   // shown instead of rendering; off: it is freed.
-  void SetDrawFromBitmap(bool Value);
-  bool Rendering() const { return FRendering; }
+  void SetDrawFromBitmap(bool Value) override;
+  bool Rendering() const override { return FRendering; }
   void SetRendering(bool Value) { FRendering = Value; }
   bool AnimationEnabled() const { return FAnimationEnabled; }
   void SetAnimationEnabled(bool Value);
@@ -163,7 +169,7 @@ public:
   // Something moves by itself: a playing video texture, animated objects or a flash.
   bool IsAnimated();
   // Leaves the stored picture.
-  void AbortRendering();
+  void AbortRendering() override;
   void SetViewport(int Width, int Height);
 
   // The stored picture: red, green, blue, rows from the bottom, no gaps.
@@ -205,6 +211,17 @@ public:
   TGLMouseMoveEvent OnMouseMove;
   TGLMouseWheelEvent OnMouseWheel;
   TGLKeyEvent OnKeyDown, OnKeyUp;
+
+  // The view of the commands (device pixels).
+  void SetCursorShape(Qt::CursorShape Shape) override;
+  void TakeFocus() override;
+  bool ViewVisible() const override { return isVisible(); }
+  TPoint PointerPos() const override;
+  bool PointerInView() const override;
+  bool SetPointerPos(int x, int y) override;
+  int ScreenWidth() const override;
+  // Waits for the next events and handles them.
+  bool ModalWait() override;
 
 protected:
   void initializeGL() override;

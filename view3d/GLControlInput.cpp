@@ -5,8 +5,13 @@
 #include "kernel3d/Designer3D.h"
 #include "services/Dialogs.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -201,4 +206,51 @@ void TGLControl::keyReleaseEvent(QKeyEvent* Event)
 {
   if (!KeyEvent(Event, OnKeyUp))
     QOpenGLWidget::keyReleaseEvent(Event);
+}
+
+// ---- the view of the commands ----
+
+void TGLControl::SetCursorShape(Qt::CursorShape Shape) { setCursor(Shape); }
+
+void TGLControl::TakeFocus()
+{
+  if (parentWidget() && isEnabled() && focusPolicy() != Qt::NoFocus)
+    setFocus();
+}
+
+TPoint TGLControl::PointerPos() const
+{
+  const QPointF local = mapFromGlobal(QCursor::pos());
+  const double r = devicePixelRatioF();
+  return {static_cast<int>(local.x() * r), static_cast<int>(local.y() * r)};
+}
+
+bool TGLControl::PointerInView() const
+{
+  const QPoint local = mapFromGlobal(QCursor::pos());
+  return local.x() >= 0 && local.y() >= 0 && local.x() < width() && local.y() < height();
+}
+
+bool TGLControl::SetPointerPos(int x, int y)
+{
+  const double r = devicePixelRatioF();
+  const QPoint p =
+    mapToGlobal(QPoint(static_cast<int>(std::lround(x / r)), static_cast<int>(std::lround(y / r))));
+  // Qt reports no failure of its own: the pointer is read back instead.
+  QCursor::setPos(p);
+  return QCursor::pos() == p;
+}
+
+int TGLControl::ScreenWidth() const
+{
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s)
+    return width();
+  return static_cast<int>(s->size().width() * s->devicePixelRatio());
+}
+
+bool TGLControl::ModalWait()
+{
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return !QCoreApplication::closingDown();
 }

@@ -2,7 +2,6 @@
 
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Camera3D.h"
-#include "kernel3d/Canvas2D.h"
 #include "kernel3d/Construction3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Edge3D.h"
@@ -15,8 +14,6 @@
 #include "services/DynParameters.h"
 #include "services/Format.h"
 #include "services/Localization.h"
-#include "view3d/GLCanvas.h"
-#include "view3d/GLControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,26 +181,6 @@ TPoint TSelectionAction::WindowPoint(const TVector3d& Pos) const
 {
   const T2DPoint p = DS()->ModelToScreen(Pos);
   return TPoint{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-}
-
-void TSelectionAction::DrawRubberBand(const TPoint& P1, const TPoint& P2, bool ToRight)
-{
-  TCanvas2D* canvas = Canvas();
-  if (!canvas || !Control())
-    return;
-  canvas->SetPenColor(DS()->SelectionColor());
-  canvas->SetPenWidth(1);
-  canvas->Rect(P1.X, P1.Y, P2.X, P2.Y);
-  const TGLEntryPoints& gl = Control()->Group()->GL();
-  gl.glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  SetGLColor(gl, ToRight ? Options()->CapturePlaneColor() : Options()->CapturePlaneColor2(), 0.25);
-  gl.glBegin(GL_QUADS);
-  gl.glVertex2d(P1.X, P1.Y);
-  gl.glVertex2d(P2.X, P1.Y);
-  gl.glVertex2d(P2.X, P2.Y);
-  gl.glVertex2d(P1.X, P2.Y);
-  gl.glEnd();
-  gl.glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
 }
 
 // ---- rectangle selection ----

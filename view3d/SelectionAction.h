@@ -58,9 +58,6 @@ public:
   void OptionsChanged() override;
 
 protected:
-  // The selection rectangle between two window points: outlined in the selection
-  // colour, filled at a quarter opacity in the capture plane colour of its direction.
-  void DrawRubberBand(const TPoint& P1, const TPoint& P2, bool ToRight);
   // The window point of a model point.
   TPoint WindowPoint(const TVector3d& Pos) const;
   // Unselects and unhighlights.

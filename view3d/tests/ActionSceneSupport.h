@@ -1,17 +1,16 @@
-// A 3D control (not shown) with a box in a parallel front view, shared options and a
-// root action wired to the control's input, fed synthetic Qt mouse events.
+// A box in a parallel front view, shared options and a root action fed its input
+// directly. The scene is built in a view without a window (no display); a fixture on a
+// display builds it again in a shown control to read pixels back.
 #pragma once
 
 #include "kernel3d/Camera3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/tests/KernelTestSupport.h"
+#include "view3d/ActionOptions.h"
 #include "view3d/BaseAction.h"
 
-#include "view3d/tests/GLControlSupport.h"
-
-#include <QMouseEvent>
-#include <QWheelEvent>
+#include "view3d/tests/TestActionView.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@
 
 class TCursorAction : public TBaseAction {
 public:
-  TCursorAction(TGLControl* GL, TActionOptions* Options) : TBaseAction(GL, nullptr, Options, nullptr) {}
+  TCursorAction(IActionView* View, TActionOptions* Options) : TBaseAction(View, nullptr, Options, nullptr) {}
   std::string ClassName() const override { return "TCursorAction"; }
   void MouseDown(TMouseButton Button, TShiftState Shift, int x, int y) override
   {
@@ -44,18 +43,36 @@ public:
   using TBaseAction::SnapToGrid;
 };
 
-class ActionScene : public GLControlFixture {
+// The fixture of the scene in the view without a window.
+class HeadlessActionFixture : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { EnsureHeadlessApplication(); }
+};
+
+template <class Base>
+class TActionSceneOf : public Base {
 protected:
   static constexpr int W = 400, H = 300;
 
   void SetUp() override
   {
-    GLControlFixture::SetUp();
-    FControls.push_back(std::make_unique<TGLControl>(FGroup.get()));
-    C = FControls.back().get();
-    C->resize(W, H);
-    C->SetViewport(W, H);
-    DS = C->DS();
+    Base::SetUp();
+    Build(&Headless);
+  }
+  void TearDown() override
+  {
+    TBaseAction::Free(Root);
+    Root = nullptr;
+    DrainPosted();
+    Options.reset();
+    Base::TearDown();
+  }
+  // The scene in AView, which becomes the view of the actions made from now on.
+  void Build(IActionView* AView)
+  {
+    V = AView;
+    Input.SetView(V);
+    DS = V->DS();
     DS->SetAnimateTime(0);
     // Presses are a second apart: never a double click.
     DS->SetTickClock([this] { return Now; });
@@ -72,60 +89,21 @@ protected:
     Options->SetCaptureForthcomingPoints(true);
     Options->SetBindingTypes(BindPointBit(bptEnd));
   }
-  void TearDown() override
-  {
-    TBaseAction::Free(Root);
-    Root = nullptr;
-    for (int i = 0; i < 3; ++i)
-      QCoreApplication::processEvents();
-    Options.reset();
-    GLControlFixture::TearDown();
-  }
   TCursorAction* MakeRoot()
   {
-    Root = TBaseAction::New<TCursorAction>(C, Options.get());
+    Root = TBaseAction::New<TCursorAction>(V, Options.get());
     Root->SetShowPoints(true);
-    C->OnMouseDown = [this](TGLControl* S, TMouseButton B, TShiftState Sh, int x, int y) {
-      Root->OnMouseDownEvent(S, B, Sh, x, y);
-    };
-    C->OnMouseUp = [this](TGLControl* S, TMouseButton B, TShiftState Sh, int x, int y) {
-      Root->OnMouseUpEvent(S, B, Sh, x, y);
-    };
-    C->OnMouseMove = [this](TGLControl* S, TShiftState Sh, int x, int y) { Root->OnMouseMoveEvent(S, Sh, x, y); };
-    C->OnMouseWheel = [this](TGLControl* S, TShiftState Sh, int Delta, const TPoint& P, bool& Handled) {
-      Root->OnMouseWheelEvent(S, Sh, Delta, P, Handled);
-    };
     return Root;
-  }
-  static Qt::MouseButton QtButton(TMouseButton B)
-  {
-    return B == mbLeft ? Qt::LeftButton : B == mbRight ? Qt::RightButton : Qt::MiddleButton;
   }
   void Press(TMouseButton B, int x, int y)
   {
     Now += 1000;
-    FHeld |= QtButton(B);
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), QtButton(B), FHeld, Qt::NoModifier);
-    QCoreApplication::sendEvent(C, &e);
+    Input.Press(B, x, y);
   }
-  void Release(TMouseButton B, int x, int y)
-  {
-    FHeld &= ~QtButton(B);
-    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y), QtButton(B), FHeld, Qt::NoModifier);
-    QCoreApplication::sendEvent(C, &e);
-  }
+  void Release(TMouseButton B, int x, int y) { Input.Release(B, x, y); }
   // A move with the buttons pressed and not yet released.
-  void Move(int x, int y, Qt::KeyboardModifiers Mods = Qt::NoModifier)
-  {
-    QMouseEvent e(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, FHeld, Mods);
-    QCoreApplication::sendEvent(C, &e);
-  }
-  void Wheel(int x, int y, int Delta)
-  {
-    QWheelEvent e(QPointF(x, y), QPointF(x, y), QPoint(), QPoint(0, Delta), FHeld, Qt::NoModifier, Qt::NoScrollPhase,
-                  false);
-    QCoreApplication::sendEvent(C, &e);
-  }
+  void Move(int x, int y, TShiftState Mods = 0) { Input.Move(x, y, Mods); }
+  void Wheel(int x, int y, int Delta) { Input.Wheel(x, y, Delta); }
   // Model units per window pixel of the front view; points at depth 1 lie on the box's
   // front face.
   double Unit() const { return DS->ModelToScreen({1, 0, 1}).x - DS->ModelToScreen({0, 0, 1}).x; }
@@ -136,11 +114,14 @@ protected:
   }
   T2DPoint Screen(const TVector3d& P) const { return DS->ModelToScreen(P); }
 
-  TGLControl* C = nullptr;
+  TTestActionView Headless{W, H};
+  IActionView* V = nullptr;
   TDesigner3D* DS = nullptr;
   TTriMesh* Box = nullptr;
   std::unique_ptr<TActionOptions> Options;
   TCursorAction* Root = nullptr;
-  Qt::MouseButtons FHeld;
+  TActionInput Input{&Headless, [this] { return Root; }};
   uint32_t Now = 100000;
 };
+
+using ActionScene = TActionSceneOf<HeadlessActionFixture>;

@@ -1,5 +1,5 @@
-// The 3D cursor of an action fed synthetic Qt mouse events through a control
-// (xvfb-run): capture and near points at their pixel distances, ortho tracking, the
+// The 3D cursor of an action run as a script of points in a view without a window (no
+// display): capture and near points at their pixel distances, ortho tracking, the
 // grid, the edge highlight, the pinned cursor, the cursor commands, the point search on
 // edges, the projection of the cursor and the panning of a point back into the view.
 #include "kernel3d/Camera3D.h"
@@ -7,8 +7,6 @@
 #include "kernel3d/ParamAnchor.h"
 
 #include "view3d/tests/ActionSceneSupport.h"
-
-#include <QCursor>
 
 #include <gtest/gtest.h>
 
@@ -196,7 +194,7 @@ TEST_F(CursorTest, EdgeFilterOfTheActionIsAsked)
     bool EdgeFilter(T3DEdge*) override { return false; }
   };
   Box->Edges()->AddLine(At(100, 100), At(300, 100));
-  auto* a = TBaseAction::New<TNoEdges>(C, Options.get());
+  auto* a = TBaseAction::New<TNoEdges>(V, Options.get());
   EXPECT_EQ(a->FindEdge(TPoint{200, 101}), nullptr);
   TBaseAction::Free(a);
   MakeRoot();
@@ -343,17 +341,36 @@ TEST_F(CursorTest, ForcedPointerMoveGoesThereAnUnforcedOneOnlyFromInside)
 {
   MakeRoot();
   ASSERT_TRUE(Root->MoveCursor(10, 20, true));
-  EXPECT_EQ(QCursor::pos(), C->mapToGlobal(QPoint(10, 20)));
+  EXPECT_EQ(Headless.PointerPos(), (TPoint{10, 20}));
   EXPECT_EQ(Root->MousePos(), (TPoint{10, 20}));
   EXPECT_TRUE(Root->MoveCursor(30, 40, false));
-  EXPECT_EQ(QCursor::pos(), C->mapToGlobal(QPoint(30, 40)));
-  const QPoint outside = C->mapToGlobal(QPoint(W + 20, H + 20));
-  QCursor::setPos(outside);
-  if (QCursor::pos() != outside)
-    GTEST_SKIP() << "The screen ends at the control";
+  EXPECT_EQ(Headless.PointerPos(), (TPoint{30, 40}));
+  Headless.PutPointer(W + 20, H + 20);
   EXPECT_FALSE(Root->MoveCursor(50, 60, false));
-  EXPECT_EQ(QCursor::pos(), outside);
+  EXPECT_EQ(Headless.PointerPos(), (TPoint{W + 20, H + 20}));
   EXPECT_EQ(Root->PrevMousePos(), (TPoint{50, 60}));
+  // Forced, it goes there from outside as well; a pointer that does not move is told.
+  EXPECT_TRUE(Root->MoveCursor(70, 80, true));
+  EXPECT_EQ(Headless.PointerPos(), (TPoint{70, 80}));
+  Headless.HoldPointer(true);
+  EXPECT_FALSE(Root->MoveCursor(90, 100, true));
+  EXPECT_EQ(Root->MousePos(), (TPoint{90, 100}));
+}
+
+TEST_F(CursorTest, NewActionStartsWhereThePointerIs)
+{
+  Headless.PutPointer(123, 45);
+  MakeRoot();
+  EXPECT_EQ(Root->MousePos(), (TPoint{123, 45}));
+  EXPECT_EQ(Root->PrevMouseDownPos(), (TPoint{123, 45}));
+}
+
+TEST_F(CursorTest, DoClickPutsThePointerOnTheClick)
+{
+  MakeRoot();
+  Move(120, 80);
+  Root->DoClick();
+  EXPECT_EQ(Headless.PointerPos(), (TPoint{120, 80}));
 }
 
 TEST_F(CursorTest, CursorSetFromOutsideBecomesTheFixedViewPointAndMovesTheMouse)

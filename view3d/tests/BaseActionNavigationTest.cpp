@@ -1,5 +1,5 @@
-// View navigation of the base action fed synthetic Qt mouse events through a control
-// (xvfb-run): wheel zoom about the 3D cursor, panning and walking with the right button,
+// View navigation of the base action run as a script of points in a view without a
+// window (no display): wheel zoom about the 3D cursor, panning and walking with the right button,
 // turning with the left button, the middle-button choice of a standard view, and with
 // several viewports the maximise box, the sizing cursor and the border drag.
 #include "kernel3d/Camera3D.h"
@@ -7,8 +7,6 @@
 #include "kernel3d/Viewport3D.h"
 
 #include "view3d/tests/ActionSceneSupport.h"
-
-#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -138,7 +136,7 @@ TEST_P(RotateTest, LeftDragTurnsOneDegreePerPixelOnceMoved)
   Move(105, 100); // within the drag threshold: nothing yet
   EXPECT_EQ(DS->AngleY(), ay);
   Move(110, 100); // crosses the threshold
-  const Qt::KeyboardModifiers mods = c.Shift ? Qt::ShiftModifier : Qt::NoModifier;
+  const TShiftState mods = c.Shift ? TShiftState(ssShift) : TShiftState(0);
   Move(115, 103, mods);
   Move(118, 107, mods);
   Release(mbLeft, 118, 107);
@@ -155,10 +153,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RotateTest,
 
 // ---- middle-button view choice ----
 
-int GestureStep(const TGLControl* C)
+int GestureStep(const IActionView& View)
 {
-  const QScreen* screen = C->screen();
-  const int w = static_cast<int>(screen->size().width() * screen->devicePixelRatio());
+  const int w = View.ScreenWidth();
   return w / 90 + (w / 90) / 5;
 }
 
@@ -178,7 +175,7 @@ TEST_P(GestureTest, ShortMiddleGestureChoosesAStandardView)
   Options->SetMiddleButtonChangeView(true);
   Options->SetMiddleButtonInvDir(c.InvDir);
   MakeRoot();
-  const int t = GestureStep(C);
+  const int t = GestureStep(Headless);
   Press(mbMiddle, 150, 150);
   Move(151, 150);
   EXPECT_TRUE(Root->FShowViewSelection);
@@ -208,7 +205,7 @@ TEST_F(NavigationTest, DiagonalMiddleGestureTurnsIntoFreeRotation)
 {
   Options->SetMiddleButtonChangeView(true);
   MakeRoot();
-  const int t = GestureStep(C);
+  const int t = GestureStep(Headless);
   Press(mbMiddle, 150, 150);
   Move(151, 150);
   Move(151 + t + 1, 150 + t + 1);
@@ -331,7 +328,7 @@ TEST_F(ViewportTest, SizingCursorOverBorders)
                {100, 60, Qt::ArrowCursor},   {203, 240, Qt::SizeHorCursor}, {100, 60, Qt::ArrowCursor}};
   for (const auto& c : cases) {
     Move(c.X, c.Y);
-    EXPECT_EQ(C->cursor().shape(), c.Shape) << c.X << "," << c.Y;
+    EXPECT_EQ(Headless.CursorShape(), c.Shape) << c.X << "," << c.Y;
   }
 }
 

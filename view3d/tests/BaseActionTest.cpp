@@ -1,5 +1,5 @@
-// Interactive actions fed synthetic Qt mouse and key events through an OpenGL control
-// (xvfb-run): clicks and double clicks, click on release, the single deferred finish,
+// Interactive actions run as scripts of points and keys in a view without a window (no
+// display): clicks and double clicks, click on release, the single deferred finish,
 // posted messages, sub-actions and the modal wait, Esc, Tab between value editors, the
 // value editor's typing and number reading, and the trace lines.
 #include "kernel3d/Designer3D.h"
@@ -10,16 +10,13 @@
 #include "persistence/AppEnvironment.h"
 #include "view3d/ActionDataStorage.h"
 #include "view3d/ActionParameters.h"
-#include "view3d/GLBackground.h"
 #include "services/DynParameters.h"
 #include "services/NumberText.h"
 #include "view3d/BaseAction.h"
 
-#include "view3d/tests/GLControlSupport.h"
+#include "view3d/GLControl.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QTimer>
+#include "view3d/tests/TestActionView.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +45,8 @@ const char* ButtonName(TMouseButton B) { return B == mbLeft ? "L" : B == mbRight
 
 class TProbeAction : public TBaseAction {
 public:
-  TProbeAction(TGLControl* GL, TActionOptions* Options, TProbeLog* Log, std::string Name = "root")
-      : TBaseAction(GL, nullptr, Options, nullptr), FLog(Log), FName(std::move(Name))
+  TProbeAction(IActionView* View, TActionOptions* Options, TProbeLog* Log, std::string Name = "root")
+      : TBaseAction(View, nullptr, Options, nullptr), FLog(Log), FName(std::move(Name))
   {
   }
   TProbeAction(TBaseAction* Owner, TProbeLog* Log, std::string Name)
@@ -104,16 +101,13 @@ private:
   std::string FName;
 };
 
-class BaseActionTest : public GLControlFixture {
+class BaseActionTest : public ::testing::Test {
 protected:
+  static void SetUpTestSuite() { EnsureHeadlessApplication(); }
   void SetUp() override
   {
-    GLControlFixture::SetUp();
-    FControls.push_back(std::make_unique<TGLControl>(FGroup.get()));
-    C = FControls.back().get();
-    C->resize(200, 150);
-    C->DS()->SetTickClock([this] { return Now; });
-    Options = std::make_unique<TActionOptions>(C->DS(), nullptr, nullptr);
+    View.DS()->SetTickClock([this] { return Now; });
+    Options = std::make_unique<TActionOptions>(View.DS(), nullptr, nullptr);
   }
   void TearDown() override
   {
@@ -121,67 +115,26 @@ protected:
     Root = nullptr;
     Drain();
     Options.reset();
-    GLControlFixture::TearDown();
   }
 
-  // A root probe wired to the control's input, as a holder does.
   TProbeAction* MakeRoot(TActionOptions* Opt)
   {
-    Root = TBaseAction::New<TProbeAction>(C, Opt, &Log);
-    C->OnMouseDown = [this](TGLControl* S, TMouseButton B, TShiftState Sh, int x, int y) {
-      Root->OnMouseDownEvent(S, B, Sh, x, y);
-    };
-    C->OnMouseUp = [this](TGLControl* S, TMouseButton B, TShiftState Sh, int x, int y) {
-      Root->OnMouseUpEvent(S, B, Sh, x, y);
-    };
-    C->OnMouseMove = [this](TGLControl* S, TShiftState Sh, int x, int y) { Root->OnMouseMoveEvent(S, Sh, x, y); };
-    C->OnKeyDown = [this](TGLControl* S, uint16_t& K, TShiftState Sh) { Root->OnKeyDown(S, K, Sh); };
-    C->OnKeyUp = [this](TGLControl* S, uint16_t& K, TShiftState Sh) { Root->OnKeyUp(S, K, Sh); };
+    Root = TBaseAction::New<TProbeAction>(&View, Opt, &Log);
     return Root;
   }
   TProbeAction* MakeRoot() { return MakeRoot(Options.get()); }
 
-  static Qt::MouseButton QtButton(TMouseButton B)
-  {
-    return B == mbLeft ? Qt::LeftButton : B == mbRight ? Qt::RightButton : Qt::MiddleButton;
-  }
-  void Press(TMouseButton B, int x, int y, Qt::MouseButtons Held = {})
-  {
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), QtButton(B), Held | QtButton(B),
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(C, &e);
-  }
-  void Release(TMouseButton B, int x, int y)
-  {
-    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y), QtButton(B), Qt::NoButton,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(C, &e);
-  }
-  void Move(int x, int y, Qt::MouseButtons Held = {})
-  {
-    QMouseEvent e(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Held, Qt::NoModifier);
-    QCoreApplication::sendEvent(C, &e);
-  }
-  void Key(QEvent::Type Type, int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier)
-  {
-    QKeyEvent e(Type, QtKey, Mods);
-    QCoreApplication::sendEvent(C, &e);
-  }
-  void Type(int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier)
-  {
-    Key(QEvent::KeyPress, QtKey, Mods);
-    Key(QEvent::KeyRelease, QtKey, Mods);
-  }
-  static void Drain()
-  {
-    for (int i = 0; i < 3; ++i)
-      QCoreApplication::processEvents();
-  }
+  void Press(TMouseButton B, int x, int y) { Input.Press(B, x, y); }
+  void Release(TMouseButton B, int x, int y) { Input.Release(B, x, y); }
+  void Move(int x, int y) { Input.Move(x, y); }
+  void Type(uint16_t Key, TShiftState Shift = 0) { Input.Type(Key, Shift); }
+  static void Drain() { DrainPosted(); }
 
-  TGLControl* C = nullptr;
+  TTestActionView View{200, 150};
   std::unique_ptr<TActionOptions> Options;
   TProbeLog Log;
   TProbeAction* Root = nullptr;
+  TActionInput Input{&View, [this] { return Root; }};
   uint32_t Now = 100000;
 };
 
@@ -254,7 +207,7 @@ TEST_P(ClickTest, ClickOnPressOrOnUnmovedRelease)
   MakeRoot();
   Press(mbLeft, 30, 30);
   if (c.Drag)
-    Move(30 + c.Drag, 30, Qt::LeftButton);
+    Move(30 + c.Drag, 30);
   Release(mbLeft, 30 + c.Drag, 30);
   EXPECT_EQ(Log.Joined(), c.Expected);
 }
@@ -273,9 +226,10 @@ TEST_F(BaseActionTest, ReleaseOutsideTheControlIsSeenAtTheNextMove)
 {
   MakeRoot();
   Press(mbLeft, 40, 40);
-  Move(45, 42, Qt::LeftButton);
+  Move(45, 42);
   Log.Lines.clear();
   // The button came up outside: the next move lacks its bit.
+  Input.ReleasedOutside(mbLeft);
   Move(60, 60);
   EXPECT_EQ(Log.Joined(), "root:up L 45,42");
   EXPECT_FALSE(Root->LeftBtnDown());
@@ -297,7 +251,7 @@ TEST_F(BaseActionTest, RightClickOpensThePopupOnceFromTheInnermostActionUnmoved)
   EXPECT_NE(Log.Joined().find("root:up R 70,80 root:before-popup"), std::string::npos) << Log.Joined();
   Now += 1000;
   Press(mbRight, 70, 80);
-  Move(90, 80, Qt::RightButton);
+  Move(90, 80);
   Release(mbRight, 90, 80);
   EXPECT_EQ(popups, 1);
   // With a child the innermost action opens it, once.
@@ -390,7 +344,7 @@ TEST_F(BaseActionTest, EscCancelsTheInnermostActionOnly)
   MakeRoot();
   Root->RunSubAction([&](TBaseAction* Owner) -> TBaseAction* { return TBaseAction::New<TProbeAction>(Owner, &Log, "child"); });
   Log.Lines.clear();
-  Type(Qt::Key_Escape);
+  Type(vk::Escape);
   EXPECT_EQ(Log.Joined(), "child:key 27 root:child-finishing child:stop root:child-finished");
   EXPECT_EQ(Root->ChildAction(), nullptr);
   EXPECT_FALSE(Root->Finishing());
@@ -401,11 +355,11 @@ TEST_F(BaseActionTest, EscCancelsTheInnermostActionOnly)
 TEST_F(BaseActionTest, EscWhileRayTracingAbortsInsteadOfCancelling)
 {
   MakeRoot();
-  C->SetRendering(true);
-  Type(Qt::Key_Escape);
-  EXPECT_FALSE(C->Rendering());
+  View.SetRendering(true);
+  Type(vk::Escape);
+  EXPECT_FALSE(View.Rendering());
   EXPECT_FALSE(Root->Canceled());
-  Type(Qt::Key_Escape);
+  Type(vk::Escape);
   EXPECT_TRUE(Root->Canceled());
   Root = nullptr;
   Drain();
@@ -433,7 +387,7 @@ TEST_F(BaseActionTest, ModalRunEndsWhenTheChildFinishes)
       [&](TBaseAction* Owner) -> TBaseAction* { return child = TBaseAction::New<TProbeAction>(Owner, &Log, "child"); },
       [&](TBaseAction* Started) {
         EXPECT_EQ(Started, child);
-        QTimer::singleShot(0, [&] {
+        View.DuringWait([&] {
           EXPECT_TRUE(Root->HasModalState());
           child->Finish();
         });
@@ -445,8 +399,28 @@ TEST_F(BaseActionTest, ModalRunEndsWhenTheChildFinishes)
                           "root:child-finished root:modal-returned");
   EXPECT_FALSE(Root->HasModalState());
   EXPECT_EQ(Root->ChildAction(), nullptr);
+  // One turn of the wait ran the step that finished the child.
+  EXPECT_EQ(View.WaitTurns(), 1);
   Drain();
   EXPECT_EQ(Log.Destroyed, 1);
+}
+
+TEST_F(BaseActionTest, WaitWithNothingLeftToEndItReturnsUnfinished)
+{
+  MakeRoot();
+  TBaseAction* child = Root->RunSubAction(TBaseAction::ClassOf<TBaseAction>());
+  child->WaitForFinish();
+  EXPECT_FALSE(child->Finishing());
+  EXPECT_FALSE(child->HasModalState());
+  EXPECT_EQ(View.WaitTurns(), 1);
+}
+
+TEST_F(BaseActionTest, PressTakesTheFocusOfTheView)
+{
+  MakeRoot();
+  Press(mbLeft, 10, 10);
+  Release(mbLeft, 10, 10);
+  EXPECT_EQ(View.FocusTaken(), 1);
 }
 
 TEST_F(BaseActionTest, DestroyingTheActionsDuringTheModalWaitEndsItQuietly)
@@ -456,7 +430,7 @@ TEST_F(BaseActionTest, DestroyingTheActionsDuringTheModalWaitEndsItQuietly)
     Root->RunModal([&](TBaseAction* Owner) -> TBaseAction* { return TBaseAction::New<TProbeAction>(Owner, &Log, "child"); },
                    [&](TBaseAction*) {
                      // The holder replaces its action while the wait runs.
-                     QTimer::singleShot(0, [&] {
+                     View.DuringWait([&] {
                        TBaseAction::Free(Root);
                        Root = nullptr;
                      });
@@ -476,7 +450,7 @@ TEST_F(BaseActionTest, SecondModalWaitRaises)
   MakeRoot();
   bool raised = false;
   Root->OnClick = [&] {
-    QTimer::singleShot(0, [&] {
+    View.DuringWait([&] {
       try {
         Root->WaitForFinish();
       } catch (const E3DError& e) {
@@ -501,16 +475,16 @@ TEST_F(BaseActionTest, TabMovesBetweenVisibleEditorsBothWays)
   auto* e3 = new TActionValueEditor(Root);
   e2->SetVisible(false);
   ASSERT_EQ(Root->ValueEditor(), e1);
-  Type(Qt::Key_Tab);
+  Type(vk::Tab);
   EXPECT_EQ(Root->ValueEditor(), e3);
-  Type(Qt::Key_Tab);
+  Type(vk::Tab);
   EXPECT_EQ(Root->ValueEditor(), e1);
-  Type(Qt::Key_Backtab, Qt::ShiftModifier);
+  Type(vk::Tab, ssShift);
   EXPECT_EQ(Root->ValueEditor(), e3);
   // Typing, then Tab: the editor stops editing.
-  Type(Qt::Key_4);
+  Type('4');
   EXPECT_TRUE(e3->Editing());
-  Type(Qt::Key_Tab);
+  Type(vk::Tab);
   EXPECT_FALSE(e3->Editing());
   EXPECT_EQ(Root->ValueEditor(), e1);
   EXPECT_EQ(Root->ValueEditors().size(), 3u);
@@ -520,14 +494,14 @@ TEST_F(BaseActionTest, TabWithOneEditorKeepsIt)
 {
   MakeRoot();
   auto* e1 = new TActionValueEditor(Root);
-  Type(Qt::Key_Tab);
+  Type(vk::Tab);
   EXPECT_EQ(Root->ValueEditor(), e1);
 }
 
 struct TTyping {
   const char* Name;
   const char* Start;
-  std::vector<int> Keys;
+  std::vector<uint16_t> Keys;
   const char* Text;
   int Caret;
 };
@@ -540,7 +514,7 @@ TEST_P(TypingTest, KeysEditTheText)
   MakeRoot();
   auto* e = new TActionValueEditor(Root);
   e->SetText(c.Start);
-  for (int k : c.Keys)
+  for (uint16_t k : c.Keys)
     Type(k);
   EXPECT_EQ(e->Text(), c.Text);
   EXPECT_EQ(e->CaretPos(), c.Caret);
@@ -548,28 +522,28 @@ TEST_P(TypingTest, KeysEditTheText)
 
 INSTANTIATE_TEST_SUITE_P(
   Cases, TypingTest,
-  ::testing::Values(TTyping{"InsertBeforeCaret", "", {Qt::Key_1, Qt::Key_2, Qt::Key_Left, Qt::Key_5}, "152", 3},
-                    TTyping{"FirstKeyReplaces", "100", {Qt::Key_7}, "7", 2},
-                    TTyping{"CommaAndMinus", "", {Qt::Key_Minus, Qt::Key_1, Qt::Key_Comma, Qt::Key_5}, "-1,5", 5},
-                    TTyping{"BackspaceAtStart", "", {Qt::Key_1, Qt::Key_Left, Qt::Key_Backspace}, "1", 1},
-                    TTyping{"DeleteAtEnd", "", {Qt::Key_1, Qt::Key_2, Qt::Key_Delete}, "12", 3},
-                    TTyping{"DeleteAfterCaret", "", {Qt::Key_1, Qt::Key_2, Qt::Key_Left, Qt::Key_Left, Qt::Key_Delete},
+  ::testing::Values(TTyping{"InsertBeforeCaret", "", {'1', '2', vk::Left, '5'}, "152", 3},
+                    TTyping{"FirstKeyReplaces", "100", {'7'}, "7", 2},
+                    TTyping{"CommaAndMinus", "", {vk::OemMinus, '1', vk::Comma, '5'}, "-1,5", 5},
+                    TTyping{"BackspaceAtStart", "", {'1', vk::Left, vk::Back}, "1", 1},
+                    TTyping{"DeleteAtEnd", "", {'1', '2', vk::Delete}, "12", 3},
+                    TTyping{"DeleteAfterCaret", "", {'1', '2', vk::Left, vk::Left, vk::Delete},
                             "2", 1},
-                    TTyping{"RightStopsAtEnd", "", {Qt::Key_1, Qt::Key_Right, Qt::Key_Right}, "1", 2},
-                    TTyping{"LettersIgnored", "", {Qt::Key_A, Qt::Key_3}, "3", 2}),
+                    TTyping{"RightStopsAtEnd", "", {'1', vk::Right, vk::Right}, "1", 2},
+                    TTyping{"LettersIgnored", "", {'A', '3'}, "3", 2}),
   [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(BaseActionTest, EnterEndsEditingAndEscStillCancels)
 {
   MakeRoot();
   auto* e = new TActionValueEditor(Root);
-  Type(Qt::Key_9);
+  Type('9');
   EXPECT_TRUE(e->Editing());
-  Type(Qt::Key_Return);
+  Type(vk::Return);
   EXPECT_FALSE(e->Editing());
   EXPECT_NE(Log.Joined().find("root:enter"), std::string::npos);
-  Type(Qt::Key_1);
-  Type(Qt::Key_Escape);
+  Type('1');
+  Type(vk::Escape);
   EXPECT_TRUE(Root->Canceled());
   Root = nullptr;
   Drain();
@@ -581,7 +555,7 @@ TEST_F(BaseActionTest, ReadOnlyEditorRefusesTyping)
   auto* e = new TActionValueEditor(Root);
   e->SetText("5");
   e->SetReadOnly(true);
-  Type(Qt::Key_1);
+  Type('1');
   EXPECT_EQ(e->Text(), "5");
 }
 
@@ -611,13 +585,13 @@ TEST_F(BaseActionTest, ValueReadsCommaAndPointWhateverTheSeparator)
 TEST_F(BaseActionTest, SetValueKeepsTextWithinEps)
 {
   MakeRoot();
-  C->DS()->SetPrecisionDigitsCount(2);
+  View.DS()->SetPrecisionDigitsCount(2);
   auto* e = new TActionValueEditor(Root);
   e->SetText("10");
   e->SetValue(10.0004);
   EXPECT_EQ(e->Text(), "10");
   e->SetValue(10.5);
-  EXPECT_EQ(e->Text(), C->DS()->FloatToStr(10.5));
+  EXPECT_EQ(e->Text(), View.DS()->FloatToStr(10.5));
   EXPECT_DOUBLE_EQ(e->GetValue(), 10.5);
 }
 
@@ -688,8 +662,8 @@ public:
 
 class TPanelAction : public TBaseAction {
 public:
-  TPanelAction(TGLControl* GL, std::shared_ptr<IDynParameters> Params, TActionOptions* Options)
-      : TBaseAction(GL, std::move(Params), Options, nullptr)
+  TPanelAction(IActionView* View, std::shared_ptr<IDynParameters> Params, TActionOptions* Options)
+      : TBaseAction(View, std::move(Params), Options, nullptr)
   {
   }
   explicit TPanelAction(TBaseAction* Owner) : TBaseAction(Owner) {}
@@ -708,7 +682,7 @@ public:
 TEST_F(BaseActionTest, SubActionStartsInsideThePanelsUpdateBracketAndSharesItsPosition)
 {
   auto panel = std::make_shared<TCountingPanel>();
-  TBaseAction* root = TBaseAction::New<TPanelAction>(C, panel, Options.get());
+  TBaseAction* root = TBaseAction::New<TPanelAction>(&View, panel, Options.get());
   EXPECT_EQ(root->Pos3Control(), panel->Pos);
   TBaseAction* child = root->RunSubAction(TBaseAction::ClassOf<TPanelAction>());
   EXPECT_EQ(child->Pos3Control(), panel->Pos);
@@ -746,11 +720,11 @@ TEST_F(BaseActionTest, KeyPreviewLetsTheOwnerSeeKeysFirst)
 {
   MakeRoot();
   Root->RunSubAction([&](TBaseAction* Owner) -> TBaseAction* { return TBaseAction::New<TProbeAction>(Owner, &Log, "child"); });
-  Key(QEvent::KeyPress, Qt::Key_5);
+  Input.KeyDown('5');
   EXPECT_EQ(Log.Joined(), "child:key 53");
   Log.Lines.clear();
   Root->SetKeyPreview(true);
-  Key(QEvent::KeyPress, Qt::Key_5);
+  Input.KeyDown('5');
   EXPECT_EQ(Log.Joined(), "root:key 53 child:key 53");
 }
 
@@ -758,7 +732,7 @@ TEST_F(BaseActionTest, SelectionChangeReachesTheChainInnermostFirst)
 {
   MakeRoot();
   Root->RunSubAction([&](TBaseAction* Owner) -> TBaseAction* { return TBaseAction::New<TProbeAction>(Owner, &Log, "child"); });
-  auto* mesh = TObject3D::CreateOwned<TTriMesh>(C->DS()->Model());
+  auto* mesh = TObject3D::CreateOwned<TTriMesh>(View.DS()->Model());
   Log.Lines.clear();
   mesh->SetSelected(true);
   EXPECT_EQ(Log.Joined(), "child:selection root:selection");
@@ -806,7 +780,7 @@ TEST_F(BaseActionTest, NotificationsCountObjectsAndSelectTheirObject)
   notify.Select();
   EXPECT_EQ(picked, 1);
 
-  TModel3D* model = C->DS()->Model();
+  TModel3D* model = View.DS()->Model();
   auto* a = TObject3D::CreateOwned<TTriMesh>(model);
   auto* b = TObject3D::CreateOwned<TTriMesh>(model);
   a->SetSelected(true);
@@ -837,7 +811,7 @@ TEST_F(BaseActionTest, SentMessageIsHandledAtOnce)
 // command is made, saved when it goes.
 class TStoringAction : public TBaseAction {
 public:
-  TStoringAction(TGLControl* GL, TActionOptions* Options) : TBaseAction(GL, nullptr, Options, nullptr) {}
+  TStoringAction(IActionView* View, TActionOptions* Options) : TBaseAction(View, nullptr, Options, nullptr) {}
   std::string ClassName() const override { return "TStoringAction"; }
   void SaveTo(pugi::xml_node Node) override { Node.append_child("Mode").append_attribute("Value") = Mode; }
   void LoadFrom(pugi::xml_node Node) override { Mode = Node.child("Mode").attribute("Value").as_int(-1); }
@@ -850,52 +824,21 @@ TEST_F(BaseActionTest, SettingsAreSavedWhenTheActionGoesAndLoadedWhenTheNextCome
   TActionDataStorage storage(std::string(), &environment);
   Options->AfterActionCreation = [&](TBaseAction* A) { storage.LoadAction(A); };
   Options->BeforeActionDestruction = [&](TBaseAction* A) { storage.SaveAction(A); };
-  auto* first = TBaseAction::New<TStoringAction>(C, Options.get());
+  auto* first = TBaseAction::New<TStoringAction>(&View, Options.get());
   EXPECT_EQ(first->Mode, 0);
   first->Mode = 4;
   TBaseAction::Free(first);
   EXPECT_EQ(storage.NodeByName("TStoringAction", false).child("Mode").attribute("Value").as_int(), 4);
-  auto* second = TBaseAction::New<TStoringAction>(C, Options.get());
+  auto* second = TBaseAction::New<TStoringAction>(&View, Options.get());
   EXPECT_EQ(second->Mode, 4);
   TBaseAction::Free(second);
-  Drain();
-}
-
-// The editors draw over a painted view without disturbing it.
-TEST_F(BaseActionTest, ViewWithValueEditorsPaints)
-{
-  KD_SHOWN_CONTROL(shown, 160, 120);
-  auto* action = TBaseAction::New<TProbeAction>(shown, Options.get(), &Log);
-  auto* e1 = new TActionValueEditor(action);
-  e1->SetText("12,5");
-  e1->SetPosition(T2DPoint(20, 40));
-  auto* e2 = new TActionValueEditor(action);
-  e2->SetText("90");
-  e2->SetPosition(T2DPoint(20, 80));
-  uint16_t key = '3';
-  action->OnKeyDown(shown, key, 0);
-  ASSERT_TRUE(e1->Editing());
-  shown->Background()->SetMode(bmFillColor);
-  shown->Background()->SetColor(0x000000);
-  shown->DS()->SetCoordinateSystemVisible(false);
-  const QImage image = shown->grabFramebuffer();
-  ASSERT_FALSE(image.isNull());
-  const auto grey = [&](int x, int y) { return qRed(image.pixel(x, y)); };
-  // White boxes over black: the current editor at 0.8, the other (transparent) at 0.4,
-  // framed in grey; outside them the background.
-  EXPECT_NEAR(grey(18, 24), 204, 3);
-  EXPECT_NEAR(grey(18, 64), 102, 3);
-  EXPECT_NEAR(grey(17, 30), 128, 3);
-  EXPECT_EQ(grey(10, 30), 0);
-  EXPECT_EQ(grey(18, 50), 0);
-  TBaseAction::Free(action);
   Drain();
 }
 
 // A command that left its compound undo operation open.
 class TGroupingAction : public TBaseAction {
 public:
-  TGroupingAction(TGLControl* GL, TActionOptions* Options, TUndo3D* Undo) : TBaseAction(GL, nullptr, Options, Undo)
+  TGroupingAction(IActionView* View, TActionOptions* Options, TUndo3D* Undo) : TBaseAction(View, nullptr, Options, Undo)
   {
   }
   void Click() override
@@ -907,9 +850,9 @@ public:
 
 TEST_F(BaseActionTest, OpenUndoGroupIsClosedWhenTheActionGoes)
 {
-  TUndo3D undo(C->DS());
-  auto* action = TBaseAction::New<TGroupingAction>(C, Options.get(), &undo);
-  action->OnMouseDownEvent(C, mbLeft, ssLeft, 5, 5);
+  TUndo3D undo(View.DS());
+  auto* action = TBaseAction::New<TGroupingAction>(&View, Options.get(), &undo);
+  action->OnMouseDownEvent(&View, mbLeft, ssLeft, 5, 5);
   EXPECT_TRUE(undo.IsOperationInProgress());
   TBaseAction::Free(action);
   EXPECT_FALSE(undo.IsOperationInProgress());
@@ -925,7 +868,7 @@ TEST_F(BaseActionTest, EventsWriteTheirTraceLines)
   OpenDSLog(path);
   MakeRoot();
   Press(mbLeft, 11, 12);
-  Move(13, 14, Qt::LeftButton);
+  Move(13, 14);
   Release(mbLeft, 13, 14);
   CloseDSLog();
   std::ifstream f(path);

@@ -1,4 +1,4 @@
-// 3D controls on a display (xvfb-run) for the control, selection and preview tests: a
+// 3D controls on a display (xvfb-run) for the control and preview tests: a
 // shown control with its context and boxes placed in its model.
 #pragma once
 

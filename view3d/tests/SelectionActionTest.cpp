@@ -1,5 +1,5 @@
-// The selection command of a 3D control fed synthetic Qt input on a display (xvfb-run):
-// click selection with and without Shift-style selection, the window and crossing
+// The selection command run as a script of points and keys in a view without a window
+// (no display): click selection with and without Shift-style selection, the window and crossing
 // rectangles in a fixed view, no rectangle from a plain drag in a rotatable view, and
 // auxiliary lines skipped by the picking ray.
 #include "geometry/Matrix3D.h"
@@ -10,9 +10,12 @@
 #include "view3d/ActionOptions.h"
 #include "view3d/SelectionAction.h"
 
-#include "view3d/tests/Control3DSupport.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
+#include "kernel3d/TriMesh.h"
+#include "kernel3d/tests/KernelTestSupport.h"
 
-#include <QMouseEvent>
+#include "view3d/tests/TestActionView.h"
 
 #include <gtest/gtest.h>
 
@@ -27,31 +30,49 @@ struct TBoxPixels {
   TPoint Centre() const { return {static_cast<int>((Left + Right) / 2), static_cast<int>((Top + Bottom) / 2)}; }
 };
 
-class SelectionActionTest : public Control3DFixture {
+class SelectionActionTest : public ::testing::Test {
 protected:
-  // Two boxes side by side, seen from the front (a fixed projection), and the
-  // selection command as the control's root command.
-  bool Prepare(TProjection3d Projection = p3dFront)
+  static void SetUpTestSuite() { EnsureHeadlessApplication(); }
+  void TearDown() override
   {
-    C = NewControl3D(240, 160);
-    if (!C)
-      return false;
-    A = AddBox(C->Model(), {0, 0, 0}, {100, 100, 100}, "A");
-    B = AddBox(C->Model(), {200, 0, 0}, {300, 100, 100}, "B");
-    C->SetProjection(Projection);
-    C->ViewAll();
-    C->SetActionClass(RootActionClassOf<TSelectionAction>("TSelectionAction"));
-    Action = static_cast<TSelectionAction*>(C->CurAction());
+    TBaseAction::Free(Action);
+    Action = nullptr;
+    DrainPosted();
+  }
+
+  // Two boxes side by side, seen from the front (a fixed projection), and the
+  // selection command as the root command, with the settings a 3D control gives.
+  void Prepare(TProjection3d Projection = p3dFront)
+  {
+    DS->SetLineSmooth(false);
+    DS->SetCoordinateSystemVisible(false);
+    Options->SetMiddleButtonChangeView(true);
+    Options->SetGridEnabled(false);
+    A = MakeBox(DS->Model(), {0, 0, 0}, {100, 100, 100}, "A");
+    B = MakeBox(DS->Model(), {200, 0, 0}, {300, 100, 100}, "B");
+    DS->Camera()->SetProjection(Projection);
+    DS->ViewAll(-1, false);
+    DS->SetTickClock([this] { return Clock; });
+    Start<TSelectionAction>();
     PA = Pixels({0, 0, 0}, {100, 100, 100});
     PB = Pixels({200, 0, 0}, {300, 100, 100});
-    return true;
+  }
+  // T becomes the root command.
+  template <class T>
+  T* Start()
+  {
+    TBaseAction::Free(Action);
+    Action = nullptr;
+    auto* action = TBaseAction::New<T>(&View, nullptr, Options.get(), &Undo);
+    Action = action;
+    return action;
   }
 
   TBoxPixels Pixels(const TVector3d& Lo, const TVector3d& Hi) const
   {
     TBoxPixels r;
     for (int c = 0; c < 8; ++c) {
-      const T2DPoint p = C->DS()->ModelToScreen({(c & 1) ? Hi.x : Lo.x, (c & 2) ? Hi.y : Lo.y, (c & 4) ? Hi.z : Lo.z});
+      const T2DPoint p = DS->ModelToScreen({(c & 1) ? Hi.x : Lo.x, (c & 2) ? Hi.y : Lo.y, (c & 4) ? Hi.z : Lo.z});
       r.Left = std::min(r.Left, p.x);
       r.Right = std::max(r.Right, p.x);
       r.Top = std::min(r.Top, p.y);
@@ -60,36 +81,29 @@ protected:
     return r;
   }
 
-  void Send(QEvent::Type Type, int x, int y, Qt::MouseButton Button, Qt::MouseButtons Held,
-            Qt::KeyboardModifiers Mods)
-  {
-    QMouseEvent e(Type, QPointF(x, y), QPointF(x, y), Button, Held, Mods);
-    QCoreApplication::sendEvent(C, &e);
-  }
-  void Hover(int x, int y) { Send(QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton, Qt::NoModifier); }
-  void Click(const TPoint& P, Qt::KeyboardModifiers Mods = Qt::NoModifier)
+  void Hover(int x, int y) { Input.Move(x, y); }
+  void Click(const TPoint& P, TShiftState Mods = 0)
   {
     Hover(P.X, P.Y);
-    Send(QEvent::MouseButtonPress, P.X, P.Y, Qt::LeftButton, Qt::LeftButton, Mods);
-    Send(QEvent::MouseButtonRelease, P.X, P.Y, Qt::LeftButton, Qt::NoButton, Mods);
+    Input.Press(mbLeft, P.X, P.Y, Mods);
+    Input.Release(mbLeft, P.X, P.Y, Mods);
     // Apart from the next click, so no double click comes of it.
     Hover(P.X + 1, P.Y + 1);
     Clock += 2000;
   }
   // A left drag from From to To; Check runs while the button is still down.
-  void Drag(const TPoint& From, const TPoint& To, Qt::KeyboardModifiers Mods = Qt::NoModifier,
-            const std::function<void()>& Check = {})
+  void Drag(const TPoint& From, const TPoint& To, TShiftState Mods = 0, const std::function<void()>& Check = {})
   {
     Hover(From.X, From.Y);
     // The 3D cursor where the drag starts (the point under the mouse on the plane
     // through the origin), as the cursor snapping leaves it in empty space.
-    C->ActionOptions()->FPosValue = C->DS()->Get3dPointOnPlane(From.X, From.Y, TVector3d());
-    Send(QEvent::MouseButtonPress, From.X, From.Y, Qt::LeftButton, Qt::LeftButton, Mods);
-    Send(QEvent::MouseMove, (From.X + To.X) / 2, (From.Y + To.Y) / 2, Qt::NoButton, Qt::LeftButton, Mods);
-    Send(QEvent::MouseMove, To.X, To.Y, Qt::NoButton, Qt::LeftButton, Mods);
+    Options->FPosValue = DS->Get3dPointOnPlane(From.X, From.Y, TVector3d());
+    Input.Press(mbLeft, From.X, From.Y, Mods);
+    Input.Move((From.X + To.X) / 2, (From.Y + To.Y) / 2, Mods);
+    Input.Move(To.X, To.Y, Mods);
     if (Check)
       Check();
-    Send(QEvent::MouseButtonRelease, To.X, To.Y, Qt::LeftButton, Qt::NoButton, Mods);
+    Input.Release(mbLeft, To.X, To.Y, Mods);
     Clock += 2000;
   }
 
@@ -98,17 +112,18 @@ protected:
     return std::string(A->Selected() ? "A" : "") + (B->Selected() ? "B" : "");
   }
 
-  TControl3D* C = nullptr;
+  TTestActionView View{240, 160};
+  TDesigner3D* DS = View.DS();
+  std::unique_ptr<TActionOptions> Options = MakeOptions();
+  TUndo3D Undo{View.DS()};
   TSelectionAction* Action = nullptr;
+  TActionInput Input{&View, [this] { return Action; }};
   TTriMesh *A = nullptr, *B = nullptr;
   TBoxPixels PA, PB;
   uint32_t Clock = 100000;
-};
 
-#define KD_PREPARE(...)                                                                                  \
-  if (!Prepare(__VA_ARGS__))                                                                            \
-  GTEST_SKIP() << "No OpenGL context on this display (" << qPrintable(QGuiApplication::platformName()) \
-               << ")"
+  std::unique_ptr<TActionOptions> MakeOptions() { return std::make_unique<TActionOptions>(View.DS(), nullptr, nullptr); }
+};
 
 struct TClickStep {
   char Target; // 'A', 'B' or ' ' for empty space
@@ -127,15 +142,14 @@ class ClickSelectionTest : public SelectionActionTest, public ::testing::WithPar
 TEST_P(ClickSelectionTest, EachClickLeavesTheSelectionOfItsRow)
 {
   const TClickCase& c = GetParam();
-  KD_PREPARE();
-  C->ActionOptions()->SetSelectionUsingShift(c.SelectionUsingShift);
+  Prepare();
+  Options->SetSelectionUsingShift(c.SelectionUsingShift);
   Action->ActionOptionsChanged();
-  C->DS()->SetTickClock([this] { return Clock; });
   const TPoint empty{static_cast<int>((PA.Right + PB.Left) / 2), static_cast<int>(PA.Top) - 5};
   for (size_t i = 0; i < c.Steps.size(); ++i) {
     const TClickStep& s = c.Steps[i];
     const TPoint at = s.Target == 'A' ? PA.Centre() : s.Target == 'B' ? PB.Centre() : empty;
-    Click(at, s.Ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    Click(at, s.Ctrl ? TShiftState(ssCtrl) : TShiftState(0));
     EXPECT_EQ(Selected(), s.Selected) << "step " << i;
   }
 }
@@ -168,38 +182,35 @@ public:
 
 TEST_F(SelectionActionTest, HostHearsOfEveryClickWithTheObjectLeftPicked)
 {
-  KD_PREPARE();
-  C->SetActionClass(RootActionClassOf<TRecordingSelection>("TRecordingSelection"));
-  auto* action = static_cast<TRecordingSelection*>(C->CurAction());
-  C->DS()->SetTickClock([this] { return Clock; });
+  Prepare();
+  auto* action = Start<TRecordingSelection>();
   const TPoint empty{static_cast<int>((PA.Right + PB.Left) / 2), static_cast<int>(PA.Top) - 5};
   Click(PA.Centre());
-  Click(PA.Centre(), Qt::ControlModifier);
+  Click(PA.Centre(), ssCtrl);
   Click(empty);
   EXPECT_EQ(action->Clicked, (std::vector<TObject3D*>{A, nullptr, nullptr}));
 }
 
 TEST_F(SelectionActionTest, RightwardRectangleSelectsWhatLiesInsideLeftwardWhatItTouches)
 {
-  KD_PREPARE();
-  C->DS()->SetTickClock([this] { return Clock; });
+  Prepare();
   const int top = static_cast<int>(PA.Top) - 5, bottom = static_cast<int>(PA.Bottom) + 5;
   const int left = static_cast<int>(PA.Left) - 5, midB = static_cast<int>((PB.Left + PB.Right) / 2);
   ASSERT_GT(top, 0);
   ASSERT_GT(left, 0);
 
   bool rubber = false;
-  Drag({left, top}, {midB, bottom}, Qt::NoModifier, [&] { rubber = Action->SelectByWindow(); });
+  Drag({left, top}, {midB, bottom}, 0, [&] { rubber = Action->SelectByWindow(); });
   EXPECT_TRUE(rubber);
   EXPECT_FALSE(Action->SelectByWindow());
   EXPECT_EQ(Selected(), "A");
 
-  C->Model()->UnSelectAll();
+  DS->Model()->UnSelectAll();
   Drag({midB, top}, {left, bottom});
   EXPECT_EQ(Selected(), "AB");
 
   // A rectangle between the boxes touches neither.
-  C->Model()->UnSelectAll();
+  DS->Model()->UnSelectAll();
   const int gapL = static_cast<int>(PA.Right) + 3, gapR = static_cast<int>(PB.Left) - 3;
   ASSERT_LT(gapL, gapR);
   Drag({gapR, top}, {gapL, bottom});
@@ -208,14 +219,14 @@ TEST_F(SelectionActionTest, RightwardRectangleSelectsWhatLiesInsideLeftwardWhatI
 
 TEST_F(SelectionActionTest, ObjectWithoutGeometryMatchesByItsOrigin)
 {
-  KD_PREPARE();
+  Prepare();
   // An object without triangles or edges is taken at its origin point.
-  auto* dot = TObject3D::CreateOwned<T3DObjectList>(C->Model());
+  auto* dot = TObject3D::CreateOwned<T3DObjectList>(DS->Model());
   TObject3D* inner = TObject3D::CreateOwned<TObject3D>(dot);
   inner->SetPosition({50, 50, 50});
   // Choose the rectangle from the point's exact window coordinates.
-  const TVector3d ndc = TransformPointPerspective({50, 50, 50}, C->DS()->CurTransformMatrix());
-  const double px = C->DS()->Width() * (ndc.x + 1) / 2, py = C->DS()->Height() * (1 - ndc.y) / 2;
+  const TVector3d ndc = TransformPointPerspective({50, 50, 50}, DS->CurTransformMatrix());
+  const double px = DS->Width() * (ndc.x + 1) / 2, py = DS->Height() * (1 - ndc.y) / 2;
   const int ix = static_cast<int>(std::floor(px)), iy = static_cast<int>(std::floor(py));
   Action->SelectInWindow(TRect{ix - 3, iy - 3, ix + 4, iy + 4}, true);
   EXPECT_TRUE(dot->Selected());
@@ -228,25 +239,23 @@ TEST_F(SelectionActionTest, ObjectWithoutGeometryMatchesByItsOrigin)
 
 TEST_F(SelectionActionTest, PlainDragInARotatableViewStartsNoRectangleButShiftDragDoes)
 {
-  KD_PREPARE(p3dPerspective);
-  ASSERT_FALSE(C->DS()->Camera()->FixedProjection());
-  C->DS()->SetTickClock([this] { return Clock; });
+  Prepare(p3dPerspective);
+  ASSERT_FALSE(DS->Camera()->FixedProjection());
   const int y = std::max(5, static_cast<int>(PA.Top) - 5);
   bool rubber = true;
-  Drag({5, y}, {60, y + 40}, Qt::NoModifier, [&] { rubber = Action->SelectByWindow(); });
+  Drag({5, y}, {60, y + 40}, 0, [&] { rubber = Action->SelectByWindow(); });
   EXPECT_FALSE(rubber);
-  Drag({5, y}, {60, y + 40}, Qt::ShiftModifier, [&] { rubber = Action->SelectByWindow(); });
+  Drag({5, y}, {60, y + 40}, ssShift, [&] { rubber = Action->SelectByWindow(); });
   EXPECT_TRUE(rubber);
 }
 
 TEST_F(SelectionActionTest, RectangleStartedOnAClickedObjectUnpicksIt)
 {
-  KD_PREPARE();
-  C->DS()->SetTickClock([this] { return Clock; });
+  Prepare();
   const TPoint centre = PA.Centre();
   bool pickedDuringDrag = true;
   // A drag that starts on A ends right of it, above B: the window selects nothing.
-  Drag(centre, {static_cast<int>(PB.Left) - 2, static_cast<int>(PA.Top) - 3}, Qt::NoModifier,
+  Drag(centre, {static_cast<int>(PB.Left) - 2, static_cast<int>(PA.Top) - 3}, 0,
        [&] { pickedDuringDrag = A->Selected(); });
   EXPECT_FALSE(pickedDuringDrag);
   EXPECT_EQ(Selected(), "");
@@ -254,9 +263,9 @@ TEST_F(SelectionActionTest, RectangleStartedOnAClickedObjectUnpicksIt)
 
 TEST_F(SelectionActionTest, PickingRaySkipsAuxiliaryLinesUnlessAsked)
 {
-  KD_PREPARE();
+  Prepare();
   TSelectionAction::TSelectRay ray;
-  auto* aux = TObject3D::CreateOwned<TAuxLine3D>(C->Model());
+  auto* aux = TObject3D::CreateOwned<TAuxLine3D>(DS->Model());
   EXPECT_FALSE(ray.CanIntersect(aux));
   EXPECT_TRUE(ray.CanIntersect(A));
   // Asked for, they get the answer of any ray.
@@ -281,44 +290,24 @@ class MoveLightTest : public SelectionActionTest {
 protected:
   // The light command as the root, with options that count content updates, and an
   // omni light over the gap between the boxes.
-  bool PrepareLight()
+  void PrepareLight()
   {
-    if (!Prepare())
-      return false;
-    C->SetActionClass(nullptr);
-    Options = std::make_unique<TCountingOptions>(C->DS(), C->Storage(), nullptr);
-    Light = TObject3D::CreateOwned<TLightSource>(C->Model());
+    Prepare();
+    TBaseAction::Free(Action);
+    Action = nullptr;
+    auto counting = std::make_unique<TCountingOptions>(DS, nullptr, nullptr);
+    Counting = counting.get();
+    Options = std::move(counting);
+    Light = TObject3D::CreateOwned<TLightSource>(DS->Model());
     Light->SetName("Lamp");
     Light->SetLightStyle(lsOmni);
     Light->SetGPosition({150, 0, 150});
-    Mover = TBaseAction::New<TMoveLightAction>(C, nullptr, Options.get(), C->Undo());
-    C->OnMouseDown = [this](TGLControl* S, TMouseButton B, TShiftState Sh, int x, int y) {
-      Mover->OnMouseDownEvent(S, B, Sh, x, y);
-    };
-    C->OnMouseUp = [this](TGLControl* S, TMouseButton B, TShiftState Sh, int x, int y) {
-      Mover->OnMouseUpEvent(S, B, Sh, x, y);
-    };
-    C->OnMouseMove = [this](TGLControl* S, TShiftState Sh, int x, int y) { Mover->OnMouseMoveEvent(S, Sh, x, y); };
-    C->DS()->SetTickClock([this] { return Clock; });
-    const T2DPoint p = C->DS()->ModelToScreen(Light->GPosition());
+    Mover = Start<TMoveLightAction>();
+    const T2DPoint p = DS->ModelToScreen(Light->GPosition());
     At = {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-    return true;
-  }
-  void TearDown() override
-  {
-    if (C) {
-      C->OnMouseDown = nullptr;
-      C->OnMouseUp = nullptr;
-      C->OnMouseMove = nullptr;
-    }
-    TBaseAction::Free(Mover);
-    for (int i = 0; i < 3; ++i)
-      QCoreApplication::processEvents();
-    Options.reset();
-    SelectionActionTest::TearDown();
   }
 
-  std::unique_ptr<TCountingOptions> Options;
+  TCountingOptions* Counting = nullptr;
   TLightSource* Light = nullptr;
   TMoveLightAction* Mover = nullptr;
   TPoint At;
@@ -326,54 +315,51 @@ protected:
 
 TEST_F(MoveLightTest, ShortDragSelectsTheLightButRecordsAndMovesNothing)
 {
-  if (!PrepareLight())
-    GTEST_SKIP() << "No OpenGL context on this display";
+  PrepareLight();
   const TVector3d before = Light->GPosition();
   Drag(At, {At.X + 3, At.Y + 2});
   EXPECT_TRUE(Light->Selected());
-  EXPECT_EQ(C->Undo()->OpCount(), 0);
-  EXPECT_EQ(Options->Updates, 0);
+  EXPECT_EQ(Undo.OpCount(), 0);
+  EXPECT_EQ(Counting->Updates, 0);
   EXPECT_NEAR((Light->GPosition() - before).Length(), 0, 1e-9);
   EXPECT_EQ(Mover->MoveLight(), nullptr);
 }
 
 TEST_F(MoveLightTest, DragMovesTheLightInItsViewPlaneWithOneUndoEntry)
 {
-  if (!PrepareLight())
-    GTEST_SKIP() << "No OpenGL context on this display";
+  PrepareLight();
   const TVector3d before = Light->GPosition();
   const TPoint to{At.X + 30, At.Y + 20};
   Drag(At, to);
-  const T2DPoint now = C->DS()->ModelToScreen(Light->GPosition());
+  const T2DPoint now = DS->ModelToScreen(Light->GPosition());
   EXPECT_NEAR(now.x, to.X, 0.5);
   EXPECT_NEAR(now.y, to.Y, 0.5);
   // The depth along the view ray stays.
-  const TVector3d v = C->DS()->CurViewDirection();
+  const TVector3d v = DS->CurViewDirection();
   EXPECT_NEAR((Light->GPosition() - before) * v, 0, 1e-6);
   EXPECT_EQ(Light->LightStyle(), lsOmni);
-  EXPECT_EQ(C->Undo()->OpCount(), 1);
-  EXPECT_EQ(Options->Updates, 1);
-  C->Undo()->Undo();
+  EXPECT_EQ(Undo.OpCount(), 1);
+  EXPECT_EQ(Counting->Updates, 1);
+  Undo.Undo();
   EXPECT_NEAR((Light->GPosition() - before).Length(), 0, 1e-6);
 }
 
 TEST_F(MoveLightTest, AltDragTurnsAnOmniLightIntoAnAttachedSpotAndMovesItsTarget)
 {
-  if (!PrepareLight())
-    GTEST_SKIP() << "No OpenGL context on this display";
+  PrepareLight();
   const TVector3d before = Light->GPosition();
   const TPoint to{At.X - 40, At.Y + 30};
-  Drag(At, to, Qt::AltModifier);
+  Drag(At, to, ssAlt);
   EXPECT_EQ(Light->LightStyle(), lsSpot);
   EXPECT_TRUE(Light->Attached());
   EXPECT_TRUE(Mover->SelectLightTarget());
   // The light stays; its target went under the mouse.
   EXPECT_NEAR((Light->GPosition() - before).Length(), 0, 1e-6);
-  const T2DPoint target = C->DS()->ModelToScreen(Light->TargetPoint());
+  const T2DPoint target = DS->ModelToScreen(Light->TargetPoint());
   EXPECT_NEAR(target.x, to.X, 0.5);
   EXPECT_NEAR(target.y, to.Y, 0.5);
-  EXPECT_EQ(C->Undo()->OpCount(), 1);
-  EXPECT_EQ(Options->Updates, 1);
+  EXPECT_EQ(Undo.OpCount(), 1);
+  EXPECT_EQ(Counting->Updates, 1);
 }
 
 } // namespace
