@@ -9,6 +9,7 @@
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "settings/CommandLine.h"
+#include "settings/SettingsFolders.h"
 #include "view3d/GLControl.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/WidgetServices.h"
@@ -138,6 +139,14 @@ int RunKandrivel(int argc, char** argv)
   if (instance && !instance->IsFirstInstance()) {
     instance->SendToFirstInstance(ForwardedCommandLine(CommandLineArgs()));
     return 0;
+  }
+
+  // A new settings folder gets the shipped catalogue and presets, so that a first
+  // drawer can be built at once; the user's own files are never replaced.
+  try {
+    InstallDefaultSettingsFiles(DefaultSettingsFilesFolder(), SettingsFolder());
+  } catch (const std::exception&) {
+    // Without a settings folder the main form tells what it cannot read.
   }
 
   app.setApplicationName(ToQ(ProgramTitle()));

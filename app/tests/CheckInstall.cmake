@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and checks what a desktop needs of it: the
 # program with its start link, the catalogues beside it, the desktop entry that opens
-# box libraries and their file type.
+# box libraries and their file type, the files a new settings folder gets.
 # Arguments: -DBUILD_DIR=... -DPREFIX=...
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -43,6 +43,9 @@ foreach(needle "type=\"application/x-kandrivel-box-library\"" "pattern=\"*.bbb\"
     message(FATAL_ERROR "the file type lacks ${needle}")
   endif()
 endforeach()
+
+expect_file(share/kandrivel/MaterialCatalogue.xml)
+expect_file(share/kandrivel/CutEdge.xml)
 
 foreach(catalogue IN LISTS CATALOGUES)
   expect_file(lib/kandrivel/locale/${catalogue}/LC_MESSAGES/default.mo)
