@@ -21,6 +21,7 @@
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "widgets/FileDialogKinds.h"
+#include "view3d/GLControl.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>
@@ -105,7 +106,9 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
   BuildMenus();
   BuildPanels();
 
+  FFastGLGroup = std::make_unique<TGLControlGroup>();
   FFastContext = std::make_unique<TFastenerSelectorContext>();
+  FFastContext->GLGroup = FFastGLGroup.get();
   FFastChooser = std::make_unique<TBrowserFastenerChooser>(*FFastContext);
   FFrameBoxesParams = new TFrmBoxParams(Panel22);
   FFrameBoxesParams->setObjectName("FFrameBoxesParams");

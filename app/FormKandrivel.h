@@ -29,6 +29,7 @@ class TBoxesLibrary;
 class TBoxParamsCustom;
 class TClassInfo;
 class TFastenerSelectorContext;
+class TGLControlGroup;
 class TMvrParams;
 class TFormPreviewBox;
 
@@ -132,6 +133,8 @@ private:
 
   std::unique_ptr<TXBSDoc> FXBSDoc;
   TFrmBoxParams* FFrameBoxesParams = nullptr;
+  // The previews of the fastener browser and its editors; it outlives their controls.
+  std::unique_ptr<TGLControlGroup> FFastGLGroup;
   std::unique_ptr<TFastenerSelectorContext> FFastContext;
   std::unique_ptr<IParamFastenerChooser> FFastChooser;
   TCutChooserState FCutChooserState;

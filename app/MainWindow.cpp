@@ -55,6 +55,15 @@ TFormSplash::TFormSplash(QWidget* parent)
   label->move(logo->width() - label->width() - 8, logo->height() - label->height() - 6);
   if (QScreen* screen = this->screen())
     move(screen->geometry().center() - rect().center());
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TFormSplash::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Event->type() == QEvent::Show && Watched != this && Watched->isWidgetType() &&
+      static_cast<QWidget*>(Watched)->isWindow() && isVisible())
+    hide();
+  return QWidget::eventFilter(Watched, Event);
 }
 
 TKandrivelApplication::TKandrivelApplication(int& argc, char** argv) : QApplication(argc, argv) {}

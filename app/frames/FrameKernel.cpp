@@ -1,6 +1,7 @@
 #include "app/frames/FrameKernel.h"
 
 #include "draft2d/base/NumberTexts.h"
+#include "furniture/ParamFastName.h"
 #include "furniture/ParamFastener.h"
 #include "services/Localization.h"
 #include "settings/MaterialName.h"
@@ -73,8 +74,10 @@ void ShowFastInGrid(QTableWidget* Grid, const TParamFastener* Fast)
   Grid->setColumnCount(2);
   Grid->setRowCount(1);
   Grid->setHorizontalHeaderLabels({ToQt(TranslateText("Наименование")), ToQt(TranslateText("Артикул"))});
-  SetGridCell(Grid, 0, 0, Fast ? ExtractMaterialName(Fast->Name()) : std::string());
-  SetGridCell(Grid, 0, 1, Fast ? ExtractMaterialArticle(Fast->Name()) : std::string());
+  // A hole without a name of its own is shown by its sizes.
+  const std::string name = ParamFastDisplayName(Fast);
+  SetGridCell(Grid, 0, 0, ExtractMaterialName(name));
+  SetGridCell(Grid, 0, 1, ExtractMaterialArticle(name));
 }
 
 void SelectGridCellAt(QTableWidget* Grid, const QPoint& Pos)

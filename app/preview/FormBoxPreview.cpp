@@ -234,6 +234,14 @@ void TFormPreviewBox::UpdateBox(TBoxParamsCustom* Params)
 {
   FBoxParams = Params;
   if (!Params) {
+    // No type left to show: the drawers built before belong to none of the library's,
+    // and a build still running would bring them back.
+    if (FCurrent) {
+      FCurrent->Cancel();
+      FSuperseded.emplace_back(FCurrentId, std::move(FCurrent));
+    }
+    FControl->ClearModel();
+    ProgressBar->setValue(0);
     ItemSetupParams->setEnabled(false);
     return;
   }

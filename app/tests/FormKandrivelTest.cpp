@@ -4,6 +4,8 @@
 #include "app/MainWindow.h"
 #include "app/tests/AppTestSupport.h"
 #include "boxes/BoxKinds.h"
+#include "fastenerlib/widgets/FastenerSelector.h"
+#include "furniture/ParamFastener.h"
 #include "boxes/BoxesLibrary.h"
 #include "platform/WindowMessages.h"
 #include "services/Localization.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +32,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <deque>
@@ -865,4 +869,23 @@ TEST_F(FormTest, ASetupFileAddsItsDrawerTypeAsTheLastOne)
   Files.Answers.push_back(std::nullopt);
   form.findChild<QAction*>("aAddFile")->trigger();
   EXPECT_EQ(form.Library().Count(), 2);
+}
+
+TEST_F(FormTest, TheFastenerBrowsersPreviewCanBeSwitchedOn)
+{
+  TFrmKandrivel form;
+  bool browsed = false;
+  bool previewEnabled = false;
+  QTimer::singleShot(0, [&] {
+    auto* browser = qobject_cast<TFrmFastenerSelector*>(QApplication::activeModalWidget());
+    ASSERT_NE(nullptr, browser);
+    browsed = true;
+    for (auto* check : browser->findChildren<QCheckBox*>())
+      if (check->text() == QStringLiteral("Просмотр"))
+        previewEnabled = check->isEnabled();
+    browser->reject();
+  });
+  EXPECT_EQ(nullptr, form.FrameContext().SelectFast(nullptr, 0xFFFF));
+  EXPECT_TRUE(browsed);
+  EXPECT_TRUE(previewEnabled) << "the wizard gives its browser a preview";
 }
