@@ -12,6 +12,7 @@
 #include "widgets/Form.h"
 
 #include <QMainWindow>
+#include <QRect>
 
 #include <memory>
 #include <string>
@@ -30,11 +31,17 @@ class TBoxParamsCustom;
 class TClassInfo;
 class TFastenerSelectorContext;
 class TGLControlGroup;
+class QScrollArea;
 class TMvrParams;
 class TFormPreviewBox;
 
 inline constexpr const char* FormSettingsFileName = "Kandrivel.xml";
 inline constexpr int RecentFilesMaxCount = 10;
+
+// The window's inner geometry that puts its frame (inner plus title bar and borders)
+// inside Area: moved down and right to Area's edges first, then made smaller where it
+// still sticks out. Unchanged when the frame fits.
+QRect FitFrameIntoArea(const QRect& Frame, const QRect& Inner, const QRect& Area);
 
 class TFrmKandrivel : public QMainWindow, public TTranslatable {
   Q_OBJECT
@@ -92,6 +99,8 @@ private:
   void BuildMenus();
   void BuildPanels();
   void PlaceOnScreen();
+  // After the window manager has framed the window: its title bar stays on the screen.
+  void KeepFrameOnScreen();
 
   bool ApplyEditBox();
   void EndEditBox();
@@ -160,6 +169,7 @@ private:
   QWidget* PanelList = nullptr;
   QWidget* PanelEditing = nullptr;
   QWidget* Panel22 = nullptr;
+  QScrollArea* ScrollParams = nullptr;
   QLineEdit* EditBoxName = nullptr;
   QPushButton* ButtonApply = nullptr;
   QPushButton* ButtonSave = nullptr;

@@ -889,3 +889,46 @@ TEST_F(FormTest, TheFastenerBrowsersPreviewCanBeSwitchedOn)
   EXPECT_TRUE(browsed);
   EXPECT_TRUE(previewEnabled) << "the wizard gives its browser a preview";
 }
+
+TEST_F(FormTest, TheWindowFitsASmallScreenWithEveryKindInEditing)
+{
+  TFrmKandrivel form;
+  form.show();
+  for (const char* action : {"aAddSys", "aAddStandart", "aAddBoard"}) {
+    Act(form, action);
+    QApplication::processEvents();
+    const QSize hint = form.sizeHint();
+    const QSize least = form.minimumSizeHint();
+    EXPECT_LE(hint.width(), 1366) << action;
+    EXPECT_LE(hint.height(), 768 - 40) << action << ": room for a panel and the title bar";
+    EXPECT_LE(least.width(), 1366) << action;
+    EXPECT_LE(least.height(), 768 - 40) << action;
+    EXPECT_LE(form.minimumHeight(), 768 - 40) << action;
+    Click(form, "ButtonCancelEdit");
+  }
+}
+
+TEST(WindowFrame, TheFrameIsKeptInsideTheScreensArea)
+{
+  const QRect area(0, 0, 1366, 738);
+  struct TCase {
+    QRect Frame, Inner, Expected;
+  };
+  const std::vector<TCase> cases = {
+      // Fits: unchanged.
+      {{100, 50, 760, 600}, {104, 80, 752, 566}, {104, 80, 752, 566}},
+      // The inner part given the whole height: the title bar lay above the screen.
+      {{309, -30, 760, 768}, {313, 0, 752, 734}, {313, 30, 752, 704}},
+      // Off to the left and too tall.
+      {{-50, 10, 760, 900}, {-46, 40, 752, 866}, {4, 40, 752, 694}},
+      // No frame at all.
+      {{0, 0, 752, 738}, {0, 0, 752, 738}, {0, 0, 752, 738}},
+  };
+  for (const TCase& c : cases) {
+    const QRect inner = FitFrameIntoArea(c.Frame, c.Inner, area);
+    EXPECT_EQ(c.Expected, inner) << c.Frame.x() << "," << c.Frame.y();
+    const QRect frame = inner.adjusted(c.Frame.left() - c.Inner.left(), c.Frame.top() - c.Inner.top(),
+                                       c.Frame.right() - c.Inner.right(), c.Frame.bottom() - c.Inner.bottom());
+    EXPECT_TRUE(area.contains(frame)) << c.Frame.x() << "," << c.Frame.y();
+  }
+}

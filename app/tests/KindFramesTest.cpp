@@ -616,3 +616,20 @@ TEST_F(KindFramesTest, ThePictureGroupClearsThePicture)
   ASSERT_TRUE(Host.ApplyBoxParams(errors));
   EXPECT_EQ("", Board.PictureFile);
 }
+
+TEST_F(KindFramesTest, TheAdditionalParametersAreLabelled)
+{
+  Edit(Standart);
+  Host.show();
+  TFrmBoxParamsStandart& f = Stand();
+  f.window()->show();
+  for (QLineEdit* edit : {f.EditDlBoxMinus, f.EditKorpusN, f.EditZazorNakl}) {
+    const QLabel* caption = nullptr;
+    for (const QLabel* label : f.findChildren<QLabel*>())
+      if (label->buddy() == edit)
+        caption = label;
+    ASSERT_NE(nullptr, caption) << edit->objectName().toStdString();
+    EXPECT_FALSE(caption->text().isEmpty());
+    EXPECT_EQ(edit->parentWidget(), caption->parentWidget()) << "beside its edit, in the same group";
+  }
+}

@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <QToolBar>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -251,4 +252,28 @@ TEST_F(FormPreviewGLTest, ThePreviewShowsWhatTheLibraryHolds)
     EXPECT_EQ(Form.Library().Count(), 0) << C.What;
     EXPECT_EQ(Shown(), 0) << C.What << ": nothing is left to show";
   }
+}
+
+TEST_F(PreviewGLTest, EveryToolbarControlIsReachableAtTheDefaultWidth)
+{
+  if (!TFormPreviewBox::OpenGLAvailable())
+    GTEST_SKIP() << "no OpenGL on this display";
+  TFormPreviewBox Preview(nullptr);
+  Preview.show();
+  ASSERT_TRUE(WaitFor([&] { return Preview.isVisible() && Preview.width() > 0; }));
+  QCoreApplication::processEvents();
+  int Checked = 0;
+  for (QToolBar* Bar : Preview.findChildren<QToolBar*>()) {
+    for (QAction* Action : Bar->actions()) {
+      if (!Action->isVisible() || Action->isSeparator())
+        continue;
+      QWidget* Shown = Bar->widgetForAction(Action);
+      ASSERT_NE(Shown, nullptr) << FromQt(Action->text());
+      EXPECT_TRUE(Shown->isVisible()) << FromQt(Action->text()) << " lies in the overflow";
+      EXPECT_TRUE(Bar->rect().contains(Shown->geometry())) << FromQt(Action->text());
+      ++Checked;
+    }
+  }
+  EXPECT_GE(Checked, 11) << "five views, the setup, two labels, two edits and the update";
+  EXPECT_TRUE(Preview.WidthEdit()->isVisible());
 }
