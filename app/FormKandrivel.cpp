@@ -23,6 +23,7 @@
 #include "widgets/FileDialogKinds.h"
 #include "view3d/GLControl.h"
 #include "widgets/QtText.h"
+#include "widgets/WidgetServices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -104,6 +105,7 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
     QCoreApplication::setApplicationName(ToQt(ProgramTitle()));
     TDialogs::ApplicationTitle = ProgramTitle();
   }
+  FQtTranslator = FollowLanguageInQt(MvrParams()->Main().ActiveLanguage);
   BuildActions();
   BuildMenus();
   BuildPanels();
@@ -789,7 +791,7 @@ void TFrmKandrivel::ItemLanguagesInitPopup()
   ItemLanguages->clear();
   std::vector<std::string> codes;
   if (TLocalization::GetLanguageList(codes) == 0) {
-    ItemLanguages->addAction(MenuText(TranslateFmt("Нет переводов в папке %slocale\\", ProgramFolder())));
+    ItemLanguages->addAction(MenuText(TranslateFmt("Нет переводов в папке %slocale/", ProgramFolder())));
     return;
   }
   for (const std::string& code : codes) {

@@ -32,6 +32,7 @@ class TClassInfo;
 class TFastenerSelectorContext;
 class TGLControlGroup;
 class QScrollArea;
+class QTranslator;
 class TMvrParams;
 class TFormPreviewBox;
 
@@ -153,6 +154,7 @@ private:
   std::unique_ptr<TBoxParamsCustom> FActiveParams;
   bool FFirstActivate = true;
   std::unique_ptr<TMvrParams> FOwnParams; // the settings object when this window made it
+  std::unique_ptr<QTranslator> FQtTranslator; // Qt's own texts in the interface language
   TStringList FListOpenBoxLibs;
   bool FNewBox = false;
   bool FEditing = false;

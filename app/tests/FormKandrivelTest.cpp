@@ -755,7 +755,7 @@ TEST_F(FormTest, TheLanguageMenuOffersTheCataloguesFound)
   ASSERT_TRUE(menu);
   emit menu->aboutToShow();
   ASSERT_EQ(1, menu->actions().size());
-  EXPECT_EQ(QString::fromStdString("Нет переводов в папке " + ProgramFolder() + "locale\\"),
+  EXPECT_EQ(QString::fromStdString("Нет переводов в папке " + ProgramFolder() + "locale/"),
             menu->actions()[0]->text());
   // A catalogue is any "default.mo" under <code>/LC_MESSAGES.
   for (const char* code : {"en", "lt"}) {
