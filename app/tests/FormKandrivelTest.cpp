@@ -35,7 +35,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -931,4 +933,31 @@ TEST(WindowFrame, TheFrameIsKeptInsideTheScreensArea)
                                        c.Frame.right() - c.Inner.right(), c.Frame.bottom() - c.Inner.bottom());
     EXPECT_TRUE(area.contains(frame)) << c.Frame.x() << "," << c.Frame.y();
   }
+}
+
+TEST_F(FormTest, TheLanguageMenuOffersEnglishAndTheWindowSpeaksIt)
+{
+  const std::string before = TLocalization::LocaleFolder();
+  TLocalization::SetLocaleFolder(std::filesystem::path(KD_KANDRIVEL_PROGRAM).parent_path().string() + "/locale");
+  std::vector<std::string> codes;
+  TLocalization::GetLanguageList(codes);
+  EXPECT_NE(codes.end(), std::find(codes.begin(), codes.end(), "en")) << "built beside the program";
+  TLocalization::SetLanguage("en");
+  EXPECT_EQ("Cancel", TranslateText("Отмена"));
+  EXPECT_EQ("Box library /tmp/x.bbb not found", TranslateFmt("Библиотека ящиков %s не найдена", "/tmp/x.bbb"));
+  TMvrParams own("", false);
+  own.Main().ActiveLanguage = "en";
+  SetMvrParams(&own);
+  {
+    TFrmKandrivel form;
+    QStringList menus;
+    for (QAction* action : form.menuBar()->actions())
+      menus << action->text();
+    EXPECT_TRUE(menus.contains(QStringLiteral("File")) || menus.contains(QStringLiteral("&File")))
+        << menus.join(",").toStdString();
+  }
+  SetMvrParams(nullptr);
+  TLocalization::SetLanguage("ru");
+  TLocalization::SetLocaleFolder(before);
+  EXPECT_EQ("Отмена", TranslateText("Отмена"));
 }
