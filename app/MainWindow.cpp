@@ -14,6 +14,7 @@
 #include "widgets/FileDialogs.h"
 #include "widgets/WidgetServices.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -159,6 +160,8 @@ int RunKandrivel(int argc, char** argv)
   }
 
   app.setApplicationName(ToQ(ProgramTitle()));
+  UseProgramResources();
+  app.setWindowIcon(QIcon(QStringLiteral(":/kandrivel.png")));
   TDialogs::ApplicationTitle = ProgramTitle();
   std::unique_ptr<TFrmKandrivel> mainForm;
   {

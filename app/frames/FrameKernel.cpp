@@ -1,5 +1,6 @@
 #include "app/frames/FrameKernel.h"
 
+#include "boxes/widgets/BoxKernelWidgets.h"
 #include "draft2d/base/NumberTexts.h"
 #include "furniture/ParamFastName.h"
 #include "furniture/ParamFastener.h"
@@ -107,9 +108,9 @@ void LoadBoxImage(QLabel* Image, const std::string& Name)
 {
   Image->setProperty(ImageProperty, ToQt(Name));
   Image->clear();
-  const QString path = QStringLiteral(":/BOXES/") + ToQt(Name) + QStringLiteral(".png");
-  if (QFile::exists(path))
-    Image->setPixmap(QPixmap(path));
+  const QPixmap picture = BoxPicture(Name);
+  if (!picture.isNull())
+    Image->setPixmap(picture);
 }
 
 std::string BoxImageName(const QLabel* Image)

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -270,6 +271,9 @@ QWidget* TFrmBoxParamsStandart::BuildConstructionPage()
       button->setObjectName(QStringLiteral("SpeedButtonKon%1").arg(numbers[i]));
       button->setCheckable(true);
       button->setMinimumSize(48, 48);
+      // Each button shows its construction, value i.
+      button->setIcon(QIcon(BoxPicture("StandKon" + std::to_string(i + 1))));
+      button->setIconSize(QSize(40, 40));
       ConstructionButtons[static_cast<size_t>(i)] = button;
       ConstructionGroup->addButton(button, i);
       const bool top = i < 4;
