@@ -139,6 +139,14 @@ int RunKandrivel(int argc, char** argv)
     }
   } stop{previous};
 
+  // A new settings folder gets the shipped catalogue and presets, so that a first
+  // drawer can be built at once; the user's own files are never replaced.
+  try {
+    InstallDefaultSettingsFiles(DefaultSettingsFilesFolder(), SettingsFolder());
+  } catch (const std::exception&) {
+    // Without a settings folder the main form tells what it cannot read.
+  }
+
   // Without the guard (no folder for its socket) this start goes on as a first instance.
   std::unique_ptr<TSingleInstance> instance;
   try {
@@ -149,14 +157,6 @@ int RunKandrivel(int argc, char** argv)
   if (instance && !instance->IsFirstInstance()) {
     instance->SendToFirstInstance(ForwardedCommandLine(CommandLineArgs()));
     return 0;
-  }
-
-  // A new settings folder gets the shipped catalogue and presets, so that a first
-  // drawer can be built at once; the user's own files are never replaced.
-  try {
-    InstallDefaultSettingsFiles(DefaultSettingsFilesFolder(), SettingsFolder());
-  } catch (const std::exception&) {
-    // Without a settings folder the main form tells what it cannot read.
   }
 
   app.setApplicationName(ToQ(ProgramTitle()));
