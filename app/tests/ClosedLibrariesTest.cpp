@@ -127,6 +127,14 @@ std::vector<TChoiceCase> EveryChoice()
     L.InitPluvetDll(dll, C);
     return dll;
   };
+  // A name choice; whatever the name held before, the answer replaces it.
+  const auto named = [](void (TPlatformMakerLibraries::*Choose)(std::string&, const TMakerCallContext&)) {
+    return [Choose](TPlatformMakerLibraries& L, const TMakerCallContext& C) {
+      std::string name = "старое";
+      (L.*Choose)(name, C);
+      return name;
+    };
+  };
   return {
       {"item",
        [=](TPlatformMakerLibraries& L, const TMakerCallContext& C) { return pluvet(L, C)->ChooseFurnitureItem(); },
@@ -144,22 +152,9 @@ std::vector<TChoiceCase> EveryChoice()
        },
        {FormatMaterialName("Кромка\rK-04"), FormatMaterialName("Кромка\rK-2")},
        "Кромка\rK-2/" + std::to_string(2.0)},
-      {"groove",
-       [](TPlatformMakerLibraries& L, const TMakerCallContext& C) {
-         std::string name = "старое";
-         L.GetCutName(name, C);
-         return name;
-       },
-       {"Паз под дно 4×8", "Паз под направляющую"},
+      {"groove", named(&TPlatformMakerLibraries::GetCutName), {"Паз под дно 4×8", "Паз под направляющую"},
        "Паз под направляющую"},
-      {"pocket",
-       [](TPlatformMakerLibraries& L, const TMakerCallContext& C) {
-         std::string name = "старое";
-         L.GetPocketName(name, C);
-         return name;
-       },
-       {"Выемка 35", "Выемка 20"},
-       "Выемка 20"},
+      {"pocket", named(&TPlatformMakerLibraries::GetPocketName), {"Выемка 35", "Выемка 20"}, "Выемка 20"},
       {"base",
        [](TPlatformMakerLibraries& L, const TMakerCallContext& C) {
          std::string path = "/bases/old";

@@ -12,6 +12,7 @@
 #include "app/frames/StandartFrame.h"
 #include "app/preview/FormBoxPreview.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/GLTestSupport.h"
 
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxParams.h"
@@ -64,43 +65,11 @@ namespace {
   return true;
 }();
 
-bool WaitFor(const std::function<bool()>& Done, int Steps = 3000)
-{
-  for (int i = 0; i < Steps && !Done(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(2);
-  }
-  QCoreApplication::processEvents();
-  return Done();
-}
-
 QByteArray FileBytes(const QString& FileName)
 {
   QFile f(FileName);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Answers the file dialogs with the queued names; an empty queue cancels.
-class TQueuedFileDialogs : public IFileDialogRunner {
-public:
-  TQueuedFileDialogs() { FPrevious = SetFileDialogRunner(this); }
-  ~TQueuedFileDialogs() override { SetFileDialogRunner(FPrevious); }
-  TQueuedFileDialogs(const TQueuedFileDialogs&) = delete;
-  TQueuedFileDialogs& operator=(const TQueuedFileDialogs&) = delete;
-  bool Run(TFileDialogRun& Run) override
-  {
-    if (Answers.empty())
-      return false;
-    Run.Files = {Answers.front()};
-    Answers.pop_front();
-    return true;
-  }
-  bool RunColor(TColor&) override { return false; }
-  std::deque<std::string> Answers;
-
-private:
-  IFileDialogRunner* FPrevious;
-};
 
 // The platform's libraries installed while they live, asking in their windows.
 class TInstalledLibraries {
