@@ -109,8 +109,11 @@ void LoadBoxImage(QLabel* Image, const std::string& Name)
   Image->setProperty(ImageProperty, ToQt(Name));
   Image->clear();
   const QPixmap picture = BoxPicture(Name);
-  if (!picture.isNull())
+  if (!picture.isNull()) {
     Image->setPixmap(picture);
+    // Never clipped by a crowded layout: the frames scroll instead.
+    Image->setMinimumSize(Image->minimumSize().expandedTo(picture.size()));
+  }
 }
 
 std::string BoxImageName(const QLabel* Image)
