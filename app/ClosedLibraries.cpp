@@ -3,10 +3,16 @@
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "services/XmlValues.h"
+#include "settings/DigitsText.h"
+#include "settings/SettingsFolders.h"
 
 #include <pugixml.hpp>
 
 #include <filesystem>
+
+#ifndef KD_DATA_FROM_PROGRAM
+#define KD_DATA_FROM_PROGRAM "../../share/kandrivel"
+#endif
 
 namespace {
 
@@ -47,6 +53,34 @@ void StopClosedLibraries()
   StopOne(&FinalizeBaseLibrary);
 }
 
+std::string DefaultSettingsFilesFolder()
+{
+  std::error_code ec;
+  const std::filesystem::path folder =
+      std::filesystem::weakly_canonical(std::filesystem::path(ProgramFolder()) / KD_DATA_FROM_PROGRAM, ec);
+  return folder.generic_string();
+}
+
+std::vector<std::string> InstallDefaultSettingsFiles(const std::string& DataFolder, const std::string& SettingsFolder)
+{
+  namespace fs = std::filesystem;
+  std::vector<std::string> copied;
+  if (DataFolder.empty() || SettingsFolder.empty())
+    return copied;
+  for (const char* name : {MaterialCatalogueFileName, CutEdgeFileName}) {
+    const fs::path source = fs::path(DataFolder) / name;
+    const fs::path target = fs::path(SettingsFolder) / name;
+    std::error_code ec;
+    // A file the user has, even a damaged or an unreadable one, stays his.
+    const fs::file_status present = fs::symlink_status(target, ec);
+    if (present.type() != fs::file_type::not_found || !fs::is_regular_file(source, ec))
+      continue;
+    if (fs::copy_file(source, target, fs::copy_options::skip_existing, ec) && !ec)
+      copied.push_back(name);
+  }
+  return copied;
+}
+
 void TPlatformMakerLibraries::RunEstimate(std::shared_ptr<IEstimate>&, const TMakerCallContext&)
 {
   Unavailable(EstimateLibraryName);
@@ -54,81 +88,189 @@ void TPlatformMakerLibraries::RunEstimate(std::shared_ptr<IEstimate>&, const TMa
 
 namespace {
 
+std::string CatalogueFile(const TMakerCallContext& Context)
+{
+  return (std::filesystem::path(Context.SettingsFolder) / MaterialCatalogueFileName).generic_string();
+}
+
 class TCatalogueSheets : public IFurnMaterialBase {
 public:
   int MtCount() const override { return static_cast<int>(Materials.size()); }
   std::vector<std::shared_ptr<TTempFurnMaterial>> Materials;
 };
 
-class TCataloguePluvet : public IPluvetDll {
+struct TCatalogueBase {
+  std::string Name;
+  std::string Path;
+};
+
+// Asks Chooser over Entries; the chosen index or -1. An empty list is told about with
+// the catalogue's file instead.
+int AskCatalogue(const TCatalogueChoiceFunc& Chooser, const std::string& FileName, const std::string& Caption,
+                 std::vector<std::string> Entries, int Current = 0)
+{
+  if (Entries.empty()) {
+    TDialogs::MsgBox(TranslateFmt("Каталог материалов не содержит записей для выбора «%s». Добавьте их в файл %s",
+                                  {Caption, FileName}));
+    return -1;
+  }
+  if (!Chooser)
+    return -1;
+  const int count = static_cast<int>(Entries.size());
+  const int chosen = Chooser(TCatalogueChoice{Caption, std::move(Entries), Current});
+  return chosen >= 0 && chosen < count ? chosen : -1;
+}
+
+// The catalogue's edge bands, chosen in the choice window.
+class TCatalogueBands : public TTempButtMaterials {
 public:
-  explicit TCataloguePluvet(TMaterialChoiceFunc Chooser)
-      : FSheets(std::make_shared<TCatalogueSheets>()), FBands(std::make_shared<TTempButtMaterials>()),
-        FChooser(std::move(Chooser))
+  TCatalogueBands(TCatalogueChoiceFunc Chooser, std::string FileName)
+      : FChooser(std::move(Chooser)), FFileName(std::move(FileName))
   {
   }
-  void GetFurnitureMaterialBase(std::shared_ptr<IFurnMaterialBase>& Base) override { Base = FSheets; }
-  void GetButtMaterialBase(std::shared_ptr<IButtMaterialBase>& Base) override { Base = FBands; }
-  std::string ChooseFurnitureItem() override
+  IButtMaterialPtr ChooseButtMaterial(const TButtChooseOptions&) override
   {
     std::vector<std::string> names;
-    names.reserve(FSheets->Materials.size());
-    for (const auto& sheet : FSheets->Materials)
-      names.push_back(sheet->Name());
-    if (names.empty() || !FChooser)
-      return {};
-    return FChooser(names);
+    for (int i = 0; i < MtCount(); ++i)
+      names.push_back(FormatMaterialName(GetButtMaterial(i)->Name()));
+    const int chosen = AskCatalogue(FChooser, FFileName, TranslateText("Выбор кромки"), std::move(names));
+    if (chosen < 0)
+      return nullptr;
+    FLast = GetButtMaterial(chosen);
+    return FLast;
+  }
+  IButtMaterialPtr DefaultButtMaterial() override { return MtCount() > 0 ? GetButtMaterial(0) : nullptr; }
+  IButtMaterialPtr LastButtMaterial() override { return FLast; }
+
+private:
+  TCatalogueChoiceFunc FChooser;
+  std::string FFileName;
+  IButtMaterialPtr FLast;
+};
+
+// What one reading of the catalogue's file holds.
+class TMaterialCatalogue {
+public:
+  TMaterialCatalogue(const TCatalogueChoiceFunc& Chooser, std::string FileName)
+      : Sheets(std::make_shared<TCatalogueSheets>()), Bands(std::make_shared<TCatalogueBands>(Chooser, FileName)),
+        File(std::move(FileName))
+  {
+    Bands->SetAllowDuplicates(true);
   }
 
-  void Load(const std::string& FileName)
+  // A missing file is an empty catalogue; one that is no catalogue is an error naming it.
+  void Load()
   {
     std::error_code ec;
-    if (!std::filesystem::exists(FileName, ec))
+    if (!std::filesystem::exists(File, ec))
       return;
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(FileName.c_str());
+    const pugi::xml_parse_result parsed = doc.load_file(File.c_str());
     const pugi::xml_node root = doc.child("MaterialCatalogue");
     if (!parsed || !root)
-      throw EMakerLibraryError(TranslateFmt("Каталог материалов %s не читается", FileName));
-    FBands->SetAllowDuplicates(true);
+      throw EMakerLibraryError(TranslateFmt("Каталог материалов %s не читается", File));
     for (const pugi::xml_node& node : root.children()) {
-      if (std::string_view(node.name()) == "Sheet") {
-        FSheets->Materials.push_back(std::make_shared<TTempFurnMaterial>(
+      const std::string_view tag = node.name();
+      if (tag == "Sheet") {
+        Sheets->Materials.push_back(std::make_shared<TTempFurnMaterial>(
             XmlRead(node, "Mat"), XmlReadFloat(node, "Thick", 0), XmlReadFloat(node, "Width", 0)));
-      } else if (std::string_view(node.name()) == "Band") {
-        IButtMaterialPtr band = FBands->Add(XmlRead(node, "Mat"), XmlReadFloat(node, "Thick", 0));
+        Items.push_back(XmlRead(node, "Mat"));
+      } else if (tag == "Band") {
+        IButtMaterialPtr band = Bands->Add(XmlRead(node, "Mat"), XmlReadFloat(node, "Thick", 0));
         band->LoadFromXml(node);
+      } else if (tag == "Item") {
+        Items.push_back(XmlRead(node, "Mat"));
+      } else if (tag == "Cut") {
+        Cuts.push_back(XmlRead(node, "Name"));
+      } else if (tag == "Pocket") {
+        Pockets.push_back(XmlRead(node, "Name"));
+      } else if (tag == "Base") {
+        Bases.push_back({XmlRead(node, "Name"), XmlRead(node, "Path")});
       }
     }
   }
 
-private:
-  std::shared_ptr<TCatalogueSheets> FSheets;
-  std::shared_ptr<TTempButtMaterials> FBands;
-  TMaterialChoiceFunc FChooser;
+  std::shared_ptr<TCatalogueSheets> Sheets;
+  std::shared_ptr<TCatalogueBands> Bands;
+  std::vector<std::string> Items; // material strings of the sheets and the items
+  std::vector<std::string> Cuts;
+  std::vector<std::string> Pockets;
+  std::vector<TCatalogueBase> Bases;
+  std::string File;
 };
+
+TMaterialCatalogue ReadCatalogue(const TCatalogueChoiceFunc& Chooser, const TMakerCallContext& Context)
+{
+  TMaterialCatalogue catalogue(Chooser, CatalogueFile(Context));
+  if (!Context.SettingsFolder.empty())
+    catalogue.Load();
+  return catalogue;
+}
+
+class TCataloguePluvet : public IPluvetDll {
+public:
+  TCataloguePluvet(TCatalogueChoiceFunc Chooser, TMaterialCatalogue Catalogue)
+      : FChooser(std::move(Chooser)), FCatalogue(std::move(Catalogue))
+  {
+  }
+  void GetFurnitureMaterialBase(std::shared_ptr<IFurnMaterialBase>& Base) override { Base = FCatalogue.Sheets; }
+  void GetButtMaterialBase(std::shared_ptr<IButtMaterialBase>& Base) override { Base = FCatalogue.Bands; }
+  std::string ChooseFurnitureItem() override
+  {
+    std::vector<std::string> names;
+    names.reserve(FCatalogue.Items.size());
+    for (const std::string& item : FCatalogue.Items)
+      names.push_back(FormatMaterialName(item));
+    const int chosen = AskCatalogue(FChooser, FCatalogue.File, TranslateText("Выбор материала"), std::move(names));
+    return chosen < 0 ? std::string() : FCatalogue.Items[static_cast<size_t>(chosen)];
+  }
+
+private:
+  TCatalogueChoiceFunc FChooser;
+  TMaterialCatalogue FCatalogue;
+};
+
+// A name from one of the catalogue's name lists; empty when cancelled.
+std::string ChooseName(const TCatalogueChoiceFunc& Chooser, const TMaterialCatalogue& Catalogue,
+                       const std::vector<std::string>& Names, const std::string& Caption)
+{
+  const int chosen = AskCatalogue(Chooser, Catalogue.File, Caption, Names);
+  return chosen < 0 ? std::string() : Names[static_cast<size_t>(chosen)];
+}
 
 } // namespace
 
 void TPlatformMakerLibraries::InitPluvetDll(std::shared_ptr<IPluvetDll>& Intf, const TMakerCallContext& Context)
 {
-  auto pluvet = std::make_shared<TCataloguePluvet>(FChooser);
-  if (!Context.SettingsFolder.empty())
-    pluvet->Load((std::filesystem::path(Context.SettingsFolder) / MaterialCatalogueFileName).string());
-  Intf = pluvet;
+  Intf = std::make_shared<TCataloguePluvet>(FChooser, ReadCatalogue(FChooser, Context));
 }
 
-bool TPlatformMakerLibraries::ShowFormOpenBase(const TMakerCallContext&, std::string&)
+bool TPlatformMakerLibraries::ShowFormOpenBase(const TMakerCallContext& Context, std::string& BasePath)
 {
-  return false;
+  const TMaterialCatalogue catalogue = ReadCatalogue(FChooser, Context);
+  std::vector<std::string> lines;
+  int current = 0;
+  for (const TCatalogueBase& base : catalogue.Bases) {
+    if (base.Path == BasePath)
+      current = static_cast<int>(lines.size());
+    lines.push_back(base.Name.empty() ? base.Path : base.Name + " (" + base.Path + ")");
+  }
+  const int chosen = AskCatalogue(FChooser, catalogue.File, TranslateText("Выбор базы материалов"), std::move(lines),
+                                  current);
+  if (chosen < 0)
+    return false;
+  BasePath = catalogue.Bases[static_cast<size_t>(chosen)].Path;
+  return true;
 }
 
-void TPlatformMakerLibraries::GetCutName(std::string& Name, const TMakerCallContext&)
+void TPlatformMakerLibraries::GetCutName(std::string& Name, const TMakerCallContext& Context)
 {
-  Name.clear();
+  const TMaterialCatalogue catalogue = ReadCatalogue(FChooser, Context);
+  Name = ChooseName(FChooser, catalogue, catalogue.Cuts, TranslateText("Выбор паза"));
 }
 
-void TPlatformMakerLibraries::GetPocketName(std::string& Name, const TMakerCallContext&)
+void TPlatformMakerLibraries::GetPocketName(std::string& Name, const TMakerCallContext& Context)
 {
-  Name.clear();
+  const TMaterialCatalogue catalogue = ReadCatalogue(FChooser, Context);
+  Name = ChooseName(FChooser, catalogue, catalogue.Pockets, TranslateText("Выбор выемки"));
 }

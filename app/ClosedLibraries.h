@@ -5,7 +5,9 @@
 #include "app/FormChooseMaterial.h"
 #include "settings/MakerLibraries.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 // Starts the furniture-materials library, then the materials database; a start that
 // fails shows "Ошибка подключения библиотеки " with the library's name, and the
@@ -14,21 +16,35 @@ void StartClosedLibraries();
 // Stops both in the same order; their errors are swallowed.
 void StopClosedLibraries();
 
-// The catalogue of material bases in the settings folder: "Sheet" and "Band" elements
-// under the root "MaterialCatalogue", each with the children "Mat" (the material
-// string, its carriage return written as "&#13;"), "Thick" and "Width"; a band holds
-// the further children of its stored record.
+// The catalogue of materials in the settings folder, root "MaterialCatalogue", its
+// entries in the order the choices offer them:
+//   "Sheet" (children "Mat": the material string, its carriage return written as
+//   "&#13;", "Thick", "Width"), "Band" ("Mat", "Thick" and the further children of its
+//   stored record), "Item" (a furniture item, hardware or fittings: "Mat"), "Cut" and
+//   "Pocket" (the name of a groove or a pocket: "Name"), "Base" (a material base:
+//   "Name", "Path"). Unknown elements are passed over.
 inline constexpr const char* MaterialCatalogueFileName = "MaterialCatalogue.xml";
+// The presets of grooves and edgings, shipped with the catalogue.
+inline constexpr const char* CutEdgeFileName = "CutEdge.xml";
+
+// The folder of the files shipped for a new settings folder: share/kandrivel of the
+// installation, found from the program's folder.
+std::string DefaultSettingsFilesFolder();
+// Copies the catalogue and the presets from DataFolder into SettingsFolder where the
+// settings folder has none; a file there is never replaced, and a shipped file that is
+// missing is passed over. The names copied.
+std::vector<std::string> InstallDefaultSettingsFiles(const std::string& DataFolder, const std::string& SettingsFolder);
 
 // The libraries of this platform: their start and stop succeed silently; the material
-// bases come from the catalogue (empty without one). The item choice offers the
-// catalogue's sheet materials through Chooser (the choice window unless a test answers
-// in its place); nothing is offered, and no window shown, while the catalogue holds no
-// sheet. The other choices have no window here: they come back cancelled and typed
-// names stay as they are. Estimates are not available.
+// bases and every choice come from the catalogue of the settings folder the call
+// names. Each choice (a furniture item among the sheets and items, an edge band, a
+// groove or pocket name, a material base) asks through Chooser (the choice window
+// unless a test answers in its place) and comes back empty only when the user
+// cancels; a choice whose list is empty says so, naming the catalogue's file, and
+// shows no window. Estimates are not available.
 class TPlatformMakerLibraries : public IMakerLibraries {
 public:
-  explicit TPlatformMakerLibraries(TMaterialChoiceFunc Chooser = &TFormChooseMaterial::Choose)
+  explicit TPlatformMakerLibraries(TCatalogueChoiceFunc Chooser = &TFormChooseMaterial::Choose)
       : FChooser(std::move(Chooser))
   {
   }
@@ -43,5 +59,5 @@ public:
   void GetPocketName(std::string& Name, const TMakerCallContext& Context) override;
 
 private:
-  TMaterialChoiceFunc FChooser;
+  TCatalogueChoiceFunc FChooser;
 };

@@ -1,6 +1,6 @@
 #include "app/FormChooseMaterial.h"
 
-#include "settings/DigitsText.h"
+#include "services/Localization.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>
@@ -9,16 +9,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormChooseMaterial::TFormChooseMaterial(const std::vector<std::string>& Materials, QWidget* Parent)
-    : TForm(Parent), FMaterials(Materials)
+TFormChooseMaterial::TFormChooseMaterial(const TCatalogueChoice& Choice, QWidget* Parent) : TForm(Parent)
 {
   setObjectName(QStringLiteral("FormChooseMaterial"));
-  setWindowTitle(QStringLiteral("Выбор материала"));
+  setWindowTitle(ToQt(Choice.Caption.empty() ? TranslateText("Выбор материала") : Choice.Caption));
   auto* layout = new QVBoxLayout(this);
   ListMaterials = new QListWidget(this);
   ListMaterials->setObjectName(QStringLiteral("ListMaterials"));
-  for (const std::string& material : FMaterials)
-    ListMaterials->addItem(ToQt(FormatMaterialName(material)));
+  for (const std::string& entry : Choice.Entries)
+    ListMaterials->addItem(ToQt(entry));
   layout->addWidget(ListMaterials, 1);
   Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   Buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("ОК"));
@@ -29,19 +28,16 @@ TFormChooseMaterial::TFormChooseMaterial(const std::vector<std::string>& Materia
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(ListMaterials, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
   connect(ListMaterials, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
-  if (!FMaterials.empty())
-    ListMaterials->setCurrentRow(0);
+  if (Choice.Current >= 0 && Choice.Current < ListMaterials->count())
+    ListMaterials->setCurrentRow(Choice.Current);
   UpdateButtons();
-  resize(360, 420);
+  resize(420, 420);
   AfterConstruction();
 }
 
-std::string TFormChooseMaterial::Chosen() const
+int TFormChooseMaterial::Chosen() const
 {
-  const int row = ListMaterials->currentRow();
-  if (row < 0 || row >= static_cast<int>(FMaterials.size()))
-    return {};
-  return FMaterials[static_cast<size_t>(row)];
+  return ListMaterials->currentRow();
 }
 
 void TFormChooseMaterial::UpdateButtons()
@@ -49,13 +45,13 @@ void TFormChooseMaterial::UpdateButtons()
   Buttons->button(QDialogButtonBox::Ok)->setEnabled(ListMaterials->currentRow() >= 0);
 }
 
-std::string TFormChooseMaterial::Choose(const std::vector<std::string>& Materials)
+int TFormChooseMaterial::Choose(const TCatalogueChoice& Choice)
 {
   // Nothing to offer: asking would only show an empty window.
-  if (Materials.empty())
-    return {};
-  TFormChooseMaterial form(Materials, QApplication::activeWindow());
+  if (Choice.Entries.empty())
+    return -1;
+  TFormChooseMaterial form(Choice, QApplication::activeWindow());
   if (form.exec() != QDialog::Accepted)
-    return {};
+    return -1;
   return form.Chosen();
 }

@@ -1,5 +1,6 @@
-// The choice window of the material catalogue: its sheet materials listed by name as
-// the settings show material strings, one chosen with OK or a double click.
+// The choice window of the material catalogue: the entries of one of its lists (sheet
+// materials and items, edge bands, grooves, pockets or material bases) by the names the
+// user knows them by, one chosen with OK or a double click.
 #pragma once
 
 #include "widgets/Form.h"
@@ -11,27 +12,33 @@
 class QDialogButtonBox;
 class QListWidget;
 
-// Asks the user for one of Materials (material strings); the chosen one, or empty
-// when cancelled. The catalogue's libraries call it, so tests can answer in its place.
-using TMaterialChoiceFunc = std::function<std::string(const std::vector<std::string>& Materials)>;
+// One question of the catalogue: the window's caption, the entries as shown and the
+// line selected at the start (-1: none).
+struct TCatalogueChoice {
+  std::string Caption;
+  std::vector<std::string> Entries;
+  int Current = 0;
+};
+
+// Asks the user; the index of the chosen entry, -1 when cancelled. The catalogue's
+// libraries call it, so tests can answer in its place.
+using TCatalogueChoiceFunc = std::function<int(const TCatalogueChoice& Choice)>;
 
 class TFormChooseMaterial : public TForm {
   Q_OBJECT
 
 public:
-  explicit TFormChooseMaterial(const std::vector<std::string>& Materials, QWidget* Parent = nullptr);
+  explicit TFormChooseMaterial(const TCatalogueChoice& Choice, QWidget* Parent = nullptr);
 
-  // The modal choice; no window and an empty answer when Materials is empty.
-  static std::string Choose(const std::vector<std::string>& Materials);
+  // The modal choice; no window and -1 when there are no entries.
+  static int Choose(const TCatalogueChoice& Choice);
 
-  // The material string of the selected line; empty without a selection.
-  std::string Chosen() const;
+  // The selected line; -1 without a selection.
+  int Chosen() const;
 
   QListWidget* ListMaterials;
   QDialogButtonBox* Buttons;
 
 private:
   void UpdateButtons();
-
-  std::vector<std::string> FMaterials;
 };

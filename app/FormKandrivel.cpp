@@ -21,7 +21,9 @@
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "widgets/FileDialogKinds.h"
+#include "view3d/GLControl.h"
 #include "widgets/QtText.h"
+#include "widgets/WidgetServices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +37,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -101,15 +105,18 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
     QCoreApplication::setApplicationName(ToQt(ProgramTitle()));
     TDialogs::ApplicationTitle = ProgramTitle();
   }
+  FQtTranslator = FollowLanguageInQt(MvrParams()->Main().ActiveLanguage);
   BuildActions();
   BuildMenus();
   BuildPanels();
 
+  FFastGLGroup = std::make_unique<TGLControlGroup>();
   FFastContext = std::make_unique<TFastenerSelectorContext>();
+  FFastContext->GLGroup = FFastGLGroup.get();
   FFastChooser = std::make_unique<TBrowserFastenerChooser>(*FFastContext);
-  FFrameBoxesParams = new TFrmBoxParams(Panel22);
+  FFrameBoxesParams = new TFrmBoxParams(ScrollParams);
   FFrameBoxesParams->setObjectName("FFrameBoxesParams");
-  Panel22->layout()->addWidget(FFrameBoxesParams);
+  ScrollParams->setWidget(FFrameBoxesParams);
   FFrameBoxesParams->InitBoxes(
       {
           {"TBoxesFrameAdapterSys",
@@ -369,8 +376,42 @@ void TFrmKandrivel::BuildPanels()
   Panel22->setObjectName("Panel22");
   auto* host = new QVBoxLayout(Panel22);
   host->setContentsMargins(0, 0, 0, 0);
+  // The frames of the kinds are taller than a small screen: they scroll inside the window.
+  ScrollParams = new QScrollArea(Panel22);
+  ScrollParams->setObjectName("ScrollParams");
+  ScrollParams->setWidgetResizable(true);
+  ScrollParams->setFrameShape(QFrame::NoFrame);
+  host->addWidget(ScrollParams);
   layout->addWidget(Panel22, 1);
   setCentralWidget(central);
+}
+
+QRect FitFrameIntoArea(const QRect& Frame, const QRect& Inner, const QRect& Area)
+{
+  const int left = Inner.left() - Frame.left();
+  const int top = Inner.top() - Frame.top();
+  const int right = Frame.right() - Inner.right();
+  const int bottom = Frame.bottom() - Inner.bottom();
+  QRect frame = Frame;
+  if (frame.top() < Area.top())
+    frame.moveTop(Area.top());
+  if (frame.left() < Area.left())
+    frame.moveLeft(Area.left());
+  if (frame.bottom() > Area.bottom())
+    frame.setBottom(std::max(Area.bottom(), frame.top() + top + bottom));
+  if (frame.right() > Area.right())
+    frame.setRight(std::max(Area.right(), frame.left() + left + right));
+  return frame.adjusted(left, top, -right, -bottom);
+}
+
+void TFrmKandrivel::KeepFrameOnScreen()
+{
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary || isMaximized() || isFullScreen())
+    return;
+  const QRect inner = FitFrameIntoArea(frameGeometry(), geometry(), primary->availableGeometry());
+  if (inner != geometry())
+    setGeometry(inner);
 }
 
 void TFrmKandrivel::PlaceOnScreen()
@@ -750,7 +791,7 @@ void TFrmKandrivel::ItemLanguagesInitPopup()
   ItemLanguages->clear();
   std::vector<std::string> codes;
   if (TLocalization::GetLanguageList(codes) == 0) {
-    ItemLanguages->addAction(MenuText(TranslateFmt("Нет переводов в папке %slocale\\", ProgramFolder())));
+    ItemLanguages->addAction(MenuText(TranslateFmt("Нет переводов в папке %slocale/", ProgramFolder())));
     return;
   }
   for (const std::string& code : codes) {
@@ -908,6 +949,9 @@ void TFrmKandrivel::showEvent(QShowEvent* Event)
   if (!FFirstActivate)
     return;
   FFirstActivate = false;
+  // The frame is known only once the window manager has framed the window.
+  QTimer::singleShot(0, this, [this] { KeepFrameOnScreen(); });
+  QTimer::singleShot(300, this, [this] { KeepFrameOnScreen(); });
   if (FNeedShowPreview && aPreview->isEnabled())
     aPreview->trigger();
 }

@@ -12,6 +12,7 @@
 #include "widgets/Form.h"
 
 #include <QMainWindow>
+#include <QRect>
 
 #include <memory>
 #include <string>
@@ -29,11 +30,19 @@ class TBoxesLibrary;
 class TBoxParamsCustom;
 class TClassInfo;
 class TFastenerSelectorContext;
+class TGLControlGroup;
+class QScrollArea;
+class QTranslator;
 class TMvrParams;
 class TFormPreviewBox;
 
 inline constexpr const char* FormSettingsFileName = "Kandrivel.xml";
 inline constexpr int RecentFilesMaxCount = 10;
+
+// The window's inner geometry that puts its frame (inner plus title bar and borders)
+// inside Area: moved down and right to Area's edges first, then made smaller where it
+// still sticks out. Unchanged when the frame fits.
+QRect FitFrameIntoArea(const QRect& Frame, const QRect& Inner, const QRect& Area);
 
 class TFrmKandrivel : public QMainWindow, public TTranslatable {
   Q_OBJECT
@@ -91,6 +100,8 @@ private:
   void BuildMenus();
   void BuildPanels();
   void PlaceOnScreen();
+  // After the window manager has framed the window: its title bar stays on the screen.
+  void KeepFrameOnScreen();
 
   bool ApplyEditBox();
   void EndEditBox();
@@ -132,6 +143,8 @@ private:
 
   std::unique_ptr<TXBSDoc> FXBSDoc;
   TFrmBoxParams* FFrameBoxesParams = nullptr;
+  // The previews of the fastener browser and its editors; it outlives their controls.
+  std::unique_ptr<TGLControlGroup> FFastGLGroup;
   std::unique_ptr<TFastenerSelectorContext> FFastContext;
   std::unique_ptr<IParamFastenerChooser> FFastChooser;
   TCutChooserState FCutChooserState;
@@ -141,6 +154,7 @@ private:
   std::unique_ptr<TBoxParamsCustom> FActiveParams;
   bool FFirstActivate = true;
   std::unique_ptr<TMvrParams> FOwnParams; // the settings object when this window made it
+  std::unique_ptr<QTranslator> FQtTranslator; // Qt's own texts in the interface language
   TStringList FListOpenBoxLibs;
   bool FNewBox = false;
   bool FEditing = false;
@@ -157,6 +171,7 @@ private:
   QWidget* PanelList = nullptr;
   QWidget* PanelEditing = nullptr;
   QWidget* Panel22 = nullptr;
+  QScrollArea* ScrollParams = nullptr;
   QLineEdit* EditBoxName = nullptr;
   QPushButton* ButtonApply = nullptr;
   QPushButton* ButtonSave = nullptr;

@@ -9,10 +9,12 @@
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "settings/CommandLine.h"
+#include "settings/SettingsFolders.h"
 #include "view3d/GLControl.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/WidgetServices.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -54,6 +56,15 @@ TFormSplash::TFormSplash(QWidget* parent)
   label->move(logo->width() - label->width() - 8, logo->height() - label->height() - 6);
   if (QScreen* screen = this->screen())
     move(screen->geometry().center() - rect().center());
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TFormSplash::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Event->type() == QEvent::Show && Watched != this && Watched->isWidgetType() &&
+      static_cast<QWidget*>(Watched)->isWindow() && isVisible())
+    hide();
+  return QWidget::eventFilter(Watched, Event);
 }
 
 TKandrivelApplication::TKandrivelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -128,6 +139,14 @@ int RunKandrivel(int argc, char** argv)
     }
   } stop{previous};
 
+  // A new settings folder gets the shipped catalogue and presets, so that a first
+  // drawer can be built at once; the user's own files are never replaced.
+  try {
+    InstallDefaultSettingsFiles(DefaultSettingsFilesFolder(), SettingsFolder());
+  } catch (const std::exception&) {
+    // Without a settings folder the main form tells what it cannot read.
+  }
+
   // Without the guard (no folder for its socket) this start goes on as a first instance.
   std::unique_ptr<TSingleInstance> instance;
   try {
@@ -141,6 +160,8 @@ int RunKandrivel(int argc, char** argv)
   }
 
   app.setApplicationName(ToQ(ProgramTitle()));
+  UseProgramResources();
+  app.setWindowIcon(QIcon(QStringLiteral(":/kandrivel.png")));
   TDialogs::ApplicationTitle = ProgramTitle();
   std::unique_ptr<TFrmKandrivel> mainForm;
   {

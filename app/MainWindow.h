@@ -14,10 +14,16 @@
 
 class QTimer;
 
+// Stays on top while the main window is made; any other window that opens meanwhile
+// (an error about the file to open, a question) closes it, so that nothing waits for
+// an answer behind it.
 class TFormSplash : public QWidget {
   Q_OBJECT
 public:
   explicit TFormSplash(QWidget* parent = nullptr);
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 };
 
 // The exception that reaches the event loop is shown and the program goes on.

@@ -32,11 +32,11 @@ const TBoxKindName BoxKinds[] = {
 std::unique_ptr<TBoxParamsCustom> CreateOfClass(TBoxParamsClass BoxClass)
 {
   if (!BoxClass || !BoxClass->InheritsFrom(TBoxParamsCustom::StaticClassInfo()))
-    throw EBoxError("Not a drawer type class: " + (BoxClass ? BoxClass->Name() : std::string("nil")));
+    throw EBoxError(TranslateFmt("Класс %s не является типом ящика", BoxClass ? BoxClass->Name() : std::string("nil")));
   std::unique_ptr<TPersistentObject> object = BoxClass->CreateInstance();
   auto* box = dynamic_cast<TBoxParamsCustom*>(object.get());
   if (!box)
-    throw EBoxError("Drawer type class cannot be created: " + BoxClass->Name());
+    throw EBoxError(TranslateFmt("Не удаётся создать тип ящика класса %s", BoxClass->Name()));
   object.release();
   return std::unique_ptr<TBoxParamsCustom>(box);
 }
@@ -56,7 +56,7 @@ std::string LowerExtension(const std::string& FileName)
 TBoxParamsCustom& TBoxesLibrary::Items(int Index) const
 {
   if (Index < 0 || Index >= Count())
-    throw ERangeError("Box index out of range: " + std::to_string(Index));
+    throw ERangeError(TranslateFmt("Номер ящика вне списка: %d", Index));
   return *FItems[static_cast<size_t>(Index)];
 }
 
@@ -97,19 +97,19 @@ bool TBoxesLibrary::LoadFromFile(const std::string& FileName)
   Clear();
   std::error_code ec;
   if (!std::filesystem::exists(FileName, ec)) {
-    FLastError = "Box library not found: " + FileName;
+    FLastError = TranslateFmt("Библиотека ящиков %s не найдена", FileName);
     return false;
   }
   const std::string ext = LowerExtension(FileName);
   if (ext == ".bb") {
     // Legacy libraries are read by the legacy importer, which this build does not have.
-    FLastError = "Legacy box library cannot be read: " + FileName;
+    FLastError = TranslateFmt("Библиотека ящиков старого формата %s не может быть прочитана", FileName);
     FActiveIndex = 0;
     IsChanged = true;
     return false;
   }
   if (ext != ".bbb") {
-    FLastError = "Not a box library file: " + FileName;
+    FLastError = TranslateFmt("Файл %s не является библиотекой ящиков", FileName);
     return false;
   }
 
@@ -123,12 +123,12 @@ bool TBoxesLibrary::LoadFromFile(const std::string& FileName)
     doc.LoadFromFile(FileName);
     read = true;
   } catch (const EFileStreamError& e) {
-    FLastError = "Box library cannot be opened: " + FileName + ": " + e.Message();
+    FLastError = TranslateFmt("Не удаётся открыть библиотеку ящиков %s: %s", {FileName, e.Message()});
     result = false;
   } catch (const EReadError&) {
     asXml = true;
   } catch (const EStreamError& e) {
-    FLastError = "Box library cannot be read: " + FileName + ": " + e.Message();
+    FLastError = TranslateFmt("Не удаётся прочитать библиотеку ящиков %s: %s", {FileName, e.Message()});
     result = false;
   }
   if (read)
@@ -139,11 +139,11 @@ bool TBoxesLibrary::LoadFromFile(const std::string& FileName)
       if (LoadXmlFile(xml, FileName, pugi::parse_default))
         LoadFromRootXML(xml.document_element());
       else {
-        FLastError = "Box library is neither an XBS nor an XML document: " + FileName;
+        FLastError = TranslateFmt("Библиотека ящиков %s не является ни документом XBS, ни документом XML", FileName);
         result = false;
       }
     } catch (const EStreamError& e) {
-      FLastError = "Box library cannot be read: " + FileName + ": " + e.Message();
+      FLastError = TranslateFmt("Не удаётся прочитать библиотеку ящиков %s: %s", {FileName, e.Message()});
       result = false;
     }
   }
@@ -165,7 +165,7 @@ void TBoxesLibrary::SaveToFile(const std::string& FileName)
     return std::fwrite(bytes.data(), 1, bytes.size(), File) == bytes.size();
   });
   if (error != 0)
-    throw EBoxesLibraryError("Box library cannot be written: " + FileName + ": " + std::strerror(error));
+    throw EBoxesLibraryError(TranslateFmt("Не удаётся записать библиотеку ящиков %s: %s", {FileName, std::strerror(error)}));
 }
 
 void TBoxesLibrary::LoadFromRoot(TXBSNode* Node)

@@ -10,6 +10,7 @@ packages=(
   libgsf-1-dev python3-olefile
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl-dev
   xvfb xauth gettext libgl1-mesa-dri
+  qt6-translations-l10n
   clang libclang-rt-14-dev
   hershey-fonts-data
   libpolyclipping-dev libassimp-dev

@@ -162,7 +162,7 @@ std::string InitialFolder(const TCustomDialogProperty& P, const std::string& Fal
 IFileDialogRunner& TheRunner()
 {
   if (Runner == nullptr)
-    throw EFileDialogError("No file dialogs can be shown");
+    throw EFileDialogError(TranslateText("Окна выбора файлов недоступны"));
   return *Runner;
 }
 
@@ -206,7 +206,7 @@ void AddDialogProperty(TFileDialogType Kind, TMvrParamsPath& Path, const std::st
 void FillDialogProperties()
 {
   if (MvrParams() == nullptr)
-    throw EFileDialogError("The dialog kinds need the settings object");
+    throw EFileDialogError(TranslateText("Для окон выбора файлов нужны настройки программы"));
   TMvrParamsPaths& Paths = MvrParams()->Paths();
   for (const TKindText& K : KindTexts) {
     std::string Filter;

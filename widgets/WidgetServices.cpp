@@ -7,6 +7,8 @@
 #include "widgets/QtText.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 
 void InstallWidgetServices()
@@ -30,4 +32,24 @@ QWidget* MainFormWidget()
     if (qobject_cast<QMainWindow*>(widget) != nullptr)
       return widget;
   return nullptr;
+}
+
+std::unique_ptr<QTranslator> FollowLanguageInQt(const std::string& Code)
+{
+  if (Code.empty())
+    return nullptr;
+  // The program's own codes that are not the standard ones.
+  QString name = ToQt(Code);
+  if (name == QLatin1String("ua"))
+    name = QStringLiteral("uk");
+  else if (name == QLatin1String("vm"))
+    name = QStringLiteral("vi");
+  const QLocale locale(name);
+  QLocale::setDefault(locale);
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return nullptr;
+  QCoreApplication::installTranslator(translator.get());
+  return translator;
 }

@@ -29,6 +29,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -235,10 +236,16 @@ public:
       QAction* button = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
       button->setText(QStringLiteral("..."));
       TFrmCutParams* form = FForm;
-      QObject::connect(button, &QAction::triggered, edit, [form, edit, tag, row] {
-        const std::string current = FromQt(edit->text());
+      QPointer<QLineEdit> guard(edit);
+      QObject::connect(button, &QAction::triggered, edit, [form, guard, tag, row] {
+        const std::string current = FromQt(guard->text());
         const std::string chosen = tag == cttName ? form->ChooseName(row, current) : form->ChooseFragment(current);
-        edit->setText(ToQt(chosen));
+        if (guard)
+          guard->setText(ToQt(chosen));
+        // The choice window took the focus, and that ended the edit with the text it
+        // had then: the choice is stored here, or it would be lost.
+        if (chosen != current)
+          form->EndEdit(row, tag, chosen);
       });
     }
     return edit;

@@ -1,6 +1,8 @@
 #include "app/frames/FrameKernel.h"
 
+#include "boxes/widgets/BoxKernelWidgets.h"
 #include "draft2d/base/NumberTexts.h"
+#include "furniture/ParamFastName.h"
 #include "furniture/ParamFastener.h"
 #include "services/Localization.h"
 #include "settings/MaterialName.h"
@@ -73,8 +75,10 @@ void ShowFastInGrid(QTableWidget* Grid, const TParamFastener* Fast)
   Grid->setColumnCount(2);
   Grid->setRowCount(1);
   Grid->setHorizontalHeaderLabels({ToQt(TranslateText("Наименование")), ToQt(TranslateText("Артикул"))});
-  SetGridCell(Grid, 0, 0, Fast ? ExtractMaterialName(Fast->Name()) : std::string());
-  SetGridCell(Grid, 0, 1, Fast ? ExtractMaterialArticle(Fast->Name()) : std::string());
+  // A hole without a name of its own is shown by its sizes.
+  const std::string name = ParamFastDisplayName(Fast);
+  SetGridCell(Grid, 0, 0, ExtractMaterialName(name));
+  SetGridCell(Grid, 0, 1, ExtractMaterialArticle(name));
 }
 
 void SelectGridCellAt(QTableWidget* Grid, const QPoint& Pos)
@@ -104,9 +108,12 @@ void LoadBoxImage(QLabel* Image, const std::string& Name)
 {
   Image->setProperty(ImageProperty, ToQt(Name));
   Image->clear();
-  const QString path = QStringLiteral(":/BOXES/") + ToQt(Name) + QStringLiteral(".png");
-  if (QFile::exists(path))
-    Image->setPixmap(QPixmap(path));
+  const QPixmap picture = BoxPicture(Name);
+  if (!picture.isNull()) {
+    Image->setPixmap(picture);
+    // Never clipped by a crowded layout: the frames scroll instead.
+    Image->setMinimumSize(Image->minimumSize().expandedTo(picture.size()));
+  }
 }
 
 std::string BoxImageName(const QLabel* Image)

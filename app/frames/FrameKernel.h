@@ -57,7 +57,7 @@ std::string GridCell(const QTableWidget* Grid, int Row, int Col);
 // Sets the text of a cell, making its item when it has none.
 void SetGridCell(QTableWidget* Grid, int Row, int Col, const std::string& Text);
 
-// Shows the frames' picture of that name from the program's resources (":/BOXES/");
+// Shows the frames' picture of that name from the wizard's picture library;
 // a missing picture leaves the label empty. The label remembers the name asked for.
 void LoadBoxImage(QLabel* Image, const std::string& Name);
 std::string BoxImageName(const QLabel* Image);

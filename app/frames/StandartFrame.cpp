@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -270,6 +271,9 @@ QWidget* TFrmBoxParamsStandart::BuildConstructionPage()
       button->setObjectName(QStringLiteral("SpeedButtonKon%1").arg(numbers[i]));
       button->setCheckable(true);
       button->setMinimumSize(48, 48);
+      // Each button shows its construction, value i.
+      button->setIcon(QIcon(BoxPicture("StandKon" + std::to_string(i + 1))));
+      button->setIconSize(QSize(40, 40));
       ConstructionButtons[static_cast<size_t>(i)] = button;
       ConstructionGroup->addButton(button, i);
       const bool top = i < 4;
@@ -312,12 +316,18 @@ QWidget* TFrmBoxParamsStandart::BuildConstructionPage()
     EditDlBoxMinus->setToolTip(ImageAdv2->toolTip());
     EditKorpusN->setToolTip(ImageAdv1->toolTip());
     EditZazorNakl->setToolTip(ImageAdv3->toolTip());
-    g->addWidget(ImageAdv2, 0, 0);
-    g->addWidget(EditDlBoxMinus, 0, 1);
-    g->addWidget(ImageAdv1, 1, 0);
-    g->addWidget(EditKorpusN, 1, 1);
-    g->addWidget(ImageAdv3, 2, 0);
-    g->addWidget(EditZazorNakl, 2, 1);
+    // A picture alone does not tell what its edit sets: each edit has its label too.
+    const std::pair<QLabel*, QLineEdit*> rows[] = {
+        {ImageAdv2, EditDlBoxMinus}, {ImageAdv1, EditKorpusN}, {ImageAdv3, EditZazorNakl}};
+    const char* const captions[] = {"Длина направляющих минус", "Запас глубины ниши", "Зазор установки дна"};
+    for (int row = 0; row < 3; ++row) {
+      auto* caption = new QLabel(QString::fromUtf8(captions[row]), advGroup);
+      caption->setObjectName(QStringLiteral("LabelAdv%1").arg(row + 1));
+      caption->setBuddy(rows[row].second);
+      g->addWidget(rows[row].first, row, 0);
+      g->addWidget(caption, row, 1);
+      g->addWidget(rows[row].second, row, 2);
+    }
   }
   grid->addWidget(advGroup, 2, 0);
 

@@ -59,6 +59,7 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* Node, QWidget* Parent)
   resize(692, 398);
 
   SpTBXToolbar1 = new QToolBar(this);
+  SpTBXToolbar1->setObjectName(QStringLiteral("SpTBXToolbar1"));
   auto* views = new QActionGroup(this);
   for (int i = 0; i < 5; ++i) {
     QAction* item = SpTBXToolbar1->addAction(ToQt(TranslateText(ViewCaptions[i])));
@@ -70,31 +71,34 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* Node, QWidget* Parent)
     FViewItems.push_back(item);
   }
   FViewItems[0]->setChecked(true);
-  SpTBXToolbar1->addSeparator();
-  ItemSetupParams = SpTBXToolbar1->addAction(ToQt(TranslateText("Параметры предпросмотра")));
+  // The niche and its commands have a row of their own: in one row the narrow window
+  // hid the niche edits, and a toolbar's overflow does not offer its edits.
+  SpTBXToolbar2 = new QToolBar(this);
+  SpTBXToolbar2->setObjectName(QStringLiteral("SpTBXToolbar2"));
+  ItemSetupParams = SpTBXToolbar2->addAction(ToQt(TranslateText("Параметры предпросмотра")));
   ItemSetupParams->setObjectName(QStringLiteral("ItemSetupParams"));
   connect(ItemSetupParams, &QAction::triggered, this, [this] { ItemSetupParamsClick(); });
-  ItemNisheVisible = SpTBXToolbar1->addAction(ToQt(TranslateText("Показывать нишу")));
+  ItemNisheVisible = SpTBXToolbar2->addAction(ToQt(TranslateText("Показывать нишу")));
   ItemNisheVisible->setObjectName(QStringLiteral("ItemNisheVisible"));
   ItemNisheVisible->setCheckable(true);
   ItemNisheVisible->setChecked(true);
   connect(ItemNisheVisible, &QAction::triggered, this, [this] { ButtonApplyClick(); });
-  SpTBXToolbar1->addWidget(new QLabel(ToQt(TranslateText("Ширина")), SpTBXToolbar1));
-  EditWidth = new QLineEdit(QStringLiteral("600"), SpTBXToolbar1);
+  SpTBXToolbar2->addWidget(new QLabel(ToQt(TranslateText("Ширина")), SpTBXToolbar2));
+  EditWidth = new QLineEdit(QStringLiteral("600"), SpTBXToolbar2);
   EditWidth->setObjectName(QStringLiteral("EditWidth"));
   EditWidth->setMaximumWidth(70);
-  SpTBXToolbar1->addWidget(EditWidth);
-  SpTBXToolbar1->addWidget(new QLabel(ToQt(TranslateText("Высота")), SpTBXToolbar1));
-  EditHeight = new QLineEdit(QStringLiteral("500"), SpTBXToolbar1);
+  SpTBXToolbar2->addWidget(EditWidth);
+  SpTBXToolbar2->addWidget(new QLabel(ToQt(TranslateText("Высота")), SpTBXToolbar2));
+  EditHeight = new QLineEdit(QStringLiteral("500"), SpTBXToolbar2);
   EditHeight->setObjectName(QStringLiteral("EditHeight"));
   EditHeight->setMaximumWidth(70);
-  SpTBXToolbar1->addWidget(EditHeight);
+  SpTBXToolbar2->addWidget(EditHeight);
   connect(EditWidth, &QLineEdit::returnPressed, this, [this] { ButtonApplyClick(); });
   connect(EditHeight, &QLineEdit::returnPressed, this, [this] { ButtonApplyClick(); });
-  ButtonApply = SpTBXToolbar1->addAction(ToQt(TranslateText("Обновить")));
+  ButtonApply = SpTBXToolbar2->addAction(ToQt(TranslateText("Обновить")));
   ButtonApply->setObjectName(QStringLiteral("ButtonApply"));
   connect(ButtonApply, &QAction::triggered, this, [this] { ButtonApplyClick(); });
-  ItemSave = SpTBXToolbar1->addAction(ToQt(TranslateText("Сохранить модель")));
+  ItemSave = SpTBXToolbar2->addAction(ToQt(TranslateText("Сохранить модель")));
   ItemSave->setObjectName(QStringLiteral("ItemSave"));
   connect(ItemSave, &QAction::triggered, this, [this] { ItemSaveClick(); });
 
@@ -121,6 +125,7 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* Node, QWidget* Parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(SpTBXToolbar1);
+  layout->addWidget(SpTBXToolbar2);
   layout->addWidget(FControl, 1);
   layout->addWidget(ProgressBar);
 
@@ -234,6 +239,14 @@ void TFormPreviewBox::UpdateBox(TBoxParamsCustom* Params)
 {
   FBoxParams = Params;
   if (!Params) {
+    // No type left to show: the drawers built before belong to none of the library's,
+    // and a build still running would bring them back.
+    if (FCurrent) {
+      FCurrent->Cancel();
+      FSuperseded.emplace_back(FCurrentId, std::move(FCurrent));
+    }
+    FControl->ClearModel();
+    ProgressBar->setValue(0);
     ItemSetupParams->setEnabled(false);
     return;
   }

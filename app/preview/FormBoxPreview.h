@@ -96,6 +96,7 @@ private:
   int FShownCount = 0;
 
   QToolBar* SpTBXToolbar1 = nullptr;
+  QToolBar* SpTBXToolbar2 = nullptr;
   std::vector<QAction*> FViewItems;
   QAction* ItemSetupParams = nullptr;
   QAction* ItemNisheVisible = nullptr;

@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and checks what a desktop needs of it: the
 # program with its start link, the catalogues beside it, the desktop entry that opens
-# box libraries and their file type.
+# box libraries and their file type, the files a new settings folder gets.
 # Arguments: -DBUILD_DIR=... -DPREFIX=...
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -28,13 +28,15 @@ endif()
 
 expect_file(share/applications/kandrivel.desktop)
 file(READ "${PREFIX}/share/applications/kandrivel.desktop" entry)
-foreach(line "Exec=kandrivel %f" "MimeType=application/x-kandrivel-box-library;" "Type=Application")
+foreach(line "Exec=kandrivel %f" "MimeType=application/x-kandrivel-box-library;" "Type=Application" "Icon=kandrivel")
   string(FIND "${entry}" "${line}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the desktop entry lacks \"${line}\"")
   endif()
 endforeach()
 
+expect_file(share/icons/hicolor/48x48/apps/kandrivel.png)
+expect_file(share/icons/hicolor/128x128/apps/kandrivel.png)
 expect_file(share/mime/packages/kandrivel.xml)
 file(READ "${PREFIX}/share/mime/packages/kandrivel.xml" mime)
 foreach(needle "type=\"application/x-kandrivel-box-library\"" "pattern=\"*.bbb\"")
@@ -43,6 +45,9 @@ foreach(needle "type=\"application/x-kandrivel-box-library\"" "pattern=\"*.bbb\"
     message(FATAL_ERROR "the file type lacks ${needle}")
   endif()
 endforeach()
+
+expect_file(share/kandrivel/MaterialCatalogue.xml)
+expect_file(share/kandrivel/CutEdge.xml)
 
 foreach(catalogue IN LISTS CATALOGUES)
   expect_file(lib/kandrivel/locale/${catalogue}/LC_MESSAGES/default.mo)

@@ -3,8 +3,12 @@
 #include "app/FormChooseMaterial.h"
 #include "settings/DigitsText.h"
 #include "services/DialogAnswerer.h"
+#include "settings/CutEdgeDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -89,36 +93,224 @@ TEST_F(ClosedLibrariesTest, StopsSwallowTheirErrors)
   EXPECT_TRUE(Answerer.Messages.empty());
 }
 
-TEST(PlatformLibraries, StartAndStopSilentlyAndWithoutACatalogueEveryChoiceComesBackCancelled)
+namespace {
+
+// Writes Text as the catalogue of Dir.
+void WriteCatalogue(const QTemporaryDir& Dir, const char* Text)
+{
+  QFile file(Dir.filePath(QString::fromUtf8(MaterialCatalogueFileName)));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(Text);
+}
+
+TMakerCallContext ContextOf(const QTemporaryDir& Dir)
+{
+  TMakerCallContext context;
+  context.SettingsFolder = Dir.path().toStdString() + "/";
+  return context;
+}
+
+// One choice of the libraries, asked through Libraries with Context; its answer as text.
+using TAsk = std::function<std::string(TPlatformMakerLibraries& Libraries, const TMakerCallContext& Context)>;
+
+struct TChoiceCase {
+  const char* What;
+  TAsk Ask;
+  std::vector<std::string> Shown; // the entries the window offers, in order
+  std::string Second;             // the answer when the second line is chosen
+};
+
+std::vector<TChoiceCase> EveryChoice()
+{
+  const auto pluvet = [](TPlatformMakerLibraries& L, const TMakerCallContext& C) {
+    std::shared_ptr<IPluvetDll> dll;
+    L.InitPluvetDll(dll, C);
+    return dll;
+  };
+  // A name choice; whatever the name held before, the answer replaces it.
+  const auto named = [](void (TPlatformMakerLibraries::*Choose)(std::string&, const TMakerCallContext&)) {
+    return [Choose](TPlatformMakerLibraries& L, const TMakerCallContext& C) {
+      std::string name = "старое";
+      (L.*Choose)(name, C);
+      return name;
+    };
+  };
+  return {
+      {"item",
+       [=](TPlatformMakerLibraries& L, const TMakerCallContext& C) { return pluvet(L, C)->ChooseFurnitureItem(); },
+       {FormatMaterialName("ЛДСП Белый\rL-16"), FormatMaterialName("Шкант 8×30\rSH-8-30")},
+       "Шкант 8×30\rSH-8-30"},
+      {"band",
+       [=](TPlatformMakerLibraries& L, const TMakerCallContext& C) {
+         std::shared_ptr<IButtMaterialBase> bands;
+         pluvet(L, C)->GetButtMaterialBase(bands);
+         const IButtMaterialPtr band = bands->ChooseButtMaterial(TButtChooseOptions(true, false));
+         if (band) {
+           EXPECT_EQ(band, bands->LastButtMaterial());
+         }
+         return band ? band->Name() + "/" + std::to_string(band->Thickness()) : std::string();
+       },
+       {FormatMaterialName("Кромка\rK-04"), FormatMaterialName("Кромка\rK-2")},
+       "Кромка\rK-2/" + std::to_string(2.0)},
+      {"groove", named(&TPlatformMakerLibraries::GetCutName), {"Паз под дно 4×8", "Паз под направляющую"},
+       "Паз под направляющую"},
+      {"pocket", named(&TPlatformMakerLibraries::GetPocketName), {"Выемка 35", "Выемка 20"}, "Выемка 20"},
+      {"base",
+       [](TPlatformMakerLibraries& L, const TMakerCallContext& C) {
+         std::string path = "/bases/old";
+         return L.ShowFormOpenBase(C, path) ? path : std::string();
+       },
+       {"Основная (/bases/main)", "/bases/second"},
+       "/bases/second"},
+  };
+}
+
+const char* FullCatalogue = "<MaterialCatalogue>"
+                            "<Sheet><Mat>ЛДСП Белый&#13;L-16</Mat><Thick>16</Thick></Sheet>"
+                            "<Band><Mat>Кромка&#13;K-04</Mat><Thick>0.4</Thick></Band>"
+                            "<Cut><Name>Паз под дно 4×8</Name></Cut>"
+                            "<Item><Mat>Шкант 8×30&#13;SH-8-30</Mat></Item>"
+                            "<Pocket><Name>Выемка 35</Name></Pocket>"
+                            "<Band><Mat>Кромка&#13;K-2</Mat><Thick>2</Thick></Band>"
+                            "<Base><Name>Основная</Name><Path>/bases/main</Path></Base>"
+                            "<Cut><Name>Паз под направляющую</Name></Cut>"
+                            "<Pocket><Name>Выемка 20</Name></Pocket>"
+                            "<Base><Path>/bases/second</Path></Base>"
+                            "</MaterialCatalogue>";
+
+} // namespace
+
+TEST(PlatformLibraries, EveryChoiceOffersTheCataloguesEntriesAndIsCancelledOnlyByTheUser)
 {
   TDialogAnswerer answerer;
-  int windows = 0;
-  TPlatformMakerLibraries libraries([&](const std::vector<std::string>&) {
-    ++windows;
-    return std::string("Лишний\rX");
-  });
+  QTemporaryDir dir;
+  WriteCatalogue(dir, FullCatalogue);
+  for (const TChoiceCase& c : EveryChoice()) {
+    for (const int answer : {1, 0, -1}) {
+      std::vector<TCatalogueChoice> asked;
+      TPlatformMakerLibraries libraries([&](const TCatalogueChoice& Choice) {
+        asked.push_back(Choice);
+        return answer;
+      });
+      const std::string result = c.Ask(libraries, ContextOf(dir));
+      ASSERT_EQ(1u, asked.size()) << c.What;
+      EXPECT_EQ(c.Shown, asked[0].Entries) << c.What;
+      EXPECT_FALSE(asked[0].Caption.empty()) << c.What;
+      if (answer == 1) {
+        EXPECT_EQ(c.Second, result) << c.What;
+      } else if (answer == 0) {
+        EXPECT_FALSE(result.empty()) << c.What;
+      } else {
+        EXPECT_EQ("", result) << c.What << ": cancelled";
+      }
+    }
+  }
+  EXPECT_TRUE(answerer.Messages.empty());
+}
+
+TEST(PlatformLibraries, AChoiceWithoutEntriesSaysWhereTheCatalogueIsAndShowsNoWindow)
+{
+  QTemporaryDir dir;
+  const std::string file = dir.path().toStdString() + "/" + MaterialCatalogueFileName;
+  for (const char* text : {static_cast<const char*>(nullptr), "<MaterialCatalogue/>"}) {
+    QFile::remove(dir.filePath(QString::fromUtf8(MaterialCatalogueFileName)));
+    if (text)
+      WriteCatalogue(dir, text);
+    for (const TChoiceCase& c : EveryChoice()) {
+      TDialogAnswerer answerer;
+      int windows = 0;
+      TPlatformMakerLibraries libraries([&](const TCatalogueChoice&) {
+        ++windows;
+        return 0;
+      });
+      EXPECT_EQ("", c.Ask(libraries, ContextOf(dir))) << c.What;
+      EXPECT_EQ(0, windows) << c.What;
+      ASSERT_EQ(1u, answerer.Messages.size()) << c.What;
+      EXPECT_NE(std::string::npos, answerer.Messages[0].Text.find(file)) << answerer.Messages[0].Text;
+    }
+  }
+}
+
+TEST(PlatformLibraries, StartAndStopSilentlyAndHaveNoEstimates)
+{
+  TDialogAnswerer answerer;
+  TPlatformMakerLibraries libraries;
   IMakerLibraries* previous = SetMakerLibraries(&libraries);
   StartClosedLibraries();
   StopClosedLibraries();
   EXPECT_TRUE(answerer.Messages.empty());
-  std::string name = "Паз 4";
-  GetCutNameFromBase(name);
-  EXPECT_EQ("", name);
-  GetPocketNameFromBase(name);
-  EXPECT_EQ("", name);
-  std::string path = "/bases/old";
-  EXPECT_FALSE(ShowMaterialBaseForm(path));
-  EXPECT_EQ("/bases/old", path);
-  EXPECT_EQ("", ChooseFurnitureItem());
-  EXPECT_EQ(0, windows) << "nothing to offer, so no window";
-  // Without a catalogue the bases are empty.
-  std::shared_ptr<IButtMaterialBase> bands;
-  GetButtMaterialBase(bands);
-  ASSERT_TRUE(bands);
-  EXPECT_EQ(0, bands->MtCount());
   std::shared_ptr<IEstimate> estimate;
   EXPECT_THROW(CallRunEstimate(estimate), EMakerLibraryError);
   SetMakerLibraries(previous);
+}
+
+TEST(PlatformLibraries, ANewSettingsFolderGetsTheShippedFilesAndAnExistingFileIsNeverReplaced)
+{
+  QTemporaryDir fresh;
+  EXPECT_EQ((std::vector<std::string>{MaterialCatalogueFileName, CutEdgeFileName}),
+            InstallDefaultSettingsFiles(KD_SHIPPED_SETTINGS, fresh.path().toStdString()));
+  EXPECT_TRUE(InstallDefaultSettingsFiles(KD_SHIPPED_SETTINGS, fresh.path().toStdString()).empty())
+      << "a second start copies nothing";
+
+  QTemporaryDir own;
+  {
+    QFile file(own.filePath(QString::fromUtf8(CutEdgeFileName)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not even XML");
+  }
+  EXPECT_EQ((std::vector<std::string>{MaterialCatalogueFileName}),
+            InstallDefaultSettingsFiles(KD_SHIPPED_SETTINGS, own.path().toStdString()));
+  QFile kept(own.filePath(QString::fromUtf8(CutEdgeFileName)));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ("not even XML", kept.readAll().toStdString());
+
+  QTemporaryDir nothing;
+  EXPECT_TRUE(InstallDefaultSettingsFiles(nothing.path().toStdString(), fresh.path().toStdString()).empty());
+}
+
+TEST(PlatformLibraries, TheShippedPresetsCanBeNamedFromTheShippedCatalogue)
+{
+  TDialogAnswerer answerer;
+  QTemporaryDir dir;
+  InstallDefaultSettingsFiles(KD_SHIPPED_SETTINGS, dir.path().toStdString());
+  TCutEdgeDocument presets;
+  presets.LoadFromFile(dir.filePath(QString::fromUtf8(CutEdgeFileName)).toStdString());
+  std::vector<std::string> rectangles;
+  for (const auto& cut : presets.Cuts())
+    if (cut->CutType() == ctRectangle && cut->Width() > 0 && cut->Depth() > 0 && cut->Offset() > 0)
+      rectangles.push_back(cut->Name());
+  EXPECT_GE(rectangles.size(), 2u) << "a bottom groove and a rail groove at least";
+
+  std::vector<std::string> grooves;
+  TPlatformMakerLibraries libraries([&](const TCatalogueChoice& Choice) {
+    grooves = Choice.Entries;
+    return -1;
+  });
+  std::string name;
+  libraries.GetCutName(name, ContextOf(dir));
+  for (const std::string& preset : rectangles)
+    EXPECT_NE(grooves.end(), std::find(grooves.begin(), grooves.end(), preset)) << preset;
+
+  std::shared_ptr<IPluvetDll> pluvet;
+  libraries.InitPluvetDll(pluvet, ContextOf(dir));
+  std::shared_ptr<IFurnMaterialBase> sheets;
+  std::shared_ptr<IButtMaterialBase> bands;
+  pluvet->GetFurnitureMaterialBase(sheets);
+  pluvet->GetButtMaterialBase(bands);
+  EXPECT_GT(sheets->MtCount(), 0);
+  EXPECT_GT(bands->MtCount(), 0);
+  std::vector<std::string> items;
+  TPlatformMakerLibraries itemLibraries([&](const TCatalogueChoice& Choice) {
+    items = Choice.Entries;
+    return -1;
+  });
+  itemLibraries.InitPluvetDll(pluvet, ContextOf(dir));
+  pluvet->ChooseFurnitureItem();
+  for (const char* kind : {"Шкант", "Саморез", "Гвоздь", "Евровинт", "Конфирмат"})
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(),
+                            [&](const std::string& Item) { return Item.find(kind) != std::string::npos; }))
+        << kind;
+  EXPECT_TRUE(answerer.Messages.empty());
 }
 
 TEST(PlatformLibraries, TheBasesComeFromTheCatalogueInTheSettingsFolder)
@@ -210,7 +402,7 @@ std::vector<std::string> Lines(const QListWidget* Box)
 
 } // namespace
 
-TEST(PlatformLibraries, TheItemChoiceOffersTheCataloguesSheetsInTheChoiceWindow)
+TEST(PlatformLibraries, TheItemChoiceOffersTheCataloguesEntriesInTheChoiceWindow)
 {
   TestApplication();
   QTemporaryDir dir;
@@ -247,27 +439,8 @@ TEST(PlatformLibraries, TheItemChoiceOffersTheCataloguesSheetsInTheChoiceWindow)
         form->Buttons->button(QDialogButtonBox::Cancel)->click();
     });
     EXPECT_EQ(c.Expected, pluvet->ChooseFurnitureItem()) << c.Row << c.Accept;
-    // Only the sheets are offered, in the catalogue's order, named as the settings show them.
+    // The sheets are offered in the catalogue's order, named as the settings show them.
     EXPECT_EQ((std::vector<std::string>{FormatMaterialName(first), FormatMaterialName(second)}), shown);
     EXPECT_EQ(c.Row >= 0, okEnabled);
-  }
-}
-
-TEST(PlatformLibraries, ACatalogueWithoutSheetsOffersNothingAndShowsNoWindow)
-{
-  TestApplication();
-  QTemporaryDir dir;
-  {
-    QFile file(dir.filePath(QString::fromUtf8(MaterialCatalogueFileName)));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<MaterialCatalogue><Band><Mat>Кромка&#13;K-2</Mat><Thick>2</Thick></Band></MaterialCatalogue>");
-  }
-  QTemporaryDir empty;
-  for (const QTemporaryDir* folder : {&dir, &empty}) {
-    TPlatformMakerLibraries libraries;
-    const std::shared_ptr<IPluvetDll> pluvet = CataloguePluvet(libraries, folder->path());
-    TUnexpectedModalCloser guard;
-    EXPECT_EQ("", pluvet->ChooseFurnitureItem());
-    EXPECT_FALSE(guard.Stop());
   }
 }

@@ -1,11 +1,16 @@
 #include "app/frames/CutParamsForm.h"
+#include "app/FormChooseMaterial.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/FrameTestSupport.h"
 #include "services/DialogAnswerer.h"
+#include "widgets/QtText.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -215,4 +220,59 @@ TEST_F(CutParamsFormTest, AFragmentIsStoredAsTypedAndNeverFetched)
   form.VTCutList->viewport()->repaint(); // paints the cell without a preview
   form.EndEdit(0, cttFragment, "");
   EXPECT_EQ("", form.ActiveCuts()[0]->Fragment());
+}
+
+TEST(CutParamsFreshInstall, ANewRowOfTheShippedPresetsIsNamedThroughTheCatalogueWindow)
+{
+  TestApplication();
+  TDialogAnswerer answerer;
+  QTemporaryDir dir;
+  InstallDefaultSettingsFiles(KD_SHIPPED_SETTINGS, dir.path().toStdString());
+  TCatalogueLibraries libraries(dir.path().toStdString());
+  TCutEdgeDocument doc;
+  doc.LoadFromFile(dir.filePath("CutEdge.xml").toStdString());
+  TCutChooserState state;
+  std::vector<std::string> offered;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TFrmCutParams*>(QApplication::activeModalWidget());
+    ASSERT_NE(nullptr, form);
+    EXPECT_GE(form->ActiveCuts().size(), 2u) << "the chooser starts with presets to choose";
+    const int before = static_cast<int>(form->ActiveCuts().size());
+    form->ButtonAdd->click();
+    ASSERT_EQ(before + 1, static_cast<int>(form->ActiveCuts().size()));
+    // The new row's focused cell is in editing: the name's.
+    ASSERT_EQ(cttName, form->VTCutList->currentColumn());
+    auto* edit = form->VTCutList->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(nullptr, edit);
+    ASSERT_FALSE(edit->actions().isEmpty());
+    QTimer::singleShot(0, [&] {
+      auto* window = qobject_cast<TFormChooseMaterial*>(QApplication::activeModalWidget());
+      ASSERT_NE(nullptr, window);
+      for (int i = 0; i < window->ListMaterials->count(); ++i)
+        offered.push_back(FromQt(window->ListMaterials->item(i)->text()));
+      const auto found = window->ListMaterials->findItems(QStringLiteral("Паз 4×4"), Qt::MatchExactly);
+      ASSERT_EQ(1, found.size());
+      window->ListMaterials->setCurrentItem(found[0]);
+      window->Buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    edit->actions().first()->trigger();
+    EXPECT_EQ("Паз 4×4", FromQt(edit->text()));
+    // The window took the focus, which ended the edit; the name is stored all the same.
+    EXPECT_EQ("Паз 4×4", form->ActiveCuts().back()->Name());
+    form->EndEdit(before, cttSign, "П4×4");
+    form->EndEdit(before, cttWidth, "4");
+    form->EndEdit(before, cttDepth, "4");
+    form->EndEdit(before, cttOffset, "12");
+    form->VTCutList->setCurrentCell(before, cttName);
+    form->ButtonOK->click();
+    if (form->isVisible())
+      form->ButtonCancel->click();
+  });
+  TCutParams* chosen = TFrmCutParams::ChooseCutBox(doc.Cuts(), state);
+  for (const auto& m : answerer.Messages)
+    ADD_FAILURE() << m.Text;
+  ASSERT_NE(nullptr, chosen);
+  EXPECT_EQ("Паз 4×4", chosen->Name());
+  EXPECT_DOUBLE_EQ(4, chosen->Width());
+  EXPECT_FALSE(offered.empty());
 }

@@ -4,6 +4,8 @@
 #include "app/MainWindow.h"
 #include "app/tests/AppTestSupport.h"
 #include "boxes/BoxKinds.h"
+#include "fastenerlib/widgets/FastenerSelector.h"
+#include "furniture/ParamFastener.h"
 #include "boxes/BoxesLibrary.h"
 #include "platform/WindowMessages.h"
 #include "services/Localization.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -29,9 +32,12 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -751,7 +757,7 @@ TEST_F(FormTest, TheLanguageMenuOffersTheCataloguesFound)
   ASSERT_TRUE(menu);
   emit menu->aboutToShow();
   ASSERT_EQ(1, menu->actions().size());
-  EXPECT_EQ(QString::fromStdString("Нет переводов в папке " + ProgramFolder() + "locale\\"),
+  EXPECT_EQ(QString::fromStdString("Нет переводов в папке " + ProgramFolder() + "locale/"),
             menu->actions()[0]->text());
   // A catalogue is any "default.mo" under <code>/LC_MESSAGES.
   for (const char* code : {"en", "lt"}) {
@@ -865,4 +871,93 @@ TEST_F(FormTest, ASetupFileAddsItsDrawerTypeAsTheLastOne)
   Files.Answers.push_back(std::nullopt);
   form.findChild<QAction*>("aAddFile")->trigger();
   EXPECT_EQ(form.Library().Count(), 2);
+}
+
+TEST_F(FormTest, TheFastenerBrowsersPreviewCanBeSwitchedOn)
+{
+  TFrmKandrivel form;
+  bool browsed = false;
+  bool previewEnabled = false;
+  QTimer::singleShot(0, [&] {
+    auto* browser = qobject_cast<TFrmFastenerSelector*>(QApplication::activeModalWidget());
+    ASSERT_NE(nullptr, browser);
+    browsed = true;
+    for (auto* check : browser->findChildren<QCheckBox*>())
+      if (check->text() == QStringLiteral("Просмотр"))
+        previewEnabled = check->isEnabled();
+    browser->reject();
+  });
+  EXPECT_EQ(nullptr, form.FrameContext().SelectFast(nullptr, 0xFFFF));
+  EXPECT_TRUE(browsed);
+  EXPECT_TRUE(previewEnabled) << "the wizard gives its browser a preview";
+}
+
+TEST_F(FormTest, TheWindowFitsASmallScreenWithEveryKindInEditing)
+{
+  TFrmKandrivel form;
+  form.show();
+  for (const char* action : {"aAddSys", "aAddStandart", "aAddBoard"}) {
+    Act(form, action);
+    QApplication::processEvents();
+    const QSize hint = form.sizeHint();
+    const QSize least = form.minimumSizeHint();
+    EXPECT_LE(hint.width(), 1366) << action;
+    EXPECT_LE(hint.height(), 768 - 40) << action << ": room for a panel and the title bar";
+    EXPECT_LE(least.width(), 1366) << action;
+    EXPECT_LE(least.height(), 768 - 40) << action;
+    EXPECT_LE(form.minimumHeight(), 768 - 40) << action;
+    Click(form, "ButtonCancelEdit");
+  }
+}
+
+TEST(WindowFrame, TheFrameIsKeptInsideTheScreensArea)
+{
+  const QRect area(0, 0, 1366, 738);
+  struct TCase {
+    QRect Frame, Inner, Expected;
+  };
+  const std::vector<TCase> cases = {
+      // Fits: unchanged.
+      {{100, 50, 760, 600}, {104, 80, 752, 566}, {104, 80, 752, 566}},
+      // The inner part given the whole height: the title bar lay above the screen.
+      {{309, -30, 760, 768}, {313, 0, 752, 734}, {313, 30, 752, 704}},
+      // Off to the left and too tall.
+      {{-50, 10, 760, 900}, {-46, 40, 752, 866}, {4, 40, 752, 694}},
+      // No frame at all.
+      {{0, 0, 752, 738}, {0, 0, 752, 738}, {0, 0, 752, 738}},
+  };
+  for (const TCase& c : cases) {
+    const QRect inner = FitFrameIntoArea(c.Frame, c.Inner, area);
+    EXPECT_EQ(c.Expected, inner) << c.Frame.x() << "," << c.Frame.y();
+    const QRect frame = inner.adjusted(c.Frame.left() - c.Inner.left(), c.Frame.top() - c.Inner.top(),
+                                       c.Frame.right() - c.Inner.right(), c.Frame.bottom() - c.Inner.bottom());
+    EXPECT_TRUE(area.contains(frame)) << c.Frame.x() << "," << c.Frame.y();
+  }
+}
+
+TEST_F(FormTest, TheLanguageMenuOffersEnglishAndTheWindowSpeaksIt)
+{
+  const std::string before = TLocalization::LocaleFolder();
+  TLocalization::SetLocaleFolder(std::filesystem::path(KD_KANDRIVEL_PROGRAM).parent_path().string() + "/locale");
+  std::vector<std::string> codes;
+  TLocalization::GetLanguageList(codes);
+  EXPECT_NE(codes.end(), std::find(codes.begin(), codes.end(), "en")) << "built beside the program";
+  TLocalization::SetLanguage("en");
+  EXPECT_EQ("Cancel", TranslateText("Отмена"));
+  EXPECT_EQ("Box library /tmp/x.bbb not found", TranslateFmt("Библиотека ящиков %s не найдена", "/tmp/x.bbb"));
+  TMvrParams own("", false);
+  own.Main().ActiveLanguage = "en";
+  SetMvrParams(&own);
+  {
+    TFrmKandrivel form;
+    QStringList menus;
+    for (QAction* action : form.menuBar()->actions())
+      menus << action->text();
+    EXPECT_TRUE(menus.contains(QStringLiteral("File")) || menus.contains(QStringLiteral("&File")))
+        << menus.join(",").toStdString();
+  }
+  SetMvrParams(nullptr);
+  TLocalization::SetLanguage("ru");
+  TLocalization::SetLocaleFolder(before);
+  EXPECT_EQ("Отмена", TranslateText("Отмена"));
 }

@@ -80,3 +80,22 @@ TEST_F(FrameKernelTest, AFastenerGridShowsNameAndArticle)
   EXPECT_EQ("", GridCell(&grid, 0, 0));
   EXPECT_EQ("", GridCell(&grid, 0, 1));
 }
+
+TEST_F(FrameKernelTest, ANamelessHoleIsShownByItsSizes)
+{
+  QTableWidget grid;
+  TBlindHoleFastener blind;
+  blind.d = 8;
+  blind.h = 12.5;
+  ShowFastInGrid(&grid, &blind);
+  EXPECT_EQ("8x12.5", GridCell(&grid, 0, 0)) << "a blind hole: diameter and depth";
+  EXPECT_EQ("", GridCell(&grid, 0, 1));
+  THoleFastener through;
+  through.d = 5;
+  ShowFastInGrid(&grid, &through);
+  EXPECT_EQ("5", GridCell(&grid, 0, 0)) << "a through hole: its diameter";
+  through.SetName("Отверстие\rH5");
+  ShowFastInGrid(&grid, &through);
+  EXPECT_EQ("Отверстие", GridCell(&grid, 0, 0)) << "a name of its own wins";
+  EXPECT_EQ("H5", GridCell(&grid, 0, 1));
+}

@@ -48,6 +48,38 @@ private:
   IMakerLibraries* FPrevious;
 };
 
+// The platform's libraries reading the catalogue of Folder whatever the settings say;
+// installed while they live.
+class TCatalogueLibraries : public TPlatformMakerLibraries {
+public:
+  explicit TCatalogueLibraries(std::string Folder) : FFolder(std::move(Folder)) { FPrevious = SetMakerLibraries(this); }
+  ~TCatalogueLibraries() override { SetMakerLibraries(FPrevious); }
+  TCatalogueLibraries(const TCatalogueLibraries&) = delete;
+  TCatalogueLibraries& operator=(const TCatalogueLibraries&) = delete;
+
+  void InitPluvetDll(std::shared_ptr<IPluvetDll>& Intf, const TMakerCallContext& Context) override
+  {
+    TPlatformMakerLibraries::InitPluvetDll(Intf, Here(Context));
+  }
+  void GetCutName(std::string& Name, const TMakerCallContext& Context) override
+  {
+    TPlatformMakerLibraries::GetCutName(Name, Here(Context));
+  }
+  void GetPocketName(std::string& Name, const TMakerCallContext& Context) override
+  {
+    TPlatformMakerLibraries::GetPocketName(Name, Here(Context));
+  }
+
+private:
+  TMakerCallContext Here(TMakerCallContext Context) const
+  {
+    Context.SettingsFolder = FFolder;
+    return Context;
+  }
+  std::string FFolder;
+  IMakerLibraries* FPrevious;
+};
+
 // Hands out copies of Next (nothing chosen while it is empty) and records the calls.
 struct TFakeFastChooser {
   std::unique_ptr<TParamFastener> Next;

@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -615,4 +617,105 @@ TEST_F(KindFramesTest, ThePictureGroupClearsThePicture)
   TErrorList errors;
   ASSERT_TRUE(Host.ApplyBoxParams(errors));
   EXPECT_EQ("", Board.PictureFile);
+}
+
+TEST_F(KindFramesTest, TheAdditionalParametersAreLabelled)
+{
+  Edit(Standart);
+  Host.show();
+  TFrmBoxParamsStandart& f = Stand();
+  f.window()->show();
+  for (QLineEdit* edit : {f.EditDlBoxMinus, f.EditKorpusN, f.EditZazorNakl}) {
+    const QLabel* caption = nullptr;
+    for (const QLabel* label : f.findChildren<QLabel*>())
+      if (label->buddy() == edit)
+        caption = label;
+    ASSERT_NE(nullptr, caption) << edit->objectName().toStdString();
+    EXPECT_FALSE(caption->text().isEmpty());
+    EXPECT_EQ(edit->parentWidget(), caption->parentWidget()) << "beside its edit, in the same group";
+  }
+}
+
+namespace {
+
+// Every picture label below Root that was given a picture name shows that picture;
+// the names are added to Seen.
+void ExpectPicturesShown(QWidget* Root, std::set<std::string>& Seen, const std::string& State)
+{
+  for (QLabel* label : Root->findChildren<QLabel*>()) {
+    const std::string name = BoxImageName(label);
+    if (name.empty())
+      continue;
+    Seen.insert(name);
+    EXPECT_FALSE(label->pixmap().isNull()) << "no picture \"" << name << "\" (" << State << ")";
+  }
+}
+
+} // namespace
+
+TEST_F(KindFramesTest, EveryPictureTheFramesLoadIsInThePictureLibrary)
+{
+  std::set<std::string> seen;
+  Edit(Standart);
+  TFrmBoxParamsStandart& f = Stand();
+  for (QToolButton* button : f.ConstructionButtons)
+    EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+  for (int construction = 0; construction < 7; ++construction)
+    for (int bottom = 0; bottom < 5; ++bottom)
+      for (int rails = 0; rails < 3; ++rails)
+        for (bool groove : {false, true}) {
+          PressConstruction(construction);
+          PressRails(rails);
+          if (!f.RBBottomType.at(static_cast<size_t>(bottom))->isHidden())
+            PressBottom(bottom);
+          if (f.CheckBoxFrezFas->isVisible() || !f.CheckBoxFrezFas->isHidden())
+            f.CheckBoxFrezFas->setChecked(groove);
+          StandAdapter().UpdateControls();
+          ExpectPicturesShown(&Host, seen,
+                              "standard " + std::to_string(construction) + std::to_string(bottom) +
+                                  std::to_string(rails) + (groove ? " groove" : ""));
+        }
+  for (QRadioButton* cut : {f.RadioButtonFacadeCutType1, f.RadioButtonFacadeCutType0}) {
+    cut->setEnabled(true);
+    cut->click();
+    ExpectPicturesShown(&Host, seen, "facade groove");
+  }
+  TFrmBoxGuideRails& rails = *StandAdapter().FrameBoxesGuideRails();
+  for (bool fromFacade : {true, false})
+    for (int base : {0, 1}) {
+      rails.CheckBoxBokBazaFas->setChecked(fromFacade);
+      for (TFrmHoleList* holes : {rails.FrmHolesSidePlast, rails.FrmHolesSideTorec}) {
+        const QList<QRadioButton*> bases = holes->RadioGroupHolesBase->findChildren<QRadioButton*>();
+        ASSERT_EQ(2, bases.size());
+        bases[base]->setEnabled(true);
+        bases[base]->click();
+      }
+      ExpectPicturesShown(&Host, seen, "rails");
+    }
+
+  Edit(Sys);
+  TFrmBoxParamsSys& s = SysFrame();
+  for (bool inner : {false, true})
+    for (bool top : {false, true})
+      for (int datum : {0, 1}) {
+        (inner ? s.RadioButtonFalsity : s.RadioButtonFacade)->click();
+        (top ? s.RadioButtonBackTop : s.RadioButtonBackBehind)->click();
+        s.FrmHolesFacade->SetBaseIndex(datum);
+        s.FrmHolesBack->SetBaseIndex(datum);
+        SysAdapter().UpdateControls();
+        ExpectPicturesShown(&Host, seen, "system");
+      }
+  Edit(Board);
+  BoardAdapter().UpdateControls();
+  ExpectPicturesShown(&Host, seen, "shelf");
+
+  // Every name the frames are known to ask for came up on the way.
+  for (const char* name : {"StandBotCutsPanelsRailUnderBottom", "StandBotAddOnPanelDVPRailSide_Cut",
+                           "StandBotInsertPanelRailSide", "StandHolesBackCutSidesVkl", "StandCutFalsityNakl",
+                           "FacadeCutType2", "StandartAdv3", "YminNapr", "SVERBOKZAD",
+                           "StandHolesSideTorecBaseBack", "NaprBokFacade", "MetaBoxParamsFalsityBackTop",
+                           "USTZADBAZAVERH_SZ", "USTFALSHBAZANIZ", "USTDNO2", "USTPEREDZAD", "YMinBox", "BoardAdv1",
+                           "BoardRailsBottom"})
+    EXPECT_TRUE(seen.count(name)) << name;
+  EXPECT_GE(seen.size(), 50u);
 }

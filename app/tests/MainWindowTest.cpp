@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -64,6 +65,28 @@ TEST(Splash, IsABorderlessSilverWindowOnTopWithTheLogo)
   ASSERT_TRUE(label);
   EXPECT_EQ(logo, label->parentWidget());
   EXPECT_EQ(logo->width(), label->geometry().right() + 1 + 8);
+}
+
+TEST(Splash, ClosesBeforeAMessageBoxOpens)
+{
+  TestApplication();
+  TFormSplash splash;
+  splash.show();
+  ASSERT_TRUE(splash.isVisible());
+  QMessageBox box(QMessageBox::Critical, "Кандривель", "Файл не читается");
+  bool splashShownWithTheBox = true;
+  QTimer::singleShot(0, [&] {
+    splashShownWithTheBox = splash.isVisible();
+    box.reject();
+  });
+  box.exec();
+  EXPECT_FALSE(splashShownWithTheBox) << "the message must not open behind the splash";
+  // A widget inside a window is no reason to close it.
+  TFormSplash again;
+  again.show();
+  QLabel inner(&again);
+  inner.show();
+  EXPECT_TRUE(again.isVisible());
 }
 
 TEST(EventLoop, AnExceptionIsShownAndTheProgramGoesOn)

@@ -121,30 +121,6 @@ TEST_F(PartsFramesTest, DeletingTheOnlyPartLeavesNoSelection)
   EXPECT_EQ(0, Libraries.Pluvet->Asked) << "without a list nothing is asked";
 }
 
-namespace {
-
-// The platform's libraries reading the catalogue of Folder.
-class TCatalogueLibraries : public TPlatformMakerLibraries {
-public:
-  explicit TCatalogueLibraries(std::string Folder) : FFolder(std::move(Folder)) { FPrevious = SetMakerLibraries(this); }
-  ~TCatalogueLibraries() override { SetMakerLibraries(FPrevious); }
-  TCatalogueLibraries(const TCatalogueLibraries&) = delete;
-  TCatalogueLibraries& operator=(const TCatalogueLibraries&) = delete;
-
-  void InitPluvetDll(std::shared_ptr<IPluvetDll>& Intf, const TMakerCallContext& Context) override
-  {
-    TMakerCallContext context = Context;
-    context.SettingsFolder = FFolder;
-    TPlatformMakerLibraries::InitPluvetDll(Intf, context);
-  }
-
-private:
-  std::string FFolder;
-  IMakerLibraries* FPrevious;
-};
-
-} // namespace
-
 TEST(PartsFramesCatalogue, TheSelectorAndThePartsListChooseFromTheMaterialCatalogue)
 {
   TestApplication();
@@ -188,7 +164,7 @@ TEST(PartsFramesCatalogue, TheSelectorAndThePartsListChooseFromTheMaterialCatalo
   EXPECT_TRUE(answerer.Messages.empty());
 }
 
-TEST(PartsFramesCatalogue, WithoutACatalogueTheSelectorOffersNothing)
+TEST(PartsFramesCatalogue, WithoutACatalogueTheSelectorSaysWhereTheCatalogueIs)
 {
   TestApplication();
   TDialogAnswerer answerer;
@@ -200,5 +176,7 @@ TEST(PartsFramesCatalogue, WithoutACatalogueTheSelectorOffersNothing)
   selector.Choose();
   EXPECT_FALSE(guard.Stop());
   EXPECT_EQ("Направляющая\rNR", selector.Selected()) << "a typed name stays valid";
-  EXPECT_TRUE(answerer.Messages.empty());
+  ASSERT_EQ(1u, answerer.Messages.size());
+  EXPECT_NE(std::string::npos, answerer.Messages[0].Text.find(dir.path().toStdString() + "/" + MaterialCatalogueFileName))
+      << answerer.Messages[0].Text;
 }

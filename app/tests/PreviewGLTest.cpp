@@ -8,6 +8,7 @@
 
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxParams.h"
+#include "boxes/BoxesLibrary.h"
 #include "boxes/BoxesSetupParams.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/ParamFastenerKinds.h"
@@ -25,12 +26,15 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
+#include <QToolBar>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <memory>
 
@@ -210,4 +214,66 @@ TEST_F(FormPreviewGLTest, TheFormShowsItsTypeInThePreviewAndKeepsItsSettings)
   ASSERT_NE(Doc.FindNode("PreviewParams"), nullptr);
   EXPECT_EQ(Doc.FindNode("PreviewParams")->ReadFloat("Width", 0), 700);
   ASSERT_TRUE(PreviewGLTest::WaitFor([&] { return Form.PreviewForm()->RunningCount() == 0; }));
+}
+
+TEST_F(FormPreviewGLTest, ThePreviewShowsWhatTheLibraryHolds)
+{
+  if (!TFormPreviewBox::OpenGLAvailable())
+    GTEST_SKIP() << "no OpenGL on this display";
+  TFrmKandrivel Form;
+  Form.show();
+  const auto Shown = [&Form] {
+    TFormPreviewBox* Window = Form.PreviewForm();
+    EXPECT_TRUE(PreviewGLTest::WaitFor([&] { return Window->RunningCount() == 0; }));
+    return Window->Control()->DS()->Model()->Count();
+  };
+  struct TCase {
+    const char* What;
+    std::function<void()> Empty;
+  };
+  const std::vector<TCase> Cases = {
+      {"the cancelled edit of the only new type",
+       [&] { Form.findChild<QPushButton*>("ButtonCancelEdit")->click(); }},
+      {"a new library",
+       [&] {
+         Dialogs.AnswerMessage(mrNo); // the changes are not saved
+         Form.findChild<QAction*>("aNewLib")->trigger();
+       }},
+      {"a failed open", [&] { Form.LoadLibrary("/nonexistent/folder/library.bbb"); }},
+  };
+  for (const TCase& C : Cases) {
+    Form.findChild<QAction*>("aAddStandart")->trigger();
+    ASSERT_TRUE(Form.IsEditing());
+    if (!Form.PreviewForm())
+      Form.findChild<QAction*>("aPreview")->trigger();
+    ASSERT_TRUE(PreviewGLTest::WaitFor([&] { return Form.PreviewForm() != nullptr; })) << C.What;
+    EXPECT_GT(Shown(), 0) << C.What << ": the new type is shown";
+    C.Empty();
+    EXPECT_EQ(Form.Library().Count(), 0) << C.What;
+    EXPECT_EQ(Shown(), 0) << C.What << ": nothing is left to show";
+  }
+}
+
+TEST_F(PreviewGLTest, EveryToolbarControlIsReachableAtTheDefaultWidth)
+{
+  if (!TFormPreviewBox::OpenGLAvailable())
+    GTEST_SKIP() << "no OpenGL on this display";
+  TFormPreviewBox Preview(nullptr);
+  Preview.show();
+  ASSERT_TRUE(WaitFor([&] { return Preview.isVisible() && Preview.width() > 0; }));
+  QCoreApplication::processEvents();
+  int Checked = 0;
+  for (QToolBar* Bar : Preview.findChildren<QToolBar*>()) {
+    for (QAction* Action : Bar->actions()) {
+      if (!Action->isVisible() || Action->isSeparator())
+        continue;
+      QWidget* Shown = Bar->widgetForAction(Action);
+      ASSERT_NE(Shown, nullptr) << FromQt(Action->text());
+      EXPECT_TRUE(Shown->isVisible()) << FromQt(Action->text()) << " lies in the overflow";
+      EXPECT_TRUE(Bar->rect().contains(Shown->geometry())) << FromQt(Action->text());
+      ++Checked;
+    }
+  }
+  EXPECT_GE(Checked, 11) << "five views, the setup, two labels, two edits and the update";
+  EXPECT_TRUE(Preview.WidthEdit()->isVisible());
 }

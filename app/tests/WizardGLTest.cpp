@@ -8,6 +8,7 @@
 #include "app/preview/FormBoxPreview.h"
 #include "app/preview/PreviewWorker.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/GLTestSupport.h"
 #include "app/tests/FrameTestSupport.h"
 
 #include "boxes/BoxKinds.h"
@@ -59,41 +60,6 @@ namespace {
     qputenv("QT_QPA_PLATFORM", "xcb");
   return true;
 }();
-
-// Answers the save dialog with the queued file names; an empty queue cancels.
-class TQueuedFileDialogs : public IFileDialogRunner {
-public:
-  TQueuedFileDialogs() { FPrevious = SetFileDialogRunner(this); }
-  ~TQueuedFileDialogs() override { SetFileDialogRunner(FPrevious); }
-  TQueuedFileDialogs(const TQueuedFileDialogs&) = delete;
-  TQueuedFileDialogs& operator=(const TQueuedFileDialogs&) = delete;
-  bool Run(TFileDialogRun& Run) override
-  {
-    ++Runs;
-    if (Answers.empty())
-      return false;
-    Run.Files = {Answers.front()};
-    Answers.pop_front();
-    return true;
-  }
-  bool RunColor(TColor&) override { return false; }
-
-  std::deque<std::string> Answers;
-  int Runs = 0;
-
-private:
-  IFileDialogRunner* FPrevious;
-};
-
-bool WaitFor(const std::function<bool()>& Done)
-{
-  for (int i = 0; i < 3000 && !Done(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(2);
-  }
-  QCoreApplication::processEvents();
-  return Done();
-}
 
 // How far a pixel is from a body colour (red in the low byte).
 int Distance(QRgb P, TColor Color)

@@ -62,6 +62,12 @@ QIcon TreeNodeIcon(const TCacheFast* Node)
   return {};
 }
 
+QIcon BrowserToolIcon(const char* Name)
+{
+  EnsureResources();
+  return QIcon(QStringLiteral(":/FastenerRes/tools/") + QString::fromLatin1(Name) + QStringLiteral(".png"));
+}
+
 QPixmap FastenerKindPicture(const std::string& Name)
 {
   EnsureResources();

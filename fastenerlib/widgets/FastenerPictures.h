@@ -19,3 +19,6 @@ QPixmap TreeImageWithMark(int Index);
 QIcon TreeNodeIcon(const TCacheFast* Node);
 // The picture of a fastener kind by its resource name ("SCREW", ...); null when missing.
 QPixmap FastenerKindPicture(const std::string& Name);
+// The picture of a command of the browser's toolbar ("params", "create", "rename",
+// "delete", "import", "export"); null when missing.
+QIcon BrowserToolIcon(const char* Name);

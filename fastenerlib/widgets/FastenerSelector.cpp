@@ -129,6 +129,7 @@ void TFrmFastenerSelector::CreateLayout()
   toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   FParamsAction = toolbar->addAction(Tr("Параметры"), this, [this] { EditParams(); });
   FParamsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  FParamsAction->setIcon(BrowserToolIcon("params"));
   FCreateMenu = new QMenu(this);
   for (const TNewGroupItem& item : NewGroupItems()) {
     QAction* a = FCreateMenu->addAction(Tr(item.Caption));
@@ -145,19 +146,24 @@ void TFrmFastenerSelector::CreateLayout()
   FCreateAction = new QAction(Tr("Создать"), this);
   FCreateAction->setToolTip(Tr("Создать группу по схеме крепления"));
   FCreateAction->setMenu(FCreateMenu);
+  FCreateAction->setIcon(BrowserToolIcon("create"));
   toolbar->addAction(FCreateAction);
   if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(FCreateAction)))
     button->setPopupMode(QToolButton::InstantPopup);
   FRenameAction = toolbar->addAction(Tr("Переименовать"), this, [this] { RenameGroup(); });
   FRenameAction->setShortcut(QKeySequence(Qt::Key_F2));
+  FRenameAction->setIcon(BrowserToolIcon("rename"));
   FDeleteAction = toolbar->addAction(Tr("Удалить"), this, [this] { DeleteGroup(); });
   FDeleteAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
   FDeleteAction->setToolTip(Tr("Удалить группу"));
+  FDeleteAction->setIcon(BrowserToolIcon("delete"));
   toolbar->addSeparator();
   FImportAction = toolbar->addAction(Tr("Импорт"), this, [this] { ImportLibrary(); });
   FImportAction->setToolTip(Tr("Добавить фурнитуру из файла"));
+  FImportAction->setIcon(BrowserToolIcon("import"));
   FExportAction = toolbar->addAction(Tr("Экспорт"), this, [this] { ExportLibrary(); });
   FExportAction->setToolTip(Tr("Экспорт фурнитуры в файл"));
+  FExportAction->setIcon(BrowserToolIcon("export"));
   root->addWidget(toolbar);
 
   FTabs = new QTabBar(this);

@@ -1,5 +1,6 @@
 #include "fastenerlib/widgets/FrmFastenerEditor.h"
 
+#include "services/Localization.h"
 #include "fastenerlib/FastenerHoleSizes.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/HoleBodies.h"
@@ -132,7 +133,7 @@ void TFrmFastenerEditor::LoadFile(const std::string& FileName)
   // A model that did not load is never shown, so that OK cannot write an empty one
   // over the file.
   if (!result.Result)
-    throw E3DError(result.ErrMsg.empty() ? "Cannot open file \"" + FileName + "\"" : result.ErrMsg);
+    throw E3DError(result.ErrMsg.empty() ? TranslateFmt("Не удаётся открыть файл \"%s\"", FileName) : result.ErrMsg);
   FFileName = FileName;
   setWindowTitle(ToQt(FastenerEditorCaption(*FEditor->Article())));
   FEditor->DS()->RotateTo(20, -20);

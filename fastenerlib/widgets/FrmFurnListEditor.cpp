@@ -33,7 +33,7 @@ bool RunFileDialog(TFileDialogRun& Run)
   IFileDialogRunner* runner = SetFileDialogRunner(nullptr);
   SetFileDialogRunner(runner);
   if (runner == nullptr)
-    throw EFileDialogError("No file dialogs can be shown");
+    throw EFileDialogError(TranslateText("Окна выбора файлов недоступны"));
   return runner->Run(Run) && !Run.Files.empty();
 }
 

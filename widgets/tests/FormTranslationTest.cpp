@@ -3,10 +3,13 @@
 #include "services/Localization.h"
 #include "widgets/ComponentTranslation.h"
 #include "widgets/Form.h"
+#include "widgets/WidgetServices.h"
 
 #include "WidgetTestSupport.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -186,3 +189,23 @@ TEST_F(FormTranslation, AFormThatMissesAfterConstructionIsTranslatedBeforeItShow
 }
 
 } // namespace
+
+TEST(QtTranslations, QtsOwnTextsAndDatesFollowTheInterfaceLanguage)
+{
+  const QLocale before;
+  {
+    std::unique_ptr<QTranslator> russian = FollowLanguageInQt("ru");
+    ASSERT_NE(nullptr, russian) << "Qt's Russian catalogue is installed with the program's packages";
+    EXPECT_EQ(QStringLiteral("Отмена"), QCoreApplication::translate("QPlatformTheme", "Cancel"));
+    EXPECT_EQ(QLocale::Russian, QLocale().language());
+    EXPECT_EQ(QStringLiteral("январь"), QLocale().standaloneMonthName(1).toLower());
+  }
+  EXPECT_EQ(QStringLiteral("Cancel"), QCoreApplication::translate("QPlatformTheme", "Cancel"))
+      << "a translator let go is removed";
+  {
+    std::unique_ptr<QTranslator> ukrainian = FollowLanguageInQt("ua");
+    EXPECT_EQ(QLocale::Ukrainian, QLocale().language()) << "the program's own code of the language";
+  }
+  EXPECT_EQ(nullptr, FollowLanguageInQt(""));
+  QLocale::setDefault(before);
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Brings the program's message catalogues (app/locale/<code>.po) up to date with the
+# sources: every string literal with Cyrillic letters is a text the user may see
+# (the program's texts are Russian and pass through the translation), so all of them
+# are collected by xgettext and merged into each catalogue by msgmerge. Translations
+# already made are kept; new texts come in untranslated and show in Russian until
+# someone translates them. Run from anywhere; needs the gettext tools.
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cd "$root"
+find app boxes fastenerlib widgets services settings view3d furniture kernel3d persistence draft2d projects \
+     platform geometry \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*' | sort > "$work/sources"
+xgettext --from-code=UTF-8 --language=C++ --extract-all --no-location --sort-output \
+  --package-name=kandrivel --msgid-bugs-address= -o "$work/all.pot" -f "$work/sources" 2> "$work/xgettext.log" || {
+  cat "$work/xgettext.log" >&2
+  exit 1
+}
+# Literals of bytes that are no text (a zero, a byte order mark) come out as second
+# headers: only the first entry with an empty identifier, the header, stays.
+awk 'BEGIN { RS = ""; ORS = "\n\n" } NR == 1 || !/^(#[^\n]*\n)*msgid ""\nmsgstr ""$/' "$work/all.pot" > "$work/unique.pot"
+msggrep --msgid -E -e '[А-Яа-яЁё]' "$work/unique.pot" -o "$work/kandrivel.pot"
+
+for lang in "${@:-en}"; do
+  po="app/locale/$lang.po"
+  if [[ ! -f "$po" ]]; then
+    msginit --no-translator --locale="$lang.UTF-8" -i "$work/kandrivel.pot" -o "$po"
+  else
+    msgmerge --quiet --update --backup=none --no-fuzzy-matching --sort-output "$po" "$work/kandrivel.pot"
+  fi
+  msgattrib --no-obsolete -o "$po" "$po"
+  echo "$po: $(msgattrib --translated "$po" | grep -c '^msgid' || true) translated," \
+       "$(msgattrib --untranslated "$po" | grep -c '^msgid' || true) untranslated"
+done
