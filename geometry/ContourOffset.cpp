@@ -6,6 +6,7 @@
 #include "geometry/ContourOrder.h"
 #include "geometry/CrossingsAlong.h"
 #include "geometry/ElementPool.h"
+#include "geometry/OffsetBand.h"
 #include "geometry/OwnershipGuard.h"
 
 #include <algorithm>
@@ -384,6 +385,47 @@ void JoinPieces(T2DElement& e1, T2DElement& e2, T2DElemList& pieces, TElementPoo
   }
 }
 
+// Whether a line now runs against the way it ran from From to To.
+bool TurnedRound(const T2DElement& e, const T2DPoint& from, const T2DPoint& to)
+{
+  return e.IsLine() && (e.AsLine().Pos2 - e.AsLine().Pos1) * (to - from) < 0;
+}
+
+// JoinPieces of the offsets of two elements meeting at Vertex. Where the source turns
+// towards the offset side so sharply that the two offsets overlap past the length of
+// one of them, joining them at the crossing of their lines would turn that line round,
+// into a spike that may reach out of the band. The raw offset then runs back to the
+// vertex and out again instead: the two connectors lie in the band, and the side the
+// offset winds round stays that of the offsets themselves. With Bridge false, or where
+// no line turns round, as JoinPieces.
+void JoinOrBridge(T2DElement& e1, T2DElement& e2, const T2DPoint* vertex, T2DElemList& pieces,
+                  TElementPool* pool)
+{
+  if (vertex == nullptr || !(e1.IsLine() || e2.IsLine())) {
+    JoinPieces(e1, e2, pieces, pool);
+    return;
+  }
+  T2DPoint a1, b1, a2, b2;
+  GetElemEndPoint(e1, true, a1);
+  GetElemEndPoint(e1, false, b1);
+  GetElemEndPoint(e2, true, a2);
+  GetElemEndPoint(e2, false, b2);
+  const int before = pieces.Count();
+  JoinPieces(e1, e2, pieces, pool);
+  if (!TurnedRound(e1, a1, b1) && !TurnedRound(e2, a2, b2)) {
+    return;
+  }
+  while (pieces.Count() > before) {
+    pieces.Delete(pieces.Count() - 1);
+  }
+  SetStart(e1, a1);
+  SetEnd(e1, b1);
+  SetStart(e2, a2);
+  SetEnd(e2, b2);
+  AddLineMadeBy(pool, pieces, b1, *vertex);
+  AddLineMadeBy(pool, pieces, *vertex, a2);
+}
+
 }  // namespace
 
 void JoinOffsetElems(T2DElement& e1, T2DElement& e2, T2DElemList& pieces)
@@ -480,7 +522,7 @@ bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList
       const bool cut = offsets[i]->Intersect(*offsets[(i + 1) % n], x1, x2) >= 1 && !PointsEqual2D(x1, p) &&
                        !PointsEqual2D(x1, q);
       if (!PointsEqual2D(p, q) && !cut) {
-        JoinOffsetElems(*offsets[i], *offsets[(i + 1) % n], corners);
+        JoinOrBridge(*offsets[i], *offsets[(i + 1) % n], closed ? &v : nullptr, corners, nullptr);
       }
       continue;
     }
@@ -1311,12 +1353,24 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     return;
   }
   const int n = pieces.Count();
+  // A closed source whose every element gave one offset, chained: the offsets may be
+  // bridged through the vertices they come from.
+  const bool bridge = closed && n == src.Count() && testMode != OffsetAllPieces &&
+                      testMode != OffsetAllPiecesStartFirst;
+  auto vertexAfter = [&](int i, T2DPoint& v) {
+    if (!bridge || !IsLineOrArc(*src[i])) {
+      return static_cast<const T2DPoint*>(nullptr);
+    }
+    GetElemEndPoint(*src[i], false, v);
+    return static_cast<const T2DPoint*>(&v);
+  };
+  T2DPoint vertex;
   if (cornerMode && n > 1) {
     order.reserve(static_cast<size_t>(2 * n));
     for (int i = 0; i + 1 < n; ++i) {
       order.push_back(i);
       const int before = pieces.Count();
-      JoinPieces(*pieces[i], *pieces[i + 1], pieces, i < tailFrom ? &pool : nullptr);
+      JoinOrBridge(*pieces[i], *pieces[i + 1], vertexAfter(i, vertex), pieces, i < tailFrom ? &pool : nullptr);
       for (int c = before; c < pieces.Count(); ++c) {
         order.push_back(c);
       }
@@ -1324,7 +1378,8 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     order.push_back(n - 1);
     if (closed) {
       const int before = pieces.Count();
-      JoinPieces(*pieces[n - 1], *pieces[0], pieces, n - 1 < tailFrom ? &pool : nullptr);
+      JoinOrBridge(*pieces[n - 1], *pieces[0], vertexAfter(n - 1, vertex), pieces,
+                   n - 1 < tailFrom ? &pool : nullptr);
       for (int c = before; c < pieces.Count(); ++c) {
         order.push_back(c);
       }
@@ -1334,6 +1389,18 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   // which piece continues which (free end caps come with open sources only).
   const bool mayLink = testMode != OffsetAllPieces && testMode != OffsetAllPiecesStartFirst && closed &&
                        endCaps.Count() == 0;
+  // The raw offset, as its pieces follow each other before they are split: the side
+  // it winds round tells the pieces on the offset from those in the band.
+  TOffsetWinding winding;
+  const bool wound = mayLink && testMode != OffsetAllPiecesStartFirst &&
+                     static_cast<int>(order.size()) == pieces.Count() && [&] {
+                       std::vector<const T2DElement*> chain;
+                       chain.reserve(order.size());
+                       for (const int i : order) {
+                         chain.push_back(pieces[i]);
+                       }
+                       return winding.Build(chain, src);
+                     }();
   T2DElemList split;
   std::vector<int> next;
   // Pieces following each other without a cut are the split's pieces as they stand,
@@ -1363,6 +1430,8 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   } else {
     // The split pieces in their order.
     T2DElemList& cutPieces = uncut ? pieces : split;
+    // Pieces that cut each other are chained without those inside the band.
+    const bool outsideBand = wound && !uncut && winding.DropInside(cutPieces);
     // The start: the offset piece nearest to Pos that keeps its distance from the source.
     std::vector<int> candidates;
     int startAt = -1;
@@ -1404,8 +1473,12 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
         offer(k);
       }
     }
-    linked = mayLink && !splitAlong && ChainLinked(uncut ? pieces : cutters, next, startAt, cutPieces, dest);
-    if (splitAlong) {
+    if (outsideBand) {
+      ChainOffsetPieces(cutPieces, std::max(startAt, 0), dest);
+    }
+    linked = !outsideBand && mayLink && !splitAlong && ChainLinked(uncut ? pieces : cutters, next, startAt, cutPieces, dest);
+    if (outsideBand) {
+    } else if (splitAlong) {
       ChainAlong(split, along, startAt, dest);
     } else if (!linked) {
       if (uncut) {
