@@ -126,6 +126,52 @@ void RegisterOffsets()
   }
 }
 
+// Noisy outlines (vertices jittered by 5 % of an edge) offset by 8 edge lengths and by
+// 2 drawing units (64 edge lengths at 20,000 vertices). The elements of our chained
+// contour and the library's vertices are printed once per case.
+void RegisterJitteredOffsets()
+{
+  for (const bool far : {false, true}) {
+    for (const bool outward : {false, true}) {
+      for (const bool sharp : {true, false}) {
+        for (const int n : {1000, 5000, 20000}) {
+          auto in = Shared<TOffsetInput>();
+          BuildJitteredSource(n, 0.05, 2500 + static_cast<uint64_t>(n), in->src);
+          const double dist = far ? 2 : 8 * JitteredEdge(n);
+          in->paths = FlattenOperand(in->src);
+          OrientOffsetSource(in->src, outward, dist, in->left, in->pos);
+          const std::string name = std::string("Offset/Jittered") + (far ? "By2" : "By8Edges") + "/" +
+                                   (outward ? "Outward" : "Inward") + (sharp ? "Sharp" : "Rounded");
+          benchmark::RegisterBenchmark((name + "/ours/" + std::to_string(n)).c_str(),
+                                       [in, sharp, dist](benchmark::State& state) {
+                                         int count = 0;
+                                         for (auto _ : state) {
+                                           T2DElemList dest;
+                                           OffsetContour(in->left, dest, in->pos, 0, sharp, dist);
+                                           count = dest.Count();
+                                         }
+                                         state.counters["elements"] = count;
+                                       })
+              ->Unit(benchmark::kMillisecond);
+          benchmark::RegisterBenchmark((name + "/clipper/" + std::to_string(n)).c_str(),
+                                       [in, outward, sharp, dist](benchmark::State& state) {
+                                         size_t count = 0;
+                                         for (auto _ : state) {
+                                           const ClipperLib::Paths out = ClipperOffset(in->paths, outward, sharp, dist);
+                                           count = 0;
+                                           for (const auto& path : out) {
+                                             count += path.size();
+                                           }
+                                         }
+                                         state.counters["elements"] = static_cast<double>(count);
+                                       })
+              ->Unit(benchmark::kMillisecond);
+        }
+      }
+    }
+  }
+}
+
 // Nested squares given innermost first, every other one clockwise.
 void AddNestedSquares(T2DElemList& list, int n)
 {
@@ -274,6 +320,7 @@ int main(int argc, char** argv)
 {
   RegisterBooleans();
   RegisterOffsets();
+  RegisterJitteredOffsets();
   RegisterOrdering();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -4,12 +4,12 @@
 #include "geometry/ContourIndex.h"
 #include "geometry/ContourOrder.h"
 #include "geometry/OwnershipGuard.h"
+#include "geometry/SparseCells.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -21,6 +21,16 @@ const T2DPoint& EndOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos2
 
 // A point in the frame of a ray: the plane as it is, or turned a quarter clockwise.
 T2DPoint InFrame(const T2DPoint& p, bool turned) { return turned ? T2DPoint{p.y, -p.x} : p; }
+
+// Whether the direction V from an arc's centre lies on the arc that runs
+// counter-clockwise from the direction From to the direction To.
+bool OnArcFrom(const T2DPoint& from, const T2DPoint& to, const T2DPoint& v)
+{
+  if (from / to >= 0) {  // half a turn or less
+    return from / v >= 0 && v / to >= 0;
+  }
+  return !(to / v > 0 && v / from > 0);
+}
 
 // Twice the area between the origin and a line or an arc, signed by the way round it
 // runs.
@@ -95,11 +105,19 @@ void TOffsetWinding::File(TStrips& strips, bool turned) const
     const TRaw& r = FRaw[i];
     double v0, v1;
     if (r.arc) {
-      // The whole circle's range.
+      // The ends' range, and the circle's where the arc passes its top or bottom.
       const double radius = PointDistance2D(r.center, r.a);
-      const double v = InFrame(r.center, turned).y;
-      v0 = v - radius;
-      v1 = v + radius;
+      const T2DPoint c = InFrame(r.center, turned);
+      const T2DPoint from = InFrame(r.ccw ? r.a : r.b, turned) - c;
+      const T2DPoint to = InFrame(r.ccw ? r.b : r.a, turned) - c;
+      v0 = c.y + std::min(from.y, to.y);
+      v1 = c.y + std::max(from.y, to.y);
+      if (OnArcFrom(from, to, {0, radius})) {
+        v1 = c.y + radius;
+      }
+      if (OnArcFrom(from, to, {0, -radius})) {
+        v0 = c.y - radius;
+      }
     } else {
       const double va = InFrame(r.a, turned).y, vb = InFrame(r.b, turned).y;
       v0 = std::min(va, vb);
@@ -172,13 +190,8 @@ int TOffsetWinding::WindingAt(const T2DPoint& p, bool turned, int& atP) const
     // From the start counter-clockwise to the end (or back for a clockwise arc).
     const T2DPoint from = InFrame(r.ccw ? r.a : r.b, turned) - c;
     const T2DPoint to = InFrame(r.ccw ? r.b : r.a, turned) - c;
-    auto turnTo = [&](const T2DPoint& v) {
-      const double angle = std::atan2(from / v, from * v);
-      return angle < 0 ? angle + 2 * std::numbers::pi : angle;
-    };
-    const double sweep = turnTo(to);
     for (const double u : {c.x - h, c.x + h}) {
-      if (!(u >= q.x - at) || turnTo(T2DPoint{u - c.x, dv}) > sweep) {
+      if (!(u >= q.x - at) || !OnArcFrom(from, to, T2DPoint{u - c.x, dv})) {
         continue;
       }
       // The tangent's part across the ray: counter-clockwise it follows the side of
@@ -264,7 +277,16 @@ class TStartCells {
 public:
   static constexpr double Cell = 2 * Eps;
 
-  void Add(const T2DPoint& p, int index) { FCells[Key(CellOf(p.x), CellOf(p.y))].push_back(index); }
+  explicit TStartCells(const T2DElemList& pieces)
+  {
+    std::vector<std::pair<int64_t, int>> entries;
+    entries.reserve(static_cast<size_t>(pieces.Count()));
+    for (int i = 0; i < pieces.Count(); ++i) {
+      const T2DPoint& p = StartOf(*pieces[i]);
+      entries.emplace_back(TSparseCells::Key(CellOf(p.x), CellOf(p.y)), i);
+    }
+    FCells.Build(entries);
+  }
 
   template <class Visit>
   void Near(const T2DPoint& p, int reach, Visit visit) const
@@ -272,24 +294,18 @@ public:
     const int64_t cx = CellOf(p.x), cy = CellOf(p.y);
     for (int64_t y = cy - reach; y <= cy + reach; ++y) {
       for (int64_t x = cx - reach; x <= cx + reach; ++x) {
-        const auto found = FCells.find(Key(x, y));
-        if (found != FCells.end()) {
-          for (const int i : found->second) {
-            visit(i);
-          }
+        const auto [first, last] = FCells.Cell(TSparseCells::Key(x, y));
+        for (const int* i = first; i != last; ++i) {
+          visit(*i);
         }
       }
     }
   }
 
 private:
-  static int64_t CellOf(double v) { return static_cast<int64_t>(std::floor(v / Cell)); }
-  static uint64_t Key(int64_t x, int64_t y)
-  {
-    return static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(y);
-  }
+  static int64_t CellOf(double v) { return TSparseCells::CellNumber(v, 0, 1 / Cell); }
 
-  std::unordered_map<uint64_t, std::vector<int>> FCells;
+  TSparseCells FCells;
 };
 
 }  // namespace
@@ -306,10 +322,7 @@ void ChainOffsetPieces(T2DElemList& pieces, int start, T2DElemList& dest)
   if (n == 0 || start < 0 || start >= n) {
     return;
   }
-  TStartCells starts;
-  for (int i = 0; i < n; ++i) {
-    starts.Add(StartOf(*pieces[i]), i);
-  }
+  const TStartCells starts(pieces);
   std::vector<char> taken(static_cast<size_t>(n), 0);
   std::vector<int> chain;
   std::vector<std::pair<int, double>> near;
