@@ -98,34 +98,30 @@ bool TOffsetWinding::Build(const std::vector<const T2DElement*>& chain, const T2
 
 void TOffsetWinding::File(TStrips& strips, bool turned) const
 {
-  // The range across the ray of every piece: an arc's box holds it.
-  std::vector<std::pair<double, double>> range(FRaw.size());
+  // The range of every piece across the ray (v) and along it (u).
+  struct TRange {
+    double v0, v1, u0, u1;
+  };
+  std::vector<TRange> range(FRaw.size());
   double lo = HugeValue, hi = -HugeValue;
   for (size_t i = 0; i < FRaw.size(); ++i) {
     const TRaw& r = FRaw[i];
-    double v0, v1;
+    const T2DPoint a = InFrame(r.a, turned), b = InFrame(r.b, turned);
+    TRange g{std::min(a.y, b.y), std::max(a.y, b.y), std::min(a.x, b.x), std::max(a.x, b.x)};
     if (r.arc) {
-      // The ends' range, and the circle's where the arc passes its top or bottom.
+      // The ends' range, and the circle's where the arc passes its extremes.
       const double radius = PointDistance2D(r.center, r.a);
       const T2DPoint c = InFrame(r.center, turned);
       const T2DPoint from = InFrame(r.ccw ? r.a : r.b, turned) - c;
       const T2DPoint to = InFrame(r.ccw ? r.b : r.a, turned) - c;
-      v0 = c.y + std::min(from.y, to.y);
-      v1 = c.y + std::max(from.y, to.y);
-      if (OnArcFrom(from, to, {0, radius})) {
-        v1 = c.y + radius;
-      }
-      if (OnArcFrom(from, to, {0, -radius})) {
-        v0 = c.y - radius;
-      }
-    } else {
-      const double va = InFrame(r.a, turned).y, vb = InFrame(r.b, turned).y;
-      v0 = std::min(va, vb);
-      v1 = std::max(va, vb);
+      g.v1 = OnArcFrom(from, to, {0, radius}) ? c.y + radius : g.v1;
+      g.v0 = OnArcFrom(from, to, {0, -radius}) ? c.y - radius : g.v0;
+      g.u1 = OnArcFrom(from, to, {radius, 0}) ? c.x + radius : g.u1;
+      g.u0 = OnArcFrom(from, to, {-radius, 0}) ? c.x - radius : g.u0;
     }
-    range[i] = {v0, v1};
-    lo = std::min(lo, v0);
-    hi = std::max(hi, v1);
+    range[i] = g;
+    lo = std::min(lo, g.v0);
+    hi = std::max(hi, g.v1);
   }
   strips.min = lo;
   strips.count = std::max(1, static_cast<int>(FRaw.size() / 8));
@@ -134,8 +130,8 @@ void TOffsetWinding::File(TStrips& strips, bool turned) const
     return std::clamp(static_cast<int>(std::floor((v - strips.min) / strips.height)), 0, strips.count - 1);
   };
   std::vector<int> count(static_cast<size_t>(strips.count) + 1, 0);
-  for (const auto& [v0, v1] : range) {
-    for (int k = stripOf(v0); k <= stripOf(v1); ++k) {
+  for (const TRange& g : range) {
+    for (int k = stripOf(g.v0); k <= stripOf(g.v1); ++k) {
       ++count[static_cast<size_t>(k) + 1];
     }
   }
@@ -143,10 +139,27 @@ void TOffsetWinding::File(TStrips& strips, bool turned) const
     count[k] += count[k - 1];
   }
   strips.start = count;
-  strips.items.resize(static_cast<size_t>(count.back()));
+  strips.byFar.resize(static_cast<size_t>(count.back()));
   for (size_t i = 0; i < range.size(); ++i) {
-    for (int k = stripOf(range[i].first); k <= stripOf(range[i].second); ++k) {
-      strips.items[static_cast<size_t>(count[static_cast<size_t>(k)]++)] = static_cast<int>(i);
+    for (int k = stripOf(range[i].v0); k <= stripOf(range[i].v1); ++k) {
+      strips.byFar[static_cast<size_t>(count[static_cast<size_t>(k)]++)] = static_cast<int>(i);
+    }
+  }
+  strips.byNear = strips.byFar;
+  strips.far.resize(strips.byFar.size());
+  strips.near.resize(strips.byNear.size());
+  for (int k = 0; k < strips.count; ++k) {
+    const auto first = static_cast<std::ptrdiff_t>(strips.start[static_cast<size_t>(k)]);
+    const auto last = static_cast<std::ptrdiff_t>(strips.start[static_cast<size_t>(k) + 1]);
+    std::sort(strips.byFar.begin() + first, strips.byFar.begin() + last, [&](int x, int y) {
+      return range[static_cast<size_t>(x)].u1 > range[static_cast<size_t>(y)].u1;
+    });
+    std::sort(strips.byNear.begin() + first, strips.byNear.begin() + last, [&](int x, int y) {
+      return range[static_cast<size_t>(x)].u0 < range[static_cast<size_t>(y)].u0;
+    });
+    for (auto j = first; j < last; ++j) {
+      strips.far[static_cast<size_t>(j)] = range[static_cast<size_t>(strips.byFar[static_cast<size_t>(j)])].u1;
+      strips.near[static_cast<size_t>(j)] = range[static_cast<size_t>(strips.byNear[static_cast<size_t>(j)])].u0;
     }
   }
 }
@@ -162,21 +175,42 @@ int TOffsetWinding::WindingAt(const T2DPoint& p, bool turned, int& atP) const
   }
   // A crossing this near P is that of the piece P lies on.
   const double at = 1e-9 * (1 + std::fabs(q.x));
-  int winding = 0;
-  for (int j = strips.start[static_cast<size_t>(k)]; j < strips.start[static_cast<size_t>(k) + 1]; ++j) {
-    const TRaw& r = FRaw[static_cast<size_t>(strips.items[static_cast<size_t>(j)])];
+  const size_t first = static_cast<size_t>(strips.start[static_cast<size_t>(k)]);
+  const size_t last = static_cast<size_t>(strips.start[static_cast<size_t>(k) + 1]);
+  // The pieces reaching past P forwards, and those reaching past it backwards.
+  const size_t ahead = static_cast<size_t>(
+      std::partition_point(strips.far.begin() + static_cast<std::ptrdiff_t>(first),
+                           strips.far.begin() + static_cast<std::ptrdiff_t>(last),
+                           [&](double u) { return u >= q.x - at; }) -
+      strips.far.begin());
+  const size_t behind = static_cast<size_t>(
+      std::partition_point(strips.near.begin() + static_cast<std::ptrdiff_t>(first),
+                           strips.near.begin() + static_cast<std::ptrdiff_t>(last),
+                           [&](double u) { return u <= q.x + at; }) -
+      strips.near.begin());
+  // The curve is closed: the crossings of the whole line cancel, so the winding
+  // beyond P is also minus those behind it and at it.
+  const bool forwards = ahead - first <= behind - first;
+  const std::vector<int>& items = forwards ? strips.byFar : strips.byNear;
+  const size_t end = forwards ? ahead : behind;
+  int beyond = 0, back = 0;
+  auto count = [&](double u, int way) {
+    if (u > q.x + at) {
+      beyond += way;
+    } else if (u >= q.x - at) {
+      atP += way;
+    } else {
+      back += way;
+    }
+  };
+  for (size_t j = first; j < end; ++j) {
+    const TRaw& r = FRaw[static_cast<size_t>(items[j])];
     if (!r.arc) {
       const T2DPoint a = InFrame(r.a, turned), b = InFrame(r.b, turned);
       if ((a.y <= q.y) == (b.y <= q.y)) {
         continue;
       }
-      const double u = a.x + (q.y - a.y) * (b.x - a.x) / (b.y - a.y);
-      const int way = b.y > a.y ? 1 : -1;
-      if (u > q.x + at) {
-        winding += way;
-      } else if (u >= q.x - at) {
-        atP += way;
-      }
+      count(a.x + (q.y - a.y) * (b.x - a.x) / (b.y - a.y), b.y > a.y ? 1 : -1);
       continue;
     }
     const T2DPoint c = InFrame(r.center, turned);
@@ -191,16 +225,21 @@ int TOffsetWinding::WindingAt(const T2DPoint& p, bool turned, int& atP) const
     const T2DPoint from = InFrame(r.ccw ? r.a : r.b, turned) - c;
     const T2DPoint to = InFrame(r.ccw ? r.b : r.a, turned) - c;
     for (const double u : {c.x - h, c.x + h}) {
-      if (!(u >= q.x - at) || !OnArcFrom(from, to, T2DPoint{u - c.x, dv})) {
+      if (!OnArcFrom(from, to, T2DPoint{u - c.x, dv})) {
         continue;
       }
       // The tangent's part across the ray: counter-clockwise it follows the side of
       // the centre.
       const double across = (r.ccw ? 1 : -1) * (u - c.x);
-      (u > q.x + at ? winding : atP) += across > 0 ? 1 : across < 0 ? -1 : 0;
+      if (across != 0) {
+        count(u, across > 0 ? 1 : -1);
+      }
     }
   }
-  return winding;
+  if (forwards) {
+    return beyond;
+  }
+  return -(back + atP);
 }
 
 bool TOffsetWinding::DropInside(T2DElemList& pieces) const

@@ -35,11 +35,15 @@ private:
   };
   // Pieces filed by strips across the axis that a ray runs along: +x in the first
   // frame, +y in the second (the plane turned a quarter clockwise: u = y, v = -x).
+  // Each strip's pieces twice: by the far end of their range along the ray, farthest
+  // first, and by the near end, nearest first, so that a ray is followed the way that
+  // meets fewer of them.
   struct TStrips {
     double min = 0, height = 1;
     int count = 1;
     std::vector<int> start;
-    std::vector<int> items;
+    std::vector<int> byFar, byNear;
+    std::vector<double> far, near;  // the ends of the ranges, as the pieces are sorted
   };
   void File(TStrips& strips, bool turned) const;
   // How often the curve winds round the points just beyond P along the ray from P;
