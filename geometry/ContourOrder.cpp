@@ -1055,11 +1055,32 @@ TNestedContour* TNestedContour::GetChildren(int index) const
 
 void TNestedContour::AddChild(TNestedContour* child) { FChildren.emplace_back(child); }
 
+namespace {
+
+// Copies of the elements of List, those of nested lists in their place: a contour given
+// as a list of its own is chained, nested and oriented as its loose elements are.
+void CopyWithoutLists(const T2DElemList& list, T2DElemList& into)
+{
+  for (int i = 0; i < list.Count(); ++i) {
+    const T2DElement* e = list[i];
+    if (e == nullptr) {
+      continue;
+    }
+    if (e->ElType() == etList) {
+      CopyWithoutLists(e->AsList(), into);
+    } else {
+      into.AddCopy(*e);
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<std::unique_ptr<TNestedContour>> TNestedContour::ChainClosed(const T2DElemList& contours,
                                                                          T2DElemList* openChains)
 {
   T2DElemList loose;
-  loose.AddList(contours, true);
+  CopyWithoutLists(contours, loose);
   std::vector<std::unique_ptr<TNestedContour>> found;
   TContourChainer chainer(loose);
   while (!chainer.Empty()) {
