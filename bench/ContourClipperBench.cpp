@@ -91,6 +91,38 @@ void RegisterBooleans()
   }
 }
 
+// The kept pieces of the Boolean chained into ordered contours (levels and turns set),
+// as the library returns its polygons in one call: the difference of two stars gives
+// a contour for about every other tooth.
+void RegisterChainedBooleans()
+{
+  for (const int n : Sizes) {
+    auto in = Shared<TBooleanInput>();
+    BuildPair(EPairKind::Stars, n, 1000 + static_cast<uint64_t>(n), in->a, in->b);
+    in->pa = FlattenOperand(in->a);
+    in->pb = FlattenOperand(in->b);
+    const std::string name = "Chained/Stars/Difference";
+    benchmark::RegisterBenchmark((name + "/ours/" + std::to_string(n)).c_str(),
+                                 [in](benchmark::State& state) {
+                                   for (auto _ : state) {
+                                     T2DElemList kept;
+                                     ContourBooleanToList(in->a, in->b, ContourDifference, kept);
+                                     benchmark::DoNotOptimize(TContoursList::OrderPieceList(kept));
+                                   }
+                                 })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "/clipper/" + std::to_string(n)).c_str(),
+                                 [in](benchmark::State& state) {
+                                   size_t contours = 0;
+                                   for (auto _ : state) {
+                                     contours = ClipperBoolean(in->pa, in->pb, ContourDifference).size();
+                                   }
+                                   state.counters["contours"] = static_cast<double>(contours);
+                                 })
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
 void RegisterOffsets()
 {
   for (const EOffsetShape shape : {EOffsetShape::NGon, EOffsetShape::Wavy, EOffsetShape::RoundedGon}) {
@@ -319,6 +351,7 @@ private:
 int main(int argc, char** argv)
 {
   RegisterBooleans();
+  RegisterChainedBooleans();
   RegisterOffsets();
   RegisterJitteredOffsets();
   RegisterOrdering();
