@@ -746,6 +746,13 @@ bool NestByArea(const std::vector<const T2DElemList*>& contours, THolds&& holds,
   if (!set.Build(contours)) {
     return false;
   }
+  parent.assign(n, -1);
+  depth.assign(n, 0);
+  // No box holding another contour's probe point: every contour lies inside none, as
+  // many separate pieces of a Boolean result do.
+  if (std::all_of(set.holding.begin(), set.holding.end(), [](int h) { return h == 0; })) {
+    return true;
+  }
   std::vector<double> area(n);
   for (size_t i = 0; i < n; ++i) {
     area[i] = EnclosedArea(*contours[i]);
@@ -763,8 +770,6 @@ bool NestByArea(const std::vector<const T2DElemList*>& contours, THolds&& holds,
     keys[h] = -rank[static_cast<size_t>(set.holders[h])];  // the latest taken first
   }
   const TBoxHierarchy hierarchy(set.boxes, keys);
-  parent.assign(n, -1);
-  depth.assign(n, 0);
   for (const int x : order) {
     const size_t ux = static_cast<size_t>(x);
     if (!set.hasProbe[ux]) {
@@ -785,6 +790,81 @@ bool NestByArea(const std::vector<const T2DElemList*>& contours, THolds&& holds,
     parent[ux] = m;
     depth[ux] = depth[um] + 1;
   }
+  return true;
+}
+
+// The levels of a set whose containment goes nowhere round, found from the few boxes
+// holding each contour's probe point: a contour's holders are those of them that Holds
+// (holder, contour) accepts, and its level is one more than the deepest level among
+// them (the fixed point that repeated pairwise raising reaches). False, with Level
+// unchanged, for sets the probes do not suit or containment that goes round.
+template <class THolds>
+bool LevelsByHolders(const std::vector<const T2DElemList*>& contours, THolds&& holds, std::vector<int>& level)
+{
+  const size_t n = contours.size();
+  TNestingSet set;
+  if (!set.Build(contours)) {
+    return false;
+  }
+  // Deep nests put every contour's point in the boxes of all its holders: the holder
+  // tree settles them with one test each.
+  const long long boxesHolding = std::accumulate(set.holding.begin(), set.holding.end(), 0LL);
+  if (boxesHolding > 4 * static_cast<long long>(n) + 64) {
+    return false;
+  }
+  const TBoxHierarchy hierarchy(set.boxes, std::vector<long long>(set.holders.size(), 0));
+  std::vector<int> first(n + 1, 0);
+  std::vector<int> holders;
+  for (size_t x = 0; x < n; ++x) {
+    first[x] = static_cast<int>(holders.size());
+    if (!set.hasProbe[x] || set.holding[x] == 0) {
+      continue;
+    }
+    const int own = set.slot[x];
+    hierarchy.FirstAccepted(set.probes[x], [&](int h) {
+      const int m = set.holders[static_cast<size_t>(h)];
+      if (h != own && holds(m, static_cast<int>(x))) {
+        holders.push_back(m);
+      }
+      return false;  // every box holding the point
+    });
+  }
+  first[n] = static_cast<int>(holders.size());
+  // The deepest chain of holders above each contour, depth first without recursion.
+  std::vector<int> found(n, -1);
+  std::vector<char> open(n, 0);
+  std::vector<std::pair<int, int>> stack;  // a contour and its next holder to visit
+  for (size_t root = 0; root < n; ++root) {
+    if (found[root] >= 0) {
+      continue;
+    }
+    stack.emplace_back(static_cast<int>(root), first[root]);
+    open[root] = 1;
+    while (!stack.empty()) {
+      auto& [x, next] = stack.back();
+      const size_t ux = static_cast<size_t>(x);
+      if (next < first[ux + 1]) {
+        const int m = holders[static_cast<size_t>(next++)];
+        const size_t um = static_cast<size_t>(m);
+        if (open[um] != 0) {
+          return false;  // containment going round
+        }
+        if (found[um] < 0) {
+          open[um] = 1;
+          stack.emplace_back(m, first[um]);
+        }
+        continue;
+      }
+      int deepest = 0;
+      for (int k = first[ux]; k < first[ux + 1]; ++k) {
+        deepest = std::max(deepest, found[static_cast<size_t>(holders[static_cast<size_t>(k)])] + 1);
+      }
+      found[ux] = deepest;
+      open[ux] = 0;
+      stack.pop_back();
+    }
+  }
+  level = std::move(found);
   return true;
 }
 
@@ -822,7 +902,7 @@ void TContoursList::SetLevelsAndOrient(const std::vector<int>* turns, int first)
       return j < k ? LiesInside(ck, cj) : !LiesInside(cj, ck) && LiesInside(ck, cj);
     };
     std::vector<int> parentOf, depthOf;
-    if (NestByArea(all, holdsPlain, parentOf, depthOf)) {
+    if (LevelsByHolders(all, holdsPlain, depthOf) || NestByArea(all, holdsPlain, parentOf, depthOf)) {
       for (int i = 0; i < n; ++i) {
         GetContour(i)->Level = depthOf[static_cast<size_t>(i)];
       }
