@@ -685,7 +685,8 @@ struct TNestingSet {
   std::vector<int> slot;            // place among the holders, -1 for the others
   std::vector<int> holding;         // boxes of holders other than its own holding the probe point
 
-  bool Build(const std::vector<const T2DElemList*>& contours)
+  // Without Count, Holding is left empty.
+  bool Build(const std::vector<const T2DElemList*>& contours, bool count = true)
   {
     const size_t n = contours.size();
     probes.assign(n, T2DPoint{0, 0});
@@ -711,6 +712,10 @@ struct TNestingSet {
       } else if (c.Count() != 1 || c[0] == nullptr || c[0]->IsCircle() || c[0]->IsEllipse()) {
         return false;
       }
+    }
+    if (!count) {
+      holding.clear();
+      return true;
     }
     holding = CountHoldingBoxes(boxes, probes);
     for (size_t i = 0; i < n; ++i) {
@@ -803,31 +808,31 @@ bool LevelsByHolders(const std::vector<const T2DElemList*>& contours, THolds&& h
 {
   const size_t n = contours.size();
   TNestingSet set;
-  if (!set.Build(contours)) {
-    return false;
-  }
-  // Deep nests put every contour's point in the boxes of all its holders: the holder
-  // tree settles them with one test each.
-  const long long boxesHolding = std::accumulate(set.holding.begin(), set.holding.end(), 0LL);
-  if (boxesHolding > 4 * static_cast<long long>(n) + 64) {
+  if (!set.Build(contours, false)) {
     return false;
   }
   const TBoxHierarchy hierarchy(set.boxes, std::vector<long long>(set.holders.size(), 0));
   std::vector<int> first(n + 1, 0);
   std::vector<int> holders;
-  for (size_t x = 0; x < n; ++x) {
+  // Deep nests put every contour's point in the boxes of all its holders: the holder
+  // tree settles them with one test each.
+  long long budget = 4 * static_cast<long long>(n) + 64;
+  for (size_t x = 0; x < n && budget >= 0; ++x) {
     first[x] = static_cast<int>(holders.size());
-    if (!set.hasProbe[x] || set.holding[x] == 0) {
+    if (!set.hasProbe[x]) {
       continue;
     }
     const int own = set.slot[x];
     hierarchy.FirstAccepted(set.probes[x], [&](int h) {
       const int m = set.holders[static_cast<size_t>(h)];
-      if (h != own && holds(m, static_cast<int>(x))) {
+      if (h != own && --budget >= 0 && holds(m, static_cast<int>(x))) {
         holders.push_back(m);
       }
-      return false;  // every box holding the point
+      return budget < 0;  // every box holding the point, unless too many
     });
+  }
+  if (budget < 0) {
+    return false;
   }
   first[n] = static_cast<int>(holders.size());
   // The deepest chain of holders above each contour, depth first without recursion.
