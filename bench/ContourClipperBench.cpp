@@ -1,6 +1,7 @@
 // The contour algorithms side by side with an independent polygon library on the same
-// seeded inputs as the comparison tests: Boolean operations, sharp and rounded offsets,
-// and the nesting of many contours. Each case runs through both in one run; at the end
+// seeded inputs as the comparison tests: Boolean operations (also with the kept pieces
+// chained into ordered contours), sharp and rounded offsets of smooth and of noisy
+// outlines, and the nesting of many contours. Each case runs through both in one run; at the end
 // the ratio of the times (ours / theirs) is printed for every case, with the growth
 // exponent of each side (the slope of log time over log size between the sizes).
 // The operands are built (and, for the library, turned into polygons) outside the

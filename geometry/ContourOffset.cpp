@@ -1389,10 +1389,15 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   // which piece continues which (free end caps come with open sources only).
   const bool mayLink = testMode != OffsetAllPieces && testMode != OffsetAllPiecesStartFirst && closed &&
                        endCaps.Count() == 0;
+  T2DElemList split;
+  std::vector<int> next;
+  // Pieces following each other without a cut are the split's pieces as they stand,
+  // found without cutters: they are chained from where they are.
+  const bool uncut = mayLink && LinkUncutAlongChain(pieces, order, next);
   // The raw offset, as its pieces follow each other before they are split: the side
   // it winds round tells the pieces on the offset from those in the band.
   TOffsetWinding winding;
-  const bool wound = mayLink && testMode != OffsetAllPiecesStartFirst &&
+  const bool wound = mayLink && !uncut && testMode != OffsetAllPiecesStartFirst &&
                      static_cast<int>(order.size()) == pieces.Count() && [&] {
                        std::vector<const T2DElement*> chain;
                        chain.reserve(order.size());
@@ -1401,11 +1406,6 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
                        }
                        return winding.Build(chain, src);
                      }();
-  T2DElemList split;
-  std::vector<int> next;
-  // Pieces following each other without a cut are the split's pieces as they stand,
-  // found without cutters: they are chained from where they are.
-  const bool uncut = mayLink && LinkUncutAlongChain(pieces, order, next);
   // The cutters are the pieces themselves (and the free end caps), not copies: the
   // pieces that nothing cuts then move on whole.
   T2DElemList cutters;
@@ -1431,7 +1431,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     // The split pieces in their order.
     T2DElemList& cutPieces = uncut ? pieces : split;
     // Pieces that cut each other are chained without those inside the band.
-    const bool outsideBand = wound && !uncut && winding.DropInside(cutPieces);
+    const bool outsideBand = wound && winding.DropInside(cutPieces);
     // The start: the offset piece nearest to Pos that keeps its distance from the source.
     std::vector<int> candidates;
     int startAt = -1;
