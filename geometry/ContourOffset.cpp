@@ -283,17 +283,6 @@ bool TrimOffsetPair(T2DElement& e1, T2DElement& e2)
 
 namespace {
 
-// GetElemEndTangent's tangent, a line's made in place.
-T2DPoint EndTangent(const T2DElement& e, bool atStart)
-{
-  if (e.IsLine()) {
-    return e.AsLine().NormDir();
-  }
-  T2DPoint t;
-  GetElemEndTangent(e, atStart, t);
-  return t;
-}
-
 // JoinPieces of two lines, the lengths and directions of their segments' crossing test
 // found once. Where those directions are within Eps of parallel by a margin no rounding
 // closes, so are the unit tangents that the corner is sought with, and the connector
@@ -361,8 +350,8 @@ void JoinPieces(T2DElement& e1, T2DElement& e2, T2DElemList& pieces, TElementPoo
   T2DPoint p, q;
   GetElemEndPoint(e1, false, p);
   GetElemEndPoint(e2, true, q);
-  const T2DPoint t1 = EndTangent(e1, false);
-  const T2DPoint t2 = EndTangent(e2, true);
+  const T2DPoint t1 = PieceTangent(e1, false);
+  const T2DPoint t2 = PieceTangent(e2, true);
   double s1, s2;
   if (IntersectLinesParams2D(p, t1, q, t2, s1, s2)) {
     const T2DPoint c = p + t1 * s1;

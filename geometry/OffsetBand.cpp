@@ -300,17 +300,6 @@ bool TOffsetWinding::DropInside(T2DElemList& pieces) const
 
 namespace {
 
-// The unit tangent at a piece's start or end.
-T2DPoint TangentAt(const T2DElement& e, bool atStart)
-{
-  if (e.IsLine()) {
-    return e.AsLine().NormDir();
-  }
-  T2DPoint t;
-  GetElemEndTangent(e, atStart, t);
-  return t;
-}
-
 // The starts of the pieces filed by cells of the point tolerance.
 class TStartCells {
 public:
@@ -371,7 +360,7 @@ void ChainOffsetPieces(T2DElemList& pieces, int start, T2DElemList& dest)
     chain.push_back(current);
     const T2DElement& e = *pieces[current];
     const T2DPoint& p = EndOf(e);
-    const T2DPoint t = TangentAt(e, false);
+    const T2DPoint t = PieceTangent(e, false);
     // The starts met within the tolerance; those nearest (up to the rounding of a
     // crossing found from either piece) compete by their turn.
     near.clear();
@@ -396,7 +385,7 @@ void ChainOffsetPieces(T2DElemList& pieces, int start, T2DElemList& dest)
       }
       // A piece running back is kept: a sharp corner turning almost straight back
       // makes a spike of the offset.
-      const T2DPoint u = TangentAt(*pieces[i], true);
+      const T2DPoint u = PieceTangent(*pieces[i], true);
       // The sharpest left turn; on a tie the first piece (the chain closes rather than
       // run round again), else the first one filed.
       const double turn = std::atan2(t / u, t * u);

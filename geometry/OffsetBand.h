@@ -5,6 +5,7 @@
 // tolerance and pieces that meet back to front, so those pieces are taken out first.
 #pragma once
 
+#include "geometry/ContourOrder.h"
 #include "geometry/ElemList2D.h"
 
 #include <vector>
@@ -57,6 +58,17 @@ private:
   // clockwise one (the offset is what it does not wind round backwards).
   int FOutside = 0;
 };
+// GetElemEndTangent's unit tangent of a line or an arc, a line's made in place.
+inline T2DPoint PieceTangent(const T2DElement& e, bool atStart)
+{
+  if (e.IsLine()) {
+    return e.AsLine().NormDir();
+  }
+  T2DPoint t;
+  GetElemEndTangent(e, atStart, t);
+  return t;
+}
+
 // Moves to Dest the chain of Pieces (lines and arcs, each running with the offset side
 // on its left) from the piece at Start: each piece is followed by the one starting where
 // it ends, the nearest start within the point tolerance, of several starting there the

@@ -153,6 +153,26 @@ void PrintTo(const TOffsetCase& c, std::ostream* os) { *os << OffsetCaseName(c);
 
 constexpr double OffsetDist = 5;
 
+// Our offset Ours of the counter-clockwise Src is one closed chain, every element
+// starting where the one before ends, of the area of the library's one polygon.
+void ExpectOneClosedOffset(const T2DElemList& src, const T2DElemList& ours, bool outward, bool sharp, double dist)
+{
+  EXPECT_TRUE(ours.IsClosedContour());
+  int gaps = 0;
+  for (int i = 0; i < ours.Count(); ++i) {
+    T2DPoint end, start;
+    ours[i]->PointOn(1, end);
+    ours[(i + 1) % ours.Count()]->PointOn(0, start);
+    gaps += PointsEqual2D(end, start) ? 0 : 1;
+  }
+  EXPECT_EQ(gaps, 0);
+  const ClipperLib::Paths theirs = ClipperOffset(FlattenOperand(src), outward, sharp, dist);
+  EXPECT_EQ(theirs.size(), 1u);
+  const double theirArea = PathsArea(theirs);
+  const double tolerance = 2e-6 * theirArea + 4 * (Perimeter(src) + Perimeter(ours)) * ChordError;
+  EXPECT_NEAR(std::fabs(SignedArea(ours)), theirArea, tolerance);
+}
+
 class ClipperOffsets : public ::testing::TestWithParam<TOffsetCase> {};
 
 TEST_P(ClipperOffsets, OneClosedContourOfTheSameArea)
@@ -163,15 +183,7 @@ TEST_P(ClipperOffsets, OneClosedContourOfTheSameArea)
   T2DElemList ours;
   ProjectOffset(src, c.outward, c.sharp, OffsetDist, ours);
   ASSERT_GT(ours.Count(), 0);
-  EXPECT_TRUE(ours.IsClosedContour());
-  int gaps = 0;
-  for (int i = 0; i + 1 < ours.Count(); ++i) {
-    T2DPoint end, start;
-    ours[i]->PointOn(1, end);
-    ours[i + 1]->PointOn(0, start);
-    gaps += PointsEqual2D(end, start) ? 0 : 1;
-  }
-  EXPECT_EQ(gaps, 0);
+  ExpectOneClosedOffset(src, ours, c.outward, c.sharp, OffsetDist);
   if (c.shape == EOffsetShape::NGon) {
     // A regular polygon: every side stays; rounded outward corners add one arc each.
     int lines = 0, arcs = 0;
@@ -185,12 +197,6 @@ TEST_P(ClipperOffsets, OneClosedContourOfTheSameArea)
     EXPECT_EQ(lines, connectors ? 2 * c.n : c.n);
     EXPECT_EQ(arcs, c.outward && !c.sharp ? c.n : 0);
   }
-
-  const ClipperLib::Paths theirs = ClipperOffset(FlattenOperand(src), c.outward, c.sharp, OffsetDist);
-  EXPECT_EQ(theirs.size(), 1u);
-  const double theirArea = PathsArea(theirs);
-  const double tolerance = 2e-6 * theirArea + 4 * (Perimeter(src) + Perimeter(ours)) * ChordError;
-  EXPECT_NEAR(std::fabs(SignedArea(ours)), theirArea, tolerance);
 }
 
 std::vector<TOffsetCase> OffsetTable()
@@ -245,22 +251,8 @@ TEST_P(ClipperJitteredOffsets, OneClosedContourOfTheSameArea)
   T2DElemList ours;
   ProjectOffset(src, c.outward, c.sharp, dist, ours);
   ASSERT_GT(ours.Count(), 0);
-  EXPECT_TRUE(ours.IsClosedContour());
-  int gaps = 0;
-  for (int i = 0; i < ours.Count(); ++i) {
-    T2DPoint end, start;
-    ours[i]->PointOn(1, end);
-    ours[(i + 1) % ours.Count()]->PointOn(0, start);
-    gaps += PointsEqual2D(end, start) ? 0 : 1;
-  }
-  EXPECT_EQ(gaps, 0);
+  ExpectOneClosedOffset(src, ours, c.outward, c.sharp, dist);
   EXPECT_LE(ours.Count(), 3 * c.n);
-
-  const ClipperLib::Paths theirs = ClipperOffset(FlattenOperand(src), c.outward, c.sharp, dist);
-  ASSERT_EQ(theirs.size(), 1u);
-  const double theirArea = PathsArea(theirs);
-  const double tolerance = 2e-6 * theirArea + 4 * (Perimeter(src) + Perimeter(ours)) * ChordError;
-  EXPECT_NEAR(std::fabs(SignedArea(ours)), theirArea, tolerance);
 }
 
 std::vector<TJitteredCase> JitteredTable()
