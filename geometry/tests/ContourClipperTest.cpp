@@ -253,6 +253,16 @@ TEST_P(ClipperJitteredOffsets, OneClosedContourOfTheSameArea)
   ASSERT_GT(ours.Count(), 0);
   ExpectOneClosedOffset(src, ours, c.outward, c.sharp, dist);
   EXPECT_LE(ours.Count(), 3 * c.n);
+  // The same outline starting a third of the way round gives the same offset.
+  T2DElemList turned;
+  for (int i = 0; i < c.n; ++i) {
+    turned.AddCopy(*src[(i + c.n / 3) % c.n]);
+  }
+  T2DElemList again;
+  ProjectOffset(turned, c.outward, c.sharp, dist, again);
+  ASSERT_GT(again.Count(), 0);
+  EXPECT_TRUE(again.IsClosedContour());
+  EXPECT_NEAR(std::fabs(SignedArea(again)), std::fabs(SignedArea(ours)), 1e-6 * std::fabs(SignedArea(ours)));
 }
 
 std::vector<TJitteredCase> JitteredTable()
