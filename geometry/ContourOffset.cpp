@@ -380,17 +380,17 @@ bool TurnedRound(const T2DElement& e, const T2DPoint& from, const T2DPoint& to)
   return e.IsLine() && (e.AsLine().Pos2 - e.AsLine().Pos1) * (to - from) < 0;
 }
 
-// JoinPieces of the offsets of two elements meeting at Vertex. Where the source turns
+// JoinPieces of the offsets of two consecutive elements. Where the source turns
 // towards the offset side so sharply that the two offsets overlap past the length of
 // one of them, joining them at the crossing of their lines would turn that line round,
-// into a spike that may reach out of the band. The raw offset then runs back to the
-// vertex and out again instead: the two connectors lie in the band, and the side the
-// offset winds round stays that of the offsets themselves. With Bridge false, or where
-// no line turns round, as JoinPieces.
-void JoinOrBridge(T2DElement& e1, T2DElement& e2, const T2DPoint* vertex, T2DElemList& pieces,
-                  TElementPool* pool)
+// into a spike that may reach out of the band. The two are then left as they are and
+// bridged by a connector between their ends: it lies in the band (nearer to the
+// vertex the elements meet at than the offset), so the side the raw offset winds round
+// stays that of the offsets themselves. Without Bridge, or where no line turns round,
+// as JoinPieces.
+void JoinOrBridge(T2DElement& e1, T2DElement& e2, bool bridge, T2DElemList& pieces, TElementPool* pool)
 {
-  if (vertex == nullptr || !(e1.IsLine() || e2.IsLine())) {
+  if (!bridge || !(e1.IsLine() || e2.IsLine())) {
     JoinPieces(e1, e2, pieces, pool);
     return;
   }
@@ -411,8 +411,9 @@ void JoinOrBridge(T2DElement& e1, T2DElement& e2, const T2DPoint* vertex, T2DEle
   SetEnd(e1, b1);
   SetStart(e2, a2);
   SetEnd(e2, b2);
-  AddLineMadeBy(pool, pieces, b1, *vertex);
-  AddLineMadeBy(pool, pieces, *vertex, a2);
+  if (!PointsEqual2D(b1, a2)) {
+    AddLineMadeBy(pool, pieces, b1, a2);
+  }
 }
 
 }  // namespace
@@ -511,7 +512,7 @@ bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList
       const bool cut = offsets[i]->Intersect(*offsets[(i + 1) % n], x1, x2) >= 1 && !PointsEqual2D(x1, p) &&
                        !PointsEqual2D(x1, q);
       if (!PointsEqual2D(p, q) && !cut) {
-        JoinOrBridge(*offsets[i], *offsets[(i + 1) % n], closed ? &v : nullptr, corners, nullptr);
+        JoinOrBridge(*offsets[i], *offsets[(i + 1) % n], closed, corners, nullptr);
       }
       continue;
     }
@@ -1343,23 +1344,15 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   }
   const int n = pieces.Count();
   // A closed source whose every element gave one offset, chained: the offsets may be
-  // bridged through the vertices they come from.
+  // bridged where they overlap.
   const bool bridge = closed && n == src.Count() && testMode != OffsetAllPieces &&
                       testMode != OffsetAllPiecesStartFirst;
-  auto vertexAfter = [&](int i, T2DPoint& v) {
-    if (!bridge || !IsLineOrArc(*src[i])) {
-      return static_cast<const T2DPoint*>(nullptr);
-    }
-    GetElemEndPoint(*src[i], false, v);
-    return static_cast<const T2DPoint*>(&v);
-  };
-  T2DPoint vertex;
   if (cornerMode && n > 1) {
     order.reserve(static_cast<size_t>(2 * n));
     for (int i = 0; i + 1 < n; ++i) {
       order.push_back(i);
       const int before = pieces.Count();
-      JoinOrBridge(*pieces[i], *pieces[i + 1], vertexAfter(i, vertex), pieces, i < tailFrom ? &pool : nullptr);
+      JoinOrBridge(*pieces[i], *pieces[i + 1], bridge, pieces, i < tailFrom ? &pool : nullptr);
       for (int c = before; c < pieces.Count(); ++c) {
         order.push_back(c);
       }
@@ -1367,8 +1360,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     order.push_back(n - 1);
     if (closed) {
       const int before = pieces.Count();
-      JoinOrBridge(*pieces[n - 1], *pieces[0], vertexAfter(n - 1, vertex), pieces,
-                   n - 1 < tailFrom ? &pool : nullptr);
+      JoinOrBridge(*pieces[n - 1], *pieces[0], bridge, pieces, n - 1 < tailFrom ? &pool : nullptr);
       for (int c = before; c < pieces.Count(); ++c) {
         order.push_back(c);
       }
