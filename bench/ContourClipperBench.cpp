@@ -237,6 +237,12 @@ void RegisterOrdering()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Order/NestedSquares/Tree/ours/" + std::to_string(n)).c_str(),
                                  [in](benchmark::State& state) {
+                                   // The row times a nesting: the squares form one tree.
+                                   TNestedContour check;
+                                   check.OrderContoursRecursive(in->src);
+                                   if (check.ChildCount() != 1) {
+                                     state.SkipWithError("the squares do not nest");
+                                   }
                                    for (auto _ : state) {
                                      TNestedContour root;
                                      root.OrderContoursRecursive(in->src);

@@ -1454,11 +1454,10 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
         offer(k);
       }
     }
+    linked = !outsideBand && mayLink && !splitAlong &&
+             ChainLinked(uncut ? pieces : cutters, next, startAt, cutPieces, dest);
     if (outsideBand) {
       ChainOffsetPieces(cutPieces, std::max(startAt, 0), dest);
-    }
-    linked = !outsideBand && mayLink && !splitAlong && ChainLinked(uncut ? pieces : cutters, next, startAt, cutPieces, dest);
-    if (outsideBand) {
     } else if (splitAlong) {
       ChainAlong(split, along, startAt, dest);
     } else if (!linked) {
