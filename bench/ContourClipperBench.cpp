@@ -1,6 +1,7 @@
 // The contour algorithms side by side with an independent polygon library on the same
-// seeded inputs as the comparison tests: Boolean operations, sharp and rounded offsets,
-// and the nesting of many contours. Each case runs through both in one run; at the end
+// seeded inputs as the comparison tests: Boolean operations (also with the kept pieces
+// chained into ordered contours), sharp and rounded offsets of smooth and of noisy
+// outlines, and the nesting of many contours. Each case runs through both in one run; at the end
 // the ratio of the times (ours / theirs) is printed for every case, with the growth
 // exponent of each side (the slope of log time over log size between the sizes).
 // The operands are built (and, for the library, turned into polygons) outside the
@@ -91,6 +92,38 @@ void RegisterBooleans()
   }
 }
 
+// The kept pieces of the Boolean chained into ordered contours (levels and turns set),
+// as the library returns its polygons in one call: the difference of two stars gives
+// a contour for about every other tooth.
+void RegisterChainedBooleans()
+{
+  for (const int n : Sizes) {
+    auto in = Shared<TBooleanInput>();
+    BuildPair(EPairKind::Stars, n, 1000 + static_cast<uint64_t>(n), in->a, in->b);
+    in->pa = FlattenOperand(in->a);
+    in->pb = FlattenOperand(in->b);
+    const std::string name = "Chained/Stars/Difference";
+    benchmark::RegisterBenchmark((name + "/ours/" + std::to_string(n)).c_str(),
+                                 [in](benchmark::State& state) {
+                                   for (auto _ : state) {
+                                     T2DElemList kept;
+                                     ContourBooleanToList(in->a, in->b, ContourDifference, kept);
+                                     benchmark::DoNotOptimize(TContoursList::OrderPieceList(kept));
+                                   }
+                                 })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "/clipper/" + std::to_string(n)).c_str(),
+                                 [in](benchmark::State& state) {
+                                   size_t contours = 0;
+                                   for (auto _ : state) {
+                                     contours = ClipperBoolean(in->pa, in->pb, ContourDifference).size();
+                                   }
+                                   state.counters["contours"] = static_cast<double>(contours);
+                                 })
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
 void RegisterOffsets()
 {
   for (const EOffsetShape shape : {EOffsetShape::NGon, EOffsetShape::Wavy, EOffsetShape::RoundedGon}) {
@@ -118,6 +151,52 @@ void RegisterOffsets()
                                            benchmark::DoNotOptimize(
                                                ClipperOffset(in->paths, outward, sharp, 5).size());
                                          }
+                                       })
+              ->Unit(benchmark::kMillisecond);
+        }
+      }
+    }
+  }
+}
+
+// Noisy outlines (vertices jittered by 5 % of an edge) offset by 8 edge lengths and by
+// 2 drawing units (64 edge lengths at 20,000 vertices). The elements of our chained
+// contour and the library's vertices are printed once per case.
+void RegisterJitteredOffsets()
+{
+  for (const bool far : {false, true}) {
+    for (const bool outward : {false, true}) {
+      for (const bool sharp : {true, false}) {
+        for (const int n : {1000, 5000, 20000}) {
+          auto in = Shared<TOffsetInput>();
+          BuildJitteredSource(n, 0.05, 2500 + static_cast<uint64_t>(n), in->src);
+          const double dist = far ? 2 : 8 * JitteredEdge(n);
+          in->paths = FlattenOperand(in->src);
+          OrientOffsetSource(in->src, outward, dist, in->left, in->pos);
+          const std::string name = std::string("Offset/Jittered") + (far ? "By2" : "By8Edges") + "/" +
+                                   (outward ? "Outward" : "Inward") + (sharp ? "Sharp" : "Rounded");
+          benchmark::RegisterBenchmark((name + "/ours/" + std::to_string(n)).c_str(),
+                                       [in, sharp, dist](benchmark::State& state) {
+                                         int count = 0;
+                                         for (auto _ : state) {
+                                           T2DElemList dest;
+                                           OffsetContour(in->left, dest, in->pos, 0, sharp, dist);
+                                           count = dest.Count();
+                                         }
+                                         state.counters["elements"] = count;
+                                       })
+              ->Unit(benchmark::kMillisecond);
+          benchmark::RegisterBenchmark((name + "/clipper/" + std::to_string(n)).c_str(),
+                                       [in, outward, sharp, dist](benchmark::State& state) {
+                                         size_t count = 0;
+                                         for (auto _ : state) {
+                                           const ClipperLib::Paths out = ClipperOffset(in->paths, outward, sharp, dist);
+                                           count = 0;
+                                           for (const auto& path : out) {
+                                             count += path.size();
+                                           }
+                                         }
+                                         state.counters["elements"] = static_cast<double>(count);
                                        })
               ->Unit(benchmark::kMillisecond);
         }
@@ -158,6 +237,12 @@ void RegisterOrdering()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Order/NestedSquares/Tree/ours/" + std::to_string(n)).c_str(),
                                  [in](benchmark::State& state) {
+                                   // The row times a nesting: the squares form one tree.
+                                   TNestedContour check;
+                                   check.OrderContoursRecursive(in->src);
+                                   if (check.ChildCount() != 1) {
+                                     state.SkipWithError("the squares do not nest");
+                                   }
                                    for (auto _ : state) {
                                      TNestedContour root;
                                      root.OrderContoursRecursive(in->src);
@@ -273,7 +358,9 @@ private:
 int main(int argc, char** argv)
 {
   RegisterBooleans();
+  RegisterChainedBooleans();
   RegisterOffsets();
+  RegisterJitteredOffsets();
   RegisterOrdering();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -6,6 +6,7 @@
 #include "geometry/ContourOrder.h"
 #include "geometry/CrossingsAlong.h"
 #include "geometry/ElementPool.h"
+#include "geometry/OffsetBand.h"
 #include "geometry/OwnershipGuard.h"
 
 #include <algorithm>
@@ -282,17 +283,6 @@ bool TrimOffsetPair(T2DElement& e1, T2DElement& e2)
 
 namespace {
 
-// GetElemEndTangent's tangent, a line's made in place.
-T2DPoint EndTangent(const T2DElement& e, bool atStart)
-{
-  if (e.IsLine()) {
-    return e.AsLine().NormDir();
-  }
-  T2DPoint t;
-  GetElemEndTangent(e, atStart, t);
-  return t;
-}
-
 // JoinPieces of two lines, the lengths and directions of their segments' crossing test
 // found once. Where those directions are within Eps of parallel by a margin no rounding
 // closes, so are the unit tangents that the corner is sought with, and the connector
@@ -360,8 +350,8 @@ void JoinPieces(T2DElement& e1, T2DElement& e2, T2DElemList& pieces, TElementPoo
   T2DPoint p, q;
   GetElemEndPoint(e1, false, p);
   GetElemEndPoint(e2, true, q);
-  const T2DPoint t1 = EndTangent(e1, false);
-  const T2DPoint t2 = EndTangent(e2, true);
+  const T2DPoint t1 = PieceTangent(e1, false);
+  const T2DPoint t2 = PieceTangent(e2, true);
   double s1, s2;
   if (IntersectLinesParams2D(p, t1, q, t2, s1, s2)) {
     const T2DPoint c = p + t1 * s1;
@@ -381,6 +371,48 @@ void JoinPieces(T2DElement& e1, T2DElement& e2, T2DElemList& pieces, TElementPoo
     SetStart(e2, p);
   } else if (!PointsEqual2D(p, q)) {
     AddLineMadeBy(pool, pieces, p, q);
+  }
+}
+
+// Whether a line now runs against the way it ran from From to To.
+bool TurnedRound(const T2DElement& e, const T2DPoint& from, const T2DPoint& to)
+{
+  return e.IsLine() && (e.AsLine().Pos2 - e.AsLine().Pos1) * (to - from) < 0;
+}
+
+// JoinPieces of the offsets of two consecutive elements. Where the source turns
+// towards the offset side so sharply that the two offsets overlap past the length of
+// one of them, joining them at the crossing of their lines would turn that line round,
+// into a spike that may reach out of the band. The two are then left as they are and
+// bridged by a connector between their ends: it lies in the band (nearer to the
+// vertex the elements meet at than the offset), so the side the raw offset winds round
+// stays that of the offsets themselves. Without Bridge, or where no line turns round,
+// as JoinPieces.
+void JoinOrBridge(T2DElement& e1, T2DElement& e2, bool bridge, T2DElemList& pieces, TElementPool* pool)
+{
+  if (!bridge || !(e1.IsLine() || e2.IsLine())) {
+    JoinPieces(e1, e2, pieces, pool);
+    return;
+  }
+  T2DPoint a1, b1, a2, b2;
+  GetElemEndPoint(e1, true, a1);
+  GetElemEndPoint(e1, false, b1);
+  GetElemEndPoint(e2, true, a2);
+  GetElemEndPoint(e2, false, b2);
+  const int before = pieces.Count();
+  JoinPieces(e1, e2, pieces, pool);
+  if (!TurnedRound(e1, a1, b1) && !TurnedRound(e2, a2, b2)) {
+    return;
+  }
+  while (pieces.Count() > before) {
+    pieces.Delete(pieces.Count() - 1);
+  }
+  SetStart(e1, a1);
+  SetEnd(e1, b1);
+  SetStart(e2, a2);
+  SetEnd(e2, b2);
+  if (!PointsEqual2D(b1, a2)) {
+    AddLineMadeBy(pool, pieces, b1, a2);
   }
 }
 
@@ -480,7 +512,7 @@ bool RoundedPieces(const T2DElemList& src, double dist, bool closed, T2DElemList
       const bool cut = offsets[i]->Intersect(*offsets[(i + 1) % n], x1, x2) >= 1 && !PointsEqual2D(x1, p) &&
                        !PointsEqual2D(x1, q);
       if (!PointsEqual2D(p, q) && !cut) {
-        JoinOffsetElems(*offsets[i], *offsets[(i + 1) % n], corners);
+        JoinOrBridge(*offsets[i], *offsets[(i + 1) % n], closed, corners, nullptr);
       }
       continue;
     }
@@ -1311,12 +1343,16 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     return;
   }
   const int n = pieces.Count();
+  // A closed source whose every element gave one offset, chained: the offsets may be
+  // bridged where they overlap.
+  const bool bridge = closed && n == src.Count() && testMode != OffsetAllPieces &&
+                      testMode != OffsetAllPiecesStartFirst;
   if (cornerMode && n > 1) {
     order.reserve(static_cast<size_t>(2 * n));
     for (int i = 0; i + 1 < n; ++i) {
       order.push_back(i);
       const int before = pieces.Count();
-      JoinPieces(*pieces[i], *pieces[i + 1], pieces, i < tailFrom ? &pool : nullptr);
+      JoinOrBridge(*pieces[i], *pieces[i + 1], bridge, pieces, i < tailFrom ? &pool : nullptr);
       for (int c = before; c < pieces.Count(); ++c) {
         order.push_back(c);
       }
@@ -1324,7 +1360,7 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
     order.push_back(n - 1);
     if (closed) {
       const int before = pieces.Count();
-      JoinPieces(*pieces[n - 1], *pieces[0], pieces, n - 1 < tailFrom ? &pool : nullptr);
+      JoinOrBridge(*pieces[n - 1], *pieces[0], bridge, pieces, n - 1 < tailFrom ? &pool : nullptr);
       for (int c = before; c < pieces.Count(); ++c) {
         order.push_back(c);
       }
@@ -1339,6 +1375,18 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   // Pieces following each other without a cut are the split's pieces as they stand,
   // found without cutters: they are chained from where they are.
   const bool uncut = mayLink && LinkUncutAlongChain(pieces, order, next);
+  // The raw offset, as its pieces follow each other before they are split: the side
+  // it winds round tells the pieces on the offset from those in the band.
+  TOffsetWinding winding;
+  const bool wound = mayLink && !uncut && testMode != OffsetAllPiecesStartFirst &&
+                     static_cast<int>(order.size()) == pieces.Count() && [&] {
+                       std::vector<const T2DElement*> chain;
+                       chain.reserve(order.size());
+                       for (const int i : order) {
+                         chain.push_back(pieces[i]);
+                       }
+                       return winding.Build(chain, src);
+                     }();
   // The cutters are the pieces themselves (and the free end caps), not copies: the
   // pieces that nothing cuts then move on whole.
   T2DElemList cutters;
@@ -1363,6 +1411,8 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   } else {
     // The split pieces in their order.
     T2DElemList& cutPieces = uncut ? pieces : split;
+    // Pieces that cut each other are chained without those inside the band.
+    const bool outsideBand = wound && winding.DropInside(cutPieces);
     // The start: the offset piece nearest to Pos that keeps its distance from the source.
     std::vector<int> candidates;
     int startAt = -1;
@@ -1404,8 +1454,11 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
         offer(k);
       }
     }
-    linked = mayLink && !splitAlong && ChainLinked(uncut ? pieces : cutters, next, startAt, cutPieces, dest);
-    if (splitAlong) {
+    linked = !outsideBand && mayLink && !splitAlong &&
+             ChainLinked(uncut ? pieces : cutters, next, startAt, cutPieces, dest);
+    if (outsideBand) {
+      ChainOffsetPieces(cutPieces, std::max(startAt, 0), dest);
+    } else if (splitAlong) {
       ChainAlong(split, along, startAt, dest);
     } else if (!linked) {
       if (uncut) {

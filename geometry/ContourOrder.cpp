@@ -685,7 +685,8 @@ struct TNestingSet {
   std::vector<int> slot;            // place among the holders, -1 for the others
   std::vector<int> holding;         // boxes of holders other than its own holding the probe point
 
-  bool Build(const std::vector<const T2DElemList*>& contours)
+  // Without Count, Holding is left empty.
+  bool Build(const std::vector<const T2DElemList*>& contours, bool count = true)
   {
     const size_t n = contours.size();
     probes.assign(n, T2DPoint{0, 0});
@@ -711,6 +712,10 @@ struct TNestingSet {
       } else if (c.Count() != 1 || c[0] == nullptr || c[0]->IsCircle() || c[0]->IsEllipse()) {
         return false;
       }
+    }
+    if (!count) {
+      holding.clear();
+      return true;
     }
     holding = CountHoldingBoxes(boxes, probes);
     for (size_t i = 0; i < n; ++i) {
@@ -746,6 +751,13 @@ bool NestByArea(const std::vector<const T2DElemList*>& contours, THolds&& holds,
   if (!set.Build(contours)) {
     return false;
   }
+  parent.assign(n, -1);
+  depth.assign(n, 0);
+  // No box holding another contour's probe point: every contour lies inside none, as
+  // many separate pieces of a Boolean result do.
+  if (std::all_of(set.holding.begin(), set.holding.end(), [](int h) { return h == 0; })) {
+    return true;
+  }
   std::vector<double> area(n);
   for (size_t i = 0; i < n; ++i) {
     area[i] = EnclosedArea(*contours[i]);
@@ -763,8 +775,6 @@ bool NestByArea(const std::vector<const T2DElemList*>& contours, THolds&& holds,
     keys[h] = -rank[static_cast<size_t>(set.holders[h])];  // the latest taken first
   }
   const TBoxHierarchy hierarchy(set.boxes, keys);
-  parent.assign(n, -1);
-  depth.assign(n, 0);
   for (const int x : order) {
     const size_t ux = static_cast<size_t>(x);
     if (!set.hasProbe[ux]) {
@@ -785,6 +795,81 @@ bool NestByArea(const std::vector<const T2DElemList*>& contours, THolds&& holds,
     parent[ux] = m;
     depth[ux] = depth[um] + 1;
   }
+  return true;
+}
+
+// The levels of a set whose containment goes nowhere round, found from the few boxes
+// holding each contour's probe point: a contour's holders are those of them that Holds
+// (holder, contour) accepts, and its level is one more than the deepest level among
+// them (the fixed point that repeated pairwise raising reaches). False, with Level
+// unchanged, for sets the probes do not suit or containment that goes round.
+template <class THolds>
+bool LevelsByHolders(const std::vector<const T2DElemList*>& contours, THolds&& holds, std::vector<int>& level)
+{
+  const size_t n = contours.size();
+  TNestingSet set;
+  if (!set.Build(contours, false)) {
+    return false;
+  }
+  const TBoxHierarchy hierarchy(set.boxes, std::vector<long long>(set.holders.size(), 0));
+  std::vector<int> first(n + 1, 0);
+  std::vector<int> holders;
+  // Deep nests put every contour's point in the boxes of all its holders: the holder
+  // tree settles them with one test each.
+  long long budget = 4 * static_cast<long long>(n) + 64;
+  for (size_t x = 0; x < n && budget >= 0; ++x) {
+    first[x] = static_cast<int>(holders.size());
+    if (!set.hasProbe[x]) {
+      continue;
+    }
+    const int own = set.slot[x];
+    hierarchy.FirstAccepted(set.probes[x], [&](int h) {
+      const int m = set.holders[static_cast<size_t>(h)];
+      if (h != own && --budget >= 0 && holds(m, static_cast<int>(x))) {
+        holders.push_back(m);
+      }
+      return budget < 0;  // every box holding the point, unless too many
+    });
+  }
+  if (budget < 0) {
+    return false;
+  }
+  first[n] = static_cast<int>(holders.size());
+  // The deepest chain of holders above each contour, depth first without recursion.
+  std::vector<int> found(n, -1);
+  std::vector<char> open(n, 0);
+  std::vector<std::pair<int, int>> stack;  // a contour and its next holder to visit
+  for (size_t root = 0; root < n; ++root) {
+    if (found[root] >= 0) {
+      continue;
+    }
+    stack.emplace_back(static_cast<int>(root), first[root]);
+    open[root] = 1;
+    while (!stack.empty()) {
+      auto& [x, next] = stack.back();
+      const size_t ux = static_cast<size_t>(x);
+      if (next < first[ux + 1]) {
+        const int m = holders[static_cast<size_t>(next++)];
+        const size_t um = static_cast<size_t>(m);
+        if (open[um] != 0) {
+          return false;  // containment going round
+        }
+        if (found[um] < 0) {
+          open[um] = 1;
+          stack.emplace_back(m, first[um]);
+        }
+        continue;
+      }
+      int deepest = 0;
+      for (int k = first[ux]; k < first[ux + 1]; ++k) {
+        deepest = std::max(deepest, found[static_cast<size_t>(holders[static_cast<size_t>(k)])] + 1);
+      }
+      found[ux] = deepest;
+      open[ux] = 0;
+      stack.pop_back();
+    }
+  }
+  level = std::move(found);
   return true;
 }
 
@@ -822,7 +907,7 @@ void TContoursList::SetLevelsAndOrient(const std::vector<int>* turns, int first)
       return j < k ? LiesInside(ck, cj) : !LiesInside(cj, ck) && LiesInside(ck, cj);
     };
     std::vector<int> parentOf, depthOf;
-    if (NestByArea(all, holdsPlain, parentOf, depthOf)) {
+    if (LevelsByHolders(all, holdsPlain, depthOf) || NestByArea(all, holdsPlain, parentOf, depthOf)) {
       for (int i = 0; i < n; ++i) {
         GetContour(i)->Level = depthOf[static_cast<size_t>(i)];
       }
@@ -1055,11 +1140,32 @@ TNestedContour* TNestedContour::GetChildren(int index) const
 
 void TNestedContour::AddChild(TNestedContour* child) { FChildren.emplace_back(child); }
 
+namespace {
+
+// Copies of the elements of List, those of nested lists in their place: a contour given
+// as a list of its own is chained, nested and oriented as its loose elements are.
+void CopyWithoutLists(const T2DElemList& list, T2DElemList& into)
+{
+  for (int i = 0; i < list.Count(); ++i) {
+    const T2DElement* e = list[i];
+    if (e == nullptr) {
+      continue;
+    }
+    if (e->ElType() == etList) {
+      CopyWithoutLists(e->AsList(), into);
+    } else {
+      into.AddCopy(*e);
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<std::unique_ptr<TNestedContour>> TNestedContour::ChainClosed(const T2DElemList& contours,
                                                                          T2DElemList* openChains)
 {
   T2DElemList loose;
-  loose.AddList(contours, true);
+  CopyWithoutLists(contours, loose);
   std::vector<std::unique_ptr<TNestedContour>> found;
   TContourChainer chainer(loose);
   while (!chainer.Empty()) {

@@ -460,15 +460,14 @@ bool T2DElemList::IsClockOtherWise() const
 
 namespace {
 
-// The direction of the ray IsPointInside casts from P, drawn from a generator seeded by
-// the point itself.
+// The direction of the ray IsPointInside casts from P, mixed from the point itself.
 T2DPoint RayFrom(const T2DPoint& p)
 {
   uint64_t x, y;
   std::memcpy(&x, &p.x, sizeof x);
   std::memcpy(&y, &p.y, sizeof y);
   double r1, r2;
-  TRandomSource::FirstTwoValues(x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull), r1, r2);
+  TRandomSource::MixedValues(x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull), r1, r2);
   return {r1 + 0.1, r2 + 0.1};
 }
 

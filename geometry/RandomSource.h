@@ -39,6 +39,21 @@ public:
     Second = ToValue(output(1));
   }
 
+  // Two values in [0, 1) mixed from Seed alone (the SplitMix64 steps): as evenly spread
+  // over seeds as the generator's, for a few operations where a direction per point is
+  // drawn for every ray test.
+  static void MixedValues(uint64_t Seed, double& First, double& Second)
+  {
+    auto next = [&Seed] {
+      uint64_t z = (Seed += 0x9E3779B97F4A7C15ull);
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      return z ^ (z >> 31);
+    };
+    First = ToValue(next());
+    Second = ToValue(next());
+  }
+
   // A uniform random bit generator, for the standard distributions.
   using result_type = uint64_t;
   static constexpr result_type min() { return std::mt19937_64::min(); }

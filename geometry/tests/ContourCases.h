@@ -334,6 +334,16 @@ inline void BuildOffsetSource(EOffsetShape shape, int n, uint64_t seed, T2DElemL
   }
 }
 
+// The edge of an n-gon on the circle of radius 100 that the jittered sources lie on.
+inline double JitteredEdge(int n) { return 2 * 100 * std::sin(Pi / n); }
+
+// A noisy outline, as scanned or finely tessellated ones are: n lines on the circle of
+// radius 100, each vertex moved along its radius by up to Jitter edge lengths.
+inline void BuildJitteredSource(int n, double jitter, uint64_t seed, T2DElemList& src)
+{
+  AddNGon(src, n, 100, {0, 0}, 0, jitter * JitteredEdge(n), seed);
+}
+
 // The project's offset of the counter-clockwise Src by Dist: outwards the source runs
 // clockwise (the offset lies on the left of travel); Pos lies beside the first element
 // on the offset side, where the chain starts.

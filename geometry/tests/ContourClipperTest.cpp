@@ -153,6 +153,26 @@ void PrintTo(const TOffsetCase& c, std::ostream* os) { *os << OffsetCaseName(c);
 
 constexpr double OffsetDist = 5;
 
+// Our offset Ours of the counter-clockwise Src is one closed chain, every element
+// starting where the one before ends, of the area of the library's one polygon.
+void ExpectOneClosedOffset(const T2DElemList& src, const T2DElemList& ours, bool outward, bool sharp, double dist)
+{
+  EXPECT_TRUE(ours.IsClosedContour());
+  int gaps = 0;
+  for (int i = 0; i < ours.Count(); ++i) {
+    T2DPoint end, start;
+    ours[i]->PointOn(1, end);
+    ours[(i + 1) % ours.Count()]->PointOn(0, start);
+    gaps += PointsEqual2D(end, start) ? 0 : 1;
+  }
+  EXPECT_EQ(gaps, 0);
+  const ClipperLib::Paths theirs = ClipperOffset(FlattenOperand(src), outward, sharp, dist);
+  EXPECT_EQ(theirs.size(), 1u);
+  const double theirArea = PathsArea(theirs);
+  const double tolerance = 2e-6 * theirArea + 4 * (Perimeter(src) + Perimeter(ours)) * ChordError;
+  EXPECT_NEAR(std::fabs(SignedArea(ours)), theirArea, tolerance);
+}
+
 class ClipperOffsets : public ::testing::TestWithParam<TOffsetCase> {};
 
 TEST_P(ClipperOffsets, OneClosedContourOfTheSameArea)
@@ -163,15 +183,7 @@ TEST_P(ClipperOffsets, OneClosedContourOfTheSameArea)
   T2DElemList ours;
   ProjectOffset(src, c.outward, c.sharp, OffsetDist, ours);
   ASSERT_GT(ours.Count(), 0);
-  EXPECT_TRUE(ours.IsClosedContour());
-  int gaps = 0;
-  for (int i = 0; i + 1 < ours.Count(); ++i) {
-    T2DPoint end, start;
-    ours[i]->PointOn(1, end);
-    ours[i + 1]->PointOn(0, start);
-    gaps += PointsEqual2D(end, start) ? 0 : 1;
-  }
-  EXPECT_EQ(gaps, 0);
+  ExpectOneClosedOffset(src, ours, c.outward, c.sharp, OffsetDist);
   if (c.shape == EOffsetShape::NGon) {
     // A regular polygon: every side stays; rounded outward corners add one arc each.
     int lines = 0, arcs = 0;
@@ -185,12 +197,6 @@ TEST_P(ClipperOffsets, OneClosedContourOfTheSameArea)
     EXPECT_EQ(lines, connectors ? 2 * c.n : c.n);
     EXPECT_EQ(arcs, c.outward && !c.sharp ? c.n : 0);
   }
-
-  const ClipperLib::Paths theirs = ClipperOffset(FlattenOperand(src), c.outward, c.sharp, OffsetDist);
-  EXPECT_EQ(theirs.size(), 1u);
-  const double theirArea = PathsArea(theirs);
-  const double tolerance = 2e-6 * theirArea + 4 * (Perimeter(src) + Perimeter(ours)) * ChordError;
-  EXPECT_NEAR(std::fabs(SignedArea(ours)), theirArea, tolerance);
 }
 
 std::vector<TOffsetCase> OffsetTable()
@@ -210,6 +216,91 @@ std::vector<TOffsetCase> OffsetTable()
 
 INSTANTIATE_TEST_SUITE_P(Seeded, ClipperOffsets, ::testing::ValuesIn(OffsetTable()),
                          [](const auto& info) { return OffsetCaseName(info.param); });
+
+// Noisy outlines offset by several edge lengths: most offset pieces then cross many of
+// their neighbours' and vanish in the band, whole offset lines among them. Jitter and
+// offset are in edge lengths; the seeds come from a fixed list, one per case in turn,
+// so that the table covers several outlines and every run is the same.
+struct TJitteredCase {
+  int n;
+  double jitter;
+  double edges;  // the offset
+  bool outward;
+  bool sharp;
+  uint64_t seed;
+};
+
+std::string JitteredCaseName(const TJitteredCase& c)
+{
+  std::string jitter = std::to_string(c.jitter * 1e4);
+  jitter = jitter.substr(0, jitter.find('.'));
+  return "NGon" + std::to_string(c.n) + "Jitter" + jitter + "e4By" + std::to_string(static_cast<int>(c.edges)) +
+         (c.outward ? "Outward" : "Inward") + (c.sharp ? "Sharp" : "Rounded") + "Seed" + std::to_string(c.seed);
+}
+
+void PrintTo(const TJitteredCase& c, std::ostream* os) { *os << JitteredCaseName(c); }
+
+class ClipperJitteredOffsets : public ::testing::TestWithParam<TJitteredCase> {};
+
+TEST_P(ClipperJitteredOffsets, OneClosedContourOfTheSameArea)
+{
+  const TJitteredCase& c = GetParam();
+  T2DElemList src;
+  BuildJitteredSource(c.n, c.jitter, c.seed, src);
+  const double dist = c.edges * JitteredEdge(c.n);
+  T2DElemList ours;
+  ProjectOffset(src, c.outward, c.sharp, dist, ours);
+  ASSERT_GT(ours.Count(), 0);
+  ExpectOneClosedOffset(src, ours, c.outward, c.sharp, dist);
+  EXPECT_LE(ours.Count(), 3 * c.n);
+  // The same outline starting a third of the way round gives the same offset.
+  T2DElemList turned;
+  for (int i = 0; i < c.n; ++i) {
+    turned.AddCopy(*src[(i + c.n / 3) % c.n]);
+  }
+  T2DElemList again;
+  ProjectOffset(turned, c.outward, c.sharp, dist, again);
+  ASSERT_GT(again.Count(), 0);
+  EXPECT_TRUE(again.IsClosedContour());
+  EXPECT_NEAR(std::fabs(SignedArea(again)), std::fabs(SignedArea(ours)), 1e-6 * std::fabs(SignedArea(ours)));
+}
+
+std::vector<TJitteredCase> JitteredTable()
+{
+  const uint64_t seeds[] = {4101, 4127, 4133, 4139, 4153, 4157, 4159};
+  std::vector<TJitteredCase> table;
+  size_t next = 0;
+  auto add = [&](int n, double jitter, double edges, bool outward, bool sharp) {
+    if (!outward && edges * JitteredEdge(n) > 50) {
+      return;  // most of the way to the centre
+    }
+    table.push_back({n, jitter, edges, outward, sharp, seeds[next++ % std::size(seeds)]});
+  };
+  const int sizes[] = {100, 1000, 5000, 20000};
+  const double jitters[] = {0.02, 0.05, 0.1};
+  for (size_t s = 0; s < std::size(sizes); ++s) {
+    for (const double edges : {4.0, 8.0, 16.0}) {
+      for (const bool outward : {false, true}) {
+        for (const bool sharp : {true, false}) {
+          add(sizes[s], jitters[(s + table.size()) % std::size(jitters)], edges, outward, sharp);
+        }
+      }
+    }
+  }
+  // At the largest size a jitter below the point tolerance, and the offset of 2 drawing
+  // units (64 edge lengths there).
+  for (const bool outward : {false, true}) {
+    for (const bool sharp : {true, false}) {
+      add(20000, 5e-4 / JitteredEdge(20000), 16, outward, sharp);
+      add(20000, 0.05, 2 / JitteredEdge(20000), outward, sharp);
+      add(5000, 0.05, 2 / JitteredEdge(5000), outward, sharp);
+    }
+  }
+  return table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeded, ClipperJitteredOffsets, ::testing::ValuesIn(JitteredTable()),
+                         [](const auto& info) { return JitteredCaseName(info.param); });
 
 }  // namespace
 

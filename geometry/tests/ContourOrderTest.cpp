@@ -647,6 +647,49 @@ TEST(NestedContour, TwoLevelTreeAndFullDepthTree)
   EXPECT_EQ(deep.Count(), 0);
 }
 
+// Contours handed over each as a list of its own nest as their loose elements do: the
+// tree of nested squares, innermost first and every other one clockwise, is as deep as
+// the squares are many, and the levels of the ordered list agree with it.
+TEST(NestedContour, ContoursGivenAsListsNest)
+{
+  const int n = 300;
+  T2DElemList lists, loose;
+  for (int i = 0; i < n; ++i) {
+    T2DElemList* one = lists.AddNewList();
+    one->AddRectangle(-1.0 - i, -1.0 - i, 1.0 + i, 1.0 + i);
+    if (i % 2 == 1) {
+      one->InvertDirection();
+    }
+    loose.AddList(*one, true);
+  }
+  for (const T2DElemList* input : {&lists, &loose}) {
+    TNestedContour deep;
+    deep.OrderContoursRecursive(*input);
+    ASSERT_EQ(deep.ChildCount(), 1);
+    const TNestedContour* node = deep.Children(0);
+    for (int depth = 0;; ++depth) {
+      EXPECT_NEAR(WidthOf(*node), 2.0 * (n - depth), 1e-9);
+      EXPECT_EQ(node->IsClockOtherWise(), depth % 2 == 1) << "depth " << depth;
+      if (node->ChildCount() == 0) {
+        EXPECT_EQ(depth, n - 1);
+        break;
+      }
+      ASSERT_EQ(node->ChildCount(), 1);
+      node = node->Children(0);
+    }
+    TNestedContour flat;
+    flat.OrderContours(*input);
+    ASSERT_EQ(flat.ChildCount(), 1);
+    EXPECT_NEAR(WidthOf(*flat.Children(0)), 2.0 * n, 1e-9);
+    TContoursList levels;
+    levels.AddAndOrder(*input);
+    ASSERT_EQ(levels.Count(), n);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(levels.GetContour(i)->Level, n - 1 - i);
+    }
+  }
+}
+
 void AddPolygon(T2DElemList& list, const std::vector<T2DPoint>& p)
 {
   for (size_t i = 0; i < p.size(); ++i) {
