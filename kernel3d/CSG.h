@@ -10,6 +10,7 @@
 #include "kernel3d/RandomGenerator.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,9 +61,6 @@ private:
   void CreateKDTree(TRandomGenerator& Random);
   void SetKDTree(TCSGKDTree* Tree);
   void ClearTriangles();
-  // Splits Tri at P (which may move onto a nearby edge); returns how many triangles Tri
-  // became (0 when P is outside). New triangles are appended, boxes left to the caller.
-  int SplitTriangle(TCSG3DTriangle* Tri, TVector3d& P);
   void WriteResult();
   void CutObjectEdges(TObject3D* Obj, TCSGKDTree* KDTree);
   TCSG3DTriangle* AddCopy(const TCSG3DTriangle* Source);
@@ -102,9 +100,9 @@ public:
 private:
   // Each side a frozen copy with its own tree, taken by the side.
   void FreezeCopies(TCSGOperand& Copy1, TCSGOperand& Copy2);
-  void SplitOperand(TCSGOperand* S, TCSGOperand* O);
-  void SplitByNode(TCSGOperand* S, TCSGKDNode* Node, std::vector<TCSG3DTriangle*>& Pieces, uint32_t Stamp);
-  void SplitPiece(TCSGOperand* S, TCSG3DTriangle* A, const TCSG3DTriangle* T);
+  // Drops, keeps or turns over (verdict 0, 1, 2) the split triangles of a side by regions.
+  void Classify(TCSGOperand* Side, const class TCSGSplitter& Split, int Index, TCSGKDTree* Other,
+                const std::function<int(const TCSG3DTriangle&, TCSGKDTree*)>& Verdict);
 
   std::unique_ptr<TCSGOperand> FOperand1, FOperand2;
   TCSGFunction FCSGFunction = csgfSubstraction;

@@ -1,0 +1,664 @@
+#include "kernel3d/CSGSplit.h"
+
+#include "geometry/Routines3D.h"
+#include "kernel3d/RandomGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+// A vertex this close to a triangle's plane lies in it: touching and coincident faces
+// of bodies placed by different matrices meet exactly so.
+constexpr double OnPlane = 1e-8;
+// Inside one triangle's own triangulation: a point this close to a vertex is that
+// vertex, this close to an edge lies on it.
+constexpr double OnLine = 1e-10;
+
+int SignOf(double D) { return D > OnPlane ? 1 : (D < -OnPlane ? -1 : 0); }
+
+int Find(std::vector<int>& Parent, int I)
+{
+  while (Parent[static_cast<size_t>(I)] != I) {
+    const int up = Parent[static_cast<size_t>(Parent[static_cast<size_t>(I)])];
+    Parent[static_cast<size_t>(I)] = up;
+    I = up;
+  }
+  return I;
+}
+
+// The new triangulation of one triangle, in the plane of its two minor axes, turned so
+// that the triangle runs counter-clockwise.
+class TLocalMesh {
+public:
+  struct TTri {
+    int V[3];
+    bool Cut[3];  // edge i, V[i] to V[i+1], lies on the cut curve
+    int Orig[3];  // the triangle's own edge it lies on, -1 for an inner edge
+  };
+
+  TLocalMesh(std::vector<TVector3d>& Points, const TVector3d& Normal, const std::array<int, 3>& Ids)
+      : FPoints(Points)
+  {
+    const int ax = DominantAxis(Normal);
+    FU = (ax + 1) % 3;
+    FV = (ax + 2) % 3;
+    if (Normal[ax] < 0) {
+      std::swap(FU, FV);
+    }
+    for (int id : Ids) {
+      Local(id);
+    }
+    Tris.push_back({{0, 1, 2}, {false, false, false}, {0, 1, 2}});
+  }
+
+  bool Valid() const { return Orient(0, 1, 2) > 0; }
+
+  // The local number of a point, added when new.
+  int Local(int Id)
+  {
+    auto [it, fresh] = FLocal.try_emplace(Id, static_cast<int>(G.size()));
+    if (fresh) {
+      G.push_back(Id);
+      const TVector3d& p = FPoints[static_cast<size_t>(Id)];
+      X.push_back(p[FU]);
+      Y.push_back(p[FV]);
+    }
+    return it->second;
+  }
+  int Known(int Id) const
+  {
+    auto it = FLocal.find(Id);
+    return it == FLocal.end() ? -1 : it->second;
+  }
+
+  // A point on the triangle's own edge k, placed by its position along that edge.
+  void InsertOnEdge(int Id, int K)
+  {
+    if (Known(Id) >= 0) {
+      return;
+    }
+    const TVector3d& a = FPoints[static_cast<size_t>(G[static_cast<size_t>(K)])];
+    const TVector3d d = FPoints[static_cast<size_t>(G[static_cast<size_t>((K + 1) % 3)])] - a;
+    auto along = [&](int l) { return (FPoints[static_cast<size_t>(G[static_cast<size_t>(l)])] - a) * d; };
+    const double s = (FPoints[static_cast<size_t>(Id)] - a) * d;
+    for (size_t t = 0; t < Tris.size(); ++t) {
+      for (int i = 0; i < 3; ++i) {
+        if (Tris[t].Orig[i] != K) {
+          continue;
+        }
+        const int p = Tris[t].V[i], q = Tris[t].V[(i + 1) % 3];
+        const double sp = along(p), sq = along(q);
+        if (sp < s && s < sq) {
+          SplitEdge(static_cast<int>(t), i, Local(Id));
+          return;
+        }
+        if (s == sp || s == sq) {
+          FLocal[Id] = s == sp ? p : q;
+          return;
+        }
+      }
+    }
+  }
+
+  // A point inside the triangle (or, by rounding, on or just off an edge).
+  void InsertInside(int Id)
+  {
+    if (Known(Id) >= 0) {
+      return;
+    }
+    const TVector3d& p = FPoints[static_cast<size_t>(Id)];
+    const double px = p[FU], py = p[FV];
+    int best = -1, bestEdge = 0;
+    double bestMin = -HugeValue;
+    for (size_t t = 0; t < Tris.size(); ++t) {
+      double mn = HugeValue;
+      int edge = 0;
+      for (int i = 0; i < 3; ++i) {
+        const double d = LineDistance(Tris[t].V[i], Tris[t].V[(i + 1) % 3], px, py);
+        if (d < mn) {
+          mn = d;
+          edge = i;
+        }
+      }
+      if (mn > bestMin) {
+        bestMin = mn;
+        best = static_cast<int>(t);
+        bestEdge = edge;
+      }
+    }
+    const TTri& t = Tris[static_cast<size_t>(best)];
+    for (int i = 0; i < 3; ++i) {
+      const int v = t.V[i];
+      if (std::hypot(X[static_cast<size_t>(v)] - px, Y[static_cast<size_t>(v)] - py) <= OnLine) {
+        FLocal[Id] = v;
+        return;
+      }
+    }
+    if (bestMin > OnLine) {
+      SplitInside(best, Local(Id));
+    } else {
+      SplitEdge(best, bestEdge, Local(Id));
+    }
+  }
+
+  // Makes the segment between two local points a run of edges marked as cut: edges in
+  // the way are flipped where the quadrilateral allows, else cut at a new point.
+  void Recover(int P, int Q)
+  {
+    int cur = P;
+    for (size_t guard = 0; cur != Q && guard < 4 * Tris.size() + 64; ++guard) {
+      if (MarkCut(cur, Q)) {
+        return;
+      }
+      const double qx = X[static_cast<size_t>(Q)], qy = Y[static_cast<size_t>(Q)];
+      bool moved = false;
+      for (size_t ti = 0; ti < Tris.size() && !moved; ++ti) {
+        const TTri t = Tris[ti];
+        int i = 0;
+        while (i < 3 && t.V[i] != cur) {
+          ++i;
+        }
+        if (i == 3) {
+          continue;
+        }
+        const int a = t.V[(i + 1) % 3], b = t.V[(i + 2) % 3];
+        const double da = SideDistance(cur, qx, qy, a), db = SideDistance(cur, qx, qy, b);
+        if (da > OnLine || db < -OnLine) {
+          continue;
+        }
+        auto ahead = [&](int v) {
+          return (X[static_cast<size_t>(v)] - X[static_cast<size_t>(cur)]) * (qx - X[static_cast<size_t>(cur)]) +
+                     (Y[static_cast<size_t>(v)] - Y[static_cast<size_t>(cur)]) * (qy - Y[static_cast<size_t>(cur)]) >
+                 0;
+        };
+        if (std::fabs(da) <= OnLine && ahead(a)) {
+          MarkCut(cur, a);
+          cur = a;
+          moved = true;
+        } else if (std::fabs(db) <= OnLine && ahead(b)) {
+          MarkCut(cur, b);
+          cur = b;
+          moved = true;
+        } else if (da < 0 && db > 0) {
+          const int e = (i + 1) % 3;
+          const int n = Neighbour(static_cast<int>(ti), e);
+          if (n < 0) {
+            return;
+          }
+          if (!t.Cut[e]) {
+            const TTri& m = Tris[static_cast<size_t>(n)];
+            int j = 0;
+            while (m.V[j] != b) {
+              ++j;
+            }
+            const int d = m.V[(j + 2) % 3];
+            if (LineDistance(cur, a, X[static_cast<size_t>(d)], Y[static_cast<size_t>(d)]) > OnLine &&
+                LineDistance(d, b, X[static_cast<size_t>(cur)], Y[static_cast<size_t>(cur)]) > OnLine) {
+              Flip(static_cast<int>(ti), i, n, j);
+              moved = true;
+              break;
+            }
+          }
+          const double l = da / (da - db);
+          const TVector3d& pa = FPoints[static_cast<size_t>(G[static_cast<size_t>(a)])];
+          const TVector3d s = pa + (FPoints[static_cast<size_t>(G[static_cast<size_t>(b)])] - pa) * l;
+          FPoints.push_back(s);
+          ++Added;
+          const int sl = Local(static_cast<int>(FPoints.size() - 1));
+          SplitEdge(static_cast<int>(ti), e, sl);
+          MarkCut(cur, sl);
+          cur = sl;
+          moved = true;
+        }
+      }
+      if (!moved) {
+        return;
+      }
+    }
+  }
+
+  std::vector<int> G;  // local to global point id
+  std::vector<double> X, Y;
+  std::vector<TTri> Tris;
+  int Added = 0;  // global points made while cutting edges in the way
+
+private:
+  double Orient(int A, int B, int C) const
+  {
+    return Cross(A, B, X[static_cast<size_t>(C)], Y[static_cast<size_t>(C)]);
+  }
+  double Cross(int A, int B, double Cx, double Cy) const
+  {
+    const size_t a = static_cast<size_t>(A), b = static_cast<size_t>(B);
+    return (X[b] - X[a]) * (Cy - Y[a]) - (Y[b] - Y[a]) * (Cx - X[a]);
+  }
+  // Signed distance of (Cx, Cy) from the line A to B, positive on its left.
+  double LineDistance(int A, int B, double Cx, double Cy) const
+  {
+    const size_t a = static_cast<size_t>(A), b = static_cast<size_t>(B);
+    const double len = std::hypot(X[b] - X[a], Y[b] - Y[a]);
+    return len > 0 ? Cross(A, B, Cx, Cy) / len : 0;
+  }
+  // Signed distance of point V from the line from A towards (Qx, Qy).
+  double SideDistance(int A, double Qx, double Qy, int V) const
+  {
+    const size_t a = static_cast<size_t>(A), v = static_cast<size_t>(V);
+    const double dx = Qx - X[a], dy = Qy - Y[a];
+    const double len = std::hypot(dx, dy);
+    return len > 0 ? (dx * (Y[v] - Y[a]) - dy * (X[v] - X[a])) / len : 0;
+  }
+
+  // The triangle having edge i of triangle T the other way round, -1 on the border.
+  int Neighbour(int T, int I) const
+  {
+    if (Tris[static_cast<size_t>(T)].Orig[I] >= 0) {
+      return -1;
+    }
+    const int a = Tris[static_cast<size_t>(T)].V[I], b = Tris[static_cast<size_t>(T)].V[(I + 1) % 3];
+    for (size_t n = 0; n < Tris.size(); ++n) {
+      const TTri& m = Tris[n];
+      for (int j = 0; j < 3; ++j) {
+        if (m.V[j] == b && m.V[(j + 1) % 3] == a) {
+          return static_cast<int>(n);
+        }
+      }
+    }
+    return -1;
+  }
+
+  bool MarkCut(int A, int B)
+  {
+    bool found = false;
+    for (TTri& t : Tris) {
+      for (int i = 0; i < 3; ++i) {
+        const int p = t.V[i], q = t.V[(i + 1) % 3];
+        if ((p == A && q == B) || (p == B && q == A)) {
+          t.Cut[i] = true;
+          found = true;
+        }
+      }
+    }
+    return found;
+  }
+
+  // Triangle T split at point P on its edge i; the neighbour across the edge too.
+  void SplitEdge(int T, int I, int P)
+  {
+    const int n = Neighbour(T, I);
+    int j = 0;
+    if (n >= 0) {
+      const int b = Tris[static_cast<size_t>(T)].V[(I + 1) % 3];
+      while (Tris[static_cast<size_t>(n)].V[j] != b) {
+        ++j;
+      }
+    }
+    SplitOne(T, I, P);
+    if (n >= 0) {
+      SplitOne(n, j, P);
+    }
+  }
+  void SplitOne(int T, int I, int P)
+  {
+    const TTri t = Tris[static_cast<size_t>(T)];
+    const int i1 = (I + 1) % 3, i2 = (I + 2) % 3;
+    const int a = t.V[I], b = t.V[i1], c = t.V[i2];
+    Tris[static_cast<size_t>(T)] = {{a, P, c}, {t.Cut[I], false, t.Cut[i2]}, {t.Orig[I], -1, t.Orig[i2]}};
+    Tris.push_back({{P, b, c}, {t.Cut[I], t.Cut[i1], false}, {t.Orig[I], t.Orig[i1], -1}});
+  }
+  void SplitInside(int T, int P)
+  {
+    const TTri t = Tris[static_cast<size_t>(T)];
+    const int a = t.V[0], b = t.V[1], c = t.V[2];
+    Tris[static_cast<size_t>(T)] = {{a, b, P}, {t.Cut[0], false, false}, {t.Orig[0], -1, -1}};
+    Tris.push_back({{b, c, P}, {t.Cut[1], false, false}, {t.Orig[1], -1, -1}});
+    Tris.push_back({{c, a, P}, {t.Cut[2], false, false}, {t.Orig[2], -1, -1}});
+  }
+  // Triangles (cur, a, b) = T with cur at I and (b, a, d) = N with b at J become
+  // (cur, a, d) and (cur, d, b).
+  void Flip(int T, int I, int N, int J)
+  {
+    const TTri t = Tris[static_cast<size_t>(T)], m = Tris[static_cast<size_t>(N)];
+    const int cur = t.V[I], a = t.V[(I + 1) % 3], b = t.V[(I + 2) % 3], d = m.V[(J + 2) % 3];
+    Tris[static_cast<size_t>(T)] = {
+        {cur, a, d}, {t.Cut[I], m.Cut[(J + 1) % 3], false}, {t.Orig[I], m.Orig[(J + 1) % 3], -1}};
+    Tris[static_cast<size_t>(N)] = {
+        {cur, d, b}, {false, m.Cut[(J + 2) % 3], t.Cut[(I + 2) % 3]}, {-1, m.Orig[(J + 2) % 3], t.Orig[(I + 2) % 3]}};
+  }
+
+  std::vector<TVector3d>& FPoints;
+  int FU = 0, FV = 1;
+  std::unordered_map<int, int> FLocal;
+};
+
+}  // namespace
+
+TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, TCSGKDTree& Tree2,
+                           const TCSGTriangles& Copy2, TRandomGenerator& Random)
+{
+  FSides[0].List = &Side1;
+  FSides[1].List = &Side2;
+  Weld(0);
+  Weld(1);
+  std::unordered_map<const TCSG3DTriangle*, int> index;
+  index.reserve(Copy2.size());
+  for (size_t i = 0; i < Copy2.size(); ++i) {
+    index.emplace(Copy2[i].get(), static_cast<int>(i));
+  }
+  std::vector<int> near;
+  for (size_t a = 0; a < Side1.size(); ++a) {
+    const TCSG3DTriangle& tri = *Side1[a];
+    const uint32_t stamp = Random.Stamp();
+    near.clear();
+    auto walk = [&](auto&& self, TCSGKDNode* node) -> void {
+      if (!GabaritsIntersect(tri.GMin, tri.GMax, node->GMin(), node->GMax())) {
+        return;
+      }
+      if (node->SplittedCSG()) {
+        self(self, node->ChildL());
+        self(self, node->ChildR());
+        return;
+      }
+      for (int i = 0; i < node->TriCount(); ++i) {
+        TCSG3DTriangle* t = node->GetTriangles(i);
+        if (t->LastRayNum == stamp) {
+          continue;
+        }
+        t->LastRayNum = stamp;
+        if (GabaritsIntersect(t->GMin, t->GMax, tri.GMin, tri.GMax)) {
+          near.push_back(index.at(t));
+        }
+      }
+    };
+    walk(walk, &Tree2);
+    std::sort(near.begin(), near.end());
+    for (int b : near) {
+      CrossPair(static_cast<int>(a), b);
+    }
+  }
+  Retriangulate(0, FSegments[0]);
+  Retriangulate(1, FSegments[1]);
+}
+
+void TCSGSplitter::Weld(int Side)
+{
+  TSide& s = FSides[Side];
+  struct TBitsHash {
+    size_t operator()(const std::array<uint64_t, 3>& K) const
+    {
+      return static_cast<size_t>((K[0] * 0x9E3779B97F4A7C15ull) ^ (K[1] * 0xC2B2AE3D27D4EB4Full) ^
+                                 (K[2] * 0x165667B19E3779F9ull));
+    }
+  };
+  std::unordered_map<std::array<uint64_t, 3>, int, TBitsHash> ids;
+  ids.reserve(s.List->size());
+  s.Ids.resize(s.List->size());
+  s.Cut.assign(s.List->size(), {false, false, false});
+  for (size_t t = 0; t < s.List->size(); ++t) {
+    const TCSG3DTriangle& tri = *(*s.List)[t];
+    const TVector3d* v[3] = {&tri.Vertex1, &tri.Vertex2, &tri.Vertex3};
+    for (int k = 0; k < 3; ++k) {
+      // Equal coordinates are one point; -0 is 0.
+      std::array<uint64_t, 3> bits;
+      for (int c = 0; c < 3; ++c) {
+        const double x = (*v[k])[c] + 0.0;
+        std::memcpy(&bits[static_cast<size_t>(c)], &x, sizeof x);
+      }
+      auto [it, fresh] = ids.try_emplace(bits, static_cast<int>(FPoints.size()));
+      if (fresh) {
+        FPoints.push_back(*v[k]);
+        FOnEdge.push_back({-1, -1, -1});
+      }
+      s.Ids[t][static_cast<size_t>(k)] = it->second;
+    }
+  }
+}
+
+double TCSGSplitter::PlaneDistance(int Side, int Tri, int Point) const
+{
+  const TSide& s = FSides[Side];
+  const TCSG3DTriangle& t = *(*s.List)[static_cast<size_t>(Tri)];
+  return (FPoints[static_cast<size_t>(Point)] - FPoints[static_cast<size_t>(s.Ids[static_cast<size_t>(Tri)][0])]) *
+         t.Normal;
+}
+
+int TCSGSplitter::Crossing(int EdgeSide, int U, int V, int Tri)
+{
+  const int a = std::min(U, V), b = std::max(U, V);
+  auto [it, fresh] = FCrossings.try_emplace({EdgeSide, a, b, Tri}, static_cast<int>(FPoints.size()));
+  if (fresh) {
+    const double da = PlaneDistance(1 - EdgeSide, Tri, a), db = PlaneDistance(1 - EdgeSide, Tri, b);
+    const TVector3d pa = FPoints[static_cast<size_t>(a)], pb = FPoints[static_cast<size_t>(b)];
+    FPoints.push_back(pa + (pb - pa) * (da / (da - db)));
+    FOnEdge.push_back({EdgeSide, a, b});
+  }
+  return it->second;
+}
+
+void TCSGSplitter::CrossPair(int A, int B)
+{
+  const std::array<int, 3>& ia = FSides[0].Ids[static_cast<size_t>(A)];
+  const std::array<int, 3>& ib = FSides[1].Ids[static_cast<size_t>(B)];
+  int sa[3], sb[3];
+  auto apart = [](const int* s) { return (s[0] == s[1] && s[1] == s[2]); };
+  for (int k = 0; k < 3; ++k) {
+    sb[k] = SignOf(PlaneDistance(0, A, ib[static_cast<size_t>(k)]));
+  }
+  if (apart(sb)) {
+    return;  // wholly on one side, or in the same plane: no cut
+  }
+  for (int k = 0; k < 3; ++k) {
+    sa[k] = SignOf(PlaneDistance(1, B, ia[static_cast<size_t>(k)]));
+  }
+  if (apart(sa)) {
+    return;
+  }
+  // Where a triangle meets the other's plane: its vertices in the plane and the
+  // crossings of its edges, in order round it.
+  auto meet = [&](int Side, const std::array<int, 3>& ids, const int* s, int other, int* out) {
+    int n = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int k2 = (k + 1) % 3;
+      if (s[k] == 0) {
+        if (n == 2) {
+          return false;
+        }
+        out[n++] = ids[static_cast<size_t>(k)];
+      }
+      if (s[k] * s[k2] < 0) {
+        if (n == 2) {
+          return false;
+        }
+        out[n++] = Crossing(Side, ids[static_cast<size_t>(k)], ids[static_cast<size_t>(k2)], other);
+      }
+    }
+    return n == 2;
+  };
+  int pa[2], pb[2];
+  if (!meet(0, ia, sa, B, pa) || !meet(1, ib, sb, A, pb)) {
+    return;
+  }
+  const TVector3d L = (*FSides[0].List)[static_cast<size_t>(A)]->Normal / (*FSides[1].List)[static_cast<size_t>(B)]->Normal;
+  if (L * L < 1e-24) {
+    return;
+  }
+  double ta[2] = {FPoints[static_cast<size_t>(pa[0])] * L, FPoints[static_cast<size_t>(pa[1])] * L};
+  double tb[2] = {FPoints[static_cast<size_t>(pb[0])] * L, FPoints[static_cast<size_t>(pb[1])] * L};
+  if (ta[0] > ta[1]) {
+    std::swap(ta[0], ta[1]);
+    std::swap(pa[0], pa[1]);
+  }
+  if (tb[0] > tb[1]) {
+    std::swap(tb[0], tb[1]);
+    std::swap(pb[0], pb[1]);
+  }
+  const int lo = ta[0] >= tb[0] ? pa[0] : pb[0];
+  const int hi = ta[1] <= tb[1] ? pa[1] : pb[1];
+  if (!(std::min(ta[1], tb[1]) > std::max(ta[0], tb[0])) || lo == hi) {
+    return;
+  }
+  FSegments[0].push_back({A, lo, hi});
+  FSegments[1].push_back({B, lo, hi});
+  for (int p : {lo, hi}) {
+    const std::array<int, 3>& e = FOnEdge[static_cast<size_t>(p)];
+    if (e[0] >= 0) {
+      FEdgePoints[{e[0], e[1], e[2], 0}].push_back(p);
+    }
+  }
+}
+
+void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
+{
+  TSide& s = FSides[Side];
+  TCSGTriangles& list = *s.List;
+  std::stable_sort(Segments.begin(), Segments.end(), [](const TSegment& a, const TSegment& b) { return a.Tri < b.Tri; });
+  for (auto& [key, points] : FEdgePoints) {
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+  }
+  auto edgePoints = [&](const std::array<int, 3>& ids, int k) -> const std::vector<int>* {
+    const int a = ids[static_cast<size_t>(k)], b = ids[static_cast<size_t>((k + 1) % 3)];
+    auto it = FEdgePoints.find({Side, std::min(a, b), std::max(a, b), 0});
+    return it == FEdgePoints.end() ? nullptr : &it->second;
+  };
+  TCSGTriangles out;
+  std::vector<std::array<int, 3>> ids;
+  std::vector<std::array<bool, 3>> cut;
+  std::vector<bool> piece;
+  out.reserve(list.size());
+  ids.reserve(list.size());
+  cut.reserve(list.size());
+  size_t next = 0;
+  for (size_t t = 0; t < list.size(); ++t) {
+    const size_t first = next;
+    while (next < Segments.size() && Segments[next].Tri == static_cast<int>(t)) {
+      ++next;
+    }
+    const std::array<int, 3> own = s.Ids[t];
+    const std::vector<int>* on[3] = {edgePoints(own, 0), edgePoints(own, 1), edgePoints(own, 2)};
+    std::unique_ptr<TCSG3DTriangle>& src = list[t];
+    if (first == next && !on[0] && !on[1] && !on[2]) {
+      out.push_back(std::move(src));
+      ids.push_back(own);
+      cut.push_back({false, false, false});
+      piece.push_back(false);
+      continue;
+    }
+    TLocalMesh mesh(FPoints, src->Normal, own);
+    if (!mesh.Valid()) {
+      out.push_back(std::move(src));
+      ids.push_back(own);
+      cut.push_back({false, false, false});
+      piece.push_back(false);
+      continue;
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (on[k]) {
+        for (int p : *on[k]) {
+          mesh.InsertOnEdge(p, k);
+        }
+      }
+    }
+    for (size_t i = first; i < next; ++i) {
+      for (int p : {Segments[i].P, Segments[i].Q}) {
+        if (mesh.Known(p) < 0) {
+          mesh.InsertInside(p);
+        }
+      }
+    }
+    for (size_t i = first; i < next; ++i) {
+      const int p = mesh.Known(Segments[i].P), q = mesh.Known(Segments[i].Q);
+      if (p != q) {
+        mesh.Recover(p, q);
+      }
+    }
+    for (int i = 0; i < mesh.Added; ++i) {
+      FOnEdge.push_back({-1, -1, -1});
+    }
+    const bool flags[3] = {src->Edge12, src->Edge23, src->Edge31};
+    const TVector3d* corner[3] = {&src->Vertex1, &src->Vertex2, &src->Vertex3};
+    const TVector3d* normal[3] = {&src->Normal1, &src->Normal2, &src->Normal3};
+    const TVector2f* tex[3] = {&src->TexCoord1, &src->TexCoord2, &src->TexCoord3};
+    for (const TLocalMesh::TTri& lt : mesh.Tris) {
+      auto made = std::make_unique<TCSG3DTriangle>(src->Owner);
+      made->AssignCSG(*src);
+      TVector3d* pv[3] = {&made->Vertex1, &made->Vertex2, &made->Vertex3};
+      TVector3d* pn[3] = {&made->Normal1, &made->Normal2, &made->Normal3};
+      TVector2f* pt[3] = {&made->TexCoord1, &made->TexCoord2, &made->TexCoord3};
+      bool* pe[3] = {&made->Edge12, &made->Edge23, &made->Edge31};
+      std::array<int, 3> pid;
+      std::array<bool, 3> pcut;
+      for (int k = 0; k < 3; ++k) {
+        const int g = mesh.G[static_cast<size_t>(lt.V[k])];
+        pid[static_cast<size_t>(k)] = g;
+        const int at = static_cast<int>(std::find(own.begin(), own.end(), g) - own.begin());
+        if (at < 3) {
+          *pv[k] = *corner[at];
+          *pn[k] = *normal[at];
+          *pt[k] = *tex[at];
+        } else {
+          *pv[k] = FPoints[static_cast<size_t>(g)];
+          src->InterpolateNormalAndTexture(*pv[k], *pn[k], *pt[k]);
+        }
+        pcut[static_cast<size_t>(k)] = lt.Cut[k];
+        *pe[k] = lt.Cut[k] || (lt.Orig[k] >= 0 && flags[lt.Orig[k]]);
+      }
+      made->CalcSize();
+      out.push_back(std::move(made));
+      ids.push_back(pid);
+      cut.push_back(pcut);
+      piece.push_back(true);
+    }
+  }
+  list = std::move(out);
+  s.Ids = std::move(ids);
+  s.Cut = std::move(cut);
+  s.Piece = std::move(piece);
+}
+
+std::vector<int> TCSGSplitter::Regions(int Side, int& RegionCount) const
+{
+  const TSide& s = FSides[Side];
+  const size_t n = s.Ids.size();
+  auto key = [](int a, int b) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, b))) << 32) | static_cast<uint32_t>(std::max(a, b));
+  };
+  std::vector<uint64_t> cuts;
+  std::vector<std::pair<uint64_t, int>> edges;
+  edges.reserve(3 * n);
+  for (size_t t = 0; t < n; ++t) {
+    for (int k = 0; k < 3; ++k) {
+      const uint64_t e = key(s.Ids[t][static_cast<size_t>(k)], s.Ids[t][static_cast<size_t>((k + 1) % 3)]);
+      if (s.Cut[t][static_cast<size_t>(k)]) {
+        cuts.push_back(e);
+      } else {
+        edges.push_back({e, static_cast<int>(t)});
+      }
+    }
+  }
+  std::sort(cuts.begin(), cuts.end());
+  std::sort(edges.begin(), edges.end());
+  std::vector<int> parent(n);
+  std::iota(parent.begin(), parent.end(), 0);
+  for (size_t i = 0; i + 1 < edges.size(); ++i) {
+    if (edges[i].first != edges[i + 1].first || std::binary_search(cuts.begin(), cuts.end(), edges[i].first)) {
+      continue;
+    }
+    const int a = Find(parent, edges[i].second), b = Find(parent, edges[i + 1].second);
+    if (a != b) {
+      parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+    }
+  }
+  std::vector<int> region(n), number(n, -1);
+  RegionCount = 0;
+  for (size_t t = 0; t < n; ++t) {
+    const int r = Find(parent, static_cast<int>(t));
+    if (number[static_cast<size_t>(r)] < 0) {
+      number[static_cast<size_t>(r)] = RegionCount++;
+    }
+    region[t] = number[static_cast<size_t>(r)];
+  }
+  return region;
+}

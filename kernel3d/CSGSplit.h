@@ -1,0 +1,77 @@
+// The splitting step of the mesh booleans: both triangle sets are cut along the curve
+// where their surfaces cross, so that each cut piece lies wholly on one side of the
+// other surface and the cut curve is the same polyline on both sides.
+//
+// Every point of the curve is made once and shared: a crossing of an edge of one side
+// with a triangle of the other is computed from that edge and that triangle alone, and
+// every triangle that has the edge, or takes the segment ending there, uses the same
+// point. A triangle is then triangulated anew with its segments as edges, the points on
+// its own edges included, so neighbours meet vertex to vertex.
+#pragma once
+
+#include "kernel3d/CSGTree.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class TRandomGenerator;
+
+using TCSGTriangles = std::vector<std::unique_ptr<TCSG3DTriangle>>;
+
+class TCSGSplitter {
+public:
+  // Splits both lists in place: each triangle crossed by the other side gives way to its
+  // pieces. Tree2 is the index over Copy2, a copy of Side2 in the same order.
+  TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, TCSGKDTree& Tree2, const TCSGTriangles& Copy2,
+               TRandomGenerator& Random);
+
+  // For each triangle of the side's list (as split): the number of its region, the
+  // pieces reachable from it without crossing the cut curve. RegionCount gives how many.
+  std::vector<int> Regions(int Side, int& RegionCount) const;
+
+  // Whether the triangle is a piece made by the split rather than one given.
+  bool IsPiece(int Side, size_t Tri) const { return FSides[Side].Piece[Tri]; }
+
+
+private:
+  struct TSide {
+    TCSGTriangles* List = nullptr;
+    std::vector<std::array<int, 3>> Ids;    // point ids of the triangles
+    std::vector<std::array<bool, 3>> Cut;   // whether edge i (Vi to Vi+1) lies on the cut curve
+    std::vector<bool> Piece;                // made by the split
+  };
+  // A segment of the cut curve on a triangle, by point ids.
+  struct TSegment {
+    int Tri;
+    int P, Q;
+  };
+
+  void Weld(int Side);
+  double PlaneDistance(int Side, int Tri, int Point) const;
+  int Crossing(int EdgeSide, int U, int V, int Tri);
+  void CrossPair(int A, int B);
+  void Retriangulate(int Side, std::vector<TSegment>& Segments);
+
+  TSide FSides[2];
+  std::vector<TVector3d> FPoints;
+  // For a point made on an edge: the side and the edge's ends (lower id first); -1 else.
+  std::vector<std::array<int, 3>> FOnEdge;
+  std::vector<TSegment> FSegments[2];
+  // Edge crossings made so far: (edge side, lower end, upper end, triangle) to point id.
+  struct TCrossKeyHash {
+    size_t operator()(const std::array<int, 4>& K) const
+    {
+      uint64_t h = 1469598103934665603ull;
+      for (int v : K) {
+        h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+      }
+      return static_cast<size_t>(h);
+    }
+  };
+  std::unordered_map<std::array<int, 4>, int, TCrossKeyHash> FCrossings;
+  // Points made on an edge of a side, by (side, lower end, upper end).
+  std::unordered_map<std::array<int, 4>, std::vector<int>, TCrossKeyHash> FEdgePoints;
+};
