@@ -12,7 +12,7 @@ packages=(
   xvfb xauth gettext libgl1-mesa-dri
   clang libclang-rt-14-dev
   hershey-fonts-data
-  libpolyclipping-dev libassimp-dev
+  libpolyclipping-dev libassimp-dev libcgal-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 

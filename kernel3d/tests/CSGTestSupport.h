@@ -158,8 +158,13 @@ inline bool MeshClosed(const std::vector<TTriMesh*>& Meshes)
 // fans at the poles): 2 Slices (Stacks - 1) outward triangles.
 inline void AddUVSphere(TTriangleList* List, const TVector3d& Centre, double Radius, int Slices, int Stacks)
 {
+  // The poles and the closing meridian are the very points they meet, so the surface
+  // is closed exactly.
   auto at = [&](int i, int j) {
-    const double phi = std::numbers::pi * j / Stacks, theta = 2 * std::numbers::pi * i / Slices;
+    if (j == 0 || j == Stacks) {
+      return Centre + TVector3d(0, 0, j == 0 ? Radius : -Radius);
+    }
+    const double phi = std::numbers::pi * j / Stacks, theta = 2 * std::numbers::pi * (i % Slices) / Slices;
     return Centre + TVector3d(std::sin(phi) * std::cos(theta), std::sin(phi) * std::sin(theta), std::cos(phi)) * Radius;
   };
   for (int j = 0; j < Stacks; ++j) {
