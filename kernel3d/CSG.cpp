@@ -276,14 +276,10 @@ TCSGOperator::TCSGOperator() : FOperand1(std::make_unique<TCSGOperand>()), FOper
 
 TCSGOperator::~TCSGOperator() = default;
 
-void TCSGOperator::FreezeCopies(TCSGOperand& Copy1, TCSGOperand& Copy2)
+void TCSGOperator::CreateTrees()
 {
-  Copy1.Assign(*FOperand1);
-  Copy1.CreateKDTree(FRandom);
-  FOperand1->SetKDTree(Copy1.KDTree());
-  Copy2.Assign(*FOperand2);
-  Copy2.CreateKDTree(FRandom);
-  FOperand2->SetKDTree(Copy2.KDTree());
+  FOperand1->CreateKDTree(FRandom);
+  FOperand2->CreateKDTree(FRandom);
 }
 
 // The pieces of each region of a side, joined by edges off the cut curve, lie on one
@@ -291,7 +287,8 @@ void TCSGOperator::FreezeCopies(TCSGOperand& Copy1, TCSGOperand& Copy2)
 // region follows the majority. A sliver along the cut, whose offset test points may
 // fall across the other surface, so takes the verdict of its region.
 void TCSGOperator::Classify(TCSGOperand* Side, const TCSGSplitter& Split, int Index, TCSGKDTree* Other,
-                            const std::function<int(const TCSG3DTriangle&, TCSGKDTree*)>& Verdict)
+                            const std::function<int(const TCSG3DTriangle&, TCSGKDTree*)>& Verdict,
+                            TCSGTriangles& Dropped)
 {
   int count = 0;
   const std::vector<int> region = Split.Regions(Index, count);
@@ -344,7 +341,7 @@ void TCSGOperator::Classify(TCSGOperand* Side, const TCSGSplitter& Split, int In
   for (size_t i = list.size(); i-- > 0;) {
     const int v = verdict[static_cast<size_t>(region[i])];
     if (v == 0 || (IsDegenerate(*list[i]) && !Split.IsPiece(Index, i))) {
-      list[i].reset();
+      Dropped.push_back(std::move(list[i]));
     } else if (v == 2) {
       TurnOver(*list[i]);
     }
@@ -354,7 +351,6 @@ void TCSGOperator::Classify(TCSGOperand* Side, const TCSGSplitter& Split, int In
 
 int TCSGOperator::Apply()
 {
-  TCSGOperand copy1, copy2;
   TCSGOperand* op1 = FOperand1.get();
   TCSGOperand* op2 = FOperand2.get();
   auto finish = [&] {
@@ -364,12 +360,15 @@ int TCSGOperator::Apply()
     op2->Clear();
   };
   int result = 0;
+  // Each tree holds its side's triangles as they came in: the ones split or dropped are
+  // kept here (and in the splitter) until the trees go.
+  TCSGTriangles dropped;
   try {
-    FreezeCopies(copy1, copy2);
-    TCSGKDTree* tree1 = copy1.KDTree();
-    TCSGKDTree* tree2 = copy2.KDTree();
+    CreateTrees();
+    TCSGKDTree* tree1 = op1->KDTree();
+    TCSGKDTree* tree2 = op2->KDTree();
     if (GabaritsIntersect(tree1->GMin(), tree1->GMax(), tree2->GMin(), tree2->GMax())) {
-      const TCSGSplitter split(op1->FList, op2->FList, *tree2, copy2.FList, FRandom);
+      const TCSGSplitter split(op1->FList, op2->FList, *tree2, FRandom);
       // 0 drop, 1 keep, 2 keep turned over.
       auto inside = [](const TCSG3DTriangle& t, TCSGKDTree* other, double offset) {
         return other->IsPointInside(Centroid(t) + t.Normal * offset);
@@ -396,8 +395,8 @@ int TCSGOperator::Apply()
         }
         return 1;
       };
-      Classify(op1, split, 0, tree2, verdict1);
-      Classify(op2, split, 1, tree1, verdict2);
+      Classify(op1, split, 0, tree2, verdict1, dropped);
+      Classify(op2, split, 1, tree1, verdict2, dropped);
       if (FProcessEdges) {
         TCSGKDTree both(FRandom, op1, op2);
         op1->CutEdges(&both);
@@ -441,7 +440,6 @@ int TCSGOperator::Apply()
 
 bool TCSGOperator::Intersect(double AllowedPenetrationDepth)
 {
-  TCSGOperand copy1, copy2;
   TCSGOperand* op1 = FOperand1.get();
   TCSGOperand* op2 = FOperand2.get();
   auto finish = [&] {
@@ -451,20 +449,27 @@ bool TCSGOperator::Intersect(double AllowedPenetrationDepth)
     op2->Clear();
   };
   bool result = false;
+  TCSGTriangles dropped;
   try {
-    FreezeCopies(copy1, copy2);
-    TCSGKDTree* tree1 = copy1.KDTree();
-    TCSGKDTree* tree2 = copy2.KDTree();
+    CreateTrees();
+    TCSGKDTree* tree1 = op1->KDTree();
+    TCSGKDTree* tree2 = op2->KDTree();
     if (GabaritsIntersect(tree1->GMin(), tree1->GMax(), tree2->GMin(), tree2->GMax())) {
-      const TCSGSplitter split(op1->FList, op2->FList, *tree2, copy2.FList, FRandom);
+      const TCSGSplitter split(op1->FList, op2->FList, *tree2, FRandom);
       const double off = IntersectOffset * Eps;
-      Classify(op1, split, 0, tree2, [&](const TCSG3DTriangle& t, TCSGKDTree* other) {
-        return other->IsPointInside(Centroid(t) - t.Normal * off) ? 1 : 0;
-      });
-      Classify(op2, split, 1, tree1, [&](const TCSG3DTriangle& t, TCSGKDTree* other) {
-        const TVector3d c = Centroid(t);
-        return other->IsPointInside(c + t.Normal * off) && other->IsPointInside(c - t.Normal * off) ? 1 : 0;
-      });
+      Classify(
+          op1, split, 0, tree2,
+          [&](const TCSG3DTriangle& t, TCSGKDTree* other) {
+            return other->IsPointInside(Centroid(t) - t.Normal * off) ? 1 : 0;
+          },
+          dropped);
+      Classify(
+          op2, split, 1, tree1,
+          [&](const TCSG3DTriangle& t, TCSGKDTree* other) {
+            const TVector3d c = Centroid(t);
+            return other->IsPointInside(c + t.Normal * off) && other->IsPointInside(c - t.Normal * off) ? 1 : 0;
+          },
+          dropped);
       TVector3d mn1, mx1, mn2, mx2, mn, mx;
       const bool has1 = op1->CalcSize(mn1, mx1);
       const bool has2 = op2->CalcSize(mn2, mx2);

@@ -98,11 +98,12 @@ public:
   TRandomGenerator& Random() { return FRandom; }
 
 private:
-  // Each side a frozen copy with its own tree, taken by the side.
-  void FreezeCopies(TCSGOperand& Copy1, TCSGOperand& Copy2);
+  // Each side a tree of its own over its triangles as they came in.
+  void CreateTrees();
   // Drops, keeps or turns over (verdict 0, 1, 2) the split triangles of a side by regions.
   void Classify(TCSGOperand* Side, const class TCSGSplitter& Split, int Index, TCSGKDTree* Other,
-                const std::function<int(const TCSG3DTriangle&, TCSGKDTree*)>& Verdict);
+                const std::function<int(const TCSG3DTriangle&, TCSGKDTree*)>& Verdict,
+                std::vector<std::unique_ptr<TCSG3DTriangle>>& Dropped);
 
   std::unique_ptr<TCSGOperand> FOperand1, FOperand2;
   TCSGFunction FCSGFunction = csgfSubstraction;

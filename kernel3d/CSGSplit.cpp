@@ -335,17 +335,14 @@ private:
 
 }  // namespace
 
-TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, TCSGKDTree& Tree2,
-                           const TCSGTriangles& Copy2, TRandomGenerator& Random)
+TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, TCSGKDTree& Tree2, TRandomGenerator& Random)
 {
   FSides[0].List = &Side1;
   FSides[1].List = &Side2;
   Weld(0);
   Weld(1);
-  std::unordered_map<const TCSG3DTriangle*, int> index;
-  index.reserve(Copy2.size());
-  for (size_t i = 0; i < Copy2.size(); ++i) {
-    index.emplace(Copy2[i].get(), static_cast<int>(i));
+  for (size_t i = 0; i < Side2.size(); ++i) {
+    Side2[i]->Tag = static_cast<int>(i);
   }
   std::vector<int> near;
   for (size_t a = 0; a < Side1.size(); ++a) {
@@ -368,7 +365,7 @@ TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, TCSGKDTre
         }
         t->LastRayNum = stamp;
         if (GabaritsIntersect(t->GMin, t->GMax, tri.GMin, tri.GMax)) {
-          near.push_back(index.at(t));
+          near.push_back(t->Tag);
         }
       }
     };
@@ -385,33 +382,60 @@ TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, TCSGKDTre
 void TCSGSplitter::Weld(int Side)
 {
   TSide& s = FSides[Side];
-  struct TBitsHash {
-    size_t operator()(const std::array<uint64_t, 3>& K) const
-    {
-      return static_cast<size_t>((K[0] * 0x9E3779B97F4A7C15ull) ^ (K[1] * 0xC2B2AE3D27D4EB4Full) ^
-                                 (K[2] * 0x165667B19E3779F9ull));
-    }
-  };
-  std::unordered_map<std::array<uint64_t, 3>, int, TBitsHash> ids;
-  ids.reserve(s.List->size());
-  s.Ids.resize(s.List->size());
-  s.Cut.assign(s.List->size(), {false, false, false});
-  for (size_t t = 0; t < s.List->size(); ++t) {
+  const size_t n = s.List->size();
+  s.Ids.resize(n);
+  s.Cut.assign(n, {false, false, false});
+  s.Piece.assign(n, false);
+  // Open addressing over the bits of the coordinates (-0 as 0): equal points are one.
+  size_t size = 1024;
+  while (size < 4 * n) {
+    size *= 2;
+  }
+  std::vector<int> table(size, -1);
+  const size_t mask = size - 1;
+  for (size_t t = 0; t < n; ++t) {
     const TCSG3DTriangle& tri = *(*s.List)[t];
     const TVector3d* v[3] = {&tri.Vertex1, &tri.Vertex2, &tri.Vertex3};
     for (int k = 0; k < 3; ++k) {
-      // Equal coordinates are one point; -0 is 0.
-      std::array<uint64_t, 3> bits;
+      uint64_t h = 0;
       for (int c = 0; c < 3; ++c) {
         const double x = (*v[k])[c] + 0.0;
-        std::memcpy(&bits[static_cast<size_t>(c)], &x, sizeof x);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof x);
+        h = (h ^ bits) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
       }
-      auto [it, fresh] = ids.try_emplace(bits, static_cast<int>(FPoints.size()));
-      if (fresh) {
+      size_t at = static_cast<size_t>(h) & mask;
+      while (table[at] >= 0 && !(FPoints[static_cast<size_t>(table[at])] == *v[k])) {
+        at = (at + 1) & mask;
+      }
+      if (table[at] < 0) {
+        table[at] = static_cast<int>(FPoints.size());
         FPoints.push_back(*v[k]);
         FOnEdge.push_back({-1, -1, -1});
       }
-      s.Ids[t][static_cast<size_t>(k)] = it->second;
+      s.Ids[t][static_cast<size_t>(k)] = table[at];
+    }
+  }
+}
+
+void TCSGSplitter::Incidence(int Side, std::vector<int>& First, std::vector<int>& Tris) const
+{
+  const TSide& s = FSides[Side];
+  First.assign(FPoints.size() + 1, 0);
+  for (const std::array<int, 3>& t : s.Ids) {
+    for (int v : t) {
+      ++First[static_cast<size_t>(v) + 1];
+    }
+  }
+  for (size_t i = 1; i < First.size(); ++i) {
+    First[i] += First[i - 1];
+  }
+  Tris.resize(static_cast<size_t>(First.back()));
+  std::vector<int> fill(First.begin(), First.end() - 1);
+  for (size_t t = 0; t < s.Ids.size(); ++t) {
+    for (int v : s.Ids[t]) {
+      Tris[static_cast<size_t>(fill[static_cast<size_t>(v)]++)] = static_cast<int>(t);
     }
   }
 }
@@ -518,6 +542,25 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
   }
+  // The triangles to make anew: those with segments and those having an edge with
+  // points on it, found through the triangles at the edge's lower end.
+  std::vector<char> touched(list.size(), 0);
+  for (const TSegment& g : Segments) {
+    touched[static_cast<size_t>(g.Tri)] = 1;
+  }
+  std::vector<int> first, at;
+  Incidence(Side, first, at);
+  for (const auto& [key, points] : FEdgePoints) {
+    if (key[0] != Side) {
+      continue;
+    }
+    for (int i = first[static_cast<size_t>(key[1])]; i < first[static_cast<size_t>(key[1]) + 1]; ++i) {
+      const std::array<int, 3>& t = s.Ids[static_cast<size_t>(at[static_cast<size_t>(i)])];
+      if (std::find(t.begin(), t.end(), key[2]) != t.end()) {
+        touched[static_cast<size_t>(at[static_cast<size_t>(i)])] = 1;
+      }
+    }
+  }
   auto edgePoints = [&](const std::array<int, 3>& ids, int k) -> const std::vector<int>* {
     const int a = ids[static_cast<size_t>(k)], b = ids[static_cast<size_t>((k + 1) % 3)];
     auto it = FEdgePoints.find({Side, std::min(a, b), std::max(a, b), 0});
@@ -530,22 +573,23 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
   out.reserve(list.size());
   ids.reserve(list.size());
   cut.reserve(list.size());
+  piece.reserve(list.size());
   size_t next = 0;
   for (size_t t = 0; t < list.size(); ++t) {
-    const size_t first = next;
+    const size_t from = next;
     while (next < Segments.size() && Segments[next].Tri == static_cast<int>(t)) {
       ++next;
     }
     const std::array<int, 3> own = s.Ids[t];
-    const std::vector<int>* on[3] = {edgePoints(own, 0), edgePoints(own, 1), edgePoints(own, 2)};
     std::unique_ptr<TCSG3DTriangle>& src = list[t];
-    if (first == next && !on[0] && !on[1] && !on[2]) {
+    if (!touched[t]) {
       out.push_back(std::move(src));
       ids.push_back(own);
       cut.push_back({false, false, false});
       piece.push_back(false);
       continue;
     }
+    const std::vector<int>* on[3] = {edgePoints(own, 0), edgePoints(own, 1), edgePoints(own, 2)};
     TLocalMesh mesh(FPoints, src->Normal, own);
     if (!mesh.Valid()) {
       out.push_back(std::move(src));
@@ -561,14 +605,14 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
         }
       }
     }
-    for (size_t i = first; i < next; ++i) {
+    for (size_t i = from; i < next; ++i) {
       for (int p : {Segments[i].P, Segments[i].Q}) {
         if (mesh.Known(p) < 0) {
           mesh.InsertInside(p);
         }
       }
     }
-    for (size_t i = first; i < next; ++i) {
+    for (size_t i = from; i < next; ++i) {
       const int p = mesh.Known(Segments[i].P), q = mesh.Known(Segments[i].Q);
       if (p != q) {
         mesh.Recover(p, q);
@@ -611,6 +655,7 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
       cut.push_back(pcut);
       piece.push_back(true);
     }
+    FRetired.push_back(std::move(src));
   }
   list = std::move(out);
   s.Ids = std::move(ids);
@@ -622,33 +667,41 @@ std::vector<int> TCSGSplitter::Regions(int Side, int& RegionCount) const
 {
   const TSide& s = FSides[Side];
   const size_t n = s.Ids.size();
-  auto key = [](int a, int b) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, b))) << 32) | static_cast<uint32_t>(std::max(a, b));
-  };
-  std::vector<uint64_t> cuts;
-  std::vector<std::pair<uint64_t, int>> edges;
-  edges.reserve(3 * n);
-  for (size_t t = 0; t < n; ++t) {
-    for (int k = 0; k < 3; ++k) {
-      const uint64_t e = key(s.Ids[t][static_cast<size_t>(k)], s.Ids[t][static_cast<size_t>((k + 1) % 3)]);
-      if (s.Cut[t][static_cast<size_t>(k)]) {
-        cuts.push_back(e);
-      } else {
-        edges.push_back({e, static_cast<int>(t)});
-      }
-    }
-  }
-  std::sort(cuts.begin(), cuts.end());
-  std::sort(edges.begin(), edges.end());
+  std::vector<int> first, at;
+  Incidence(Side, first, at);
   std::vector<int> parent(n);
   std::iota(parent.begin(), parent.end(), 0);
-  for (size_t i = 0; i + 1 < edges.size(); ++i) {
-    if (edges[i].first != edges[i + 1].first || std::binary_search(cuts.begin(), cuts.end(), edges[i].first)) {
-      continue;
+  // The edge of a triangle from A to B, or -1.
+  auto edgeOf = [&](size_t t, int a, int b) {
+    const std::array<int, 3>& v = s.Ids[t];
+    for (int k = 0; k < 3; ++k) {
+      const int p = v[static_cast<size_t>(k)], q = v[static_cast<size_t>((k + 1) % 3)];
+      if ((p == a && q == b) || (p == b && q == a)) {
+        return k;
+      }
     }
-    const int a = Find(parent, edges[i].second), b = Find(parent, edges[i + 1].second);
-    if (a != b) {
-      parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+    return -1;
+  };
+  for (size_t t = 0; t < n; ++t) {
+    for (int k = 0; k < 3; ++k) {
+      if (s.Cut[t][static_cast<size_t>(k)]) {
+        continue;
+      }
+      const int a = s.Ids[t][static_cast<size_t>(k)], b = s.Ids[t][static_cast<size_t>((k + 1) % 3)];
+      for (int i = first[static_cast<size_t>(a)]; i < first[static_cast<size_t>(a) + 1]; ++i) {
+        const size_t m = static_cast<size_t>(at[static_cast<size_t>(i)]);
+        if (m <= t) {
+          continue;
+        }
+        const int e = edgeOf(m, a, b);
+        if (e < 0 || s.Cut[m][static_cast<size_t>(e)]) {
+          continue;
+        }
+        const int ra = Find(parent, static_cast<int>(t)), rb = Find(parent, static_cast<int>(m));
+        if (ra != rb) {
+          parent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
+        }
+      }
     }
   }
   std::vector<int> region(n), number(n, -1);

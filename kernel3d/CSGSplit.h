@@ -24,9 +24,9 @@ using TCSGTriangles = std::vector<std::unique_ptr<TCSG3DTriangle>>;
 class TCSGSplitter {
 public:
   // Splits both lists in place: each triangle crossed by the other side gives way to its
-  // pieces. Tree2 is the index over Copy2, a copy of Side2 in the same order.
-  TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, TCSGKDTree& Tree2, const TCSGTriangles& Copy2,
-               TRandomGenerator& Random);
+  // pieces. Tree2 is the index over Side2 as it is given; the triangles that give way are
+  // kept until the splitter goes, so the trees over the sides stay whole.
+  TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, TCSGKDTree& Tree2, TRandomGenerator& Random);
 
   // For each triangle of the side's list (as split): the number of its region, the
   // pieces reachable from it without crossing the cut curve. RegionCount gives how many.
@@ -54,9 +54,12 @@ private:
   int Crossing(int EdgeSide, int U, int V, int Tri);
   void CrossPair(int A, int B);
   void Retriangulate(int Side, std::vector<TSegment>& Segments);
+  // For every point, the triangles of the side that have it (offsets into one list).
+  void Incidence(int Side, std::vector<int>& First, std::vector<int>& Tris) const;
 
   TSide FSides[2];
   std::vector<TVector3d> FPoints;
+  TCSGTriangles FRetired;
   // For a point made on an edge: the side and the edge's ends (lower id first); -1 else.
   std::vector<std::array<int, 3>> FOnEdge;
   std::vector<TSegment> FSegments[2];
