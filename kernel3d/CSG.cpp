@@ -17,6 +17,9 @@ namespace {
 constexpr double DegenerateEdgeSqr = 1e-7;
 // The offset of the inside tests of Intersect, in units of Eps.
 constexpr double IntersectOffset = 5;
+// A piece whose vertex off the cut lies this far from the other side's plane there tells
+// on which side its region lies.
+constexpr double CutSideClear = 1e-6;
 
 bool IsDegenerate(const T3DTriangle& T)
 {
@@ -287,8 +290,7 @@ void TCSGOperator::CreateTrees()
 // region follows the majority. A sliver along the cut, whose offset test points may
 // fall across the other surface, so takes the verdict of its region.
 void TCSGOperator::Classify(TCSGOperand* Side, const TCSGSplitter& Split, int Index, TCSGKDTree* Other,
-                            const std::function<int(const TCSG3DTriangle&, TCSGKDTree*)>& Verdict,
-                            TCSGTriangles& Dropped)
+                            const TVerdict& Verdict, TCSGTriangles& Dropped)
 {
   int count = 0;
   const std::vector<int> region = Split.Regions(Index, count);
@@ -298,13 +300,21 @@ void TCSGOperator::Classify(TCSGOperand* Side, const TCSGSplitter& Split, int In
   for (auto& b : best) {
     b.fill({-1.0, -1});
   }
+  std::vector<double> cutSide(static_cast<size_t>(count), 0.0);
+  std::vector<char> flat(static_cast<size_t>(count), 0);
   for (size_t i = 0; i < list.size(); ++i) {
     const TCSG3DTriangle& t = *list[i];
     if (IsDegenerate(t) && !Split.IsPiece(Index, i)) {
       continue;
     }
+    const size_t r = static_cast<size_t>(region[i]);
+    flat[r] |= Split.IsCoplanar(Index, i) ? 1 : 0;
+    const double d = Split.CutSide(Index, i);
+    if (std::fabs(d) > std::fabs(cutSide[r])) {
+      cutSide[r] = d;
+    }
     const double area = ((t.Vertex2 - t.Vertex1) / (t.Vertex3 - t.Vertex1)).Length();
-    auto& b = best[static_cast<size_t>(region[i])];
+    auto& b = best[r];
     for (int k = 0; k < Voters; ++k) {
       if (area > b[static_cast<size_t>(k)].first) {
         for (int m = Voters - 1; m > k; --m) {
@@ -317,11 +327,20 @@ void TCSGOperator::Classify(TCSGOperand* Side, const TCSGSplitter& Split, int In
   }
   std::vector<int> verdict(static_cast<size_t>(count), 0);
   for (size_t r = 0; r < best.size(); ++r) {
+    // A region on the cut lies where its pieces there reach, clear of the other side's
+    // plane; one off the cut, or with a face on one of the other side (where the rules for
+    // faces in one plane hold), is tested at its largest pieces.
+    if (!flat[r] && std::fabs(cutSide[r]) > CutSideClear) {
+      const bool inside = cutSide[r] < 0;
+      verdict[r] = Verdict([inside](double) { return inside; });
+      continue;
+    }
     int votes[3] = {0, 0, 0};
     int first = -1;
     for (const auto& [area, i] : best[r]) {
       if (i >= 0) {
-        const int v = Verdict(*list[static_cast<size_t>(i)], Other);
+        const TCSG3DTriangle& t = *list[static_cast<size_t>(i)];
+        const int v = Verdict([&](double Offset) { return Other->IsPointInside(Centroid(t) + t.Normal * Offset); });
         ++votes[v];
         if (first < 0) {
           first = v;
@@ -368,30 +387,28 @@ int TCSGOperator::Apply()
     TCSGKDTree* tree1 = op1->KDTree();
     TCSGKDTree* tree2 = op2->KDTree();
     if (GabaritsIntersect(tree1->GMin(), tree1->GMax(), tree2->GMin(), tree2->GMax())) {
-      const TCSGSplitter split(op1->FList, op2->FList, *tree2, FRandom);
-      // 0 drop, 1 keep, 2 keep turned over.
-      auto inside = [](const TCSG3DTriangle& t, TCSGKDTree* other, double offset) {
-        return other->IsPointInside(Centroid(t) + t.Normal * offset);
-      };
-      auto verdict1 = [&](const TCSG3DTriangle& t, TCSGKDTree* other) {
+      const TCSGSplitter split(op1->FList, op2->FList);
+      // 0 drop, 1 keep, 2 keep turned over, from whether points off the triangle along
+      // its normal lie inside the other side.
+      auto verdict1 = [&](const TInsideAt& inside) {
         switch (FCSGFunction) {
         case csgfSubstraction:
-          return inside(t, other, -Eps) ? 0 : 1;
+          return inside(-Eps) ? 0 : 1;
         case csgfUnion:
-          return inside(t, other, Eps) ? 0 : 1;
+          return inside(Eps) ? 0 : 1;
         case csgfIntersection:
-          return inside(t, other, -Eps) ? 1 : 0;
+          return inside(-Eps) ? 1 : 0;
         }
         return 1;
       };
-      auto verdict2 = [&](const TCSG3DTriangle& t, TCSGKDTree* other) {
+      auto verdict2 = [&](const TInsideAt& inside) {
         switch (FCSGFunction) {
         case csgfSubstraction:
-          return inside(t, other, -Eps) && inside(t, other, Eps) ? 2 : 0;
+          return inside(-Eps) && inside(Eps) ? 2 : 0;
         case csgfUnion:
-          return !inside(t, other, -Eps) && !inside(t, other, Eps) ? 1 : 0;
+          return !inside(-Eps) && !inside(Eps) ? 1 : 0;
         case csgfIntersection:
-          return inside(t, other, -Eps) && inside(t, other, Eps) ? 1 : 0;
+          return inside(-Eps) && inside(Eps) ? 1 : 0;
         }
         return 1;
       };
@@ -455,21 +472,11 @@ bool TCSGOperator::Intersect(double AllowedPenetrationDepth)
     TCSGKDTree* tree1 = op1->KDTree();
     TCSGKDTree* tree2 = op2->KDTree();
     if (GabaritsIntersect(tree1->GMin(), tree1->GMax(), tree2->GMin(), tree2->GMax())) {
-      const TCSGSplitter split(op1->FList, op2->FList, *tree2, FRandom);
+      const TCSGSplitter split(op1->FList, op2->FList);
       const double off = IntersectOffset * Eps;
-      Classify(
-          op1, split, 0, tree2,
-          [&](const TCSG3DTriangle& t, TCSGKDTree* other) {
-            return other->IsPointInside(Centroid(t) - t.Normal * off) ? 1 : 0;
-          },
-          dropped);
-      Classify(
-          op2, split, 1, tree1,
-          [&](const TCSG3DTriangle& t, TCSGKDTree* other) {
-            const TVector3d c = Centroid(t);
-            return other->IsPointInside(c + t.Normal * off) && other->IsPointInside(c - t.Normal * off) ? 1 : 0;
-          },
-          dropped);
+      Classify(op1, split, 0, tree2, [&](const TInsideAt& inside) { return inside(-off) ? 1 : 0; }, dropped);
+      Classify(op2, split, 1, tree1, [&](const TInsideAt& inside) { return inside(off) && inside(-off) ? 1 : 0; },
+               dropped);
       TVector3d mn1, mx1, mn2, mx2, mn, mx;
       const bool has1 = op1->CalcSize(mn1, mx1);
       const bool has2 = op2->CalcSize(mn2, mx2);

@@ -100,10 +100,13 @@ public:
 private:
   // Each side a tree of its own over its triangles as they came in.
   void CreateTrees();
-  // Drops, keeps or turns over (verdict 0, 1, 2) the split triangles of a side by regions.
+  // Whether the point at an offset along a triangle's normal lies inside the other side.
+  using TInsideAt = std::function<bool(double Offset)>;
+  // 0 drop, 1 keep, 2 keep turned over.
+  using TVerdict = std::function<int(const TInsideAt& Inside)>;
+  // Drops, keeps or turns over the split triangles of a side by regions.
   void Classify(TCSGOperand* Side, const class TCSGSplitter& Split, int Index, TCSGKDTree* Other,
-                const std::function<int(const TCSG3DTriangle&, TCSGKDTree*)>& Verdict,
-                std::vector<std::unique_ptr<TCSG3DTriangle>>& Dropped);
+                const TVerdict& Verdict, std::vector<std::unique_ptr<TCSG3DTriangle>>& Dropped);
 
   std::unique_ptr<TCSGOperand> FOperand1, FOperand2;
   TCSGFunction FCSGFunction = csgfSubstraction;

@@ -35,7 +35,7 @@ class TLocalMesh {
 public:
   struct TTri {
     int V[3];
-    bool Cut[3];  // edge i, V[i] to V[i+1], lies on the cut curve
+    int Cut[3];   // the segment of the cut curve edge i (V[i] to V[i+1]) lies on, -1 for none
     int Orig[3];  // the triangle's own edge it lies on, -1 for an inner edge
   };
 
@@ -51,7 +51,7 @@ public:
     for (int id : Ids) {
       Local(id);
     }
-    Tris.push_back({{0, 1, 2}, {false, false, false}, {0, 1, 2}});
+    Tris.push_back({{0, 1, 2}, {-1, -1, -1}, {0, 1, 2}});
   }
 
   bool Valid() const { return Orient(0, 1, 2) > 0; }
@@ -146,8 +146,9 @@ public:
 
   // Makes the segment between two local points a run of edges marked as cut: edges in
   // the way are flipped where the quadrilateral allows, else cut at a new point.
-  void Recover(int P, int Q)
+  void Recover(int P, int Q, int Segment)
   {
+    FSegment = Segment;
     int cur = P;
     for (size_t guard = 0; cur != Q && guard < 4 * Tris.size() + 64; ++guard) {
       if (MarkCut(cur, Q)) {
@@ -188,7 +189,7 @@ public:
           if (n < 0) {
             return;
           }
-          if (!t.Cut[e]) {
+          if (t.Cut[e] < 0) {
             const TTri& m = Tris[static_cast<size_t>(n)];
             int j = 0;
             while (m.V[j] != b) {
@@ -276,7 +277,7 @@ private:
       for (int i = 0; i < 3; ++i) {
         const int p = t.V[i], q = t.V[(i + 1) % 3];
         if ((p == A && q == B) || (p == B && q == A)) {
-          t.Cut[i] = true;
+          t.Cut[i] = FSegment;
           found = true;
         }
       }
@@ -305,16 +306,16 @@ private:
     const TTri t = Tris[static_cast<size_t>(T)];
     const int i1 = (I + 1) % 3, i2 = (I + 2) % 3;
     const int a = t.V[I], b = t.V[i1], c = t.V[i2];
-    Tris[static_cast<size_t>(T)] = {{a, P, c}, {t.Cut[I], false, t.Cut[i2]}, {t.Orig[I], -1, t.Orig[i2]}};
-    Tris.push_back({{P, b, c}, {t.Cut[I], t.Cut[i1], false}, {t.Orig[I], t.Orig[i1], -1}});
+    Tris[static_cast<size_t>(T)] = {{a, P, c}, {t.Cut[I], -1, t.Cut[i2]}, {t.Orig[I], -1, t.Orig[i2]}};
+    Tris.push_back({{P, b, c}, {t.Cut[I], t.Cut[i1], -1}, {t.Orig[I], t.Orig[i1], -1}});
   }
   void SplitInside(int T, int P)
   {
     const TTri t = Tris[static_cast<size_t>(T)];
     const int a = t.V[0], b = t.V[1], c = t.V[2];
-    Tris[static_cast<size_t>(T)] = {{a, b, P}, {t.Cut[0], false, false}, {t.Orig[0], -1, -1}};
-    Tris.push_back({{b, c, P}, {t.Cut[1], false, false}, {t.Orig[1], -1, -1}});
-    Tris.push_back({{c, a, P}, {t.Cut[2], false, false}, {t.Orig[2], -1, -1}});
+    Tris[static_cast<size_t>(T)] = {{a, b, P}, {t.Cut[0], -1, -1}, {t.Orig[0], -1, -1}};
+    Tris.push_back({{b, c, P}, {t.Cut[1], -1, -1}, {t.Orig[1], -1, -1}});
+    Tris.push_back({{c, a, P}, {t.Cut[2], -1, -1}, {t.Orig[2], -1, -1}});
   }
   // Triangles (cur, a, b) = T with cur at I and (b, a, d) = N with b at J become
   // (cur, a, d) and (cur, d, b).
@@ -323,60 +324,131 @@ private:
     const TTri t = Tris[static_cast<size_t>(T)], m = Tris[static_cast<size_t>(N)];
     const int cur = t.V[I], a = t.V[(I + 1) % 3], b = t.V[(I + 2) % 3], d = m.V[(J + 2) % 3];
     Tris[static_cast<size_t>(T)] = {
-        {cur, a, d}, {t.Cut[I], m.Cut[(J + 1) % 3], false}, {t.Orig[I], m.Orig[(J + 1) % 3], -1}};
+        {cur, a, d}, {t.Cut[I], m.Cut[(J + 1) % 3], -1}, {t.Orig[I], m.Orig[(J + 1) % 3], -1}};
     Tris[static_cast<size_t>(N)] = {
-        {cur, d, b}, {false, m.Cut[(J + 2) % 3], t.Cut[(I + 2) % 3]}, {-1, m.Orig[(J + 2) % 3], t.Orig[(I + 2) % 3]}};
+        {cur, d, b}, {-1, m.Cut[(J + 2) % 3], t.Cut[(I + 2) % 3]}, {-1, m.Orig[(J + 2) % 3], t.Orig[(I + 2) % 3]}};
   }
 
   std::vector<TVector3d>& FPoints;
   int FU = 0, FV = 1;
+  int FSegment = -1;  // the segment being made edges of
   std::unordered_map<int, int> FLocal;
 };
 
 }  // namespace
 
-TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, TCSGKDTree& Tree2, TRandomGenerator& Random)
+TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2)
 {
   FSides[0].List = &Side1;
   FSides[1].List = &Side2;
   Weld(0);
   Weld(1);
-  for (size_t i = 0; i < Side2.size(); ++i) {
-    Side2[i]->Tag = static_cast<int>(i);
-  }
-  std::vector<int> near;
-  for (size_t a = 0; a < Side1.size(); ++a) {
-    const TCSG3DTriangle& tri = *Side1[a];
-    const uint32_t stamp = Random.Stamp();
-    near.clear();
-    auto walk = [&](auto&& self, TCSGKDNode* node) -> void {
-      if (!GabaritsIntersect(tri.GMin, tri.GMax, node->GMin(), node->GMax())) {
-        return;
-      }
-      if (node->SplittedCSG()) {
-        self(self, node->ChildL());
-        self(self, node->ChildR());
-        return;
-      }
-      for (int i = 0; i < node->TriCount(); ++i) {
-        TCSG3DTriangle* t = node->GetTriangles(i);
-        if (t->LastRayNum == stamp) {
-          continue;
-        }
-        t->LastRayNum = stamp;
-        if (GabaritsIntersect(t->GMin, t->GMax, tri.GMin, tri.GMax)) {
-          near.push_back(t->Tag);
-        }
-      }
-    };
-    walk(walk, &Tree2);
-    std::sort(near.begin(), near.end());
-    for (int b : near) {
-      CrossPair(static_cast<int>(a), b);
-    }
-  }
+  FindPairs();
   Retriangulate(0, FSegments[0]);
   Retriangulate(1, FSegments[1]);
+}
+
+// The pairs of triangles whose boxes overlap, through a grid over the box the two sides
+// share: each triangle of the second side is entered in the cells its box meets, each of
+// the first looks into its own cells.
+void TCSGSplitter::FindPairs()
+{
+  const TCSGTriangles& s1 = *FSides[0].List;
+  const TCSGTriangles& s2 = *FSides[1].List;
+  TVector3d lo1(HugeValue, HugeValue, HugeValue), hi1 = lo1 * -1, lo2 = lo1, hi2 = hi1;
+  for (const auto& t : s1) {
+    lo1 = VectorMinComponents(lo1, t->GMin);
+    hi1 = VectorMaxComponents(hi1, t->GMax);
+  }
+  for (const auto& t : s2) {
+    lo2 = VectorMinComponents(lo2, t->GMin);
+    hi2 = VectorMaxComponents(hi2, t->GMax);
+  }
+  const TVector3d margin(Eps, Eps, Eps);
+  const TVector3d lo = VectorMaxComponents(lo1, lo2) - margin, hi = VectorMinComponents(hi1, hi2) + margin;
+  if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) {
+    return;
+  }
+  std::vector<int> m1, m2;
+  double size = 0;
+  for (size_t i = 0; i < s1.size(); ++i) {
+    if (GabaritsIntersect(s1[i]->GMin, s1[i]->GMax, lo, hi)) {
+      m1.push_back(static_cast<int>(i));
+    }
+  }
+  for (size_t i = 0; i < s2.size(); ++i) {
+    if (GabaritsIntersect(s2[i]->GMin, s2[i]->GMax, lo, hi)) {
+      m2.push_back(static_cast<int>(i));
+      const TVector3d e = s2[i]->GMax - s2[i]->GMin;
+      size += std::max(e.x, std::max(e.y, e.z));
+    }
+  }
+  if (m1.empty() || m2.empty()) {
+    return;
+  }
+  // Cells about as large as the second side's triangles, no more of them than a few per
+  // triangle.
+  const TVector3d ext = hi - lo;
+  const double count = static_cast<double>(m1.size() + m2.size());
+  double h = std::max(size / static_cast<double>(m2.size()), std::cbrt(ext.x * ext.y * ext.z / (8 * count)));
+  h = std::max(h, 1e-9 + std::max(ext.x, std::max(ext.y, ext.z)) / 1024);
+  int n[3];
+  for (int k = 0; k < 3; ++k) {
+    n[k] = std::max(1, static_cast<int>(std::ceil(ext[k] / h)));
+  }
+  auto cell = [&](double v, int k) { return std::clamp(static_cast<int>((v - lo[k]) / h), 0, n[k] - 1); };
+  auto range = [&](const TCSG3DTriangle& t, int* from, int* to) {
+    for (int k = 0; k < 3; ++k) {
+      from[k] = cell(t.GMin[k] - Eps, k);
+      to[k] = cell(t.GMax[k] + Eps, k);
+    }
+  };
+  const size_t cells = static_cast<size_t>(n[0]) * static_cast<size_t>(n[1]) * static_cast<size_t>(n[2]);
+  std::vector<int> first(cells + 1, 0);
+  auto each = [&](const TCSG3DTriangle& t, auto&& visit) {
+    int from[3], to[3];
+    range(t, from, to);
+    for (int z = from[2]; z <= to[2]; ++z) {
+      for (int y = from[1]; y <= to[1]; ++y) {
+        for (int x = from[0]; x <= to[0]; ++x) {
+          visit((static_cast<size_t>(z) * static_cast<size_t>(n[1]) + static_cast<size_t>(y)) * static_cast<size_t>(n[0]) +
+                static_cast<size_t>(x));
+        }
+      }
+    }
+  };
+  for (int b : m2) {
+    each(*s2[static_cast<size_t>(b)], [&](size_t c) { ++first[c + 1]; });
+  }
+  for (size_t c = 1; c <= cells; ++c) {
+    first[c] += first[c - 1];
+  }
+  std::vector<int> in(static_cast<size_t>(first[cells]));
+  std::vector<int> fill(first.begin(), first.end() - 1);
+  for (int b : m2) {
+    each(*s2[static_cast<size_t>(b)], [&](size_t c) { in[static_cast<size_t>(fill[c]++)] = b; });
+  }
+  std::vector<int> seen(s2.size(), -1), near;
+  for (int a : m1) {
+    const TCSG3DTriangle& ta = *s1[static_cast<size_t>(a)];
+    near.clear();
+    each(ta, [&](size_t c) {
+      for (int i = first[c]; i < first[c + 1]; ++i) {
+        const int b = in[static_cast<size_t>(i)];
+        if (seen[static_cast<size_t>(b)] != a) {
+          seen[static_cast<size_t>(b)] = a;
+          const TCSG3DTriangle& tb = *s2[static_cast<size_t>(b)];
+          if (GabaritsIntersect(ta.GMin, ta.GMax, tb.GMin, tb.GMax)) {
+            near.push_back(b);
+          }
+        }
+      }
+    });
+    std::sort(near.begin(), near.end());
+    for (int b : near) {
+      CrossPair(a, b);
+    }
+  }
 }
 
 void TCSGSplitter::Weld(int Side)
@@ -384,15 +456,18 @@ void TCSGSplitter::Weld(int Side)
   TSide& s = FSides[Side];
   const size_t n = s.List->size();
   s.Ids.resize(n);
-  s.Cut.assign(n, {false, false, false});
+  s.Cut.assign(n, {-1, -1, -1});
   s.Piece.assign(n, false);
+  s.Coplanar.assign(n, false);
   // Open addressing over the bits of the coordinates (-0 as 0): equal points are one.
   size_t size = 1024;
   while (size < 4 * n) {
     size *= 2;
   }
-  std::vector<int> table(size, -1);
+  std::vector<std::pair<uint64_t, int>> table(size, {0, -1});
   const size_t mask = size - 1;
+  FPoints.reserve(FPoints.size() + 3 * n);
+  FOnEdge.reserve(FOnEdge.size() + 3 * n);
   for (size_t t = 0; t < n; ++t) {
     const TCSG3DTriangle& tri = *(*s.List)[t];
     const TVector3d* v[3] = {&tri.Vertex1, &tri.Vertex2, &tri.Vertex3};
@@ -406,15 +481,16 @@ void TCSGSplitter::Weld(int Side)
         h ^= h >> 29;
       }
       size_t at = static_cast<size_t>(h) & mask;
-      while (table[at] >= 0 && !(FPoints[static_cast<size_t>(table[at])] == *v[k])) {
+      while (table[at].second >= 0 &&
+             (table[at].first != h || !(FPoints[static_cast<size_t>(table[at].second)] == *v[k]))) {
         at = (at + 1) & mask;
       }
-      if (table[at] < 0) {
-        table[at] = static_cast<int>(FPoints.size());
+      if (table[at].second < 0) {
+        table[at] = {h, static_cast<int>(FPoints.size())};
         FPoints.push_back(*v[k]);
         FOnEdge.push_back({-1, -1, -1});
       }
-      s.Ids[t][static_cast<size_t>(k)] = table[at];
+      s.Ids[t][static_cast<size_t>(k)] = table[at].second;
     }
   }
 }
@@ -467,16 +543,26 @@ void TCSGSplitter::CrossPair(int A, int B)
   const std::array<int, 3>& ib = FSides[1].Ids[static_cast<size_t>(B)];
   int sa[3], sb[3];
   auto apart = [](const int* s) { return (s[0] == s[1] && s[1] == s[2]); };
+  // Wholly on one side, or in the same plane: no cut; a triangle in the plane of one of
+  // the other side is marked.
+  auto flat = [&](const int* s) {
+    if (s[0] == 0) {
+      FSides[0].Coplanar[static_cast<size_t>(A)] = true;
+      FSides[1].Coplanar[static_cast<size_t>(B)] = true;
+    }
+  };
   for (int k = 0; k < 3; ++k) {
     sb[k] = SignOf(PlaneDistance(0, A, ib[static_cast<size_t>(k)]));
   }
   if (apart(sb)) {
-    return;  // wholly on one side, or in the same plane: no cut
+    flat(sb);
+    return;
   }
   for (int k = 0; k < 3; ++k) {
     sa[k] = SignOf(PlaneDistance(1, B, ia[static_cast<size_t>(k)]));
   }
   if (apart(sa)) {
+    flat(sa);
     return;
   }
   // Where a triangle meets the other's plane: its vertices in the plane and the
@@ -523,8 +609,11 @@ void TCSGSplitter::CrossPair(int A, int B)
   if (!(std::min(ta[1], tb[1]) > std::max(ta[0], tb[0])) || lo == hi) {
     return;
   }
-  FSegments[0].push_back({A, lo, hi});
-  FSegments[1].push_back({B, lo, hi});
+  const TCSG3DTriangle& triA = *(*FSides[0].List)[static_cast<size_t>(A)];
+  const TCSG3DTriangle& triB = *(*FSides[1].List)[static_cast<size_t>(B)];
+  auto corner = [](const std::array<int, 3>& ids, int p) { return std::find(ids.begin(), ids.end(), p) != ids.end(); };
+  FSegments[0].push_back({A, lo, hi, triB.Normal, triB.Vertex1, !(corner(ib, lo) && corner(ib, hi))});
+  FSegments[1].push_back({B, lo, hi, triA.Normal, triA.Vertex1, !(corner(ia, lo) && corner(ia, hi))});
   for (int p : {lo, hi}) {
     const std::array<int, 3>& e = FOnEdge[static_cast<size_t>(p)];
     if (e[0] >= 0) {
@@ -568,8 +657,8 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
   };
   TCSGTriangles out;
   std::vector<std::array<int, 3>> ids;
-  std::vector<std::array<bool, 3>> cut;
-  std::vector<bool> piece;
+  std::vector<std::array<int, 3>> cut;
+  std::vector<bool> piece, coplanar;
   out.reserve(list.size());
   ids.reserve(list.size());
   cut.reserve(list.size());
@@ -585,8 +674,9 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
     if (!touched[t]) {
       out.push_back(std::move(src));
       ids.push_back(own);
-      cut.push_back({false, false, false});
+      cut.push_back({-1, -1, -1});
       piece.push_back(false);
+      coplanar.push_back(s.Coplanar[t]);
       continue;
     }
     const std::vector<int>* on[3] = {edgePoints(own, 0), edgePoints(own, 1), edgePoints(own, 2)};
@@ -594,8 +684,9 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
     if (!mesh.Valid()) {
       out.push_back(std::move(src));
       ids.push_back(own);
-      cut.push_back({false, false, false});
+      cut.push_back({-1, -1, -1});
       piece.push_back(false);
+      coplanar.push_back(s.Coplanar[t]);
       continue;
     }
     for (int k = 0; k < 3; ++k) {
@@ -615,7 +706,7 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
     for (size_t i = from; i < next; ++i) {
       const int p = mesh.Known(Segments[i].P), q = mesh.Known(Segments[i].Q);
       if (p != q) {
-        mesh.Recover(p, q);
+        mesh.Recover(p, q, static_cast<int>(i));
       }
     }
     for (int i = 0; i < mesh.Added; ++i) {
@@ -633,7 +724,7 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
       TVector2f* pt[3] = {&made->TexCoord1, &made->TexCoord2, &made->TexCoord3};
       bool* pe[3] = {&made->Edge12, &made->Edge23, &made->Edge31};
       std::array<int, 3> pid;
-      std::array<bool, 3> pcut;
+      std::array<int, 3> pcut;
       for (int k = 0; k < 3; ++k) {
         const int g = mesh.G[static_cast<size_t>(lt.V[k])];
         pid[static_cast<size_t>(k)] = g;
@@ -647,13 +738,14 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
           src->InterpolateNormalAndTexture(*pv[k], *pn[k], *pt[k]);
         }
         pcut[static_cast<size_t>(k)] = lt.Cut[k];
-        *pe[k] = lt.Cut[k] || (lt.Orig[k] >= 0 && flags[lt.Orig[k]]);
+        *pe[k] = lt.Cut[k] >= 0 || (lt.Orig[k] >= 0 && flags[lt.Orig[k]]);
       }
       made->CalcSize();
       out.push_back(std::move(made));
       ids.push_back(pid);
       cut.push_back(pcut);
       piece.push_back(true);
+      coplanar.push_back(s.Coplanar[t]);
     }
     FRetired.push_back(std::move(src));
   }
@@ -661,6 +753,25 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
   s.Ids = std::move(ids);
   s.Cut = std::move(cut);
   s.Piece = std::move(piece);
+  s.Coplanar = std::move(coplanar);
+}
+
+double TCSGSplitter::CutSide(int Side, size_t Tri) const
+{
+  const TSide& s = FSides[Side];
+  double best = 0;
+  for (int k = 0; k < 3; ++k) {
+    const int g = s.Cut[Tri][static_cast<size_t>(k)];
+    if (g < 0 || !FSegments[Side][static_cast<size_t>(g)].Through) {
+      continue;
+    }
+    const TSegment& seg = FSegments[Side][static_cast<size_t>(g)];
+    const double d = (FPoints[static_cast<size_t>(s.Ids[Tri][static_cast<size_t>((k + 2) % 3)])] - seg.Origin) * seg.Normal;
+    if (std::fabs(d) > std::fabs(best)) {
+      best = d;
+    }
+  }
+  return best;
 }
 
 std::vector<int> TCSGSplitter::Regions(int Side, int& RegionCount) const
@@ -684,7 +795,7 @@ std::vector<int> TCSGSplitter::Regions(int Side, int& RegionCount) const
   };
   for (size_t t = 0; t < n; ++t) {
     for (int k = 0; k < 3; ++k) {
-      if (s.Cut[t][static_cast<size_t>(k)]) {
+      if (s.Cut[t][static_cast<size_t>(k)] >= 0) {
         continue;
       }
       const int a = s.Ids[t][static_cast<size_t>(k)], b = s.Ids[t][static_cast<size_t>((k + 1) % 3)];
@@ -694,7 +805,7 @@ std::vector<int> TCSGSplitter::Regions(int Side, int& RegionCount) const
           continue;
         }
         const int e = edgeOf(m, a, b);
-        if (e < 0 || s.Cut[m][static_cast<size_t>(e)]) {
+        if (e < 0 || s.Cut[m][static_cast<size_t>(e)] >= 0) {
           continue;
         }
         const int ra = Find(parent, static_cast<int>(t)), rb = Find(parent, static_cast<int>(m));

@@ -17,21 +17,27 @@
 #include <unordered_map>
 #include <vector>
 
-class TRandomGenerator;
-
 using TCSGTriangles = std::vector<std::unique_ptr<TCSG3DTriangle>>;
 
 class TCSGSplitter {
 public:
   // Splits both lists in place: each triangle crossed by the other side gives way to its
-  // pieces. Tree2 is the index over Side2 as it is given; the triangles that give way are
-  // kept until the splitter goes, so the trees over the sides stay whole.
-  TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, TCSGKDTree& Tree2, TRandomGenerator& Random);
+  // pieces (boxes computed). The triangles that give way are kept until the splitter
+  // goes, so indexes over the sides as they were given stay whole.
+  TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2);
 
   // For each triangle of the side's list (as split): the number of its region, the
   // pieces reachable from it without crossing the cut curve. RegionCount gives how many.
   std::vector<int> Regions(int Side, int& RegionCount) const;
 
+  // How a triangle of the side lies against the other side at its edges on the cut: the
+  // signed distance of the vertex off such an edge from the plane of the other side's
+  // triangle the edge runs through (negative behind it, inside), the largest found; 0
+  // without such an edge.
+  double CutSide(int Side, size_t Tri) const;
+  // Whether the triangle (or its source) lies in the plane of one of the other side that
+  // its box meets.
+  bool IsCoplanar(int Side, size_t Tri) const { return FSides[Side].Coplanar[Tri]; }
   // Whether the triangle is a piece made by the split rather than one given.
   bool IsPiece(int Side, size_t Tri) const { return FSides[Side].Piece[Tri]; }
 
@@ -40,16 +46,23 @@ private:
   struct TSide {
     TCSGTriangles* List = nullptr;
     std::vector<std::array<int, 3>> Ids;    // point ids of the triangles
-    std::vector<std::array<bool, 3>> Cut;   // whether edge i (Vi to Vi+1) lies on the cut curve
-    std::vector<bool> Piece;                // made by the split
+    // The segment (index into the side's segments) edge i (Vi to Vi+1) lies on, -1 off the cut.
+    std::vector<std::array<int, 3>> Cut;
+    std::vector<bool> Piece;     // made by the split
+    std::vector<bool> Coplanar;  // lies in the plane of a triangle of the other side
   };
   // A segment of the cut curve on a triangle, by point ids.
   struct TSegment {
     int Tri;
     int P, Q;
+    // The plane of the other side's triangle it lies on, and whether it runs through that
+    // triangle rather than along one of its edges.
+    TVector3d Normal, Origin;
+    bool Through;
   };
 
   void Weld(int Side);
+  void FindPairs();
   double PlaneDistance(int Side, int Tri, int Point) const;
   int Crossing(int EdgeSide, int U, int V, int Tri);
   void CrossPair(int A, int B);

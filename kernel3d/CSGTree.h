@@ -32,8 +32,6 @@ public:
   void AssignCSG(const TCSG3DTriangle& Source);
 
   uint32_t LastRayNum = 0;
-  // Scratch of the boolean split: the triangle's place in its side.
-  int Tag = 0;
   TVector3d GMin, GMax;
   int MaxNormalCoord = 2;
 };
