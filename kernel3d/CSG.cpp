@@ -295,6 +295,7 @@ void TCSGOperator::Classify(TCSGOperand* Side, const TCSGSplitter& Split, int In
   int count = 0;
   const std::vector<int> region = Split.Regions(Index, count);
   auto& list = Side->FList;
+  Dropped.reserve(Dropped.size() + list.size());
   constexpr int Voters = 3;
   std::vector<std::array<std::pair<double, int>, Voters>> best(static_cast<size_t>(count));
   for (auto& b : best) {

@@ -461,7 +461,7 @@ void TCSGSplitter::Weld(int Side)
   s.Coplanar.assign(n, false);
   // Open addressing over the bits of the coordinates (-0 as 0): equal points are one.
   size_t size = 1024;
-  while (size < 4 * n) {
+  while (size < 2 * n) {
     size *= 2;
   }
   std::vector<std::pair<uint64_t, int>> table(size, {0, -1});
@@ -655,38 +655,20 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
     auto it = FEdgePoints.find({Side, std::min(a, b), std::max(a, b), 0});
     return it == FEdgePoints.end() ? nullptr : &it->second;
   };
-  TCSGTriangles out;
-  std::vector<std::array<int, 3>> ids;
-  std::vector<std::array<int, 3>> cut;
-  std::vector<bool> piece, coplanar;
-  out.reserve(list.size());
-  ids.reserve(list.size());
-  cut.reserve(list.size());
-  piece.reserve(list.size());
-  size_t next = 0;
-  for (size_t t = 0; t < list.size(); ++t) {
-    const size_t from = next;
-    while (next < Segments.size() && Segments[next].Tri == static_cast<int>(t)) {
-      ++next;
-    }
-    const std::array<int, 3> own = s.Ids[t];
-    std::unique_ptr<TCSG3DTriangle>& src = list[t];
+  // Each triangle made anew gives its place to its first piece; the others go to the end.
+  const size_t given = list.size();
+  for (size_t t = 0; t < given; ++t) {
     if (!touched[t]) {
-      out.push_back(std::move(src));
-      ids.push_back(own);
-      cut.push_back({-1, -1, -1});
-      piece.push_back(false);
-      coplanar.push_back(s.Coplanar[t]);
       continue;
     }
+    const auto seg = std::equal_range(Segments.begin(), Segments.end(), TSegment{static_cast<int>(t), 0, 0, {}, {}, false},
+                                      [](const TSegment& x, const TSegment& y) { return x.Tri < y.Tri; });
+    const size_t from = static_cast<size_t>(seg.first - Segments.begin());
+    const size_t next = static_cast<size_t>(seg.second - Segments.begin());
+    const std::array<int, 3> own = s.Ids[t];
     const std::vector<int>* on[3] = {edgePoints(own, 0), edgePoints(own, 1), edgePoints(own, 2)};
-    TLocalMesh mesh(FPoints, src->Normal, own);
+    TLocalMesh mesh(FPoints, list[t]->Normal, own);
     if (!mesh.Valid()) {
-      out.push_back(std::move(src));
-      ids.push_back(own);
-      cut.push_back({-1, -1, -1});
-      piece.push_back(false);
-      coplanar.push_back(s.Coplanar[t]);
       continue;
     }
     for (int k = 0; k < 3; ++k) {
@@ -712,10 +694,13 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
     for (int i = 0; i < mesh.Added; ++i) {
       FOnEdge.push_back({-1, -1, -1});
     }
+    std::unique_ptr<TCSG3DTriangle> src = std::move(list[t]);
     const bool flags[3] = {src->Edge12, src->Edge23, src->Edge31};
     const TVector3d* corner[3] = {&src->Vertex1, &src->Vertex2, &src->Vertex3};
     const TVector3d* normal[3] = {&src->Normal1, &src->Normal2, &src->Normal3};
     const TVector2f* tex[3] = {&src->TexCoord1, &src->TexCoord2, &src->TexCoord3};
+    const bool coplanar = s.Coplanar[t];
+    bool firstPiece = true;
     for (const TLocalMesh::TTri& lt : mesh.Tris) {
       auto made = std::make_unique<TCSG3DTriangle>(src->Owner);
       made->AssignCSG(*src);
@@ -741,19 +726,22 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
         *pe[k] = lt.Cut[k] >= 0 || (lt.Orig[k] >= 0 && flags[lt.Orig[k]]);
       }
       made->CalcSize();
-      out.push_back(std::move(made));
-      ids.push_back(pid);
-      cut.push_back(pcut);
-      piece.push_back(true);
-      coplanar.push_back(s.Coplanar[t]);
+      if (firstPiece) {
+        list[t] = std::move(made);
+        s.Ids[t] = pid;
+        s.Cut[t] = pcut;
+        s.Piece[t] = true;
+        firstPiece = false;
+      } else {
+        list.push_back(std::move(made));
+        s.Ids.push_back(pid);
+        s.Cut.push_back(pcut);
+        s.Piece.push_back(true);
+        s.Coplanar.push_back(coplanar);
+      }
     }
     FRetired.push_back(std::move(src));
   }
-  list = std::move(out);
-  s.Ids = std::move(ids);
-  s.Cut = std::move(cut);
-  s.Piece = std::move(piece);
-  s.Coplanar = std::move(coplanar);
 }
 
 double TCSGSplitter::CutSide(int Side, size_t Tri) const
