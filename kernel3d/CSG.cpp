@@ -305,7 +305,7 @@ void TCSGOperator::Classify(TCSGOperand* Side, const TCSGSplitter& Split, int In
   std::vector<char> flat(static_cast<size_t>(count), 0);
   for (size_t i = 0; i < list.size(); ++i) {
     const TCSG3DTriangle& t = *list[i];
-    if (IsDegenerate(t) && !Split.IsPiece(Index, i)) {
+    if (region[i] < 0 || (IsDegenerate(t) && !Split.IsPiece(Index, i))) {
       continue;
     }
     const size_t r = static_cast<size_t>(region[i]);
@@ -358,8 +358,9 @@ void TCSGOperator::Classify(TCSGOperand* Side, const TCSGSplitter& Split, int In
       verdict[r] = pick;
     }
   }
+  const int away = Verdict([](double) { return false; });
   for (size_t i = list.size(); i-- > 0;) {
-    const int v = verdict[static_cast<size_t>(region[i])];
+    const int v = region[i] < 0 ? away : verdict[static_cast<size_t>(region[i])];
     if (v == 0 || (IsDegenerate(*list[i]) && !Split.IsPiece(Index, i))) {
       Dropped.push_back(std::move(list[i]));
     } else if (v == 2) {

@@ -341,6 +341,27 @@ TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2)
 {
   FSides[0].List = &Side1;
   FSides[1].List = &Side2;
+  // Only triangles whose boxes meet the box the two sides share can be cut or lie
+  // inside the other side.
+  TVector3d lo[2], hi[2];
+  for (int k = 0; k < 2; ++k) {
+    lo[k] = TVector3d(HugeValue, HugeValue, HugeValue);
+    hi[k] = lo[k] * -1;
+    for (const auto& t : *FSides[k].List) {
+      lo[k] = VectorMinComponents(lo[k], t->GMin);
+      hi[k] = VectorMaxComponents(hi[k], t->GMax);
+    }
+  }
+  const TVector3d margin(Eps, Eps, Eps);
+  FLo = VectorMaxComponents(lo[0], lo[1]) - margin;
+  FHi = VectorMinComponents(hi[0], hi[1]) + margin;
+  const bool shared = FLo.x <= FHi.x && FLo.y <= FHi.y && FLo.z <= FHi.z;
+  for (TSide& side : FSides) {
+    side.Near.resize(side.List->size());
+    for (size_t t = 0; t < side.List->size(); ++t) {
+      side.Near[t] = shared && GabaritsIntersect((*side.List)[t]->GMin, (*side.List)[t]->GMax, FLo, FHi);
+    }
+  }
   Weld(0);
   Weld(1);
   FindPairs();
@@ -355,29 +376,16 @@ void TCSGSplitter::FindPairs()
 {
   const TCSGTriangles& s1 = *FSides[0].List;
   const TCSGTriangles& s2 = *FSides[1].List;
-  TVector3d lo1(HugeValue, HugeValue, HugeValue), hi1 = lo1 * -1, lo2 = lo1, hi2 = hi1;
-  for (const auto& t : s1) {
-    lo1 = VectorMinComponents(lo1, t->GMin);
-    hi1 = VectorMaxComponents(hi1, t->GMax);
-  }
-  for (const auto& t : s2) {
-    lo2 = VectorMinComponents(lo2, t->GMin);
-    hi2 = VectorMaxComponents(hi2, t->GMax);
-  }
-  const TVector3d margin(Eps, Eps, Eps);
-  const TVector3d lo = VectorMaxComponents(lo1, lo2) - margin, hi = VectorMinComponents(hi1, hi2) + margin;
-  if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) {
-    return;
-  }
+  const TVector3d lo = FLo, hi = FHi;
   std::vector<int> m1, m2;
   double size = 0;
   for (size_t i = 0; i < s1.size(); ++i) {
-    if (GabaritsIntersect(s1[i]->GMin, s1[i]->GMax, lo, hi)) {
+    if (FSides[0].Near[i]) {
       m1.push_back(static_cast<int>(i));
     }
   }
   for (size_t i = 0; i < s2.size(); ++i) {
-    if (GabaritsIntersect(s2[i]->GMin, s2[i]->GMax, lo, hi)) {
+    if (FSides[1].Near[i]) {
       m2.push_back(static_cast<int>(i));
       const TVector3d e = s2[i]->GMax - s2[i]->GMin;
       size += std::max(e.x, std::max(e.y, e.z));
@@ -469,6 +477,10 @@ void TCSGSplitter::Weld(int Side)
   FPoints.reserve(FPoints.size() + 3 * n);
   FOnEdge.reserve(FOnEdge.size() + 3 * n);
   for (size_t t = 0; t < n; ++t) {
+    if (!s.Near[t]) {
+      s.Ids[t] = {-1, -1, -1};
+      continue;
+    }
     const TCSG3DTriangle& tri = *(*s.List)[t];
     const TVector3d* v[3] = {&tri.Vertex1, &tri.Vertex2, &tri.Vertex3};
     for (int k = 0; k < 3; ++k) {
@@ -501,7 +513,9 @@ void TCSGSplitter::Incidence(int Side, std::vector<int>& First, std::vector<int>
   First.assign(FPoints.size() + 1, 0);
   for (const std::array<int, 3>& t : s.Ids) {
     for (int v : t) {
-      ++First[static_cast<size_t>(v) + 1];
+      if (v >= 0) {
+        ++First[static_cast<size_t>(v) + 1];
+      }
     }
   }
   for (size_t i = 1; i < First.size(); ++i) {
@@ -511,7 +525,9 @@ void TCSGSplitter::Incidence(int Side, std::vector<int>& First, std::vector<int>
   std::vector<int> fill(First.begin(), First.end() - 1);
   for (size_t t = 0; t < s.Ids.size(); ++t) {
     for (int v : s.Ids[t]) {
-      Tris[static_cast<size_t>(fill[static_cast<size_t>(v)]++)] = static_cast<int>(t);
+      if (v >= 0) {
+        Tris[static_cast<size_t>(fill[static_cast<size_t>(v)]++)] = static_cast<int>(t);
+      }
     }
   }
 }
@@ -738,6 +754,7 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
         s.Cut.push_back(pcut);
         s.Piece.push_back(true);
         s.Coplanar.push_back(coplanar);
+        s.Near.push_back(true);
       }
     }
     FRetired.push_back(std::move(src));
@@ -782,6 +799,9 @@ std::vector<int> TCSGSplitter::Regions(int Side, int& RegionCount) const
     return -1;
   };
   for (size_t t = 0; t < n; ++t) {
+    if (!s.Near[t]) {
+      continue;
+    }
     for (int k = 0; k < 3; ++k) {
       if (s.Cut[t][static_cast<size_t>(k)] >= 0) {
         continue;
@@ -803,9 +823,12 @@ std::vector<int> TCSGSplitter::Regions(int Side, int& RegionCount) const
       }
     }
   }
-  std::vector<int> region(n), number(n, -1);
+  std::vector<int> region(n, -1), number(n, -1);
   RegionCount = 0;
   for (size_t t = 0; t < n; ++t) {
+    if (!s.Near[t]) {
+      continue;
+    }
     const int r = Find(parent, static_cast<int>(t));
     if (number[static_cast<size_t>(r)] < 0) {
       number[static_cast<size_t>(r)] = RegionCount++;

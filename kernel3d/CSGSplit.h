@@ -27,7 +27,8 @@ public:
   TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2);
 
   // For each triangle of the side's list (as split): the number of its region, the
-  // pieces reachable from it without crossing the cut curve. RegionCount gives how many.
+  // pieces reachable from it without crossing the cut curve, or -1 for a triangle off the
+  // box both sides share (outside the other side). RegionCount gives how many.
   std::vector<int> Regions(int Side, int& RegionCount) const;
 
   // How a triangle of the side lies against the other side at its edges on the cut: the
@@ -50,6 +51,7 @@ private:
     std::vector<std::array<int, 3>> Cut;
     std::vector<bool> Piece;     // made by the split
     std::vector<bool> Coplanar;  // lies in the plane of a triangle of the other side
+    std::vector<bool> Near;      // its box meets the box both sides share
   };
   // A segment of the cut curve on a triangle, by point ids.
   struct TSegment {
@@ -73,6 +75,7 @@ private:
   TSide FSides[2];
   std::vector<TVector3d> FPoints;
   TCSGTriangles FRetired;
+  TVector3d FLo, FHi;  // the box both sides share, widened by Eps
   // For a point made on an edge: the side and the edge's ends (lower id first); -1 else.
   std::vector<std::array<int, 3>> FOnEdge;
   std::vector<TSegment> FSegments[2];
