@@ -47,6 +47,15 @@ auto TurnedSphere(const TVector3d& Centre, double Radius, double X, double Y, do
   };
 }
 
+// A box of 12 triangles, turned: its faces are crossed in the middle of single triangles.
+auto CoarseBox(const TVector3d& Lo, const TVector3d& Hi, const TVector3d& Position, double X, double Y, double Z)
+{
+  return [=](TSolidBody* b) {
+    AddGridBox(b->AddTriList(), Lo, Hi, 1);
+    Turn(b, Position, X, Y, Z);
+  };
+}
+
 class CSGClosure : public testing::TestWithParam<TClosureCase> {};
 
 // Every function gives a closed result, and the volumes agree with each other: the
@@ -100,7 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         TClosureCase{"SphereBite", TurnedSphere({0, 0, 0}, 100, 0.2, 0.1, 0.3),
                      TurnedSphere({61.3, 37.9, -22.1}, 80, -0.7, 1.1, 0.4), 0},
         TClosureCase{"BoxMinusSphere", TurnedBox({0, 0, 0}, {300, 300, 300}, {0, 0, 0}),
-                     TurnedSphere({250.4, 180.2, 120.7}, 120, 0.9, -0.3, 0.5), 0}),
+                     TurnedSphere({250.4, 180.2, 120.7}, 120, 0.9, -0.3, 0.5), 0},
+        // The cut curve closes inside single triangles of the coarse operand.
+        TClosureCase{"SphereThroughCoarseFace", CoarseBox({0, 0, 0}, {300, 300, 300}, {0, 0, 0}, 0.2, 0.3, 0.1),
+                     TurnedSphere({120.3, 140.1, 291.7}, 40, 0.5, 0.2, -0.4), 0},
+        TClosureCase{"RodThroughCoarseBox", CoarseBox({0, 0, 0}, {300, 300, 300}, {0, 0, 0}, 0.2, 0.3, 0.1),
+                     CoarseBox({-20, -20, -250}, {20, 20, 250}, {140.5, 170.3, 160.2}, 0.15, -0.1, 0.3), 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
