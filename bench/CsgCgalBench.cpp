@@ -52,7 +52,8 @@ void Turn(TSolidBody* Body, const TVector3d& Position, double X, double Y, doubl
 std::vector<TCase> Cases()
 {
   std::vector<TCase> cases;
-  for (const auto& [n, size] : {std::pair{29, 10000}, std::pair{91, 100000}}) {
+  for (const auto& sized : {std::pair{29, 10000}, std::pair{91, 100000}}) {
+    const int n = sized.first, size = sized.second;
     cases.push_back({"TurnedBoxes", size,
                      [n](TSolidBody* b) {
                        AddGridBox(b->AddTriList(), {0, 0, 0}, {1000, 1000, 1000}, n);
@@ -63,8 +64,8 @@ std::vector<TCase> Cases()
                        Turn(b, {480.3, 510.7, 530.1}, -0.21, 0.66, 0.12);
                      }});
   }
-  for (const auto& [slices, size] : {std::pair{100, 10000}, std::pair{316, 100000}}) {
-    const int stacks = slices / 2 + 1;
+  for (const auto& sized : {std::pair{100, 10000}, std::pair{316, 100000}}) {
+    const int slices = sized.first, size = sized.second, stacks = slices / 2 + 1;
     cases.push_back({"TurnedSpheres", size,
                      [=](TSolidBody* b) {
                        AddUVSphere(b->AddTriList(), {0, 0, 0}, 100, slices, stacks);
