@@ -1,6 +1,6 @@
 // The mesh subtraction side by side with an independent corefinement library on turned,
 // finely tessellated bodies: boxes and UV spheres of about 10,000 and 100,000 triangles
-// each. Both sides subtract the same operands; at the end the ratio of the times (ours /
+// each, and a coarse box with a fine sphere through one face. Both sides subtract the same operands; at the end the ratio of the times (ours /
 // theirs) is printed for every case with the closedness and the volume of each result.
 // Ours is timed from filling the operands to the meshes written back, as callers use it;
 // the library's operands are built outside the timing and copied anew for each run
@@ -48,7 +48,7 @@ void Turn(TSolidBody* Body, const TVector3d& Position, double X, double Y, doubl
 }
 
 // Boxes of 12 N^2 triangles overlapping at a corner, turned apart; spheres of
-// 2 S (S / 2) triangles biting into each other.
+// 2 S (S / 2) triangles biting into each other; a box of 12 triangles and a sphere.
 std::vector<TCase> Cases()
 {
   std::vector<TCase> cases;
@@ -76,6 +76,17 @@ std::vector<TCase> Cases()
                        Turn(b, {61.3, 37.9, -22.1}, -0.7, 1.1, 0.4);
                      }});
   }
+  // A coarse box drilled by a fine sphere: the cut closes inside single triangles,
+  // which take a great many points each.
+  cases.push_back({"SphereInCoarseBox", 100000,
+                   [](TSolidBody* b) {
+                     AddGridBox(b->AddTriList(), {0, 0, 0}, {300, 300, 300}, 1);
+                     Turn(b, {0, 0, 0}, 0.2, 0.3, 0.1);
+                   },
+                   [](TSolidBody* b) {
+                     AddUVSphere(b->AddTriList(), {0, 0, 0}, 80, 316, 159);
+                     Turn(b, {120.3, 140.1, 291.7}, 0.5, 0.2, -0.4);
+                   }});
   return cases;
 }
 

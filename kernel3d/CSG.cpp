@@ -286,9 +286,10 @@ void TCSGOperator::CreateTrees()
 }
 
 // The pieces of each region of a side, joined by edges off the cut curve, lie on one
-// side of the other surface together: the largest few of them are tested and the
-// region follows the majority. A sliver along the cut, whose offset test points may
-// fall across the other surface, so takes the verdict of its region.
+// side of the other surface together: a region is judged once, by how its pieces at the
+// cut lie against the other side there or else by the inside tests of its largest few
+// pieces (the majority), and every piece follows. A sliver along the cut, whose offset
+// test points may fall across the other surface, so takes the verdict of its region.
 void TCSGOperator::Classify(TCSGOperand* Side, const TCSGSplitter& Split, int Index, TCSGKDTree* Other,
                             const TVerdict& Verdict, TCSGTriangles& Dropped)
 {

@@ -1,7 +1,6 @@
 #include "kernel3d/CSGSplit.h"
 
 #include "geometry/Routines3D.h"
-#include "kernel3d/RandomGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -627,9 +626,12 @@ void TCSGSplitter::CrossPair(int A, int B)
   }
   const TCSG3DTriangle& triA = *(*FSides[0].List)[static_cast<size_t>(A)];
   const TCSG3DTriangle& triB = *(*FSides[1].List)[static_cast<size_t>(B)];
+  // A triangle meeting the other's plane in two of its vertices has the cut along that
+  // edge, where its own plane no longer tells the other side's inside alone.
   auto corner = [](const std::array<int, 3>& ids, int p) { return std::find(ids.begin(), ids.end(), p) != ids.end(); };
-  FSegments[0].push_back({A, lo, hi, triB.Normal, triB.Vertex1, !(corner(ib, lo) && corner(ib, hi))});
-  FSegments[1].push_back({B, lo, hi, triA.Normal, triA.Vertex1, !(corner(ia, lo) && corner(ia, hi))});
+  const bool alongA = corner(ia, pa[0]) && corner(ia, pa[1]), alongB = corner(ib, pb[0]) && corner(ib, pb[1]);
+  FSegments[0].push_back({A, lo, hi, triB.Normal, triB.Vertex1, !alongB});
+  FSegments[1].push_back({B, lo, hi, triA.Normal, triA.Vertex1, !alongA});
   for (int p : {lo, hi}) {
     const std::array<int, 3>& e = FOnEdge[static_cast<size_t>(p)];
     if (e[0] >= 0) {

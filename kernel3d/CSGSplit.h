@@ -42,7 +42,6 @@ public:
   // Whether the triangle is a piece made by the split rather than one given.
   bool IsPiece(int Side, size_t Tri) const { return FSides[Side].Piece[Tri]; }
 
-
 private:
   struct TSide {
     TCSGTriangles* List = nullptr;
@@ -91,6 +90,6 @@ private:
     }
   };
   std::unordered_map<std::array<int, 4>, int, TCrossKeyHash> FCrossings;
-  // Points made on an edge of a side, by (side, lower end, upper end).
+  // Points of the cut on an edge of a side, by (side, lower end, upper end, 0).
   std::unordered_map<std::array<int, 4>, std::vector<int>, TCrossKeyHash> FEdgePoints;
 };
