@@ -118,3 +118,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+namespace {
+
+// A prism over a convex outline (counter-clockwise) between two heights, outward.
+void AddPrism(TTriangleList* List, const std::vector<TVector3d>& Outline, double Z0, double Z1)
+{
+  const size_t n = Outline.size();
+  auto at = [&](size_t i, double z) { return TVector3d(Outline[i % n].x, Outline[i % n].y, z); };
+  for (size_t i = 0; i < n; ++i) {
+    List->Add(at(i, Z0), at(i + 1, Z0), at(i + 1, Z1));
+    List->Add(at(i, Z0), at(i + 1, Z1), at(i, Z1));
+  }
+  for (size_t i = 1; i + 1 < n; ++i) {
+    List->Add(at(0, Z1), at(i, Z1), at(i + 1, Z1));
+    List->Add(at(0, Z0), at(i + 1, Z0), at(i, Z0));
+  }
+}
+
+// A bar whose end face holds a convex corner edge of the body it is taken from, half of
+// it outside: the end lies against both faces at the corner, in the plane of neither.
+TEST(CSGClosureCorner, AnEndFaceThroughAConvexCornerEdge)
+{
+  TDesigner3D DS;
+  auto* a = TObject3D::CreateOwned<TSolidBody>(DS.Model());
+  auto* b = TObject3D::CreateOwned<TSolidBody>(DS.Model());
+  AddPrism(a->AddTriList(), {{0, 0, 0}, {10, 0, 0}, {8, 10, 0}, {2, 10, 0}}, 0, 10);
+  AddGridBox(b->AddTriList(), {4, -1, 4}, {10, 3, 6}, 3);
+  a->SizeChanged();
+  b->SizeChanged();
+  TCSGOperator op;
+  op.Operand1()->AddObject(a);
+  op.Operand2()->AddObject(b);
+  op.Apply();
+  EXPECT_TRUE(MeshClosure({a, b}).Closed());
+  // The trapezoid's 800 less the bar within it: x from 4 to the slanted side 10 - y / 5,
+  // y from 0 to 3, 2 high.
+  EXPECT_NEAR(MeshVolume({a, b}), 800 - 2 * (18 - 0.9), 1e-9);
+  // Nothing of the bar is left outside the body.
+  for (int i = 0; i < b->TriCount(); ++i) {
+    const T3DTriangle* t = b->GetTriList(0)->GetTriangle(i);
+    EXPECT_GE(std::min({t->Vertex1.y, t->Vertex2.y, t->Vertex3.y}), -1e-9);
+  }
+}
+
+}  // namespace
