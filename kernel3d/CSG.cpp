@@ -2,11 +2,14 @@
 
 #include "geometry/Matrix3D.h"
 #include "geometry/Routines3D.h"
+#include "kernel3d/CSGSplit.h"
 #include "kernel3d/Edge3D.h"
 #include "kernel3d/SolidBody.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -14,6 +17,9 @@ namespace {
 constexpr double DegenerateEdgeSqr = 1e-7;
 // The offset of the inside tests of Intersect, in units of Eps.
 constexpr double IntersectOffset = 5;
+// A piece whose vertex off the cut lies this far from the other side's plane there tells
+// on which side its region lies.
+constexpr double CutSideClear = 1e-6;
 
 bool IsDegenerate(const T3DTriangle& T)
 {
@@ -23,91 +29,6 @@ bool IsDegenerate(const T3DTriangle& T)
 }
 
 TVector3d Centroid(const T3DTriangle& T) { return (T.Vertex1 + T.Vertex2 + T.Vertex3) / 3.0; }
-
-// An interval on the cut line; empty while Lo - Eps < Hi does not hold.
-struct TLineInterval {
-  double Lo = 1, Hi = -1;
-
-  bool Empty() const { return !(Lo - Eps < Hi); }
-  void Widen(double t)
-  {
-    if (Empty()) {
-      Lo = Hi = t;
-      return;
-    }
-    Lo = std::min(Lo, t);
-    Hi = std::max(Hi, t);
-  }
-  bool StrictlyCovers(double t) const { return Lo - Eps < t && t < Hi + Eps; }
-};
-
-// Where the edge P -> R crosses the line Q + L t, solved in the coordinates h and k.
-bool EdgeCrossing(const TVector3d& P, const TVector3d& R, const TVector3d& L, const TVector3d& Q, int h, int k,
-                  double& t)
-{
-  const TVector3d diff = R - P;
-  const double len = diff.Length();
-  if (len < Eps) {
-    return false;
-  }
-  const TVector3d D = diff / len;
-  if (std::fabs(D * L) > 1 - EpsSmall) {
-    return false;
-  }
-  // D e - L t = Q - P in the two coordinates.
-  const double det = L[h] * D[k] - D[h] * L[k];
-  if (std::fabs(det) < EpsSmall) {
-    return false;
-  }
-  const double bh = Q[h] - P[h], bk = Q[k] - P[k];
-  const double e = (L[h] * bk - L[k] * bh) / det;
-  t = (D[h] * bk - D[k] * bh) / det;
-  return -Eps < e && e < len + Eps;
-}
-
-// The axis of the two left beside h in which the normal's component is smaller (on a
-// tie the second).
-int SideAxis(const TVector3d& N, int h)
-{
-  const int a1 = (h + 1) % 3, a2 = (h + 2) % 3;
-  return std::fabs(N[a2]) > std::fabs(N[a1]) ? a1 : a2;
-}
-
-TLineInterval TriangleInterval(const T3DTriangle& T, const TVector3d& L, const TVector3d& Q, int h, int k)
-{
-  TLineInterval r;
-  const TVector3d* v[3] = {&T.Vertex1, &T.Vertex2, &T.Vertex3};
-  for (int i = 0; i < 3; ++i) {
-    double t = 0;
-    if (EdgeCrossing(*v[i], *v[(i + 1) % 3], L, Q, h, k, t)) {
-      r.Widen(t);
-    }
-  }
-  return r;
-}
-
-bool BoxesOverlap(const TVector3d& Min1, const TVector3d& Max1, const TVector3d& Min2, const TVector3d& Max2)
-{
-  return GabaritsIntersect(Min1, Max1, Min2, Max2);
-}
-
-// Marks the edge joining the vertices at P1 and P2, when the triangle has both.
-void MarkCutEdge(T3DTriangle& T, const TVector3d& P1, const TVector3d& P2)
-{
-  auto at = [&](const TVector3d& P) { return T.Vertex1 == P ? 1 : (T.Vertex2 == P ? 2 : (T.Vertex3 == P ? 3 : 0)); };
-  const int a = at(P1), b = at(P2);
-  if (a == 0 || b == 0 || a == b) {
-    return;
-  }
-  const int lo = std::min(a, b), hi = std::max(a, b);
-  if (lo == 1 && hi == 2) {
-    T.Edge12 = true;
-  } else if (lo == 2 && hi == 3) {
-    T.Edge23 = true;
-  } else {
-    T.Edge31 = true;
-  }
-}
 
 void TurnOver(T3DTriangle& T) { T.Invert(); }
 
@@ -236,53 +157,6 @@ TCSGTreeLines TCSGOperand::TreeLines() const
   return lines;
 }
 
-int TCSGOperand::SplitTriangle(TCSG3DTriangle* Tri, TVector3d& P)
-{
-  const TVector3d v1 = Tri->Vertex1, v2 = Tri->Vertex2, v3 = Tri->Vertex3;
-  if (VectorDistance(P, v1) < Eps || VectorDistance(P, v2) < Eps || VectorDistance(P, v3) < Eps) {
-    return 1;
-  }
-  TVector3d normal;
-  TVector2f tex;
-  // The point moved onto an edge within Eps of it, with the normal and texture there.
-  auto onEdge = [&](const TVector3d& a, const TVector3d& b) {
-    if (DistanceToSegment3D(P, a, b) >= Eps) {
-      return false;
-    }
-    P = ClosestPointOnSegment3D(P, a, b);
-    Tri->InterpolateNormalAndTexture(P, normal, tex);
-    return true;
-  };
-  if (onEdge(v1, v2)) {
-    TCSG3DTriangle* c = AddCopy(Tri);
-    Tri->Vertex2 = P, Tri->Normal2 = normal, Tri->TexCoord2 = tex, Tri->Edge23 = false;
-    c->Vertex1 = P, c->Normal1 = normal, c->TexCoord1 = tex, c->Edge31 = false;
-    return 2;
-  }
-  if (onEdge(v2, v3)) {
-    TCSG3DTriangle* c = AddCopy(Tri);
-    Tri->Vertex3 = P, Tri->Normal3 = normal, Tri->TexCoord3 = tex, Tri->Edge31 = false;
-    c->Vertex2 = P, c->Normal2 = normal, c->TexCoord2 = tex, c->Edge12 = false;
-    return 2;
-  }
-  if (onEdge(v3, v1)) {
-    TCSG3DTriangle* c = AddCopy(Tri);
-    Tri->Vertex1 = P, Tri->Normal1 = normal, Tri->TexCoord1 = tex, Tri->Edge12 = false;
-    c->Vertex3 = P, c->Normal3 = normal, c->TexCoord3 = tex, c->Edge23 = false;
-    return 2;
-  }
-  if (!PointInTriangle(*Tri, P)) {
-    return 0;
-  }
-  Tri->InterpolateNormalAndTexture(P, normal, tex);
-  TCSG3DTriangle* c1 = AddCopy(Tri);
-  TCSG3DTriangle* c2 = AddCopy(Tri);
-  c1->Vertex3 = P, c1->Normal3 = normal, c1->TexCoord3 = tex, c1->Edge23 = false, c1->Edge31 = false;
-  c2->Vertex1 = P, c2->Normal1 = normal, c2->TexCoord1 = tex, c2->Edge12 = false, c2->Edge31 = false;
-  Tri->Vertex2 = P, Tri->Normal2 = normal, Tri->TexCoord2 = tex, Tri->Edge12 = false, Tri->Edge23 = false;
-  return 3;
-}
-
 void TCSGOperand::WriteResult()
 {
   for (TTriangleList* list : FMeshList) {
@@ -290,6 +164,7 @@ void TCSGOperand::WriteResult()
   }
   const TTriangleList* last = nullptr;
   TMatrix4 back = IdentityMatrix;
+  bool mirror = false;
   for (const auto& t : FList) {
     TTriangleList* list = t->Owner;
     if (!list) {
@@ -298,12 +173,22 @@ void TCSGOperand::WriteResult()
     if (FTransformToGCS && list != last) {
       TTriMesh* mesh = list->Owner();
       back = mesh ? MatrixInverse(mesh->GlobalMatrix()) : IdentityMatrix;
+      mirror = AffineMatrixDeterminant(back) < 0;
       last = list;
     }
     T3DTriangle* out = list->Add();
     out->Assign(*t);
     if (FTransformToGCS) {
-      out->Transform(back, true);
+      // The winding turns with a mirroring matrix only: a sliver of the cut, whose own
+      // normal may lean off its source's by rounding, keeps the order that pairs its edges.
+      out->Transform(back, false);
+      out->Normal = TransformDirection(out->Normal, back);
+      out->Normal1 = TransformDirection(out->Normal1, back);
+      out->Normal2 = TransformDirection(out->Normal2, back);
+      out->Normal3 = TransformDirection(out->Normal3, back);
+      if (mirror) {
+        out->SwapVertices();
+      }
     }
   }
   // Every changed mesh gets its box anew, also one added without its object.
@@ -394,128 +279,100 @@ TCSGOperator::TCSGOperator() : FOperand1(std::make_unique<TCSGOperand>()), FOper
 
 TCSGOperator::~TCSGOperator() = default;
 
-void TCSGOperator::FreezeCopies(TCSGOperand& Copy1, TCSGOperand& Copy2)
+void TCSGOperator::CreateTrees()
 {
-  Copy1.Assign(*FOperand1);
-  Copy1.CreateKDTree(FRandom);
-  FOperand1->SetKDTree(Copy1.KDTree());
-  Copy2.Assign(*FOperand2);
-  Copy2.CreateKDTree(FRandom);
-  FOperand2->SetKDTree(Copy2.KDTree());
+  FOperand1->CreateKDTree(FRandom);
+  FOperand2->CreateKDTree(FRandom);
 }
 
-void TCSGOperator::SplitOperand(TCSGOperand* S, TCSGOperand* O)
+// The pieces of each region of a side, joined by edges off the cut curve, lie on one
+// side of the other surface together: a region is judged once, by how its pieces at the
+// cut lie against the other side there or else by the inside tests of its largest few
+// pieces (the majority), and every piece follows. A sliver along the cut, whose offset
+// test points may fall across the other surface, so takes the verdict of its region.
+void TCSGOperator::Classify(TCSGOperand* Side, const TCSGSplitter& Split, int Index, TCSGKDTree* Other,
+                            const TVerdict& Verdict, TCSGTriangles& Dropped)
 {
-  TCSGKDTree* own = S->KDTree();
-  TCSGKDTree* other = O->KDTree();
-  if (!BoxesOverlap(own->GMin(), own->GMax(), other->GMin(), other->GMax())) {
-    return;
+  int count = 0;
+  const std::vector<int> region = Split.Regions(Index, count);
+  auto& list = Side->FList;
+  Dropped.reserve(Dropped.size() + list.size());
+  constexpr int Voters = 3;
+  std::vector<std::array<std::pair<double, int>, Voters>> best(static_cast<size_t>(count));
+  for (auto& b : best) {
+    b.fill({-1.0, -1});
   }
-  const int count = S->TriCount();
-  std::vector<TCSG3DTriangle*> pieces;
-  for (int i = 0; i < count; ++i) {
-    pieces.assign(1, S->GetTriangle(i));
-    SplitByNode(S, other, pieces, FRandom.Stamp());
-  }
-}
-
-void TCSGOperator::SplitByNode(TCSGOperand* S, TCSGKDNode* Node, std::vector<TCSG3DTriangle*>& Pieces,
-                               uint32_t Stamp)
-{
-  if (Pieces.empty() || !BoxesOverlap(Pieces.front()->GMin, Pieces.front()->GMax, Node->GMin(), Node->GMax())) {
-    return;
-  }
-  if (Node->SplittedCSG()) {
-    SplitByNode(S, Node->ChildL(), Pieces, Stamp);
-    SplitByNode(S, Node->ChildR(), Pieces, Stamp);
-    return;
-  }
-  for (int i = 0; i < Node->TriCount(); ++i) {
-    TCSG3DTriangle* t = Node->GetTriangles(i);
-    if (t->LastRayNum == Stamp) {
+  std::vector<double> cutSide(static_cast<size_t>(count), 0.0);
+  std::vector<char> flat(static_cast<size_t>(count), 0);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const TCSG3DTriangle& t = *list[i];
+    if (region[i] < 0 || (IsDegenerate(t) && !Split.IsPiece(Index, i))) {
       continue;
     }
-    t->LastRayNum = Stamp;
-    if (!BoxesOverlap(t->GMin, t->GMax, Pieces.front()->GMin, Pieces.front()->GMax)) {
+    const size_t r = static_cast<size_t>(region[i]);
+    flat[r] |= Split.IsCoplanar(Index, i) ? 1 : 0;
+    const double d = Split.CutSide(Index, i);
+    if (std::fabs(d) > std::fabs(cutSide[r])) {
+      cutSide[r] = d;
+    }
+    const double area = ((t.Vertex2 - t.Vertex1) / (t.Vertex3 - t.Vertex1)).Length();
+    auto& b = best[r];
+    for (int k = 0; k < Voters; ++k) {
+      if (area > b[static_cast<size_t>(k)].first) {
+        for (int m = Voters - 1; m > k; --m) {
+          b[static_cast<size_t>(m)] = b[static_cast<size_t>(m - 1)];
+        }
+        b[static_cast<size_t>(k)] = {area, static_cast<int>(i)};
+        break;
+      }
+    }
+  }
+  std::vector<int> verdict(static_cast<size_t>(count), 0);
+  for (size_t r = 0; r < best.size(); ++r) {
+    // A region on the cut lies where its pieces there reach, clear of the other side's
+    // plane; one off the cut, or with a face on one of the other side (where the rules for
+    // faces in one plane hold), is tested at its largest pieces.
+    if (!flat[r] && std::fabs(cutSide[r]) > CutSideClear) {
+      const bool inside = cutSide[r] < 0;
+      verdict[r] = Verdict([inside](double) { return inside; });
       continue;
     }
-    const int before = S->TriCount();
-    const size_t present = Pieces.size();
-    for (size_t j = 0; j < present; ++j) {
-      SplitPiece(S, Pieces[j], t);
+    int votes[3] = {0, 0, 0};
+    int first = -1;
+    for (const auto& [area, i] : best[r]) {
+      if (i >= 0) {
+        const TCSG3DTriangle& t = *list[static_cast<size_t>(i)];
+        const int v = Verdict([&](double Offset) { return Other->IsPointInside(Centroid(t) + t.Normal * Offset); });
+        ++votes[v];
+        if (first < 0) {
+          first = v;
+        }
+      }
     }
-    for (int k = before; k < S->TriCount(); ++k) {
-      TCSG3DTriangle* added = S->GetTriangle(k);
-      added->CalcSize();
-      Pieces.push_back(added);
-    }
-  }
-}
-
-void TCSGOperator::SplitPiece(TCSGOperand* S, TCSG3DTriangle* A, const TCSG3DTriangle* T)
-{
-  auto separated = [](const TPlane& plane, const T3DTriangle& tri) {
-    const double d1 = PlaneSignedDistance(plane, tri.Vertex1);
-    const double d2 = PlaneSignedDistance(plane, tri.Vertex2);
-    const double d3 = PlaneSignedDistance(plane, tri.Vertex3);
-    return (d1 > Eps && d2 > Eps && d3 > Eps) || (d1 < -Eps && d2 < -Eps && d3 < -Eps);
-  };
-  const TPlane planeA = PlaneByNormalAndPoint(A->Normal, A->Vertex1);
-  if (separated(planeA, *T)) {
-    return;
-  }
-  const TPlane planeT = PlaneByNormalAndPoint(T->Normal, T->Vertex1);
-  if (separated(planeT, *A)) {
-    return;
-  }
-  TVector3d L, Q;
-  if (!IntersectPlanes(planeA, planeT, L, Q)) {
-    return;
-  }
-  const int h = DominantAxis(L);
-  const TLineInterval ia = TriangleInterval(*A, L, Q, h, SideAxis(A->Normal, h));
-  if (ia.Empty()) {
-    return;
-  }
-  const TLineInterval it = TriangleInterval(*T, L, Q, h, SideAxis(T->Normal, h));
-  if (it.Empty()) {
-    return;
-  }
-  TLineInterval overlap;
-  for (double v : {ia.Lo, ia.Hi}) {
-    if (it.StrictlyCovers(v)) {
-      overlap.Widen(v);
+    if (first >= 0) {
+      int pick = first;
+      for (int v = 0; v < 3; ++v) {
+        if (votes[v] > votes[pick]) {
+          pick = v;
+        }
+      }
+      verdict[r] = pick;
     }
   }
-  for (double v : {it.Lo, it.Hi}) {
-    if (ia.StrictlyCovers(v)) {
-      overlap.Widen(v);
+  const int away = Verdict([](double) { return false; });
+  for (size_t i = list.size(); i-- > 0;) {
+    const int v = region[i] < 0 ? away : verdict[static_cast<size_t>(region[i])];
+    if (v == 0 || (IsDegenerate(*list[i]) && !Split.IsPiece(Index, i))) {
+      Dropped.push_back(std::move(list[i]));
+    } else if (v == 2) {
+      TurnOver(*list[i]);
     }
   }
-  if (!(overlap.Hi - Eps > overlap.Lo)) {
-    return;
-  }
-  TVector3d p1 = Q + L * overlap.Lo;
-  TVector3d p2 = Q + L * overlap.Hi;
-  std::vector<TCSG3DTriangle*> local{A};
-  for (TVector3d* p : {&p1, &p2}) {
-    const int before = S->TriCount();
-    const size_t present = local.size();
-    for (size_t j = 0; j < present; ++j) {
-      S->SplitTriangle(local[j], *p);
-    }
-    for (int k = before; k < S->TriCount(); ++k) {
-      local.push_back(S->GetTriangle(k));
-    }
-  }
-  for (TCSG3DTriangle* piece : local) {
-    MarkCutEdge(*piece, p1, p2);
-  }
+  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
 }
 
 int TCSGOperator::Apply()
 {
-  TCSGOperand copy1, copy2;
   TCSGOperand* op1 = FOperand1.get();
   TCSGOperand* op2 = FOperand2.get();
   auto finish = [&] {
@@ -525,62 +382,41 @@ int TCSGOperator::Apply()
     op2->Clear();
   };
   int result = 0;
+  // Each tree holds its side's triangles as they came in: the ones split or dropped are
+  // kept here (and in the splitter) until the trees go.
+  TCSGTriangles dropped;
   try {
-    FreezeCopies(copy1, copy2);
-    TCSGKDTree* tree1 = copy1.KDTree();
-    TCSGKDTree* tree2 = copy2.KDTree();
-    if (BoxesOverlap(tree1->GMin(), tree1->GMax(), tree2->GMin(), tree2->GMax())) {
-      SplitOperand(op1, &copy2);
-      SplitOperand(op2, &copy1);
-      // Deleted entries are dropped in one pass; the order of the rest stays.
-      auto classify = [](TCSGOperand* side, TCSGKDTree* other, auto&& keep) {
-        auto& list = side->FList;
-        for (size_t i = list.size(); i-- > 0;) {
-          TCSG3DTriangle* t = list[i].get();
-          if (IsDegenerate(*t) || !keep(*t, other)) {
-            list[i].reset();
-          }
-        }
-        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-      };
-      auto points = [](const TCSG3DTriangle& t, TCSGKDTree* other, bool& back, bool& front) {
-        const TVector3d c = Centroid(t);
-        back = other->IsPointInside(c - t.Normal * Eps);
-        front = other->IsPointInside(c + t.Normal * Eps);
-      };
-      auto keep1 = [&](TCSG3DTriangle& t, TCSGKDTree* other) {
-        const TVector3d c = Centroid(t);
+    CreateTrees();
+    TCSGKDTree* tree1 = op1->KDTree();
+    TCSGKDTree* tree2 = op2->KDTree();
+    if (GabaritsIntersect(tree1->GMin(), tree1->GMax(), tree2->GMin(), tree2->GMax())) {
+      const TCSGSplitter split(op1->FList, op2->FList);
+      // 0 drop, 1 keep, 2 keep turned over, from whether points off the triangle along
+      // its normal lie inside the other side.
+      auto verdict1 = [&](const TInsideAt& inside) {
         switch (FCSGFunction) {
         case csgfSubstraction:
-          return !other->IsPointInside(c - t.Normal * Eps);
+          return inside(-Eps) ? 0 : 1;
         case csgfUnion:
-          return !other->IsPointInside(c + t.Normal * Eps);
+          return inside(Eps) ? 0 : 1;
         case csgfIntersection:
-          return other->IsPointInside(c - t.Normal * Eps);
+          return inside(-Eps) ? 1 : 0;
         }
-        return true;
+        return 1;
       };
-      auto keep2 = [&](TCSG3DTriangle& t, TCSGKDTree* other) {
-        bool back = false, front = false;
+      auto verdict2 = [&](const TInsideAt& inside) {
         switch (FCSGFunction) {
         case csgfSubstraction:
-          points(t, other, back, front);
-          if (back && front) {
-            TurnOver(t);
-            return true;
-          }
-          return false;
+          return inside(-Eps) && inside(Eps) ? 2 : 0;
         case csgfUnion:
-          points(t, other, back, front);
-          return !back && !front;
+          return !inside(-Eps) && !inside(Eps) ? 1 : 0;
         case csgfIntersection:
-          points(t, other, back, front);
-          return back && front;
+          return inside(-Eps) && inside(Eps) ? 1 : 0;
         }
-        return true;
+        return 1;
       };
-      classify(op1, tree2, keep1);
-      classify(op2, tree1, keep2);
+      Classify(op1, split, 0, tree2, verdict1, dropped);
+      Classify(op2, split, 1, tree1, verdict2, dropped);
       if (FProcessEdges) {
         TCSGKDTree both(FRandom, op1, op2);
         op1->CutEdges(&both);
@@ -624,7 +460,6 @@ int TCSGOperator::Apply()
 
 bool TCSGOperator::Intersect(double AllowedPenetrationDepth)
 {
-  TCSGOperand copy1, copy2;
   TCSGOperand* op1 = FOperand1.get();
   TCSGOperand* op2 = FOperand2.get();
   auto finish = [&] {
@@ -634,28 +469,17 @@ bool TCSGOperator::Intersect(double AllowedPenetrationDepth)
     op2->Clear();
   };
   bool result = false;
+  TCSGTriangles dropped;
   try {
-    FreezeCopies(copy1, copy2);
-    TCSGKDTree* tree1 = copy1.KDTree();
-    TCSGKDTree* tree2 = copy2.KDTree();
-    if (BoxesOverlap(tree1->GMin(), tree1->GMax(), tree2->GMin(), tree2->GMax())) {
-      SplitOperand(op1, &copy2);
-      SplitOperand(op2, &copy1);
+    CreateTrees();
+    TCSGKDTree* tree1 = op1->KDTree();
+    TCSGKDTree* tree2 = op2->KDTree();
+    if (GabaritsIntersect(tree1->GMin(), tree1->GMax(), tree2->GMin(), tree2->GMax())) {
+      const TCSGSplitter split(op1->FList, op2->FList);
       const double off = IntersectOffset * Eps;
-      auto drop = [](TCSGOperand* side, auto&& gone) {
-        auto& list = side->FList;
-        for (size_t i = list.size(); i-- > 0;) {
-          if (IsDegenerate(*list[i]) || gone(*list[i])) {
-            list[i].reset();
-          }
-        }
-        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-      };
-      drop(op1, [&](const TCSG3DTriangle& t) { return !tree2->IsPointInside(Centroid(t) - t.Normal * off); });
-      drop(op2, [&](const TCSG3DTriangle& t) {
-        const TVector3d c = Centroid(t);
-        return !(tree1->IsPointInside(c + t.Normal * off) && tree1->IsPointInside(c - t.Normal * off));
-      });
+      Classify(op1, split, 0, tree2, [&](const TInsideAt& inside) { return inside(-off) ? 1 : 0; }, dropped);
+      Classify(op2, split, 1, tree1, [&](const TInsideAt& inside) { return inside(off) && inside(-off) ? 1 : 0; },
+               dropped);
       TVector3d mn1, mx1, mn2, mx2, mn, mx;
       const bool has1 = op1->CalcSize(mn1, mx1);
       const bool has2 = op2->CalcSize(mn2, mx2);

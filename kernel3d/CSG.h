@@ -10,6 +10,7 @@
 #include "kernel3d/RandomGenerator.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,9 +61,6 @@ private:
   void CreateKDTree(TRandomGenerator& Random);
   void SetKDTree(TCSGKDTree* Tree);
   void ClearTriangles();
-  // Splits Tri at P (which may move onto a nearby edge); returns how many triangles Tri
-  // became (0 when P is outside). New triangles are appended, boxes left to the caller.
-  int SplitTriangle(TCSG3DTriangle* Tri, TVector3d& P);
   void WriteResult();
   void CutObjectEdges(TObject3D* Obj, TCSGKDTree* KDTree);
   TCSG3DTriangle* AddCopy(const TCSG3DTriangle* Source);
@@ -100,11 +98,15 @@ public:
   TRandomGenerator& Random() { return FRandom; }
 
 private:
-  // Each side a frozen copy with its own tree, taken by the side.
-  void FreezeCopies(TCSGOperand& Copy1, TCSGOperand& Copy2);
-  void SplitOperand(TCSGOperand* S, TCSGOperand* O);
-  void SplitByNode(TCSGOperand* S, TCSGKDNode* Node, std::vector<TCSG3DTriangle*>& Pieces, uint32_t Stamp);
-  void SplitPiece(TCSGOperand* S, TCSG3DTriangle* A, const TCSG3DTriangle* T);
+  // Each side a tree of its own over its triangles as they came in.
+  void CreateTrees();
+  // Whether the point at an offset along a triangle's normal lies inside the other side.
+  using TInsideAt = std::function<bool(double Offset)>;
+  // 0 drop, 1 keep, 2 keep turned over.
+  using TVerdict = std::function<int(const TInsideAt& Inside)>;
+  // Drops, keeps or turns over the split triangles of a side by regions.
+  void Classify(TCSGOperand* Side, const class TCSGSplitter& Split, int Index, TCSGKDTree* Other,
+                const TVerdict& Verdict, std::vector<std::unique_ptr<TCSG3DTriangle>>& Dropped);
 
   std::unique_ptr<TCSGOperand> FOperand1, FOperand2;
   TCSGFunction FCSGFunction = csgfSubstraction;

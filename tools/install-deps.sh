@@ -13,7 +13,7 @@ packages=(
   qt6-translations-l10n
   clang libclang-rt-14-dev
   hershey-fonts-data
-  libpolyclipping-dev libassimp-dev
+  libpolyclipping-dev libassimp-dev libcgal-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 

@@ -3,6 +3,8 @@
 // the T-junctions that splitting leaves.
 #pragma once
 
+#include "geometry/Matrix3D.h"
+#include "geometry/Routines3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Material.h"
 #include "kernel3d/SolidBody.h"
@@ -10,7 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <numeric>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 // Appends to List the six faces of the box, each cut into N x N squares of two outward
@@ -56,18 +61,23 @@ inline TSolidBody* MakeSolidBox(T3DObjectList* Owner, const TVector3d& Lo, const
   return body;
 }
 
-// Every triangle of the meshes in global coordinates.
+// Every triangle of the meshes in global coordinates (face normals not carried).
 inline std::vector<T3DTriangle> GlobalTriangles(const std::vector<TTriMesh*>& Meshes)
 {
   std::vector<T3DTriangle> out;
   for (TTriMesh* m : Meshes) {
     const TMatrix4 g = m->GlobalMatrix();
+    const bool mirror = AffineMatrixDeterminant(g) < 0;
     for (int i = 0; i < m->TriListsCount(); ++i) {
       TTriangleList* list = m->GetTriList(i);
       for (int j = 0; j < list->Count(); ++j) {
         T3DTriangle t(list);
         t.Assign(*list->GetTriangle(j));
-        t.Transform(g, true);
+        // Vertices only, the winding as stored: a sliver's own normal may lean off.
+        t.Transform(g, false);
+        if (mirror) {
+          t.SwapVertices();
+        }
         out.push_back(t);
       }
     }
@@ -142,4 +152,147 @@ inline bool MeshClosed(const std::vector<TTriMesh*>& Meshes)
     }
   }
   return true;
+}
+
+// Appends to List a sphere of Slices meridian strips and Stacks parallel bands (two
+// fans at the poles): 2 Slices (Stacks - 1) outward triangles.
+inline void AddUVSphere(TTriangleList* List, const TVector3d& Centre, double Radius, int Slices, int Stacks)
+{
+  // The poles and the closing meridian are the very points they meet, so the surface
+  // is closed exactly.
+  auto at = [&](int i, int j) {
+    if (j == 0 || j == Stacks) {
+      return Centre + TVector3d(0, 0, j == 0 ? Radius : -Radius);
+    }
+    const double phi = std::numbers::pi * j / Stacks, theta = 2 * std::numbers::pi * (i % Slices) / Slices;
+    return Centre + TVector3d(std::sin(phi) * std::cos(theta), std::sin(phi) * std::sin(theta), std::cos(phi)) * Radius;
+  };
+  for (int j = 0; j < Stacks; ++j) {
+    for (int i = 0; i < Slices; ++i) {
+      const TVector3d a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+      if (j > 0) {
+        List->Add(a, d, b);
+      }
+      if (j + 1 < Stacks) {
+        List->Add(b, d, c);
+      }
+    }
+  }
+}
+
+// How far a result is from a closed surface: the directed edges left unpaired once the
+// edges are cut at the vertices lying on them (T-junctions), and the change of the
+// enclosed volume when it is taken about a far origin instead of the global one, against
+// what rounding allows.
+struct TClosure {
+  size_t Unpaired = 0;
+  double VolumeShift = 0;
+  double VolumeShiftAllowed = 0;
+  bool Closed() const { return Unpaired == 0 && VolumeShift <= VolumeShiftAllowed; }
+};
+
+// Vertices closer than Weld are one; a vertex within Weld of an edge cuts it. Scales to
+// large meshes: only edges without a partner are searched for T-junction vertices.
+inline TClosure MeshClosure(const std::vector<TTriMesh*>& Meshes, double Weld = 1e-6)
+{
+  const std::vector<T3DTriangle> tris = GlobalTriangles(Meshes);
+  TClosure r;
+  // Vertices welded through a grid of Weld cells, looking into the neighbouring cells.
+  struct TCellHash {
+    size_t operator()(const std::tuple<int64_t, int64_t, int64_t>& k) const
+    {
+      return static_cast<size_t>(std::get<0>(k) * 73856093 ^ std::get<1>(k) * 19349663 ^ std::get<2>(k) * 83492791);
+    }
+  };
+  std::unordered_map<std::tuple<int64_t, int64_t, int64_t>, std::vector<int>, TCellHash> cells;
+  std::vector<TVector3d> points;
+  auto cellOf = [&](const TVector3d& p) {
+    return std::tuple{static_cast<int64_t>(std::floor(p.x / Weld)), static_cast<int64_t>(std::floor(p.y / Weld)),
+                      static_cast<int64_t>(std::floor(p.z / Weld))};
+  };
+  auto idOf = [&](const TVector3d& p) {
+    const auto [cx, cy, cz] = cellOf(p);
+    for (int64_t dx = -1; dx <= 1; ++dx) {
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        for (int64_t dz = -1; dz <= 1; ++dz) {
+          auto it = cells.find({cx + dx, cy + dy, cz + dz});
+          if (it == cells.end()) {
+            continue;
+          }
+          for (int id : it->second) {
+            if (VectorDistance(points[static_cast<size_t>(id)], p) <= Weld) {
+              return id;
+            }
+          }
+        }
+      }
+    }
+    points.push_back(p);
+    const int id = static_cast<int>(points.size() - 1);
+    cells[{cx, cy, cz}].push_back(id);
+    return id;
+  };
+  std::map<std::pair<int, int>, int> runs;
+  double area = 0;
+  TVector3d far(HugeValue, HugeValue, HugeValue);
+  for (const T3DTriangle& t : tris) {
+    const int v[3] = {idOf(t.Vertex1), idOf(t.Vertex2), idOf(t.Vertex3)};
+    if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) {
+      continue;
+    }
+    for (int e = 0; e < 3; ++e) {
+      ++runs[{v[e], v[(e + 1) % 3]}];
+    }
+    area += ((t.Vertex2 - t.Vertex1) / (t.Vertex3 - t.Vertex1)).Length() / 2;
+    far = VectorMinComponents(far, VectorMinComponents(t.Vertex1, VectorMinComponents(t.Vertex2, t.Vertex3)));
+  }
+  // Runs that cancel are paired; what is left is searched for T-junctions.
+  std::map<std::pair<int, int>, int> open;
+  for (const auto& [edge, count] : runs) {
+    auto back = runs.find({edge.second, edge.first});
+    const int left = count - (back == runs.end() ? 0 : back->second);
+    if (left > 0) {
+      open[edge] = left;
+    }
+  }
+  std::vector<int> ends;
+  for (const auto& [edge, count] : open) {
+    ends.push_back(edge.first);
+    ends.push_back(edge.second);
+  }
+  std::sort(ends.begin(), ends.end());
+  ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+  std::map<std::pair<int, int>, int> pieces;
+  for (const auto& [edge, count] : open) {
+    const TVector3d a = points[static_cast<size_t>(edge.first)], b = points[static_cast<size_t>(edge.second)];
+    const TVector3d d = b - a;
+    const double len2 = d * d;
+    std::vector<std::pair<double, int>> cuts{{0.0, edge.first}, {1.0, edge.second}};
+    for (int id : ends) {
+      const TVector3d p = points[static_cast<size_t>(id)];
+      const double s = ((p - a) * d) / len2;
+      if (id != edge.first && id != edge.second && s > 0 && s < 1 && VectorDistance(a + d * s, p) <= Weld) {
+        cuts.push_back({s, id});
+      }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+      pieces[{cuts[i].second, cuts[i + 1].second}] += count;
+    }
+  }
+  for (const auto& [edge, count] : pieces) {
+    auto back = pieces.find({edge.second, edge.first});
+    r.Unpaired += static_cast<size_t>(std::abs(count - (back == pieces.end() ? 0 : back->second)));
+  }
+  // The volume about a point well away below the box minus that about the origin is
+  // -far . S / 3, S the sum of the area vectors: taken so, rounding stays at the size of
+  // the area times the distance, not of the distance cubed.
+  far = far - TVector3d(1000, 1000, 1000);
+  TVector3d sum;
+  for (const T3DTriangle& t : tris) {
+    sum = sum + ((t.Vertex2 - t.Vertex1) / (t.Vertex3 - t.Vertex1)) / 2;
+  }
+  r.VolumeShift = std::fabs(far * sum) / 3;
+  r.VolumeShiftAllowed = 1e-12 * area * far.Length();
+  return r;
 }
