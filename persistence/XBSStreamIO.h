@@ -6,8 +6,10 @@
 #pragma once
 
 #include "persistence/Stream.h"
+#include "platform/LittleEndian.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -16,15 +18,47 @@ class TXBSReader {
 public:
   // SizeKnown: the stream can tell its size (memory and file streams).
   TXBSReader(TStream& Stream, bool SizeKnown);
+  // Reads Size bytes in memory that outlive the reader.
+  TXBSReader(const uint8_t* Data, size_t Size);
   // Puts bytes read ahead back into the stream, so that it stands just past the data.
   ~TXBSReader();
   TXBSReader(const TXBSReader&) = delete;
   TXBSReader& operator=(const TXBSReader&) = delete;
 
-  void Read(void* Buffer, size_t Count);
-  uint8_t ReadByte();
-  int32_t ReadInt32();
-  double ReadDouble();
+  void Read(void* Buffer, size_t Count)
+  {
+    if (Count <= FEnd - FPos) {
+      std::memcpy(Buffer, FData + FPos, Count);
+      FPos += Count;
+    } else {
+      ReadSlow(Buffer, Count);
+    }
+  }
+  uint8_t ReadByte()
+  {
+    if (FPos < FEnd)
+      return FData[FPos++];
+    uint8_t b;
+    ReadSlow(&b, 1);
+    return b;
+  }
+  int32_t ReadInt32()
+  {
+    uint8_t b[4];
+    Read(b, 4);
+    return GetLE<int32_t>(b);
+  }
+  double ReadDouble()
+  {
+    uint8_t b[8];
+    Read(b, 8);
+    return GetLE<double>(b);
+  }
+  // Over bytes in memory: the next Count bytes in place, read; nullptr over a stream.
+  const uint8_t* Take(size_t Count);
+  bool InMemory() const { return FStream == nullptr; }
+  // Bytes already read.
+  size_t Consumed() const { return FPos; }
   // Count bytes appended to Out.
   void ReadBytes(std::vector<uint8_t>& Out, size_t Count);
   // Count little-endian UTF-16 code units.
@@ -36,9 +70,11 @@ public:
 
 private:
   size_t Fill();
+  void ReadSlow(void* Buffer, size_t Count);
 
-  TStream& FStream;
+  TStream* FStream;
   std::vector<uint8_t> FBuffer;
+  const uint8_t* FData;
   size_t FPos = 0;
   size_t FEnd = 0;
   int64_t FStreamLeft; // bytes left in the stream after the buffer; max() when unknown
