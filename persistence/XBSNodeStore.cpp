@@ -48,6 +48,7 @@ TXBSBlock::TXBSBlock(size_t Size) : FSize(Size)
       munmap(base + head + want, tail);
     base += head;
 #ifdef MADV_HUGEPAGE
+    // Fewer and cheaper page faults while the block fills, and fewer pages to unmap.
     madvise(base, want, MADV_HUGEPAGE);
 #endif
   }
