@@ -177,6 +177,8 @@ TXBSInflate XBSZlibDecompress(const uint8_t* In, size_t InSize, size_t Limit, TX
   size_t capacity = std::clamp<size_t>(InSize * 12, 1u << 16, std::max<size_t>(Limit, 1));
   for (bool measured = false;;) {
     TXBSBlock block(capacity);
+    // Bodies of documents are mostly below six times their packed size.
+    block.PrefaultAhead(InSize * 6);
     size_t used = 0, produced = 0;
     const libdeflate_result r =
         libdeflate_zlib_decompress_ex(d.D, In, InSize, block.Data(), capacity, &used, &produced);

@@ -193,6 +193,11 @@ struct TGiveBack {
   }
 };
 
+struct TFinishLoad {
+  TXBSNodeStore& Store;
+  ~TFinishLoad() { Store.FinishLoad(); }
+};
+
 // A zlib stream that gives at most Limit bytes; asking beyond that while the stream
 // goes on is refused as an expansion no document reaches.
 class TBoundedInflate : public TStream {
@@ -303,8 +308,8 @@ void TXBSDoc::Assign(const TXBSNode& Source)
     return;
   }
   Clear();
-  if (const auto* doc = dynamic_cast<const TXBSDoc*>(&Source))
-    FCompress = doc->FCompress;
+  if (!Source.Owner()) // a root is always its document
+    FCompress = static_cast<const TXBSDoc&>(Source).FCompress;
   CopyFrom(Source, true);
 }
 
@@ -524,6 +529,7 @@ void TXBSDoc::LoadCompressed(TStream& Stream, bool HasPassword)
   const uint8_t* bytes = body.Data();
   FStore->AdoptBytes(std::move(body));
   TXBSReader reader(bytes, bodySize);
+  const TFinishLoad finish{*FStore};
   ReadBody(reader, HasPassword);
 }
 
@@ -574,21 +580,42 @@ void TXBSDoc::LoadFromStream(TStream& Stream)
     LoadCompressed(Stream, hasPassword);
     return;
   }
-  size_t size = 0;
-  TXBSBlock bytes = ReadRest(Stream, size);
-  size_t used = size;
-  const TGiveBack giveBack{Stream, size, &used};
-  FStore = std::make_unique<TXBSNodeStore>(size);
-  const uint8_t* data = bytes.Data();
-  FStore->AdoptBytes(std::move(bytes));
-  TXBSReader reader(data, size);
+  // The bytes are read into one block as far as the load goes (a header alone reads
+  // little of a long file), and stay there for the values that point into them.
+  int64_t known = -1;
   try {
-    ReadBody(reader, hasPassword);
-  } catch (...) {
-    used = reader.Consumed();
-    throw;
+    const int64_t total = Stream.GetSize();
+    if (total >= 0)
+      known = std::max<int64_t>(0, total - Stream.GetPosition());
+  } catch (const EStreamError&) {
   }
-  used = reader.Consumed();
+  if (known < 0) {
+    size_t size = 0;
+    TXBSBlock bytes = ReadRest(Stream, size);
+    size_t used = size;
+    const TGiveBack giveBack{Stream, size, &used};
+    FStore = std::make_unique<TXBSNodeStore>(size);
+    const uint8_t* data = bytes.Data();
+    FStore->AdoptBytes(std::move(bytes));
+    TXBSReader reader(data, size);
+    const TFinishLoad finish{*FStore};
+    try {
+      ReadBody(reader, hasPassword);
+    } catch (...) {
+      used = reader.Consumed();
+      throw;
+    }
+    used = reader.Consumed();
+    return;
+  }
+  const auto size = static_cast<size_t>(known);
+  TXBSBlock bytes(size);
+  uint8_t* data = bytes.Data();
+  FStore = std::make_unique<TXBSNodeStore>(size);
+  FStore->AdoptBytes(std::move(bytes));
+  TXBSReader reader(Stream, data, size);
+  const TFinishLoad finish{*FStore};
+  ReadBody(reader, hasPassword);
 }
 
 void TXBSDoc::SaveToFile(const std::string& FileName) const

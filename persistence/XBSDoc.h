@@ -11,7 +11,6 @@
 #pragma once
 
 #include "persistence/XBSNode.h"
-#include "persistence/XBSNodeStore.h"
 
 #include <functional>
 #include <memory>
@@ -33,14 +32,14 @@ class TXBSDoc : public TXBSNode {
 public:
   TXBSDoc();
   explicit TXBSDoc(std::string_view RootName);
-  ~TXBSDoc() override;
+  virtual ~TXBSDoc();
 
   // Removes all nodes, the root's value and raw data, empties the identifier table and
   // enters the root's name again.
-  void Clear() override;
+  virtual void Clear();
   // Clear, takes a source document's Compress flag, then copies the tree; the table then
   // holds the names in use. Password and Version are not copied.
-  void Assign(const TXBSNode& Source) override;
+  virtual void Assign(const TXBSNode& Source);
 
   virtual void SaveToStream(TStream& Stream) const;
   // Replaces the tree from the stream's position. Damaged or truncated data raises
@@ -91,7 +90,7 @@ private:
   int32_t ReadNode(class TXBSReader& Reader, TXBSNode& Node);
   void LoadCompressed(TStream& Stream, bool HasPassword);
   // Returns the bytes of Packed the zlib stream took.
-  size_t LoadCompressedStreaming(const TXBSBlock& Packed, size_t PackedSize, size_t Limit, bool HasPassword);
+  size_t LoadCompressedStreaming(const class TXBSBlock& Packed, size_t PackedSize, size_t Limit, bool HasPassword);
   void WriteTree(class TXBSWriter& Writer) const;
 
   TXBSIdentTable FTable{20};

@@ -234,6 +234,10 @@ void TXBSNode::ClearValueAndData()
 
 void TXBSNode::Clear()
 {
+  if (!FOwner) {
+    static_cast<TXBSDoc*>(this)->Clear();
+    return;
+  }
   FreeChildren();
   ClearValueAndData();
 }
@@ -266,6 +270,10 @@ void TXBSNode::Assign(const TXBSNode& Source)
 {
   if (&Source == this)
     return;
+  if (!FOwner) {
+    static_cast<TXBSDoc*>(this)->Assign(Source);
+    return;
+  }
   if (IsAncestorOrSelf(this, &Source) || IsAncestorOrSelf(&Source, this)) {
     TXBSDoc copy;
     copy.CopyFrom(Source, true);

@@ -53,17 +53,19 @@ private:
   size_t FCapacity;
 };
 
+// Nodes carry no virtual table (a loaded document has millions of them): on a root, Clear
+// and Assign are those of its document, whose own are virtual.
 class TXBSNode {
 public:
-  virtual ~TXBSNode();
+  ~TXBSNode();
   TXBSNode(const TXBSNode&) = delete;
   TXBSNode& operator=(const TXBSNode&) = delete;
 
   // Frees all children, makes the value unassigned and empties the raw data; the name
   // stays.
-  virtual void Clear();
+  void Clear();
   // Clear, then a deep copy of Source's name, value, raw data and children.
-  virtual void Assign(const TXBSNode& Source);
+  void Assign(const TXBSNode& Source);
   // Clear, then a deep copy of Source's children only.
   void AssignChildren(const TXBSNode& Source);
 

@@ -12,6 +12,7 @@ namespace {
 constexpr size_t MapFrom = 256u << 10;
 constexpr size_t HugePage = 2u << 20;
 constexpr size_t LargestNodeBlock = 64u << 20;
+constexpr size_t PrefaultFrom = 4u << 20;
 
 size_t PageSize()
 {
@@ -56,7 +57,8 @@ TXBSBlock::TXBSBlock(size_t Size) : FSize(Size)
   FMapped = want;
 }
 
-TXBSBlock::TXBSBlock(TXBSBlock&& Other) noexcept : FData(Other.FData), FSize(Other.FSize), FMapped(Other.FMapped)
+TXBSBlock::TXBSBlock(TXBSBlock&& Other) noexcept
+    : FPrefault(std::move(Other.FPrefault)), FData(Other.FData), FSize(Other.FSize), FMapped(Other.FMapped)
 {
   Other.FData = nullptr;
   Other.FSize = Other.FMapped = 0;
@@ -66,6 +68,7 @@ TXBSBlock& TXBSBlock::operator=(TXBSBlock&& Other) noexcept
 {
   if (this != &Other) {
     Release();
+    FPrefault = std::move(Other.FPrefault);
     FData = Other.FData;
     FSize = Other.FSize;
     FMapped = Other.FMapped;
@@ -75,10 +78,36 @@ TXBSBlock& TXBSBlock::operator=(TXBSBlock&& Other) noexcept
   return *this;
 }
 
+void TXBSBlock::PrefaultAhead(size_t Length)
+{
+#ifdef MADV_POPULATE_WRITE
+  if (!FMapped || FPrefault.joinable())
+    return;
+  uint8_t* base = FData;
+  const size_t size = std::min(Length, FMapped);
+  FPrefault = std::jthread([base, size](std::stop_token Stop) {
+    for (size_t at = 0; at < size && !Stop.stop_requested(); at += HugePage)
+      if (madvise(base + at, std::min(HugePage, size - at), MADV_POPULATE_WRITE) != 0)
+        return;
+  });
+#else
+  (void)Length;
+#endif
+}
+
+void TXBSBlock::StopPrefault()
+{
+  if (FPrefault.joinable()) {
+    FPrefault.request_stop();
+    FPrefault.join();
+  }
+}
+
 void TXBSBlock::Shrink(size_t NewSize)
 {
   if (NewSize >= FSize)
     return;
+  StopPrefault();
   FSize = NewSize;
   if (FMapped) {
     const size_t page = PageSize();
@@ -94,6 +123,7 @@ void TXBSBlock::Shrink(size_t NewSize)
 
 void TXBSBlock::Release()
 {
+  StopPrefault();
   if (FMapped)
     munmap(FData, FMapped);
   else
@@ -103,15 +133,42 @@ void TXBSBlock::Release()
 }
 
 TXBSNodeStore::TXBSNodeStore(size_t ExpectedBytes)
-    : FNextBlockSize(std::clamp<size_t>(ExpectedBytes * 4, 4096, MapFrom))
+    : FExpectedBytes(ExpectedBytes), FNextBlockSize(std::clamp<size_t>(ExpectedBytes * 4, 4096, MapFrom))
 {
+}
+
+TXBSNodeStore::~TXBSNodeStore() = default;
+
+void TXBSNodeStore::FinishLoad()
+{
+  if (FBlocks.empty())
+    return;
+  TXBSBlock& last = FBlocks.back();
+  const auto used = static_cast<size_t>(FNext - last.Data());
+  // A heap block could move when it shrinks; the nodes in it must stay.
+  if (last.Mapped() && FNext < last.Data() + last.Size() && FEnd == last.Data() + last.Size()) {
+    last.Shrink(used);
+    FEnd = FNext;
+  }
 }
 
 void TXBSNodeStore::NewBlock(size_t AtLeast)
 {
-  const size_t size = std::max(FNextBlockSize, AtLeast);
+  size_t size = std::max(FNextBlockSize, AtLeast);
   FNextBlockSize = std::min(FNextBlockSize * 2, LargestNodeBlock);
+  // Once a document proves large, the room its nodes will take (about four times its
+  // bytes) is made ready on another thread while the loader fills it. The data may be
+  // much less than expected (a header at the start of a long file), so only then.
+  bool prefault = false;
+  if (!FPrefaulted && FAllocated >= PrefaultFrom && FExpectedBytes * 4 > FAllocated * 2) {
+    size = std::max(size, FExpectedBytes * 4 - FAllocated);
+    prefault = true;
+    FPrefaulted = true;
+  }
   FBlocks.emplace_back(size);
+  if (prefault)
+    FBlocks.back().PrefaultAhead(size);
+  FAllocated += size;
   FNext = FBlocks.back().Data();
   FEnd = FNext + size;
 }

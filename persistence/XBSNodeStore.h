@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 class TXBSNode;
@@ -24,12 +25,19 @@ public:
   TXBSBlock& operator=(const TXBSBlock&) = delete;
 
   uint8_t* Data() const { return FData; }
+  bool Mapped() const { return FMapped != 0; }
   size_t Size() const { return FSize; }
   // Gives back the memory past NewSize where it can (whole pages of a mapped block).
   void Shrink(size_t NewSize);
   void Release();
+  // Has the first Length bytes of a mapped block made present on another thread, front
+  // to back, so that whoever fills the block meets few page faults; the contents are not
+  // touched.
+  void PrefaultAhead(size_t Length);
+  void StopPrefault();
 
 private:
+  std::jthread FPrefault;
   uint8_t* FData = nullptr;
   size_t FSize = 0;
   size_t FMapped = 0; // bytes mapped from FData on; 0 for a heap block
@@ -39,6 +47,7 @@ class TXBSNodeStore {
 public:
   // ExpectedBytes: size of the data the nodes come from, which sizes the first block.
   explicit TXBSNodeStore(size_t ExpectedBytes);
+  ~TXBSNodeStore();
   TXBSNodeStore(const TXBSNodeStore&) = delete;
   TXBSNodeStore& operator=(const TXBSNodeStore&) = delete;
 
@@ -54,6 +63,8 @@ public:
   }
   // The bytes the document was loaded from; values may point into them.
   void AdoptBytes(TXBSBlock Bytes) { FBytes.push_back(std::move(Bytes)); }
+  // The load is over: memory made ready beyond what it took goes back.
+  void FinishLoad();
 
   // Nodes of the store that hold memory outside it.
   std::vector<TXBSNode*> Held;
@@ -65,5 +76,8 @@ private:
   std::vector<TXBSBlock> FBytes;
   uint8_t* FNext = nullptr;
   uint8_t* FEnd = nullptr;
+  size_t FExpectedBytes;
   size_t FNextBlockSize;
+  size_t FAllocated = 0;
+  bool FPrefaulted = false;
 };

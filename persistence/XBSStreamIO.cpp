@@ -16,6 +16,29 @@ TXBSReader::TXBSReader(const uint8_t* Data, size_t Size) : FStream(nullptr), FDa
 {
 }
 
+TXBSReader::TXBSReader(TStream& Stream, uint8_t* Block, size_t Size)
+    : FStream(&Stream), FBlock(Block), FBlockSize(Size), FData(Block), FStreamLeft(0)
+{
+}
+
+bool TXBSReader::Ensure(size_t Count)
+{
+  while (FEnd - FPos < Count) {
+    if (FEnd == FBlockSize)
+      return false;
+    // Steps that double, so that a short read (a header alone) reads little and a whole
+    // document takes few calls.
+    const size_t want = std::min(std::max({Count - (FEnd - FPos), FEnd, BufferSize}), FBlockSize - FEnd);
+    const int64_t n = FStream->Read(FBlock + FEnd, static_cast<int64_t>(want));
+    if (n <= 0) {
+      FBlockSize = FEnd; // the stream was shorter than it said
+      return false;
+    }
+    FEnd += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 TXBSReader::TXBSReader(TStream& Stream, bool SizeKnown) : FStream(&Stream), FBuffer(BufferSize), FData(FBuffer.data())
 {
   FStreamLeft = std::numeric_limits<int64_t>::max();
@@ -44,6 +67,8 @@ void TXBSReader::RaiseReadError() { throw EXBSReadError("Stream read error"); }
 
 int64_t TXBSReader::Remaining() const
 {
+  if (FBlock)
+    return static_cast<int64_t>(FBlockSize - FPos);
   if (FStreamLeft == std::numeric_limits<int64_t>::max())
     return FStreamLeft;
   return FStreamLeft + static_cast<int64_t>(FEnd - FPos);
@@ -71,6 +96,13 @@ size_t TXBSReader::Fill()
 
 void TXBSReader::ReadSlow(void* Buffer, size_t Count)
 {
+  if (FBlock) {
+    if (!Ensure(Count))
+      RaiseReadError();
+    std::memcpy(Buffer, FData + FPos, Count);
+    FPos += Count;
+    return;
+  }
   auto* out = static_cast<uint8_t*>(Buffer);
   while (Count > 0) {
     const size_t avail = Fill();
@@ -86,9 +118,9 @@ void TXBSReader::ReadSlow(void* Buffer, size_t Count)
 
 const uint8_t* TXBSReader::Take(size_t Count)
 {
-  if (FStream)
+  if (FStream && !FBlock)
     return nullptr;
-  if (Count > FEnd - FPos)
+  if (FBlock ? !Ensure(Count) : Count > FEnd - FPos)
     RaiseReadError();
   const uint8_t* p = FData + FPos;
   FPos += Count;

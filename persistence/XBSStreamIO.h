@@ -20,6 +20,9 @@ public:
   TXBSReader(TStream& Stream, bool SizeKnown);
   // Reads Size bytes in memory that outlive the reader.
   TXBSReader(const uint8_t* Data, size_t Size);
+  // Reads a stream of Size bytes into Block (of that size, outliving the reader) as far
+  // as the data is read, so that what was read stays in place.
+  TXBSReader(TStream& Stream, uint8_t* Block, size_t Size);
   // Puts bytes read ahead back into the stream, so that it stands just past the data.
   ~TXBSReader();
   TXBSReader(const TXBSReader&) = delete;
@@ -56,7 +59,7 @@ public:
   }
   // Over bytes in memory: the next Count bytes in place, read; nullptr over a stream.
   const uint8_t* Take(size_t Count);
-  bool InMemory() const { return FStream == nullptr; }
+  bool InMemory() const { return FStream == nullptr || FBlock; }
   // Bytes already read.
   size_t Consumed() const { return FPos; }
   // Count bytes appended to Out.
@@ -71,9 +74,13 @@ public:
 private:
   size_t Fill();
   void ReadSlow(void* Buffer, size_t Count);
+  // Into the block: reads on until Count bytes are there or the stream ends.
+  bool Ensure(size_t Count);
 
   TStream* FStream;
   std::vector<uint8_t> FBuffer;
+  uint8_t* FBlock = nullptr;
+  size_t FBlockSize = 0;
   const uint8_t* FData;
   size_t FPos = 0;
   size_t FEnd = 0;

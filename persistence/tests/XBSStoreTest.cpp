@@ -225,4 +225,30 @@ TEST(XbsStore, LoadedDataReadsAsItsOwnCopy)
   EXPECT_EQ(std::vector<uint8_t>(out, out + 4), copy);
 }
 
+// A stream that counts the bytes read from it.
+class TCountingStream : public TMemoryStream {
+public:
+  using TMemoryStream::TMemoryStream;
+  int64_t Read(void* Buffer, int64_t Count) override
+  {
+    const int64_t n = TMemoryStream::Read(Buffer, Count);
+    Taken += n;
+    return n;
+  }
+  int64_t Taken = 0;
+};
+
+TEST(XbsStore, DocumentAtTheStartOfALongStreamReadsLittleOfIt)
+{
+  TXBSDoc header("Header");
+  header.WriteString("Name", "a header before a long body");
+  const std::string bytes = header.GetRawByteStr();
+  TCountingStream stream(bytes + std::string(20u << 20, 'x'));
+  TXBSDoc loaded;
+  loaded.LoadFromStream(stream);
+  EXPECT_EQ(loaded.ReadString("Name"), "a header before a long body");
+  EXPECT_EQ(stream.GetPosition(), static_cast<int64_t>(bytes.size()));
+  EXPECT_LE(stream.Taken, 1 << 17);
+}
+
 } // namespace
