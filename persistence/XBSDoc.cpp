@@ -145,17 +145,23 @@ std::string TextOfUtf16(const uint8_t* P, size_t Count)
                       " bytes expands to more than " + std::to_string(XBSMaxExpansion) + " times its size");
 }
 
+// Bytes from the stream's position to its end; -1 when it cannot tell.
+int64_t BytesLeft(TStream& Stream)
+{
+  try {
+    const int64_t size = Stream.GetSize();
+    if (size >= 0)
+      return std::max<int64_t>(0, size - Stream.GetPosition());
+  } catch (const EStreamError&) {
+  }
+  return -1;
+}
+
 // The rest of a stream in one block: exactly as much as its size says, or growing with
 // what arrives when it cannot tell.
 TXBSBlock ReadRest(TStream& Stream, size_t& Size)
 {
-  int64_t known = -1;
-  try {
-    const int64_t size = Stream.GetSize();
-    if (size >= 0)
-      known = std::max<int64_t>(0, size - Stream.GetPosition());
-  } catch (const EStreamError&) {
-  }
+  const int64_t known = BytesLeft(Stream);
   size_t capacity = known >= 0 ? static_cast<size_t>(known) : size_t(1) << 16;
   TXBSBlock block(capacity);
   Size = 0;
@@ -255,16 +261,7 @@ void TXBSDoc::FreeTree()
 {
   // Nodes added after the load live on the heap; those of the store go with it, and
   // only the few that hold memory outside it are visited.
-  std::vector<TXBSNode*> heap;
-  for (uint32_t i = 0; i < FCount; ++i)
-    if (!FChildren[i]->FInStore)
-      heap.push_back(FChildren[i]);
-  if (FChildrenOwned)
-    std::free(FChildren);
-  FChildren = nullptr;
-  FCount = FCapacity = 0;
-  FChildrenOwned = 0;
-  DisposeAll(std::move(heap));
+  FreeHeapChildren();
   if (FStore) {
     OwnData(); // the root's data may lie in the loaded bytes
     for (TXBSNode* node : FStore->Held)
@@ -582,13 +579,7 @@ void TXBSDoc::LoadFromStream(TStream& Stream)
   }
   // The bytes are read into one block as far as the load goes (a header alone reads
   // little of a long file), and stay there for the values that point into them.
-  int64_t known = -1;
-  try {
-    const int64_t total = Stream.GetSize();
-    if (total >= 0)
-      known = std::max<int64_t>(0, total - Stream.GetPosition());
-  } catch (const EStreamError&) {
-  }
+  const int64_t known = BytesLeft(Stream);
   if (known < 0) {
     size_t size = 0;
     TXBSBlock bytes = ReadRest(Stream, size);

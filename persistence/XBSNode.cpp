@@ -181,9 +181,8 @@ void TXBSNode::DetachChildren(std::vector<TXBSNode*>& Into)
   FChildrenOwned = 0;
 }
 
-void TXBSNode::ReleaseHeld()
+void TXBSNode::FreeHeapChildren()
 {
-  // Only heap children need freeing here: those of the store go with the store.
   std::vector<TXBSNode*> heap;
   for (uint32_t i = 0; i < FCount; ++i)
     if (!FChildren[i]->FInStore)
@@ -193,9 +192,14 @@ void TXBSNode::ReleaseHeld()
   FChildren = nullptr;
   FCount = FCapacity = 0;
   FChildrenOwned = 0;
+  DisposeAll(std::move(heap));
+}
+
+void TXBSNode::ReleaseHeld()
+{
+  FreeHeapChildren();
   FreeData();
   FValue = TVariant();
-  DisposeAll(std::move(heap));
 }
 
 void TXBSNode::DisposeAll(std::vector<TXBSNode*> Pending)

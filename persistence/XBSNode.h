@@ -221,6 +221,8 @@ private:
   // Frees what a node of the store holds outside it; heap children are freed, children
   // of the store are left to the store.
   void ReleaseHeld();
+  // Frees the children on the heap and the child list; those of the store are left to it.
+  void FreeHeapChildren();
   // Frees the subtrees of those nodes, however deep, without recursion.
   static void DisposeAll(std::vector<TXBSNode*> Pending);
   // Takes the child list out of the node (children stay alive).

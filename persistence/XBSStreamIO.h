@@ -1,8 +1,8 @@
 // Buffered little-endian reading and writing of XBS data over a stream. Every read is
 // strict: data that ends early raises EXBSReadError "Stream read error". Counts taken
 // from the data are checked against what the stream can still hold before anything is
-// allocated for them; where that is unknown (a compressed body) memory grows only with
-// the bytes that actually arrive.
+// allocated for them (for a compressed body: what it may still expand to); where that is
+// unknown memory grows only with the bytes that actually arrive.
 #pragma once
 
 #include "persistence/Stream.h"
