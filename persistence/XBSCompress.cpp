@@ -15,9 +15,10 @@ namespace {
 
 constexpr int Level = 6;
 constexpr size_t Window = 32768;
-// Bodies below this go through one compressor; larger ones are cut into pieces.
-constexpr size_t ParallelFrom = 1u << 20;
-constexpr size_t SmallestPiece = 256u << 10;
+// Bodies below this go through one compressor; larger ones are cut into pieces of a
+// fixed size, so that the bytes written do not depend on the machine.
+constexpr size_t ParallelFrom = 2u << 20;
+constexpr size_t PieceSize = 1u << 20;
 constexpr unsigned MostThreads = 8;
 
 struct TDeflater {
@@ -80,16 +81,14 @@ void CompressPiece(TPiece& P, const uint8_t* Dictionary, size_t DictionarySize)
 
 void XBSZlibCompress(const uint8_t* Data, size_t Size, std::vector<uint8_t>& Out)
 {
-  const unsigned threads = std::min(MostThreads, std::max(1u, std::thread::hardware_concurrency()));
-  if (Size < ParallelFrom || threads < 2) {
+  if (Size < ParallelFrom) {
     CompressWhole(Data, Size, Out);
     return;
   }
-  // A few pieces per thread even out their unequal speed.
-  const size_t pieceSize = std::max(SmallestPiece, (Size + threads * 3 - 1) / (threads * 3));
+  const unsigned threads = std::min(MostThreads, std::max(1u, std::thread::hardware_concurrency()));
   std::vector<TPiece> pieces;
-  for (size_t at = 0; at < Size; at += pieceSize) {
-    const size_t n = std::min(pieceSize, Size - at);
+  for (size_t at = 0; at < Size; at += PieceSize) {
+    const size_t n = std::min(PieceSize, Size - at);
     pieces.push_back({Data + at, n, at + n == Size, {}, 1, {}});
   }
   std::atomic<size_t> next{0};

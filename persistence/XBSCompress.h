@@ -1,8 +1,10 @@
-// Whole-buffer zlib (RFC 1950) compression and decompression of XBS bodies. A large body
-// is compressed in independent pieces on several threads, each a run of raw deflate
-// blocks ending on a byte boundary (as a sync flush ends them) and primed with the end
-// of the piece before it, so that together they form one zlib stream that any zlib
-// reader takes; the checksum is combined from those of the pieces.
+// Whole-buffer zlib (RFC 1950) compression and decompression of XBS bodies. Decompression
+// and the compression of a small body are single libdeflate calls. A large body is cut
+// into pieces of a fixed size that zlib compresses on several threads, each piece a run
+// of raw deflate blocks ending on a byte boundary (as a sync flush ends them) and primed
+// with the 32 KB of data before it, so that together they form one zlib stream that any
+// zlib reader takes, as small as one made in a single pass; the checksum is combined
+// from those of the pieces.
 #pragma once
 
 #include "persistence/XBSNodeStore.h"
