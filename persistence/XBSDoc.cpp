@@ -381,8 +381,8 @@ int32_t TXBSDoc::ReadNode(TXBSReader& R, TXBSNode& Node)
 {
   uint8_t header[9];
   R.Read(header, sizeof header);
-  const int32_t index = GetLE<int32_t>(header);
-  const int32_t childCount = GetLE<int32_t>(header + 4);
+  const auto index = XBSLoadLE<int32_t>(header);
+  const auto childCount = XBSLoadLE<int32_t>(header + 4);
   if (index >= FTable.Count())
     throw EXBSReadError("Invalid XBS node: name index " + std::to_string(index) + " beyond the table of " +
                         std::to_string(FTable.Count()) + " names");
@@ -522,7 +522,7 @@ void TXBSDoc::LoadCompressed(TStream& Stream, bool HasPassword)
     used = LoadCompressedStreaming(packed, packedSize, limit, HasPassword);
     return;
   }
-  FStore = std::make_unique<TXBSNodeStore>(bodySize);
+  FStore = std::make_unique<TXBSNodeStore>(bodySize, true);
   const uint8_t* bytes = body.Data();
   FStore->AdoptBytes(std::move(body));
   TXBSReader reader(bytes, bodySize);
@@ -585,7 +585,7 @@ void TXBSDoc::LoadFromStream(TStream& Stream)
     TXBSBlock bytes = ReadRest(Stream, size);
     size_t used = size;
     const TGiveBack giveBack{Stream, size, &used};
-    FStore = std::make_unique<TXBSNodeStore>(size);
+    FStore = std::make_unique<TXBSNodeStore>(size, false);
     const uint8_t* data = bytes.Data();
     FStore->AdoptBytes(std::move(bytes));
     TXBSReader reader(data, size);
@@ -602,7 +602,7 @@ void TXBSDoc::LoadFromStream(TStream& Stream)
   const auto size = static_cast<size_t>(known);
   TXBSBlock bytes(size);
   uint8_t* data = bytes.Data();
-  FStore = std::make_unique<TXBSNodeStore>(size);
+  FStore = std::make_unique<TXBSNodeStore>(size, false);
   FStore->AdoptBytes(std::move(bytes));
   TXBSReader reader(Stream, data, size);
   const TFinishLoad finish{*FStore};

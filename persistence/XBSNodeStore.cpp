@@ -132,9 +132,11 @@ void TXBSBlock::Release()
   FSize = FMapped = 0;
 }
 
-TXBSNodeStore::TXBSNodeStore(size_t ExpectedBytes)
+TXBSNodeStore::TXBSNodeStore(size_t ExpectedBytes, bool Exact)
     : FExpectedBytes(ExpectedBytes), FNextBlockSize(std::clamp<size_t>(ExpectedBytes * 4, 4096, MapFrom))
 {
+  if (Exact && ExpectedBytes * 4 >= PrefaultFrom)
+    NewBlock(ExpectedBytes * 4, true);
 }
 
 TXBSNodeStore::~TXBSNodeStore() = default;
@@ -152,19 +154,20 @@ void TXBSNodeStore::FinishLoad()
   }
 }
 
-void TXBSNodeStore::NewBlock(size_t AtLeast)
+void TXBSNodeStore::NewBlock(size_t AtLeast, bool Prefault)
 {
   size_t size = std::max(FNextBlockSize, AtLeast);
   FNextBlockSize = std::min(FNextBlockSize * 2, LargestNodeBlock);
-  // Once a document proves large, the room its nodes will take (about four times its
-  // bytes) is made ready on another thread while the loader fills it. The data may be
-  // much less than expected (a header at the start of a long file), so only then.
-  bool prefault = false;
+  // The room the nodes of a large document will take (about four times its bytes) is
+  // made ready on another thread while the loader fills it: at once when the document
+  // takes all the data, else once it proves large (it may be a header at the start of a
+  // long file).
+  bool prefault = Prefault;
   if (!FPrefaulted && FAllocated >= PrefaultFrom && FExpectedBytes * 4 > FAllocated * 2) {
     size = std::max(size, FExpectedBytes * 4 - FAllocated);
     prefault = true;
-    FPrefaulted = true;
   }
+  FPrefaulted = FPrefaulted || prefault;
   FBlocks.emplace_back(size);
   if (prefault)
     FBlocks.back().PrefaultAhead(size);

@@ -45,8 +45,9 @@ private:
 
 class TXBSNodeStore {
 public:
-  // ExpectedBytes: size of the data the nodes come from, which sizes the first block.
-  explicit TXBSNodeStore(size_t ExpectedBytes);
+  // ExpectedBytes: size of the data the nodes come from, which sizes the blocks; Exact:
+  // the document takes all of them (else it may end much earlier).
+  TXBSNodeStore(size_t ExpectedBytes, bool Exact);
   ~TXBSNodeStore();
   TXBSNodeStore(const TXBSNodeStore&) = delete;
   TXBSNodeStore& operator=(const TXBSNodeStore&) = delete;
@@ -70,7 +71,7 @@ public:
   std::vector<TXBSNode*> Held;
 
 private:
-  void NewBlock(size_t AtLeast);
+  void NewBlock(size_t AtLeast, bool Prefault = false);
 
   std::vector<TXBSBlock> FBlocks;
   std::vector<TXBSBlock> FBytes;

@@ -8,11 +8,26 @@
 #include "persistence/Stream.h"
 #include "platform/LittleEndian.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
+
+// A little-endian number at P; one load on a little-endian machine (the byte loop of
+// GetLE is not always folded into one, and the reader takes millions of them).
+template <class T>
+T XBSLoadLE(const uint8_t* P)
+{
+  if constexpr (std::endian::native == std::endian::little) {
+    T v;
+    std::memcpy(&v, P, sizeof v);
+    return v;
+  } else {
+    return GetLE<T>(P);
+  }
+}
 
 class TXBSReader {
 public:
@@ -49,13 +64,13 @@ public:
   {
     uint8_t b[4];
     Read(b, 4);
-    return GetLE<int32_t>(b);
+    return XBSLoadLE<int32_t>(b);
   }
   double ReadDouble()
   {
     uint8_t b[8];
     Read(b, 8);
-    return GetLE<double>(b);
+    return XBSLoadLE<double>(b);
   }
   // Over bytes in memory: the next Count bytes in place, read; nullptr over a stream.
   const uint8_t* Take(size_t Count);
