@@ -379,8 +379,12 @@ void TXBSDoc::ReadBody(TXBSReader& Reader, bool HasPassword)
 
 int32_t TXBSDoc::ReadNode(TXBSReader& R, TXBSNode& Node)
 {
-  uint8_t header[9];
-  R.Read(header, sizeof header);
+  uint8_t copy[9];
+  const uint8_t* header = R.TakeBuffered(sizeof copy);
+  if (!header) {
+    R.Read(copy, sizeof copy);
+    header = copy;
+  }
   const auto index = XBSLoadLE<int32_t>(header);
   const auto childCount = XBSLoadLE<int32_t>(header + 4);
   if (index >= FTable.Count())

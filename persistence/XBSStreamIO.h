@@ -75,6 +75,15 @@ public:
   // Over bytes in memory: the next Count bytes in place, read; nullptr over a stream.
   const uint8_t* Take(size_t Count);
   bool InMemory() const { return FStream == nullptr || FBlock; }
+  // The next Count bytes in place when they are already there (read), else nullptr.
+  const uint8_t* TakeBuffered(size_t Count)
+  {
+    if (Count > FEnd - FPos)
+      return nullptr;
+    const uint8_t* p = FData + FPos;
+    FPos += Count;
+    return p;
+  }
   // Bytes already read.
   size_t Consumed() const { return FPos; }
   // Count bytes appended to Out.
