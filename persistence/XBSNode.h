@@ -13,7 +13,6 @@
 #include "persistence/XBSError.h"
 #include "persistence/XBSIdentTable.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -204,7 +203,6 @@ private:
   // A node of the document's store, made by the loader as the next child of AOwner.
   TXBSNode(TStoreTag, TXBSNode* AOwner);
 
-  TXBSNode* const* Children() const { return FChildren; }
   void PutValue(TVariant&& V);
   void PutData(const void* Buffer, size_t Count);
   // Gives the raw data memory of its own (a copy of a view).
