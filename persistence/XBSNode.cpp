@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -52,6 +53,9 @@ TXBSDoc* TXBSNode::Doc() const
 }
 
 namespace {
+
+// The most children the capacity field holds.
+constexpr uint32_t MaxChildren = (1u << 28) - 1;
 
 // Text of at most the string's own small buffer lives inside it.
 bool TextOnHeap(const TVariant& V)
@@ -146,7 +150,11 @@ void TXBSNode::PutData(const void* Buffer, size_t Count)
 void TXBSNode::AppendChild(TXBSNode* Child)
 {
   if (FCount == FCapacity) {
-    const uint32_t capacity = FCapacity < 4 ? 4 : FCapacity * 2;
+    if (FCapacity == MaxChildren) {
+      Child->FInStore ? Child->ReleaseHeld() : delete Child;
+      throw std::length_error("XBS node with more than " + std::to_string(MaxChildren) + " children");
+    }
+    const uint32_t capacity = FCapacity < 4 ? 4 : std::min<uint32_t>(FCapacity * 2u, MaxChildren);
     auto** p = static_cast<TXBSNode**>(std::malloc(capacity * sizeof(TXBSNode*)));
     if (!p) {
       Child->FInStore ? Child->ReleaseHeld() : delete Child;
@@ -166,6 +174,7 @@ void TXBSNode::AppendChild(TXBSNode* Child)
 
 void TXBSNode::ReserveChildrenInStore(TXBSNodeStore& Store, uint32_t Capacity)
 {
+  Capacity = std::min(Capacity, MaxChildren);
   FChildren = static_cast<TXBSNode**>(Store.Allocate(Capacity * sizeof(TXBSNode*)));
   FCapacity = Capacity;
   FChildrenOwned = 0;
