@@ -277,7 +277,7 @@ private:
 
 class TRawReader {
 public:
-  explicit TRawReader(const std::vector<uint8_t>& data) : FData(data) {}
+  explicit TRawReader(TXBSBytes data) : FData(data) {}
   size_t Left() const { return FData.size() - FPos; }
   uint8_t Byte()
   {
@@ -318,7 +318,7 @@ private:
     std::memcpy(p, FData.data() + FPos, n);
     FPos += n;
   }
-  const std::vector<uint8_t>& FData;
+  TXBSBytes FData;
   size_t FPos = 0;
 };
 

@@ -109,6 +109,42 @@ TVariant TVariant::Ordinal(TVarType Type, int64_t Value)
   return v;
 }
 
+const std::string& TVariant::EmptyText()
+{
+  static const std::string empty;
+  return empty;
+}
+
+TVariant& TVariant::operator=(const TVariant& Other)
+{
+  if (this == &Other)
+    return *this;
+  if (IsText() && Other.IsText()) {
+    FText = Other.FText;
+  } else {
+    if (IsText())
+      FText.~basic_string();
+    CopyPayload(Other);
+  }
+  FType = Other.FType;
+  return *this;
+}
+
+TVariant& TVariant::operator=(TVariant&& Other) noexcept
+{
+  if (this == &Other)
+    return *this;
+  if (IsText() && Other.IsText()) {
+    FText = std::move(Other.FText);
+  } else {
+    if (IsText())
+      FText.~basic_string();
+    MovePayload(Other);
+  }
+  FType = Other.FType;
+  return *this;
+}
+
 TVariant TVariant::Text(TVarType Type, std::string Value)
 {
   TVariant v(std::move(Value));
@@ -151,6 +187,8 @@ TVariant TVariant::Opaque(TVarType Type)
 {
   TVariant v;
   v.FType = Type;
+  if (v.IsText())
+    new (&v.FText) std::string();
   return v;
 }
 

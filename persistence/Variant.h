@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -45,13 +46,22 @@ KD_DECLARE_EXCEPTION(EVariantOverflowError, EVariantError);
 
 class TVariant {
 public:
-  TVariant() = default; // unassigned
+  TVariant() {} // unassigned
   TVariant(int32_t Value) : FType(varInteger) { FInt = Value; }
   TVariant(bool Value) : FType(varBoolean) { FInt = Value ? 1 : 0; }
   TVariant(double Value) : FType(varDouble) { FFloat = Value; }
-  TVariant(std::string Value) : FType(varUString), FText(std::move(Value)) {}
-  TVariant(std::string_view Value) : FType(varUString), FText(Value) {}
-  TVariant(const char* Value) : FType(varUString), FText(Value) {}
+  TVariant(std::string Value) : FType(varUString) { new (&FText) std::string(std::move(Value)); }
+  TVariant(std::string_view Value) : FType(varUString) { new (&FText) std::string(Value); }
+  TVariant(const char* Value) : FType(varUString) { new (&FText) std::string(Value); }
+  TVariant(const TVariant& Other) : FType(Other.FType) { CopyPayload(Other); }
+  TVariant(TVariant&& Other) noexcept : FType(Other.FType) { MovePayload(Other); }
+  TVariant& operator=(const TVariant& Other);
+  TVariant& operator=(TVariant&& Other) noexcept;
+  ~TVariant()
+  {
+    if (IsText())
+      FText.~basic_string();
+  }
 
   static TVariant Null();
   static TVariant ShortInt(int8_t Value) { return Ordinal(varShortInt, Value); }
@@ -89,7 +99,7 @@ public:
   std::string AsString() const;
 
   // The text of a text kind without conversion (empty for other kinds).
-  const std::string& TextValue() const { return FText; }
+  const std::string& TextValue() const { return IsText() ? FText : EmptyText(); }
 
   friend bool operator==(const TVariant& A, const TVariant& B);
 
@@ -97,15 +107,33 @@ private:
   static TVariant Ordinal(TVarType Type, int64_t Value);
   static TVariant Text(TVarType Type, std::string Value);
   [[noreturn]] void CastError(TVarType Target) const;
+  static const std::string& EmptyText();
+  // Of a variant whose own payload is not constructed yet.
+  void CopyPayload(const TVariant& Other)
+  {
+    if (Other.IsText())
+      new (&FText) std::string(Other.FText);
+    else
+      FInt = Other.FInt;
+  }
+  void MovePayload(TVariant& Other) noexcept
+  {
+    if (Other.IsText())
+      new (&FText) std::string(std::move(Other.FText));
+    else
+      FInt = Other.FInt;
+  }
 
+  // Values are held by the many nodes of a document: the text shares the room of the
+  // numbers.
   TVarType FType = varEmpty;
   union {
-    int64_t FInt = 0; // integer kinds, Boolean, currency (scaled by 10000)
-    uint64_t FUInt;   // varUInt64
-    double FFloat;    // varDouble, varDate
-    float FSingle;    // varSingle
+    int64_t FInt = 0;  // integer kinds, Boolean, currency (scaled by 10000)
+    uint64_t FUInt;    // varUInt64
+    double FFloat;     // varDouble, varDate
+    float FSingle;     // varSingle
+    std::string FText; // the text kinds
   };
-  std::string FText;
 };
 
 // Name of a kind as the conversion errors print it ("Integer", "Null", "OleStr" ...).

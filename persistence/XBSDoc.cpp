@@ -2,11 +2,14 @@
 
 #include "persistence/ReplaceFile.h"
 #include "persistence/TextCodecs.h"
+#include "persistence/XBSCompress.h"
 #include "persistence/XBSStreamIO.h"
 #include "persistence/ZlibStream.h"
 #include "platform/LittleEndian.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -119,70 +122,122 @@ void WriteNodeRecord(TXBSWriter& W, const TXBSIdentTable& Table, const TXBSNode&
     WriteNodeRecord(W, Table, *Node.GetNode(i), Depth + 1);
 }
 
-// Reads one node header and payload into Node; returns its child count.
-int32_t ReadNodeRecord(TXBSReader& R, const TXBSIdentTable& Table, TVariant& Value, std::vector<uint8_t>& Data,
-                       TXBSIdentObj*& NameObj)
+// UTF-8 of Count UTF-16LE code units in place; plain ASCII without a detour.
+std::string TextOfUtf16(const uint8_t* P, size_t Count)
 {
-  uint8_t header[9];
-  R.Read(header, sizeof header);
-  const int32_t index = GetLE<int32_t>(header);
-  const int32_t childCount = GetLE<int32_t>(header + 4);
-  if (index >= Table.Count())
-    throw EXBSReadError("Invalid XBS node: name index " + std::to_string(index) + " beyond the table of " +
-                        std::to_string(Table.Count()) + " names");
-  NameObj = index < 0 ? nullptr : Table.Items(index);
-  switch (header[8]) {
-  case tagNone:
-    Value = TVariant::Null();
-    break;
-  case tagFalse:
-    Value = TVariant(false);
-    break;
-  case tagTrue:
-    Value = TVariant(true);
-    break;
-  case tagByte:
-    Value = TVariant::Byte(R.ReadByte());
-    break;
-  case tagInteger:
-    Value = TVariant(R.ReadInt32());
-    break;
-  case tagFloat:
-    Value = TVariant(R.ReadDouble());
-    break;
-  case tagText: {
-    const int32_t count = R.ReadInt32();
-    if (count > XBSMaxValueCount)
-      throw EXBSReadError("Invalid XBS node: text length " + std::to_string(count) + " above " +
-                          std::to_string(XBSMaxValueCount));
-    std::u16string text;
-    if (count > 0)
-      R.ReadUtf16(text, static_cast<size_t>(count));
-    Value = TVariant(Utf16ToUtf8(text));
-    break;
+  std::string out(Count, '\0');
+  for (size_t i = 0; i < Count; ++i) {
+    const uint8_t lo = P[2 * i], hi = P[2 * i + 1];
+    if (hi != 0 || lo >= 0x80) {
+      std::u16string units(Count, u'\0');
+      for (size_t k = 0; k < Count; ++k)
+        units[k] = static_cast<char16_t>(P[2 * k] | (P[2 * k + 1] << 8));
+      return Utf16ToUtf8(units);
+    }
+    out[i] = static_cast<char>(lo);
   }
-  case tagData: {
-    const int32_t count = R.ReadInt32();
-    if (count < 0)
-      throw EXBSReadError("Invalid XBS node: negative data size " + std::to_string(count));
-    if (count > XBSMaxValueCount)
-      throw EXBSReadError("Invalid XBS node: data size " + std::to_string(count) + " above " +
-                          std::to_string(XBSMaxValueCount));
-    if (count > 0)
-      R.ReadBytes(Data, static_cast<size_t>(count));
-    break;
-  }
-  case tagEmptyText:
-    Value = TVariant(std::string());
-    break;
-  case tagDateTime:
-    Value = TVariant::Date(R.ReadDouble());
-    break;
-  default:
-    break; // unknown tags carry nothing
-  }
-  return childCount;
+  return out;
 }
+
+[[noreturn]] void RaiseTooExpanded(size_t PackedSize)
+{
+  throw EXBSReadError("Invalid XBS data: the compressed body of " + std::to_string(PackedSize) +
+                      " bytes expands to more than " + std::to_string(XBSMaxExpansion) + " times its size");
+}
+
+// Bytes from the stream's position to its end; -1 when it cannot tell.
+int64_t BytesLeft(TStream& Stream)
+{
+  try {
+    const int64_t size = Stream.GetSize();
+    if (size >= 0)
+      return std::max<int64_t>(0, size - Stream.GetPosition());
+  } catch (const EStreamError&) {
+  }
+  return -1;
+}
+
+// The rest of a stream in one block: exactly as much as its size says, or growing with
+// what arrives when it cannot tell.
+TXBSBlock ReadRest(TStream& Stream, size_t& Size)
+{
+  const int64_t known = BytesLeft(Stream);
+  size_t capacity = known >= 0 ? static_cast<size_t>(known) : size_t(1) << 16;
+  TXBSBlock block(capacity);
+  Size = 0;
+  for (;;) {
+    if (Size == capacity) {
+      if (known >= 0)
+        break;
+      TXBSBlock bigger(capacity * 2);
+      std::memcpy(bigger.Data(), block.Data(), Size);
+      block = std::move(bigger);
+      capacity *= 2;
+    }
+    const int64_t n = Stream.Read(block.Data() + Size, static_cast<int64_t>(capacity - Size));
+    if (n <= 0)
+      break;
+    Size += static_cast<size_t>(n);
+  }
+  block.Shrink(Size);
+  return block;
+}
+
+// Puts the bytes read beyond the document back into the stream, however the load ends.
+struct TGiveBack {
+  TStream& Stream;
+  size_t Read;
+  const size_t* Used;
+  ~TGiveBack()
+  {
+    if (Read > *Used) {
+      try {
+        Stream.Seek(-static_cast<int64_t>(Read - *Used), soCurrent);
+      } catch (...) {
+      }
+    }
+  }
+};
+
+struct TFinishLoad {
+  TXBSNodeStore& Store;
+  ~TFinishLoad() { Store.FinishLoad(); }
+};
+
+// A zlib stream that gives at most Limit bytes; asking beyond that while the stream
+// goes on is refused as an expansion no document reaches.
+class TBoundedInflate : public TStream {
+public:
+  TBoundedInflate(TStream& Source, size_t Limit, size_t PackedSize) : FZ(Source), FLimit(Limit), FPackedSize(PackedSize)
+  {
+  }
+  int64_t Read(void* Buffer, int64_t Count) override
+  {
+    const int64_t n = FZ.Read(Buffer, std::min<int64_t>(Count, static_cast<int64_t>(FLimit - FDone)));
+    FDone += static_cast<size_t>(n);
+    if (n < Count && FDone == FLimit && !FZ.AtEnd()) {
+      uint8_t probe;
+      if (FZ.Read(&probe, 1) > 0)
+        RaiseTooExpanded(FPackedSize);
+    }
+    return n;
+  }
+  int64_t Write(const void*, int64_t) override { throw EZDecompressionError("Invalid stream operation"); }
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override
+  {
+    if (Offset == 0 && Origin == soCurrent)
+      return static_cast<int64_t>(FDone);
+    throw EZDecompressionError("Invalid stream operation");
+  }
+  int64_t GetSize() override { return static_cast<int64_t>(FLimit); }
+  bool AtEnd() const { return FZ.AtEnd(); }
+
+private:
+  TZDecompressionStream FZ;
+  size_t FLimit;
+  size_t FPackedSize;
+  size_t FDone = 0;
+};
 
 } // namespace
 
@@ -196,7 +251,24 @@ TXBSDoc::TXBSDoc() : TXBSNode(this, std::string_view()) {}
 
 TXBSDoc::TXBSDoc(std::string_view RootName) : TXBSNode(this, std::string_view()) { SetName(RootName); }
 
-TXBSDoc::~TXBSDoc() { FreeChildren(); }
+TXBSDoc::~TXBSDoc()
+{
+  FreeData();
+  FreeTree();
+}
+
+void TXBSDoc::FreeTree()
+{
+  // Nodes added after the load live on the heap; those of the store go with it, and
+  // only the few that hold memory outside it are visited.
+  FreeHeapChildren();
+  if (FStore) {
+    OwnData(); // the root's data may lie in the loaded bytes
+    for (TXBSNode* node : FStore->Held)
+      node->ReleaseHeld();
+    FStore.reset();
+  }
+}
 
 void TXBSDoc::Clear()
 {
@@ -233,8 +305,8 @@ void TXBSDoc::Assign(const TXBSNode& Source)
     return;
   }
   Clear();
-  if (const auto* doc = dynamic_cast<const TXBSDoc*>(&Source))
-    FCompress = doc->FCompress;
+  if (!Source.Owner()) // a root is always its document
+    FCompress = static_cast<const TXBSDoc&>(Source).FCompress;
   CopyFrom(Source, true);
 }
 
@@ -255,13 +327,23 @@ void TXBSDoc::SaveToStream(TStream& Stream) const
   header[4] = static_cast<uint8_t>((FCompress ? XBSFlagCompressed : 0) | (FPassword.empty() ? 0 : XBSFlagPassword));
   Stream.WriteBuffer(header, sizeof header);
   if (FCompress) {
-    TZCompressionStream z(Stream);
-    {
-      TXBSWriter writer(z);
+    // The body is made whole and then compressed; a failed save still leaves what was
+    // made before the failure, compressed, as a streaming save would.
+    TMemoryStream body;
+    const auto compress = [&] {
+      std::vector<uint8_t> packed;
+      XBSZlibCompress(body.Memory(), static_cast<size_t>(body.GetSize()), packed);
+      Stream.WriteBuffer(packed.data(), static_cast<int64_t>(packed.size()));
+    };
+    try {
+      TXBSWriter writer(body);
       WriteTree(writer);
       writer.Flush();
+    } catch (const EWriteError&) {
+      compress();
+      throw;
     }
-    z.Finish();
+    compress();
   } else {
     TXBSWriter writer(Stream);
     WriteTree(writer);
@@ -295,6 +377,96 @@ void TXBSDoc::ReadBody(TXBSReader& Reader, bool HasPassword)
   ReadTree(Reader, stop);
 }
 
+int32_t TXBSDoc::ReadNode(TXBSReader& R, TXBSNode& Node)
+{
+  uint8_t copy[9];
+  const uint8_t* header = R.TakeBuffered(sizeof copy);
+  if (!header) {
+    R.Read(copy, sizeof copy);
+    header = copy;
+  }
+  const auto index = XBSLoadLE<int32_t>(header);
+  const auto childCount = XBSLoadLE<int32_t>(header + 4);
+  if (index >= FTable.Count())
+    throw EXBSReadError("Invalid XBS node: name index " + std::to_string(index) + " beyond the table of " +
+                        std::to_string(FTable.Count()) + " names");
+  Node.FNameObj = index < 0 ? nullptr : FTable.Items(index);
+  // The value of a node being read is still unassigned: scalars are made in place.
+  TVariant& value = Node.FValue;
+  switch (header[8]) {
+  case tagNone:
+    value = TVariant::Null();
+    break;
+  case tagFalse:
+    new (&value) TVariant(false);
+    break;
+  case tagTrue:
+    new (&value) TVariant(true);
+    break;
+  case tagByte:
+    value = TVariant::Byte(R.ReadByte());
+    break;
+  case tagInteger:
+    new (&value) TVariant(R.ReadInt32());
+    break;
+  case tagFloat:
+    new (&value) TVariant(R.ReadDouble());
+    break;
+  case tagText: {
+    const int32_t count = R.ReadInt32();
+    if (count > XBSMaxValueCount)
+      throw EXBSReadError("Invalid XBS node: text length " + std::to_string(count) + " above " +
+                          std::to_string(XBSMaxValueCount));
+    if (count <= 0) {
+      Node.FValue = TVariant(std::string());
+    } else if (R.InMemory()) {
+      if (count > R.Remaining() / 2)
+        TXBSReader::RaiseReadError();
+      Node.PutValue(TVariant(TextOfUtf16(R.Take(static_cast<size_t>(count) * 2), static_cast<size_t>(count))));
+    } else {
+      std::u16string text;
+      R.ReadUtf16(text, static_cast<size_t>(count));
+      Node.PutValue(TVariant(Utf16ToUtf8(text)));
+    }
+    break;
+  }
+  case tagData: {
+    const int32_t count = R.ReadInt32();
+    if (count < 0)
+      throw EXBSReadError("Invalid XBS node: negative data size " + std::to_string(count));
+    if (count > XBSMaxValueCount)
+      throw EXBSReadError("Invalid XBS node: data size " + std::to_string(count) + " above " +
+                          std::to_string(XBSMaxValueCount));
+    if (count > 0 && R.InMemory()) {
+      // The loaded bytes outlive the node: its data stays where it was read.
+      Node.FDataBytes = R.Take(static_cast<size_t>(count));
+      Node.FDataSize = static_cast<size_t>(count);
+    } else if (count > 0) {
+      std::vector<uint8_t> data;
+      R.ReadBytes(data, static_cast<size_t>(count));
+      Node.PutData(data.data(), data.size());
+    }
+    break;
+  }
+  case tagEmptyText:
+    Node.FValue = TVariant(std::string());
+    break;
+  case tagDateTime:
+    Node.FValue = TVariant::Date(R.ReadDouble());
+    break;
+  default:
+    break; // unknown tags carry nothing
+  }
+  // Children of a node read from memory get their list from the store, as many as the
+  // bytes left can hold (each record takes at least its 9-byte header).
+  if (childCount > 0 && FStore && R.InMemory()) {
+    const auto room = static_cast<uint32_t>(std::min<int64_t>(childCount, R.Remaining() / 9));
+    if (room)
+      Node.ReserveChildrenInStore(*FStore, room);
+  }
+  return childCount;
+}
+
 void TXBSDoc::ReadTree(TXBSReader& Reader, bool Stop)
 {
   struct TFrame {
@@ -302,23 +474,28 @@ void TXBSDoc::ReadTree(TXBSReader& Reader, bool Stop)
     int32_t Count;
     int32_t Next;
   };
-  const auto readInto = [&](TXBSNode& node) {
-    TXBSIdentObj* nameObj = nullptr;
-    const int32_t count = ReadNodeRecord(Reader, FTable, node.FValue, node.FData, nameObj);
-    node.FNameObj = nameObj;
-    return count;
-  };
+  TXBSNodeStore* store = Reader.InMemory() ? FStore.get() : nullptr;
   std::vector<TFrame> stack;
-  stack.push_back({this, readInto(*this), 0});
+  stack.push_back({this, ReadNode(Reader, *this), 0});
   while (!stack.empty()) {
     TFrame& frame = stack.back();
     // The first child is always read; each further one only while the load goes on.
     if (frame.Next < frame.Count && (frame.Next == 0 || !Stop)) {
       ++frame.Next;
-      TXBSNode* child = frame.Node->AddChild();
+      TXBSNode* parent = frame.Node;
+      TXBSNode* child;
+      if (store) {
+        child = new (store->Allocate(sizeof(TXBSNode))) TXBSNode(TStoreTag{}, parent);
+        if (parent->FCount < parent->FCapacity)
+          parent->FChildren[parent->FCount++] = child;
+        else
+          parent->AppendChild(child);
+      } else {
+        child = parent->AddChild();
+      }
       if (static_cast<int32_t>(stack.size()) >= XBSMaxDepth)
         throw EXBSReadError("Invalid XBS node: nested deeper than " + std::to_string(XBSMaxDepth) + " levels");
-      const int32_t count = readInto(*child);
+      const int32_t count = ReadNode(Reader, *child);
       stack.push_back({child, count, 0});
       continue;
     }
@@ -327,6 +504,56 @@ void TXBSDoc::ReadTree(TXBSReader& Reader, bool Stop)
     if (OnNodeLoaded)
       OnNodeLoaded(done, Stop);
   }
+}
+
+void TXBSDoc::LoadCompressed(TStream& Stream, bool HasPassword)
+{
+  size_t packedSize = 0;
+  const TXBSBlock packed = ReadRest(Stream, packedSize);
+  size_t used = packedSize;
+  const TGiveBack giveBack{Stream, packedSize, &used};
+  const size_t limit = std::max<size_t>(packedSize, 1) * XBSMaxExpansion;
+  TXBSBlock body;
+  size_t bodySize = 0;
+  switch (XBSZlibDecompress(packed.Data(), packedSize, limit, body, bodySize, used)) {
+  case TXBSInflate::Done:
+    break;
+  case TXBSInflate::TooLarge:
+    used = packedSize;
+    RaiseTooExpanded(packedSize);
+  case TXBSInflate::Damaged:
+    // Damaged data is read as it streams, so that it fails where and as zlib finds it.
+    used = LoadCompressedStreaming(packed, packedSize, limit, HasPassword);
+    return;
+  }
+  FStore = std::make_unique<TXBSNodeStore>(bodySize, true);
+  const uint8_t* bytes = body.Data();
+  FStore->AdoptBytes(std::move(body));
+  TXBSReader reader(bytes, bodySize);
+  const TFinishLoad finish{*FStore};
+  ReadBody(reader, HasPassword);
+}
+
+size_t TXBSDoc::LoadCompressedStreaming(const TXBSBlock& Packed, size_t PackedSize, size_t Limit, bool HasPassword)
+{
+  TBufferStream source(Packed.Data(), PackedSize);
+  try {
+    TBoundedInflate z(source, Limit, PackedSize);
+    {
+      TXBSReader reader(z, true);
+      ReadBody(reader, HasPassword);
+    }
+    // Reads to the end of the zlib stream, so that a missing or wrong checksum is
+    // found like any other damage.
+    uint8_t rest[4096];
+    while (z.Read(rest, sizeof rest) > 0) {
+    }
+    if (!z.AtEnd())
+      TXBSReader::RaiseReadError();
+  } catch (const EZDecompressionError& e) {
+    throw EXBSReadError(std::string("Invalid XBS data: ") + e.what());
+  }
+  return static_cast<size_t>(source.GetPosition());
 }
 
 void TXBSDoc::LoadFromStream(TStream& Stream)
@@ -351,26 +578,39 @@ void TXBSDoc::LoadFromStream(TStream& Stream)
   if (hasPassword && FPassword.empty() && OnQueryPassword)
     OnQueryPassword(this);
   if (FCompress) {
-    try {
-      TZDecompressionStream z(Stream);
-      {
-        TXBSReader reader(z, false);
-        ReadBody(reader, hasPassword);
-      }
-      // Reads to the end of the zlib stream, so that a missing or wrong checksum is
-      // found like any other damage.
-      uint8_t rest[4096];
-      while (z.Read(rest, sizeof rest) > 0) {
-      }
-      if (!z.AtEnd())
-        TXBSReader::RaiseReadError();
-    } catch (const EZDecompressionError& e) {
-      throw EXBSReadError(std::string("Invalid XBS data: ") + e.what());
-    }
-  } else {
-    TXBSReader reader(Stream, true);
-    ReadBody(reader, hasPassword);
+    LoadCompressed(Stream, hasPassword);
+    return;
   }
+  // The bytes are read into one block as far as the load goes (a header alone reads
+  // little of a long file), and stay there for the values that point into them.
+  const int64_t known = BytesLeft(Stream);
+  if (known < 0) {
+    size_t size = 0;
+    TXBSBlock bytes = ReadRest(Stream, size);
+    size_t used = size;
+    const TGiveBack giveBack{Stream, size, &used};
+    FStore = std::make_unique<TXBSNodeStore>(size, false);
+    const uint8_t* data = bytes.Data();
+    FStore->AdoptBytes(std::move(bytes));
+    TXBSReader reader(data, size);
+    const TFinishLoad finish{*FStore};
+    try {
+      ReadBody(reader, hasPassword);
+    } catch (...) {
+      used = reader.Consumed();
+      throw;
+    }
+    used = reader.Consumed();
+    return;
+  }
+  const auto size = static_cast<size_t>(known);
+  TXBSBlock bytes(size);
+  uint8_t* data = bytes.Data();
+  FStore = std::make_unique<TXBSNodeStore>(size, false);
+  FStore->AdoptBytes(std::move(bytes));
+  TXBSReader reader(Stream, data, size);
+  const TFinishLoad finish{*FStore};
+  ReadBody(reader, hasPassword);
 }
 
 void TXBSDoc::SaveToFile(const std::string& FileName) const

@@ -13,6 +13,7 @@
 #include "persistence/XBSNode.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 // Settings of the persistence layer that a program may change once at start-up, before
@@ -31,18 +32,20 @@ class TXBSDoc : public TXBSNode {
 public:
   TXBSDoc();
   explicit TXBSDoc(std::string_view RootName);
-  ~TXBSDoc() override;
+  virtual ~TXBSDoc();
 
   // Removes all nodes, the root's value and raw data, empties the identifier table and
   // enters the root's name again.
-  void Clear() override;
+  virtual void Clear();
   // Clear, takes a source document's Compress flag, then copies the tree; the table then
   // holds the names in use. Password and Version are not copied.
-  void Assign(const TXBSNode& Source) override;
+  virtual void Assign(const TXBSNode& Source);
 
   virtual void SaveToStream(TStream& Stream) const;
   // Replaces the tree from the stream's position. Damaged or truncated data raises
-  // EXBSReadError; what was read before the error stays in the tree.
+  // EXBSReadError; what was read before the error stays in the tree. A compressed body
+  // that expands beyond XBSMaxExpansion times its size is refused before any node is
+  // read (EXBSReadError).
   virtual void LoadFromStream(TStream& Stream);
   // Writes a temporary file beside FileName and renames it over FileName, so that a
   // failed save leaves the old file as it was.
@@ -80,8 +83,14 @@ public:
 private:
   friend class TXBSNode;
   void ClearNodes();
+  // Frees every node below the root, and the store of the last load with them.
+  void FreeTree();
   void ReadBody(class TXBSReader& Reader, bool HasPassword);
   void ReadTree(class TXBSReader& Reader, bool Stop);
+  int32_t ReadNode(class TXBSReader& Reader, TXBSNode& Node);
+  void LoadCompressed(TStream& Stream, bool HasPassword);
+  // Returns the bytes of Packed the zlib stream took.
+  size_t LoadCompressedStreaming(const class TXBSBlock& Packed, size_t PackedSize, size_t Limit, bool HasPassword);
   void WriteTree(class TXBSWriter& Writer) const;
 
   TXBSIdentTable FTable{20};
@@ -89,4 +98,6 @@ private:
   std::string FPassword;
   int32_t FVersion = 0;
   bool FHeaderLoaded = false;
+  // Nodes and bytes of the last load, while its nodes live.
+  std::unique_ptr<TXBSNodeStore> FStore;
 };

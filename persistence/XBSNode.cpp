@@ -2,10 +2,14 @@
 
 #include "persistence/TextCodecs.h"
 #include "persistence/XBSDoc.h"
+#include "persistence/XBSNodeStore.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -21,39 +25,232 @@ bool IsAncestorOrSelf(const TXBSNode* Ancestor, const TXBSNode* Node)
 
 } // namespace
 
-TXBSNode::TXBSNode(TXBSDoc* ADoc, std::string_view) : FDoc(ADoc), FOwner(nullptr) {}
-
-TXBSNode::TXBSNode(TXBSNode* AOwner, std::string_view AName) : FDoc(AOwner->FDoc), FOwner(AOwner)
+bool operator==(const TXBSBytes& A, const TXBSBytes& B)
 {
-  SetName(AName);
+  return A.size() == B.size() && (A.empty() || std::memcmp(A.data(), B.data(), A.size()) == 0);
 }
 
-TXBSNode::~TXBSNode() { FreeChildren(); }
+TXBSNode::TXBSNode(TXBSDoc*, std::string_view) : FOwner(nullptr) {}
+
+TXBSNode::TXBSNode(TXBSNode* AOwner, std::string_view AName) : FOwner(AOwner) { SetName(AName); }
+
+TXBSNode::TXBSNode(TStoreTag, TXBSNode* AOwner) : FOwner(AOwner), FInStore(1) {}
+
+TXBSNode::~TXBSNode()
+{
+  // A document has freed its tree already.
+  if (FOwner)
+    FreeChildren();
+  FreeData();
+}
+
+TXBSDoc* TXBSNode::Doc() const
+{
+  const TXBSNode* n = this;
+  while (n->FOwner)
+    n = n->FOwner;
+  return static_cast<TXBSDoc*>(const_cast<TXBSNode*>(n));
+}
+
+namespace {
+
+// The most children the capacity field holds.
+constexpr uint32_t MaxChildren = (1u << 28) - 1;
+
+// Text of at most the string's own small buffer lives inside it.
+bool TextOnHeap(const TVariant& V)
+{
+  if (!V.IsText())
+    return false;
+  const std::string& s = V.TextValue();
+  const auto at = reinterpret_cast<uintptr_t>(s.data());
+  const auto self = reinterpret_cast<uintptr_t>(&s);
+  return at < self || at >= self + sizeof s;
+}
+
+} // namespace
+
+void TXBSNode::NoteHeld()
+{
+  if (FInStore && !FListed) {
+    FListed = 1;
+    Doc()->FStore->Held.push_back(this);
+  }
+}
+
+void TXBSNode::PutValue(TVariant&& V)
+{
+  FValue = std::move(V);
+  if (FInStore && TextOnHeap(FValue))
+    NoteHeld();
+}
+
+namespace {
+
+// Data of a node's own: its capacity in the 16 bytes before it.
+constexpr size_t DataHeader = 16;
+
+uint8_t* NewData(void* Old, size_t Capacity)
+{
+  auto* p = static_cast<uint8_t*>(std::realloc(Old ? static_cast<uint8_t*>(Old) - DataHeader : nullptr,
+                                               Capacity + DataHeader));
+  if (!p)
+    throw std::bad_alloc();
+  reinterpret_cast<size_t*>(p)[0] = Capacity;
+  return p + DataHeader;
+}
+
+} // namespace
+
+void TXBSNode::FreeData()
+{
+  if (FDataOwned)
+    std::free(const_cast<uint8_t*>(FDataBytes) - DataHeader);
+  FDataBytes = nullptr;
+  FDataSize = 0;
+  FDataOwned = 0;
+}
+
+void TXBSNode::ReserveData(size_t Capacity)
+{
+  if (FDataOwned && Capacity <= DataCapacity())
+    return;
+  OwnData();
+  FDataBytes = NewData(FDataOwned ? const_cast<uint8_t*>(FDataBytes) : nullptr, Capacity);
+  FDataOwned = 1;
+  NoteHeld();
+}
+
+void TXBSNode::OwnData()
+{
+  if (FDataOwned || FDataSize == 0)
+    return;
+  uint8_t* p = NewData(nullptr, FDataSize);
+  std::memcpy(p, FDataBytes, FDataSize);
+  FDataBytes = p;
+  FDataOwned = 1;
+  NoteHeld();
+}
+
+void TXBSNode::PutData(const void* Buffer, size_t Count)
+{
+  if (Count == 0) {
+    FreeData();
+    return;
+  }
+  uint8_t* p = NewData(nullptr, Count);
+  std::memcpy(p, Buffer, Count);
+  FreeData();
+  FDataBytes = p;
+  FDataSize = Count;
+  FDataOwned = 1;
+  NoteHeld();
+}
+
+void TXBSNode::AppendChild(TXBSNode* Child)
+{
+  if (FCount == FCapacity) {
+    if (FCapacity == MaxChildren) {
+      Child->FInStore ? Child->ReleaseHeld() : delete Child;
+      throw std::length_error("XBS node with more than " + std::to_string(MaxChildren) + " children");
+    }
+    const uint32_t capacity = FCapacity < 4 ? 4 : std::min<uint32_t>(FCapacity * 2u, MaxChildren);
+    auto** p = static_cast<TXBSNode**>(std::malloc(capacity * sizeof(TXBSNode*)));
+    if (!p) {
+      Child->FInStore ? Child->ReleaseHeld() : delete Child;
+      throw std::bad_alloc();
+    }
+    if (FCount)
+      std::memcpy(p, FChildren, FCount * sizeof(TXBSNode*));
+    if (FChildrenOwned)
+      std::free(FChildren);
+    FChildren = p;
+    FCapacity = capacity;
+    FChildrenOwned = 1;
+  }
+  FChildren[FCount++] = Child;
+  NoteHeld();
+}
+
+void TXBSNode::ReserveChildrenInStore(TXBSNodeStore& Store, uint32_t Capacity)
+{
+  Capacity = std::min(Capacity, MaxChildren);
+  FChildren = static_cast<TXBSNode**>(Store.Allocate(Capacity * sizeof(TXBSNode*)));
+  FCapacity = Capacity;
+  FChildrenOwned = 0;
+}
+
+void TXBSNode::DetachChildren(std::vector<TXBSNode*>& Into)
+{
+  Into.insert(Into.end(), FChildren, FChildren + FCount);
+  if (FChildrenOwned)
+    std::free(FChildren);
+  FChildren = nullptr;
+  FCount = FCapacity = 0;
+  FChildrenOwned = 0;
+}
+
+void TXBSNode::FreeHeapChildren()
+{
+  std::vector<TXBSNode*> heap;
+  for (uint32_t i = 0; i < FCount; ++i)
+    if (!FChildren[i]->FInStore)
+      heap.push_back(FChildren[i]);
+  if (FChildrenOwned)
+    std::free(FChildren);
+  FChildren = nullptr;
+  FCount = FCapacity = 0;
+  FChildrenOwned = 0;
+  DisposeAll(std::move(heap));
+}
+
+void TXBSNode::ReleaseHeld()
+{
+  FreeHeapChildren();
+  FreeData();
+  FValue = TVariant();
+}
+
+void TXBSNode::DisposeAll(std::vector<TXBSNode*> Pending)
+{
+  while (!Pending.empty()) {
+    TXBSNode* node = Pending.back();
+    Pending.pop_back();
+    node->DetachChildren(Pending);
+    if (node->FInStore) {
+      node->FreeData();
+      node->FValue = TVariant();
+    } else {
+      delete node;
+    }
+  }
+}
 
 void TXBSNode::FreeChildren()
 {
-  // Frees the subtree without recursion, however deep it is.
-  std::vector<std::unique_ptr<TXBSNode>> pending = std::move(FNodes);
-  FNodes.clear();
-  while (!pending.empty()) {
-    std::unique_ptr<TXBSNode> node = std::move(pending.back());
-    pending.pop_back();
-    for (auto& child : node->FNodes)
-      if (!child->FNodes.empty())
-        pending.push_back(std::move(child));
-    node->FNodes.clear(); // leaves go at once
+  if (!FOwner) {
+    static_cast<TXBSDoc*>(this)->FreeTree();
+    return;
   }
+  if (FCount == 0 && !FChildrenOwned)
+    return;
+  std::vector<TXBSNode*> pending;
+  DetachChildren(pending);
+  DisposeAll(std::move(pending));
 }
 
 void TXBSNode::ClearValueAndData()
 {
   FValue = TVariant();
-  FData.clear();
-  FData.shrink_to_fit();
+  FreeData();
 }
 
 void TXBSNode::Clear()
 {
+  if (!FOwner) {
+    static_cast<TXBSDoc*>(this)->Clear();
+    return;
+  }
   FreeChildren();
   ClearValueAndData();
 }
@@ -62,22 +259,22 @@ void TXBSNode::CopyFrom(const TXBSNode& Source, bool WithSelf)
 {
   if (WithSelf) {
     SetName(Source.NameRef());
-    FValue = Source.FValue;
-    FData = Source.FData;
+    PutValue(TVariant(Source.FValue));
+    PutData(Source.FDataBytes, Source.FDataSize);
   }
   // One level of children at a time, without recursion.
   std::vector<std::pair<TXBSNode*, const TXBSNode*>> work{{this, &Source}};
   while (!work.empty()) {
     auto [dest, src] = work.back();
     work.pop_back();
-    dest->FNodes.reserve(src->FNodes.size());
-    for (const auto& s : src->FNodes) {
+    for (uint32_t i = 0; i < src->FCount; ++i) {
+      const TXBSNode* s = src->FChildren[i];
       TXBSNode* d = dest->AddChild();
       d->SetName(s->NameRef());
       d->FValue = s->FValue;
-      d->FData = s->FData;
-      if (!s->FNodes.empty())
-        work.emplace_back(d, s.get());
+      d->PutData(s->FDataBytes, s->FDataSize);
+      if (s->FCount)
+        work.emplace_back(d, s);
     }
   }
 }
@@ -86,6 +283,10 @@ void TXBSNode::Assign(const TXBSNode& Source)
 {
   if (&Source == this)
     return;
+  if (!FOwner) {
+    static_cast<TXBSDoc*>(this)->Assign(Source);
+    return;
+  }
   if (IsAncestorOrSelf(this, &Source) || IsAncestorOrSelf(&Source, this)) {
     TXBSDoc copy;
     copy.CopyFrom(Source, true);
@@ -114,14 +315,14 @@ const std::string& TXBSNode::NameRef() const { return FNameObj ? FNameObj->Name(
 
 void TXBSNode::SetName(std::string_view AName)
 {
-  FNameObj = AName.empty() ? nullptr : FDoc->FTable.FindIdent(AName);
+  FNameObj = AName.empty() ? nullptr : Doc()->FTable.FindIdent(AName);
 }
 
 TXBSNode* TXBSNode::GetNode(int Index) const
 {
   if (Index < 0 || Index >= Count())
     throw EXBSIndexError("List index out of bounds (" + std::to_string(Index) + ")");
-  return FNodes[static_cast<size_t>(Index)].get();
+  return FChildren[Index];
 }
 
 int64_t TXBSNode::GetRecursiveCount() const
@@ -131,34 +332,35 @@ int64_t TXBSNode::GetRecursiveCount() const
   while (!work.empty()) {
     const TXBSNode* n = work.back();
     work.pop_back();
-    count += static_cast<int64_t>(n->FNodes.size());
-    for (const auto& c : n->FNodes)
-      work.push_back(c.get());
+    count += n->FCount;
+    work.insert(work.end(), n->FChildren, n->FChildren + n->FCount);
   }
   return count;
 }
 
 TXBSNode* TXBSNode::AddChild()
 {
-  FNodes.push_back(std::unique_ptr<TXBSNode>(new TXBSNode(this, std::string_view())));
-  return FNodes.back().get();
+  auto* child = new TXBSNode(this, std::string_view());
+  AppendChild(child);
+  return child;
 }
 
 TXBSNode* TXBSNode::NodeNew(std::string_view Name)
 {
-  FNodes.push_back(std::unique_ptr<TXBSNode>(new TXBSNode(this, Name)));
-  return FNodes.back().get();
+  auto* child = new TXBSNode(this, Name);
+  AppendChild(child);
+  return child;
 }
 
 TXBSNode* TXBSNode::FindNode(std::string_view Name) const
 {
-  if (FNodes.empty())
+  if (FCount == 0)
     return nullptr;
   const int32_t hash = XBSIdentHash(Name);
-  for (const auto& child : FNodes) {
-    const TXBSIdentObj* ident = child->FNameObj;
+  for (uint32_t i = 0; i < FCount; ++i) {
+    const TXBSIdentObj* ident = FChildren[i]->FNameObj;
     if (ident && ident->Hash() == hash && ident->Name() == Name)
-      return child.get();
+      return FChildren[i];
   }
   return nullptr;
 }
@@ -171,9 +373,10 @@ TXBSNode* TXBSNode::FindOrCreate(std::string_view Name)
 
 TXBSNode* TXBSNode::Search(std::string_view Name) const
 {
-  for (const auto& child : FNodes) {
+  for (uint32_t i = 0; i < FCount; ++i) {
+    TXBSNode* child = FChildren[i];
     if (child->NameRef() == Name)
-      return child.get();
+      return child;
     if (TXBSNode* found = child->Search(Name))
       return found;
   }
@@ -193,11 +396,13 @@ void TXBSNode::Delete()
 {
   if (!FOwner)
     return;
-  auto& siblings = FOwner->FNodes;
-  const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
-  if (it != siblings.end()) {
-    std::unique_ptr<TXBSNode> self = std::move(*it);
-    siblings.erase(it);
+  TXBSNode** siblings = FOwner->FChildren;
+  TXBSNode** end = siblings + FOwner->FCount;
+  TXBSNode** it = std::find(siblings, end, this);
+  if (it != end) {
+    std::memmove(it, it + 1, static_cast<size_t>(end - it - 1) * sizeof(TXBSNode*));
+    --FOwner->FCount;
+    DisposeAll({this});
   }
 }
 
@@ -214,26 +419,24 @@ void TXBSNode::NodesClear() { FreeChildren(); }
 
 void TXBSNode::SetValue(const TVariant& AValue)
 {
-  FValue = AValue;
-  FData.clear();
-  FData.shrink_to_fit();
+  PutValue(TVariant(AValue));
+  FreeData();
 }
 
-bool TXBSNode::IsEmpty() const { return FValue.IsEmpty() && FNodes.empty() && FData.empty(); }
+bool TXBSNode::IsEmpty() const { return FValue.IsEmpty() && FCount == 0 && FDataSize == 0; }
 
 void TXBSNode::SetData(const void* Buffer, size_t Count)
 {
   FValue = TVariant();
-  const auto* p = static_cast<const uint8_t*>(Buffer);
-  FData.assign(p, p + Count);
+  PutData(Buffer, Count);
 }
 
 void TXBSNode::GetData(void* Buffer, size_t Count) const
 {
-  if (Count != FData.size())
+  if (Count != FDataSize)
     throw EReadError("Invalid data size");
   if (Count)
-    std::memcpy(Buffer, FData.data(), Count);
+    std::memcpy(Buffer, FDataBytes, Count);
 }
 
 std::unique_ptr<TStream> TXBSNode::GetDataStream()
@@ -261,10 +464,10 @@ int TXBSNode::Compare(const TXBSNode* Node1, const TXBSNode* Node2)
   if (!Node1 || !Node2)
     return Node1 == Node2 ? 0 : (Node1 ? 1 : -1);
   int r = 0;
-  if (!Node1->FData.empty() || !Node2->FData.empty()) {
-    const auto s1 = static_cast<int64_t>(Node1->FData.size()), s2 = static_cast<int64_t>(Node2->FData.size());
+  if (Node1->FDataSize || Node2->FDataSize) {
+    const auto s1 = static_cast<int64_t>(Node1->FDataSize), s2 = static_cast<int64_t>(Node2->FDataSize);
     r = s1 == s2 ? 0 : (s1 < s2 ? -1 : 1);
-    if (r == 0 && Node1->FData != Node2->FData)
+    if (r == 0 && !(Node1->Data() == Node2->Data()))
       r = 1;
   } else {
     switch (VarCompareValue(Node1->FValue, Node2->FValue)) {
@@ -277,31 +480,31 @@ int TXBSNode::Compare(const TXBSNode* Node1, const TXBSNode* Node2)
   if (r == 0)
     r = Node1->Count() - Node2->Count();
   for (int i = 0; r == 0 && i < Node1->Count(); ++i)
-    r = Compare(Node1->FNodes[static_cast<size_t>(i)].get(), Node2->FNodes[static_cast<size_t>(i)].get());
+    r = Compare(Node1->FChildren[i], Node2->FChildren[i]);
   return r;
 }
 
 double TXBSNode::Complexity(double DataScale) const
 {
-  double result = 1 + static_cast<double>(FData.size()) * DataScale;
+  double result = 1 + static_cast<double>(FDataSize) * DataScale;
   if (FValue.IsText())
     result += static_cast<double>(Utf16Length(FValue.TextValue())) * DataScale;
-  for (const auto& child : FNodes)
-    result += child->Complexity(DataScale);
+  for (uint32_t i = 0; i < FCount; ++i)
+    result += FChildren[i]->Complexity(DataScale);
   return result;
 }
 
 void TXBSNode::LoadStrings(std::vector<std::string>& Strings) const
 {
-  for (const auto& child : FNodes)
-    Strings.push_back(child->GetAsString());
+  for (uint32_t i = 0; i < FCount; ++i)
+    Strings.push_back(FChildren[i]->GetAsString());
 }
 
 void TXBSNode::SaveStrings(const std::vector<std::string>& Strings)
 {
   Clear();
   for (const auto& s : Strings)
-    AddChild()->FValue = TVariant(s);
+    AddChild()->PutValue(TVariant(s));
 }
 
 void TXBSNode::WriteAsXml(std::vector<std::string>& Xml, const std::string& Ident, int LinesLimit) const
@@ -320,10 +523,10 @@ void TXBSNode::WriteAsXml(std::vector<std::string>& Xml, const std::string& Iden
     }
     Xml.push_back(ident2 + text);
   }
-  if (!FData.empty()) {
+  if (FDataSize) {
     static const char Hex[] = "0123456789ABCDEF";
     std::string line;
-    for (const uint8_t b : FData) {
+    for (const uint8_t b : Data()) {
       line += Hex[b >> 4];
       line += Hex[b & 15];
       if (line.size() >= 76) {
@@ -334,8 +537,8 @@ void TXBSNode::WriteAsXml(std::vector<std::string>& Xml, const std::string& Iden
     if (!line.empty())
       Xml.push_back(line);
   }
-  for (const auto& child : FNodes)
-    child->WriteAsXml(Xml, ident2, 0);
+  for (uint32_t i = 0; i < FCount; ++i)
+    FChildren[i]->WriteAsXml(Xml, ident2, 0);
   Xml.push_back(Ident + "</" + name + ">");
 }
 
@@ -459,17 +662,17 @@ bool TXBSNode::ReadData(std::string_view Name, void* Buffer, size_t Count) const
 
 TXBSNode* TXBSNode::QueryNode(const TVariant& KeyValue) const
 {
-  for (const auto& child : FNodes)
-    if (VarEquals(child->FValue, KeyValue))
-      return child.get();
+  for (uint32_t i = 0; i < FCount; ++i)
+    if (VarEquals(FChildren[i]->FValue, KeyValue))
+      return FChildren[i];
   return nullptr;
 }
 
 TXBSNode* TXBSNode::QueryNode(std::string_view KeyName, const TVariant& KeyValue) const
 {
-  for (const auto& child : FNodes)
-    if (VarEquals(child->ReadVariant(KeyName), KeyValue))
-      return child.get();
+  for (uint32_t i = 0; i < FCount; ++i)
+    if (VarEquals(FChildren[i]->ReadVariant(KeyName), KeyValue))
+      return FChildren[i];
   return nullptr;
 }
 
@@ -478,7 +681,7 @@ TXBSNode* TXBSNode::QueryNewNode(const TVariant& KeyValue, std::string_view Node
   if (TXBSNode* found = QueryNode(KeyValue))
     return found;
   TXBSNode* node = NodeNew(NodeName);
-  node->FValue = KeyValue;
+  node->PutValue(TVariant(KeyValue));
   return node;
 }
 
@@ -497,7 +700,11 @@ TVariant TXBSNode::QueryValue(const TVariant& KeyValue, std::string_view Field) 
   return node ? node->ReadVariant(Field) : TVariant();
 }
 
-TXBSDataStream::TXBSDataStream(TXBSNode* ANode) : FNode(ANode) { FNode->FValue = TVariant(); }
+TXBSDataStream::TXBSDataStream(TXBSNode* ANode) : FNode(ANode)
+{
+  FNode->FValue = TVariant();
+  FNode->OwnData();
+}
 
 int64_t TXBSDataStream::Read(void* Buffer, int64_t Count)
 {
@@ -505,7 +712,7 @@ int64_t TXBSDataStream::Read(void* Buffer, int64_t Count)
   if (Count <= 0 || FPosition >= size)
     return 0;
   const int64_t n = std::min(Count, size - FPosition);
-  std::memcpy(Buffer, FNode->FData.data() + FPosition, static_cast<size_t>(n));
+  std::memcpy(Buffer, FNode->FDataBytes + FPosition, static_cast<size_t>(n));
   FPosition += n;
   return n;
 }
@@ -517,7 +724,7 @@ int64_t TXBSDataStream::Write(const void* Buffer, int64_t Count)
   const int64_t end = FPosition + Count;
   if (end > GetSize())
     SetSize(end);
-  std::memcpy(FNode->FData.data() + FPosition, Buffer, static_cast<size_t>(Count));
+  std::memcpy(const_cast<uint8_t*>(FNode->FDataBytes) + FPosition, Buffer, static_cast<size_t>(Count));
   FPosition = end;
   return Count;
 }
@@ -535,9 +742,10 @@ void TXBSDataStream::SetSize(int64_t NewSize)
 {
   if (NewSize < 0)
     throw EStreamError("Invalid stream size");
-  auto& data = FNode->FData;
   const auto size = static_cast<size_t>(NewSize);
-  if (size > data.capacity())
-    data.reserve((size + 8191) / 8192 * 8192);
-  data.resize(size);
+  if (size > (FNode->FDataOwned ? FNode->DataCapacity() : 0))
+    FNode->ReserveData((size + 8191) / 8192 * 8192);
+  if (size > FNode->FDataSize)
+    std::memset(const_cast<uint8_t*>(FNode->FDataBytes) + FNode->FDataSize, 0, size - FNode->FDataSize);
+  FNode->FDataSize = size;
 }

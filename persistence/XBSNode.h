@@ -2,6 +2,10 @@
 // identifier table, one variant value or a block of raw bytes, and ordered children.
 // Lookups by name (FindNode and everything built on it) compare the 32-bit name hash
 // first and then the name itself, so two names of equal hash are told apart.
+//
+// The nodes of a loaded document live in its node store (XBSNodeStore.h) and their raw
+// data points into the bytes it was loaded from until the data is changed; nodes made
+// or changed later hold their own memory, as any node made in memory does.
 #pragma once
 
 #include "persistence/Stream.h"
@@ -17,23 +21,55 @@
 
 class TXBSDoc;
 class TPersistentObject;
+class TXBSNodeStore;
 
+// A node's raw data as a read-only view, valid until the data or the node changes; it
+// converts to a byte vector where a copy is wanted.
+class TXBSBytes {
+public:
+  using value_type = uint8_t;
+  using const_iterator = const uint8_t*;
+  using iterator = const uint8_t*;
+
+  TXBSBytes(const uint8_t* Data, size_t Size, size_t Capacity) : FData(Data), FSize(Size), FCapacity(Capacity) {}
+
+  const uint8_t* data() const { return FData; }
+  size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  // Bytes the node has reserved for its data (at least size()).
+  size_t capacity() const { return FCapacity; }
+  const uint8_t* begin() const { return FData; }
+  const uint8_t* end() const { return FData + FSize; }
+  uint8_t operator[](size_t Index) const { return FData[Index]; }
+  operator std::vector<uint8_t>() const { return std::vector<uint8_t>(begin(), end()); }
+
+  friend bool operator==(const TXBSBytes& A, const TXBSBytes& B);
+  friend bool operator==(const TXBSBytes& A, const std::vector<uint8_t>& B) { return A == TXBSBytes(B.data(), B.size(), 0); }
+
+private:
+  const uint8_t* FData;
+  size_t FSize;
+  size_t FCapacity;
+};
+
+// Nodes carry no virtual table (a loaded document has millions of them): on a root, Clear
+// and Assign are those of its document, whose own are virtual.
 class TXBSNode {
 public:
-  virtual ~TXBSNode();
+  ~TXBSNode();
   TXBSNode(const TXBSNode&) = delete;
   TXBSNode& operator=(const TXBSNode&) = delete;
 
   // Frees all children, makes the value unassigned and empties the raw data; the name
   // stays.
-  virtual void Clear();
+  void Clear();
   // Clear, then a deep copy of Source's name, value, raw data and children.
-  virtual void Assign(const TXBSNode& Source);
+  void Assign(const TXBSNode& Source);
   // Clear, then a deep copy of Source's children only.
   void AssignChildren(const TXBSNode& Source);
 
   // Structure
-  TXBSDoc* Doc() const { return FDoc; }
+  TXBSDoc* Doc() const;
   TXBSNode* Owner() const { return FOwner; }
   std::string GetName() const;
   const std::string& NameRef() const;
@@ -43,7 +79,7 @@ public:
   bool IsNamed() const { return FNameObj != nullptr; }
   const TXBSIdentObj* NameObj() const { return FNameObj; }
 
-  int Count() const { return static_cast<int>(FNodes.size()); }
+  int Count() const { return static_cast<int>(FCount); }
   // Child at Index; outside 0..Count-1 raises EXBSIndexError.
   TXBSNode* GetNode(int Index) const;
   TXBSNode* Nodes(int Index) const { return GetNode(Index); }
@@ -74,15 +110,15 @@ public:
   // Empty text for a null value.
   std::string GetAsString() const { return FValue.AsString(); }
   // The setters replace the value only: raw data already present stays.
-  void SetAsBool(bool V) { FValue = TVariant(V); }
-  void SetAsInteger(int32_t V) { FValue = TVariant(V); }
-  void SetAsFloat(double V) { FValue = TVariant(V); }
-  void SetAsString(std::string_view V) { FValue = TVariant(V); }
+  void SetAsBool(bool V) { PutValue(TVariant(V)); }
+  void SetAsInteger(int32_t V) { PutValue(TVariant(V)); }
+  void SetAsFloat(double V) { PutValue(TVariant(V)); }
+  void SetAsString(std::string_view V) { PutValue(TVariant(V)); }
   // Unassigned value, no children, no raw data (a null value is not empty).
   bool IsEmpty() const;
 
-  size_t GetDataSize() const { return FData.size(); }
-  const std::vector<uint8_t>& Data() const { return FData; }
+  size_t GetDataSize() const { return FDataSize; }
+  TXBSBytes Data() const { return TXBSBytes(FDataBytes, FDataSize, FDataOwned ? DataCapacity() : FDataSize); }
   // Value := unassigned; raw data := a copy of Count bytes.
   void SetData(const void* Buffer, size_t Count);
   // Copies the raw data out; Count must equal the data size (EReadError "Invalid data size").
@@ -163,12 +199,47 @@ private:
   friend class TXBSDoc;
   friend class TXBSDataStream;
 
-  TXBSDoc* FDoc;
+  struct TStoreTag {};
+  // A node of the document's store, made by the loader as the next child of AOwner.
+  TXBSNode(TStoreTag, TXBSNode* AOwner);
+
+  void PutValue(TVariant&& V);
+  void PutData(const void* Buffer, size_t Count);
+  // Gives the raw data memory of its own (a copy of a view).
+  void OwnData();
+  void ReserveData(size_t Capacity);
+  void FreeData();
+  // Bytes reserved for data of its own, kept just before the data.
+  size_t DataCapacity() const { return reinterpret_cast<const size_t*>(FDataBytes)[-2]; }
+  void AppendChild(TXBSNode* Child);
+  // Room for Capacity children from the store, for a node just loaded.
+  void ReserveChildrenInStore(TXBSNodeStore& Store, uint32_t Capacity);
+  // Lists a node of the store once it holds memory outside the store.
+  void NoteHeld();
+  // Frees what a node of the store holds outside it; heap children are freed, children
+  // of the store are left to the store.
+  void ReleaseHeld();
+  // Frees the children on the heap and the child list; those of the store are left to it.
+  void FreeHeapChildren();
+  // Frees the subtrees of those nodes, however deep, without recursion.
+  static void DisposeAll(std::vector<TXBSNode*> Pending);
+  // Takes the child list out of the node (children stay alive).
+  void DetachChildren(std::vector<TXBSNode*>& Into);
+
+  // Every loaded node takes these bytes, so they are kept few: the document is found
+  // through the owners (a root has none), and the flags share a word with the capacity.
   TXBSNode* FOwner;
   TXBSIdentObj* FNameObj = nullptr;
   TVariant FValue;
-  std::vector<std::unique_ptr<TXBSNode>> FNodes;
-  std::vector<uint8_t> FData;
+  TXBSNode** FChildren = nullptr;
+  uint32_t FCount = 0;
+  uint32_t FCapacity : 28 = 0;
+  uint32_t FInStore : 1 = 0;       // made by the loader in the document's store
+  uint32_t FChildrenOwned : 1 = 0; // FChildren comes from the heap, not the store
+  uint32_t FListed : 1 = 0;        // in the store's list of nodes that hold memory
+  uint32_t FDataOwned : 1 = 0;     // else the data is a view into the loaded bytes
+  const uint8_t* FDataBytes = nullptr;
+  size_t FDataSize = 0;
 };
 
 // A stream whose bytes are a node's raw data. Writing past the end enlarges the data
@@ -180,7 +251,7 @@ public:
   int64_t Read(void* Buffer, int64_t Count) override;
   int64_t Write(const void* Buffer, int64_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
-  int64_t GetSize() override { return static_cast<int64_t>(FNode->FData.size()); }
+  int64_t GetSize() override { return static_cast<int64_t>(FNode->FDataSize); }
   void SetSize(int64_t NewSize) override;
 
   TXBSNode* Node() const { return FNode; }

@@ -12,15 +12,42 @@ constexpr size_t BufferSize = 65536;
 constexpr size_t GrowthChunk = 1 << 20;
 } // namespace
 
-TXBSReader::TXBSReader(TStream& Stream, bool SizeKnown) : FStream(Stream), FBuffer(BufferSize)
+TXBSReader::TXBSReader(const uint8_t* Data, size_t Size) : FStream(nullptr), FData(Data), FEnd(Size), FStreamLeft(0)
+{
+}
+
+TXBSReader::TXBSReader(TStream& Stream, uint8_t* Block, size_t Size)
+    : FStream(&Stream), FBlock(Block), FBlockSize(Size), FData(Block), FStreamLeft(0)
+{
+}
+
+bool TXBSReader::Ensure(size_t Count)
+{
+  while (FEnd - FPos < Count) {
+    if (FEnd == FBlockSize)
+      return false;
+    // Steps that double, so that a short read (a header alone) reads little and a whole
+    // document takes few calls.
+    const size_t want = std::min(std::max({Count - (FEnd - FPos), FEnd, BufferSize}), FBlockSize - FEnd);
+    const int64_t n = FStream->Read(FBlock + FEnd, static_cast<int64_t>(want));
+    if (n <= 0) {
+      FBlockSize = FEnd; // the stream was shorter than it said
+      return false;
+    }
+    FEnd += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+TXBSReader::TXBSReader(TStream& Stream, bool SizeKnown) : FStream(&Stream), FBuffer(BufferSize), FData(FBuffer.data())
 {
   FStreamLeft = std::numeric_limits<int64_t>::max();
   if (SizeKnown) {
     // A stream that cannot tell its size or position is read as one of unknown length.
     try {
-      const int64_t size = FStream.GetSize();
+      const int64_t size = FStream->GetSize();
       if (size >= 0)
-        FStreamLeft = std::max<int64_t>(0, size - FStream.GetPosition());
+        FStreamLeft = std::max<int64_t>(0, size - FStream->GetPosition());
     } catch (const EStreamError&) {
     }
   }
@@ -28,9 +55,9 @@ TXBSReader::TXBSReader(TStream& Stream, bool SizeKnown) : FStream(Stream), FBuff
 
 TXBSReader::~TXBSReader()
 {
-  if (FEnd > FPos) {
+  if (FStream && FEnd > FPos) {
     try {
-      FStream.Seek(-static_cast<int64_t>(FEnd - FPos), soCurrent);
+      FStream->Seek(-static_cast<int64_t>(FEnd - FPos), soCurrent);
     } catch (...) {
     }
   }
@@ -40,6 +67,8 @@ void TXBSReader::RaiseReadError() { throw EXBSReadError("Stream read error"); }
 
 int64_t TXBSReader::Remaining() const
 {
+  if (FBlock)
+    return static_cast<int64_t>(FBlockSize - FPos);
   if (FStreamLeft == std::numeric_limits<int64_t>::max())
     return FStreamLeft;
   return FStreamLeft + static_cast<int64_t>(FEnd - FPos);
@@ -52,7 +81,9 @@ size_t TXBSReader::Fill()
   FPos = FEnd = 0;
   if (FStreamLeft <= 0)
     return 0;
-  const int64_t n = FStream.Read(FBuffer.data(), static_cast<int64_t>(FBuffer.size()));
+  if (!FStream)
+    return 0;
+  const int64_t n = FStream->Read(FBuffer.data(), static_cast<int64_t>(FBuffer.size()));
   if (n <= 0) {
     FStreamLeft = 0;
     return 0;
@@ -63,42 +94,37 @@ size_t TXBSReader::Fill()
   return FEnd;
 }
 
-void TXBSReader::Read(void* Buffer, size_t Count)
+void TXBSReader::ReadSlow(void* Buffer, size_t Count)
 {
+  if (FBlock) {
+    if (!Ensure(Count))
+      RaiseReadError();
+    std::memcpy(Buffer, FData + FPos, Count);
+    FPos += Count;
+    return;
+  }
   auto* out = static_cast<uint8_t*>(Buffer);
   while (Count > 0) {
     const size_t avail = Fill();
     if (avail == 0)
       RaiseReadError();
     const size_t n = std::min(avail, Count);
-    std::memcpy(out, FBuffer.data() + FPos, n);
+    std::memcpy(out, FData + FPos, n);
     FPos += n;
     out += n;
     Count -= n;
   }
 }
 
-uint8_t TXBSReader::ReadByte()
+const uint8_t* TXBSReader::Take(size_t Count)
 {
-  if (FPos < FEnd)
-    return FBuffer[FPos++];
-  uint8_t b;
-  Read(&b, 1);
-  return b;
-}
-
-int32_t TXBSReader::ReadInt32()
-{
-  uint8_t b[4];
-  Read(b, 4);
-  return GetLE<int32_t>(b);
-}
-
-double TXBSReader::ReadDouble()
-{
-  uint8_t b[8];
-  Read(b, 8);
-  return GetLE<double>(b);
+  if (FStream && !FBlock)
+    return nullptr;
+  if (FBlock ? !Ensure(Count) : Count > FEnd - FPos)
+    RaiseReadError();
+  const uint8_t* p = FData + FPos;
+  FPos += Count;
+  return p;
 }
 
 void TXBSReader::ReadBytes(std::vector<uint8_t>& Out, size_t Count)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libjpeg62-turbo-dev libpugixml-dev
+  zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libpugixml-dev
   libgsf-1-dev python3-olefile
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl-dev
   xvfb xauth gettext libgl1-mesa-dri

@@ -5,6 +5,8 @@
 #include "XbsTestBytes.h"
 #include "persistence/ZlibStream.h"
 
+#include <zlib.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,6 +25,13 @@ std::string Compressed(const std::string& body)
     z.Finish();
   }
   return out.AsByteString();
+}
+
+// A stream whose checksum is wrong, so that it is read as it streams.
+std::string WithWrongChecksum(std::string packed)
+{
+  packed.back() = static_cast<char>(packed.back() ^ 1);
+  return packed;
 }
 
 std::string Nested(int depth)
@@ -98,10 +107,67 @@ INSTANTIATE_TEST_SUITE_P(
                   "Invalid XBS data: invalid block type"},
         TBadInput{"NotZlib", TBytes().header(1).bytes(ValidBody().s).s, "Invalid XBS data: incorrect header check"},
         TBadInput{"TruncatedZlib", TBytes().header(1).bytes(Compressed(ValidBody().s).substr(0, 12)).s, ReadError},
+        TBadInput{"WrongChecksum", TBytes().header(1).bytes(WithWrongChecksum(Compressed(ValidBody().s))).s,
+                  "Invalid XBS data: incorrect data check"},
+        // The count is checked against what the stream can still expand to before any of
+        // the data is read (and so before zlib, reading ahead, comes to the checksum).
+        TBadInput{"DataBeyondExpansion",
+                  TBytes()
+                      .header(1)
+                      .bytes(WithWrongChecksum(Compressed(
+                          TBytes().i32(1).name("").node(-1, 0, 7).i32(16000000).bytes(std::string(200000, 'x')).s)))
+                      .s,
+                  ReadError},
         TBadInput{"ZlibOfTruncatedBody",
                   TBytes().header(1).bytes(Compressed(ValidBody().s.substr(0, ValidBody().s.size() - 2))).s,
                   ReadError}),
     [](const testing::TestParamInfo<TBadInput>& info) { return info.param.Name; });
+
+// Bodies of Megabytes zero bytes in data nodes of the largest size, packed as tightly as
+// zlib can, with Noise bytes that do not compress.
+std::string PackedZeros(int Megabytes, size_t Noise)
+{
+  TBytes body = TBytes().i32(1).name("").node(-1, Megabytes / 16 + 1, 0);
+  for (int i = 0; i < Megabytes / 16; ++i)
+    body.node(-1, 0, 7).i32(16 << 20).bytes(std::string(16u << 20, '\0'));
+  std::string noise(Noise, '\0');
+  uint32_t x = 12345;
+  for (char& c : noise)
+    c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  body.node(-1, 0, 7).i32(static_cast<int32_t>(Noise)).bytes(noise);
+  std::string packed(compressBound(static_cast<uLong>(body.s.size())), '\0');
+  uLongf n = static_cast<uLongf>(packed.size());
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(body.s.data()),
+                      static_cast<uLong>(body.s.size()), 9),
+            Z_OK);
+  packed.resize(n);
+  return TBytes().header(1).bytes(packed).s;
+}
+
+TEST(XbsBadInputs, CompressedBodyExpandingBeyondTheBoundIsRefused)
+{
+  // 48 MB of zeros pack into about 47 KB: beyond 1000:1.
+  const std::string bomb = PackedZeros(48, 1);
+  ASSERT_GT(48.0 * (1 << 20) / static_cast<double>(bomb.size() - 5), 1000.0);
+  TXBSDoc doc;
+  try {
+    doc.SetRawByteStr(bomb);
+    FAIL() << "loaded without error";
+  } catch (const EXBSReadError& e) {
+    EXPECT_EQ(std::string(e.what()), "Invalid XBS data: the compressed body of " + std::to_string(bomb.size() - 5) +
+                                         " bytes expands to more than 1000 times its size");
+  }
+  EXPECT_EQ(doc.Count(), 0);
+
+  // The same zeros with some data that does not compress stay below the bound and load.
+  const std::string dense = PackedZeros(48, 20000);
+  ASSERT_LT(48.0 * (1 << 20) / static_cast<double>(dense.size() - 5), 1000.0);
+  TXBSDoc loaded;
+  loaded.SetRawByteStr(dense);
+  ASSERT_EQ(loaded.Count(), 4);
+  EXPECT_EQ(loaded.GetNode(0)->GetDataSize(), 16u << 20);
+  EXPECT_EQ(loaded.GetNode(3)->GetDataSize(), 20000u);
+}
 
 TEST(XbsBadInputs, EveryTruncationOfAValidDocumentFails)
 {
