@@ -143,6 +143,10 @@ TFormPreviewBox::~TFormPreviewBox()
     w.second->Cancel();
   FCurrent.reset();
   FSuperseded.clear();
+  // The control unloads its textures through the group when its context goes: it dies
+  // here, before the group, rather than with the other children after every member.
+  delete FControl;
+  FControl = nullptr;
 }
 
 bool TFormPreviewBox::OpenGLAvailable()
