@@ -30,6 +30,16 @@ std::unique_ptr<TBoxesSetupParams> NewDefaultBoxesSetupParams()
   return setup;
 }
 
+void BoundSetupCounts(TBoxesSetupParams& Setup)
+{
+  if (Setup.BoxCount < 1 || Setup.BoxCount > MaxPreviewBoxCount)
+    Setup.BoxCount = 1;
+  TBoxesSetupParamsFacade& facade = Setup.Facade();
+  for (TBoxesSetupParamsFacadeHeights* list : {&facade.FacadeHeights(), &facade.BoardHeights(), &facade.SysBoxHeights()})
+    if (list->Heights.size() > static_cast<size_t>(MaxPreviewHeightsCount))
+      list->SetHeightsCount(0);
+}
+
 TBoxesSetupParamsData::TBoxesSetupParamsData() = default;
 TBoxesSetupParamsData::~TBoxesSetupParamsData() = default;
 
@@ -78,6 +88,7 @@ void TBoxesSetupParamsData::LoadFromFile(const std::string& AFileName)
       return;
     const pugi::xml_node root = xml.document_element();
     SetupParams->LoadFromXML(root);
+    BoundSetupCounts(*SetupParams);
     const pugi::xml_node boxes = root.child("BoxParams");
     if (boxes && boxes.first_child())
       BoxParams = TBoxesLibrary::CreateBoxFromNodeXML(boxes.first_child());
@@ -99,6 +110,7 @@ void TBoxesSetupParamsData::LoadFromNode(TXBSNode* ANode)
   BoxLibraryFile = ANode->ReadString("BoxLibraryFile");
   SetupParams = NewDefaultBoxesSetupParams();
   SetupParams->LoadFrom(ANode->FindOrCreate("SetupParams"));
+  BoundSetupCounts(*SetupParams);
   TXBSNode* boxes = ANode->FindOrCreate("BoxParams");
   if (boxes->Count() > 0)
     BoxParams = TBoxesLibrary::CreateBoxFromNode(boxes->Nodes(0));

@@ -43,3 +43,11 @@ public:
 
 // A setup with every part at its defaults.
 std::unique_ptr<TBoxesSetupParams> NewDefaultBoxesSetupParams();
+
+// The most boxes the preview's setup dialog offers; it keeps at most two heights more
+// than boxes in a heights list.
+constexpr int MaxPreviewBoxCount = 20;
+constexpr int MaxPreviewHeightsCount = MaxPreviewBoxCount + 2;
+// Counts read from window settings or a setup file beyond what the dialog can set read
+// as their defaults (the builds size their work by them).
+void BoundSetupCounts(TBoxesSetupParams& Setup);

@@ -176,6 +176,7 @@ void TFormPreviewBox::LoadFromRoot(TXBSNode* Node)
   }
   ItemNisheVisible->setChecked(Node->ReadBool("NisheVisible", true));
   FBoxesSetupParams->LoadFrom(Node->FindOrCreate("BoxesSetupParams"));
+  BoundSetupCounts(*FBoxesSetupParams);
 }
 
 void TFormPreviewBox::SaveToRoot(TXBSNode* Node) const
