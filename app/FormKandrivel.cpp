@@ -12,6 +12,7 @@
 #include "app/preview/FormBoxPreview.h"
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxesLibrary.h"
+#include "persistence/ReplaceFile.h"
 #include "persistence/Stream.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
@@ -778,8 +779,10 @@ void TFrmKandrivel::LoadFormSettingsFile(const std::string& FileName)
     FFormSettingsUnreadable = std::filesystem::exists(FileName, ec);
   } catch (const std::exception& e) {
     FXBSDoc->Clear();
-    FFormSettingsUnreadable = true;
-    TDialogs::ErrBox(e.what());
+    TDialogs::ErrBox(TranslateFmt("Не удалось прочитать настройки окна из файла %s: %s", {FileName, e.what()}));
+    // Told once: what the file held stays beside it, and the defaults are saved over it
+    // on exit. Without that copy the file is left as it is.
+    FFormSettingsUnreadable = !KeepDamagedCopy(FileName);
   }
   LoadFormSettings(*FXBSDoc);
 }

@@ -62,3 +62,10 @@ int WriteFileReplacing(const std::string& FileName, const std::function<bool(std
     temp->Release();
   return ok ? 0 : error;
 }
+
+bool KeepDamagedCopy(const std::string& FileName)
+{
+  std::error_code ec;
+  std::filesystem::copy_file(FileName, FileName + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
+  return !ec;
+}

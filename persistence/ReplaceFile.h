@@ -14,3 +14,8 @@
 // write bit in its mode, even for root, or none for this user) is refused with EACCES
 // before Writer is called.
 int WriteFileReplacing(const std::string& FileName, const std::function<bool(std::FILE* File)>& Writer);
+
+// A file that failed to load is copied beside itself as "<name>.damaged" (over an older
+// copy) before the program writes its own defaults over it, so that what the file held
+// is not lost. True when the copy was made.
+bool KeepDamagedCopy(const std::string& FileName);

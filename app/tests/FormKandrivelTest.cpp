@@ -83,6 +83,7 @@ protected:
   static void RemoveSettingsFiles()
   {
     QFile::remove(QString::fromStdString(SettingsFolder() + FormSettingsFileName));
+    QFile::remove(QString::fromStdString(SettingsFolder() + FormSettingsFileName + ".damaged"));
     QFile::remove(QString::fromStdString(SettingsFolder() + "Settings.xml"));
   }
 
@@ -582,21 +583,66 @@ TEST_F(FormTest, WindowSettingsFileMatchesItsFixture)
   }
 }
 
-TEST_F(FormTest, DamagedWindowSettingsAreReportedAndNotWrittenOver)
+// A damaged window settings file is named in its message once; it is kept beside as
+// "Kandrivel.xml.damaged", and the defaults are saved in its place on exit, so that the
+// next start is quiet. A settings file that cannot be kept is not written over.
+TEST_F(FormTest, DamagedWindowSettingsAreNamedKeptBesideAndReplacedByDefaults)
 {
   const std::string file = SettingsFolder() + FormSettingsFileName;
+  const QString kept = QString::fromStdString(file + ".damaged");
+  QFile::remove(kept);
+  std::string valid;
+  {
+    TXBSDoc doc("Kandrivel");
+    doc.WriteString("RecentFiles", "/x/a.bbb");
+    valid = doc.GetRawByteStr();
+  }
+  const std::vector<QByteArray> inputs = {
+      QByteArray("\x01\x00\x00\xff not a document", 19), // no XBS header
+      QByteArray::fromStdString(valid.substr(0, valid.size() - 3)), // cut off
+  };
+  for (const QByteArray& damaged : inputs) {
+    {
+      QFile f(QString::fromStdString(file));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(damaged);
+    }
+    Answers.Messages.clear();
+    {
+      TFrmKandrivel form;
+      ASSERT_EQ(1u, Answers.Messages.size());
+      EXPECT_NE(Answers.Messages[0].Text.find(file), std::string::npos) << Answers.Messages[0].Text;
+      EXPECT_TRUE(form.RecentFiles().empty());
+      EXPECT_TRUE(form.close());
+    }
+    QFile copy(kept);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(damaged, copy.readAll());
+    TXBSDoc saved;
+    saved.LoadFromFile(file);
+    EXPECT_EQ("Kandrivel", saved.GetName());
+    {
+      TFrmKandrivel form;
+      EXPECT_TRUE(Answers.Messages.size() == 1u) << "the next start is quiet";
+      EXPECT_TRUE(form.close());
+    }
+  }
+  QFile::remove(kept);
+
+  // Where no copy can be made (here: a folder takes the copy's name) the damaged file
+  // stays as it is.
   const QByteArray damaged("\x01\x00\x00\xff not a document", 19);
   {
     QFile f(QString::fromStdString(file));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(damaged);
   }
+  ASSERT_TRUE(QDir().mkpath(kept));
   {
     TFrmKandrivel form;
-    EXPECT_EQ(1u, Answers.Messages.size());
-    EXPECT_TRUE(form.RecentFiles().empty());
     EXPECT_TRUE(form.close());
   }
+  QDir(kept).removeRecursively();
   QFile f(QString::fromStdString(file));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(damaged, f.readAll());
