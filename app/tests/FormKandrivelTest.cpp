@@ -451,7 +451,14 @@ TEST_F(FormTest, ALibraryThatCannotBeReadLeavesAnEmptyOneOfNoFile)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xff\x00\x00\x01garbage", 11);
   }
-  for (const std::string& bad : {Path("missing.bbb"), damaged}) {
+  // Another document of the program given the library's extension.
+  const std::string foreign = Path("settings.bbb");
+  {
+    TXBSDoc doc("Kandrivel");
+    doc.WriteString("RecentFiles", "/x/a.bbb");
+    doc.SaveToFile(foreign);
+  }
+  for (const std::string& bad : {Path("missing.bbb"), damaged, foreign}) {
     TFrmKandrivel form;
     ASSERT_TRUE(form.LoadLibrary(good));
     Answers.Messages.clear();
