@@ -839,9 +839,19 @@ void TFrmKandrivel::aAddFileExecute()
 void TFrmKandrivel::AddBoxFromFile(const std::string& FileName)
 {
   TBoxesSetupParamsData data;
-  data.LoadFromFile(FileName);
-  if (!data.BoxParams)
+  try {
+    if (!data.LoadFromFile(FileName)) {
+      TDialogs::ErrBox(data.LastError());
+      return;
+    }
+  } catch (const std::exception& e) {
+    TDialogs::ErrBox(TranslateFmt("Не удалось прочитать файл %s: %s", {FileName, e.what()}));
     return;
+  }
+  if (!data.BoxParams) {
+    TDialogs::ErrBox(TranslateFmt("В файле %s нет типа ящика", FileName));
+    return;
+  }
   TBoxParamsCustom& box = FBoxLibrary->NewBox(&data.BoxParams->ClassInfo());
   box.Assign(*data.BoxParams);
   FBoxLibrary->SetActiveIndex(FBoxLibrary->Count() - 1);

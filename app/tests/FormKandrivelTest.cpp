@@ -919,3 +919,37 @@ TEST_F(FormTest, ASetupFileAddsItsDrawerTypeAsTheLastOne)
   form.findChild<QAction*>("aAddFile")->trigger();
   EXPECT_EQ(form.Library().Count(), 2);
 }
+
+// A setup file that cannot be read, or holds no drawer type, is named in a message and
+// adds nothing.
+TEST_F(FormTest, ASetupFileThatGivesNoDrawerTypeIsReported)
+{
+  TFrmKandrivel form;
+  const std::string cut = Path("cut.boxx");
+  {
+    QFile in(QString::fromStdString(std::string(KD_TEST_DATA_DIR) + "/setup/standart.boxx"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    QFile out(QString::fromStdString(cut));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(bytes.size() / 2));
+  }
+  const std::string empty = Path("empty.boxx");
+  QFile(QString::fromStdString(empty)).open(QIODevice::WriteOnly);
+  const std::string typeless = Path("typeless.boxx");
+  {
+    TXBSDoc doc;
+    doc.WriteInteger("Version", 1);
+    doc.FindOrCreate("SetupParams")->WriteInteger("BoxCount", 2);
+    doc.SaveToFile(typeless);
+  }
+  for (const std::string& file : {cut, empty, typeless, Path("legacy.box")}) {
+    if (file == Path("legacy.box"))
+      QFile(QString::fromStdString(file)).open(QIODevice::WriteOnly);
+    Answers.Messages.clear();
+    form.AddBoxFromFile(file);
+    ASSERT_EQ(Answers.Messages.size(), 1u) << file;
+    EXPECT_NE(Answers.Messages[0].Text.find(file), std::string::npos) << Answers.Messages[0].Text;
+    EXPECT_EQ(form.Library().Count(), 0) << file;
+  }
+}
