@@ -772,6 +772,9 @@ void TFrmKandrivel::LoadFormSettingsFile(const std::string& FileName)
   FFormSettingsUnreadable = false;
   try {
     FXBSDoc->LoadFromFile(FileName);
+    // A value of another type than its key's reads as damage of the file too.
+    LoadFormSettings(*FXBSDoc);
+    return;
   } catch (const EFileStreamError&) {
     // Missing or unreadable: the defaults stay.
     FXBSDoc->Clear();

@@ -655,6 +655,31 @@ TEST_F(FormTest, DamagedWindowSettingsAreNamedKeptBesideAndReplacedByDefaults)
   EXPECT_EQ(damaged, f.readAll());
 }
 
+// A window settings document whose values do not read as their keys' types is damaged
+// as much as one that does not read at all: told once, kept beside, started without.
+TEST_F(FormTest, WindowSettingsOfTheWrongTypesAreDamagedToo)
+{
+  const std::string file = SettingsFolder() + FormSettingsFileName;
+  {
+    TXBSDoc doc("Kandrivel");
+    doc.WriteString("RecentFiles", "/x/a.bbb");
+    doc.WriteString("NeedShowPreview", "perhaps");
+    doc.SaveToFile(file);
+  }
+  {
+    TFrmKandrivel form;
+    ASSERT_EQ(1u, Answers.Messages.size());
+    EXPECT_NE(Answers.Messages[0].Text.find(file), std::string::npos) << Answers.Messages[0].Text;
+    EXPECT_TRUE(form.RecentFiles().empty()) << "nothing of the damaged file is taken";
+    EXPECT_TRUE(form.NeedShowPreview());
+    EXPECT_TRUE(form.close());
+  }
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(file + ".damaged")));
+  TXBSDoc saved;
+  saved.LoadFromFile(file);
+  EXPECT_FALSE(saved.FindNode("RecentFiles"));
+}
+
 TEST_F(FormTest, CloseProtocolWithUnsavedChanges)
 {
   const std::string file = Path("lib.bbb");

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -294,4 +295,28 @@ TEST_F(PreviewParamsTest, CountsBeyondTheDialogReadAsDefaults)
         << "XML setup file, " << what;
   }
   fs::remove_all(dir);
+}
+
+// Window settings whose values do not read (an unknown name, a text where a number
+// belongs) open the preview with its defaults instead of failing at the start.
+TEST_F(PreviewParamsTest, SettingsThatDoNotReadOpenWithTheDefaults)
+{
+  const std::vector<std::function<void(TXBSNode*)>> damages = {
+      [](TXBSNode* N) { N->FindOrCreate("BoxesSetupParams")->WriteString("WriteBoxesToBlock", "btNowhere"); },
+      [](TXBSNode* N) {
+        N->FindOrCreate("BoxesSetupParams")->FindOrCreate("Box")->WriteString("SetupSelectType", "bsstSideways");
+      },
+      [](TXBSNode* N) { N->WriteString("ViewStyle", "wireframe"); },
+  };
+  for (size_t i = 0; i < damages.size(); ++i) {
+    TXBSDoc settings;
+    settings.WriteFloat("Width", 720);
+    settings.FindOrCreate("BoxesSetupParams")->WriteInteger("BoxCount", 4);
+    damages[i](&settings);
+    std::unique_ptr<TFormPreviewBox> preview;
+    ASSERT_NO_THROW(preview = std::make_unique<TFormPreviewBox>(&settings)) << i;
+    EXPECT_EQ(preview->BoxesSetupParams().BoxCount, 1) << i;
+    EXPECT_EQ(preview->NicheWidth(), 600) << i;
+    EXPECT_EQ(preview->ViewIndex(), 1u) << i;
+  }
 }
