@@ -14,6 +14,8 @@
 #include "settings/CommandLine.h"
 #include "settings/SettingsFolders.h"
 
+#include <QCoreApplication>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -72,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TXBSDoc back;
     preview.SaveToRoot(&back);
   }
+  QCoreApplication::processEvents(); // what the windows left to the event loop
   return 0;
 }

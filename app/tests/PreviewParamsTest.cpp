@@ -14,6 +14,7 @@
 #include "widgets/QtText.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -295,6 +296,7 @@ TEST_F(PreviewParamsTest, CountsBeyondTheDialogReadAsDefaults)
         << "XML setup file, " << what;
   }
   fs::remove_all(dir);
+  QCoreApplication::processEvents(); // the views' actions go from the event loop
 }
 
 // Window settings whose values do not read (an unknown name, a text where a number
@@ -319,4 +321,5 @@ TEST_F(PreviewParamsTest, SettingsThatDoNotReadOpenWithTheDefaults)
     EXPECT_EQ(preview->NicheWidth(), 600) << i;
     EXPECT_EQ(preview->ViewIndex(), 1u) << i;
   }
+  QCoreApplication::processEvents(); // the views' actions go from the event loop
 }
