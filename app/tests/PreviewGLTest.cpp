@@ -60,6 +60,8 @@ protected:
     TestApplication();
     RegisterFurnitureClasses();
   }
+  // The 3D views hand their last actions to the event loop as they go.
+  void TearDown() override { QCoreApplication::processEvents(); }
 
 public:
   static bool WaitFor(const std::function<bool()>& Done)
@@ -199,6 +201,8 @@ TEST_F(PreviewGLTest, TheViewDiesBeforeTheGroupItsContextUses)
 class FormPreviewGLTest : public TWithApplication, public ::testing::Test {
 protected:
   void SetUp() override { RegisterFurnitureClasses(); }
+  // The 3D views hand their last actions to the event loop as they go.
+  void TearDown() override { QCoreApplication::processEvents(); }
   TDialogAnswerer Dialogs;
 };
 
