@@ -12,6 +12,7 @@
 #include "app/preview/FormBoxPreview.h"
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxesLibrary.h"
+#include "persistence/ReplaceFile.h"
 #include "persistence/Stream.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
@@ -812,6 +813,9 @@ void TFrmKandrivel::LoadFormSettingsFile(const std::string& FileName)
   FFormSettingsUnreadable = false;
   try {
     FXBSDoc->LoadFromFile(FileName);
+    // A value of another type than its key's reads as damage of the file too.
+    LoadFormSettings(*FXBSDoc);
+    return;
   } catch (const EFileStreamError&) {
     // Missing or unreadable: the defaults stay.
     FXBSDoc->Clear();
@@ -819,8 +823,10 @@ void TFrmKandrivel::LoadFormSettingsFile(const std::string& FileName)
     FFormSettingsUnreadable = std::filesystem::exists(FileName, ec);
   } catch (const std::exception& e) {
     FXBSDoc->Clear();
-    FFormSettingsUnreadable = true;
-    TDialogs::ErrBox(e.what());
+    TDialogs::ErrBox(TranslateFmt("Не удалось прочитать настройки окна из файла %s: %s", {FileName, e.what()}));
+    // Told once: what the file held stays beside it, and the defaults are saved over it
+    // on exit. Without that copy the file is left as it is.
+    FFormSettingsUnreadable = !KeepDamagedCopy(FileName);
   }
   LoadFormSettings(*FXBSDoc);
 }
@@ -877,9 +883,19 @@ void TFrmKandrivel::aAddFileExecute()
 void TFrmKandrivel::AddBoxFromFile(const std::string& FileName)
 {
   TBoxesSetupParamsData data;
-  data.LoadFromFile(FileName);
-  if (!data.BoxParams)
+  try {
+    if (!data.LoadFromFile(FileName)) {
+      TDialogs::ErrBox(data.LastError());
+      return;
+    }
+  } catch (const std::exception& e) {
+    TDialogs::ErrBox(TranslateFmt("Не удалось прочитать файл %s: %s", {FileName, e.what()}));
     return;
+  }
+  if (!data.BoxParams) {
+    TDialogs::ErrBox(TranslateFmt("В файле %s нет типа ящика", FileName));
+    return;
+  }
   TBoxParamsCustom& box = FBoxLibrary->NewBox(&data.BoxParams->ClassInfo());
   box.Assign(*data.BoxParams);
   FBoxLibrary->SetActiveIndex(FBoxLibrary->Count() - 1);

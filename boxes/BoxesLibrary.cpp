@@ -51,6 +51,27 @@ std::string LowerExtension(const std::string& FileName)
   return LowerCaseUtf8(std::string_view(FileName).substr(dot));
 }
 
+constexpr const char* LibraryRootName = "BoxesLibrary";
+
+// The XML form was never written by this program and its root may bear any name: a
+// library is told by its root's name or by content only a library has.
+bool IsLibraryXml(const pugi::xml_node& Root)
+{
+  if (std::string_view(Root.name()) == LibraryRootName)
+    return true;
+  for (pugi::xml_node child : Root.children()) {
+    if (child.type() != pugi::node_element)
+      continue;
+    const std::string_view name = child.name();
+    if (name == "ActiveIndex" || name == "Box")
+      return true;
+    for (const TBoxKindName& kind : BoxKinds)
+      if (name == kind.NodeName)
+        return true;
+  }
+  return false;
+}
+
 } // namespace
 
 TBoxParamsCustom& TBoxesLibrary::Items(int Index) const
@@ -131,17 +152,25 @@ bool TBoxesLibrary::LoadFromFile(const std::string& FileName)
     FLastError = TranslateFmt("Не удаётся прочитать библиотеку ящиков %s: %s", {FileName, e.Message()});
     result = false;
   }
-  if (read)
+  // Any other document renamed so would open as an empty library, and its next save
+  // would write the library over it.
+  if (read && doc.GetName() != LibraryRootName) {
+    FLastError = TranslateFmt("Файл %s не является библиотекой ящиков: это документ \"%s\"", {FileName, doc.GetName()});
+    result = false;
+  } else if (read)
     LoadFromRoot(&doc);
   if (asXml) {
     try {
       pugi::xml_document xml;
-      if (LoadXmlFile(xml, FileName, pugi::parse_default))
-        LoadFromRootXML(xml.document_element());
-      else {
+      if (!LoadXmlFile(xml, FileName, pugi::parse_default)) {
         FLastError = TranslateFmt("Библиотека ящиков %s не является ни документом XBS, ни документом XML", FileName);
         result = false;
-      }
+      } else if (!IsLibraryXml(xml.document_element())) {
+        FLastError = TranslateFmt("Файл %s не является библиотекой ящиков: это документ \"%s\"",
+                                  {FileName, std::string(xml.document_element().name())});
+        result = false;
+      } else
+        LoadFromRootXML(xml.document_element());
     } catch (const EStreamError& e) {
       FLastError = TranslateFmt("Не удаётся прочитать библиотеку ящиков %s: %s", {FileName, e.Message()});
       result = false;
@@ -155,7 +184,7 @@ void TBoxesLibrary::SaveToFile(const std::string& FileName)
 {
   TXBSDoc doc;
   doc.Clear();
-  doc.SetName("BoxesLibrary");
+  doc.SetName(LibraryRootName);
   doc.WriteInteger("Version", 9);
   SaveToRoot(&doc);
   TMemoryStream stream;

@@ -1,7 +1,9 @@
 // Saving a file so that an interrupted save never damages it: the contents go into a
 // new file in the same folder, which is flushed to disk and then renamed over the old
 // file. The new file takes the permissions of the old one; a link is followed, so the
-// link stays a link.
+// link stays a link. The new file's name starts with "." and the old file's name, so
+// that a save killed before its rename leaves a file the next save of that file knows
+// and removes.
 #pragma once
 
 #include <cstdio>
@@ -14,3 +16,8 @@
 // write bit in its mode, even for root, or none for this user) is refused with EACCES
 // before Writer is called.
 int WriteFileReplacing(const std::string& FileName, const std::function<bool(std::FILE* File)>& Writer);
+
+// A file that failed to load is copied beside itself as "<name>.damaged" (over an older
+// copy) before the program writes its own defaults over it, so that what the file held
+// is not lost. True when the copy was made.
+bool KeepDamagedCopy(const std::string& FileName);

@@ -109,7 +109,7 @@ bool TMvrParams::SaveToIni()
   if (!parsed && fs::is_regular_file(old) && (old.permissions() & writable) != fs::perms::none) {
     // A file that is no XML is replaced by the settings, as it always was; what it held
     // stays beside it, so a hand edit gone wrong costs nothing.
-    fs::copy_file(FFileName, FFileName + ".damaged", fs::copy_options::overwrite_existing, ec);
+    KeepDamagedCopy(FFileName);
   }
   DeclareXmlUtf8(doc);
   pugi::xml_node root = doc.document_element();

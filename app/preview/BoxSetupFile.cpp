@@ -6,6 +6,7 @@
 #include "persistence/Stream.h"
 #include "persistence/XBSDoc.h"
 #include "persistence/XmlFile.h"
+#include "services/Localization.h"
 #include "services/TextCase.h"
 
 #include <pugixml.hpp>
@@ -30,6 +31,16 @@ std::unique_ptr<TBoxesSetupParams> NewDefaultBoxesSetupParams()
   return setup;
 }
 
+void BoundSetupCounts(TBoxesSetupParams& Setup)
+{
+  if (Setup.BoxCount < 1 || Setup.BoxCount > MaxPreviewBoxCount)
+    Setup.BoxCount = 1;
+  TBoxesSetupParamsFacade& facade = Setup.Facade();
+  for (TBoxesSetupParamsFacadeHeights* list : {&facade.FacadeHeights(), &facade.BoardHeights(), &facade.SysBoxHeights()})
+    if (list->Heights.size() > static_cast<size_t>(MaxPreviewHeightsCount))
+      list->SetHeightsCount(0);
+}
+
 TBoxesSetupParamsData::TBoxesSetupParamsData() = default;
 TBoxesSetupParamsData::~TBoxesSetupParamsData() = default;
 
@@ -39,24 +50,32 @@ void TBoxesSetupParamsData::Clear()
   SetupParams.reset();
 }
 
-void TBoxesSetupParamsData::LoadFromFile(const std::string& AFileName)
+bool TBoxesSetupParamsData::LoadFromFile(const std::string& AFileName)
 {
   Clear();
+  FLastError.clear();
   std::error_code ec;
   if (!std::filesystem::exists(AFileName, ec)) {
     TXBSDoc empty;
     LoadFromNode(&empty);
-    return;
+    return true;
   }
   const std::string ext = LowerExtension(AFileName);
   if (ext == ".box") {
     // Legacy setup files need the drawer model's legacy importer, which this build does
     // not have: the setup stays at its defaults and no drawer type is read.
     SetupParams = NewDefaultBoxesSetupParams();
-    return;
+    FLastError = TranslateFmt("Файл установки ящиков старого формата не читается: %s", AFileName);
+    return false;
   }
-  if (ext != ".boxx" && ext != ".xml")
-    return;
+  if (ext != ".boxx" && ext != ".xml") {
+    FLastError = TranslateFmt("Файл %s не является файлом установки ящиков", AFileName);
+    return false;
+  }
+  auto failed = [this, &AFileName](const std::string& Reason) {
+    FLastError = TranslateFmt("Не удалось прочитать файл %s: %s", {AFileName, Reason});
+    return false;
+  };
 
   bool asXml = false;
   try {
@@ -65,25 +84,30 @@ void TBoxesSetupParamsData::LoadFromFile(const std::string& AFileName)
     LoadFromNode(&doc);
   } catch (const EReadError&) {
     asXml = true;
-  } catch (const EFileStreamError&) {
+  } catch (const EFileStreamError& e) {
+    return failed(e.Message());
   }
   if (!asXml)
-    return;
+    return true;
 
   // Not an XBS document: the same content as XML.
   SetupParams = NewDefaultBoxesSetupParams();
   try {
     pugi::xml_document xml;
     if (!LoadXmlFile(xml, AFileName, pugi::parse_default))
-      return;
+      return failed(TranslateText("это не документ XBS и не документ XML"));
     const pugi::xml_node root = xml.document_element();
     SetupParams->LoadFromXML(root);
+    BoundSetupCounts(*SetupParams);
     const pugi::xml_node boxes = root.child("BoxParams");
     if (boxes && boxes.first_child())
       BoxParams = TBoxesLibrary::CreateBoxFromNodeXML(boxes.first_child());
-  } catch (const EReadError&) {
-  } catch (const EFileStreamError&) {
+  } catch (const EReadError& e) {
+    return failed(e.Message());
+  } catch (const EFileStreamError& e) {
+    return failed(e.Message());
   }
+  return true;
 }
 
 void TBoxesSetupParamsData::SaveToFile(const std::string& AFileName) const
@@ -99,6 +123,7 @@ void TBoxesSetupParamsData::LoadFromNode(TXBSNode* ANode)
   BoxLibraryFile = ANode->ReadString("BoxLibraryFile");
   SetupParams = NewDefaultBoxesSetupParams();
   SetupParams->LoadFrom(ANode->FindOrCreate("SetupParams"));
+  BoundSetupCounts(*SetupParams);
   TXBSNode* boxes = ANode->FindOrCreate("BoxParams");
   if (boxes->Count() > 0)
     BoxParams = TBoxesLibrary::CreateBoxFromNode(boxes->Nodes(0));

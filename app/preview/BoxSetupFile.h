@@ -21,10 +21,12 @@ public:
 
   // Frees the drawer type and the setup.
   void Clear();
-  // A missing file reads as an empty document; an unreadable one leaves the object as
-  // far as it got (often a setup and no drawer type). Errors other than the document
-  // readers' own reach the caller.
-  void LoadFromFile(const std::string& AFileName);
+  // A missing file reads as an empty document. False for a file that cannot be read
+  // (damaged, of neither form, of the legacy form or of another extension), with the
+  // reason, naming the file, in LastError; the object then holds at most the setup's
+  // defaults. Errors other than the document readers' own reach the caller.
+  bool LoadFromFile(const std::string& AFileName);
+  const std::string& LastError() const { return FLastError; }
   // The XBS form, written to a temporary name renamed over the old file; EFCreateError
   // when it cannot be written.
   void SaveToFile(const std::string& AFileName) const;
@@ -39,7 +41,18 @@ public:
   double GabaritWidthOutside = 0;
   double GabaritHeightInside = 0;
   double NicheDepth = 0;
+
+private:
+  std::string FLastError;
 };
 
 // A setup with every part at its defaults.
 std::unique_ptr<TBoxesSetupParams> NewDefaultBoxesSetupParams();
+
+// The most boxes the preview's setup dialog offers; it keeps at most two heights more
+// than boxes in a heights list.
+constexpr int MaxPreviewBoxCount = 20;
+constexpr int MaxPreviewHeightsCount = MaxPreviewBoxCount + 2;
+// Counts read from window settings or a setup file beyond what the dialog can set read
+// as their defaults (the builds size their work by them).
+void BoundSetupCounts(TBoxesSetupParams& Setup);

@@ -148,6 +148,10 @@ TFormPreviewBox::~TFormPreviewBox()
     w.second->Cancel();
   FCurrent.reset();
   FSuperseded.clear();
+  // The control unloads its textures through the group when its context goes: it dies
+  // here, before the group, rather than with the other children after every member.
+  delete FControl;
+  FControl = nullptr;
 }
 
 bool TFormPreviewBox::OpenGLAvailable()
@@ -166,17 +170,37 @@ int TFormPreviewBox::RunningCount() const
 
 void TFormPreviewBox::LoadFromRoot(TXBSNode* Node)
 {
-  EditWidth->setText(ToQt(NumberText(Node->ReadFloat("Width", 600))));
-  EditHeight->setText(ToQt(NumberText(Node->ReadFloat("Height", 500))));
-  const int style = Node->ReadInteger("ViewStyle", 1);
+  double width = 600;
+  double height = 500;
+  int style = 1;
+  bool nisheVisible = true;
+  std::unique_ptr<TBoxesSetupParams> setup = NewDefaultBoxesSetupParams();
+  try {
+    width = Node->ReadFloat("Width", width);
+    height = Node->ReadFloat("Height", height);
+    style = Node->ReadInteger("ViewStyle", style);
+    nisheVisible = Node->ReadBool("NisheVisible", nisheVisible);
+    setup->LoadFrom(Node->FindOrCreate("BoxesSetupParams"));
+  } catch (const Exception&) {
+    // Settings that do not read (a value of another type, a name no longer known) give
+    // the defaults: the window opens at every start and must not fail there.
+    width = 600;
+    height = 500;
+    style = 1;
+    nisheVisible = true;
+    setup = NewDefaultBoxesSetupParams();
+  }
+  BoundSetupCounts(*setup);
+  EditWidth->setText(ToQt(NumberText(width)));
+  EditHeight->setText(ToQt(NumberText(height)));
   if (style >= 1 && style <= 5) {
     FViewItems[static_cast<size_t>(style - 1)]->setChecked(true);
     SetViewIndex(static_cast<uint32_t>(style));
   } else {
     FViewIndex = static_cast<uint32_t>(style);
   }
-  ItemNisheVisible->setChecked(Node->ReadBool("NisheVisible", true));
-  FBoxesSetupParams->LoadFrom(Node->FindOrCreate("BoxesSetupParams"));
+  ItemNisheVisible->setChecked(nisheVisible);
+  FBoxesSetupParams->Assign(*setup);
 }
 
 void TFormPreviewBox::SaveToRoot(TXBSNode* Node) const

@@ -1,6 +1,7 @@
 #include "app/preview/FormBoxPreviewParams.h"
 
 #include "app/frames/FrameKernel.h"
+#include "app/preview/BoxSetupFile.h"
 #include "boxes/BoxCustom.h"
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxParams.h"
@@ -30,8 +31,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int MaxBoxCount = 20;
 
 std::string AutoText()
 {
@@ -111,7 +110,7 @@ TFrmBoxPreviewParams::TFrmBoxPreviewParams(TBoxesPreviewParamsData& Data, QWidge
   ComboBoxKol = new QComboBox(GroupBoxKol);
   ComboBoxKol->setObjectName(QStringLiteral("ComboBoxKol"));
   ComboBoxKol->setMaxVisibleItems(25);
-  for (int i = 1; i <= MaxBoxCount; ++i)
+  for (int i = 1; i <= MaxPreviewBoxCount; ++i)
     ComboBoxKol->addItem(QString::number(i));
   (new QVBoxLayout(GroupBoxKol))->addWidget(ComboBoxKol);
 
@@ -248,7 +247,7 @@ void TFrmBoxPreviewParams::LoadControls()
   EditHBok->setText(ToQt(FloatToStrNoZeros(setup.Box().Height)));
   EditSmHBok->setText(ToQt(FloatToStrNoZeros(setup.Box().SizeTopValue)));
   CheckBoxRavni->setChecked(setup.Facade().AllFacadeEqualsHeight);
-  ComboBoxKol->setCurrentIndex(std::clamp(setup.BoxCount, 1, MaxBoxCount) - 1);
+  ComboBoxKol->setCurrentIndex(std::clamp(setup.BoxCount, 1, MaxPreviewBoxCount) - 1);
   FLoading = false;
   if (IsShelf()) {
     GroupBoxBoxDepth->setTitle(ToQt(TranslateText("Глубина полок")));

@@ -117,25 +117,50 @@ TEST_F(BoxSetupFile, FilesThatGiveNoDrawerType)
     Doc.FindOrCreate("BoxParams")->NodeNew("DrawerOfTomorrow")->WriteString("Name", "x");
     Doc.SaveToFile(Dir / "unknown.boxx");
   }
+  const std::string good = Bytes(Data / "standart.boxx");
   std::ofstream(Dir / "old.BOX", std::ios::binary) << "legacy bytes";
   std::ofstream(Dir / "broken.xml", std::ios::binary) << "neither XBS nor <XML";
+  std::ofstream(Dir / "empty.boxx", std::ios::binary);
+  std::ofstream(Dir / "cut.boxx", std::ios::binary) << good.substr(0, good.size() * 2 / 3);
+  {
+    std::string noise(4096, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : noise) {
+      x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+      c = static_cast<char>(x);
+    }
+    std::ofstream(Dir / "random.boxx", std::ios::binary) << noise;
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+      deep += "<a>";
+    std::ofstream(Dir / "nested.xml", std::ios::binary) << "<BoxesSetupParams>" << deep;
+  }
   fs::copy_file(Data / "standart.boxx", Dir / "other.bbb");
 
   struct TCase {
     std::string File;
+    bool Read;
     bool Setup;
     int BoxCount;
   } cases[] = {
-      {"unknown.boxx", true, 5}, // setup read, kind unknown
-      {"old.BOX", true, 1},      // the legacy importer's failure: defaults only
-      {"missing.boxx", true, 1}, // an empty document
-      {"broken.xml", true, 1},   // the XML fallback fails quietly
-      {"other.bbb", false, 0},   // not a setup file
+      {"unknown.boxx", true, true, 5},   // setup read, kind unknown
+      {"missing.boxx", true, true, 1},   // an empty document
+      {"old.BOX", false, true, 1},       // the legacy importer's failure: defaults only
+      {"broken.xml", false, true, 1},    // neither form
+      {"empty.boxx", false, true, 1},
+      {"cut.boxx", false, true, 1},
+      {"random.boxx", false, true, 1},
+      {"nested.xml", false, true, 1},
+      {"other.bbb", false, false, 0},    // not a setup file
   };
   for (const TCase& c : cases) {
     TBoxesSetupParamsData R;
     Fill(R); // whatever was held before goes
-    R.LoadFromFile(Dir / c.File);
+    EXPECT_EQ(R.LoadFromFile(Dir / c.File), c.Read) << c.File;
+    if (c.Read)
+      EXPECT_EQ(R.LastError(), "") << c.File;
+    else
+      EXPECT_NE(R.LastError().find((Dir / c.File).string()), std::string::npos) << R.LastError();
     EXPECT_EQ(R.BoxParams, nullptr) << c.File;
     ASSERT_EQ(R.SetupParams != nullptr, c.Setup) << c.File;
     if (c.Setup) {

@@ -89,6 +89,7 @@ protected:
   static void RemoveSettingsFiles()
   {
     QFile::remove(QString::fromStdString(SettingsFolder() + FormSettingsFileName));
+    QFile::remove(QString::fromStdString(SettingsFolder() + FormSettingsFileName + ".damaged"));
     QFile::remove(QString::fromStdString(SettingsFolder() + "Settings.xml"));
   }
 
@@ -456,7 +457,14 @@ TEST_F(FormTest, ALibraryThatCannotBeReadLeavesAnEmptyOneOfNoFile)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xff\x00\x00\x01garbage", 11);
   }
-  for (const std::string& bad : {Path("missing.bbb"), damaged}) {
+  // Another document of the program given the library's extension.
+  const std::string foreign = Path("settings.bbb");
+  {
+    TXBSDoc doc("Kandrivel");
+    doc.WriteString("RecentFiles", "/x/a.bbb");
+    doc.SaveToFile(foreign);
+  }
+  for (const std::string& bad : {Path("missing.bbb"), damaged, foreign}) {
     TFrmKandrivel form;
     ASSERT_TRUE(form.LoadLibrary(good));
     Answers.Messages.clear();
@@ -588,24 +596,94 @@ TEST_F(FormTest, WindowSettingsFileMatchesItsFixture)
   }
 }
 
-TEST_F(FormTest, DamagedWindowSettingsAreReportedAndNotWrittenOver)
+// A damaged window settings file is named in its message once; it is kept beside as
+// "Kandrivel.xml.damaged", and the defaults are saved in its place on exit, so that the
+// next start is quiet. A settings file that cannot be kept is not written over.
+TEST_F(FormTest, DamagedWindowSettingsAreNamedKeptBesideAndReplacedByDefaults)
 {
   const std::string file = SettingsFolder() + FormSettingsFileName;
+  const QString kept = QString::fromStdString(file + ".damaged");
+  QFile::remove(kept);
+  std::string valid;
+  {
+    TXBSDoc doc("Kandrivel");
+    doc.WriteString("RecentFiles", "/x/a.bbb");
+    valid = doc.GetRawByteStr();
+  }
+  const std::vector<QByteArray> inputs = {
+      QByteArray("\x01\x00\x00\xff not a document", 19), // no XBS header
+      QByteArray::fromStdString(valid.substr(0, valid.size() - 3)), // cut off
+  };
+  for (const QByteArray& damaged : inputs) {
+    {
+      QFile f(QString::fromStdString(file));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(damaged);
+    }
+    Answers.Messages.clear();
+    {
+      TFrmKandrivel form;
+      ASSERT_EQ(1u, Answers.Messages.size());
+      EXPECT_NE(Answers.Messages[0].Text.find(file), std::string::npos) << Answers.Messages[0].Text;
+      EXPECT_TRUE(form.RecentFiles().empty());
+      EXPECT_TRUE(form.close());
+    }
+    QFile copy(kept);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(damaged, copy.readAll());
+    TXBSDoc saved;
+    saved.LoadFromFile(file);
+    EXPECT_EQ("Kandrivel", saved.GetName());
+    {
+      TFrmKandrivel form;
+      EXPECT_TRUE(Answers.Messages.size() == 1u) << "the next start is quiet";
+      EXPECT_TRUE(form.close());
+    }
+  }
+  QFile::remove(kept);
+
+  // Where no copy can be made (here: a folder takes the copy's name) the damaged file
+  // stays as it is.
   const QByteArray damaged("\x01\x00\x00\xff not a document", 19);
   {
     QFile f(QString::fromStdString(file));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(damaged);
   }
+  ASSERT_TRUE(QDir().mkpath(kept));
   {
     TFrmKandrivel form;
-    EXPECT_EQ(1u, Answers.Messages.size());
-    EXPECT_TRUE(form.RecentFiles().empty());
     EXPECT_TRUE(form.close());
   }
+  QDir(kept).removeRecursively();
   QFile f(QString::fromStdString(file));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(damaged, f.readAll());
+}
+
+// A window settings document whose values do not read as their keys' types is damaged
+// as much as one that does not read at all: told once, kept beside, started without.
+TEST_F(FormTest, WindowSettingsOfTheWrongTypesAreDamagedToo)
+{
+  const std::string file = SettingsFolder() + FormSettingsFileName;
+  {
+    TXBSDoc doc("Kandrivel");
+    doc.WriteString("RecentFiles", "/x/a.bbb");
+    doc.WriteString("NeedShowPreview", "perhaps");
+    doc.SaveToFile(file);
+  }
+  {
+    TFrmKandrivel form;
+    ASSERT_EQ(1u, Answers.Messages.size());
+    EXPECT_NE(Answers.Messages[0].Text.find(file), std::string::npos) << Answers.Messages[0].Text;
+    EXPECT_TRUE(form.RecentFiles().empty()) << "nothing of the damaged file is taken";
+    EXPECT_TRUE(form.NeedShowPreview());
+    EXPECT_TRUE(form.close());
+  }
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(file + ".damaged")));
+  TXBSDoc saved;
+  saved.LoadFromFile(file);
+  EXPECT_FALSE(saved.FindNode("RecentFiles"));
 }
 
 TEST_F(FormTest, CloseProtocolWithUnsavedChanges)
@@ -960,4 +1038,38 @@ TEST_F(FormTest, TheLanguageMenuOffersEnglishAndTheWindowSpeaksIt)
   TLocalization::SetLanguage("ru");
   TLocalization::SetLocaleFolder(before);
   EXPECT_EQ("Отмена", TranslateText("Отмена"));
+}
+
+// A setup file that cannot be read, or holds no drawer type, is named in a message and
+// adds nothing.
+TEST_F(FormTest, ASetupFileThatGivesNoDrawerTypeIsReported)
+{
+  TFrmKandrivel form;
+  const std::string cut = Path("cut.boxx");
+  {
+    QFile in(QString::fromStdString(std::string(KD_TEST_DATA_DIR) + "/setup/standart.boxx"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    QFile out(QString::fromStdString(cut));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(bytes.size() / 2));
+  }
+  const std::string empty = Path("empty.boxx");
+  QFile(QString::fromStdString(empty)).open(QIODevice::WriteOnly);
+  const std::string typeless = Path("typeless.boxx");
+  {
+    TXBSDoc doc;
+    doc.WriteInteger("Version", 1);
+    doc.FindOrCreate("SetupParams")->WriteInteger("BoxCount", 2);
+    doc.SaveToFile(typeless);
+  }
+  for (const std::string& file : {cut, empty, typeless, Path("legacy.box")}) {
+    if (file == Path("legacy.box"))
+      QFile(QString::fromStdString(file)).open(QIODevice::WriteOnly);
+    Answers.Messages.clear();
+    form.AddBoxFromFile(file);
+    ASSERT_EQ(Answers.Messages.size(), 1u) << file;
+    EXPECT_NE(Answers.Messages[0].Text.find(file), std::string::npos) << Answers.Messages[0].Text;
+    EXPECT_EQ(form.Library().Count(), 0) << file;
+  }
 }

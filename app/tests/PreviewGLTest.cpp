@@ -64,6 +64,8 @@ protected:
     TestApplication();
     RegisterFurnitureClasses();
   }
+  // The 3D views hand their last actions to the event loop as they go.
+  void TearDown() override { QCoreApplication::processEvents(); }
 
 public:
   static bool WaitFor(const std::function<bool()>& Done)
@@ -173,11 +175,38 @@ TEST_F(PreviewGLTest, ANicheOfDrawersShownWithTheColoursOfItsMaterials)
   EXPECT_EQ(Again.BoxesSetupParams().BoxCount, 3);
 }
 
+// The 3D view unloads its textures through the window's control group when its context
+// goes: it must die while the window, and so the group, is still whole.
+TEST_F(PreviewGLTest, TheViewDiesBeforeTheGroupItsContextUses)
+{
+  if (!TFormPreviewBox::OpenGLAvailable())
+    GTEST_SKIP() << "no OpenGL on this display";
+  auto Preview = std::make_unique<TFormPreviewBox>(nullptr);
+  Preview->resize(320, 240);
+  Preview->show();
+  if (!WaitForContext(Preview->Control()))
+    GTEST_SKIP() << "no OpenGL context on this display";
+  QWidget* Window = Preview.get();
+  bool Died = false;
+  bool WindowWhole = false;
+  QObject::connect(Preview->Control(), &QObject::destroyed, [&] {
+    Died = true;
+    // Past the window's own destructor only its QWidget part is left, and the group
+    // with the rest of its members is gone.
+    WindowWhole = dynamic_cast<TFormPreviewBox*>(Window) != nullptr;
+  });
+  Preview.reset();
+  EXPECT_TRUE(Died);
+  EXPECT_TRUE(WindowWhole);
+}
+
 // The main form's preview: toggled on with a drawer type selected, shown built, and
 // toggled off with its settings kept in the window settings.
 class FormPreviewGLTest : public TWithApplication, public ::testing::Test {
 protected:
   void SetUp() override { RegisterFurnitureClasses(); }
+  // The 3D views hand their last actions to the event loop as they go.
+  void TearDown() override { QCoreApplication::processEvents(); }
   TDialogAnswerer Dialogs;
 };
 

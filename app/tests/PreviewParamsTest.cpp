@@ -2,6 +2,7 @@
 // less the standard drawer's depth margin, "Авто" heights, and applies that write all
 // of the controls or, when one does not read, nothing.
 #include "app/preview/BoxSetupFile.h"
+#include "app/preview/FormBoxPreview.h"
 #include "app/preview/FormBoxPreviewParams.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/frames/FrameKernel.h"
@@ -13,6 +14,7 @@
 #include "widgets/QtText.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -217,4 +222,104 @@ TEST_F(PreviewParamsTest, EnterCopiesTheRowWhenAllAreEqualAndMovesOn)
   dialog.HeightsGridEnter();
   for (int r = 1; r <= 3; ++r)
     EXPECT_EQ(Cell(dialog.HeightsGrid(), r, 1), "180") << r;
+}
+
+// What the dialog can set at most bounds the counts read back: a count beyond it, from
+// the window settings or from a setup file of either form, reads as the default.
+TEST_F(PreviewParamsTest, CountsBeyondTheDialogReadAsDefaults)
+{
+  Make(Standart(0));
+  Setup->BoxCount = MaxPreviewBoxCount;
+  {
+    TFrmBoxPreviewParams dialog(Data);
+    EXPECT_EQ(dialog.CountBox()->count(), MaxPreviewBoxCount);
+    dialog.CountBox()->setCurrentIndex(MaxPreviewBoxCount - 1);
+    dialog.accept();
+  }
+  EXPECT_EQ(Setup->BoxCount, MaxPreviewBoxCount);
+  EXPECT_LE(Setup->Facade().FacadeHeights().HeightsCount(), MaxPreviewHeightsCount);
+
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kd_counts_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  struct TCase {
+    int64_t Count;
+    int Heights;
+    int ReadCount;
+    int ReadHeights;
+  } cases[] = {
+      {1, 0, 1, 0},
+      {MaxPreviewBoxCount, MaxPreviewHeightsCount, MaxPreviewBoxCount, MaxPreviewHeightsCount},
+      {MaxPreviewBoxCount + 1, MaxPreviewHeightsCount + 1, 1, 0},
+      {0, 3, 1, 3},
+      {-5, 0, 1, 0},
+      {2147483647, 5000, 1, 0},
+  };
+  for (const TCase& c : cases) {
+    const std::string what = std::to_string(c.Count) + " boxes, " + std::to_string(c.Heights) + " heights";
+    auto write = [&c](TXBSNode* Node) {
+      Node->WriteInteger("BoxCount", static_cast<int32_t>(c.Count));
+      TXBSNode* heights = Node->FindOrCreate("Facade")->FindOrCreate("FacadeHeights")->FindOrCreate("Heights");
+      for (int i = 0; i < c.Heights; ++i)
+        heights->WriteFloat("Value" + std::to_string(i + 1), 10.0 + i);
+    };
+    TXBSDoc settings;
+    write(settings.FindOrCreate("BoxesSetupParams"));
+    TFormPreviewBox preview(&settings);
+    EXPECT_EQ(preview.BoxesSetupParams().BoxCount, c.ReadCount) << "window settings, " << what;
+    EXPECT_EQ(preview.BoxesSetupParams().Facade().FacadeHeights().HeightsCount(), c.ReadHeights)
+        << "window settings, " << what;
+
+    TXBSDoc file;
+    file.WriteInteger("Version", 1);
+    write(file.FindOrCreate("SetupParams"));
+    file.SaveToFile(dir / "setup.boxx");
+    TBoxesSetupParamsData xbs;
+    xbs.LoadFromFile(dir / "setup.boxx");
+    ASSERT_NE(xbs.SetupParams, nullptr) << what;
+    EXPECT_EQ(xbs.SetupParams->BoxCount, c.ReadCount) << "XBS setup file, " << what;
+    EXPECT_EQ(xbs.SetupParams->Facade().FacadeHeights().HeightsCount(), c.ReadHeights) << "XBS setup file, " << what;
+
+    {
+      std::ofstream xml(dir / "setup.xml", std::ios::binary);
+      xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BoxesSetupParams><BoxCount>" << c.Count
+          << "</BoxCount><Facade><FacadeHeights><Heights>";
+      for (int i = 0; i < c.Heights; ++i)
+        xml << "<Value" << i + 1 << ">" << 10 + i << "</Value" << i + 1 << ">";
+      xml << "</Heights></FacadeHeights></Facade></BoxesSetupParams>\n";
+    }
+    TBoxesSetupParamsData fromXml;
+    fromXml.LoadFromFile(dir / "setup.xml");
+    ASSERT_NE(fromXml.SetupParams, nullptr) << what;
+    EXPECT_EQ(fromXml.SetupParams->BoxCount, c.ReadCount) << "XML setup file, " << what;
+    EXPECT_EQ(fromXml.SetupParams->Facade().FacadeHeights().HeightsCount(), c.ReadHeights)
+        << "XML setup file, " << what;
+  }
+  fs::remove_all(dir);
+  QCoreApplication::processEvents(); // the views' actions go from the event loop
+}
+
+// Window settings whose values do not read (an unknown name, a text where a number
+// belongs) open the preview with its defaults instead of failing at the start.
+TEST_F(PreviewParamsTest, SettingsThatDoNotReadOpenWithTheDefaults)
+{
+  const std::vector<std::function<void(TXBSNode*)>> damages = {
+      [](TXBSNode* N) { N->FindOrCreate("BoxesSetupParams")->WriteString("WriteBoxesToBlock", "btNowhere"); },
+      [](TXBSNode* N) {
+        N->FindOrCreate("BoxesSetupParams")->FindOrCreate("Box")->WriteString("SetupSelectType", "bsstSideways");
+      },
+      [](TXBSNode* N) { N->WriteString("ViewStyle", "wireframe"); },
+  };
+  for (size_t i = 0; i < damages.size(); ++i) {
+    TXBSDoc settings;
+    settings.WriteFloat("Width", 720);
+    settings.FindOrCreate("BoxesSetupParams")->WriteInteger("BoxCount", 4);
+    damages[i](&settings);
+    std::unique_ptr<TFormPreviewBox> preview;
+    ASSERT_NO_THROW(preview = std::make_unique<TFormPreviewBox>(&settings)) << i;
+    EXPECT_EQ(preview->BoxesSetupParams().BoxCount, 1) << i;
+    EXPECT_EQ(preview->NicheWidth(), 600) << i;
+    EXPECT_EQ(preview->ViewIndex(), 1u) << i;
+  }
+  QCoreApplication::processEvents(); // the views' actions go from the event loop
 }

@@ -55,6 +55,8 @@ protected:
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", Dir.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, the program would still open the display of the test run for OpenGL.
+    env.remove("DISPLAY");
     process->setProcessEnvironment(env);
     process->start(KD_KANDRIVEL_PROGRAM, Args);
     EXPECT_TRUE(process->waitForStarted(5000));

@@ -33,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -121,6 +122,8 @@ protected:
   }
   void TearDown() override
   {
+    // The 3D views hand their last actions to the event loop as they go.
+    QCoreApplication::processEvents();
     ClearDialogProperties();
     SetMvrParams(FPrevious);
   }

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -501,6 +502,52 @@ TEST_F(BoxesLibraryFile, DamagedFiles)
   EXPECT_NE(library.LastError().find("missing.bbb"), std::string::npos);
   std::filesystem::create_directory(File("folder.bbb"));
   EXPECT_FALSE(library.LoadFromFile(File("folder.bbb")));
+}
+
+// Other documents given the library's extension are refused with the load error, in
+// either form; they would otherwise open as empty libraries.
+TEST_F(BoxesLibraryFile, OtherDocumentsAreRefused)
+{
+  auto xbs = [](const std::string& Root, const std::function<void(TXBSDoc&)>& Fill) {
+    TXBSDoc doc;
+    if (!Root.empty())
+      doc.SetName(Root);
+    Fill(doc);
+    TMemoryStream bytes;
+    doc.SaveToStream(bytes);
+    return std::string(bytes.Bytes().begin(), bytes.Bytes().end());
+  };
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+  };
+  const TCase cases[] = {
+      {"window-settings.bbb", xbs("Kandrivel", [](TXBSDoc& D) { D.WriteString("RecentFiles", "/x/a.bbb"); })},
+      {"setup.bbb", xbs("", [](TXBSDoc& D) {
+         D.WriteInteger("Version", 1);
+         D.FindOrCreate("SetupParams")->WriteInteger("BoxCount", 3);
+         D.FindOrCreate("BoxParams")->NodeNew("StandartBox")->WriteString("Name", "x");
+       })},
+      {"model.bbb", xbs("Document", [](TXBSDoc& D) { D.WriteInteger("Version", 2); })},
+      {"settings.bbb", "<?xml version=\"1.0\"?><Settings><Main><ActiveLanguage>ru</ActiveLanguage></Main></Settings>"},
+      {"setup-xml.bbb", "<BoxesSetupParams><BoxCount>2</BoxCount><BoxParams><SysBox><Name>y</Name></SysBox>"
+                        "</BoxParams></BoxesSetupParams>"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = File(c.Name);
+    WriteBytes(file, c.Bytes);
+    TBoxesLibrary library;
+    EXPECT_FALSE(library.LoadFromFile(file));
+    EXPECT_NE(library.LastError().find(c.Name), std::string::npos) << library.LastError();
+    EXPECT_EQ(library.Count(), 0);
+    EXPECT_EQ(ReadBytes(file), c.Bytes);
+  }
+
+  // The XML form is told by its root's name too, whatever it holds.
+  WriteBytes(File("named.bbb"), "<BoxesLibrary><Thing/></BoxesLibrary>");
+  TBoxesLibrary library;
+  EXPECT_TRUE(library.LoadFromFile(File("named.bbb"))) << library.LastError();
 }
 
 TEST_F(BoxesLibraryFile, FailedSaveLeavesTheOldFile)

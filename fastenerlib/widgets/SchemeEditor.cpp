@@ -118,6 +118,11 @@ TFrmSchemeEditor::TFrmSchemeEditor(TInstallSchemes& Schemes, IFrmFastenerSelecto
 
 TFrmSchemeEditor::~TFrmSchemeEditor()
 {
+  // The base class deletes the widgets after this editor is gone: the focus leaving the
+  // table and the fields' own signals then must reach none of its handlers.
+  QObject::disconnect(qApp, nullptr, this, nullptr);
+  for (QObject* child : findChildren<QObject*>())
+    child->disconnect(this);
   if (TMvrParams* params = MvrParams()) {
     pugi::xml_node node = params->GetFormParams(objectName().toStdString());
     auto* splitter = findChild<QSplitter*>();

@@ -1,5 +1,6 @@
 #include "persistence/ReplaceFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -148,3 +149,110 @@ TEST(ReplaceFileAccess, AnotherUsersFileIsKeptInAFolderTheUserMayWrite)
 }
 
 } // namespace
+
+namespace {
+
+// The names in Folder, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& Folder)
+{
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(Folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A save of File in a child that dies in the middle of writing, as a killed program.
+void SaveKilledHalfWay(const std::string& File)
+{
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    WriteFileReplacing(File, [](std::FILE* f) {
+      std::fputs("half", f);
+      std::fflush(f);
+      _exit(0);
+      return true;
+    });
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the writer ran";
+}
+
+} // namespace
+
+class ReplaceFileStale : public TScratchFolder {};
+
+// A save killed before its rename leaves its new file; the next save of the same file
+// removes it, and nothing else of the folder, whatever its name.
+TEST_F(ReplaceFileStale, TheNextSaveRemovesWhatAKilledOneLeft)
+{
+  const std::string file = PathOf("lib.bbb");
+  WriteWholeFile(file, OldBytes);
+  // Not this file's, or not a save's: names like it, another file's, a folder, a link.
+  const std::vector<std::string> foreign = {".lib.bbb.swp", ".lib.bbb.~kd12345", ".lib.bbb.~kd1234567",
+                                            ".lib.bbb.~kd12-456", "lib.bbb.~kdABCDEF", ".other.bbb.~kdABCDEF",
+                                            ".lib.bbb.abcdef", "lib.bbb~"};
+  for (const std::string& name : foreign)
+    WriteWholeFile(PathOf(name), OldBytes);
+  std::filesystem::create_directory(PathOf(".lib.bbb.~kdFOLDER"));
+  std::filesystem::create_symlink(PathOf("lib.bbb~"), PathOf(".lib.bbb.~kdLINKED"));
+  const std::vector<std::string> before = NamesIn(FFolder);
+
+  SaveKilledHalfWay(file);
+  const std::vector<std::string> left = NamesIn(FFolder);
+  EXPECT_EQ(left.size(), before.size() + 1) << "what the killed save left";
+  // A second killed save removes the first one's file and leaves its own.
+  SaveKilledHalfWay(file);
+  EXPECT_EQ(ReadWholeFile(file), OldBytes);
+  const std::vector<std::string> leftAgain = NamesIn(FFolder);
+  EXPECT_EQ(leftAgain.size(), before.size() + 1);
+  EXPECT_NE(leftAgain, left);
+
+  EXPECT_EQ(WriteFileReplacing(file, WriteNew), 0);
+  EXPECT_EQ(ReadWholeFile(file), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+  EXPECT_EQ(NamesIn(FFolder), before);
+  for (const std::string& name : foreign)
+    EXPECT_EQ(ReadWholeFile(PathOf(name)), OldBytes) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(PathOf(".lib.bbb.~kdFOLDER")));
+  EXPECT_TRUE(std::filesystem::is_symlink(PathOf(".lib.bbb.~kdLINKED")));
+}
+
+// A save of the same file still writing in another process keeps its new file and
+// ends as it would alone.
+TEST_F(ReplaceFileStale, ASaveStillWritingIsLeftAlone)
+{
+  const std::string file = PathOf("Settings.xml");
+  WriteWholeFile(file, OldBytes);
+  int go[2], ready[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int error = WriteFileReplacing(file, [&](std::FILE* f) {
+      char c = 0;
+      if (write(ready[1], "r", 1) != 1 || read(go[0], &c, 1) != 1)
+        return false;
+      return std::fputs("child", f) >= 0;
+    });
+    _exit(error == 0 ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(NamesIn(FFolder).size(), 2u);
+  EXPECT_EQ(WriteFileReplacing(file, WriteNew), 0);
+  EXPECT_EQ(NamesIn(FFolder).size(), 2u) << "the child's new file stays";
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's save went through";
+  EXPECT_EQ(ReadWholeFile(file), (std::vector<std::uint8_t>{'c', 'h', 'i', 'l', 'd'}));
+  EXPECT_EQ(NamesIn(FFolder), (std::vector<std::string>{"Settings.xml"}));
+  for (int fd : {go[0], go[1], ready[0], ready[1]})
+    close(fd);
+}

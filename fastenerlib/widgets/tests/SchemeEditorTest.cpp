@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // Answers every choice with its screw, and records the filters it was given.
@@ -345,4 +348,33 @@ TEST_F(SchemeEditorTest, TypingInTheTableAndLeavingItWritesTheRelations)
   ASSERT_GE(s->Relations().Count(), 2);
   EXPECT_DOUBLE_EQ(s->Relations()[1].Length, 450);
   EXPECT_EQ(s->Relations()[1].Count, 3);
+}
+
+// An editor closed while a table cell is being edited: the focus leaves the table as its
+// widgets go, and nothing of the half-destroyed editor may run on it then.
+TEST_F(SchemeEditorTest, AnEditorDestroyedInTheTableReadsNothingAsItGoes)
+{
+  TInstallSchemes schemes(nullptr);
+  TInstallationScheme* s = schemes.Add(ValidScheme("А"));
+  std::vector<double> before;
+  {
+    auto form = std::make_unique<TFrmSchemeEditor>(schemes, Selector, s);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Table()->setFocus();
+    form->Table()->setCurrentCell(1, 0);
+    form->Table()->editItem(form->Table()->item(1, 0));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "450");
+    for (int i = 0; i < s->Relations().Count(); ++i)
+      before.push_back(s->Relations()[i].Length);
+    form.reset();
+  }
+  QApplication::processEvents();
+  std::vector<double> after;
+  for (int i = 0; i < s->Relations().Count(); ++i)
+    after.push_back(s->Relations()[i].Length);
+  EXPECT_EQ(after, before);
 }
