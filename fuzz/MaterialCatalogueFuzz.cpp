@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const std::string file = FuzzNamedFile(MaterialCatalogueFileName, data, size);
   if (file.empty())
     return 0;
-  TPlatformMakerLibraries libraries(TMaterialChoiceFunc{});
+  TPlatformMakerLibraries libraries(TCatalogueChoiceFunc{});
   TMakerCallContext context;
   context.SettingsFolder = FuzzFolder();
   std::shared_ptr<IPluvetDll> pluvet;
