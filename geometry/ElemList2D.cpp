@@ -763,7 +763,7 @@ void TContourChainer::BuildIndex()
   for (const auto& [p, slot] : points) {
     keys.emplace_back(TSparseCells::Key(CellOf(p.x, FMin.x), CellOf(p.y, FMin.y)), slot);
   }
-  FCells.Build(keys);
+  FCells.Build(keys, true);
   FIndexed = true;
 }
 
@@ -869,7 +869,8 @@ bool TContourChainer::FindContour(T2DElemList& dest, bool closet, int* clockwise
     dest.Add(first);
     return true;
   }
-  std::vector<T2DElement*> forward{first};
+  std::vector<T2DElement*>& forward = FForward;
+  forward.assign(1, first);
   const T2DPoint s = StartOf(*first);
   T2DPoint e = EndOf(*first);
   // The crossings of IsClockOtherWise's ray, counted while each element is at hand (its
@@ -896,7 +897,8 @@ bool TContourChainer::FindContour(T2DElemList& dest, bool closet, int* clockwise
   }
   // Grown backwards from the start: each element found leads into the chain, the last
   // one found first.
-  std::vector<T2DElement*> backward;
+  std::vector<T2DElement*>& backward = FBackward;
+  backward.clear();
   if (!PointsEqual2D(f, s)) {
     T2DPoint c = s;
     for (int i = TakeMeeting(c); i >= 0; i = TakeMeeting(c)) {
