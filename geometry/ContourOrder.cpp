@@ -815,7 +815,9 @@ bool LevelsByHolders(const std::vector<const T2DElemList*>& contours, THolds&& h
   std::vector<int> first(n + 1, 0);
   std::vector<int> holders;
   // Deep nests put every contour's point in the boxes of all its holders: the holder
-  // tree settles them with one test each.
+  // tree settles them with one test each, so too many holders give up here. Boxes
+  // that hold a point without their contour holding it (crowded thin pieces) cost the
+  // pairwise tests the same test each, and are not counted.
   long long budget = 4 * static_cast<long long>(n) + 64;
   for (size_t x = 0; x < n && budget >= 0; ++x) {
     first[x] = static_cast<int>(holders.size());
@@ -825,10 +827,11 @@ bool LevelsByHolders(const std::vector<const T2DElemList*>& contours, THolds&& h
     const int own = set.slot[x];
     hierarchy.FirstAccepted(set.probes[x], [&](int h) {
       const int m = set.holders[static_cast<size_t>(h)];
-      if (h != own && --budget >= 0 && holds(m, static_cast<int>(x))) {
+      if (h != own && holds(m, static_cast<int>(x))) {
         holders.push_back(m);
+        --budget;
       }
-      return budget < 0;  // every box holding the point, unless too many
+      return budget < 0;  // every box holding the point, unless too many holders
     });
   }
   if (budget < 0) {
