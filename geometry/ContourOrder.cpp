@@ -811,7 +811,10 @@ bool LevelsByHolders(const std::vector<const T2DElemList*>& contours, THolds&& h
   if (!set.Build(contours, false)) {
     return false;
   }
-  const TBoxHierarchy hierarchy(set.boxes, std::vector<long long>(set.holders.size(), 0));
+  // Every box holding a probe is visited, in any order: a grid of the boxes answers that
+  // with less building than a hierarchy.
+  const TElemBoxGrid grid(set.boxes);
+  std::vector<int> near;
   std::vector<int> first(n + 1, 0);
   std::vector<int> holders;
   // Deep nests put every contour's point in the boxes of all its holders: the holder
@@ -825,14 +828,22 @@ bool LevelsByHolders(const std::vector<const T2DElemList*>& contours, THolds&& h
       continue;
     }
     const int own = set.slot[x];
-    hierarchy.FirstAccepted(set.probes[x], [&](int h) {
-      const int m = set.holders[static_cast<size_t>(h)];
-      if (h != own && holds(m, static_cast<int>(x))) {
-        holders.push_back(m);
-        --budget;
+    const T2DPoint& p = set.probes[x];
+    if (!grid.QueryPoint(p, near)) {
+      near.resize(set.boxes.size());
+      std::iota(near.begin(), near.end(), 0);
+    }
+    for (const int h : near) {
+      if (h != own && TBoxHierarchy::Holds(set.boxes[static_cast<size_t>(h)], p)) {
+        const int m = set.holders[static_cast<size_t>(h)];
+        if (holds(m, static_cast<int>(x))) {
+          holders.push_back(m);
+          if (--budget < 0) {
+            break;  // too many holders
+          }
+        }
       }
-      return budget < 0;  // every box holding the point, unless too many holders
-    });
+    }
   }
   if (budget < 0) {
     return false;
