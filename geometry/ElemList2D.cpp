@@ -648,9 +648,11 @@ namespace {
 constexpr size_t ChainerThreshold = 32;
 
 // Looked-up neighbourhood of an end: wider than Eps so that rounding cannot hide an end
-// within Eps of it; cells are at least twice as wide.
+// within Eps of it. Cells are at least eight times as wide: a look-up then mostly stays
+// in one cell (one probe of the hash instead of four), while cells still hold few ends
+// along an outline of elements longer than a cell.
 constexpr double EndMargin = 2 * Eps;
-constexpr double MinEndCell = 2 * EndMargin;
+constexpr double MinEndCell = 8 * EndMargin;
 
 bool IsFinitePoint(const T2DPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
