@@ -811,11 +811,16 @@ bool LevelsByHolders(const std::vector<const T2DElemList*>& contours, THolds&& h
   if (!set.Build(contours, false)) {
     return false;
   }
-  const TBoxHierarchy hierarchy(set.boxes, std::vector<long long>(set.holders.size(), 0));
+  // Every box holding a probe is visited, in any order: a grid of the boxes answers that
+  // with less building than a hierarchy.
+  const TElemBoxGrid grid(set.boxes);
+  std::vector<int> near;
   std::vector<int> first(n + 1, 0);
   std::vector<int> holders;
   // Deep nests put every contour's point in the boxes of all its holders: the holder
-  // tree settles them with one test each.
+  // tree settles them with one test each, so too many holders give up here. Boxes
+  // that hold a point without their contour holding it (crowded thin pieces) cost the
+  // pairwise tests the same test each, and are not counted.
   long long budget = 4 * static_cast<long long>(n) + 64;
   for (size_t x = 0; x < n && budget >= 0; ++x) {
     first[x] = static_cast<int>(holders.size());
@@ -823,13 +828,22 @@ bool LevelsByHolders(const std::vector<const T2DElemList*>& contours, THolds&& h
       continue;
     }
     const int own = set.slot[x];
-    hierarchy.FirstAccepted(set.probes[x], [&](int h) {
-      const int m = set.holders[static_cast<size_t>(h)];
-      if (h != own && --budget >= 0 && holds(m, static_cast<int>(x))) {
-        holders.push_back(m);
+    const T2DPoint& p = set.probes[x];
+    if (!grid.QueryPoint(p, near)) {
+      near.resize(set.boxes.size());
+      std::iota(near.begin(), near.end(), 0);
+    }
+    for (const int h : near) {
+      if (h != own && TBoxHierarchy::Holds(set.boxes[static_cast<size_t>(h)], p)) {
+        const int m = set.holders[static_cast<size_t>(h)];
+        if (holds(m, static_cast<int>(x))) {
+          holders.push_back(m);
+          if (--budget < 0) {
+            break;  // too many holders
+          }
+        }
       }
-      return budget < 0;  // every box holding the point, unless too many
-    });
+    }
   }
   if (budget < 0) {
     return false;
@@ -873,14 +887,52 @@ bool LevelsByHolders(const std::vector<const T2DElemList*>& contours, THolds&& h
   return true;
 }
 
-// Whether contour X lies inside contour Y as the candidates above decide it: its probe
-// point within Y's box and inside Y.
-bool LiesInside(const T2DElemList& x, const T2DElemList& y)
-{
-  T2DPoint p;
-  return ContourProbe(x, p) && (!y.IsClosedContour() || y.Count() == 0 || TBoxHierarchy::Holds(ElemBoxOf(y, 2 * Eps), p)) &&
-         x.IsInContour(y);
-}
+// Whether contour X lies inside contour Y of a set as the candidates above decide it:
+// its probe point within Y's box (when Y is closed) and inside Y. The set is asked
+// about many pairs: the probe point and the box of every contour are found once, when
+// first asked for.
+class TLiesInside {
+public:
+  explicit TLiesInside(const std::vector<const T2DElemList*>& contours)
+      : FContours(contours), FKnown(contours.size(), 0), FProbe(contours.size()), FBox(contours.size())
+  {
+  }
+
+  bool operator()(int x, int y)
+  {
+    const size_t ux = static_cast<size_t>(x);
+    const size_t uy = static_cast<size_t>(y);
+    Know(ux);
+    Know(uy);
+    return (FKnown[ux] & HasProbe) != 0 && ((FKnown[uy] & Boxed) == 0 || TBoxHierarchy::Holds(FBox[uy], FProbe[ux])) &&
+           FContours[ux]->IsInContour(*FContours[uy]);
+  }
+
+private:
+  static constexpr uint8_t Found = 1, HasProbe = 2, Boxed = 4;
+
+  void Know(size_t i)
+  {
+    if (FKnown[i] != 0) {
+      return;
+    }
+    const T2DElemList& c = *FContours[i];
+    uint8_t known = Found;
+    if (ContourProbe(c, FProbe[i])) {
+      known |= HasProbe;
+    }
+    if (c.IsClosedContour() && c.Count() != 0) {
+      known |= Boxed;
+      FBox[i] = ElemBoxOf(c, 2 * Eps);
+    }
+    FKnown[i] = known;
+  }
+
+  const std::vector<const T2DElemList*>& FContours;
+  std::vector<uint8_t> FKnown;
+  std::vector<T2DPoint> FProbe;
+  std::vector<TElemBox> FBox;
+};
 
 }  // namespace
 
@@ -901,11 +953,8 @@ void TContoursList::SetLevelsAndOrient(const std::vector<int>* turns, int first)
     }
     // Of a pair (i < k) the test whether k lies inside i comes first, and a positive
     // answer settles the pair.
-    auto holdsPlain = [&](int j, int k) {
-      const T2DElemList& cj = *all[static_cast<size_t>(j)];
-      const T2DElemList& ck = *all[static_cast<size_t>(k)];
-      return j < k ? LiesInside(ck, cj) : !LiesInside(cj, ck) && LiesInside(ck, cj);
-    };
+    TLiesInside liesInside(all);
+    auto holdsPlain = [&](int j, int k) { return j < k ? liesInside(k, j) : !liesInside(j, k) && liesInside(k, j); };
     std::vector<int> parentOf, depthOf;
     if (LevelsByHolders(all, holdsPlain, depthOf) || NestByArea(all, holdsPlain, parentOf, depthOf)) {
       for (int i = 0; i < n; ++i) {
@@ -1227,7 +1276,8 @@ void TNestedContour::OrderContoursRecursive(const T2DElemList& contours)
     all.push_back(w.get());
   }
   std::vector<int> parentOf, depthOf;
-  auto inside = [&](int m, int x) { return LiesInside(*all[static_cast<size_t>(x)], *all[static_cast<size_t>(m)]); };
+  TLiesInside liesInside(all);
+  auto inside = [&](int m, int x) { return liesInside(x, m); };
   if (NestByArea(all, inside, parentOf, depthOf)) {
     // Every contour under the innermost one holding it; the direct children of a node,
     // as the top ones, from the last contour found to the first.

@@ -648,9 +648,11 @@ namespace {
 constexpr size_t ChainerThreshold = 32;
 
 // Looked-up neighbourhood of an end: wider than Eps so that rounding cannot hide an end
-// within Eps of it; cells are at least twice as wide.
+// within Eps of it. Cells are at least eight times as wide: a look-up then mostly stays
+// in one cell (one probe of the hash instead of four), while cells still hold few ends
+// along an outline of elements longer than a cell.
 constexpr double EndMargin = 2 * Eps;
-constexpr double MinEndCell = 2 * EndMargin;
+constexpr double MinEndCell = 8 * EndMargin;
 
 bool IsFinitePoint(const T2DPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -763,7 +765,7 @@ void TContourChainer::BuildIndex()
   for (const auto& [p, slot] : points) {
     keys.emplace_back(TSparseCells::Key(CellOf(p.x, FMin.x), CellOf(p.y, FMin.y)), slot);
   }
-  FCells.Build(keys);
+  FCells.Build(keys, true);
   FIndexed = true;
 }
 
@@ -869,7 +871,8 @@ bool TContourChainer::FindContour(T2DElemList& dest, bool closet, int* clockwise
     dest.Add(first);
     return true;
   }
-  std::vector<T2DElement*> forward{first};
+  std::vector<T2DElement*>& forward = FForward;
+  forward.assign(1, first);
   const T2DPoint s = StartOf(*first);
   T2DPoint e = EndOf(*first);
   // The crossings of IsClockOtherWise's ray, counted while each element is at hand (its
@@ -896,7 +899,8 @@ bool TContourChainer::FindContour(T2DElemList& dest, bool closet, int* clockwise
   }
   // Grown backwards from the start: each element found leads into the chain, the last
   // one found first.
-  std::vector<T2DElement*> backward;
+  std::vector<T2DElement*>& backward = FBackward;
+  backward.clear();
   if (!PointsEqual2D(f, s)) {
     T2DPoint c = s;
     for (int i = TakeMeeting(c); i >= 0; i = TakeMeeting(c)) {

@@ -194,5 +194,7 @@ private:
   // The slots of the ends in every cell, ascending.
   TSparseCells FCells;
   std::vector<int> FNear;
+  // The two halves of the chain being found, kept from chain to chain.
+  std::vector<T2DElement*> FForward, FBackward;
 };
 

@@ -31,17 +31,23 @@ public:
   }
 
   // Entries are (cell key, item); within a cell the items keep the order given.
-  void Build(const std::vector<std::pair<int64_t, int>>& entries)
+  // BoundByEntries: the table is sized by the number of entries, without the counting
+  // pass, for entries that mostly come one or two to a cell.
+  void Build(const std::vector<std::pair<int64_t, int>>& entries, bool boundByEntries = false)
   {
     // Entries of neighbouring items mostly share their cells: a few cells last seen
     // answer them without the hash, and bound the number of cells there are (every
     // cell's first entry misses them), which sizes the table.
     TRecent recent;
     size_t misses = 0;
-    for (const auto& [key, item] : entries) {
-      if (recent.Find(key) < 0) {
-        recent.Put(key, 0);
-        ++misses;
+    if (boundByEntries) {
+      misses = entries.size();
+    } else {
+      for (const auto& [key, item] : entries) {
+        if (recent.Find(key) < 0) {
+          recent.Put(key, 0);
+          ++misses;
+        }
       }
     }
     // At most two in three slots taken: short probes, and a table small enough to
