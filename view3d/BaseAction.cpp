@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -136,15 +137,33 @@ void TBaseAction::ScheduleDelete()
     delete this;
     return;
   }
+  // The call may never run: after the last event loop the application drops its queued
+  // calls when it ends, and the action goes with the dropped call.
+  struct TPendingDelete {
+    explicit TPendingDelete(TBaseAction* A) : Action(A) {}
+    TPendingDelete(const TPendingDelete&) = delete;
+    TPendingDelete& operator=(const TPendingDelete&) = delete;
+    TBaseAction* Action;
+    ~TPendingDelete()
+    {
+      if (Action)
+        Action->DeleteWhenUnused();
+    }
+  };
   QMetaObject::invokeMethod(
     app,
-    [this] {
-      if (FCodeDepth > 0)
-        FDeletePending = true;
-      else
-        delete this;
+    [pending = std::make_shared<TPendingDelete>(this)] {
+      std::exchange(pending->Action, nullptr)->DeleteWhenUnused();
     },
     Qt::QueuedConnection);
+}
+
+void TBaseAction::DeleteWhenUnused()
+{
+  if (FCodeDepth > 0)
+    FDeletePending = true;
+  else
+    delete this;
 }
 
 TBaseAction::TCodeScope::~TCodeScope()

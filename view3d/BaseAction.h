@@ -503,6 +503,7 @@ private:
   void Teardown();
   void BeforeDestruction();
   void ScheduleDelete();
+  void DeleteWhenUnused();
   void MouseUpInside(IActionView* Sender, TMouseButton Button, TShiftState Shift, int x, int y);
   void EscapeKey(uint16_t& Key);
   void TabKey(uint16_t& Key, TShiftState Shift);

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -299,6 +300,20 @@ TEST_F(BaseActionTest, ActionFinishingWithoutHandlerIsFreedFromTheEventLoop)
   EXPECT_EQ(Log.Destroyed, 0);
   Drain();
   EXPECT_EQ(Log.Destroyed, 1);
+}
+
+TEST_F(BaseActionTest, ActionFreedAfterTheLastEventLoopGoesWithTheApplication)
+{
+  // In a child: the application ends there, as at the program's exit.
+  EXPECT_EXIT(
+    {
+      TProbeLog log;
+      TBaseAction::Free(TBaseAction::New<TProbeAction>(&View, Options.get(), &log));
+      const bool waited = log.Destroyed == 0;
+      delete QCoreApplication::instance();
+      std::_Exit(waited && log.Destroyed == 1 ? 0 : 1);
+    },
+    ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(BaseActionTest, TwoPostedFinishesFinishOnce)
