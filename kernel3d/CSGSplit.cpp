@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <numeric>
 
 namespace {
@@ -51,6 +52,11 @@ public:
       Local(id);
     }
     Tris.push_back({{0, 1, 2}, {-1, -1, -1}, {0, 1, 2}});
+    Put(0);
+    for (int k = 0; k < 3; ++k) {
+      FChain[k].emplace(Along(k, k), k);
+      FChain[k].emplace(Along(k, (k + 1) % 3), (k + 1) % 3);
+    }
   }
 
   bool Valid() const { return Orient(0, 1, 2) > 0; }
@@ -64,6 +70,7 @@ public:
       const TVector3d& p = FPoints[static_cast<size_t>(Id)];
       X.push_back(p[FU]);
       Y.push_back(p[FV]);
+      FVertexTri.push_back(-1);
     }
     return it->second;
   }
@@ -81,24 +88,19 @@ public:
     }
     const TVector3d& a = FPoints[static_cast<size_t>(G[static_cast<size_t>(K)])];
     const TVector3d d = FPoints[static_cast<size_t>(G[static_cast<size_t>((K + 1) % 3)])] - a;
-    auto along = [&](int l) { return (FPoints[static_cast<size_t>(G[static_cast<size_t>(l)])] - a) * d; };
     const double s = (FPoints[static_cast<size_t>(Id)] - a) * d;
-    for (size_t t = 0; t < Tris.size(); ++t) {
-      for (int i = 0; i < 3; ++i) {
-        if (Tris[t].Orig[i] != K) {
-          continue;
-        }
-        const int p = Tris[t].V[i], q = Tris[t].V[(i + 1) % 3];
-        const double sp = along(p), sq = along(q);
-        if (sp < s && s < sq) {
-          SplitEdge(static_cast<int>(t), i, Local(Id));
-          return;
-        }
-        if (s == sp || s == sq) {
-          FLocal[Id] = s == sp ? p : q;
-          return;
-        }
-      }
+    const auto it = FChain[K].lower_bound(s);
+    if (it != FChain[K].end() && it->first == s) {
+      FLocal[Id] = it->second;
+      return;
+    }
+    if (it == FChain[K].begin() || it == FChain[K].end()) {
+      return;
+    }
+    const int p = std::prev(it)->second, q = it->second;
+    const int t = EdgeTri(p, q);
+    if (t >= 0) {
+      SplitEdge(t, IndexOf(t, p), Local(Id));
     }
   }
 
@@ -112,7 +114,23 @@ public:
     const double px = p[FU], py = p[FV];
     int best = -1, bestEdge = 0;
     double bestMin = -HugeValue;
-    for (size_t t = 0; t < Tris.size(); ++t) {
+    // Found by walking from the last change, the triangle holding the point well inside
+    // is the only one it can go to; a point near an edge or off the walk is judged
+    // against every triangle.
+    const int walked = Locate(px, py);
+    if (walked >= 0) {
+      double mn = HugeValue;
+      for (int i = 0; i < 3; ++i) {
+        const TTri& t = Tris[static_cast<size_t>(walked)];
+        mn = std::min(mn, LineDistance(t.V[i], t.V[(i + 1) % 3], px, py));
+      }
+      if (mn > OnLine) {
+        best = walked;
+        bestMin = mn;
+      }
+    }
+    const bool settled = best >= 0;
+    for (size_t t = 0; t < Tris.size() && !settled; ++t) {
       double mn = HugeValue;
       int edge = 0;
       for (int i = 0; i < 3; ++i) {
@@ -127,6 +145,9 @@ public:
         best = static_cast<int>(t);
         bestEdge = edge;
       }
+    }
+    if (best < 0) {
+      return;
     }
     const TTri& t = Tris[static_cast<size_t>(best)];
     for (int i = 0; i < 3; ++i) {
@@ -149,13 +170,16 @@ public:
   {
     FSegment = Segment;
     int cur = P;
+    std::vector<int> around;
     for (size_t guard = 0; cur != Q && guard < 4 * Tris.size() + 64; ++guard) {
       if (MarkCut(cur, Q)) {
         return;
       }
       const double qx = X[static_cast<size_t>(Q)], qy = Y[static_cast<size_t>(Q)];
       bool moved = false;
-      for (size_t ti = 0; ti < Tris.size() && !moved; ++ti) {
+      Around(cur, around);
+      for (size_t ai = 0; ai < around.size() && !moved; ++ai) {
+        const size_t ti = static_cast<size_t>(around[ai]);
         const TTri t = Tris[ti];
         int i = 0;
         while (i < 3 && t.V[i] != cur) {
@@ -254,17 +278,100 @@ private:
   // The triangle having edge i of triangle T the other way round, -1 on the border.
   int Neighbour(int T, int I) const
   {
-    if (Tris[static_cast<size_t>(T)].Orig[I] >= 0) {
-      return -1;
+    const TTri& t = Tris[static_cast<size_t>(T)];
+    return t.Orig[I] >= 0 ? -1 : EdgeTri(t.V[(I + 1) % 3], t.V[I]);
+  }
+
+  static uint64_t EdgeKey(int A, int B) { return (static_cast<uint64_t>(static_cast<uint32_t>(A)) << 32) | static_cast<uint32_t>(B); }
+  // The triangle having the edge from A to B, -1 for none.
+  int EdgeTri(int A, int B) const
+  {
+    const auto it = FEdges.find(EdgeKey(A, B));
+    return it == FEdges.end() ? -1 : it->second;
+  }
+  int IndexOf(int T, int V) const
+  {
+    const TTri& t = Tris[static_cast<size_t>(T)];
+    return t.V[0] == V ? 0 : (t.V[1] == V ? 1 : 2);
+  }
+  // Triangle T entered in (or taken from) the edge index; its corners remember it.
+  void Put(int T)
+  {
+    const TTri& t = Tris[static_cast<size_t>(T)];
+    for (int i = 0; i < 3; ++i) {
+      FEdges[EdgeKey(t.V[i], t.V[(i + 1) % 3])] = T;
+      FVertexTri[static_cast<size_t>(t.V[i])] = T;
     }
-    const int a = Tris[static_cast<size_t>(T)].V[I], b = Tris[static_cast<size_t>(T)].V[(I + 1) % 3];
-    for (size_t n = 0; n < Tris.size(); ++n) {
-      const TTri& m = Tris[n];
-      for (int j = 0; j < 3; ++j) {
-        if (m.V[j] == b && m.V[(j + 1) % 3] == a) {
-          return static_cast<int>(n);
+    FLast = T;
+  }
+  void Take(int T)
+  {
+    const TTri& t = Tris[static_cast<size_t>(T)];
+    for (int i = 0; i < 3; ++i) {
+      const auto it = FEdges.find(EdgeKey(t.V[i], t.V[(i + 1) % 3]));
+      if (it != FEdges.end() && it->second == T) {
+        FEdges.erase(it);
+      }
+    }
+  }
+  // Position along the triangle's own edge k of local point L.
+  double Along(int K, int L) const
+  {
+    const TVector3d& a = FPoints[static_cast<size_t>(G[static_cast<size_t>(K)])];
+    const TVector3d d = FPoints[static_cast<size_t>(G[static_cast<size_t>((K + 1) % 3)])] - a;
+    return (FPoints[static_cast<size_t>(G[static_cast<size_t>(L)])] - a) * d;
+  }
+
+  // The triangles having vertex V, in the order of their numbers.
+  void Around(int V, std::vector<int>& Out) const
+  {
+    Out.clear();
+    const int t0 = FVertexTri[static_cast<size_t>(V)];
+    if (t0 < 0) {
+      return;
+    }
+    bool border = false;
+    for (int t = t0; Out.size() <= Tris.size();) {
+      Out.push_back(t);
+      const int next = EdgeTri(V, Tris[static_cast<size_t>(t)].V[(IndexOf(t, V) + 2) % 3]);
+      if (next < 0) {
+        border = true;
+        break;
+      }
+      if (next == t0) {
+        break;
+      }
+      t = next;
+    }
+    for (int t = t0; border && Out.size() <= Tris.size();) {
+      const int prev = EdgeTri(Tris[static_cast<size_t>(t)].V[(IndexOf(t, V) + 1) % 3], V);
+      if (prev < 0 || prev == t0) {
+        break;
+      }
+      Out.push_back(prev);
+      t = prev;
+    }
+    std::sort(Out.begin(), Out.end());
+  }
+
+  // The triangle holding (Px, Py), walked to from the one changed last; -1 when the walk
+  // leaves the triangulation or goes on too long.
+  int Locate(double Px, double Py) const
+  {
+    int t = FLast;
+    for (size_t step = 0; t >= 0 && step < Tris.size() + 8; ++step) {
+      const TTri& tri = Tris[static_cast<size_t>(t)];
+      int out = -1;
+      for (int k = 0; k < 3 && out < 0; ++k) {
+        const int i = static_cast<int>((step + static_cast<size_t>(k)) % 3);
+        if (Cross(tri.V[i], tri.V[(i + 1) % 3], Px, Py) < 0) {
+          out = i;
         }
       }
+      if (out < 0) {
+        return t;
+      }
+      t = Neighbour(t, out);
     }
     return -1;
   }
@@ -272,13 +379,11 @@ private:
   bool MarkCut(int A, int B)
   {
     bool found = false;
-    for (TTri& t : Tris) {
-      for (int i = 0; i < 3; ++i) {
-        const int p = t.V[i], q = t.V[(i + 1) % 3];
-        if ((p == A && q == B) || (p == B && q == A)) {
-          t.Cut[i] = FSegment;
-          found = true;
-        }
+    for (const auto& [p, q] : {std::pair(A, B), std::pair(B, A)}) {
+      const int t = EdgeTri(p, q);
+      if (t >= 0) {
+        Tris[static_cast<size_t>(t)].Cut[IndexOf(t, p)] = FSegment;
+        found = true;
       }
     }
     return found;
@@ -305,16 +410,26 @@ private:
     const TTri t = Tris[static_cast<size_t>(T)];
     const int i1 = (I + 1) % 3, i2 = (I + 2) % 3;
     const int a = t.V[I], b = t.V[i1], c = t.V[i2];
+    if (t.Orig[I] >= 0) {
+      FChain[t.Orig[I]].emplace(Along(t.Orig[I], P), P);
+    }
+    Take(T);
     Tris[static_cast<size_t>(T)] = {{a, P, c}, {t.Cut[I], -1, t.Cut[i2]}, {t.Orig[I], -1, t.Orig[i2]}};
+    Put(T);
     Tris.push_back({{P, b, c}, {t.Cut[I], t.Cut[i1], -1}, {t.Orig[I], t.Orig[i1], -1}});
+    Put(static_cast<int>(Tris.size() - 1));
   }
   void SplitInside(int T, int P)
   {
     const TTri t = Tris[static_cast<size_t>(T)];
     const int a = t.V[0], b = t.V[1], c = t.V[2];
+    Take(T);
     Tris[static_cast<size_t>(T)] = {{a, b, P}, {t.Cut[0], -1, -1}, {t.Orig[0], -1, -1}};
+    Put(T);
     Tris.push_back({{b, c, P}, {t.Cut[1], -1, -1}, {t.Orig[1], -1, -1}});
+    Put(static_cast<int>(Tris.size() - 1));
     Tris.push_back({{c, a, P}, {t.Cut[2], -1, -1}, {t.Orig[2], -1, -1}});
+    Put(static_cast<int>(Tris.size() - 1));
   }
   // Triangles (cur, a, b) = T with cur at I and (b, a, d) = N with b at J become
   // (cur, a, d) and (cur, d, b).
@@ -322,16 +437,25 @@ private:
   {
     const TTri t = Tris[static_cast<size_t>(T)], m = Tris[static_cast<size_t>(N)];
     const int cur = t.V[I], a = t.V[(I + 1) % 3], b = t.V[(I + 2) % 3], d = m.V[(J + 2) % 3];
+    Take(T);
+    Take(N);
     Tris[static_cast<size_t>(T)] = {
         {cur, a, d}, {t.Cut[I], m.Cut[(J + 1) % 3], -1}, {t.Orig[I], m.Orig[(J + 1) % 3], -1}};
     Tris[static_cast<size_t>(N)] = {
         {cur, d, b}, {-1, m.Cut[(J + 2) % 3], t.Cut[(I + 2) % 3]}, {-1, m.Orig[(J + 2) % 3], t.Orig[(I + 2) % 3]}};
+    Put(T);
+    Put(N);
   }
 
   std::vector<TVector3d>& FPoints;
   int FU = 0, FV = 1;
   int FSegment = -1;  // the segment being made edges of
   std::unordered_map<int, int> FLocal;
+  std::unordered_map<uint64_t, int> FEdges;  // directed edge to the triangle having it
+  std::vector<int> FVertexTri;               // for each local point, a triangle having it
+  int FLast = 0;                             // the triangle entered last
+  // For each of the triangle's own edges, its points by position along it.
+  std::map<double, int> FChain[3];
 };
 
 }  // namespace
