@@ -382,8 +382,12 @@ private:
     for (const auto& [p, q] : {std::pair(A, B), std::pair(B, A)}) {
       const int t = EdgeTri(p, q);
       if (t >= 0) {
-        Tris[static_cast<size_t>(t)].Cut[IndexOf(t, p)] = FSegment;
-        found = true;
+        TTri& tri = Tris[static_cast<size_t>(t)];
+        const int i = IndexOf(t, p);
+        if (tri.V[i] == p && tri.V[(i + 1) % 3] == q) {
+          tri.Cut[i] = FSegment;
+          found = true;
+        }
       }
     }
     return found;
