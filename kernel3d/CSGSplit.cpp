@@ -504,7 +504,13 @@ void TCSGSplitter::FindPairs()
   const TCSGTriangles& s1 = *FSides[0].List;
   const TCSGTriangles& s2 = *FSides[1].List;
   const TVector3d lo = FLo, hi = FHi;
+  // The boxes of the second side's triangles near the shared box, side by side: the
+  // triangles themselves lie scattered in memory and every box is read several times.
+  struct TBox {
+    TVector3d Min, Max;
+  };
   std::vector<int> m1, m2;
+  std::vector<TBox> b2;
   double size = 0;
   for (size_t i = 0; i < s1.size(); ++i) {
     if (FSides[0].Near[i]) {
@@ -514,7 +520,8 @@ void TCSGSplitter::FindPairs()
   for (size_t i = 0; i < s2.size(); ++i) {
     if (FSides[1].Near[i]) {
       m2.push_back(static_cast<int>(i));
-      const TVector3d e = s2[i]->GMax - s2[i]->GMin;
+      b2.push_back({s2[i]->GMin, s2[i]->GMax});
+      const TVector3d e = b2.back().Max - b2.back().Min;
       size += std::max(e.x, std::max(e.y, e.z));
     }
   }
@@ -532,17 +539,16 @@ void TCSGSplitter::FindPairs()
     n[k] = std::max(1, static_cast<int>(std::ceil(ext[k] / h)));
   }
   auto cell = [&](double v, int k) { return std::clamp(static_cast<int>((v - lo[k]) / h), 0, n[k] - 1); };
-  auto range = [&](const TCSG3DTriangle& t, int* from, int* to) {
+  auto range = [&](const TVector3d& Min, const TVector3d& Max, int* from, int* to) {
+    size_t cells = 1;
     for (int k = 0; k < 3; ++k) {
-      from[k] = cell(t.GMin[k] - Eps, k);
-      to[k] = cell(t.GMax[k] + Eps, k);
+      from[k] = cell(Min[k] - Eps, k);
+      to[k] = cell(Max[k] + Eps, k);
+      cells *= static_cast<size_t>(to[k] - from[k] + 1);
     }
+    return cells;
   };
-  const size_t cells = static_cast<size_t>(n[0]) * static_cast<size_t>(n[1]) * static_cast<size_t>(n[2]);
-  std::vector<int> first(cells + 1, 0);
-  auto each = [&](const TCSG3DTriangle& t, auto&& visit) {
-    int from[3], to[3];
-    range(t, from, to);
+  auto each = [&](const int* from, const int* to, auto&& visit) {
     for (int z = from[2]; z <= to[2]; ++z) {
       for (int y = from[1]; y <= to[1]; ++y) {
         for (int x = from[0]; x <= to[0]; ++x) {
@@ -552,36 +558,53 @@ void TCSGSplitter::FindPairs()
       }
     }
   };
-  for (int b : m2) {
-    each(*s2[static_cast<size_t>(b)], [&](size_t c) { ++first[c + 1]; });
+  const size_t cells = static_cast<size_t>(n[0]) * static_cast<size_t>(n[1]) * static_cast<size_t>(n[2]);
+  std::vector<int> first(cells + 1, 0);
+  int from[3], to[3];
+  for (const TBox& box : b2) {
+    range(box.Min, box.Max, from, to);
+    each(from, to, [&](size_t c) { ++first[c + 1]; });
   }
   for (size_t c = 1; c <= cells; ++c) {
     first[c] += first[c - 1];
   }
   std::vector<int> in(static_cast<size_t>(first[cells]));
   std::vector<int> fill(first.begin(), first.end() - 1);
-  for (int b : m2) {
-    each(*s2[static_cast<size_t>(b)], [&](size_t c) { in[static_cast<size_t>(fill[c]++)] = b; });
+  for (size_t j = 0; j < b2.size(); ++j) {
+    range(b2[j].Min, b2[j].Max, from, to);
+    each(from, to, [&](size_t c) { in[static_cast<size_t>(fill[c]++)] = static_cast<int>(j); });
   }
-  std::vector<int> seen(s2.size(), -1), near;
+  // Entries are places in m2, which runs in the order of the triangles. A triangle whose
+  // box spans more cells than there are boxes (a coarse one over a fine side) looks at
+  // every box instead.
+  std::vector<int> seen(b2.size(), -1), near;
   for (int a : m1) {
     const TCSG3DTriangle& ta = *s1[static_cast<size_t>(a)];
     near.clear();
-    each(ta, [&](size_t c) {
-      for (int i = first[c]; i < first[c + 1]; ++i) {
-        const int b = in[static_cast<size_t>(i)];
-        if (seen[static_cast<size_t>(b)] != a) {
-          seen[static_cast<size_t>(b)] = a;
-          const TCSG3DTriangle& tb = *s2[static_cast<size_t>(b)];
-          if (GabaritsIntersect(ta.GMin, ta.GMax, tb.GMin, tb.GMax)) {
-            near.push_back(b);
+    auto test = [&](int j) {
+      const TBox& tb = b2[static_cast<size_t>(j)];
+      if (GabaritsIntersect(ta.GMin, ta.GMax, tb.Min, tb.Max)) {
+        near.push_back(j);
+      }
+    };
+    if (range(ta.GMin, ta.GMax, from, to) > b2.size()) {
+      for (size_t j = 0; j < b2.size(); ++j) {
+        test(static_cast<int>(j));
+      }
+    } else {
+      each(from, to, [&](size_t c) {
+        for (int k = first[c]; k < first[c + 1]; ++k) {
+          const int j = in[static_cast<size_t>(k)];
+          if (seen[static_cast<size_t>(j)] != a) {
+            seen[static_cast<size_t>(j)] = a;
+            test(j);
           }
         }
-      }
-    });
-    std::sort(near.begin(), near.end());
-    for (int b : near) {
-      CrossPair(a, b);
+      });
+      std::sort(near.begin(), near.end());
+    }
+    for (int j : near) {
+      CrossPair(a, m2[static_cast<size_t>(j)]);
     }
   }
 }
