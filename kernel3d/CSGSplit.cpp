@@ -559,25 +559,30 @@ void TCSGSplitter::FindPairs()
     }
   };
   const size_t cells = static_cast<size_t>(n[0]) * static_cast<size_t>(n[1]) * static_cast<size_t>(n[2]);
-  std::vector<int> first(cells + 1, 0);
-  int from[3], to[3];
-  for (const TBox& box : b2) {
-    range(box.Min, box.Max, from, to);
-    each(from, to, [&](size_t c) { ++first[c + 1]; });
-  }
-  for (size_t c = 1; c <= cells; ++c) {
-    first[c] += first[c - 1];
-  }
-  std::vector<int> in(static_cast<size_t>(first[cells]));
-  std::vector<int> fill(first.begin(), first.end() - 1);
-  for (size_t j = 0; j < b2.size(); ++j) {
-    range(b2[j].Min, b2[j].Max, from, to);
-    each(from, to, [&](size_t c) { in[static_cast<size_t>(fill[c]++)] = static_cast<int>(j); });
-  }
+  // The grid is filled when a triangle first needs it.
+  std::vector<int> first, in;
+  auto fillGrid = [&] {
+    int gFrom[3], gTo[3];
+    first.assign(cells + 1, 0);
+    for (const TBox& box : b2) {
+      range(box.Min, box.Max, gFrom, gTo);
+      each(gFrom, gTo, [&](size_t c) { ++first[c + 1]; });
+    }
+    for (size_t c = 1; c <= cells; ++c) {
+      first[c] += first[c - 1];
+    }
+    in.resize(static_cast<size_t>(first[cells]));
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    for (size_t j = 0; j < b2.size(); ++j) {
+      range(b2[j].Min, b2[j].Max, gFrom, gTo);
+      each(gFrom, gTo, [&](size_t c) { in[static_cast<size_t>(fill[c]++)] = static_cast<int>(j); });
+    }
+  };
   // Entries are places in m2, which runs in the order of the triangles. A triangle whose
   // box spans more cells than there are boxes (a coarse one over a fine side) looks at
   // every box instead.
   std::vector<int> seen(b2.size(), -1), near;
+  int from[3], to[3];
   for (int a : m1) {
     const TCSG3DTriangle& ta = *s1[static_cast<size_t>(a)];
     near.clear();
@@ -592,6 +597,9 @@ void TCSGSplitter::FindPairs()
         test(static_cast<int>(j));
       }
     } else {
+      if (first.empty()) {
+        fillGrid();
+      }
       each(from, to, [&](size_t c) {
         for (int k = first[c]; k < first[c + 1]; ++k) {
           const int j = in[static_cast<size_t>(k)];
