@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <numeric>
 
 namespace {
@@ -51,6 +52,11 @@ public:
       Local(id);
     }
     Tris.push_back({{0, 1, 2}, {-1, -1, -1}, {0, 1, 2}});
+    Put(0);
+    for (int k = 0; k < 3; ++k) {
+      FChain[k].emplace(Along(k, k), k);
+      FChain[k].emplace(Along(k, (k + 1) % 3), (k + 1) % 3);
+    }
   }
 
   bool Valid() const { return Orient(0, 1, 2) > 0; }
@@ -64,6 +70,7 @@ public:
       const TVector3d& p = FPoints[static_cast<size_t>(Id)];
       X.push_back(p[FU]);
       Y.push_back(p[FV]);
+      FVertexTri.push_back(-1);
     }
     return it->second;
   }
@@ -81,24 +88,19 @@ public:
     }
     const TVector3d& a = FPoints[static_cast<size_t>(G[static_cast<size_t>(K)])];
     const TVector3d d = FPoints[static_cast<size_t>(G[static_cast<size_t>((K + 1) % 3)])] - a;
-    auto along = [&](int l) { return (FPoints[static_cast<size_t>(G[static_cast<size_t>(l)])] - a) * d; };
     const double s = (FPoints[static_cast<size_t>(Id)] - a) * d;
-    for (size_t t = 0; t < Tris.size(); ++t) {
-      for (int i = 0; i < 3; ++i) {
-        if (Tris[t].Orig[i] != K) {
-          continue;
-        }
-        const int p = Tris[t].V[i], q = Tris[t].V[(i + 1) % 3];
-        const double sp = along(p), sq = along(q);
-        if (sp < s && s < sq) {
-          SplitEdge(static_cast<int>(t), i, Local(Id));
-          return;
-        }
-        if (s == sp || s == sq) {
-          FLocal[Id] = s == sp ? p : q;
-          return;
-        }
-      }
+    const auto it = FChain[K].lower_bound(s);
+    if (it != FChain[K].end() && it->first == s) {
+      FLocal[Id] = it->second;
+      return;
+    }
+    if (it == FChain[K].begin() || it == FChain[K].end()) {
+      return;
+    }
+    const int p = std::prev(it)->second, q = it->second;
+    const int t = EdgeTri(p, q);
+    if (t >= 0) {
+      SplitEdge(t, IndexOf(t, p), Local(Id));
     }
   }
 
@@ -112,7 +114,23 @@ public:
     const double px = p[FU], py = p[FV];
     int best = -1, bestEdge = 0;
     double bestMin = -HugeValue;
-    for (size_t t = 0; t < Tris.size(); ++t) {
+    // Found by walking from the last change, the triangle holding the point well inside
+    // is the only one it can go to; a point near an edge or off the walk is judged
+    // against every triangle.
+    const int walked = Locate(px, py);
+    if (walked >= 0) {
+      double mn = HugeValue;
+      for (int i = 0; i < 3; ++i) {
+        const TTri& t = Tris[static_cast<size_t>(walked)];
+        mn = std::min(mn, LineDistance(t.V[i], t.V[(i + 1) % 3], px, py));
+      }
+      if (mn > OnLine) {
+        best = walked;
+        bestMin = mn;
+      }
+    }
+    const bool settled = best >= 0;
+    for (size_t t = 0; t < Tris.size() && !settled; ++t) {
       double mn = HugeValue;
       int edge = 0;
       for (int i = 0; i < 3; ++i) {
@@ -127,6 +145,9 @@ public:
         best = static_cast<int>(t);
         bestEdge = edge;
       }
+    }
+    if (best < 0) {
+      return;
     }
     const TTri& t = Tris[static_cast<size_t>(best)];
     for (int i = 0; i < 3; ++i) {
@@ -149,13 +170,16 @@ public:
   {
     FSegment = Segment;
     int cur = P;
+    std::vector<int> around;
     for (size_t guard = 0; cur != Q && guard < 4 * Tris.size() + 64; ++guard) {
       if (MarkCut(cur, Q)) {
         return;
       }
       const double qx = X[static_cast<size_t>(Q)], qy = Y[static_cast<size_t>(Q)];
       bool moved = false;
-      for (size_t ti = 0; ti < Tris.size() && !moved; ++ti) {
+      Around(cur, around);
+      for (size_t ai = 0; ai < around.size() && !moved; ++ai) {
+        const size_t ti = static_cast<size_t>(around[ai]);
         const TTri t = Tris[ti];
         int i = 0;
         while (i < 3 && t.V[i] != cur) {
@@ -254,17 +278,100 @@ private:
   // The triangle having edge i of triangle T the other way round, -1 on the border.
   int Neighbour(int T, int I) const
   {
-    if (Tris[static_cast<size_t>(T)].Orig[I] >= 0) {
-      return -1;
+    const TTri& t = Tris[static_cast<size_t>(T)];
+    return t.Orig[I] >= 0 ? -1 : EdgeTri(t.V[(I + 1) % 3], t.V[I]);
+  }
+
+  static uint64_t EdgeKey(int A, int B) { return (static_cast<uint64_t>(static_cast<uint32_t>(A)) << 32) | static_cast<uint32_t>(B); }
+  // The triangle having the edge from A to B, -1 for none.
+  int EdgeTri(int A, int B) const
+  {
+    const auto it = FEdges.find(EdgeKey(A, B));
+    return it == FEdges.end() ? -1 : it->second;
+  }
+  int IndexOf(int T, int V) const
+  {
+    const TTri& t = Tris[static_cast<size_t>(T)];
+    return t.V[0] == V ? 0 : (t.V[1] == V ? 1 : 2);
+  }
+  // Triangle T entered in (or taken from) the edge index; its corners remember it.
+  void Put(int T)
+  {
+    const TTri& t = Tris[static_cast<size_t>(T)];
+    for (int i = 0; i < 3; ++i) {
+      FEdges[EdgeKey(t.V[i], t.V[(i + 1) % 3])] = T;
+      FVertexTri[static_cast<size_t>(t.V[i])] = T;
     }
-    const int a = Tris[static_cast<size_t>(T)].V[I], b = Tris[static_cast<size_t>(T)].V[(I + 1) % 3];
-    for (size_t n = 0; n < Tris.size(); ++n) {
-      const TTri& m = Tris[n];
-      for (int j = 0; j < 3; ++j) {
-        if (m.V[j] == b && m.V[(j + 1) % 3] == a) {
-          return static_cast<int>(n);
+    FLast = T;
+  }
+  void Take(int T)
+  {
+    const TTri& t = Tris[static_cast<size_t>(T)];
+    for (int i = 0; i < 3; ++i) {
+      const auto it = FEdges.find(EdgeKey(t.V[i], t.V[(i + 1) % 3]));
+      if (it != FEdges.end() && it->second == T) {
+        FEdges.erase(it);
+      }
+    }
+  }
+  // Position along the triangle's own edge k of local point L.
+  double Along(int K, int L) const
+  {
+    const TVector3d& a = FPoints[static_cast<size_t>(G[static_cast<size_t>(K)])];
+    const TVector3d d = FPoints[static_cast<size_t>(G[static_cast<size_t>((K + 1) % 3)])] - a;
+    return (FPoints[static_cast<size_t>(G[static_cast<size_t>(L)])] - a) * d;
+  }
+
+  // The triangles having vertex V, in the order of their numbers.
+  void Around(int V, std::vector<int>& Out) const
+  {
+    Out.clear();
+    const int t0 = FVertexTri[static_cast<size_t>(V)];
+    if (t0 < 0) {
+      return;
+    }
+    bool border = false;
+    for (int t = t0; Out.size() <= Tris.size();) {
+      Out.push_back(t);
+      const int next = EdgeTri(V, Tris[static_cast<size_t>(t)].V[(IndexOf(t, V) + 2) % 3]);
+      if (next < 0) {
+        border = true;
+        break;
+      }
+      if (next == t0) {
+        break;
+      }
+      t = next;
+    }
+    for (int t = t0; border && Out.size() <= Tris.size();) {
+      const int prev = EdgeTri(Tris[static_cast<size_t>(t)].V[(IndexOf(t, V) + 1) % 3], V);
+      if (prev < 0 || prev == t0) {
+        break;
+      }
+      Out.push_back(prev);
+      t = prev;
+    }
+    std::sort(Out.begin(), Out.end());
+  }
+
+  // The triangle holding (Px, Py), walked to from the one changed last; -1 when the walk
+  // leaves the triangulation or goes on too long.
+  int Locate(double Px, double Py) const
+  {
+    int t = FLast;
+    for (size_t step = 0; t >= 0 && step < Tris.size() + 8; ++step) {
+      const TTri& tri = Tris[static_cast<size_t>(t)];
+      int out = -1;
+      for (int k = 0; k < 3 && out < 0; ++k) {
+        const int i = static_cast<int>((step + static_cast<size_t>(k)) % 3);
+        if (Cross(tri.V[i], tri.V[(i + 1) % 3], Px, Py) < 0) {
+          out = i;
         }
       }
+      if (out < 0) {
+        return t;
+      }
+      t = Neighbour(t, out);
     }
     return -1;
   }
@@ -272,11 +379,13 @@ private:
   bool MarkCut(int A, int B)
   {
     bool found = false;
-    for (TTri& t : Tris) {
-      for (int i = 0; i < 3; ++i) {
-        const int p = t.V[i], q = t.V[(i + 1) % 3];
-        if ((p == A && q == B) || (p == B && q == A)) {
-          t.Cut[i] = FSegment;
+    for (const auto& [p, q] : {std::pair(A, B), std::pair(B, A)}) {
+      const int t = EdgeTri(p, q);
+      if (t >= 0) {
+        TTri& tri = Tris[static_cast<size_t>(t)];
+        const int i = IndexOf(t, p);
+        if (tri.V[i] == p && tri.V[(i + 1) % 3] == q) {
+          tri.Cut[i] = FSegment;
           found = true;
         }
       }
@@ -305,16 +414,26 @@ private:
     const TTri t = Tris[static_cast<size_t>(T)];
     const int i1 = (I + 1) % 3, i2 = (I + 2) % 3;
     const int a = t.V[I], b = t.V[i1], c = t.V[i2];
+    if (t.Orig[I] >= 0) {
+      FChain[t.Orig[I]].emplace(Along(t.Orig[I], P), P);
+    }
+    Take(T);
     Tris[static_cast<size_t>(T)] = {{a, P, c}, {t.Cut[I], -1, t.Cut[i2]}, {t.Orig[I], -1, t.Orig[i2]}};
+    Put(T);
     Tris.push_back({{P, b, c}, {t.Cut[I], t.Cut[i1], -1}, {t.Orig[I], t.Orig[i1], -1}});
+    Put(static_cast<int>(Tris.size() - 1));
   }
   void SplitInside(int T, int P)
   {
     const TTri t = Tris[static_cast<size_t>(T)];
     const int a = t.V[0], b = t.V[1], c = t.V[2];
+    Take(T);
     Tris[static_cast<size_t>(T)] = {{a, b, P}, {t.Cut[0], -1, -1}, {t.Orig[0], -1, -1}};
+    Put(T);
     Tris.push_back({{b, c, P}, {t.Cut[1], -1, -1}, {t.Orig[1], -1, -1}});
+    Put(static_cast<int>(Tris.size() - 1));
     Tris.push_back({{c, a, P}, {t.Cut[2], -1, -1}, {t.Orig[2], -1, -1}});
+    Put(static_cast<int>(Tris.size() - 1));
   }
   // Triangles (cur, a, b) = T with cur at I and (b, a, d) = N with b at J become
   // (cur, a, d) and (cur, d, b).
@@ -322,16 +441,25 @@ private:
   {
     const TTri t = Tris[static_cast<size_t>(T)], m = Tris[static_cast<size_t>(N)];
     const int cur = t.V[I], a = t.V[(I + 1) % 3], b = t.V[(I + 2) % 3], d = m.V[(J + 2) % 3];
+    Take(T);
+    Take(N);
     Tris[static_cast<size_t>(T)] = {
         {cur, a, d}, {t.Cut[I], m.Cut[(J + 1) % 3], -1}, {t.Orig[I], m.Orig[(J + 1) % 3], -1}};
     Tris[static_cast<size_t>(N)] = {
         {cur, d, b}, {-1, m.Cut[(J + 2) % 3], t.Cut[(I + 2) % 3]}, {-1, m.Orig[(J + 2) % 3], t.Orig[(I + 2) % 3]}};
+    Put(T);
+    Put(N);
   }
 
   std::vector<TVector3d>& FPoints;
   int FU = 0, FV = 1;
   int FSegment = -1;  // the segment being made edges of
   std::unordered_map<int, int> FLocal;
+  std::unordered_map<uint64_t, int> FEdges;  // directed edge to the triangle having it
+  std::vector<int> FVertexTri;               // for each local point, a triangle having it
+  int FLast = 0;                             // the triangle entered last
+  // For each of the triangle's own edges, its points by position along it.
+  std::map<double, int> FChain[3];
 };
 
 }  // namespace
@@ -376,7 +504,13 @@ void TCSGSplitter::FindPairs()
   const TCSGTriangles& s1 = *FSides[0].List;
   const TCSGTriangles& s2 = *FSides[1].List;
   const TVector3d lo = FLo, hi = FHi;
+  // The boxes of the second side's triangles near the shared box, side by side: the
+  // triangles themselves lie scattered in memory and every box is read several times.
+  struct TBox {
+    TVector3d Min, Max;
+  };
   std::vector<int> m1, m2;
+  std::vector<TBox> b2;
   double size = 0;
   for (size_t i = 0; i < s1.size(); ++i) {
     if (FSides[0].Near[i]) {
@@ -386,7 +520,8 @@ void TCSGSplitter::FindPairs()
   for (size_t i = 0; i < s2.size(); ++i) {
     if (FSides[1].Near[i]) {
       m2.push_back(static_cast<int>(i));
-      const TVector3d e = s2[i]->GMax - s2[i]->GMin;
+      b2.push_back({s2[i]->GMin, s2[i]->GMax});
+      const TVector3d e = b2.back().Max - b2.back().Min;
       size += std::max(e.x, std::max(e.y, e.z));
     }
   }
@@ -404,17 +539,16 @@ void TCSGSplitter::FindPairs()
     n[k] = std::max(1, static_cast<int>(std::ceil(ext[k] / h)));
   }
   auto cell = [&](double v, int k) { return std::clamp(static_cast<int>((v - lo[k]) / h), 0, n[k] - 1); };
-  auto range = [&](const TCSG3DTriangle& t, int* from, int* to) {
+  auto range = [&](const TVector3d& Min, const TVector3d& Max, int* from, int* to) {
+    size_t cells = 1;
     for (int k = 0; k < 3; ++k) {
-      from[k] = cell(t.GMin[k] - Eps, k);
-      to[k] = cell(t.GMax[k] + Eps, k);
+      from[k] = cell(Min[k] - Eps, k);
+      to[k] = cell(Max[k] + Eps, k);
+      cells *= static_cast<size_t>(to[k] - from[k] + 1);
     }
+    return cells;
   };
-  const size_t cells = static_cast<size_t>(n[0]) * static_cast<size_t>(n[1]) * static_cast<size_t>(n[2]);
-  std::vector<int> first(cells + 1, 0);
-  auto each = [&](const TCSG3DTriangle& t, auto&& visit) {
-    int from[3], to[3];
-    range(t, from, to);
+  auto each = [&](const int* from, const int* to, auto&& visit) {
     for (int z = from[2]; z <= to[2]; ++z) {
       for (int y = from[1]; y <= to[1]; ++y) {
         for (int x = from[0]; x <= to[0]; ++x) {
@@ -424,36 +558,61 @@ void TCSGSplitter::FindPairs()
       }
     }
   };
-  for (int b : m2) {
-    each(*s2[static_cast<size_t>(b)], [&](size_t c) { ++first[c + 1]; });
-  }
-  for (size_t c = 1; c <= cells; ++c) {
-    first[c] += first[c - 1];
-  }
-  std::vector<int> in(static_cast<size_t>(first[cells]));
-  std::vector<int> fill(first.begin(), first.end() - 1);
-  for (int b : m2) {
-    each(*s2[static_cast<size_t>(b)], [&](size_t c) { in[static_cast<size_t>(fill[c]++)] = b; });
-  }
-  std::vector<int> seen(s2.size(), -1), near;
+  const size_t cells = static_cast<size_t>(n[0]) * static_cast<size_t>(n[1]) * static_cast<size_t>(n[2]);
+  // The grid is filled when a triangle first needs it.
+  std::vector<int> first, in;
+  auto fillGrid = [&] {
+    int gFrom[3], gTo[3];
+    first.assign(cells + 1, 0);
+    for (const TBox& box : b2) {
+      range(box.Min, box.Max, gFrom, gTo);
+      each(gFrom, gTo, [&](size_t c) { ++first[c + 1]; });
+    }
+    for (size_t c = 1; c <= cells; ++c) {
+      first[c] += first[c - 1];
+    }
+    in.resize(static_cast<size_t>(first[cells]));
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    for (size_t j = 0; j < b2.size(); ++j) {
+      range(b2[j].Min, b2[j].Max, gFrom, gTo);
+      each(gFrom, gTo, [&](size_t c) { in[static_cast<size_t>(fill[c]++)] = static_cast<int>(j); });
+    }
+  };
+  // Entries are places in m2, which runs in the order of the triangles. A triangle whose
+  // box spans more cells than there are boxes (a coarse one over a fine side) looks at
+  // every box instead.
+  std::vector<int> seen(b2.size(), -1), near;
+  int from[3], to[3];
   for (int a : m1) {
     const TCSG3DTriangle& ta = *s1[static_cast<size_t>(a)];
     near.clear();
-    each(ta, [&](size_t c) {
-      for (int i = first[c]; i < first[c + 1]; ++i) {
-        const int b = in[static_cast<size_t>(i)];
-        if (seen[static_cast<size_t>(b)] != a) {
-          seen[static_cast<size_t>(b)] = a;
-          const TCSG3DTriangle& tb = *s2[static_cast<size_t>(b)];
-          if (GabaritsIntersect(ta.GMin, ta.GMax, tb.GMin, tb.GMax)) {
-            near.push_back(b);
+    auto test = [&](int j) {
+      const TBox& tb = b2[static_cast<size_t>(j)];
+      if (GabaritsIntersect(ta.GMin, ta.GMax, tb.Min, tb.Max)) {
+        near.push_back(j);
+      }
+    };
+    if (range(ta.GMin, ta.GMax, from, to) > b2.size()) {
+      for (size_t j = 0; j < b2.size(); ++j) {
+        test(static_cast<int>(j));
+      }
+    } else {
+      if (first.empty()) {
+        fillGrid();
+      }
+      each(from, to, [&](size_t c) {
+        for (int k = first[c]; k < first[c + 1]; ++k) {
+          const int j = in[static_cast<size_t>(k)];
+          if (seen[static_cast<size_t>(j)] != a) {
+            seen[static_cast<size_t>(j)] = a;
+            test(j);
           }
         }
-      }
-    });
-    std::sort(near.begin(), near.end());
-    for (int b : near) {
-      CrossPair(a, b);
+      });
+      std::sort(near.begin(), near.end());
+    }
+    for (int j : near) {
+      CrossPair(a, m2[static_cast<size_t>(j)]);
     }
   }
 }

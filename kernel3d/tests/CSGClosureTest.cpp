@@ -113,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The cut curve closes inside single triangles of the coarse operand.
         TClosureCase{"SphereThroughCoarseFace", CoarseBox({0, 0, 0}, {300, 300, 300}, {0, 0, 0}, 0.2, 0.3, 0.1),
                      TurnedSphere({120.3, 140.1, 291.7}, 40, 0.5, 0.2, -0.4), 0},
+        // Round the corner of three coarse faces: the curve crosses their diagonals and
+        // the box's edges, so cut points fall on edges shared by two coarse triangles.
+        TClosureCase{"SphereRoundCoarseCorner", CoarseBox({0, 0, 0}, {300, 300, 300}, {0, 0, 0}, 0.2, 0.3, 0.1),
+                     TurnedSphere({0, 0, 0}, 120, 0.5, 0.2, -0.4), 0},
         TClosureCase{"RodThroughCoarseBox", CoarseBox({0, 0, 0}, {300, 300, 300}, {0, 0, 0}, 0.2, 0.3, 0.1),
                      CoarseBox({-20, -20, -250}, {20, 20, 250}, {140.5, 170.3, 160.2}, 0.15, -0.1, 0.3), 0}),
     [](const auto& info) { return std::string(info.param.Name); });
