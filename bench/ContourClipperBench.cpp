@@ -11,6 +11,8 @@
 #include "geometry/tests/ContourCases.h"
 
 
+#include "PeerReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -290,34 +292,10 @@ void RegisterOrdering()
   }
 }
 
-// Prints as the console does and keeps the time per iteration of every case, then the
-// table of ratios and growth exponents.
-class TRatioReporter : public benchmark::ConsoleReporter {
+// Keeps the time per iteration of every case, then prints the table of ratios and
+// growth exponents.
+class TRatioReporter : public TPeerReporter {
 public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration) {
-        continue;
-      }
-      const std::string name = run.benchmark_name();
-      for (const std::string side : {"ours", "clipper"}) {
-        const size_t at = name.find("/" + side + "/");
-        if (at == std::string::npos) {
-          continue;
-        }
-        const std::string key = name.substr(0, at);
-        const int n = std::stoi(name.substr(at + side.size() + 2));
-        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-        // The fastest repetition: the least disturbed by other work on the machine.
-        auto& times = (side == "ours" ? FOurs : FTheirs)[key];
-        const auto known = times.find(n);
-        times[n] = known == times.end() ? seconds : std::min(known->second, seconds);
-      }
-    }
-  }
-
   void PrintRatios() const
   {
     std::printf("\n%-44s %7s %11s %11s %8s\n", "case", "n", "ours ms", "clipper ms", "ratio");
@@ -335,6 +313,23 @@ public:
       }
       std::printf("%-44s %7s %11s %11s   growth n^%.2f (ours) n^%.2f (clipper)\n", "", "", "", "", Growth(ours),
                   Growth(theirs->second));
+    }
+  }
+
+protected:
+  void Measured(const std::string& name, double seconds) override
+  {
+    for (const std::string side : {"ours", "clipper"}) {
+      const size_t at = name.find("/" + side + "/");
+      if (at == std::string::npos) {
+        continue;
+      }
+      const std::string key = name.substr(0, at);
+      const int n = std::stoi(name.substr(at + side.size() + 2));
+      // The fastest repetition: the least disturbed by other work on the machine.
+      auto& times = (side == "ours" ? FOurs : FTheirs)[key];
+      const auto known = times.find(n);
+      times[n] = known == times.end() ? seconds : std::min(known->second, seconds);
     }
   }
 

@@ -16,6 +16,8 @@
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Surface_mesh.h>
+#include "PeerReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -166,24 +168,16 @@ void RunTheirs(benchmark::State& state, const TCase& c)
   o.Closed = !done ? "failed" : (CGAL::is_closed(out) ? "closed" : "OPEN");
 }
 
-// Prints as the console does and keeps the fastest time per iteration of every case.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
+// Keeps the fastest time per iteration of every case.
+class TRatioReporter : public TPeerReporter {
+protected:
+  void Measured(const std::string& name, double seconds) override
   {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration) {
-        continue;
-      }
-      const std::string name = run.benchmark_name();
-      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      for (auto [side, outcomes] : {std::pair{"/ours", &Ours}, std::pair{"/cgal", &Theirs}}) {
-        const size_t at = name.find(side);
-        if (at != std::string::npos) {
-          TOutcome& o = (*outcomes)[name.substr(0, at)];
-          o.Seconds = o.Seconds > 0 ? std::min(o.Seconds, seconds) : seconds;
-        }
+    for (auto [side, outcomes] : {std::pair{"/ours", &Ours}, std::pair{"/cgal", &Theirs}}) {
+      const size_t at = name.find(side);
+      if (at != std::string::npos) {
+        TOutcome& o = (*outcomes)[name.substr(0, at)];
+        o.Seconds = o.Seconds > 0 ? std::min(o.Seconds, seconds) : seconds;
       }
     }
   }
