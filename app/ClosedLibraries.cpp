@@ -1,5 +1,6 @@
 #include "app/ClosedLibraries.h"
 
+#include "persistence/ReplaceFile.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "services/XmlValues.h"
@@ -75,7 +76,8 @@ std::vector<std::string> InstallDefaultSettingsFiles(const std::string& DataFold
     const fs::file_status present = fs::symlink_status(target, ec);
     if (present.type() != fs::file_type::not_found || !fs::is_regular_file(source, ec))
       continue;
-    if (fs::copy_file(source, target, fs::copy_options::skip_existing, ec) && !ec)
+    // Whole or not at all: a half copy would pass for the user's own file from then on.
+    if (CopyFileReplacing(source.string(), target.string()))
       copied.push_back(name);
   }
   return copied;

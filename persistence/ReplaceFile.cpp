@@ -142,9 +142,24 @@ int WriteFileReplacing(const std::string& FileName, const std::function<bool(std
   return ok ? 0 : error;
 }
 
+bool CopyFileReplacing(const std::string& Source, const std::string& Target)
+{
+  std::FILE* in = std::fopen(Source.c_str(), "rb");
+  if (in == nullptr)
+    return false;
+  const int error = WriteFileReplacing(Target, [in](std::FILE* out) {
+    char buffer[1 << 16];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+      if (std::fwrite(buffer, 1, n, out) != n)
+        return false;
+    return std::ferror(in) == 0;
+  });
+  std::fclose(in);
+  return error == 0;
+}
+
 bool KeepDamagedCopy(const std::string& FileName)
 {
-  std::error_code ec;
-  std::filesystem::copy_file(FileName, FileName + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
-  return !ec;
+  return CopyFileReplacing(FileName, FileName + ".damaged");
 }

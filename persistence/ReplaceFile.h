@@ -21,3 +21,7 @@ int WriteFileReplacing(const std::string& FileName, const std::function<bool(std
 // copy) before the program writes its own defaults over it, so that what the file held
 // is not lost. True when the copy was made.
 bool KeepDamagedCopy(const std::string& FileName);
+
+// Copies Source over Target through WriteFileReplacing, so that a copy cut short leaves
+// no half file; false when Source cannot be read or Target not replaced.
+bool CopyFileReplacing(const std::string& Source, const std::string& Target);

@@ -173,7 +173,8 @@ TXBSInflate XBSZlibDecompress(const uint8_t* In, size_t InSize, size_t Limit, TX
     throw EZDecompressionError("Out of memory for the decompressor");
   // Real documents shrink to between a third and a tenth: one guess mostly fits, and
   // else the size is measured first, so that memory follows what the stream holds.
-  size_t capacity = std::clamp<size_t>(InSize * 12, 1u << 16, std::max<size_t>(Limit, 1));
+  // A bound below the least guess (a tiny body) wins over the guess.
+  size_t capacity = std::min(std::max<size_t>(InSize * 12, 1u << 16), std::max<size_t>(Limit, 1));
   for (bool measured = false;;) {
     TXBSBlock block(capacity);
     // Bodies of documents are mostly below six times their packed size.

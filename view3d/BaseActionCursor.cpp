@@ -509,13 +509,6 @@ void TBaseAction::AdjustPointAndCameraToViewport(int& x, int& y)
 
 // ---- the system pointer ----
 
-namespace {
-
-// No error number tells why a pointer did not move.
-int PointerErrorCode() { return 0; }
-
-} // namespace
-
 bool TBaseAction::MoveCursor(int x, int y, bool Force)
 {
   FMousePos = {x, y};
@@ -525,7 +518,7 @@ bool TBaseAction::MoveCursor(int x, int y, bool Force)
   const bool ok = FView->SetPointerPos(x, y);
   if (!ok)
     WriteLog(std::string(Force ? "SetCursorPos at MoveCursor[Force]" : "SetCursorPos at MoveCursor") +
-             " failed with code " + std::to_string(PointerErrorCode()));
+             " failed");
   return ok;
 }
 
@@ -557,7 +550,7 @@ void TBaseAction::DoMove(int x, int y, TShiftState Shift)
 void TBaseAction::DoClick(TShiftState Shift)
 {
   if (!FView->SetPointerPos(FPrevMousePos.X, FPrevMousePos.Y))
-    WriteLog("SetCursorPos at DoClick failed with code " + std::to_string(PointerErrorCode()));
+    WriteLog("SetCursorPos at DoClick failed");
   TBaseAction* root = FRootAction ? FRootAction : this;
   const TPoint at = FPrevMousePos;
   ++FActionActive;
