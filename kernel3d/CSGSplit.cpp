@@ -627,7 +627,8 @@ void TCSGSplitter::Weld(int Side)
   s.Coplanar.assign(n, false);
   // Open addressing over the bits of the coordinates (-0 as 0): equal points are one.
   size_t size = 1024;
-  while (size < 2 * n) {
+  // Up to three points a triangle, at most half the slots taken: a probe always ends.
+  while (size < 6 * n) {
     size *= 2;
   }
   std::vector<std::pair<uint64_t, int>> table(size, {0, -1});

@@ -167,3 +167,32 @@ TEST(CSGClosureCorner, AnEndFaceThroughAConvexCornerEdge)
 }
 
 }  // namespace
+
+namespace {
+
+// Triangles that share no corner (a soup of loose pieces, as unwelded imports are) give
+// three points each to the welding of the points: their table must still have room.
+TEST(CSGSoup, LooseTrianglesThatShareNoCornerAreCut)
+{
+  TDesigner3D DS;
+  auto* a = TObject3D::CreateOwned<TSolidBody>(DS.Model());
+  auto* b = TObject3D::CreateOwned<TSolidBody>(DS.Model());
+  AddGridBox(a->AddTriList(), {0, 0, 0}, {10, 10, 10});
+  TTriangleList* soup = b->AddTriList();
+  // Nearly all of them lie in the box: more points than two slots a triangle hold.
+  for (int i = 0; i < 60; ++i)
+    for (int j = 0; j < 60; ++j) {
+      const double x = 0.1 + 0.16 * i, y = 0.1 + 0.16 * j;
+      soup->Add({x, y, 5.1}, {x + 0.1, y, 4.9}, {x, y + 0.1, 5});
+    }
+  a->SizeChanged();
+  b->SizeChanged();
+  TCSGOperator op;
+  op.Operand1()->AddObject(a);
+  op.Operand2()->AddObject(b);
+  op.Apply();
+  // The loose pieces bound nothing: the box keeps its volume.
+  EXPECT_NEAR(MeshVolume({a}), 1000, 1e-6);
+}
+
+}  // namespace
