@@ -5,6 +5,7 @@
 #include "geometry/ContourIndex.h"
 #include "geometry/ContourOrder.h"
 #include "geometry/CrossingsAlong.h"
+#include "geometry/ElementEnds.h"
 #include "geometry/ElementPool.h"
 #include "geometry/OffsetBand.h"
 #include "geometry/OwnershipGuard.h"
@@ -38,8 +39,6 @@ void SetEnd(T2DElement& e, const T2DPoint& p)
     e.AsArc().Pos2 = p;
   }
 }
-
-bool IsLineOrArc(const T2DElement& e) { return e.IsLine() || e.IsArc(); }
 
 double DistanceToBox(const TElemBox& b, const T2DPoint& p)
 {
@@ -574,8 +573,6 @@ bool ComesCloserThan(const T2DElemList& list, const T2DElement& elem, double lim
 }
 
 // The ends of a line or an arc, read in place.
-const T2DPoint& StartOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos1 : e.AsArc().Pos1; }
-const T2DPoint& EndOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos2 : e.AsArc().Pos2; }
 
 // The unit tangent of GetElemEndTangent up to rounding (of a line the same): an arc's
 // from its radius at the end, turned a quarter the way the arc runs.
@@ -686,7 +683,6 @@ bool ChainLinked(const T2DElemList& pieces, const std::vector<int>& next, int st
   }
   return true;
 }
-
 
 // Runs of consecutive pieces along the chain whose boxes move one way in x and one way
 // in y (neither bound of the box going back): the boxes of a run meeting a given box

@@ -4,6 +4,7 @@
 
 #include "geometry/BoxStabbing.h"
 #include "geometry/ContourIndex.h"
+#include "geometry/ElementEnds.h"
 #include "geometry/ListError.h"
 #include "geometry/OwnershipGuard.h"
 
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-bool IsLineOrArc(const T2DElement* e) { return e != nullptr && (e->IsLine() || e->IsArc()); }
 
 // Reverses the travel of the elements from index First on, and their order.
 void InvertTail(T2DElemList& list, int first)

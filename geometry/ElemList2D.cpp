@@ -1,6 +1,7 @@
 // List management, shape builders, chaining and the closed-contour queries.
 #include "geometry/ElemList2D.h"
 
+#include "geometry/ElementEnds.h"
 #include "geometry/ListError.h"
 #include "geometry/OwnershipGuard.h"
 
@@ -13,12 +14,6 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-bool IsLineOrArc(const T2DElement* e) { return e != nullptr && (e->IsLine() || e->IsArc()); }
-
-// Ends of a line or an arc.
-T2DPoint StartOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos1 : e.AsArc().Pos1; }
-T2DPoint EndOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos2 : e.AsArc().Pos2; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "geometry/ContourIndex.h"
 #include "geometry/ContourOrder.h"
+#include "geometry/ElementEnds.h"
 #include "geometry/OwnershipGuard.h"
 #include "geometry/SparseCells.h"
 
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-bool IsLineOrArc(const T2DElement* e) { return e != nullptr && (e->IsLine() || e->IsArc()); }
-
-const T2DPoint& StartOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos1 : e.AsArc().Pos1; }
-const T2DPoint& EndOf(const T2DElement& e) { return e.IsLine() ? e.AsLine().Pos2 : e.AsArc().Pos2; }
 
 // A point in the frame of a ray: the plane as it is, or turned a quarter clockwise.
 T2DPoint InFrame(const T2DPoint& p, bool turned) { return turned ? T2DPoint{p.y, -p.x} : p; }
