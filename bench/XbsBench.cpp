@@ -271,10 +271,15 @@ BENCHMARK(BM_XbsFindNode);
 
 int main(int argc, char** argv)
 {
+  // A filtered run asks for its cases only; the aims table takes most of a minute.
+  const bool filtered = std::any_of(argv + 1, argv + argc, [](const char* a) {
+    return std::strncmp(a, "--benchmark_filter", 18) == 0;
+  });
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
-  PrintAims();
+  if (!filtered)
+    PrintAims();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
