@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 namespace {
 
 using namespace ParamItemTest;
@@ -72,6 +74,8 @@ TEST_F(DoorLiftsTest, AtMostFourSideHolesAndTheDoorHoles)
   ExpectNear(bodies[3]->Position(), TVector3d(33, 180, -4));
   ExpectNear(bodies[4]->Position(), TVector3d(22, 180, -4));
   ExpectBox(bodies[3]->Contour(), T2DPoint(-7, 0), T2DPoint(7, 16));
+  // United: the bottom and sides of the bar and the upper half of the round end.
+  EXPECT_NEAR(bodies[3]->Contour().ObjLength(), 14 + 2 * 9 + std::numbers::pi * 7, 1e-6);
   // The rod starts at the tube's far end.
   ExpectNear(bodies[8]->Position(), bodies[7]->ObjectToLocal(TVector3d(0, 0, bodies[7]->Thickness())), 1e-9);
 }
@@ -150,10 +154,51 @@ TEST_P(HingeArm, LengthFollowsTheDistanceOfThePoints)
   EXPECT_LE(max.y, 7 + 1e-9);
   EXPECT_NEAR(min.y, -c.Apart - 7, 1e-6);
   EXPECT_LT(min.x, -13 - 7);
+  // The pieces are united: their overlaps are gone from the outline.
+  const double pieces = 3 * 2 * std::numbers::pi * 7 + 2 * (2 * c.Arm + 28);
+  EXPECT_LT(linkage->Contour().ObjLength(), pieces - 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, HingeArm,
                          ::testing::Values(TArmCase{"Near", 150, 100}, TArmCase{"Far", 300, 180}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TJointCase {
+  const char* Name;
+  TParamFurnJointType Joint;
+  bool TowardsTheDoorPoint;
+};
+
+class HingeJoint : public DoorLiftsTest, public ::testing::WithParamInterface<TJointCase> {};
+
+TEST_P(HingeJoint, OfTwoJointsBehindTheFrontTheTypeChooses)
+{
+  const TJointCase& c = GetParam();
+  TParamFurnLiftHinge lift;
+  // Side point (-200, -100), door point (-13, 0) in (Z, Y): the arms of 0.6 d meet at
+  // about (-139.7, 12) and (-73.3, -112), both behind the front, the second the nearer.
+  lift.X = 200;
+  lift.Y = 100;
+  lift.S = 30;
+  lift.JointType = c.Joint;
+  lift.Prepare(0, false, false);
+  std::unique_ptr<TFurnBlock> block = lift.MakeFurn(&DS);
+  TExtrusionBody* linkage = Bodies(*Assembly(*block)).back();
+  T2DPoint min, max;
+  linkage->Contour().Gabarits(min, max);
+  if (c.TowardsTheDoorPoint) {
+    EXPECT_NEAR(max.y, 7, 1e-6);
+    EXPECT_LT(min.y, -115);
+  } else {
+    EXPECT_GT(max.y, 15);
+    EXPECT_NEAR(min.y, -107, 1e-6);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, HingeJoint,
+                         ::testing::Values(TJointCase{"InCabinetTakesTheSmallerFirst", jtInCabinet, false},
+                                           TJointCase{"ToHingeTakesTheNearer", jtToHinge, true},
+                                           TJointCase{"FromHingeTakesTheFarther", jtFromHinge, false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(DoorLiftsTest, HingeLiftWithCoincidingPointsHasNoLinkage)
