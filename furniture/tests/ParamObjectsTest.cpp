@@ -1,6 +1,7 @@
 // Model objects that follow anchors: the panel's outline and position, the fitting a
 // hand move lets go of, the container's grid of clones and its refusal of a managed
 // object of the wrong class, the panel's stored form and the class registry rows.
+#include "furniture/ModelFile.h"
 #include "furniture/ParamObjects.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "furniture/tests/ParamItemTestSupport.h"
@@ -10,6 +11,7 @@
 #include "kernel3d/Kernel3DError.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/ObjectClone3D.h"
+#include "persistence/Stream.h"
 #include "persistence/XBSDoc.h"
 #include "persistence/XBSNode.h"
 
@@ -230,6 +232,42 @@ TEST_F(ParamObjectsTest, PanelKeepsItsRectangleInsetsAndAnchorsThroughItsStoredF
   }
   ExpectNear(loaded->AnchorTop().Value(), TVector3d(0, 645, 0));
   ExpectBox(loaded->Contour(), T2DPoint(0, 0), T2DPoint(400, 700));
+}
+
+TEST_F(ParamObjectsTest, AModelFileBringsTheParametricClassesBack)
+{
+  TParamFurnPanel* panel = Panel();
+  panel->SetPanelOffset(T2DRect::Create(2, 0, 0, 0));
+  AnchorAt(panel->AnchorLeft(), TVector3d(150, 0, 0));
+  // The target stands first in the model.
+  ASSERT_EQ((*DS.Model())[0], Target);
+  TObject3D::CreateOwned<TParametricFastener>(DS.Model());
+  TObject3D::CreateOwned<TParamAuxLine3D>(DS.Model());
+  TObject3D::CreateOwned<TParamContainter>(DS.Model());
+  // The plain target has no stored form; the anchor keeps the identity it named.
+  const int32_t targetUID = Target->UID();
+  Target->Free();
+  Target = nullptr;
+  TXBS3DFile file(&DS);
+  file.WriteHeader();
+  file.SaveList(DS.Model(), file.ModelNode());
+  TMemoryStream s;
+  file.SaveToStream(s);
+  s.SetPosition(0);
+
+  TDesigner3D other(nullptr);
+  TXBS3DFile back(&other);
+  back.LoadFromStream(s);
+  back.LoadList(back.ModelNode(), other.Model());
+  ASSERT_EQ(other.Model()->Count(), 4);
+  auto* loaded = dynamic_cast<TParamFurnPanel*>((*other.Model())[0]);
+  ASSERT_TRUE(loaded);
+  EXPECT_DOUBLE_EQ(loaded->PanelOffset().Left, 2);
+  EXPECT_DOUBLE_EQ(loaded->PanelRect().Top, 700);
+  EXPECT_EQ(loaded->AnchorLeft().ObjUID(), targetUID);
+  EXPECT_TRUE((*other.Model())[1]->Is<TParametricFastener>());
+  EXPECT_TRUE((*other.Model())[2]->Is<TParamAuxLine3D>());
+  EXPECT_TRUE((*other.Model())[3]->Is<TParamContainter>());
 }
 
 TEST_F(ParamObjectsTest, PanelWithoutRectOrAnchorsInItsNodeLoadsThemEmpty)
