@@ -1,8 +1,13 @@
 #include "furniture/ParamItem.h"
 
+#include "furniture/DoorLifts.h"
+#include "furniture/HandlesAndSupports.h"
 #include "furniture/ParamFastenerKinds.h"
 #include "furniture/Profiles.h"
 #include "furniture/SlidingDoorItems.h"
+#include "furniture/SmallFittings.h"
+#include "furniture/Suspensions.h"
+#include "furniture/WardrobeRods.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Extrusion.h"
 #include "kernel3d/Kernel3DError.h"
@@ -176,6 +181,11 @@ TParamFurnFactory::TParamFurnFactory()
   // Each family of kinds registers its classes here.
   RegisterSlidingDoorItems(*this);
   RegisterProfiles(*this);
+  RegisterHandlesAndSupports(*this);
+  RegisterSuspensions(*this);
+  RegisterWardrobeRods(*this);
+  RegisterDoorLifts(*this);
+  RegisterSmallFittings(*this);
 }
 
 const TParamFurnFactory& TParamFurnFactory::Builtin()

@@ -8,6 +8,7 @@
 #include "furniture/FurnitureModel.h"
 #include "furniture/HoleBodies.h"
 #include "furniture/ImportedMesh.h"
+#include "furniture/ParamObjects.h"
 #include "kernel3d/ClassRegistry3D.h"
 
 #include <mutex>
@@ -28,6 +29,10 @@ void RegisterFurnitureClasses()
     r.Add(&TFurnPanel::ClassInfo, 4002, "Panel");
     r.Add(&TAsmKit::ClassInfo, 4004, "AsmKit");
     r.Add(&TDraftBlock::ClassInfo, 4005, "DraftBlock");
+    r.Add(&TParamFurnPanel::ClassInfo, 7000, "ParamPanel");
+    r.Add(&TParamContainter::ClassInfo, 7001, "ParamContainer");
+    r.Add(&TParametricFastener::ClassInfo, 7002, "ParamFurniture");
+    r.Add(&TParamAuxLine3D::ClassInfo, 7003, "ParamAuxLine");
     r.Add(&TParamBlock3D::ClassInfo, 7004, "ParamBlock");
     r.Add(&TImportedMesh::ClassInfo, 10000, "ImportedMesh");
     r.Add(&TImportedAsm::ClassInfo, 10001, "ImportedAsm");

@@ -91,7 +91,49 @@ const TKindRow KindRows[] = {
     {TParamFurnType::pftProfileAmortized, "TParamFurnProfileAmortized", "Профиль амортизационный"},
     {TParamFurnType::pftProfileDust, "TParamFurnProfileDust", "Профиль пылезащитный"},
     {TParamFurnType::pftProfileMask, "TParamFurnProfileMask", "Профиль маскировочный"},
+    {TParamFurnType::pftHandleBracket, "TParamFurnHandleBracket", "Ручка скоба"},
+    {TParamFurnType::pftHandleButton, "TParamFurnHandleButton", "Ручка кнопка"},
+    {TParamFurnType::pftHandleSinkRound, "TParamFurnHandleSinkRound", "Ручка раковина круглая"},
+    {TParamFurnType::pftHandleSinkRectangular, "TParamFurnHandleSinkRectangular", "Ручка раковина прямоугольная"},
+    {TParamFurnType::pftSupportCylindrical, "TParamFurnSupportCylindrical", "Опора цилиндрическая"},
+    {TParamFurnType::pftSupportKitchen, "TParamFurnSupportKitchen", "Опора кухонная"},
+    {TParamFurnType::pftSupportWheel, "TParamFurnSupportWheel", "Опора колесная"},
+    {TParamFurnType::pftSuspensionFrontWall, "TParamFurnSuspensionFrontWall", "Подвеска перед задней стенкой"},
+    {TParamFurnType::pftSuspensionRearWall, "TParamFurnSuspensionRearWall", "Подвеска за задней стенкой"},
+    {TParamFurnType::pftSuspensionCutOnRear, "TParamFurnSuspensionCutOnRear", "Подвеска чашка на задней стенке"},
+    {TParamFurnType::pftSuspensionPlankOnSide, "TParamFurnSuspensionPlankOnSide", "Подвеска пластина на боковине"},
+    {TParamFurnType::pftSuspensionCornetOnCover, "TParamFurnSuspensionCornetOnCover", "Подвеска уголок на крышке"},
+    {TParamFurnType::pftSuspensionHingeOnSide, "TParamFurnSuspensionHingeOnSide", "Подвеска шарнир на боковине"},
+    {TParamFurnType::pftSaddle, "TParamFurnSaddle", "Подпятник"},
+    {TParamFurnType::pftRodTubeCircle, "TParamFurnRodTubeCircle", "Штанга трубчатая круглая"},
+    {TParamFurnType::pftRodTubeEllipseSide, "TParamFurnRodTubeEllipseSide", "Штанга трубчатая овальная к боковинам"},
+    {TParamFurnType::pftRodTubeEllipseTop, "TParamFurnRodTubeEllipseTop", "Штанга трубчатая овальная к полке"},
+    {TParamFurnType::pftRodTelescopic, "TParamFurnRodTelescopic", "Штанга выдвижная"},
+    {TParamFurnType::pftLight, "TParamFurnLight", "Подcветка"},
+    {TParamFurnType::pftCastleCustom, "TParamFurnCustomCastle", "Замок"},
+    {TParamFurnType::pftPlank, "TParamFurnPlank", "Планка"},
+    {TParamFurnType::pftLiftTelescopic, "TParamFurnLiftTelescopic", "Лифт телескопический"},
+    {TParamFurnType::pftLiftHinge, "TParamFurnLiftHinge", "Лифт шарнирный"},
+    {TParamFurnType::pftClip, "TParamFurnClip", "Клипса"},
+    {TParamFurnType::pftCastleKey, "TParamFurnCastleKey", "Замок"},
+    {TParamFurnType::pftCastleLock, "TParamFurnCastleLock", "Задвижка"},
+    {TParamFurnType::pftRodHolder, "TParamFurnRodHolder", "Штангодержатель"},
 };
+
+TEST(ParamItemFactory, EveryKindButTheAbstractOnesHasAClass)
+{
+  // The table above holds a row for each kind the factory makes.
+  std::vector<bool> listed(ParamFurnTypeCount, false);
+  for (const TKindRow& row : KindRows)
+    listed[static_cast<size_t>(row.Type)] = true;
+  for (int kind = 1; kind < ParamFurnTypeCount; ++kind) {
+    SCOPED_TRACE(kind);
+    const bool abstract = kind == static_cast<int>(TParamFurnType::pftSupportCustom) ||
+                          kind == static_cast<int>(TParamFurnType::pftSuspensionCustom);
+    EXPECT_EQ(TParamFurnFactory::Builtin().IsRegistered(static_cast<TParamFurnType>(kind)), !abstract);
+    EXPECT_EQ(listed[static_cast<size_t>(kind)], !abstract);
+  }
+}
 
 class ParamItemKinds : public ::testing::TestWithParam<TKindRow> {};
 
@@ -141,9 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Factory, ParamItemKinds, ::testing::ValuesIn(KindRows),
 
 TEST(ParamItemFactory, KindsWithoutAClassAreRefused)
 {
-  // 0 and the two abstract bases exist as values but are never made; the rest have no
-  // class in this build, or lie outside the kinds.
-  for (const int kind : {0, 13, 17, 9, 24, 29, 37, 44, 200, -1}) {
+  // 0 and the two abstract bases exist as values but are never made; the rest lie
+  // outside the kinds.
+  for (const int kind : {0, 13, 17, 44, 200, -1}) {
     SCOPED_TRACE(kind);
     try {
       TParamFurnFactory::Builtin().CreateNew(static_cast<int32_t>(kind));
@@ -176,7 +218,9 @@ TEST(ParamItemFactory, AFactoryTakesFurtherKindsButNeverTheAbstractOnes)
 {
   TParamFurnFactory factory;
   EXPECT_TRUE(factory.IsRegistered(TParamFurnType::pftStop));
+  factory.Register(TParamFurnType::pftHandleButton, nullptr);
   EXPECT_FALSE(factory.IsRegistered(TParamFurnType::pftHandleButton));
+  EXPECT_THROW(factory.CreateNew(TParamFurnType::pftHandleButton), E3DError);
   factory.Register(TParamFurnType::pftHandleButton, ParamFurnCreator<TParamFurnStop>());
   EXPECT_TRUE(factory.IsRegistered(TParamFurnType::pftHandleButton));
   EXPECT_EQ(factory.CreateNew(TParamFurnType::pftHandleButton)->ClassName(), "TParamFurnStop");
@@ -185,7 +229,8 @@ TEST(ParamItemFactory, AFactoryTakesFurtherKindsButNeverTheAbstractOnes)
   EXPECT_THROW(factory.Register(TParamFurnType::pftSupportCustom, ParamFurnCreator<TParamFurnStop>()), E3DError);
   EXPECT_THROW(factory.Register(TParamFurnType::pftNone, ParamFurnCreator<TParamFurnStop>()), E3DError);
   // The built-in factory is untouched by changes to another one.
-  EXPECT_FALSE(TParamFurnFactory::Builtin().IsRegistered(TParamFurnType::pftHandleButton));
+  EXPECT_EQ(TParamFurnFactory::Builtin().CreateNew(TParamFurnType::pftHandleButton)->ClassName(),
+            "TParamFurnHandleButton");
   EXPECT_TRUE(TParamFurnFactory::Builtin().IsRegistered(TParamFurnType::pftStop));
 }
 
