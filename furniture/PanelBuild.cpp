@@ -78,10 +78,12 @@ void TFurnPanel::Build()
   }
 }
 
-void TFurnPanel::Triangulate() { TextureCoordsChanged(); }
-
 void TFurnPanel::BuildMesh()
 {
+  if (DS() && DS()->C3D() && DS()->C3DAPI()) {
+    BuildC3D();
+    return;
+  }
   CalcContourList();
   if (FContourList->Count() == 0) {
     return;
@@ -153,8 +155,9 @@ void TFurnPanel::BuildMesh()
     }
     TextureCoordsChanged();
   }
-  // Bending the mesh along the bend line comes with the kernel build of bent panels;
-  // until then a bent panel is built flat.
+  if (FBent) {
+    BendMesh();
+  }
   SizeChanged();
   TObject3D::Build();
 }
