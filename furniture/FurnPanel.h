@@ -473,6 +473,8 @@ protected:
   TFurnContourMode FForDrawing = fcmPart;
 
 private:
+  // Both builds' start: accuracy, empty lists and edges, the board's z range.
+  void StartBuild();
   void RollButts();
   void JoinCorners(T2DElemList& Contour);
   void JoinElements(T2DElemList& Contour, int Index1, int Index2, int InsertAt);
@@ -508,7 +510,7 @@ private:
 
 // The bend line of the older radius form of a bend: one arc Width long about (Pos, 0) of
 // radius |R| - Thickness, running counter-clockwise for R > 0. False, with Line
-// untouched, when that radius is 0.001 or less.
+// untouched, when that radius or the width is 0.001 or less.
 bool MakeRadiusBendLine(double R, double Pos, double Thickness, double Width, T2DElemList& Line);
 
 // The temporary panel of drawing generation: drawing outline by default, no cuts.

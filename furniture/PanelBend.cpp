@@ -154,7 +154,8 @@ void TFurnPanel::BendMesh()
 bool MakeRadiusBendLine(double R, double Pos, double Thickness, double Width, T2DElemList& Line)
 {
   const double r = std::fabs(R) - Thickness;
-  if (std::fabs(R) < 0.001 || r <= 0.001) {
+  // A panel without width would make an arc whose ends meet: a full circle.
+  if (std::fabs(R) < 0.001 || r <= 0.001 || Width <= 0.001) {
     return false;
   }
   const T2DPoint c(Pos, 0);

@@ -17,18 +17,6 @@ namespace {
 
 using TBodyList = std::vector<std::unique_ptr<TSolidBody>>;
 
-// Closes an update bracket on every way out.
-class TUpdateBracket {
-public:
-  explicit TUpdateBracket(TObject3D* Obj) : FObj(Obj) { FObj->BeginUpdate(); }
-  ~TUpdateBracket() { FObj->EndUpdate(true); }
-  TUpdateBracket(const TUpdateBracket&) = delete;
-  TUpdateBracket& operator=(const TUpdateBracket&) = delete;
-
-private:
-  TObject3D* FObj;
-};
-
 bool BodyBox(TSolidBody& Body, TVector3d& Min, TVector3d& Max)
 {
   Min = TVector3d(HugeValue, HugeValue, HugeValue);
@@ -88,18 +76,9 @@ void TFurnPanel::BuildMesh()
   if (FContourList->Count() == 0) {
     return;
   }
-  TUpdateBracket bracket(this);
-  FBuildAccuracy = ObjectAccuracy();
+  TUpdateBracket3D bracket(this);
+  StartBuild();
   FHasArcsOrCircles = false;
-  ClearTriLists();
-  TObject3D::GetEdges()->Clear();
-  if (FBentDirection == fpfFront) {
-    FLowZ = 0;
-    FHighZ = FThickness;
-  } else {
-    FLowZ = -FThickness;
-    FHighZ = 0;
-  }
   TMaterial* upperMaterial = Material();
   TMaterial* lowerMaterial = Material();
   TFurnPlastic* upperFacing = nullptr;
@@ -160,6 +139,21 @@ void TFurnPanel::BuildMesh()
   }
   SizeChanged();
   TObject3D::Build();
+}
+
+void TFurnPanel::StartBuild()
+{
+  FBuildAccuracy = ObjectAccuracy();
+  ClearTriLists();
+  TObject3D::GetEdges()->Clear();
+  // The board from z = 0 up, or down when it is bent the other way; facings stack on.
+  if (FBentDirection == fpfFront) {
+    FLowZ = 0;
+    FHighZ = FThickness;
+  } else {
+    FLowZ = -FThickness;
+    FHighZ = 0;
+  }
 }
 
 void TFurnPanel::BuildSides(const TNestedContour& Contours, TMaterial* Mat, TFurnPlastic* Facing,

@@ -16,18 +16,6 @@
 
 namespace {
 
-// Closes an update bracket on every way out.
-class TKernelUpdateBracket {
-public:
-  explicit TKernelUpdateBracket(TObject3D* Obj) : FObj(Obj) { FObj->BeginUpdate(); }
-  ~TKernelUpdateBracket() { FObj->EndUpdate(true); }
-  TKernelUpdateBracket(const TKernelUpdateBracket&) = delete;
-  TKernelUpdateBracket& operator=(const TKernelUpdateBracket&) = delete;
-
-private:
-  TObject3D* FObj;
-};
-
 // A copy of a section ordered into contours, as the kernel takes sections.
 std::unique_ptr<T2DElemList> OrderedCopy(const T2DElemList& Src)
 {
@@ -48,17 +36,8 @@ void TFurnPanel::BuildC3D()
   if (FContourList->Count() == 0) {
     return;
   }
-  TKernelUpdateBracket bracket(this);
-  FBuildAccuracy = ObjectAccuracy();
-  ClearTriLists();
-  TObject3D::GetEdges()->Clear();
-  if (FBentDirection == fpfFront) {
-    FLowZ = 0;
-    FHighZ = FThickness;
-  } else {
-    FLowZ = -FThickness;
-    FHighZ = 0;
-  }
+  TUpdateBracket3D bracket(this);
+  StartBuild();
   IPanelSolid* solid = api ? api->NewPanelSolid() : nullptr;
   if (!solid) {
     SizeChanged();
@@ -189,6 +168,7 @@ void TFurnPanel::BuildC3D()
   Triangulate();
   TextureCoordsChanged();
   SizeChanged();
+  TObject3D::Build();
 }
 
 void TFurnPanel::Triangulate()

@@ -16,11 +16,8 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 double Area(const T3DTriangle& T) { return ((T.Vertex2 - T.Vertex1) / (T.Vertex3 - T.Vertex1)).Length() / 2; }
 
@@ -224,6 +221,20 @@ INSTANTIATE_TEST_SUITE_P(
                     RadiusCase{"UsedUp", 16.0005, false, {}, {}, false},
                     RadiusCase{"ThicknessOnly", -16, false, {}, {}, false}),
     [](const testing::TestParamInfo<RadiusCase>& i) { return std::string(i.param.Name); });
+
+TEST(RadiusBendLine, NoArcWithoutRadiusOrWidth)
+{
+  T2DElemList line;
+  line.AddLine(1, 2, 3, 4);
+  EXPECT_FALSE(MakeRadiusBendLine(300, 0, 16, 0, line));
+  EXPECT_FALSE(MakeRadiusBendLine(0.0005, 0, 0, 500, line));
+  EXPECT_FALSE(MakeRadiusBendLine(16.0009, 0, 16, 500, line));
+  EXPECT_EQ(line.Count(), 1);
+  ASSERT_TRUE(MakeRadiusBendLine(-100, 50, 0, 100, line));
+  ASSERT_EQ(line.Count(), 1);
+  EXPECT_NEAR(line.First()->AsArc().Center.x, 50, 1e-12);
+  EXPECT_NEAR(line.First()->ObjLength(), 100, 1e-9);
+}
 
 // ---- the bent panel of older files ----------------------------------------------------------
 
