@@ -347,16 +347,24 @@ void TFurnPanel::LoadFromXml(const pugi::xml_node& Node)
   SetTextureOrientation(static_cast<TFurnTextureOrientation>(XmlReadInt(Node, "TexDir", 0)));
   LoadElemListFromXml(Node.child("Contour"), FContour, true);
   FBentContour.reset();
-  // The radius form of a bend ("BentRad", "BentPos") is turned into a bend line by the
-  // bending code, which comes later: until then such a panel loads flat.
-  const bool radiusForm = std::fabs(XmlReadFloat(Node, "BentRad", 0)) >= 0.001;
-  if (pugi::xml_node bent = Node.child("BentContour"); bent && !radiusForm) {
+  InvalidateRectCache();
+  // The radius form of a bend ("BentRad", "BentPos") becomes a bend line, so that the
+  // panel loads bent and is saved again with its bend.
+  const double radius = XmlReadFloat(Node, "BentRad", 0);
+  const bool radiusForm = std::fabs(radius) >= 0.001;
+  if (radiusForm) {
+    T2DElemList line;
+    if (MakeRadiusBendLine(radius, XmlReadFloat(Node, "BentPos", 0), FThickness, GetContourWidth(), line)) {
+      FBentContour = std::make_unique<T2DElemList>();
+      FBentContour->Assign(line);
+    }
+  } else if (pugi::xml_node bent = Node.child("BentContour")) {
     FBentContour = std::make_unique<T2DElemList>();
     LoadElemListFromXml(bent, *FBentContour, true);
     FInterlayerThickness = XmlReadFloat(Node, "InterlayerThickness", 0);
     FBentDirection = static_cast<TFurnPanelFaceType>(XmlReadInt(Node, "BentDirection", 0));
   }
-  SetBent(!radiusForm && XmlReadBool(Node, "Bent", false));
+  SetBent(radiusForm ? FBentContour != nullptr : XmlReadBool(Node, "Bent", false));
   FButts.LoadFromXml(Node.child("Butts"));
   FPlastics.LoadFromXml(Node.child("Plastics"));
   FCuts.LoadFromXml(Node.child("Cuts"));

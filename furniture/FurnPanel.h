@@ -346,8 +346,18 @@ public:
   void TextureCoordsChanged() override;
   void Triangulate() override;
 
-  // The build itself; raises what the preparation and the boolean steps raise.
+  // The build itself; raises what the preparation and the boolean steps raise. With the
+  // designer's solid kernel on, the panel is described to the kernel instead (BuildC3D).
   void BuildMesh();
+  void BuildC3D();
+  // The triangle list for a kernel face of that tag (a record of ButtInfos, a material or
+  // anything else).
+  TTriangleList* CreateFaceList(void* Tag);
+  // Bends the built mesh and its edges along the bend line (the own build's last step).
+  void BendMesh();
+  // Extends Line (a copy of the bend line) by straight pieces over the prepared contour's
+  // x range.
+  void ExtendBentContour(T2DElemList& Line);
   const std::string& BuildError() const { return FBuildError; }
 
   T2DElemList& Contour() { return FContour; }
@@ -463,6 +473,8 @@ protected:
   TFurnContourMode FForDrawing = fcmPart;
 
 private:
+  // Both builds' start: accuracy, empty lists and edges, the board's z range.
+  void StartBuild();
   void RollButts();
   void JoinCorners(T2DElemList& Contour);
   void JoinElements(T2DElemList& Contour, int Index1, int Index2, int InsertAt);
@@ -495,6 +507,11 @@ private:
   TFurnPanelFaceType FFrontFace = fpfDefault;
   std::string FBuildError;
 };
+
+// The bend line of the older radius form of a bend: one arc Width long about (Pos, 0) of
+// radius |R| - Thickness, running counter-clockwise for R > 0. False, with Line
+// untouched, when that radius or the width is 0.001 or less.
+bool MakeRadiusBendLine(double R, double Pos, double Thickness, double Width, T2DElemList& Line);
 
 // The temporary panel of drawing generation: drawing outline by default, no cuts.
 class TFurnPanelCrop : public TFurnPanel {

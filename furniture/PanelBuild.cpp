@@ -17,18 +17,6 @@ namespace {
 
 using TBodyList = std::vector<std::unique_ptr<TSolidBody>>;
 
-// Closes an update bracket on every way out.
-class TUpdateBracket {
-public:
-  explicit TUpdateBracket(TObject3D* Obj) : FObj(Obj) { FObj->BeginUpdate(); }
-  ~TUpdateBracket() { FObj->EndUpdate(true); }
-  TUpdateBracket(const TUpdateBracket&) = delete;
-  TUpdateBracket& operator=(const TUpdateBracket&) = delete;
-
-private:
-  TObject3D* FObj;
-};
-
 bool BodyBox(TSolidBody& Body, TVector3d& Min, TVector3d& Max)
 {
   Min = TVector3d(HugeValue, HugeValue, HugeValue);
@@ -78,26 +66,19 @@ void TFurnPanel::Build()
   }
 }
 
-void TFurnPanel::Triangulate() { TextureCoordsChanged(); }
-
 void TFurnPanel::BuildMesh()
 {
+  if (DS() && DS()->C3D() && DS()->C3DAPI()) {
+    BuildC3D();
+    return;
+  }
   CalcContourList();
   if (FContourList->Count() == 0) {
     return;
   }
-  TUpdateBracket bracket(this);
-  FBuildAccuracy = ObjectAccuracy();
+  TUpdateBracket3D bracket(this);
+  StartBuild();
   FHasArcsOrCircles = false;
-  ClearTriLists();
-  TObject3D::GetEdges()->Clear();
-  if (FBentDirection == fpfFront) {
-    FLowZ = 0;
-    FHighZ = FThickness;
-  } else {
-    FLowZ = -FThickness;
-    FHighZ = 0;
-  }
   TMaterial* upperMaterial = Material();
   TMaterial* lowerMaterial = Material();
   TFurnPlastic* upperFacing = nullptr;
@@ -153,10 +134,26 @@ void TFurnPanel::BuildMesh()
     }
     TextureCoordsChanged();
   }
-  // Bending the mesh along the bend line comes with the kernel build of bent panels;
-  // until then a bent panel is built flat.
+  if (FBent) {
+    BendMesh();
+  }
   SizeChanged();
   TObject3D::Build();
+}
+
+void TFurnPanel::StartBuild()
+{
+  FBuildAccuracy = ObjectAccuracy();
+  ClearTriLists();
+  TObject3D::GetEdges()->Clear();
+  // The board from z = 0 up, or down when it is bent the other way; facings stack on.
+  if (FBentDirection == fpfFront) {
+    FLowZ = 0;
+    FHighZ = FThickness;
+  } else {
+    FLowZ = -FThickness;
+    FHighZ = 0;
+  }
 }
 
 void TFurnPanel::BuildSides(const TNestedContour& Contours, TMaterial* Mat, TFurnPlastic* Facing,

@@ -8,6 +8,7 @@
 #include "furniture/FurnitureModel.h"
 #include "furniture/HoleBodies.h"
 #include "furniture/ImportedMesh.h"
+#include "furniture/ObsoleteBentPanel.h"
 #include "furniture/ParamObjects.h"
 #include "kernel3d/ClassRegistry3D.h"
 
@@ -19,6 +20,7 @@ void RegisterFurnitureClasses()
   std::call_once(done, [] {
     Register3DClasses();
     T3DRegisteredClasses& r = Registered3DClasses();
+    r.Add(&TObsoleteBentPanel::ClassInfo, 999, "ObsoleteBentPanel");
     r.Add(&TModelLimits::ClassInfo, 1001, "Limits");
     r.Add(&TFurnBlock::ClassInfo, 1005, "Block");
     r.Add(&TFurnBlock::ClassInfo, 1005, "VirdoAsm");

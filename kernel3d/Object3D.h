@@ -390,3 +390,15 @@ T* TObject3D::CreateOwnedImpl(T3DObjectList* AOwner, int32_t ID)
   }
   return result;
 }
+
+// An update bracket of one object, closed (with an update) on every way out of a scope.
+class TUpdateBracket3D {
+public:
+  explicit TUpdateBracket3D(TObject3D* Obj) : FObj(Obj) { FObj->BeginUpdate(); }
+  ~TUpdateBracket3D() { FObj->EndUpdate(true); }
+  TUpdateBracket3D(const TUpdateBracket3D&) = delete;
+  TUpdateBracket3D& operator=(const TUpdateBracket3D&) = delete;
+
+private:
+  TObject3D* FObj;
+};

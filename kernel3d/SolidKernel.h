@@ -20,6 +20,7 @@ struct ISolid;
 struct IC3DCurve;
 struct IC3DAPI;
 struct IExtrusionSolid;
+struct IPanelSolid;
 struct IPyramidSolid;
 struct ISphereSolid;
 struct ISweepSolid;
@@ -222,6 +223,7 @@ struct IC3DAPI : IC3DObject {
   ISolid* CreateSweepSolid() { return APITable().CreateSweepSolid(this); }
   // The same solids seen with their own parameter slots.
   IExtrusionSolid* NewExtrusionSolid();
+  IPanelSolid* NewPanelSolid();
   IPyramidSolid* NewPyramidSolid();
   ISphereSolid* NewSphereSolid();
   ISweepSolid* NewSweepSolid();
@@ -338,7 +340,50 @@ struct ISweepSolid : ISolid {
   IC3DContour* TrajectoryContour() { return SweepTable().TrajectoryContour(this); }
 };
 
+// A cut of a panel solid: a section swept along a path, or a section extruded by a depth
+// when no path is given. Owned by its panel solid.
+struct IC3DCut;
+struct TC3DCutTable {
+  TC3DObjectTable Object;
+  IC3DContour* (*Trajectory)(IC3DCut* Self);
+  IC3DContour* (*Profile)(IC3DCut* Self);
+  void (*SetDepth)(IC3DCut* Self, double Depth);
+};
+
+struct IC3DCut : IC3DObject {
+  const TC3DCutTable& CutTable() const { return *reinterpret_cast<const TC3DCutTable*>(Table); }
+  IC3DContour* Trajectory() { return CutTable().Trajectory(this); }
+  IC3DContour* Profile() { return CutTable().Profile(this); }
+  void SetDepth(double Depth) { CutTable().SetDepth(this, Depth); }
+};
+
+// A furniture panel: the board and its facing layers over one outline, optionally bent
+// along a bend line, with cuts. Data are the tags its faces come back with.
+struct IPanelSolid;
+struct TPanelSolidTable {
+  TSolidTable Solid;
+  // Up: the layer goes on the upper face, else under the lower one.
+  void (*AddLayer)(IPanelSolid* Self, double Thickness, void* Data, bool Up);
+  IC3DContourSet* (*Contours)(IPanelSolid* Self);
+  IC3DContour* (*BendLine)(IPanelSolid* Self);
+  void (*SetBendSide)(IPanelSolid* Self, bool Front);
+  // Add: the cut adds material instead of removing it.
+  IC3DCut* (*AddCut)(IPanelSolid* Self, void* Data, bool Add);
+  void (*SetFaceData)(IPanelSolid* Self, void* LowerData, void* UpperData);
+};
+
+struct IPanelSolid : ISolid {
+  const TPanelSolidTable& PanelTable() const { return *reinterpret_cast<const TPanelSolidTable*>(Table); }
+  void AddLayer(double Thickness, void* Data, bool Up) { PanelTable().AddLayer(this, Thickness, Data, Up); }
+  IC3DContourSet* Contours() { return PanelTable().Contours(this); }
+  IC3DContour* BendLine() { return PanelTable().BendLine(this); }
+  void SetBendSide(bool Front) { PanelTable().SetBendSide(this, Front); }
+  IC3DCut* AddCut(void* Data, bool Add) { return PanelTable().AddCut(this, Data, Add); }
+  void SetFaceData(void* LowerData, void* UpperData) { PanelTable().SetFaceData(this, LowerData, UpperData); }
+};
+
 inline IExtrusionSolid* IC3DAPI::NewExtrusionSolid() { return static_cast<IExtrusionSolid*>(CreateExtrusionSolid()); }
+inline IPanelSolid* IC3DAPI::NewPanelSolid() { return static_cast<IPanelSolid*>(CreatePanelSolid()); }
 inline IPyramidSolid* IC3DAPI::NewPyramidSolid() { return static_cast<IPyramidSolid*>(CreatePyramidSolid()); }
 inline ISphereSolid* IC3DAPI::NewSphereSolid() { return static_cast<ISphereSolid*>(CreateSphereSolid()); }
 inline ISweepSolid* IC3DAPI::NewSweepSolid() { return static_cast<ISweepSolid*>(CreateSweepSolid()); }
@@ -372,4 +417,13 @@ static_assert(C3DSlot(offsetof(TPyramidSolidTable, SetPyramidSize)) == 18 && siz
 static_assert(C3DSlot(offsetof(TSphereSolidTable, SetRadius)) == 18 && sizeof(TSphereSolidTable) == 19 * sizeof(void*));
 static_assert(C3DSlot(offsetof(TSweepSolidTable, ProfileContour)) == 18);
 static_assert(C3DSlot(offsetof(TSweepSolidTable, TrajectoryContour)) == 19 && sizeof(TSweepSolidTable) == 20 * sizeof(void*));
+static_assert(C3DSlot(offsetof(TPanelSolidTable, AddLayer)) == 18);
+static_assert(C3DSlot(offsetof(TPanelSolidTable, Contours)) == 19);
+static_assert(C3DSlot(offsetof(TPanelSolidTable, BendLine)) == 20);
+static_assert(C3DSlot(offsetof(TPanelSolidTable, SetBendSide)) == 21);
+static_assert(C3DSlot(offsetof(TPanelSolidTable, AddCut)) == 22);
+static_assert(C3DSlot(offsetof(TPanelSolidTable, SetFaceData)) == 23 && sizeof(TPanelSolidTable) == 24 * sizeof(void*));
+static_assert(C3DSlot(offsetof(TC3DCutTable, Trajectory)) == 3);
+static_assert(C3DSlot(offsetof(TC3DCutTable, Profile)) == 4);
+static_assert(C3DSlot(offsetof(TC3DCutTable, SetDepth)) == 5 && sizeof(TC3DCutTable) == 6 * sizeof(void*));
 static_assert(offsetof(TPlane, N) == 0 && offsetof(TPlane, d) == 3 * sizeof(double));

@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <sstream>
 #include <stdexcept>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,11 +55,45 @@ struct FakeObject {
   int Id;
 };
 
+struct FakeSolid;
+
+struct FakeBuilder : FakeObject {
+  int Solid;
+  // Set for the builders of a panel solid, which collects the elements' tags.
+  FakeSolid* Owner = nullptr;
+};
+
+struct FakeCut : FakeObject {
+  FakeSolid* Owner;
+  int Index;
+};
+
 struct FakeSolid : FakeObject {
   const char* Kind;
   uint32_t Shells = 0;
   void* Materials[2] = {nullptr, nullptr};
+  // A panel solid makes one face per distinct tag it was given, in the order of first
+  // sight, and hands the tag back as the face's material; its builders live with it.
+  bool Panel = false;
+  std::vector<void*> Tags;
+  std::vector<std::unique_ptr<FakeBuilder>> Builders;
+  std::vector<std::unique_ptr<FakeCut>> Cuts;
+  void Tag(void* data)
+  {
+    if (data && std::find(Tags.begin(), Tags.end(), data) == Tags.end())
+      Tags.push_back(data);
+  }
 };
+
+// A tag as the log shows it: its address, or "nil".
+std::string TagText(const void* data)
+{
+  if (!data)
+    return "nil";
+  std::ostringstream text;
+  text << data;
+  return text.str();
+}
 
 struct FakeCurve : FakeObject {
   int Kind;
@@ -137,14 +173,14 @@ int32_t CalculateGabarit(FakeSolid* self, TVector3d* min, TVector3d* max)
 uint32_t FaceCount(FakeSolid* self)
 {
   Record("FaceCount", self->Id);
-  return 2;
+  return self->Panel ? static_cast<uint32_t>(self->Tags.size()) : 2;
 }
 
 void GetFaceInfo(FakeSolid* self, int32_t index, int32_t* triCount, void** material)
 {
   Record("GetFaceInfo", self->Id, index);
   *triCount = index + 1;
-  *material = self->Materials[index];
+  *material = self->Panel ? self->Tags.at(static_cast<size_t>(index)) : self->Materials[index];
 }
 
 using MakeTri = void (*)(void*, const TVector3f*, const TVector3f*, const TVector3f*,
@@ -167,7 +203,10 @@ void GetFace(FakeSolid* self, int32_t index, void* data, MakeTri makeTri)
 void SetFaceMaterial(FakeSolid* self, int32_t index, void* material)
 {
   Record("SetFaceMaterial", self->Id, index);
-  self->Materials[index] = material;
+  if (self->Panel)
+    self->Tags.at(static_cast<size_t>(index)) = material;
+  else
+    self->Materials[index] = material;
 }
 
 uint32_t EdgeCount(FakeSolid* self)
@@ -247,9 +286,7 @@ const Slot SolidTable[18] = {FAKE_SOLID_SLOTS};
 
 // ---- contour builders, owned by their solid ----------------------------------------------
 
-struct FakeBuilder : FakeObject {
-  int Solid;
-};
+
 
 void NoDelete(FakeBuilder* self)
 {
@@ -263,16 +300,22 @@ struct P2 {
 void AddContourLine(FakeBuilder* self, const P2* p1, const P2* p2, void* data)
 {
   Record("Line", self->Solid, p1->x, p1->y, p2->x, p2->y, data != nullptr);
+  if (self->Owner)
+    self->Owner->Tag(data);
 }
 
 void AddContourArc(FakeBuilder* self, const P2* c, const P2* p1, const P2* p2, bool dir, void* data)
 {
   Record("Arc", self->Solid, c->x, c->y, p1->x, p1->y, p2->x, p2->y, dir, data != nullptr);
+  if (self->Owner)
+    self->Owner->Tag(data);
 }
 
 void AddContourCircle(FakeBuilder* self, double x, double y, double r, bool dir, void* data)
 {
   Record("Circle", self->Solid, x, y, r, dir, data != nullptr);
+  if (self->Owner)
+    self->Owner->Tag(data);
 }
 
 const Slot ContourTable[6] = {S(Destructor), S(NoDelete), S(TestFun),
@@ -349,6 +392,98 @@ FakeBuilder* SweepContour(FakeSolid* self, const char* which)
 
 FakeBuilder* ProfileContour(FakeSolid* self) { return SweepContour(self, "ProfileContour"); }
 FakeBuilder* TrajectoryContour(FakeSolid* self) { return SweepContour(self, "TrajectoryContour"); }
+
+// ---- panel solid and its cuts ------------------------------------------------------------
+
+
+FakeBuilder* PanelBuilder(FakeSolid* self, const Slot* table)
+{
+  auto b = std::make_unique<FakeBuilder>();
+  b->Table = table;
+  b->Id = NextId++;
+  b->Solid = self->Id;
+  b->Owner = self;
+  self->Builders.push_back(std::move(b));
+  return self->Builders.back().get();
+}
+
+void AddLayer(FakeSolid* self, double t, void* data, bool up)
+{
+  Record("AddLayer", self->Id, t, TagText(data), up);
+  self->Tag(data);
+}
+
+FakeBuilder* PanelBeginContour(FakeBuilder* self, bool outer)
+{
+  Record("BeginContour", self->Solid, outer);
+  return PanelBuilder(self->Owner, ContourTable);
+}
+
+const Slot PanelContourSetTable[5] = {S(Destructor), S(NoDelete), S(TestFun), S(PanelBeginContour), S(EndContour)};
+
+FakeBuilder* PanelContours(FakeSolid* self)
+{
+  Record("Contours", self->Id);
+  return PanelBuilder(self, PanelContourSetTable);
+}
+
+FakeBuilder* BendLine(FakeSolid* self)
+{
+  Record("BendLine", self->Id);
+  return PanelBuilder(self, ContourTable);
+}
+
+void SetBendSide(FakeSolid* self, bool front)
+{
+  Record("SetBendSide", self->Id, front);
+}
+
+FakeBuilder* CutTrajectory(FakeCut* self)
+{
+  Record("Trajectory", self->Owner->Id, self->Index);
+  return PanelBuilder(self->Owner, ContourTable);
+}
+
+FakeBuilder* CutProfile(FakeCut* self)
+{
+  Record("Profile", self->Owner->Id, self->Index);
+  return PanelBuilder(self->Owner, ContourTable);
+}
+
+void SetDepth(FakeCut* self, double depth)
+{
+  Record("SetDepth", self->Owner->Id, self->Index, depth);
+}
+
+void NoDeleteCut(FakeCut* self)
+{
+  Record("DeleteCut", self->Id);
+}
+
+const Slot CutTable[6] = {S(Destructor), S(NoDeleteCut), S(TestFun), S(CutTrajectory), S(CutProfile), S(SetDepth)};
+
+FakeCut* AddCut(FakeSolid* self, void* data, bool add)
+{
+  auto cut = std::make_unique<FakeCut>();
+  cut->Table = CutTable;
+  cut->Id = NextId++;
+  cut->Owner = self;
+  cut->Index = static_cast<int>(self->Cuts.size());
+  Record("AddCut", self->Id, cut->Index, TagText(data), add);
+  self->Tag(data);
+  self->Cuts.push_back(std::move(cut));
+  return self->Cuts.back().get();
+}
+
+void SetFaceData(FakeSolid* self, void* lower, void* upper)
+{
+  Record("SetFaceData", self->Id, TagText(lower), TagText(upper));
+  self->Tag(lower);
+  self->Tag(upper);
+}
+
+const Slot PanelTable[24] = {FAKE_SOLID_SLOTS, S(AddLayer), S(PanelContours), S(BendLine),
+                             S(SetBendSide), S(AddCut), S(SetFaceData)};
 
 const Slot ExtrusionTable[21] = {FAKE_SOLID_SLOTS, S(SetThickness), S(Contours), S(AddClipPlane)};
 const Slot PyramidTable[19] = {FAKE_SOLID_SLOTS, S(SetPyramidSize)};
@@ -440,7 +575,12 @@ FakeCurve* CurveObject(FakeObject*, int* handle)
 }
 
 FakeSolid* CreateExtrusion(FakeObject*) { return NewSolid("extrusion", ExtrusionTable); }
-FakeSolid* CreatePanel(FakeObject*) { return NewSolid("panel"); }
+FakeSolid* CreatePanel(FakeObject*)
+{
+  FakeSolid* solid = NewSolid("panel", PanelTable);
+  solid->Panel = true;
+  return solid;
+}
 FakeSolid* CreatePyramid(FakeObject*) { return NewSolid("pyramid", PyramidTable); }
 FakeSolid* CreateSphere(FakeObject*) { return NewSolid("sphere", SphereTable); }
 FakeSolid* CreateSweep(FakeObject*) { return NewSolid("sweep", SweepTable); }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -392,6 +394,46 @@ TEST_F(SolidKernelCallsTest, AssignSolidDeletesOnlyTheReplacedSolid)
   AssignSolid(held, nullptr);
   EXPECT_EQ(held, nullptr);
   EXPECT_EQ(Fake->Take(), "Delete " + idB + "\n");
+}
+
+TEST_F(SolidKernelCallsTest, PanelSlotsReachTheirOperationsAndFacesComeBackTagged)
+{
+  std::string id;
+  auto* panel = static_cast<IPanelSolid*>(Make(&IC3DAPI::CreatePanelSolid, id));
+  int layer = 0, element = 0, cutTag = 0, lower = 0, upper = 0;
+  auto text = [](const void* p) {
+    std::ostringstream s;
+    s << p;
+    return s.str();
+  };
+  panel->AddLayer(16, nullptr, true);
+  panel->AddLayer(0.5, &layer, false);
+  IC3DContour* outer = panel->Contours()->BeginContour(true);
+  outer->AddContourLine(T2DPoint(0, 0), T2DPoint(10, 0), &element);
+  panel->BendLine()->AddContourArc(T2DPoint(0, 0), T2DPoint(1, 0), T2DPoint(0, 1), true, nullptr);
+  panel->SetBendSide(false);
+  IC3DCut* cut = panel->AddCut(&cutTag, true);
+  cut->Trajectory()->AddContourLine(T2DPoint(0, 0), T2DPoint(5, 0), nullptr);
+  cut->Profile()->AddContourCircle(1, 2, 3, false, nullptr);
+  cut->SetDepth(4.5);
+  panel->SetFaceData(&lower, &upper);
+  EXPECT_EQ(Fake->Take(), "AddLayer " + id + " 16 nil 1\nAddLayer " + id + " 0.5 " + text(&layer) +
+                              " 0\nContours " + id + "\nBeginContour " + id + " 1\nLine " + id +
+                              " 0 0 10 0 1\nBendLine " + id + "\nArc " + id + " 0 0 1 0 0 1 1 0\nSetBendSide " +
+                              id + " 0\nAddCut " + id + " 0 " + text(&cutTag) + " 1\nTrajectory " + id +
+                              " 0\nLine " + id + " 0 0 5 0 0\nProfile " + id + " 0\nCircle " + id +
+                              " 1 2 3 0 0\nSetDepth " + id + " 0 4.5\nSetFaceData " + id + " " + text(&lower) +
+                              " " + text(&upper) + "\n");
+  // One face per tag, in the order the kernel first saw them.
+  ASSERT_EQ(panel->FaceCount(), 5u);
+  const void* expected[] = {&layer, &element, &cutTag, &lower, &upper};
+  for (int i = 0; i < 5; ++i) {
+    int32_t count = 0;
+    void* tag = nullptr;
+    panel->GetFaceInfo(i, count, tag);
+    EXPECT_EQ(tag, expected[i]) << i;
+  }
+  panel->Delete();
 }
 
 // ---- where the loader looks ----------------------------------------------------------------
