@@ -1,5 +1,5 @@
 #include "fastenerlib/FastenerImport.h"
-#include "fastenerlib/tests/LegacyBytes.h"
+#include "boxes/tests/LegacyBytes.h"
 #include "fastenerlib/tests/TestFolder.h"
 
 #include "furniture/ParamFastGroup.h"

@@ -48,6 +48,14 @@ public:
     FBytes += Bytes;
     return *this;
   }
+  // Fields of a packed record laid out beforehand (Zeros), written at their offsets.
+  TLegacyBytes& PutInt(size_t Off, int32_t V) { return Put(Off, TLegacyBytes().Int(V)); }
+  TLegacyBytes& PutDbl(size_t Off, double V) { return Put(Off, TLegacyBytes().Dbl(V)); }
+  TLegacyBytes& PutByte(size_t Off, uint8_t V) { return Put(Off, TLegacyBytes().Byte(V)); }
+  TLegacyBytes& PutStr(size_t Off, const std::string& Utf8, int Length = 255)
+  {
+    return Put(Off, TLegacyBytes().Str(Utf8, Length));
+  }
   const std::string& Bytes() const { return FBytes; }
   size_t Size() const { return FBytes.size(); }
 
@@ -70,6 +78,13 @@ public:
   }
 
 private:
+  TLegacyBytes& Put(size_t Off, const TLegacyBytes& Field)
+  {
+    if (Off + Field.Size() > FBytes.size())
+      throw std::runtime_error("field beyond the record");
+    FBytes.replace(Off, Field.Size(), Field.Bytes());
+    return *this;
+  }
   TLegacyBytes& LE(uint64_t V, int N)
   {
     for (int i = 0; i < N; ++i)
