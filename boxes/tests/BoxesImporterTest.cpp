@@ -149,6 +149,7 @@ TEST_F(BoxesImporterTest, AnotherHeaderShowsTheUnsupportedVersionMessageAndLeave
     EXPECT_FALSE(lib.LoadFromFile(Write("other.bb", bytes))) << header;
     ASSERT_EQ(Answerer.Messages.size(), before + 1) << header;
     EXPECT_EQ(Answerer.Messages.back().Text, "Данная версия файла не поддерживается");
+    EXPECT_EQ(Answerer.Messages.back().DlgType, mtInformation);
     EXPECT_EQ(lib.Count(), 0);
     EXPECT_FALSE(lib.IsChanged);
   }

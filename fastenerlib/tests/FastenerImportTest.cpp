@@ -469,3 +469,20 @@ TEST_F(FastenerImportTest, HandlesAreImportedIntoTheirTwoGroups)
   EXPECT_EQ(db[1]->Name(), "Ручки-кнопки");
   EXPECT_EQ(db[1]->Count(), 1);
 }
+
+TEST_F(FastenerImportTest, ADamagedLibraryIsNotWrittenOverWhenAppending)
+{
+  TFastenerImporter importer;
+  importer.SetDestFolder(Dir.Path());
+  const std::string damaged = "\x01\x02 not a library";
+  TTestFolder::Write(importer.LibraryFile(), damaged);
+  const std::string legacy = WriteFile("krepej.dat", KrepejFile(Header(3), TypeGroups(11)));
+  EXPECT_THROW(importer.ImportFastenerBase(legacy, true), EFCreateError);
+  EXPECT_EQ(TTestFolder::Read(importer.LibraryFile()), damaged);
+  // Without appending the import makes a library of its own in its place.
+  importer.ImportFastenerBase(legacy, false);
+  TParamFastDB db;
+  db.LoadFromFile(importer.LibraryFile());
+  EXPECT_FALSE(db.FileUnreadable());
+  EXPECT_TRUE(db.FindGroup("Группа 7", pftMiniFix));
+}
