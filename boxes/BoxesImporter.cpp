@@ -22,34 +22,14 @@ namespace {
 
 constexpr int64_t CountedStringSize = 256;
 // The least bytes of the items behind a count: a hole of four doubles, a rail of eleven
-// doubles, four texts and a count, a legacy fastener of two texts and two integers.
+// doubles, four texts and a count.
 constexpr int64_t HoleSize = 4 * 8;
 constexpr int64_t RailMinSize = 11 * 8 + 4 * CountedStringSize + 4;
-constexpr int64_t FastenerMinSize = 2 * CountedStringSize + 4 + 4;
 constexpr int EdgeRecordSize = 821;
 constexpr int BoxCutOutSize = 35;
 
 const char* const BoxSetupHeader70 = "mavor_box_7.0";
 const char* const BoxSetupHeader80 = "mavor_box_8.0";
-
-int64_t BytesLeft(TMvrStreamWrapper& Reader) { return Reader.Stream()->GetSize() - Reader.Stream()->GetPosition(); }
-
-// A count the rest of the file cannot hold: the file is damaged or cut short.
-void CheckCount(TMvrStreamWrapper& Reader, int64_t Count, int64_t ItemSize)
-{
-  if (Count > 0 && Count > BytesLeft(Reader) / ItemSize)
-    RaiseStreamReadError();
-}
-
-template <class F>
-auto ReadNamedFile(const std::string& FileName, F&& Read)
-{
-  try {
-    return Read();
-  } catch (const EReadError& E) {
-    throw EReadError(TranslateFmt("Не удалось прочитать файл %s: %s", {FileName, E.Message()}));
-  }
-}
 
 // Fields of a packed record by their offsets.
 class TRecordView {
@@ -234,7 +214,7 @@ void FillSys(TBoxParamsSys& B, const TRecordView& R)
 void ReadHoles(TMvrFileReader& Reader, TBoxPanelHoleList* List)
 {
   const int32_t count = Reader.ReadInteger();
-  CheckCount(Reader, count, HoleSize);
+  Reader.CheckCount(count, HoleSize);
   for (int i = 0; i < count; ++i) {
     double v[4];
     Reader.ReadDoubleArray(v);
@@ -373,7 +353,7 @@ std::unique_ptr<TParamFastener> TBoxesImporter::ReadLegacyFastener(TMvrFileReade
   entry.Type = Reader.ReadInteger();
   const int32_t count = Reader.ReadInteger();
   if (count >= 1 && count <= 100) {
-    CheckCount(Reader, count, 8);
+    Reader.CheckCount(count, 8);
     entry.Values.resize(static_cast<size_t>(count));
     Reader.ReadDoubleArray(entry.Values);
   } else
@@ -394,7 +374,7 @@ void TBoxesImporter::ReadTrailingParts(TMvrFileReader& Reader, TBoxParamsCustom&
   ReadHoles(Reader, sys ? &sys->HoleListBack() : nullptr);
 
   const int32_t rails = Reader.ReadInteger();
-  CheckCount(Reader, rails, RailMinSize);
+  Reader.CheckCount(rails, RailMinSize);
   TBoxWidthList& widths = Box.BoxWidthList();
   for (int i = 0; i < rails; ++i) {
     double v[11];
@@ -404,7 +384,7 @@ void TBoxesImporter::ReadTrailingParts(TMvrFileReader& Reader, TBoxParamsCustom&
     const std::string pogonName = Reader.ReadShortString();
     const std::string pogonArticle = Reader.ReadShortString();
     const int32_t boxHoles = Reader.ReadInteger();
-    CheckCount(Reader, boxHoles, 8);
+    Reader.CheckCount(boxHoles, 8);
     TBoxGuideRail& rail = widths.AddNew();
     rail.Width = v[0];
     for (int k = 1; k < 11 && v[k] > 0; ++k)
@@ -458,7 +438,7 @@ std::unique_ptr<TBoxParamsCustom> TBoxesImporter::ReadBox(TMvrFileReader& Reader
 bool TBoxesImporter::LoadLibraryFromFile(const std::string& FileName, TBoxesLibrary& ABoxLib)
 {
   FLastError.clear();
-  return ReadNamedFile(FileName, [&] {
+  return ReadFileNamed(FileName, [&] {
     TMvrFileReader reader(FileName);
     if (reader.Stream()->GetSize() == 0) {
       FLastError = TranslateFmt("Библиотека ящиков %s пуста", FileName);
@@ -475,7 +455,7 @@ bool TBoxesImporter::LoadLibraryFromFile(const std::string& FileName, TBoxesLibr
       FLastError = TranslateFmt("В библиотеке ящиков %s нет типов ящиков", FileName);
       return false;
     }
-    CheckCount(reader, count, version70 ? BoxRecordSize70 : BoxRecordSize40);
+    reader.CheckCount(count, version70 ? BoxRecordSize70 : BoxRecordSize40);
     for (int i = 0; i < count; ++i)
       if (std::unique_ptr<TBoxParamsCustom> box = ReadBox(reader, version70))
         ABoxLib.Add(std::move(box));
@@ -487,7 +467,7 @@ bool TBoxesImporter::LoadParamsFromFile(const std::string& FileName, TBoxesSetup
                                         std::unique_ptr<TBoxParamsCustom>& ABox)
 {
   FLastError.clear();
-  return ReadNamedFile(FileName, [&] {
+  return ReadFileNamed(FileName, [&] {
     TMvrFileReader reader(FileName);
     const std::vector<uint8_t> head = ReadBlock(reader, 264);
     const TRecordView h(head.data(), head.size());

@@ -53,30 +53,6 @@ constexpr int64_t KrepejEntryMinSize = 2 * CountedStringSize + 4 + 4;
 constexpr int64_t KrepejGroupMinSize = 4 + 1 + CountedStringSize + 8 + 4 + 4;
 constexpr int64_t FurnShOldSize = 2 * CountedStringSize + 4 + 4 + 10 * 8;
 
-int64_t BytesLeft(TMvrStreamWrapper& Reader)
-{
-  return Reader.Stream()->GetSize() - Reader.Stream()->GetPosition();
-}
-
-// A count that the rest of the file cannot hold is a damaged or cut-short file: refused
-// before anything is made for it.
-void CheckCount(TMvrStreamWrapper& Reader, int64_t Count, int64_t ItemSize)
-{
-  if (Count > 0 && Count > BytesLeft(Reader) / ItemSize)
-    RaiseStreamReadError();
-}
-
-// The reader's own stream error says nothing of the file: the one raised names it.
-template <class F>
-auto ReadNamedFile(const std::string& FileName, F&& Read)
-{
-  try {
-    return Read();
-  } catch (const EReadError& E) {
-    throw EReadError(TranslateFmt("Не удалось прочитать файл %s: %s", {FileName, E.Message()}));
-  }
-}
-
 bool FileIsMissing(const std::string& FileName)
 {
   std::error_code ec;
@@ -198,7 +174,7 @@ bool TSpisokKrepej::LoadKrepejDat(const std::string& FileName)
     return false;
   AllClear();
   EsFile = true;
-  return ReadNamedFile(FileName, [&] {
+  return ReadFileNamed(FileName, [&] {
     TMvrFileReader reader(FileName);
     const std::string header = reader.ReadShortString();
     int version = 0;
@@ -210,7 +186,7 @@ bool TSpisokKrepej::LoadKrepejDat(const std::string& FileName)
     const int32_t groupCount = reader.ReadInteger();
     if (groupCount <= 10)
       return false;
-    CheckCount(reader, groupCount, KrepejGroupMinSize);
+    reader.CheckCount(groupCount, KrepejGroupMinSize);
 
     std::vector<std::unique_ptr<TTipKrepej>> usersGroups;
     for (int i = 1; i <= groupCount; ++i) {
@@ -220,14 +196,14 @@ bool TSpisokKrepej::LoadKrepejDat(const std::string& FileName)
       group->DlOsi = reader.ReadDouble();
       group->TekIndex = reader.ReadInteger();
       const int32_t entryCount = reader.ReadInteger();
-      CheckCount(reader, entryCount, KrepejEntryMinSize);
+      reader.CheckCount(entryCount, KrepejEntryMinSize);
       for (int e = 0; e < entryCount; ++e) {
         auto entry = std::make_unique<TParamKrepej>(group->TipKr);
         entry->imj = reader.ReadShortString();
         entry->kod = reader.ReadShortString();
         reader.ReadInteger(); // no meaning kept
         const int32_t valueCount = reader.ReadInteger();
-        CheckCount(reader, valueCount, 8);
+        reader.CheckCount(valueCount, 8);
         for (int k = 0; k < valueCount; ++k) {
           const double value = reader.ReadDouble();
           if (k < entry->MasCount())
@@ -292,7 +268,7 @@ bool TFurnReader::LoadMavShFurnDat(const std::string& FileName)
 {
   if (FileIsMissing(FileName))
     return false;
-  return ReadNamedFile(FileName, [&] {
+  return ReadFileNamed(FileName, [&] {
     TMvrFileReader reader(FileName);
     if (reader.Stream()->GetSize() == 0)
       return false;
@@ -302,7 +278,7 @@ bool TFurnReader::LoadMavShFurnDat(const std::string& FileName)
       const int lists = version == 5210 ? 4 : 6;
       for (int l = 0; l < lists; ++l) {
         const int32_t count = reader.ReadInteger();
-        CheckCount(reader, count, FurnShOldSize);
+        reader.CheckCount(count, FurnShOldSize);
         for (int i = 0; i < count; ++i) {
           TFurnSh rec;
           rec.Nam = reader.ReadShortString();
@@ -329,7 +305,7 @@ bool TFurnReader::LoadMavShFurnDat(const std::string& FileName)
         rec.Kod = reader.ReadShortString();
         rec.Tip = reader.ReadInteger();
         const int32_t count = reader.ReadInteger();
-        CheckCount(reader, count, 8);
+        reader.CheckCount(count, 8);
         for (int k = 0; k < count; ++k)
           rec.MasParam.push_back(reader.ReadDouble());
         const int list = ListOfTip(rec.Tip);
