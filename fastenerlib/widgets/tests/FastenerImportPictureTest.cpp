@@ -12,8 +12,8 @@
 #include "kernel3d/Model3D.h"
 #include "settings/SettingsValues.h"
 #include "view3d/GLControl.h"
+#include "view3d/tests/GLControlSupport.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -22,21 +22,14 @@
 
 namespace {
 
-class FastenerImportPictureTest : public ::testing::Test {
+class FastenerImportPictureTest : public GLControlFixture {
 protected:
-  static void SetUpTestSuite()
+  void SetUp() override
   {
-    static int argc = 1;
-    static char name[] = "fastenerlib_gl_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-      PrepareGLControls();
-      new QApplication(argc, argv);
-    }
+    GLControlFixture::SetUp();
     RegisterFurnitureClasses();
   }
   TTestFolder Folder;
-  TGLControlGroup Group;
 };
 
 TParamKrepej Entry(int Tip, std::vector<double> Values)
@@ -52,9 +45,11 @@ TParamKrepej Entry(int Tip, std::vector<double> Values)
 
 TEST_F(FastenerImportPictureTest, TheConvertedDocumentHoldsItsPictureArticleAndModel)
 {
+  if (!NewShownControl(16, 16))
+    GTEST_SKIP() << "no OpenGL context on this display";
   const std::string file = Folder / "Стяжка.f3dt";
   TFastenerImporter importer;
-  EXPECT_FALSE(ImportFastener(importer, Entry(7, {15, 13, 8, 34, 32, 5, 11}), file, Group));
+  EXPECT_FALSE(ImportFastener(importer, Entry(7, {15, 13, 8, 34, 32, 5, 11}), file, *FGroup));
   ASSERT_TRUE(std::filesystem::exists(file));
 
   pugi::xml_document doc;
@@ -99,7 +94,7 @@ TEST_F(FastenerImportPictureTest, AnEntryWithoutAModelWritesNothing)
 {
   const std::string file = Folder / "none.f3dt";
   TFastenerImporter importer;
-  EXPECT_FALSE(ImportFastener(importer, Entry(12, {5}), file, Group));
-  EXPECT_FALSE(ImportFastener(importer, Entry(7, {0, 13, 8, 34, 32, 5, 11}), file, Group));
+  EXPECT_FALSE(ImportFastener(importer, Entry(12, {5}), file, *FGroup));
+  EXPECT_FALSE(ImportFastener(importer, Entry(7, {0, 13, 8, 34, 32, 5, 11}), file, *FGroup));
   EXPECT_FALSE(std::filesystem::exists(file));
 }
