@@ -705,6 +705,10 @@ void TFrmKandrivel::aSaveLibExecute()
 void TFrmKandrivel::aSaveAsLibExecute()
 {
   std::string fileName = FBoxLibFileName;
+  // A legacy library read in is offered for saving under its name with the extension
+  // of today's libraries, never over the legacy file.
+  if (LowerCaseUtf8(std::filesystem::path(fileName).extension().string()) == ".bb")
+    fileName += "b";
   int filterIndex = 1;
   if (SaveFileDialog(SBBB, fileName, filterIndex))
     SaveLibraryToFile(fileName);

@@ -517,9 +517,23 @@ TEST_F(FormTest, ALegacyLibraryIsReadWithItsFastenersAndSavedOnlyUnderANewName)
     ASSERT_TRUE(screw) << "the program's converter reaches the importer";
     EXPECT_EQ(4, screw->d1);
     EXPECT_EQ("Шуруп", screw->Name());
+    // Saving asks for a new name, the legacy one with the extension of today; cancelled, nothing
+    // is written.
+    TFakeFileDialogs dialogs;
+    Act(form, "aSaveLib");
+    ASSERT_EQ(1u, dialogs.Runs.size());
+    EXPECT_EQ("old.bbb", dialogs.Runs[0].FileName);
+    EXPECT_TRUE(form.Library().IsChanged);
     // Closing asks; the answer No leaves the legacy file alone.
+    Answers.Messages.clear();
     Answers.AnswerMessage(mrNo);
     ASSERT_TRUE(form.close());
+    EXPECT_EQ(1u, Answers.Messages.size());
+  }
+  {
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), bytes);
   }
   for (size_t cut : {bytes.size() - 1, size_t(500)}) {
     const std::string shortFile = Path("short.bb");
