@@ -517,8 +517,8 @@ TEST_F(FormTest, ALegacyLibraryIsReadWithItsFastenersAndSavedOnlyUnderANewName)
     ASSERT_TRUE(screw) << "the program's converter reaches the importer";
     EXPECT_EQ(4, screw->d1);
     EXPECT_EQ("Шуруп", screw->Name());
-    // Saving asks for a new name, the legacy one with the extension of today; cancelled, nothing
-    // is written.
+    // Saving asks for a new name, the legacy one with the extension of today; the
+    // dialog cancelled, nothing is written.
     TFakeFileDialogs dialogs;
     Act(form, "aSaveLib");
     ASSERT_EQ(1u, dialogs.Runs.size());
