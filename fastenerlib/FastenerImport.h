@@ -3,7 +3,9 @@
 // type, each a name, a code and an array of numbers), the legacy furniture-items file,
 // and the importer that turns an entry into a parametric fastener definition, imports
 // whole databases into the parametric library "Fasteners.config", or builds an entry's
-// holes and bodies as a fitting model. Nothing is written in the legacy formats.
+// holes and bodies as a fitting model. Writing one entry as a model file of its own needs
+// an OpenGL control for its picture: ImportFastener in widgets/. Nothing is written in the
+// legacy formats.
 #pragma once
 
 #include "furniture/FurnitureModel.h"
