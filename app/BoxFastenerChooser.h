@@ -3,6 +3,7 @@
 #pragma once
 
 #include "boxes/BoxKernel.h"
+#include "boxes/LegacyFastenerHook.h"
 
 class TFastenerSelectorContext;
 
@@ -14,3 +15,7 @@ public:
 private:
   TFastenerSelectorContext* FContext;
 };
+
+// The fastener library tools' converter of legacy fastener entries, for the legacy box
+// files the drawer model reads.
+TLegacyFastenerConverter LegacyFastenerConverter();

@@ -144,6 +144,7 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
   PlaceOnScreen();
 
   FBoxLibrary = std::make_unique<TBoxesLibrary>();
+  FBoxLibrary->FastenerConverter = LegacyFastenerConverter();
   LabelBoxIsBox->setText("0 / 0");
   aSaveLib->setEnabled(false);
 
@@ -455,7 +456,8 @@ bool TFrmKandrivel::LoadLibrary(const std::string& FileName)
     // An empty library of no file has nothing to save, whatever the one before had.
     FBoxLibrary->Clear();
     FBoxLibrary->IsChanged = false;
-    if (!FileName.empty())
+    // The legacy importer tells of a file of another version itself.
+    if (!FileName.empty() && !error.empty())
       TDialogs::ErrBox(error);
   }
   FBoxLibFileName = result ? FileName : std::string();
@@ -703,6 +705,10 @@ void TFrmKandrivel::aSaveLibExecute()
 void TFrmKandrivel::aSaveAsLibExecute()
 {
   std::string fileName = FBoxLibFileName;
+  // A legacy library read in is offered for saving under its name with the extension
+  // of today's libraries, never over the legacy file.
+  if (LowerCaseUtf8(std::filesystem::path(fileName).extension().string()) == ".bb")
+    fileName += "b";
   int filterIndex = 1;
   if (SaveFileDialog(SBBB, fileName, filterIndex))
     SaveLibraryToFile(fileName);

@@ -1,6 +1,7 @@
 #include "boxes/BoxesLibrary.h"
 
 #include "boxes/BoxKinds.h"
+#include "boxes/BoxesImporter.h"
 #include "persistence/ReplaceFile.h"
 #include "persistence/Stream.h"
 #include "persistence/XmlFile.h"
@@ -123,11 +124,15 @@ bool TBoxesLibrary::LoadFromFile(const std::string& FileName)
   }
   const std::string ext = LowerExtension(FileName);
   if (ext == ".bb") {
-    // Legacy libraries are read by the legacy importer, which this build does not have.
-    FLastError = TranslateFmt("Библиотека ящиков старого формата %s не может быть прочитана", FileName);
+    // Only a library read whole differs from a file worth saving: a half-read one is
+    // never offered for saving.
+    IsChanged = false;
     FActiveIndex = 0;
-    IsChanged = true;
-    return false;
+    TBoxesImporter importer(FastenerConverter);
+    const bool result = importer.LoadLibraryFromFile(FileName, *this);
+    FLastError = importer.LastError();
+    IsChanged = result;
+    return result;
   }
   if (ext != ".bbb") {
     FLastError = TranslateFmt("Файл %s не является библиотекой ящиков", FileName);

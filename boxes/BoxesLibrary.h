@@ -6,6 +6,7 @@
 #pragma once
 
 #include "boxes/BoxParams.h"
+#include "boxes/LegacyFastenerHook.h"
 #include "persistence/XBSDoc.h"
 
 #include <pugixml.hpp>
@@ -45,9 +46,12 @@ public:
   TBoxParamsCustom* ActiveItem();
 
   bool IsChanged = false;
+  // Converts the fasteners of legacy ".bb" libraries; the program installs it.
+  TLegacyFastenerConverter FastenerConverter;
 
   // Whether something was read. The reason of a false result, naming the file, is in
-  // LastError. Errors of the stored data itself (an unknown enumeration value, ...)
+  // LastError (empty when the user was told already). A ".bb" library read whole is
+  // changed (it is saved as ".bbb"); one that failed, also by a stream error, is not. Errors of the stored data itself (an unknown enumeration value, ...)
   // propagate; the records read before them stay in the library.
   bool LoadFromFile(const std::string& FileName);
   // Sorts the library by name and writes it; the same record stays active. Raises

@@ -7,6 +7,7 @@
 #include "persistence/CodePage.h"
 #include "persistence/Library.h"
 #include "platform/LittleEndian.h"
+#include "services/Localization.h"
 
 namespace {
 
@@ -130,6 +131,19 @@ void TMvrStreamWrapper::WriteStringUTF8(const std::string& Value)
 void TMvrStreamWrapper::ReadBlock(void* Buffer, int64_t Count) { FStream->ReadBuffer(Buffer, Count); }
 void TMvrStreamWrapper::WriteBlock(const void* Buffer, int64_t Count) { FStream->WriteBuffer(Buffer, Count); }
 void TMvrStreamWrapper::Seek(int64_t Offset) { FStream->Seek(Offset, soBeginning); }
+int64_t TMvrStreamWrapper::BytesLeft() const { return FStream->GetSize() - FStream->GetPosition(); }
+
+void TMvrStreamWrapper::CheckCount(int64_t Count, int64_t ItemSize) const
+{
+  if (Count > 0 && Count > BytesLeft() / ItemSize)
+    RaiseStreamReadError();
+}
+
+void RaiseReadErrorOfFile(const std::string& FileName, const EReadError& E)
+{
+  throw EReadError(TranslateFmt("Не удалось прочитать файл %s: %s", {FileName, E.Message()}));
+}
+
 bool TMvrStreamWrapper::Eof() const { return FStream->GetPosition() >= FStream->GetSize(); }
 void TMvrStreamWrapper::TrunCate() { FStream->SetSize(0); }
 

@@ -80,6 +80,13 @@ public:
   void ReadBlock(void* Buffer, int64_t Count);
   void WriteBlock(const void* Buffer, int64_t Count);
 
+  // The bytes from the position to the end.
+  int64_t BytesLeft() const;
+  // Count items of at least ItemSize bytes each cannot follow in the bytes left: the
+  // data is damaged or cut short, and EReadError "Stream read error" is raised before
+  // anything is made for them.
+  void CheckCount(int64_t Count, int64_t ItemSize) const;
+
   // Absolute position from the start.
   void Seek(int64_t Offset);
   // Named Eof: EOF is a macro of the C library.
@@ -105,6 +112,20 @@ private:
   std::unique_ptr<TStream> FFileStream;
   std::string FReadError;
 };
+
+[[noreturn]] void RaiseReadErrorOfFile(const std::string& FileName, const EReadError& E);
+
+// Runs Read, which reads the file FileName; its stream read error is raised again as
+// an EReadError that names the file.
+template <class F>
+auto ReadFileNamed(const std::string& FileName, F&& Read)
+{
+  try {
+    return Read();
+  } catch (const EReadError& E) {
+    RaiseReadErrorOfFile(FileName, E);
+  }
+}
 
 // Writes a file by plain or library path (created or truncated), or a given stream.
 class TMvrFileWriter : public TMvrStreamWrapper {

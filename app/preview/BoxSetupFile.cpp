@@ -1,6 +1,8 @@
 #include "app/preview/BoxSetupFile.h"
 
+#include "app/BoxFastenerChooser.h"
 #include "boxes/BoxParams.h"
+#include "boxes/BoxesImporter.h"
 #include "boxes/BoxesLibrary.h"
 #include "boxes/BoxesSetupParams.h"
 #include "persistence/Stream.h"
@@ -62,11 +64,23 @@ bool TBoxesSetupParamsData::LoadFromFile(const std::string& AFileName)
   }
   const std::string ext = LowerExtension(AFileName);
   if (ext == ".box") {
-    // Legacy setup files need the drawer model's legacy importer, which this build does
-    // not have: the setup stays at its defaults and no drawer type is read.
     SetupParams = NewDefaultBoxesSetupParams();
-    FLastError = TranslateFmt("Файл установки ящиков старого формата не читается: %s", AFileName);
-    return false;
+    TBoxesImporter importer(LegacyFastenerConverter());
+    bool read = false;
+    try {
+      read = importer.LoadParamsFromFile(AFileName, *SetupParams, BoxParams);
+      FLastError = importer.LastError();
+    } catch (const EReadError& e) {
+      FLastError = e.Message();
+    }
+    if (!read) {
+      // Nothing half-read is kept: the setup's defaults and no drawer type.
+      SetupParams = NewDefaultBoxesSetupParams();
+      BoxParams.reset();
+      return false;
+    }
+    BoundSetupCounts(*SetupParams);
+    return true;
   }
   if (ext != ".boxx" && ext != ".xml") {
     FLastError = TranslateFmt("Файл %s не является файлом установки ящиков", AFileName);

@@ -22,9 +22,10 @@ public:
   // Frees the drawer type and the setup.
   void Clear();
   // A missing file reads as an empty document. False for a file that cannot be read
-  // (damaged, of neither form, of the legacy form or of another extension), with the
-  // reason, naming the file, in LastError; the object then holds at most the setup's
-  // defaults. Errors other than the document readers' own reach the caller.
+  // (damaged, of neither form, a legacy file that is no box setup file or is cut short,
+  // or of another extension), with the reason, naming the file, in LastError; the
+  // object then holds at most the setup's defaults. Errors other than the document
+  // readers' own reach the caller.
   bool LoadFromFile(const std::string& AFileName);
   const std::string& LastError() const { return FLastError; }
   // The XBS form, written to a temporary name renamed over the old file; EFCreateError

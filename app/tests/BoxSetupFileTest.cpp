@@ -6,6 +6,8 @@
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxParams.h"
 #include "boxes/BoxesSetupParams.h"
+#include "boxes/tests/LegacyBytes.h"
+#include "furniture/ParamFastener.h"
 #include "persistence/XBSDoc.h"
 
 #include <gtest/gtest.h>
@@ -167,4 +169,62 @@ TEST_F(BoxSetupFile, FilesThatGiveNoDrawerType)
       EXPECT_EQ(R.SetupParams->BoxCount, c.BoxCount) << c.File;
     }
   }
+}
+
+namespace {
+
+// A legacy fastener entry of the type, with its count of values.
+void LegacyFastener(TLegacyBytes& B, const std::string& Name, int Type, const std::vector<double>& Values)
+{
+  B.Str(Name).Str("").Int(Type).Int(static_cast<int32_t>(Values.size())).Doubles(Values);
+}
+
+} // namespace
+
+// A legacy setup file read with the program's fastener converter: the setup and the
+// drawer type with its fasteners come through, the handle, a kind of fastener that has
+// no parametric form, leaves the handle slot empty.
+TEST_F(BoxSetupFile, ALegacySetupFileGivesItsSetupAndItsDrawerType)
+{
+  TLegacyBytes b;
+  b.Str("mavor_box_8.0").Int(0).Int(0).Str("");
+  TLegacyBytes param;
+  param.Zeros(15224).PutByte(466, 3).PutDbl(391, 140);
+  b.Append(param.Bytes()).Zeros(35);
+  LegacyFastener(b, "Ручка-скоба", 14, {128, 5});
+  for (int i = 0; i < 7; ++i)
+    LegacyFastener(b, "Шкант", 4, {8, 30, 0, 0});
+  b.Zeros(6 * 821);
+  TLegacyBytes rec;
+  rec.Zeros(769).PutStr(0, "Ящик на системе").PutByte(512, 0);
+  b.Str("Kandrivel 70", 12).Append(rec.Bytes());
+  LegacyFastener(b, "Евровинт", 2, {7, 50, 5, 0});
+  for (int i = 0; i < 3; ++i)
+    LegacyFastener(b, "", 0, {});
+  b.Int(0).Int(0).Int(0);
+  std::ofstream(Dir / "old.box", std::ios::binary) << b.Bytes();
+
+  TBoxesSetupParamsData R;
+  ASSERT_TRUE(R.LoadFromFile(Dir / "old.box")) << R.LastError();
+  ASSERT_TRUE(R.SetupParams);
+  EXPECT_EQ(R.SetupParams->BoxCount, 3);
+  EXPECT_EQ(R.SetupParams->Box().Height, 140);
+  EXPECT_EQ(R.SetupParams->Handles().Fastener(), nullptr);
+  auto* box = dynamic_cast<TBoxParamsSys*>(R.BoxParams.get());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Name, "Ящик на системе");
+  ASSERT_NE(box->Fasts().Sides(), nullptr);
+  EXPECT_EQ(box->Fasts().Sides()->FastType(), pftScrew);
+  EXPECT_EQ(box->Fasts().Sides()->Name(), "Евровинт");
+  EXPECT_EQ(box->Fasts().Bottom(), nullptr);
+
+  // Cut short: refused with the file's name, defaults only.
+  const std::string bytes = b.Bytes();
+  std::ofstream(Dir / "cut.box", std::ios::binary) << bytes.substr(0, bytes.size() - 2);
+  TBoxesSetupParamsData C;
+  EXPECT_FALSE(C.LoadFromFile(Dir / "cut.box"));
+  EXPECT_NE(C.LastError().find((Dir / "cut.box").string()), std::string::npos) << C.LastError();
+  EXPECT_EQ(C.BoxParams, nullptr);
+  ASSERT_TRUE(C.SetupParams);
+  EXPECT_EQ(C.SetupParams->BoxCount, 1);
 }

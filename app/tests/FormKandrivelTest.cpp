@@ -7,6 +7,8 @@
 #include "fastenerlib/widgets/FastenerSelector.h"
 #include "furniture/ParamFastener.h"
 #include "boxes/BoxesLibrary.h"
+#include "boxes/tests/LegacyBytes.h"
+#include "furniture/ParamFastenerKinds.h"
 #include "platform/WindowMessages.h"
 #include "services/Localization.h"
 #include "services/DialogAnswerer.h"
@@ -475,6 +477,84 @@ TEST_F(FormTest, ALibraryThatCannotBeReadLeavesAnEmptyOneOfNoFile)
     EXPECT_EQ(form.windowTitle().toStdString(), ProgramTitle());
     EXPECT_EQ(bad, form.RecentFiles().front());
     EXPECT_EQ("0 / 0", Counter(form));
+  }
+}
+
+namespace {
+
+// A legacy library of one standard drawer whose side fastener is a legacy screw.
+std::string LegacyLibrary()
+{
+  TLegacyBytes rec;
+  rec.Zeros(769).PutStr(0, "Старый ящик").PutByte(512, 1).PutDbl(513, 16).PutDbl(521, 16);
+  TLegacyBytes b;
+  b.Str("Kandrivel 70", 12).Int(1).Append(rec.Bytes());
+  b.Str("Шуруп").Str("").Int(5).Int(4).Doubles({4, 16, 0, 0});
+  for (int i = 0; i < 3; ++i)
+    b.Str("").Str("").Int(0).Int(0);
+  b.Int(0).Int(0).Int(0);
+  return b.Bytes();
+}
+
+} // namespace
+
+TEST_F(FormTest, ALegacyLibraryIsReadWithItsFastenersAndSavedOnlyUnderANewName)
+{
+  const std::string file = Path("old.bb");
+  const std::string bytes = LegacyLibrary();
+  {
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+  {
+    TFrmKandrivel form;
+    ASSERT_TRUE(form.LoadLibrary(file));
+    ASSERT_EQ(1, form.Library().Count());
+    EXPECT_EQ("Старый ящик", form.Library().Items(0).Name);
+    EXPECT_TRUE(form.Library().IsChanged);
+    auto* screw = dynamic_cast<TScrewFastener*>(form.Library().Items(0).Fasts().Sides());
+    ASSERT_TRUE(screw) << "the program's converter reaches the importer";
+    EXPECT_EQ(4, screw->d1);
+    EXPECT_EQ("Шуруп", screw->Name());
+    // Saving asks for a new name, the legacy one with the extension of today; the
+    // dialog cancelled, nothing is written.
+    TFakeFileDialogs dialogs;
+    Act(form, "aSaveLib");
+    ASSERT_EQ(1u, dialogs.Runs.size());
+    EXPECT_EQ("old.bbb", dialogs.Runs[0].FileName);
+    EXPECT_TRUE(form.Library().IsChanged);
+    // Closing asks; the answer No leaves the legacy file alone.
+    Answers.Messages.clear();
+    Answers.AnswerMessage(mrNo);
+    ASSERT_TRUE(form.close());
+    EXPECT_EQ(1u, Answers.Messages.size());
+  }
+  {
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), bytes);
+  }
+  for (size_t cut : {bytes.size() - 1, size_t(500)}) {
+    const std::string shortFile = Path("short.bb");
+    {
+      QFile f(QString::fromStdString(shortFile));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes.data(), static_cast<qint64>(cut));
+    }
+    TFrmKandrivel form;
+    Answers.Messages.clear();
+    EXPECT_FALSE(form.LoadLibrary(shortFile));
+    ASSERT_EQ(1u, Answers.Messages.size());
+    EXPECT_NE(Answers.Messages[0].Text.find(shortFile), std::string::npos) << Answers.Messages[0].Text;
+    EXPECT_FALSE(form.Library().IsChanged);
+    EXPECT_TRUE(form.LibraryFileName().empty());
+    // Nothing to save: the window closes without a question and the file stays.
+    ASSERT_TRUE(form.close());
+    EXPECT_EQ(1u, Answers.Messages.size());
+    QFile f(QString::fromStdString(shortFile));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), bytes.substr(0, cut));
   }
 }
 

@@ -335,9 +335,10 @@ TEST_F(BoxesLibraryFile, ExtensionsInAnyCase)
   library.SaveToFile(File(".bbb"));
   EXPECT_TRUE(loaded.LoadFromFile(File(".bbb")));
   EXPECT_EQ(loaded.Count(), 1);
-  WriteBytes(File("legacy.Bb"), "whatever");
+  // An empty legacy library goes to the legacy importer, which refuses it.
+  WriteBytes(File("legacy.Bb"), "");
   EXPECT_FALSE(loaded.LoadFromFile(File("legacy.Bb")));
-  EXPECT_TRUE(loaded.IsChanged);
+  EXPECT_FALSE(loaded.IsChanged);
   EXPECT_EQ(loaded.Count(), 0);
   EXPECT_NE(loaded.LastError().find("legacy.Bb"), std::string::npos);
 }
@@ -463,7 +464,6 @@ TEST_F(BoxesLibraryFile, DamagedFiles)
       {"mistyped.bbb", std::string(mistypedBytes.Bytes().begin(), mistypedBytes.Bytes().end()), eCastError},
       {"zipped.bbb", std::string("\x01\x00\x00\xFF\x01\x78\x9C\xDE\xAD\xBE\xEF", 11), eFalse},
       {"library.txt", good, eFalse},
-      {"old.bb", good, eFalse},
       {"nokinds.bbb", "<Lib><Box/><Thing/></Lib>", eTrueEmpty},
   };
   for (const TCase& c : cases) {

@@ -236,3 +236,34 @@ TEST_F(MvrFileTest, ReadsAndWritesFilesByPlainAndLibraryPath)
 }
 
 } // namespace
+
+// A count is checked against the bytes left before anything is made for it.
+TEST(MvrStream, CountsBeyondTheBytesLeftAreAReadError)
+{
+  TMemoryStream m(std::string(40, '\0'));
+  TMvrFileReader r(&m);
+  r.ReadInteger();
+  EXPECT_EQ(r.BytesLeft(), 36);
+  EXPECT_NO_THROW(r.CheckCount(4, 9));
+  EXPECT_NO_THROW(r.CheckCount(0, 100));
+  EXPECT_NO_THROW(r.CheckCount(-5, 100));
+  EXPECT_THROW(r.CheckCount(5, 8), EReadError);
+  EXPECT_THROW(r.CheckCount(0x7FFFFFFF, 1), EReadError);
+  EXPECT_EQ(r.BytesLeft(), 36);
+}
+
+TEST(MvrStream, ReadErrorsOfAFileNameIt)
+{
+  TMemoryStream m(std::string(3, '\0'));
+  TMvrFileReader r(&m);
+  try {
+    ReadFileNamed("/data/old.dat", [&] { return r.ReadInteger(); });
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& E) {
+    EXPECT_NE(std::string(E.what()).find("/data/old.dat"), std::string::npos) << E.what();
+    EXPECT_NE(std::string(E.what()).find("Stream read error"), std::string::npos) << E.what();
+  }
+  TMemoryStream ok(std::string(4, '\x01'));
+  TMvrFileReader g(&ok);
+  EXPECT_EQ(ReadFileNamed("x", [&] { return g.ReadInteger(); }), 0x01010101);
+}
