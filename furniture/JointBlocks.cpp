@@ -407,7 +407,8 @@ void TFurnPlaneJoint::RotateAndResizeBlock(TFurnBlock* Block, const TVector3d& N
 {
   const TVector3d z = Block->NToGlobal(JointAxis);
   const TVector3d p = Block->ObjectToLocal(NewValue);
-  TVector3d axis = NewZ / z;
+  // The axis that turns the block's Z onto NewZ.
+  TVector3d axis = z / NewZ;
   if (Block->Owner())
     axis = Block->Owner()->NToObject(axis);
   if (axis.Length() > EpsSmall) {
