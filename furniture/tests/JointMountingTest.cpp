@@ -356,4 +356,63 @@ TEST_F(JointMounting, MountAllRemountsEveryJointInOneUpdate)
   (void)before;
 }
 
+TEST_F(JointMounting, MountAllEndsItsUpdateWhenAJointFails)
+{
+  // The joint's old fastener is the block that holds both panels: reusing it for the
+  // new block inside it is refused, and the mounting fails half way.
+  auto j = Joint(500);
+  auto* holder = TObject3D::CreateOwned<TFurnBlock>(DS.Model());
+  holder->SetName("Dowel");
+  j->Panel1()->SetOwner(holder);
+  j->Panel2()->SetOwner(holder);
+  auto scheme = MakeScheme(&DS, Fix(37, 37));
+  auto dowel = std::make_unique<TFurnitureInfo>(&DS);
+  dowel->SetFileName("no-such-folder/dowel.frw");
+  dowel->SetName("Dowel");
+  scheme->SetFurn(std::move(dowel));
+  j->SetScheme(scheme.get());
+  j->FurnitureList().Add(holder);
+  TFurnitureJointsList list;
+  list.Add(std::move(j));
+  EXPECT_THROW(list.MountAll(DS.Model()), E3DError);
+  EXPECT_FALSE(DS.Model()->IsUpdating());
+  EXPECT_EQ(holder->Owner(), DS.Model());
+}
+
+TEST_F(JointMounting, RebuiltJointGathersItsFastenersIntoABlock)
+{
+  auto probe = Joint(500);
+  auto scheme = MakeScheme(&DS, Fix(37, 37));
+  probe->SetScheme(scheme.get());
+  probe->SetCheckFurnIntersection(false);
+  probe->Mount(DS.Model(), nullptr);
+  // The fasteners of the mounted block, taken out as an older elastic block keeps them.
+  TList3D fasteners;
+  TFurnBlock* old = probe->FurnBlock();
+  while (TObject3D* f = old->FindChild(&TFastener::ClassInfo, false)) {
+    f->ReTransform(old, DS.Model());
+    f->SetOwner(DS.Model());
+    fasteners.Add(f);
+  }
+  ASSERT_EQ(fasteners.Count(), 2);
+  const std::vector<double> before{37, 453};
+  TFurnitureJoint rebuilt(probe->Panel1(), probe->Panel2(), fasteners);
+  EXPECT_TRUE(rebuilt.UpdatingOldJoints());
+  rebuilt.SetScheme(scheme.get());
+  rebuilt.MakeBlock();
+  TFurnBlock* block = rebuilt.FurnBlock();
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->DatumMode(), fdmJoint);
+  EXPECT_DOUBLE_EQ(block->JointLength(), 0);
+  EXPECT_EQ(block->Owner(), DS.Model());
+  EXPECT_EQ(fasteners[0]->Owner(), block);
+  EXPECT_EQ(fasteners[1]->Owner(), block);
+  EXPECT_EQ(Positions(rebuilt, MainName), before);
+  const TBaseFurnJointData data(&DS, block->JointData());
+  EXPECT_NEAR(std::fabs(data.Size().z), 500, Tol);
+  auto* marker = dynamic_cast<TModelLimits*>(block->FindChild(&TModelLimits::ClassInfo, false));
+  ASSERT_NE(marker, nullptr);
+  EXPECT_NEAR(marker->LimitSize().z, 500, Tol);
+}
+
 } // namespace
