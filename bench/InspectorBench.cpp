@@ -82,14 +82,15 @@ void Cabinet(TDesigner3D& DS, double X)
   Fitting(DS, TVector3d(X + 10, 50, -1), ZAxis);
 }
 
-void BM_InspectorFullRun(benchmark::State& State)
+// One run of the inspector over the 40 cabinets with the check types and library given.
+void RunOverCabinets(benchmark::State& State, TInspectorErrorTypes Types, std::shared_ptr<IPluvetDll> Library)
 {
   RegisterFurnitureClasses();
   TDesigner3D ds;
   for (int c = 0; c < 40; ++c)
     Cabinet(ds, c * 1000.0);
-  TModelInspector inspector(std::make_shared<TStockLibrary>());
-  inspector.Options().SetCheckTypes(0x3FF);
+  TModelInspector inspector(std::move(Library));
+  inspector.Options().SetCheckTypes(Types);
   int findings = 0;
   for (auto _ : State) {
     inspector.Run(ds.Model());
@@ -99,24 +100,18 @@ void BM_InspectorFullRun(benchmark::State& State)
   State.counters["findings"] = findings;
 }
 
+// Every kind a pass reports (all but ieArtPos).
+void BM_InspectorFullRun(benchmark::State& State)
+{
+  RunOverCabinets(State, InspectorTypeBit(ieArtPos) - 1, std::make_shared<TStockLibrary>());
+}
+
 BENCHMARK(BM_InspectorFullRun)->Unit(benchmark::kMillisecond);
 
 // The check that mounting runs after a joint block is made: fitting intersections alone.
 void BM_InspectorFittingIntersections(benchmark::State& State)
 {
-  RegisterFurnitureClasses();
-  TDesigner3D ds;
-  for (int c = 0; c < 40; ++c)
-    Cabinet(ds, c * 1000.0);
-  TModelInspector inspector;
-  inspector.Options().SetCheckTypes(InspectorTypeBit(ieFastIntersect));
-  int findings = 0;
-  for (auto _ : State) {
-    inspector.Run(ds.Model());
-    findings = inspector.ErrorList().Count();
-    benchmark::DoNotOptimize(findings);
-  }
-  State.counters["findings"] = findings;
+  RunOverCabinets(State, InspectorTypeBit(ieFastIntersect), nullptr);
 }
 
 BENCHMARK(BM_InspectorFittingIntersections)->Unit(benchmark::kMillisecond);

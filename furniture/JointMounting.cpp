@@ -26,12 +26,11 @@ TVector3d UnitOrZero(const TVector3d& V) { return V.Length() > EpsSmall ? V.Norm
 
 // The length marker of a joint block: on the block's Z axis from the origin over z
 // (downwards for a negative z).
-void AddLengthMarker(TFurnBlock* Block, double Z, bool NegativeBelowEps)
+void AddLengthMarker(TFurnBlock* Block, double Z)
 {
   auto* marker = TObject3D::CreateOwned<TModelLimits>(Block);
   marker->SetName(TranslateText("Линия стыка"));
-  const bool below = NegativeBelowEps ? Z <= -Eps : !(Z > Eps);
-  marker->SetPosition(below ? TVector3d(0, 0, Z) : TVector3d());
+  marker->SetPosition(Z <= -Eps ? TVector3d(0, 0, Z) : TVector3d());
   marker->SetLimitSize(TVector3d(0, 0, std::fabs(Z)));
   marker->Build();
 }
@@ -149,7 +148,9 @@ void TFurnitureJoint::Mount(T3DObjectList* FurnOwner, TInstallationScheme* Schem
   block->SetName(scheme->Name());
   FFirstFurn = nullptr;
 
-  SetIndent();
+  // A rear wall keeps the line chosen last.
+  if (scheme->SchType() != stRearWall)
+    SetIndent();
   TPanelJointLayout layout(*scheme, *this, block);
   layout.Mount();
   FFirstFurn = layout.FirstFurn();
@@ -184,7 +185,7 @@ void TFurnitureJoint::Mount(T3DObjectList* FurnOwner, TInstallationScheme* Schem
   for (int i = 0; i < block->Count(); ++i)
     block->GetObjectByIndex(i)->ReTransform(block->Model(), block);
 
-  AddLengthMarker(block, block->NToObject(end - start).z, true);
+  AddLengthMarker(block, block->NToObject(end - start).z);
   block->Build();
   if (FCheckFurnIntersection)
     RemoveIntersectingFasteners(block, scheme);
@@ -228,7 +229,7 @@ void TFurnitureJoint::MakeBlock()
   const double zLen = block->NToObject(PointEnd() - PointStart()).z;
   TBaseFurnJointData data(TVector3d(), TVector3d(0, 0, zLen), *scheme);
   block->SetJointData(data.DataString());
-  AddLengthMarker(block, zLen, false);
+  AddLengthMarker(block, zLen);
 }
 
 void TFurnitureJointsList::MountAll(T3DObjectList* Block)

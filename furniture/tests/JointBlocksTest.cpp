@@ -5,8 +5,8 @@
 #include "furniture/FurnitureInfo.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/InstallationScheme.h"
-#include "furniture/ParamFastenerKinds.h"
 #include "furniture/RegisterFurnitureClasses.h"
+#include "furniture/tests/JointTestSupport.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/TriMesh.h"
@@ -24,21 +24,7 @@
 
 namespace {
 
-constexpr double Tol = 1e-6;
-const std::string MainName = "Screw 4x50";
-const std::string SecondName = "Screw 3x30";
-
-std::unique_ptr<TFurnitureInfo> Screw(TDesigner3D* DS, const std::string& Name, double D)
-{
-  TScrewFastener screw;
-  screw.SetName(Name);
-  screw.d1 = D;
-  screw.d2 = 3;
-  screw.h = 50;
-  auto info = std::make_unique<TFurnitureInfo>(DS);
-  info->SetParams(&screw);
-  return info;
-}
+using namespace JointTest;
 
 std::unique_ptr<TInstallationScheme> Scheme(TDesigner3D* DS, TSchemeType Type, int Count, bool Additional = false)
 {

@@ -8,8 +8,8 @@
 #include "furniture/FurnitureModel.h"
 #include "furniture/InstallationScheme.h"
 #include "furniture/JointBlocks.h"
-#include "furniture/ParamFastenerKinds.h"
 #include "furniture/RegisterFurnitureClasses.h"
+#include "furniture/tests/JointTestSupport.h"
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
@@ -24,21 +24,7 @@
 
 namespace {
 
-constexpr double Tol = 1e-6;
-const std::string MainName = "Screw 4x50";
-const std::string SecondName = "Screw 3x30";
-
-std::unique_ptr<TFurnitureInfo> Screw(TDesigner3D* DS, const std::string& Name, double D)
-{
-  TScrewFastener screw;
-  screw.SetName(Name);
-  screw.d1 = D;
-  screw.d2 = 3;
-  screw.h = 50;
-  auto info = std::make_unique<TFurnitureInfo>(DS);
-  info->SetParams(&screw);
-  return info;
-}
+using namespace JointTest;
 
 struct TSchemeSpec {
   TSchemeType Type = stFix;
