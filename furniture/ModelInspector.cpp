@@ -89,7 +89,9 @@ std::vector<std::pair<int, int>> OverlappingPairs(const std::vector<TBox>& Boxes
   std::vector<int> order(Boxes.size());
   for (size_t i = 0; i < order.size(); ++i)
     order[i] = static_cast<int>(i);
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return Boxes[static_cast<size_t>(a)].Min.x < Boxes[static_cast<size_t>(b)].Min.x; });
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    return Boxes[static_cast<size_t>(a)].Min.x < Boxes[static_cast<size_t>(b)].Min.x;
+  });
   std::vector<std::pair<int, int>> pairs;
   for (size_t a = 0; a < order.size(); ++a) {
     const TBox& ba = Boxes[static_cast<size_t>(order[a])];

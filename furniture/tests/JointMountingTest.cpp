@@ -125,7 +125,8 @@ TEST_P(JointLayouts, FastenersAlongTheJoint)
   EXPECT_EQ(j->FirstFurn() != nullptr, !c.Main.empty());
 }
 
-TSchemeSpec Fix(double Start, double End, std::vector<TFurnInstallRelation> Rows = {{0, 2}}, bool Additional = false)
+TSchemeSpec Fix(double Start, double End, std::vector<TFurnInstallRelation> Rows = {{0, 2}},
+                bool Additional = false)
 {
   TSchemeSpec s;
   s.Start = TIndent{itMin, Start};

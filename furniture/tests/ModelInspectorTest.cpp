@@ -368,7 +368,9 @@ TEST_F(Inspector, WithoutLibraryMaterialsReportNothing)
 {
   TFurnPanel* panel = Panel(nullptr, 9000, 400, 16, "ЛДСП Дуб");
   panel->Plastics().Add()->Material = "Пластик Серый";
-  for (std::shared_ptr<IPluvetDll> library : {std::shared_ptr<IPluvetDll>(), std::shared_ptr<IPluvetDll>(std::make_shared<TFakePluvet>())}) {
+  const std::shared_ptr<IPluvetDll> none;
+  const std::shared_ptr<IPluvetDll> knowsNothing = std::make_shared<TFakePluvet>();
+  for (const std::shared_ptr<IPluvetDll>& library : {none, knowsNothing}) {
     TInspectorErrorList& errors =
         Run({ieMatNotExist, iePanelTooLarge, iePlasticTooLarge, ieExtrusionTooLarge, ieNoButts}, library);
     EXPECT_EQ(errors.Count(), library ? 0 : 1);
