@@ -158,7 +158,7 @@ TObject3D* TFurnitureInfo::Make(double Thick1, double Thick2, double HingeOffset
     FParam->SetThickness1(Thick1);
     FParam->SetThickness2(Thick2);
     FParam->SetHingeOffset(HingeOffset);
-    return FParam->MakeFastener(FDS).release();
+    return FParam->MakeObject(FDS).release();
   }
   if (FFileName.empty() || !FFileExists) {
     return nullptr;

@@ -78,6 +78,23 @@ public:
   void DrawBorders(TRenderer* RD, TColor Color, double Transparency);
   static void UnSetHighlited(const TList3D& List);
 
+  // Both panels, a valid scheme of the joint's own and two lines that are not points.
+  bool CanMount();
+  // Sets the fasteners of the scheme along the chosen line into a new joint block in
+  // FurnOwner, after freeing the block mounted before. Scheme (may be nullptr) stands
+  // for the joint's own scheme when it is valid; the row then takes that scheme's
+  // fasteners and steps throughout.
+  void Mount(T3DObjectList* FurnOwner, TInstallationScheme* Scheme);
+  // Mount when the joint is selected, else RemoveFasteners.
+  void MountSelected(T3DObjectList* FurnOwner, TInstallationScheme* Scheme);
+  // Frees the joint block with everything in it.
+  void RemoveFasteners();
+  // Gathers the fasteners of a rebuilt joint into a new joint block.
+  void MakeBlock();
+  int GetFurnCount(const TInstallationScheme* Scheme) const;
+  double CalcStep(const TInstallationScheme* Scheme, int Count, double Length) const;
+  TObject3D* FirstFurn() const { return FFirstFurn; }
+
   TFurnPanel* Panel1() const { return FPanel1; }
   void SetPanel1(TFurnPanel* Value) { FPanel1 = Value; }
   TFurnPanel* Panel2() const { return FPanel2; }
@@ -155,6 +172,7 @@ private:
   TVector3d FInsideVect;
   TVector3d FBasisPoint;
   TFurnBlock* FFurnBlock = nullptr;
+  TObject3D* FFirstFurn = nullptr;
   bool FDirInverted = false;
   bool FUpdatingOldJoints = false;
   bool FCheckFurnIntersection = true;
@@ -192,7 +210,16 @@ public:
   // panels and at least one fastener, of the scheme SchemeName when one is given, and
   // with Selected only those with a selected panel.
   void AddFromElasticBlock(T3DObjectList* Obj, const std::string& SchemeName, bool Selected);
+  // Mounts every joint again inside one update of Block, reusing the fasteners each
+  // joint held; the update ends and the unused fasteners are freed however it ends.
+  void MountAll(T3DObjectList* Block);
 
 private:
   std::vector<std::unique_ptr<TFurnitureJoint>> FItems;
 };
+
+// Removes the fasteners of a joint block that intersect, when the scheme asks for it: of
+// each colliding pair the one belonging to the scheme's main fastener stays (the last
+// one when neither does); parts of one fastener that meet free that fastener only with
+// CheckIntersectionInsideFurn.
+void RemoveIntersectingFasteners(T3DObjectList* Block, const TInstallationScheme* Scheme);

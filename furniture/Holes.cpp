@@ -303,6 +303,12 @@ namespace {
 
 // Casts Ray from Pos along Dir with the limit into Body; the hit distance or a negative
 // value when nothing is hit within the limit.
+struct TSearchBox {
+  TVector3d Min, Max;
+};
+// A body's box grows by this much before the stretch of a hole is tested against it.
+constexpr double BodyBoxMargin = 1.0;
+
 double Cast(TObject3D* Body, TDrillRay& Ray, const TVector3d& Pos, const TVector3d& Dir, double Limit, bool BackFaces)
 {
   Ray.SetPosition(Pos);
@@ -497,14 +503,36 @@ void THoleDrilling::DrillHoles()
   for (const auto& f : FFasteners) {
     total += f->Fastener()->Holes().Count();
   }
+  // The stretch each hole's first ray searches, as a box in global coordinates: a body
+  // whose box it does not reach cannot be hit, so most pairs are passed over unasked.
+  std::vector<std::vector<TSearchBox>> reach;
+  reach.reserve(FFasteners.size());
+  for (const auto& f : FFasteners) {
+    std::vector<TSearchBox>& boxes = reach.emplace_back();
+    const THoleList& holes = f->Fastener()->Holes();
+    for (int h = 0; h < holes.Count(); ++h) {
+      const TVector3d dir = f->Fastener()->NToGlobal(holes[h]->Direction());
+      const TVector3d start = f->Fastener()->ToGlobal(holes[h]->Position()) - dir * DrillProbe;
+      const TVector3d end = start + dir * holes[h]->Depth();
+      boxes.push_back({VectorMinComponents(start, end), VectorMaxComponents(start, end)});
+    }
+  }
   const int bodies = FBodies.Count();
   for (int b = 0; b < bodies; ++b) {
     TBodyDrillInfo* body = FBodies[b];
+    TVector3d bodyMin, bodyMax;
+    body->Body()->GetGlobalGabarits(bodyMin, bodyMax);
+    const TVector3d margin(BodyBoxMargin, BodyBoxMargin, BodyBoxMargin);
+    bodyMin = bodyMin - margin;
+    bodyMax = bodyMax + margin;
     int i = 0;
-    for (const auto& f : FFasteners) {
+    for (size_t fi = 0; fi < FFasteners.size(); ++fi) {
+      const auto& f = FFasteners[fi];
       THoleList& holes = f->Fastener()->Holes();
       for (int h = 0; h < holes.Count(); ++h) {
-        if (auto drilled = DrillHole(body->Body(), f->Fastener(), holes[h], true)) {
+        const TSearchBox& box = reach[fi][static_cast<size_t>(h)];
+        const bool reaches = GabaritsIntersect(box.Min, box.Max, bodyMin, bodyMax);
+        if (auto drilled = reaches ? DrillHole(body->Body(), f->Fastener(), holes[h], true) : nullptr) {
           auto copy = std::make_unique<TDrilledHole>(body->Body(), f->Fastener());
           copy->Assign(*drilled);
           body->Holes().Add(std::move(drilled));

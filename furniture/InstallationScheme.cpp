@@ -1,6 +1,7 @@
 #include "furniture/InstallationScheme.h"
 
 #include "furniture/FurnitureInfo.h"
+#include "furniture/JointBlocks.h"
 #include "furniture/ScriptFurnitureValue.h"
 
 #include "geometry/ListError.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr int StoredTableRows = 8;
 // Lengths at or above it never win as the shortest row that holds a joint.
 constexpr double NoLength = 10000;
+// The joint block a scheme shows as its fitting.
+constexpr double PreviewJointLength = 300;
 
 void ReadIndent(TXBSNode* Node, TIndent& Indent)
 {
@@ -236,7 +239,27 @@ void TInstallationScheme::OldLoadFrom(TXBSNode* Node)
 
 std::unique_ptr<TFastener> TInstallationScheme::MakeFastener(TDesigner3D*)
 {
-  throw E3DError("The joint block of installation scheme \"" + Name() + "\" is not available");
+  throw E3DError("Installation scheme \"" + Name() + "\" makes a joint block, not a fitting");
+}
+
+std::unique_ptr<TObject3D> TInstallationScheme::MakeObject(TDesigner3D* DS)
+{
+  auto block = TObject3D::Create<TFurnBlock>(DS);
+  block->SetName(Name());
+  block->SetDatumMode(fdmJoint);
+  const TBaseFurnJointData data(TVector3d(), TVector3d(0, 0, PreviewJointLength), *this);
+  block->SetJointData(data.DataString());
+  TFurnPlaneJoint::RemountFurnBlock(block.get(), TVector3d(0, 0, PreviewJointLength), true);
+  block->Build();
+  return block;
+}
+
+std::string TInstallationScheme::GetSchemeFullNameFromBlock(const TFurnBlock* Block)
+{
+  if (!Block)
+    return std::string();
+  const TBaseFurnJointData data(Block->DS(), Block->JointData());
+  return data.Scheme().FullName();
 }
 
 bool TInstallationScheme::IsValid() const

@@ -13,6 +13,7 @@
 #include <vector>
 
 class TDesigner3D;
+class TFurnBlock;
 class TFurnitureInfo;
 class TScriptFurnitureValue;
 class TXBSNode;
@@ -85,10 +86,14 @@ public:
   // The form older documents and elastic blocks keep: the node's value is the name,
   // there is no base data, no file name and none of the three checking flags.
   void OldLoadFrom(TXBSNode* Node);
-  // The joint block a scheme makes needs joint data and remounting, which the furniture
-  // model does not have yet: raises E3DError.
+  // A scheme makes no single fitting but a joint block: raises E3DError.
   std::unique_ptr<TFastener> MakeFastener(TDesigner3D* DS) override;
+  // The joint block of 300 mm in DS with the fasteners of the scheme's layout, its
+  // length marker and its joint data, built; owned by the caller.
+  std::unique_ptr<TObject3D> MakeObject(TDesigner3D* DS) override;
   bool IsValid() const override;
+  // The full name of the scheme a joint block keeps in its joint data.
+  static std::string GetSchemeFullNameFromBlock(const TFurnBlock* Block);
 
   int GetTypeNumber() const { return static_cast<int>(FSchemeType); }
   void UpdateFullName();

@@ -159,6 +159,8 @@ void TParamFastener::LoadFromXML(const pugi::xml_node& Node)
     p->SetFloat(*this, XmlReadFloat(Node, p->Name.c_str(), 0));
 }
 
+std::unique_ptr<TObject3D> TParamFastener::MakeObject(TDesigner3D* DS) { return MakeFastener(DS); }
+
 std::unique_ptr<TFastener> TParamFastener::MakeFastener(const TFastener* Original, TDesigner3D* DS)
 {
   FDatumMode = Original->DatumMode();

@@ -43,6 +43,9 @@ public:
   // A new fitting in DS, owned by the caller. Exceptions propagate; the temporary
   // state of the making is dropped on the way out.
   virtual std::unique_ptr<TFastener> MakeFastener(TDesigner3D* DS);
+  // The object the definition makes for a model, owned by the caller: its fitting, or
+  // the block of a kind that makes a block of fittings.
+  virtual std::unique_ptr<TObject3D> MakeObject(TDesigner3D* DS);
   virtual bool IsValid() const { return true; }
   // The limits box shown while the definition is edited: 50 on every side.
   virtual void SetLimitsSize(TModelLimits* Limits) const;

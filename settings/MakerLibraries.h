@@ -28,6 +28,16 @@ TWindowHandle ApplicationWindowHandle();
 
 class IEstimate : public IMakerInterface {};
 
+// The furniture-materials library's record of one sheet or bar material: whether it is
+// in stock and the two sizes of its stock sheet or bar in millimetres (a size below
+// 1e-10 gives no limit).
+class ISheetMaterial : public IMakerInterface {
+public:
+  virtual double SheetSize1() const = 0;
+  virtual double SheetSize2() const = 0;
+  virtual bool IsInStock() const = 0;
+};
+
 // The furniture-materials library; the program calls these of its operations: the
 // sheet-material base, the edge-band base and the search of a sheet material.
 class IPluvetDll : public IMakerInterface {
@@ -37,6 +47,13 @@ public:
   // A modal choice of a furniture item: its material string (name, carriage return,
   // article), empty when cancelled.
   virtual std::string ChooseFurnitureItem() = 0;
+  // The record of a material by the name a mesh or a facing stores; nullptr when the
+  // library does not know it. A library without stock data knows no material.
+  virtual std::shared_ptr<ISheetMaterial> FindSheetMaterial(const std::string& Name)
+  {
+    (void)Name;
+    return nullptr;
+  }
 };
 
 // The arguments every library call gets.

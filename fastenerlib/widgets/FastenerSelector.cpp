@@ -429,9 +429,9 @@ void TFrmFastenerSelector::UpdatePreview()
   if (FParamFastener) {
     FParamFastener->SetThickness1(16);
     FParamFastener->SetThickness2(16);
-    std::unique_ptr<TFastener> fast = FParamFastener->MakeFastener(FPreview->DS());
-    TFastener* f = FPreview->Model()->Add(std::move(fast));
-    f->Build();
+    // A scheme shows its joint block, any other definition its fitting.
+    TObject3D* made = FPreview->Model()->Add(FParamFastener->MakeObject(FPreview->DS()));
+    made->Build();
   } else if (!FActiveFile.empty()) {
     FPreview->OpenFile(FActiveFile);
     if (TObject3D* limits = FPreview->Model()->FindChild(&TModelLimits::ClassInfo, true))

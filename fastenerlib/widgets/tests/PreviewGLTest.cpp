@@ -6,6 +6,7 @@
 #include "fastenerlib/widgets/ParamStringGrid.h"
 
 #include "fastenerlib/tests/TestFolder.h"
+#include "furniture/FurnitureInfo.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ImportedMesh.h"
 #include "furniture/ParamFastGroup.h"
@@ -167,4 +168,40 @@ TEST_F(PreviewGLTest, TheNextEditorStartsWithTheCameraTheLastOneLeft)
   EXPECT_DOUBLE_EQ(state.AngleX, 35);
   TFormParamFastEditor second(*FastKindEditorInfo(pftPin), TFastEditorServices{&Group, {}, &state});
   EXPECT_DOUBLE_EQ(second.Preview()->DS()->AngleX(), 35);
+}
+
+TEST_F(PreviewGLTest, BrowserShowsTheJointBlockOfAScheme)
+{
+  {
+    TParamFastDB db(FurnitureFastenerFactory());
+    db.LoadFromFile(Folder / "fast/Fasteners.config");
+    auto* scheme = dynamic_cast<TInstallationScheme*>(db.AddGroup(pftJoint, "Схемы стыков")->AddNew());
+    ASSERT_NE(scheme, nullptr);
+    scheme->SetName("Стык");
+    TScrewFastener screw;
+    screw.SetName("Конфирмат");
+    screw.d1 = 7;
+    screw.h = 50;
+    auto main = std::make_unique<TFurnitureInfo>(nullptr);
+    main->SetParams(&screw);
+    scheme->SetFurn(std::move(main));
+    db.SaveToFile(Folder / "fast/Fasteners.config");
+  }
+  TFastenerCache cache;
+  cache.Load(Folder / "fast/", Folder / "frag/");
+  TFrmFastenerSelector browser(Context, cache, AllFastFilter, ParamFastFilterOf(pftJoint), "");
+  browser.show();
+  ASSERT_TRUE(browser.PreviewVisible());
+  if (!WaitForContext(browser.Preview()))
+    GTEST_SKIP() << "no OpenGL context on this display";
+  browser.ActivateTab(vgtSchemes);
+  QTreeWidgetItem* item = browser.FindItem("Схемы стыков\\Стык");
+  ASSERT_NE(item, nullptr);
+  browser.SelectItem(item);
+  auto* block = dynamic_cast<TFurnBlock*>(browser.Preview()->Model()->FindChild(&TFurnBlock::ClassInfo, false));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->DatumMode(), fdmJoint);
+  EXPECT_DOUBLE_EQ(block->JointLength(), 300);
+  EXPECT_NE(block->FindChild(&TFastener::ClassInfo, false), nullptr);
+  EXPECT_NE(block->FindChild(&TModelLimits::ClassInfo, false), nullptr);
 }
