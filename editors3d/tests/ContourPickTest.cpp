@@ -1,1 +1,180 @@
+// The editor while no tool runs: picking, selection by click and by window, Delete and
+// Escape, and dragging the ends that meet at a point.
+#include "editors3d/tests/ContourEditorTestSupport.h"
 
+#include "editors3d/contour/ElemEditor.h"
+
+#include <numbers>
+#include <string>
+
+namespace {
+
+using ContourPickTest = ContourEditorFixture;
+
+// The indices of the selected elements of the working copy.
+std::string Selected(TContourEditorAction* E)
+{
+  std::string s;
+  for (int i = 0; i < E->EditContour()->Count(); ++i)
+    if (E->GetElemSelected((*E->EditContour())[i]))
+      s += std::to_string(i);
+  return s;
+}
+
+TEST_F(ContourPickTest, AWindowSelectsByItsDirection)
+{
+  // The rectangle's lines: 0 bottom, 1 right, 2 top, 3 left.
+  StartEditor();
+  struct TCase {
+    T2DPoint From, To;
+    TShiftState Mods;
+    std::string Before, After;
+  } cases[] = {
+      // Left to right: what lies wholly inside (the left side).
+      {{-10, -10}, {110, 110}, 0, "", "3"},
+      // Right to left: what crosses the window or starts in it.
+      {{110, -10}, {-10, 110}, 0, "", "023"},
+      // With Shift the same drag deselects.
+      {{110, -10}, {-10, 110}, ssShift, "0123", "1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.After);
+    Editor->ClearSelection();
+    if (!c.Before.empty())
+      for (char i : c.Before)
+        Editor->AddToSelection((*Editor->EditContour())[i - '0'], false);
+    DragWindow(c.From, c.To, c.Mods);
+    EXPECT_EQ(Selected(Editor), c.After);
+    EXPECT_EQ(Editor->ChildAction(), nullptr);
+  }
+}
+
+TEST_F(ContourPickTest, AClickOnALineOpensTheElementEditorOnlyWithAutoEdit)
+{
+  StartEditor();
+  for (const bool autoEdit : {false, true}) {
+    SCOPED_TRACE(autoEdit);
+    Editor->SetAutoEdit(autoEdit);
+    Editor->ClearSelection();
+    ClickAt({60, 0.5});
+    auto* tool = dynamic_cast<TElemEditorSubAction*>(Editor->ChildAction());
+    if (autoEdit) {
+      ASSERT_NE(tool, nullptr);
+      EXPECT_EQ(tool->OrigElem(), (*Editor->EditContour())[0]);
+      EXPECT_TRUE(Editor->Is2DSelected());
+      Editor->FinishChild();
+    } else {
+      EXPECT_EQ(tool, nullptr);
+      EXPECT_EQ(Selected(Editor), "0");
+    }
+  }
+  // With something selected already, a Shift click adds to the selection.
+  Editor->SetAutoEdit(true);
+  Editor->ClearSelection();
+  Editor->AddToSelection((*Editor->EditContour())[1], false);
+  ClickAt({60, 0.5}, ssShift);
+  EXPECT_EQ(Editor->ChildAction(), nullptr);
+  EXPECT_EQ(Selected(Editor), "01");
+}
+
+TEST_F(ContourPickTest, AContourElementBeatsAnAuxiliaryLineAtTheSameDistance)
+{
+  StartEditor();
+  Editor->AuxContour()->AddLine(-50, -2, 250, -2);
+  struct TCase {
+    double Y;
+    bool Aux;
+  } cases[] = {{-1, false}, {-0.5, false}, {-1.5, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Y);
+    Editor->SetPos3(Editor->ContourToGlobal({60, c.Y}));
+    Editor->SetPointAvailable(false);
+    T2DElement* e = Editor->FindCurElem();
+    EXPECT_EQ(e, c.Aux ? (*Editor->AuxContour())[0] : (*Editor->EditContour())[0]);
+  }
+}
+
+TEST_F(ContourPickTest, DeleteRemovesTheSelectionInOneStep)
+{
+  StartEditor();
+  Editor->AddToSelection((*Editor->EditContour())[0], false);
+  Editor->AddToSelection((*Editor->EditContour())[2], false);
+  const int steps = Editor->EditContour()->HistoryCount();
+  Input.Type(vk::Delete);
+  EXPECT_EQ(Editor->EditContour()->Count(), 2);
+  EXPECT_TRUE(Editor->Selection().empty());
+  EXPECT_EQ(Editor->EditContour()->HistoryCount(), steps + 1);
+  Editor->UndoLast();
+  EXPECT_EQ(Editor->EditContour()->Count(), 4);
+  Editor->RedoLast();
+  EXPECT_EQ(Editor->EditContour()->Count(), 2);
+}
+
+TEST_F(ContourPickTest, EscapeClearsASelectionAndOtherwiseReachesTheBase)
+{
+  std::vector<std::string> destroyed;
+  Options->BeforeActionDestruction = [&](TBaseAction* A) { destroyed.push_back(A->ClassName()); };
+  StartEditor();
+  Editor->AddToSelection((*Editor->EditContour())[0], false);
+  Input.Type(vk::Escape);
+  EXPECT_TRUE(Editor->Selection().empty());
+  EXPECT_FALSE(Editor->Finishing());
+  EXPECT_TRUE(destroyed.empty());
+  // Nothing selected and nothing changed: the base cancels the editor.
+  Input.Type(vk::Escape);
+  EXPECT_EQ(destroyed, std::vector<std::string>{"TContourEditorAction"});
+  Editor = nullptr;
+  DrainPosted();
+}
+
+TEST_F(ContourPickTest, ASharedEndDraggedMovesALineAndAnArcThatKeepsItsSweep)
+{
+  Body->Contour().Clear();
+  Body->Contour().AddLine(0, 0, 100, 0);
+  Body->Contour().AddArc({100, 0}, {150, 50}, {100, 50}, true);
+  StartEditor();
+  const double sweep = (*Editor->EditContour())[1]->AsArc().ArcAngle();
+  ASSERT_NEAR(sweep, std::numbers::pi / 2, 1e-9);
+  const int steps = Editor->EditContour()->HistoryCount();
+  ClickAt({100, 0});
+  auto* tool = dynamic_cast<TPointEditSubAction*>(Editor->ChildAction());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->EditCount(), 2);
+  // Moved with no button down, committed by the next click.
+  MoveTo({115, 30});
+  const TPoint p = Pixel({115, 30});
+  Now += 1000;
+  Input.Press(mbLeft, p.X, p.Y);
+  Input.Release(mbLeft, p.X, p.Y);
+  EXPECT_EQ(Editor->ChildAction(), nullptr);
+  const T2DLine& line = (*Editor->EditContour())[0]->AsLine();
+  const T2DArc& arc = (*Editor->EditContour())[1]->AsArc();
+  EXPECT_TRUE(Near(line.Pos2, {115, 30}, 1.0));
+  EXPECT_TRUE(Near(line.Pos1, {0, 0}));
+  EXPECT_TRUE(Near(arc.Pos1, line.Pos2, 1e-9));
+  EXPECT_TRUE(Near(arc.Pos2, {150, 50}, 1e-9));
+  EXPECT_NEAR(arc.ArcAngle(), sweep, 1e-9);
+  EXPECT_EQ(Editor->EditContour()->HistoryCount(), steps + 1);
+  // The release of the committing click opened nothing.
+  EXPECT_TRUE(Editor->Selection().empty());
+}
+
+TEST_F(ContourPickTest, AnElementEditedToZeroLengthIsNotWrittenBack)
+{
+  StartEditor();
+  auto* tool = Editor->RunSubAction<TPointEditSubAction>();
+  T2DElement* bottom = (*Editor->EditContour())[0];
+  TEditedObject* edit = tool->AddEditObject(bottom);
+  edit->NewObj->AsLine().Pos2 = edit->NewObj->AsLine().Pos1;
+  TEditedObject* other = tool->AddEditObject((*Editor->EditContour())[1]);
+  other->NewObj->Move({5, 0});
+  tool->ApplyEdits(false, true);
+  EXPECT_TRUE(Near(bottom->AsLine().Pos2, {200, 0}));
+  EXPECT_TRUE(Near((*Editor->EditContour())[1]->AsLine().Pos1, {205, 0}));
+  // Dragging one end onto the other end of its own line leaves the line as it was.
+  tool->ClearEditList();
+  ASSERT_TRUE(tool->EditPoint({200, 100}));
+  Editor->FinishChild();
+}
+
+} // namespace
