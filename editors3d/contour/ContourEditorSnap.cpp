@@ -122,7 +122,9 @@ bool TContourEditorAction::FindBindPoint2D(T2DPoint& P, double& Distance, TBindP
     std::vector<T3DEdge*> edges;
     const T2DPoint s = ContourToScreen(P);
     const TPoint cur{static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
-    DS()->FindEdgeList(Model(), cur, Distance / mm, &edges, [](T3DEdge*) { return true; }, true);
+    // Every edge within the distance is listed whether or not it is seen; the
+    // visibility rays only judge the nearest edge, which is not wanted here.
+    DS()->FindEdgeList(Model(), cur, Distance / mm, &edges, [](T3DEdge*) { return true; }, false);
     for (T3DEdge* e : edges) {
       if (e->Count() != 2 || e->Owner() == FTempObject)
         continue;
