@@ -177,4 +177,31 @@ TEST_F(ContourPickTest, AnElementEditedToZeroLengthIsNotWrittenBack)
   Editor->FinishChild();
 }
 
+TEST_F(ContourPickTest, ANestedListIsAddedAsColouredCopiesOfItsElements)
+{
+  Options->SetActiveColor(0x123456);
+  StartEditor();
+  auto* tool = Editor->RunSubAction<TAddSubAction>();
+  T2DElemList nested;
+  nested.AddLine(10, 10, 20, 20);
+  nested.AddCircle(50, 50, 5);
+  const int steps = Editor->EditContour()->HistoryCount();
+  tool->AddElem(nested, true, true);
+  ASSERT_EQ(Editor->EditContour()->Count(), 6);
+  EXPECT_EQ(nested.Count(), 2);
+  EXPECT_EQ(nested[0]->Color(), 0x123456u);
+  for (int i = 4; i < 6; ++i) {
+    const T2DElement* e = (*Editor->EditContour())[i];
+    EXPECT_FALSE(e->IsList());
+    EXPECT_NE(e, nested[i - 4]);
+    EXPECT_EQ(e->Color(), 0x123456u);
+  }
+  EXPECT_EQ(Editor->EditContour()->HistoryCount(), steps + 1);
+  // Without the active colour a single element keeps its own.
+  auto line = std::make_unique<T2DLine>(T2DPoint(0, 0), T2DPoint(5, 5));
+  tool->AddElem(std::move(line), false, false);
+  EXPECT_EQ((*Editor->EditContour())[6]->Color(), ElementNoColor);
+  EXPECT_EQ(Editor->EditContour()->HistoryCount(), steps + 1);
+}
+
 } // namespace

@@ -229,4 +229,78 @@ TEST_F(ElemEditorTest, TheModesAreStoredAndReadBack)
   EXPECT_FALSE(Tool->LengthField()->GetVisible());
 }
 
+TEST_F(ElemEditorTest, WithOnlyTheLengthTypedTheEndCirclesAroundTheFixedEnd)
+{
+  StartEditor();
+  Open(0);
+  Panel->Button("Изменение длины и угла")->Press();
+  PickGrip({200, 0});
+  ASSERT_TRUE(Tool->Dragging());
+  AsFake(Tool->LengthField())->Type(120);
+  // Only one value typed: nothing committed yet.
+  EXPECT_TRUE(Near((*Editor->EditContour())[0]->AsLine().Pos2, {200, 0}));
+  for (const T2DPoint& p : {T2DPoint(50, 90), T2DPoint(-30, -40), T2DPoint(150, 10)}) {
+    DragTo(p);
+    const T2DLine& l = Tool->Preview()->AsLine();
+    EXPECT_TRUE(Near(l.Pos1, {0, 0}));
+    EXPECT_NEAR(l.ObjLength(), 120, 1e-9);
+    // Towards the cursor as ortho tracking lined it up.
+    EXPECT_NEAR(l.LineAngle(), DirectionAngle2D({0, 0}, Editor->CurPoint2D()), 1e-9);
+  }
+}
+
+TEST_F(ElemEditorTest, AGripClickedTwiceWithoutMovingCommitsAnUnchangedElement)
+{
+  StartEditor();
+  Open(0);
+  const int steps = Steps();
+  PickGrip({200, 0});
+  ASSERT_TRUE(Tool->Dragging());
+  Commit();
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_TRUE(Near((*Editor->EditContour())[0]->AsLine().Pos2, {200, 0}));
+  EXPECT_EQ(Editor->ChildAction(), nullptr);
+}
+
+TEST_F(ElemEditorTest, DeleteRemovesTheEditedElementAndEndsTheTool)
+{
+  StartEditor();
+  Open(1);
+  const int steps = Steps();
+  Input.Type(vk::Delete);
+  DrainPosted();
+  EXPECT_EQ(Editor->ChildAction(), nullptr);
+  EXPECT_EQ(Editor->EditContour()->Count(), 3);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_TRUE(Editor->Selection().empty());
+}
+
+TEST_F(ElemEditorTest, AClickOutsideEveryGripEndsTheToolWithTheElementSelected)
+{
+  StartEditor();
+  ClickAt({60, 0.5});
+  ASSERT_NE(dynamic_cast<TElemEditorSubAction*>(Editor->ChildAction()), nullptr);
+  ClickAt({100, 50});
+  EXPECT_EQ(Editor->ChildAction(), nullptr);
+  ASSERT_EQ(Editor->Selection().size(), 1u);
+  EXPECT_EQ(Editor->Selection()[0], (*Editor->EditContour())[0]);
+}
+
+TEST_F(ElemEditorTest, ADoubleClickOpensTheElementUnderTheCursor)
+{
+  StartEditor();
+  Editor->SetAutoEdit(false);
+  MoveTo({200, 60});
+  const TPoint p = Pixel({200, 60});
+  Now += 1000;
+  Input.Press(mbLeft, p.X, p.Y);
+  Input.Release(mbLeft, p.X, p.Y);
+  Now += 100;
+  Input.Press(mbLeft, p.X, p.Y);
+  Input.Release(mbLeft, p.X, p.Y);
+  auto* tool = dynamic_cast<TElemEditorSubAction*>(Editor->ChildAction());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->OrigElem(), (*Editor->EditContour())[1]);
+}
+
 } // namespace
