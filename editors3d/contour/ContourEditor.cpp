@@ -53,6 +53,18 @@ TColor ObjectLineColor(TObject3D* Obj)
 
 } // namespace
 
+TPanelUpdate::TPanelUpdate(IDynParameters* Panel) : FPanel(Panel)
+{
+  if (FPanel)
+    FPanel->BeginUpdate();
+}
+
+TPanelUpdate::~TPanelUpdate()
+{
+  if (FPanel)
+    FPanel->EndUpdate();
+}
+
 TContourEditorAction::TContourEditorAction(IActionView* AView, std::shared_ptr<IDynParameters> AParams,
                                            TActionOptions* AOptions, TUndo3D* AUndo)
   : TBaseAction(AView, std::move(AParams), AOptions, AUndo)
@@ -354,22 +366,10 @@ void TContourEditorAction::ExternalContourChange()
 
 TBaseAction* TContourEditorAction::RunTool(const TActionClass& Action, bool ReplacesRunning)
 {
-  IDynParameters* params = Params().get();
-  if (params)
-    params->BeginUpdate();
-  TBaseAction* result = nullptr;
-  try {
-    if (ReplacesRunning)
-      FinishChild();
-    result = TBaseAction::RunSubAction(Action);
-  } catch (...) {
-    if (params)
-      params->EndUpdate();
-    throw;
-  }
-  if (params)
-    params->EndUpdate();
-  return result;
+  TPanelUpdate update(Params().get());
+  if (ReplacesRunning)
+    FinishChild();
+  return TBaseAction::RunSubAction(Action);
 }
 
 void TContourEditorAction::AddLine() { RunSubAction<TAddLineSubAction>(); }

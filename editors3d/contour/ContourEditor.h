@@ -29,6 +29,18 @@ class TObject3D;
 
 using TContourNotifyEvent = std::function<void(void* Sender)>;
 
+// Brackets a batch of panel changes; the end comes on every way out.
+class TPanelUpdate {
+public:
+  explicit TPanelUpdate(IDynParameters* Panel);
+  ~TPanelUpdate();
+  TPanelUpdate(const TPanelUpdate&) = delete;
+  TPanelUpdate& operator=(const TPanelUpdate&) = delete;
+
+private:
+  IDynParameters* FPanel;
+};
+
 class TContourEditorAction : public TBaseAction {
 public:
   TContourEditorAction(IActionView* AView, std::shared_ptr<IDynParameters> AParams, TActionOptions* AOptions,

@@ -285,9 +285,14 @@ void TContourEditorAction::DoSelectByWindow(const T2DRect& Rect, bool NewState)
     }
     if (inside(StartPoint(e)))
       return true;
-    for (const T2DLine& s : sides)
-      if (e.IsIntersected(s))
-        return true;
+    for (const T2DLine& s : sides) {
+      try {
+        if (e.IsIntersected(s))
+          return true;
+      } catch (const E2DError&) {
+        // An element the intersection routine cannot handle is judged by its start.
+      }
+    }
     return false;
   };
   auto visit = [&](auto& self, const T2DElemList& List) -> void {

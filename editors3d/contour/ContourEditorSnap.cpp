@@ -88,34 +88,38 @@ bool TContourEditorAction::FindBindPoint2D(T2DPoint& P, double& Distance, TBindP
     PointType = kind == 0 ? bptEnd : kind == 1 ? bptMiddle : bptCenter;
     found = true;
   }
-  for (const T2DPoint& b : FBindPoints2D) {
-    const double d = PointDistance2D(b, P);
+  // Each candidate replaces the best only when strictly nearer; Kind null keeps the
+  // kind found so far.
+  auto offer = [&](const T2DPoint& Q, const TBindPointType* Kind) {
+    const double d = PointDistance2D(Q, P);
     if (d < Distance) {
       Distance = d;
-      best = b;
+      best = Q;
+      if (Kind)
+        PointType = *Kind;
       found = true;
     }
-  }
-  for (const T2DPoint& s : FSrcOrthoPoints) {
-    const double d = PointDistance2D(s, P);
-    if (d < Distance) {
-      Distance = d;
-      best = s;
-      PointType = bptEnd;
-      found = true;
-    }
-  }
+  };
+  static constexpr TBindPointType endKind = bptEnd, crossingKind = bptIntersection;
+  for (const T2DPoint& b : FBindPoints2D)
+    offer(b, nullptr);
+  for (const T2DPoint& o : FSrcOrthoPoints)
+    offer(o, &endKind);
   // Crossings of the elements near the cursor: the contour's, the auxiliary lines and
   // the straight model edges around the cursor.
   const T2DPoint lo(P.x - Distance, P.y - Distance), hi(P.x + Distance, P.y + Distance);
   std::vector<const T2DElement*> near;
-  auto collect = [&](const T2DElemList& List) {
-    for (int i = 0; i < List.Count(); ++i)
-      if (const T2DElement* e = List[i]; e && Overlaps(*e, lo, hi))
+  auto collect = [&](auto& self, const T2DElemList& List) -> void {
+    for (int i = 0; i < List.Count(); ++i) {
+      const T2DElement* e = List[i];
+      if (e && e->IsList())
+        self(self, e->AsList());
+      else if (e && Overlaps(*e, lo, hi))
         near.push_back(e);
+    }
   };
-  collect(*FContour);
-  collect(*FAuxContour);
+  collect(collect, *FContour);
+  collect(collect, *FAuxContour);
   T2DElemList modelLines;
   const double mm = MMPerPixel();
   if (mm > 0 && Model()) {
@@ -134,90 +138,87 @@ bool TContourEditorAction::FindBindPoint2D(T2DPoint& P, double& Distance, TBindP
         modelLines.AddLine(T2DPoint(a.x, a.y), T2DPoint(b.x, b.y));
     }
   }
-  collect(modelLines);
+  collect(collect, modelLines);
   for (size_t i = 0; i < near.size(); ++i)
     for (size_t j = i + 1; j < near.size(); ++j) {
       T2DPoint q1, q2;
-      const int n = near[i]->Intersect(*near[j], q1, q2);
-      for (int k = 0; k < n && k < 2; ++k) {
-        const T2DPoint& q = k == 0 ? q1 : q2;
-        const double d = PointDistance2D(q, P);
-        if (d < Distance) {
-          Distance = d;
-          best = q;
-          PointType = bptIntersection;
-          found = true;
-        }
+      int n = 0;
+      try {
+        n = near[i]->Intersect(*near[j], q1, q2);
+      } catch (const E2DError&) {
+        // A pair the intersection routine cannot handle offers no crossing.
+        continue;
       }
+      for (int k = 0; k < n && k < 2; ++k)
+        offer(k == 0 ? q1 : q2, &crossingKind);
     }
   if (found)
     P = best;
   return found;
 }
 
+namespace {
+
+// The nearest of the points offered to C, with no distance limit.
+struct TNearestPoint {
+  explicit TNearestPoint(const T2DPoint& AC) : C(AC) {}
+  T2DPoint C;
+  double Best = HugeValue;
+  T2DPoint Point;
+  bool Found = false;
+
+  void Offer(const T2DPoint& P)
+  {
+    const double d = PointDistance2D(P, C);
+    if (d < Best) {
+      Best = d;
+      Point = P;
+      Found = true;
+    }
+  }
+};
+
+T2DPoint InPlane(const TVector3d& Global, const TMatrix4& InvObjMatrix)
+{
+  const TVector3d p = TransformPoint(Global, InvObjMatrix);
+  return {p.x, p.y};
+}
+
+} // namespace
+
 bool TContourEditorAction::FindPointOnEdge(const TVector3d& Src, TVector3d& Pos)
 {
   if (!FObject)
     return TBaseAction::FindPointOnEdge(Src, Pos);
-  const TVector3d cs = TransformPoint(Src, FInvObjMatrix);
-  const T2DPoint c(cs.x, cs.y);
-  double best = HugeValue;
-  T2DPoint bestPoint;
-  bool found = false;
+  TNearestPoint nearest{InPlane(Src, FInvObjMatrix)};
   TVector3d modelPos;
-  if (TBaseAction::FindPointOnEdge(Src, modelPos)) {
-    const TVector3d m = TransformPoint(modelPos, FInvObjMatrix);
-    bestPoint = T2DPoint(m.x, m.y);
-    best = PointDistance2D(bestPoint, c);
-    found = true;
-  }
+  if (TBaseAction::FindPointOnEdge(Src, modelPos))
+    nearest.Offer(InPlane(modelPos, FInvObjMatrix));
   const T2DElemList* lists[] = {FContour.get(), FAuxContour.get()};
-  for (const T2DElemList* list : lists) {
-    if (list->Count() == 0)
-      continue;
-    const T2DPoint q = list->ClosestPoint(c);
-    const double d = PointDistance2D(q, c);
-    if (d < best) {
-      best = d;
-      bestPoint = q;
-      found = true;
-    }
-  }
-  if (found)
-    Pos = ContourToGlobal(bestPoint);
-  return found;
+  for (const T2DElemList* list : lists)
+    if (list->Count() > 0)
+      nearest.Offer(list->ClosestPoint(nearest.C));
+  if (nearest.Found)
+    Pos = ContourToGlobal(nearest.Point);
+  return nearest.Found;
 }
 
 bool TContourEditorAction::FindEdgeMiddle(const TPoint& Cur, TVector3d& Pos, TParamAnchor* Anchor)
 {
   if (!FObject)
     return TBaseAction::FindEdgeMiddle(Cur, Pos, Anchor);
-  const T2DPoint c = ScreenToContour(Cur.X, Cur.Y);
-  double best = HugeValue;
-  T2DPoint bestPoint;
-  bool found = false;
+  TNearestPoint nearest{ScreenToContour(Cur.X, Cur.Y)};
   TVector3d modelPos;
-  if (TBaseAction::FindEdgeMiddle(Cur, modelPos, Anchor)) {
-    const TVector3d m = TransformPoint(modelPos, FInvObjMatrix);
-    bestPoint = T2DPoint(m.x, m.y);
-    best = PointDistance2D(bestPoint, c);
-    found = true;
-  }
+  if (TBaseAction::FindEdgeMiddle(Cur, modelPos, Anchor))
+    nearest.Offer(InPlane(modelPos, FInvObjMatrix));
   for (int i = 0; i < FContour->Count(); ++i) {
     T2DPoint m;
-    const T2DElement* e = (*FContour)[i];
-    if (!e || !ElemMiddle(*e, m))
-      continue;
-    const double d = PointDistance2D(m, c);
-    if (d < best) {
-      best = d;
-      bestPoint = m;
-      found = true;
-    }
+    if (const T2DElement* e = (*FContour)[i]; e && ElemMiddle(*e, m))
+      nearest.Offer(m);
   }
-  if (found)
-    Pos = ContourToGlobal(bestPoint);
-  return found;
+  if (nearest.Found)
+    Pos = ContourToGlobal(nearest.Point);
+  return nearest.Found;
 }
 
 T2DPoint TContourEditorAction::CurPoint2D()

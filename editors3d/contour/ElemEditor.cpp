@@ -154,27 +154,26 @@ bool TElemEditorSubAction::SymmetricMode() const
 
 void TElemEditorSubAction::EditElem(T2DElement* Elem)
 {
-  IDynParameters* params = Params().get();
-  if (params)
-    params->BeginUpdate();
-  FOrigElem = Elem;
-  FElem = Elem->MakeCopy();
-  GetEditor()->SetElemSelected(Elem, false);
-  for (const auto& b : FLineButtons)
-    Show(b, Elem->IsLine());
-  Show(FBtnChangleRadius, Elem->IsArc());
-  Show(FBtnChangleAngleArc, Elem->IsArc());
-  Show(FBtnSymChangleAngleArc, Elem->IsArc());
-  Show(FSep1, Elem->IsLine() || Elem->IsArc());
-  Show(FBtnEditContiguousElements, Elem->IsLine() || Elem->IsArc());
-  Show(FDiameter, Elem->IsCircle());
-  if (Elem->IsArc())
-    SetValue(FRadius, Elem->AsArc().ArcRadius());
-  if (Elem->IsCircle())
-    SetValue(FDiameter, Elem->AsCircle().CirRadius * 2);
-  UpdateFields();
-  if (params)
-    params->EndUpdate();
+  {
+    // The controls change as one batch.
+    TPanelUpdate update(Params().get());
+    FOrigElem = Elem;
+    FElem = Elem->MakeCopy();
+    GetEditor()->SetElemSelected(Elem, false);
+    for (const auto& b : FLineButtons)
+      Show(b, Elem->IsLine());
+    Show(FBtnChangleRadius, Elem->IsArc());
+    Show(FBtnChangleAngleArc, Elem->IsArc());
+    Show(FBtnSymChangleAngleArc, Elem->IsArc());
+    Show(FSep1, Elem->IsLine() || Elem->IsArc());
+    Show(FBtnEditContiguousElements, Elem->IsLine() || Elem->IsArc());
+    Show(FDiameter, Elem->IsCircle());
+    if (Elem->IsArc())
+      SetValue(FRadius, Elem->AsArc().ArcRadius());
+    if (Elem->IsCircle())
+      SetValue(FDiameter, Elem->AsCircle().CirRadius * 2);
+    UpdateFields();
+  }
   FEditPoint = epNone;
   DS()->Repaint();
   GetEditor()->AddToSelection(Elem, false);

@@ -89,6 +89,32 @@ TEST_F(ContourSnapTest, MiddlesFollowTheBindingKindsButFindEdgeMiddleAlwaysFinds
   }
 }
 
+TEST_F(ContourSnapTest, CrossingsAreFoundInsideNestedListsAndWithEllipses)
+{
+  Options->SetBindingTypes(BindPointBit(bptIntersection));
+  StartEditor();
+  T2DElemList* nested = Editor->EditContour()->AddNewList();
+  nested->AddLine(60, 20, 60, 80);
+  auto ellipse = std::make_unique<T2DEllipse>();
+  ellipse->Center = T2DPoint(60, 50);
+  ellipse->MajorRadius = 20;
+  ellipse->MinorRadius = 10;
+  Editor->EditContour()->Add(ellipse.release());
+  Editor->EditContour()->AddLine(30, 50, 90, 50);
+  // The nested line crosses the last line at (60, 50), the ellipse crosses it at x = 40.
+  const struct {
+    T2DPoint Near, Crossing;
+  } cases[] = {{{61, 51}, {60, 50}}, {{41, 49}, {40, 50}}};
+  for (const auto& c : cases) {
+    T2DPoint p = c.Near;
+    double distance = 4;
+    TBindPointType type = bptEnd;
+    ASSERT_TRUE(Editor->FindBindPoint2D(p, distance, type));
+    EXPECT_EQ(type, bptIntersection);
+    EXPECT_TRUE(Near(p, c.Crossing, 1e-6));
+  }
+}
+
 class ContourOrthoTest : public ContourEditorFixture {
 protected:
   void SetUp() override
