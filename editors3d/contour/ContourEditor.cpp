@@ -143,6 +143,7 @@ void TContourEditorAction::Stop()
   FBtnImages.reset();
   FBindPoints2D.clear();
   FSrcOrthoPoints.clear();
+  FDrawRenderer = nullptr;
   TBaseAction::Stop();
 }
 

@@ -252,6 +252,8 @@ protected:
   // One alignment of the cursor with an ortho point; true when in line.
   bool AlignToOrthoPoint(const T2DPoint& P, const T2DPoint& S, T2DPoint& Q, double& BestH, double& BestV);
 
+  // The renderer of the frame being drawn (the chain of actions draws root first).
+  TRenderer* FDrawRenderer = nullptr;
   std::unique_ptr<TContourEditorImages> FBtnImages;
   TObject3D* FObject = nullptr;
   T2DElemList* FSrcContour = nullptr;

@@ -323,7 +323,7 @@ void TContourEditorAction::DoSelectByWindow(const T2DRect& Rect, bool NewState)
 
 void TContourEditorAction::DrawElem(const T2DElement& Elem, TColor Color, bool UseOwnColour, double Width)
 {
-  TRenderer* render = DS()->Render();
+  TRenderer* render = FDrawRenderer ? FDrawRenderer : DS()->Render();
   if (!render)
     return;
   TVectorList strip;
@@ -386,7 +386,7 @@ void TContourEditorAction::DrawCross(const T2DPoint& P, double Factor)
 
 void TContourEditorAction::DrawContourText(const T2DPoint& P, const std::string& Text)
 {
-  TRenderer* render = DS()->Render();
+  TRenderer* render = FDrawRenderer ? FDrawRenderer : DS()->Render();
   if (!render || !Model())
     return;
   const double height = Model()->SphereRad() * 0.015;
@@ -425,6 +425,7 @@ void TContourEditorAction::DrawElemSizes()
 void TContourEditorAction::AfterDrawModel(TRenderer* Renderer)
 {
   TBaseAction::AfterDrawModel(Renderer);
+  FDrawRenderer = Renderer;
   if (!FObject || !FContour)
     return;
   if (FShowElemSizes)

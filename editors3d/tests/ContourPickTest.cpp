@@ -3,6 +3,10 @@
 #include "editors3d/tests/ContourEditorTestSupport.h"
 
 #include "editors3d/contour/ElemEditor.h"
+#include "editors3d/contour/LineTool.h"
+#include "geometry/Matrix3D.h"
+#include "geometry/Routines3D.h"
+#include "kernel3d/Renderer.h"
 
 #include <numbers>
 #include <string>
@@ -202,6 +206,76 @@ TEST_F(ContourPickTest, ANestedListIsAddedAsColouredCopiesOfItsElements)
   tool->AddElem(std::move(line), false, false);
   EXPECT_EQ((*Editor->EditContour())[6]->Color(), ElementNoColor);
   EXPECT_EQ(Editor->EditContour()->HistoryCount(), steps + 1);
+}
+
+// Keeps what the editor draws: one stroke per call, with its colour, width and the
+// object matrix it was drawn under.
+class TRecordingRenderer : public TNullRenderer {
+public:
+  struct TStroke {
+    TColor Color;
+    double Width;
+    TMatrix4 Matrix;
+    int Points;
+  };
+  void SetColor(TColor Color, double) override { FColor = Color; }
+  void SetLineWidth(double Value) override
+  {
+    TNullRenderer::SetLineWidth(Value);
+    FWidth = Value;
+  }
+  void PushObjectMatrix(const TMatrix4& Matrix) override { FMatrix = Matrix; }
+  void PopObjectMatrix() override { FMatrix = IdentityMatrix; }
+  void DrawLines(TVectorList* Lines) override { Strokes.push_back({FColor, FWidth, FMatrix, Lines->Count()}); }
+  int Count(TColor Color) const
+  {
+    int n = 0;
+    for (const TStroke& s : Strokes)
+      n += s.Color == Color;
+    return n;
+  }
+  std::vector<TStroke> Strokes;
+
+private:
+  TColor FColor = 0;
+  double FWidth = 1;
+  TMatrix4 FMatrix = IdentityMatrix;
+};
+
+TEST_F(ContourPickTest, TheContourTheSelectionAndAToolsPreviewAreDrawnInThePlane)
+{
+  Body->SetLocalMatrix(CreateTranslationMatrix(5, 6, 7));
+  StartEditor();
+  Editor->SetLineColor(0x111111);
+  Editor->SetSelectedLineColor(0x222222);
+  Editor->SetDynamicLineColor(0x333333);
+  Editor->SetAuxLineColor(0x444444);
+  Editor->SetSelectedLineWidth(3);
+  Editor->AuxContour()->AddLine(-50, -2, 250, -2);
+  Editor->AddLine();
+  ClickAt({40, 20});
+  MoveTo({80, 60});
+  Editor->AddToSelection((*Editor->EditContour())[1], false);
+  TRecordingRenderer render;
+  DS->AfterDrawModelForAction(&render);
+  EXPECT_EQ(render.Count(0x111111), 4);
+  EXPECT_EQ(render.Count(0x444444), 1);
+  // The selected side, and the line tool's segment.
+  EXPECT_EQ(render.Count(0x222222), 1);
+  EXPECT_EQ(render.Count(0x333333), 1);
+  for (const auto& s : render.Strokes) {
+    EXPECT_TRUE(MatricesEqual(s.Matrix, Editor->ObjMatrix()));
+    EXPECT_GE(s.Points, 2);
+    if (s.Color == 0x222222) {
+      EXPECT_DOUBLE_EQ(s.Width, 3);
+    }
+  }
+  // The sizes: each line gets two extension lines and a dimension line.
+  Editor->FinishChild();
+  Editor->SetShowElemSizes(true);
+  TRecordingRenderer sizes;
+  DS->AfterDrawModelForAction(&sizes);
+  EXPECT_EQ(sizes.Count(DS->GreyLinesColor()), 12);
 }
 
 } // namespace
