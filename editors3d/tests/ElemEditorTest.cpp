@@ -4,6 +4,8 @@
 
 #include "editors3d/contour/ElemEditor.h"
 #include "editors3d/contour/LineTool.h"
+#include "persistence/AppEnvironment.h"
+#include "view3d/ActionDataStorage.h"
 
 #include <cmath>
 #include <numbers>
@@ -227,6 +229,33 @@ TEST_F(ElemEditorTest, TheModesAreStoredAndReadBack)
   EXPECT_TRUE(Tool->ChangeRadiusBtn()->GetDown());
   EXPECT_TRUE(Tool->AngleField()->GetVisible());
   EXPECT_FALSE(Tool->LengthField()->GetVisible());
+}
+
+TEST_F(ElemEditorTest, TheModesTravelThroughTheActionSettingsUnderTheClassName)
+{
+  TAppEnvironment environment(std::string(), false);
+  TActionDataStorage storage(std::string(), &environment);
+  Options->AfterActionCreation = [&](TBaseAction* A) { storage.LoadAction(A); };
+  Options->BeforeActionDestruction = [&](TBaseAction* A) { storage.SaveAction(A); };
+  // The storage goes before the fixture frees the editor.
+  struct TUnhook {
+    TActionOptions* O;
+    ~TUnhook()
+    {
+      O->AfterActionCreation = nullptr;
+      O->BeforeActionDestruction = nullptr;
+    }
+  } unhook{Options.get()};
+  StartEditor();
+  Open(0);
+  Panel->Button("Симметричное изменение длины")->Press();
+  Editor->FinishChild();
+  pugi::xml_node node = storage.NodeByName("TElemEditorSubAction", false);
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node.child("BtnEditElem2D_1").text().as_int(-1), 1);
+  Open(2);
+  EXPECT_EQ(Tool->LineMode(), TElemEditorSubAction::lmSymLength);
+  Editor->FinishChild();
 }
 
 TEST_F(ElemEditorTest, WithOnlyTheLengthTypedTheEndCirclesAroundTheFixedEnd)
