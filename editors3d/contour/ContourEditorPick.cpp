@@ -335,11 +335,20 @@ void TContourEditorAction::DrawElem(const T2DElement& Elem, TColor Color, bool U
     lines.Add(strip.GetItem(i));
     lines.Add(strip.GetItem(i + 1));
   }
+  // The contour is drawn over the model, whatever lies in front of its plane.
+  render->SetDepthTest(false);
+  render->SetLighting(false);
   render->PushObjectMatrix(FObjMatrix);
-  render->SetColor(UseOwnColour && Elem.Color() != ElementNoColor ? Elem.Color() : Color, 0);
+  // The colour is given back afterwards, so that it does not pass to what is drawn next.
+  const TColor colour = UseOwnColour && Elem.Color() != ElementNoColor ? Elem.Color() : Color;
+  render->PushObjectColor(colour);
+  render->SetColor(colour, 0);
   render->SetLineWidth(Width);
   render->DrawLines(&lines);
+  render->PopObjectColor();
   render->PopObjectMatrix();
+  render->SetLighting(true);
+  render->SetDepthTest(true);
 }
 
 void TContourEditorAction::DrawGreyElem(const T2DElement& E)
