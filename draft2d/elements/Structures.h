@@ -49,6 +49,10 @@ public:
   bool IsSystem() const { return zagolowok.rfind("$$$", 0) == 0; }
 
   std::string Caption() const override { return zagolowok; }
+  // The sheet frame is never found; system blocks leave a window test's answer as the
+  // caller set it.
+  void Find(const TElemTypes& Types, const Pnt& P, double& Dist, Pnt& Pn, int& Index) override;
+  void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   bool NewTL_Color(int tl, TPColor Cl) override;
   std::unique_ptr<TElement> Copy() const override;
   void Draw() override;
