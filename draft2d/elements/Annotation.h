@@ -160,9 +160,13 @@ TNewStructure<TRazmer> NewRazmer(TOblBufer& Obl);
 struct TRazmerParams {
   uint8_t Kind = 1;
   uint8_t Attribute = 0;
-  std::string Under, After, Before;
-  double Lower = 0, Upper = 0, Value = 0;
-  std::string Grade;
+  std::string Under{};
+  std::string After{};
+  std::string Before{};
+  double Lower = 0;
+  double Upper = 0;
+  double Value = 0;
+  std::string Grade{};
   uint8_t KakWrKw = 0;
   int8_t Mark = 0;
   bool Tolerance = false;

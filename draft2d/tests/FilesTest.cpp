@@ -292,7 +292,6 @@ TEST_F(Files, OldLayoutsOfDimensionsAndPicturesAreWrittenInTheCurrentOnes)
   EXPECT_TRUE(At<TRastr>(FObl, 2).Bit.Image.isNull());
   EXPECT_EQ("BMbroken!!", std::string(At<TRastr>(FObl, 2).Bit.Bmp.begin(), At<TRastr>(FObl, 2).Bit.Bmp.end()));
   const std::string out = FrgBytes(FObl);
-  TBufferStream back(out);
   TOblBufer again{ScratchLayerNumber};
   ASSERT_TRUE(ReadFrg(out, again));
   ASSERT_EQ(3, again.Count());
