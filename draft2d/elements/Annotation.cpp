@@ -184,8 +184,14 @@ void TRazmer::Affin(bool gde, double fi, double dx, double dy, double ms, const 
       [&](Pnt& p) { TransformPnt(p, tpov, fi, dx, dy, ms); });
 }
 
-void TRazmer::Summet(bool gde, const LIN& l, bool)
+void TRazmer::Summet(bool gde, const LIN& l, bool ris)
 {
+  // Without ris the dimension mirrors in place as a structure: a rebuild would append
+  // a copy on every call.
+  if (!ris) {
+    TStructurs::Summet(gde, l, false);
+    return;
+  }
   RebuildTransformed(
       2, gde, [&](TElement& e) { e.Summet(false, l, true); }, [&](Pnt& p) { MirrorPnt(p, l); });
 }

@@ -1,6 +1,7 @@
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/DerivedShapes.h"
+#include "draft2d/model/Otkat.h"
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "draft2d/tests/ServicesTestSupport.h"
 #include "services/Localization.h"
@@ -517,6 +518,76 @@ TEST_F(Annotation, DimensionWithTooFewLinesStretchesAsAStructure)
   const TRazmer& made = At<TRazmer>(FWrite, 0);
   EXPECT_EQ(2, made.Structur->Count());
   EXPECT_EQ(10, made.Zna);
+}
+
+TEST_F(Annotation, StretchedSignsAndTextBlocksTakeTheirPointsAlong)
+{
+  {
+    auto s = NewSpecznak(FLayer, 5, {1, 1});
+    AddLin(s.Target(), TLinSpec{.Seg = {{1, 1}, {8, 8}}});
+  }
+  {
+    auto b = NewBlokTxt(FLayer, {0, 0}, {20, 5}, 5);
+    AddText(b.Target(), TTextSpec{.Text = "line", .Start = {0, 0}});
+  }
+  SetWindow({-100, -100}, {100, 100});
+  FLayer.Items(0)->LinRN(true, 3, 4);
+  FLayer.Items(1)->LinRN(true, 3, 4);
+  FLayer.Items(0)->PntRN(true, 3, 4);
+  ASSERT_EQ(3, FWrite.Count());
+  EXPECT_EQ((Pnt{4, 5}), At<TSpecznak>(FWrite, 0).Tp);
+  EXPECT_EQ((Pnt{3, 4}), At<TBlokTxt>(FWrite, 1).Tp);
+  EXPECT_EQ((Pnt{23, 9}), At<TBlokTxt>(FWrite, 1).tk);
+  EXPECT_EQ((Pnt{4, 5}), At<TSpecznak>(FWrite, 2).Tp);
+  // The sources keep theirs; a preview makes nothing.
+  EXPECT_EQ((Pnt{1, 1}), At<TSpecznak>(FLayer, 0).Tp);
+  FLayer.Items(1)->LinRN(false, 3, 4);
+  EXPECT_EQ(3, FWrite.Count());
+  // Turning moves a sign without turning it.
+  FLayer.Items(0)->UglRN({0, 0}, Pi / 2, true);
+  ASSERT_EQ(4, FWrite.Count());
+  ExpectNear({-1, 1}, At<TSpecznak>(FWrite, 3).Tp);
+  // Text block corners under transform and mirror.
+  FLayer.Items(1)->Affin(false, 0, 10, 0, 2, {0, 0}, true);
+  EXPECT_EQ((Pnt{50, 10}), At<TBlokTxt>(FWrite, 4).tk);
+  FLayer.Items(1)->Summet(false, LIN{{0, -1}, {0, 1}}, false);
+  EXPECT_EQ((Pnt{-20, 5}), At<TBlokTxt>(FLayer, 1).tk);
+}
+
+TEST_F(Annotation, DimensionsDrawWithTheirOwnArrowSize)
+{
+  TRazmer& d = Linear(FLayer);
+  d.strmm = 2.5;
+  double seen = 0;
+  struct TProbe : TFakeElem {
+    double* Seen;
+    explicit TProbe(double* S) : TFakeElem(ElemLine, LIN{{0, 0}, {1, 0}}), Seen(S) {}
+    void Draw() override { *Seen = Editor().ParRaz80.strrazmm; }
+  };
+  d.Structur->Add(std::make_unique<TProbe>(&seen));
+  FContext.ParRaz80.strrazmm = 5;
+  d.Draw();
+  EXPECT_EQ(2.5, seen);
+  EXPECT_EQ(5, FContext.ParRaz80.strrazmm);
+  seen = 0;
+  d.TmpNotWidim = true;
+  d.Draw();
+  EXPECT_EQ(0, seen);
+}
+
+TEST_F(Annotation, TheBuilderStateStartsZeroAndSelectionTransformsClearTheConstructionFlag)
+{
+  const TEditorContext fresh;
+  EXPECT_EQ(0, fresh.Dim.DimKind);
+  EXPECT_EQ(0, fresh.Dim.PrimitivTek.npr);
+  EXPECT_EQ(2.0, fresh.Dim.DimTextGap);
+  EXPECT_FALSE(fresh.Dim.DimConstruction);
+  SetViewMstb(false, 4);
+  EXPECT_EQ(0.5, FContext.Dim.DimTextGap);
+  FModel.OblSelect.Add(FakeLine(0, 0, 1, 1))->AdresObl = &FLayer;
+  FContext.Dim.DimConstruction = true;
+  AffinSelectedToObl({1, 0}, {0, 0}, false, &FLayer, false, 1, 0);
+  EXPECT_FALSE(FContext.Dim.DimConstruction);
 }
 
 } // namespace
