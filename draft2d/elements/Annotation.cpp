@@ -65,26 +65,6 @@ bool ReplaceWithTexts(TStructurs& S, TReplaceTextData& Data, bool Replace)
   return done;
 }
 
-TOblBufer& OwnBuffer(const TElement& E)
-{
-  if (!E.AdresObl)
-    throw EDraft2DError("the structure belongs to no buffer");
-  return *E.AdresObl;
-}
-
-template <class T>
-T* LastOf(TOblBufer& B)
-{
-  return B.Count() > 0 ? dynamic_cast<T*>(B.Items(B.Count() - 1)) : nullptr;
-}
-
-// The new structure a structure operation appended to Dest, or null when it added none.
-template <class T>
-T* AddedTo(TOblBufer& Dest, int CountBefore)
-{
-  return Dest.Count() > CountBefore ? LastOf<T>(Dest) : nullptr;
-}
-
 template <class T, class... A>
 TNewStructure<T> MakeStructure(TOblBufer& Obl, A&&... Args)
 {
@@ -217,7 +197,7 @@ void TRazmer::RebuildTransformed(int Mode, bool gde, const std::function<void(TE
   b.DimTextAlong = gde_nadp == 3;
   b.SecondSegment = false;
 
-  TOblBufer& dest = gde ? OwnBuffer(*this) : WriteTarget();
+  TOblBufer& dest = CommitTarget(*this, gde);
   TElement* copy = dest.Add(Copy());
   if (!copy)
     return;
@@ -602,7 +582,7 @@ void TSpecznak::Affin(bool gde, double fi, double dx, double dy, double ms, cons
 {
   Pnt t = Tp;
   TransformPnt(t, tpov, fi, dx, dy, ms);
-  TOblBufer& dest = gde ? OwnBuffer(*this) : WriteTarget();
+  TOblBufer& dest = CommitTarget(*this, gde);
   const int before = dest.Count();
   {
     std::optional<TNotDrawGuard> quiet;
@@ -636,7 +616,7 @@ void TSpecznak::Summet(bool gde, const LIN& l, bool ris)
     TSignTexts texts;
     if (const auto& get = DraftServices().GetSpecznakTexts)
       get(*this, texts);
-    TOblBufer& dest = gde ? OwnBuffer(*this) : WriteTarget();
+    TOblBufer& dest = CommitTarget(*this, gde);
     const int before = dest.Count();
     TStructurs::Summet(gde, l, ris);
     if (ris) {
@@ -653,7 +633,7 @@ void TSpecznak::Summet(bool gde, const LIN& l, bool ris)
     // the buffer gde names as every other mirror does.
     std::unique_ptr<TElement> moved = Copy();
     moved->Sdwig(mirrored.xp - Tp.xp, mirrored.yp - Tp.yp);
-    TOblBufer& dest = gde ? OwnBuffer(*this) : WriteTarget();
+    TOblBufer& dest = CommitTarget(*this, gde);
     sign = static_cast<TSpecznak*>(dest.Add(std::move(moved)));
   }
   sign->Tp = mirrored;
@@ -855,7 +835,7 @@ void TBlokTxt::Affin(bool gde, double fi, double dx, double dy, double ms, const
   Pnt a = Tp, b = tk;
   TransformPnt(a, tpov, fi, dx, dy, ms);
   TransformPnt(b, tpov, fi, dx, dy, ms);
-  TOblBufer* dest = ris ? (gde ? &OwnBuffer(*this) : &WriteTarget()) : nullptr;
+  TOblBufer* dest = ris ? &CommitTarget(*this, gde) : nullptr;
   const int before = dest ? dest->Count() : 0;
   TStructurs::Affin(gde, fi, dx, dy, ms, tpov, ris);
   if (dest)
@@ -870,7 +850,7 @@ void TBlokTxt::Summet(bool gde, const LIN& l, bool ris)
   Pnt a = Tp, b = tk;
   MirrorPnt(a, l);
   MirrorPnt(b, l);
-  TOblBufer* dest = ris ? (gde ? &OwnBuffer(*this) : &WriteTarget()) : nullptr;
+  TOblBufer* dest = ris ? &CommitTarget(*this, gde) : nullptr;
   const int before = dest ? dest->Count() : 0;
   TStructurs::Summet(gde, l, ris);
   TBlokTxt* target = dest ? AddedTo<TBlokTxt>(*dest, before) : this;

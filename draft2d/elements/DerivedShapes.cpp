@@ -24,19 +24,6 @@ constexpr uint16_t RecHatch = 6;
 constexpr uint16_t RecSpline = 13;
 constexpr uint16_t RecRaster = 24;
 
-TOblBufer& OwnBuffer(const TElement& E)
-{
-  if (!E.AdresObl)
-    throw EDraft2DError("the element belongs to no buffer");
-  return *E.AdresObl;
-}
-
-template <class T>
-T* AddedTo(TOblBufer& Dest, int CountBefore)
-{
-  return Dest.Count() > CountBefore ? dynamic_cast<T*>(Dest.Items(Dest.Count() - 1)) : nullptr;
-}
-
 // The contour of a hatch is auxiliary (line type 10): it takes part in a call as a
 // line of type 1 and is auxiliary again afterwards.
 template <class F>
@@ -267,7 +254,7 @@ void TSplain::Sdwig(double dx, double dy)
 
 void TSplain::Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris)
 {
-  TOblBufer* dest = ris ? (gde ? &OwnBuffer(*this) : &WriteTarget()) : nullptr;
+  TOblBufer* dest = ris ? &CommitTarget(*this, gde) : nullptr;
   const int before = dest ? dest->Count() : 0;
   TStructurs::Affin(gde, fi, dx, dy, ms, tpov, ris);
   if (!dest)
@@ -290,7 +277,7 @@ void TSplain::Summet(bool gde, const LIN& l, bool ris)
     xs[size_t(i)] = p.xp;
     ys[size_t(i)] = p.yp;
   }
-  TOblBufer* dest = ris ? (gde ? &OwnBuffer(*this) : &WriteTarget()) : nullptr;
+  TOblBufer* dest = ris ? &CommitTarget(*this, gde) : nullptr;
   const int before = dest ? dest->Count() : 0;
   TStructurs::Summet(gde, l, ris);
   TSplain* target = dest ? AddedTo<TSplain>(*dest, before) : this;
@@ -531,7 +518,7 @@ void TRastr::Affin(bool gde, double fi, double dx, double dy, double ms, const P
   Pnt p = Tp;
   TransformPnt(p, tpov, fi, dx, dy, ms);
   if (ris)
-    AddRastr(gde ? OwnBuffer(*this) : WriteTarget(), p, Bit, kx, ky);
+    AddRastr(CommitTarget(*this, gde), p, Bit, kx, ky);
   else
     RisRamk(p);
 }
