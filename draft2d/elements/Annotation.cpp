@@ -689,12 +689,9 @@ void TSpecznak::Remirror(TSpecznak& Sign, const TSignTexts& Texts)
       if (e.nom != ElemLine)
         continue;
       const LIN L = e.View().L;
-      if (e.tipns != 0) {
-        ends.push_back(L.pl1);
+      if (e.tipns != 0 || e.tipks != 0) {
+        ends.push_back(e.tipns != 0 ? L.pl1 : L.pl2);
         startStyle = e.tipns;
-      } else if (e.tipks != 0) {
-        ends.push_back(L.pl2);
-        startStyle = e.tipks;
       } else {
         reference = L;
       }
@@ -920,6 +917,21 @@ TNewStructure<TSpecznak> NewSpecznak(TOblBufer& Obl, int32_t Number, const Pnt& 
   return MakeStructure<TSpecznak>(Obl, Number, P);
 }
 
+void StampSheetSize(const TStampFormat& Format, double& Width, double& Height)
+{
+  static constexpr double Sides[5][2] = {{841, 1189}, {594, 841}, {420, 594}, {297, 420}, {210, 297}};
+  double a = 0, b = 0;
+  if (Format.nomf <= 4) {
+    a = Sides[Format.nomf][0];
+    b = Sides[Format.nomf][1];
+  }
+  a *= Format.kratf;
+  if ((Format.orienf == 1 && a > b) || (Format.orienf == 0 && a < b))
+    std::swap(a, b);
+  Width = a;
+  Height = b;
+}
+
 TNewStructure<TStamp> NewStamp(TOblBufer& Obl, const TStampFormat& Format)
 {
   auto made = MakeStructure<TStamp>(Obl);
@@ -931,17 +943,7 @@ TNewStructure<TStamp> NewStamp(TOblBufer& Obl, const TStampFormat& Format)
   s.kratf = Format.kratf;
   s.orienf = Format.orienf;
   s.wsp_graf = Format.wsp_graf;
-  static constexpr double Sides[5][2] = {{841, 1189}, {594, 841}, {420, 594}, {297, 420}, {210, 297}};
-  double a = 0, b = 0;
-  if (Format.nomf <= 4) {
-    a = Sides[Format.nomf][0];
-    b = Sides[Format.nomf][1];
-  }
-  a *= Format.kratf;
-  if ((Format.orienf == 1 && a > b) || (Format.orienf == 0 && a < b))
-    std::swap(a, b);
-  s.Width = a;
-  s.Height = b;
+  StampSheetSize(Format, s.Width, s.Height);
   return made;
 }
 

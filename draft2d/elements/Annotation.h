@@ -138,6 +138,10 @@ struct TStampFormat {
   bool wsp_graf = false;
 };
 
+// The sheet size in mm of a format (0 to 4; others 0 by 0) times the multiplicity on
+// the short side, in the orientation (1 portrait, 0 landscape).
+void StampSheetSize(const TStampFormat& Format, double& Width, double& Height);
+
 // The creators append the structure (the buffer's layer colour, by layer) without
 // drawing it, and point OblWrite at its inner list until the guard ends; Made()
 // gives the new element.

@@ -391,6 +391,9 @@ void TReader::Annotation(uint16_t Type, int32_t Count, TOblBufer& Target, int De
     st->kratf = fixed[4];
     st->orienf = fixed[5];
     st->wsp_graf = fixed[6] != 0;
+    // The sheet size as the cell list gives it; the block keeps the bytes of the file.
+    StampSheetSize(TStampFormat{uint8_t(st->nomf == 5 ? 0 : st->nomf), st->kratf, st->orienf, st->wsp_graf},
+                   st->Width, st->Height);
     made = std::move(st);
     break;
   }

@@ -60,6 +60,9 @@ protected:
       AddLin(WriteTarget(), TLinSpec{.LineType = 2, .Seg = {P, Ref.pl2}});
     };
     s.RebuildSpecznak = [this](TSpecznak& S, double Scale) { Rebuilt.push_back({S.nomspc, Scale}); };
+    s.BuildTextBoxSign = [this](const Pnt& P, const std::string& T, double W, double H) {
+      Boxes.push_back({P, T, W, H, FModel.OblWrite ? FModel.OblWrite->Count() : -1});
+    };
     FServices.emplace(std::move(s));
     FDoc.OblOtkat->es = true;
   }
@@ -102,6 +105,13 @@ protected:
   std::vector<TBuilderCall> Calls;
   std::vector<TSignCall> Signs;
   std::vector<std::pair<int, double>> Rebuilt;
+  struct TBoxCall {
+    Pnt P;
+    std::string Text;
+    double W, H;
+    int InnerCount;
+  };
+  std::vector<TBoxCall> Boxes;
   std::optional<TDraftServicesScope> FServices;
 };
 
@@ -314,6 +324,45 @@ TEST_F(Annotation, MirroredSignIsRebuiltFromItsTextsAndReferenceSegment)
   EXPECT_EQ((Pnt{-10, 5}), made.Tp);
   EXPECT_EQ(1, made.Structur->Count());
   EXPECT_EQ(&FWrite, FModel.OblWrite);
+}
+
+TEST_F(Annotation, MirroredLeaderSignsJoinTheirArrowsToTheRebuiltReference)
+{
+  {
+    auto s = NewSpecznak(FLayer, 47, {0, 0});
+    AddLin(s.Target(), TLinSpec{.LineType = 2, .Seg = {{5, 5}, {10, 10}}, .StartStyle = 1});
+    AddLin(s.Target(), TLinSpec{.LineType = 2, .Seg = {{10, 10}, {15, 5}}, .EndStyle = 3});
+    AddLin(s.Target(), TLinSpec{.LineType = 2, .Seg = {{10, 10}, {30, 10}}});
+  }
+  At<TSpecznak>(FLayer, 0).Summet(false, LIN{{0, -1}, {0, 1}}, true);
+  ASSERT_EQ(1u, Signs.size());
+  EXPECT_EQ(47, Signs[0].N);
+  EXPECT_EQ((LIN{{-10, 10}, {-30, 10}}), Signs[0].Ref);
+  EXPECT_EQ(0, Signs[0].S1); // the last styled line has an end style only
+  const TOblBufer& inner = *At<TSpecznak>(FWrite, 0).Structur;
+  ASSERT_EQ(3, inner.Count());
+  EXPECT_EQ((LIN{{-5, 5}, {-10, 10}}), inner.Items(1)->View().L);
+  EXPECT_EQ(1, inner.Items(1)->tipns);
+  EXPECT_EQ(2, inner.Items(1)->tipl);
+  EXPECT_EQ((LIN{{-15, 5}, {-10, 10}}), inner.Items(2)->View().L);
+}
+
+TEST_F(Annotation, MirroredFramedSignsWriteTheirTextInAFittedBox)
+{
+  {
+    auto s = NewSpecznak(FLayer, 21, {0, 0});
+    AddLin(s.Target(), TLinSpec{.Seg = {{0, 0}, {10, 5}}});
+    AddText(s.Target(), TTextSpec{.Text = "Б", .Start = {10, 5}});
+    for (int i = 0; i < 4; ++i)
+      AddLin(s.Target(), TLinSpec{.Seg = {{10, 5 + i * 1.0}, {14, 5 + i * 1.0}}});
+  }
+  At<TSpecznak>(FLayer, 0).Summet(false, LIN{{0, -1}, {0, 1}}, true);
+  ASSERT_EQ(1u, Boxes.size());
+  EXPECT_EQ((Pnt{-10, 5}), Boxes[0].P);
+  EXPECT_EQ("Б", Boxes[0].Text);
+  EXPECT_EQ(10, Boxes[0].W);
+  EXPECT_EQ(5, Boxes[0].H);
+  EXPECT_EQ(1, Boxes[0].InnerCount); // only the leader is left
 }
 
 TEST_F(Annotation, SignsWithTooFewInnerElementsKeepTheirMirroredStructure)

@@ -243,6 +243,8 @@ TEST_F(Files, AnnotationRecordsReadAsTheirClassesAndWriteBackTheSameBytes)
   EXPECT_EQ((Pnt{30, 40}), sign.Tp);
   const TStamp& stamp = At<TStamp>(FObl, 2);
   EXPECT_EQ(4, stamp.nomf);
+  EXPECT_EQ(210, stamp.Width);
+  EXPECT_EQ(297, stamp.Height);
   const TRazmer& dim = At<TRazmer>(FObl, 3);
   EXPECT_EQ(1, dim.tiprazm);
   EXPECT_EQ(100, dim.Zna);
