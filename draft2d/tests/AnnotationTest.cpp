@@ -618,6 +618,11 @@ TEST_F(Annotation, DimensionsDrawWithTheirOwnArrowSize)
   d.Draw();
   EXPECT_EQ(2.5, seen);
   EXPECT_EQ(5, FContext.ParRaz80.strrazmm);
+  // Inactive, its inner elements draw inactive too.
+  d.widim = false;
+  d.Draw();
+  for (int i = 0; i < d.Structur->Count(); ++i)
+    EXPECT_FALSE(d.Structur->Items(i)->widim);
   seen = 0;
   d.TmpNotWidim = true;
   d.Draw();

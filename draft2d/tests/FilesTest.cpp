@@ -231,7 +231,9 @@ TEST_F(Files, AnnotationRecordsReadAsTheirClassesAndWriteBackTheSameBytes)
 {
   const std::string file = AnnotationRecords(false);
   SaveGolden("annotation.frw", file);
-  ASSERT_TRUE(ReadFrg(AnnotationRecords(true), FObl));
+  const std::string withDropped = AnnotationRecords(true);
+  SaveGolden("annotation_light.frw", withDropped);
+  ASSERT_TRUE(ReadFrg(withDropped, FObl));
   ASSERT_EQ(10, FObl.Count());
   const TStrih& h = At<TStrih>(FObl, 0);
   EXPECT_EQ(3, h.tips);
@@ -283,6 +285,7 @@ TEST_F(Files, OldLayoutsOfDimensionsAndPicturesAreWrittenInTheCurrentOnes)
   f.Rec(17).Dbl(3).Dbl(4).Int(int32_t(bmp.size())).Raw(bmp);
   f.Rec(17).Dbl(3).Dbl(4).Int(10).Raw("BMbroken!!"); // does not decode: kept as bytes
   f.Rec(24).Dbl(1).Dbl(2).Int(0).Dbl(1).Dbl(1);      // no picture: no element
+  SaveGolden("annotation_old.frw", f.Bytes());
   ASSERT_TRUE(ReadFrg(f.Bytes(), FObl));
   ASSERT_EQ(3, FObl.Count());
   const TRazmer& d = At<TRazmer>(FObl, 0);
