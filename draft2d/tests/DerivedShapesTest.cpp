@@ -4,6 +4,8 @@
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "draft2d/tests/FilesTestSupport.h"
 #include "draft2d/tests/ServicesTestSupport.h"
+#include "draft2d/view/QImageCanvas.h"
+#include "draft2d/view/ViewDraw.h"
 #include "persistence/Stream.h"
 
 #include <QImage>
@@ -189,6 +191,29 @@ TEST_F(DerivedShapes, PicturesMoveTheirCornerOnly)
   far.Gabarit(p1, p2);
   EXPECT_EQ((Pnt{0, 3}), p1);
   ExpectNear(Pnt{0, 3} + size, p2);
+}
+
+TEST_F(DerivedShapes, APictureIsStretchedIntoItsRectangleOnTheCanvas)
+{
+  TQImageCanvas image(200, 150);
+  FContext.CanvasTek = &image;
+  FContext.SetPaint(nullptr, 200, 150);
+  FContext.UpdateWorldWindow();
+  image.Fill(0xFFFFFF);
+  QImage img(10, 5, QImage::Format_RGB32);
+  img.fill(QColor(0, 0, 255));
+  // 10 by 5 pixels at factors 4 and 2: 40 by 10 pixels on the screen.
+  TRastr& r = *AddRastr(FLayer, {0, 0}, TRasterPicture::FromImage(img), 4, 2);
+  image.Flush();
+  int sx = 0, sy = 0;
+  WorldToScreen(0, 0, sx, sy);
+  const QImage& out = image.Image();
+  EXPECT_EQ(QColor(0, 0, 255), out.pixelColor(sx + 20, sy - 5));
+  EXPECT_EQ(QColor(0, 0, 255), out.pixelColor(sx + 38, sy - 8));
+  EXPECT_EQ(QColor(255, 255, 255), out.pixelColor(sx + 45, sy - 5));
+  EXPECT_EQ(QColor(255, 255, 255), out.pixelColor(sx + 20, sy - 14));
+  ExpectNear({40 / FContext.PixPerMmX, 10 / FContext.PixPerMmY}, r.tk);
+  FContext.CanvasTek = &FCanvas;
 }
 
 TEST_F(DerivedShapes, APictureThatDoesNotDecodeKeepsItsBytesAndDrawsItsFrame)
