@@ -184,6 +184,18 @@ TEST_F(HitTests, StructuresBlocksAndHatches)
   // With {1} only its lines count.
   EXPECT_DOUBLE_EQ(3, Find(block, {10, 3}, &pn, &index, MakeElemTypes({1})));
   EXPECT_EQ(0, index);
+  // An inner structure counts for {1} only while the search runs across the layers.
+  {
+    TOblWriteGuard w(block.Inner());
+    auto inner = NewBlock(WriteTarget(), "Inner", false);
+    AddLin(inner.Target(), TLinSpec{.Seg = {{40, 0}, {41, 0}}});
+  }
+  EXPECT_DOUBLE_EQ(std::hypot(30, 3), Find(block, {40, 3}, &pn, &index, MakeElemTypes({1})));
+  {
+    TFindInAllLayersGuard across(true);
+    EXPECT_DOUBLE_EQ(3, Find(block, {40, 3}, &pn, &index, MakeElemTypes({1})));
+    EXPECT_EQ(2, index);
+  }
   // A structure writes nothing unless it beats the incoming distance.
   double d = 0.5;
   pn = {-1, -1};
