@@ -42,6 +42,16 @@ QString PercentText(double Value)
   return text;
 }
 
+// The installed file dialogs (the kinds' table has no entry for this dialog).
+bool RunSaveDialog(TFileDialogRun& Run)
+{
+  IFileDialogRunner* runner = SetFileDialogRunner(nullptr);
+  SetFileDialogRunner(runner);
+  if (runner == nullptr)
+    throw EFileDialogError(TranslateText("Окна выбора файлов недоступны"));
+  return runner->Run(Run) && !Run.Files.empty();
+}
+
 }  // namespace
 
 class TRenderForm::TPaintBox : public QWidget {
@@ -177,10 +187,9 @@ void TRenderForm::BtnSaveClick()
     run.Filter = TranslateText("JPEG Image File (*.jpeg)|*.jpg|Bitmaps (*.bmp)|*.bmp");
     run.DefaultExt = "jpg";
     run.OverwritePrompt = true;
-    if (!RunFileDialog(run))
+    if (!RunSaveDialog(run))
       return;
-    const std::string name = run.Files.empty() ? run.FileName : run.Files.front();
-    SaveToFile(name);
+    SaveToFile(run.Files.front());
   } catch (const std::exception& e) {
     TDialogs::ErrBox(e.what());
   }

@@ -284,8 +284,6 @@ std::string ValidFileName(const std::string& FileName)
   return Result;
 }
 
-bool RunFileDialog(TFileDialogRun& Run) { return TheRunner().Run(Run); }
-
 bool ExecOpenDialog(TFileDialogRun::TDialogClass Dialog, TFileDialogType Kind, std::string& FileName,
                     bool MultiSelect)
 {

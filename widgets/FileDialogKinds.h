@@ -80,9 +80,6 @@ std::string DefaultExtOfFilter(const std::string& Filter, int FilterIndex);
 // Characters that no file name may hold become "_".
 std::string ValidFileName(const std::string& FileName);
 
-// Runs a dialog described in full by the caller through the installed runner
-// (EFileDialogError without one); false when cancelled.
-bool RunFileDialog(TFileDialogRun& Run);
 bool ExecOpenDialog(TFileDialogRun::TDialogClass Dialog, TFileDialogType Kind, std::string& FileName,
                     bool MultiSelect);
 // The dialog class follows the dialog type of the kind's settings entry. Several chosen
