@@ -69,9 +69,11 @@ void TKDMeshObject::CalcBounds()
       }
 }
 
-TKDNode::TKDNode(TKDTree* Tree, TKDNode* Node)
-    : FParentTree(Tree), FParentNode(Node), FLevel(Node ? Node->FLevel + 1 : 1)
+void TKDNode::Init(TKDTree* Tree, TKDNode* Node)
 {
+  FParentTree = Tree;
+  FParentNode = Node;
+  FLevel = Node ? Node->FLevel + 1 : 1;
   if (Node) {
     FPos = Node->FPos;
     FSize = Node->FSize;
@@ -171,20 +173,23 @@ void TKDNode::SplitNode(bool Recurse)
 {
   FSplit = ChooseSplit();
   if (FSplit) {
-    FChildL = std::make_unique<TKDNode>(FParentTree, this);
-    FChildR = std::make_unique<TKDNode>(FParentTree, this);
+    FChildren = FParentTree->NewPair();
+    TKDNode* childL = FChildren;
+    TKDNode* childR = FChildren + 1;
+    childL->Init(FParentTree, this);
+    childR->Init(FParentTree, this);
     const int a = FSplitAxis;
     const double sp = FSplitPos, lo = FPos[a] - FSize[a], hi = FPos[a] + FSize[a];
     const double hl = (sp - lo) / 2, hr = (hi - sp) / 2;
-    FChildL->FSize[a] = hl + Eps;
-    FChildL->FPos[a] = lo + hl;
-    FChildR->FSize[a] = hr + Eps;
-    FChildR->FPos[a] = hi - hr;
+    childL->FSize[a] = hl + Eps;
+    childL->FPos[a] = lo + hl;
+    childR->FSize[a] = hr + Eps;
+    childR->FPos[a] = hi - hr;
     for (auto& m : FMeshes) {
       if (m->DimMin[a] > sp) {
-        FChildR->Add(std::move(m));
+        childR->Add(std::move(m));
       } else if (m->DimMax[a] < sp) {
-        FChildL->Add(std::move(m));
+        childL->Add(std::move(m));
       } else {
         std::vector<PRTriangle> left, right;
         for (PRTriangle t : m->Items()) {
@@ -195,17 +200,28 @@ void TKDNode::SplitNode(bool Recurse)
             left.push_back(t);
         }
         if (!left.empty())
-          FChildL->Add(std::make_unique<TKDMeshObject>(std::move(left)));
+          childL->Add(std::make_unique<TKDMeshObject>(std::move(left)));
         if (!right.empty())
-          FChildR->Add(std::make_unique<TKDMeshObject>(std::move(right)));
+          childR->Add(std::make_unique<TKDMeshObject>(std::move(right)));
       }
     }
     FMeshes.clear();
-    FChildL->FitBox();
-    FChildR->FitBox();
+    childL->FitBox();
+    childR->FitBox();
+    for (int k = 0; k < 2; ++k)
+      for (int a = 0; a < 3; ++a) {
+        const TKDNode& c = FChildren[k];
+        float lo = static_cast<float>(c.FPos[a] - c.FSize[a]), hi = static_cast<float>(c.FPos[a] + c.FSize[a]);
+        if (lo > c.FPos[a] - c.FSize[a])
+          lo = std::nextafter(lo, -HUGE_VALF);
+        if (hi < c.FPos[a] + c.FSize[a])
+          hi = std::nextafter(hi, HUGE_VALF);
+        FChildLo[k][a] = lo;
+        FChildHi[k][a] = hi;
+      }
     if (Recurse) {
-      FChildL->SplitNode(true);
-      FChildR->SplitNode(true);
+      childL->SplitNode(true);
+      childR->SplitNode(true);
     }
   } else {
     FTriList.Clear();
@@ -213,18 +229,81 @@ void TKDNode::SplitNode(bool Recurse)
       for (PRTriangle t : m->Items())
         FTriList.Add(t);
     FTriList.SotByZ(FParentTree->FSortMatrix);
+    PackLeaf();
   }
   FTryToSplit.store(true, std::memory_order_release);
 }
 
-bool TKDNode::IsSplit()
+namespace {
+
+// Leaf triangles are tested in groups of at most this many, each behind its box.
+constexpr size_t LeafGroupSize = 8;
+
+}  // namespace
+
+void TKDNode::PackLeaf()
 {
-  if (!FTryToSplit.load(std::memory_order_acquire)) {
-    const std::lock_guard<std::mutex> lock(FParentTree->FUpdateLock);
-    if (!FTryToSplit.load(std::memory_order_relaxed))
-      SplitNode(false);
+  FLeaf.clear();
+  FGroups.clear();
+  std::vector<int> order(static_cast<size_t>(FTriList.Count()));
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = static_cast<int>(i);
+  auto centre = [&](int i, int a) {
+    const PRTriangle t = FTriList.GetTriangle(i);
+    return t->V[0][a] + t->V[1][a] + t->V[2][a];
+  };
+  // Halves at the median of the longest side of the centres until groups are small.
+  std::vector<std::pair<size_t, size_t>> todo{{0, order.size()}}, groups;
+  while (!todo.empty()) {
+    const auto [b, e] = todo.back();
+    todo.pop_back();
+    if (e - b <= LeafGroupSize) {
+      if (e > b)
+        groups.emplace_back(b, e);
+      continue;
+    }
+    int axis = 0;
+    double best = -1;
+    for (int a = 0; a < 3; ++a) {
+      double lo = HugeValue, hi = -HugeValue;
+      for (size_t i = b; i < e; ++i) {
+        lo = std::min(lo, centre(order[i], a));
+        hi = std::max(hi, centre(order[i], a));
+      }
+      if (hi - lo > best) {
+        best = hi - lo;
+        axis = a;
+      }
+    }
+    const size_t m = (b + e) / 2;
+    std::nth_element(order.begin() + static_cast<long>(b), order.begin() + static_cast<long>(m),
+                     order.begin() + static_cast<long>(e),
+                     [&](int x, int y) { return centre(x, axis) < centre(y, axis); });
+    todo.emplace_back(m, e);
+    todo.emplace_back(b, m);
   }
-  return FSplit;
+  FLeaf.reserve(order.size());
+  for (const auto& [b, e] : groups) {
+    TLeafGroup g{{HugeValue, HugeValue, HugeValue}, {-HugeValue, -HugeValue, -HugeValue}, static_cast<int>(FLeaf.size()), 0};
+    for (size_t i = b; i < e; ++i) {
+      const PRTriangle t = FTriList.GetTriangle(order[i]);
+      FLeaf.emplace_back(t, order[i]);
+      for (const TVector3d& v : t->V)
+        for (int a = 0; a < 3; ++a) {
+          g.Lo[a] = std::min(g.Lo[a], v[a] - EpsSmall);
+          g.Hi[a] = std::max(g.Hi[a], v[a] + EpsSmall);
+        }
+    }
+    g.End = static_cast<int>(FLeaf.size());
+    FGroups.push_back(g);
+  }
+}
+
+void TKDNode::SplitLazily()
+{
+  const std::lock_guard<std::mutex> lock(FParentTree->FUpdateLock);
+  if (!FTryToSplit.load(std::memory_order_relaxed))
+    SplitNode(false);
 }
 
 TKDTree::TKDTree(TModel3D* Model) : FModel(Model) {}
@@ -234,7 +313,21 @@ TKDTree::~TKDTree() = default;
 void TKDTree::Clear()
 {
   FRoot.reset();
+  FBlocks.clear();
+  FBlockUsed = 0;
   FMeshes.clear();
+}
+
+TKDNode* TKDTree::NewPair()
+{
+  constexpr size_t BlockSize = 512;
+  if (FBlocks.empty() || FBlockUsed + 2 > BlockSize) {
+    FBlocks.push_back(std::unique_ptr<TKDNode[]>(new TKDNode[BlockSize]));
+    FBlockUsed = 0;
+  }
+  TKDNode* pair = &FBlocks.back()[FBlockUsed];
+  FBlockUsed += 2;
+  return pair;
 }
 
 void TKDTree::AddObjects(TRCMtList& MtList, T3DObjectList* List, const TMatrix4& OwnerMt, int Level)
@@ -264,23 +357,29 @@ void TKDTree::AddObject(TRCMtList& MtList, TObject3D* Obj, const TMatrix4& Owner
 void TKDTree::Build(bool Recurse, const TMatrix4& SortMatrix)
 {
   FRoot.reset();
+  FBlocks.clear();
+  FBlockUsed = 0;
   FSortMatrix = SortMatrix;
   FRoot = std::make_unique<TKDNode>(this, nullptr);
   for (const auto& m : FMeshes)
     if (m->TriCount() > 0)
       FRoot->Add(std::make_unique<TKDMeshObject>(m.get()));
   FRoot->FitBox();
+  for (int a = 0; a < 3; ++a) {
+    FRootLo[a] = FRoot->FPos[a] - FRoot->FSize[a];
+    FRootHi[a] = FRoot->FPos[a] + FRoot->FSize[a];
+  }
   FRoot->SplitNode(Recurse);
 }
 
 namespace {
 
 // The part [Near, Far] of the ray within the box Pos +- Size; false when it misses.
-inline bool ClipToBox(const TVector3d& Pos, const TVector3d& Size, const TVector3d& RayPos, const double* Inv,
-                      double& Near, double& Far)
+template <class T>
+inline bool ClipToBox(const T* Lo, const T* Hi, const double* RayPos, const double* Inv, double& Near, double& Far)
 {
   for (int a = 0; a < 3; ++a) {
-    const double lo = Pos[a] - Size[a], hi = Pos[a] + Size[a], o = RayPos[a];
+    const double lo = Lo[a], hi = Hi[a], o = RayPos[a];
     if (Inv[a] == 0) {
       // Parallel to the slab.
       if (o < lo || o > hi)
@@ -296,6 +395,14 @@ inline bool ClipToBox(const TVector3d& Pos, const TVector3d& Size, const TVector
   return Near <= Far;
 }
 
+// Rounding room of a distance along the ray: in doubt a node is visited.
+inline double Slack(double T) { return 1e-9 * (1 + std::fabs(T)); }
+
+struct TStackEntry {
+  TKDNode* Node;
+  double Near, Far;
+};
+
 // One far child waits per level at most.
 constexpr int StackSize = TKDTree::MaxMaxTreeDepth + 2;
 
@@ -308,40 +415,84 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
   Ray.Mid = Ray.Pos + Ray.Dir * Ray.HalfDist;
   if (!FRoot)
     return nullptr;
+  const double pos[3] = {Ray.Pos.x, Ray.Pos.y, Ray.Pos.z}, dir[3] = {Ray.Dir.x, Ray.Dir.y, Ray.Dir.z};
   double inv[3];
   for (int a = 0; a < 3; ++a)
-    inv[a] = Ray.Dir[a] == 0 ? 0 : 1 / Ray.Dir[a];
-  // Far children still to visit, the nearest on top.
-  TKDNode* stack[StackSize];
+    inv[a] = dir[a] == 0 ? 0 : 1 / dir[a];
+  double tn = 0, tf = Ray.Distance + Slack(Ray.Distance);
+  if (!ClipToBox(FRootLo, FRootHi, pos, inv, tn, tf))
+    return nullptr;
+  // The far sides still to visit, the nearest on top.
+  TStackEntry stack[StackSize];
   int top = 0;
-  stack[top++] = FRoot.get();
+  TKDNode* node = FRoot.get();
   PRTriangle hit = nullptr;
-  while (top > 0) {
-    TKDNode* node = stack[--top];
-    for (;;) {
-      double tn = 0, tf = Ray.Distance * (1 + 1e-12) + 1e-12;
-      if (!ClipToBox(node->FPos, node->FSize, Ray.Pos, inv, tn, tf))
-        break;
-      if (node->IsSplit()) {
-        const bool toRight = Ray.Dir[node->FSplitAxis] > 0;
-        TKDNode* nearChild = toRight ? node->FChildL.get() : node->FChildR.get();
-        TKDNode* farChild = toRight ? node->FChildR.get() : node->FChildL.get();
-        stack[top++] = farChild;
+  for (;;) {
+    // Down to a leaf along the near sides, each child's part of the ray clipped to its box.
+    bool inside = true;
+    while (node->IsSplit()) {
+      const int a = node->FSplitAxis;
+      const int k = dir[a] > 0 ? 0 : 1;
+      TKDNode* nearChild = node->FChildren + k;
+      TKDNode* farChild = node->FChildren + (1 - k);
+      double nn = tn, nf = tf, fn = tn, ff = tf;
+      const bool nearIn = ClipToBox(node->FChildLo[k], node->FChildHi[k], pos, inv, nn, nf);
+      const bool farIn = ClipToBox(node->FChildLo[1 - k], node->FChildHi[1 - k], pos, inv, fn, ff);
+      if (nearIn) {
+        if (farIn)
+          stack[top++] = {farChild, fn, ff};
         node = nearChild;
+        tn = nn;
+        tf = nf;
+      } else if (farIn) {
+        node = farChild;
+        tn = fn;
+        tf = ff;
+      } else {
+        inside = false;
+        break;
+      }
+    }
+    if (inside) {
+      // The nearest of the leaf, and of equal ones the latest in its list, whatever the
+      // order the groups are tested in.
+      int latest = -1;
+      const bool several = node->FGroups.size() > 1;
+      for (const TKDNode::TLeafGroup& g : node->FGroups) {
+        double gn = tn, gf = std::min(tf, Ray.Distance + Slack(Ray.Distance));
+        if (several && !ClipToBox(g.Lo, g.Hi, pos, inv, gn, gf))
+          continue;
+        for (int i = g.Begin; i < g.End; ++i) {
+          const TLeafTriangle& t = node->FLeaf[static_cast<size_t>(i)];
+          double d = Ray.Distance;
+          if (t.Level > Ray.RecurseLevel || !RayCastLeafTriangle(t, pos, dir, d, Ray.TestShadowOnly))
+            continue;
+          if (Ray.TestShadowOnly)
+            return t.Tri;
+          if (d == Ray.Distance && t.Index < latest)
+            continue;
+          Ray.Distance = d;
+          latest = t.Index;
+          hit = t.Tri;
+        }
+      }
+    }
+    // The nearest far side that can still hold a nearer hit.
+    for (;;) {
+      if (top == 0) {
+        if (hit) {
+          Ray.HalfDist = Ray.Distance / 2;
+          Ray.Mid = Ray.Pos + Ray.Dir * Ray.HalfDist;
+        }
+        return hit;
+      }
+      const TStackEntry& e = stack[--top];
+      if (e.Near > Ray.Distance + Slack(Ray.Distance))
         continue;
-      }
-      PRTriangle t = nullptr;
-      if (node->FTriList.RayCastIntersect(Ray.Pos, Ray.Dir, Ray.RecurseLevel, t, Ray.Distance, Ray.TestShadowOnly)) {
-        hit = t;
-        if (Ray.TestShadowOnly)
-          return hit;
-      }
+      node = e.Node;
+      tn = e.Near;
+      tf = std::min(e.Far, Ray.Distance + Slack(Ray.Distance));
       break;
     }
   }
-  if (hit) {
-    Ray.HalfDist = Ray.Distance / 2;
-    Ray.Mid = Ray.Pos + Ray.Dir * Ray.HalfDist;
-  }
-  return hit;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -61,9 +62,18 @@ private:
 
 class TKDTree;
 
-class TKDNode {
+// Nodes are kept in blocks of the tree, children side by side; what a ray passing a
+// split node reads (the decision, the split and the children's boxes) fills the node's
+// first cache line.
+class alignas(64) TKDNode {
 public:
-  TKDNode(TKDTree* Tree, TKDNode* Node);
+  // A node of the tree's blocks, made ready by Init.
+  TKDNode() = default;
+  TKDNode(TKDTree* Tree, TKDNode* Node) { Init(Tree, Node); }
+  TKDNode(const TKDNode&) = delete;
+  TKDNode& operator=(const TKDNode&) = delete;
+  // The parent's box and level + 1 (the root: level 1, an unbounded box).
+  void Init(TKDTree* Tree, TKDNode* Node);
 
   TKDMeshObject* Add(std::unique_ptr<TKDMeshObject> Mesh);
   int MeshCount() const { return static_cast<int>(FMeshes.size()); }
@@ -71,7 +81,12 @@ public:
   // Splits (or makes the leaf's sorted list); with Recurse the children at once.
   void SplitNode(bool Recurse);
   // Takes the split decision first when it has not been taken.
-  bool IsSplit();
+  bool IsSplit()
+  {
+    if (!FTryToSplit.load(std::memory_order_acquire))
+      SplitLazily();
+    return FSplit;
+  }
   // The triangles of its mesh objects (counted through all of them).
   int TriangleCount() const;
   // Shrinks the box to what the mesh objects occupy inside it.
@@ -82,8 +97,8 @@ public:
   const TVector3d& Size() const { return FSize; }
   float SplitPos() const { return FSplitPos; }
   int SplitAxis() const { return FSplitAxis; }
-  TKDNode* ChildL() const { return FChildL.get(); }
-  TKDNode* ChildR() const { return FChildR.get(); }
+  TKDNode* ChildL() const { return FChildren; }
+  TKDNode* ChildR() const { return FChildren ? FChildren + 1 : nullptr; }
   TKDNode* Parent() const { return FParentNode; }
   const TRTriangleList& TriList() const { return FTriList; }
   // The decision has been taken (no lock).
@@ -93,18 +108,32 @@ private:
   friend class TKDTree;
   // Picks the axis and position; false when the node stays a leaf.
   bool ChooseSplit();
+  void PackLeaf();
+  // The first ray to reach the node splits it, under the tree's lock.
+  void SplitLazily();
 
-  TKDTree* FParentTree;
-  TKDNode* FParentNode;
-  int FLevel;
-  bool FSplit = false;
   std::atomic<bool> FTryToSplit{false};
-  TVector3d FPos, FSize;
+  bool FSplit = false;
+  int8_t FSplitAxis = 0;
   float FSplitPos = 0;
-  int FSplitAxis = 0;
+  // The lower and the upper half.
+  TKDNode* FChildren = nullptr;
+  // The children's boxes, rounded outwards.
+  float FChildLo[2][3] = {}, FChildHi[2][3] = {};
+
+  TKDTree* FParentTree = nullptr;
+  TKDNode* FParentNode = nullptr;
+  int FLevel = 1;
+  TVector3d FPos, FSize;
   TRTriangleList FTriList;
+  // FTriList packed for the search, in small groups of neighbours with their boxes.
+  struct TLeafGroup {
+    double Lo[3], Hi[3];
+    int Begin, End;
+  };
+  std::vector<TLeafTriangle> FLeaf;
+  std::vector<TLeafGroup> FGroups;
   std::vector<std::unique_ptr<TKDMeshObject>> FMeshes;
-  std::unique_ptr<TKDNode> FChildL, FChildR;
 };
 
 class TKDTree {
@@ -143,8 +172,14 @@ private:
   friend class TKDNode;
   void AddObject(TRCMtList& MtList, TObject3D* Obj, const TMatrix4& Mt, int Level);
 
+  // Two fresh nodes side by side (under the lock once rays run).
+  TKDNode* NewPair();
+
   TModel3D* FModel;
   std::unique_ptr<TKDNode> FRoot;
+  double FRootLo[3] = {}, FRootHi[3] = {};
+  std::vector<std::unique_ptr<TKDNode[]>> FBlocks;
+  size_t FBlockUsed = 0;
   std::vector<std::unique_ptr<TMeshObject>> FMeshes;
   int FMaxTreeDepth = DefaultMaxTreeDepth;
   TMatrix4 FSortMatrix = IdentityMatrix;

@@ -11,8 +11,8 @@
 namespace {
 
 // The two coordinates other than the projection axis, in increasing order.
-constexpr int PAxis[3] = {1, 0, 0};
-constexpr int QAxis[3] = {2, 2, 1};
+constexpr int PAxis_[3] = {1, 0, 0};
+constexpr int QAxis_[3] = {2, 2, 1};
 
 }  // namespace
 
@@ -50,7 +50,7 @@ bool PrepareTriangle(TRTriangle& Tri)
   if (std::fabs(c) < EpsSmall)
     return false;
   Tri.Perp = perp * (-1 / c);
-  const int p = PAxis[axis], q = QAxis[axis];
+  const int p = PAxis_[axis], q = QAxis_[axis];
   for (int i = 0; i < 3; ++i) {
     const TVector3d& a = v[i];
     const TVector3d& b = v[(i + 1) % 3];
@@ -69,7 +69,7 @@ bool RayCastTriangle(const TRTriangle& Tri, const TVector3d& Pos, const TVector3
   const double t = -(Tri.Plane.d + Tri.Plane.N * Pos) / a;
   if (t < Eps || t > Distance)
     return false;
-  const int p = PAxis[Tri.Dominant_Axis], q = QAxis[Tri.Dominant_Axis];
+  const int p = PAxis_[Tri.Dominant_Axis], q = QAxis_[Tri.Dominant_Axis];
   const double hp = Pos[p] + t * Dir[p], hq = Pos[q] + t * Dir[q];
   for (int i = 0; i < 3; ++i) {
     const TVector3d& n = Tri.V[i == 2 ? 0 : i + 1];
@@ -79,6 +79,19 @@ bool RayCastTriangle(const TRTriangle& Tri, const TVector3d& Pos, const TVector3
   if (!ShadowOnly)
     Distance = t;
   return true;
+}
+
+TLeafTriangle::TLeafTriangle(PRTriangle T, int AIndex)
+    : N{T->Plane.N.x, T->Plane.N.y, T->Plane.N.z}, D(T->Plane.d), PAxis(PAxis_[T->Dominant_Axis]),
+      QAxis(QAxis_[T->Dominant_Axis]), Level(T->Level), Index(AIndex), Tri(T)
+{
+  for (int i = 0; i < 3; ++i) {
+    const TVector3d& v = T->V[i == 2 ? 0 : i + 1];
+    P[i] = v[PAxis];
+    Q[i] = v[QAxis];
+  }
+  for (int i = 0; i < 6; ++i)
+    B[i] = T->b[i];
 }
 
 void InterpolateAtHit(const TRTriangle& Tri, const TVector3d& P, TVector3d& Normal, TVector2f& TexCoord)

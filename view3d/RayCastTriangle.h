@@ -60,6 +60,42 @@ bool RayCastTriangle(const TRTriangle& Tri, const TVector3d& Pos, const TVector3
 // The smooth normal and the texture coordinate at a point P of the triangle.
 void InterpolateAtHit(const TRTriangle& Tri, const TVector3d& P, TVector3d& Normal, TVector2f& TexCoord);
 
+// What the inner loop of a tree leaf reads of a triangle, packed into one record kept in
+// the leaf itself: the same numbers as the triangle's own, so the test answers alike.
+struct TLeafTriangle {
+  double N[3];
+  double D;
+  // The p and q coordinates of the edges' end points V[1], V[2], V[0].
+  double P[3], Q[3];
+  float B[6];
+  int PAxis, QAxis;
+  int Level;
+  // Place in the leaf's sorted list: between hits at one distance the later one wins.
+  int Index;
+  PRTriangle Tri;
+
+  TLeafTriangle(PRTriangle T, int AIndex);
+};
+
+// RayCastTriangle on the packed record.
+inline bool RayCastLeafTriangle(const TLeafTriangle& T, const double* Pos, const double* Dir, double& Distance,
+                                bool ShadowOnly)
+{
+  const double a = T.N[0] * Dir[0] + T.N[1] * Dir[1] + T.N[2] * Dir[2];
+  if (a > -EpsSmall)
+    return false;
+  const double t = -(T.D + (T.N[0] * Pos[0] + T.N[1] * Pos[1] + T.N[2] * Pos[2])) / a;
+  if (t < Eps || t > Distance)
+    return false;
+  const double hp = Pos[T.PAxis] + t * Dir[T.PAxis], hq = Pos[T.QAxis] + t * Dir[T.QAxis];
+  for (int i = 0; i < 3; ++i)
+    if ((T.Q[i] - hq) * T.B[2 * i + 1] > (T.P[i] - hp) * T.B[2 * i])
+      return false;
+  if (!ShadowOnly)
+    Distance = t;
+  return true;
+}
+
 class TRTriangleList {
 public:
   int Count() const { return static_cast<int>(FList.size()); }

@@ -3,12 +3,13 @@
 // no printer can take.
 #include "view3d/PrintForm.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
+
+#include "view3d/tests/WidgetApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,7 @@ namespace {
 
 class PrintFormTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite()
-  {
-    static int argc = 1;
-    static char name[] = "view3d_print_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-      new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureWidgetApplication(); }
 
   void SetUp() override
   {

@@ -242,6 +242,25 @@ TEST_F(KDTreeTest, HiddenObjectsAreSkippedAndClonesTracedWhereTheyStand)
   }
 }
 
+TEST_F(KDTreeTest, OfTwoTrianglesAtOneDistanceTheLaterInTheLeafWins)
+{
+  // The same square twice, in two materials, among enough triangles to split the root.
+  AddMesh(DS, Row(40), RgbColor(1, 1, 1), "row");
+  AddMesh(DS, Square(5, 5, 3, 4), RgbColor(200, 0, 0), "first");
+  AddMesh(DS, Square(5, 5, 3, 4), RgbColor(0, 200, 0), "second");
+  TKDTree tree(DS.Model());
+  tree.AddObjects(Materials, DS.Model(), IdentityMatrix, 1);
+  tree.Build(true, IdentityMatrix);
+  ASSERT_TRUE(tree.Root()->IsSplit());
+  for (const TVector3d& p : {TVector3d(4, 4, 20), TVector3d(6, 6.5, 20), TVector3d(5.5, 4.2, 20)}) {
+    TRCRayInfo r = Ray(p, {0, 0, -1});
+    const PRTriangle hit = tree.RayCastIntersect(r);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_NEAR(r.Distance, 17, 1e-9);
+    EXPECT_EQ(hit->Mt->Source(), DS.MtList()->Find("second"));
+  }
+}
+
 // The nearest hit by testing every triangle.
 double BruteForce(TKDTree& Tree, const TRCRayInfo& R, bool& Hit)
 {

@@ -2,11 +2,12 @@
 // checkerboard, the caption's percentage, saving by extension, and closing.
 #include "view3d/RenderForm.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTemporaryDir>
+
+#include "view3d/tests/WidgetApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,7 @@ namespace {
 
 class RenderFormTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite()
-  {
-    static int argc = 1;
-    static char name[] = "view3d_print_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-      new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureWidgetApplication(); }
 };
 
 TEST_F(RenderFormTest, RowsCountFromTheBottomAndStartAsACheckerboard)
