@@ -125,6 +125,19 @@ namespace {
 
 double Surface(const TVector3d& H) { return H.x * H.y + H.x * H.z + H.y * H.z; }
 
+// A box in Singles that holds the box in Doubles.
+void OutwardBox(const double* Lo, const double* Hi, float* FLo, float* FHi)
+{
+  for (int a = 0; a < 3; ++a) {
+    FLo[a] = static_cast<float>(Lo[a]);
+    if (FLo[a] > Lo[a])
+      FLo[a] = std::nextafter(FLo[a], -HUGE_VALF);
+    FHi[a] = static_cast<float>(Hi[a]);
+    if (FHi[a] < Hi[a])
+      FHi[a] = std::nextafter(FHi[a], HUGE_VALF);
+  }
+}
+
 }  // namespace
 
 bool TKDNode::ChooseSplit()
@@ -208,17 +221,12 @@ void TKDNode::SplitNode(bool Recurse)
     FMeshes.clear();
     childL->FitBox();
     childR->FitBox();
-    for (int k = 0; k < 2; ++k)
-      for (int a = 0; a < 3; ++a) {
-        const TKDNode& c = FChildren[k];
-        float lo = static_cast<float>(c.FPos[a] - c.FSize[a]), hi = static_cast<float>(c.FPos[a] + c.FSize[a]);
-        if (lo > c.FPos[a] - c.FSize[a])
-          lo = std::nextafter(lo, -HUGE_VALF);
-        if (hi < c.FPos[a] + c.FSize[a])
-          hi = std::nextafter(hi, HUGE_VALF);
-        FChildLo[k][a] = lo;
-        FChildHi[k][a] = hi;
-      }
+    for (int k = 0; k < 2; ++k) {
+      const TKDNode& c = FChildren[k];
+      const double lo[3] = {c.FPos.x - c.FSize.x, c.FPos.y - c.FSize.y, c.FPos.z - c.FSize.z};
+      const double hi[3] = {c.FPos.x + c.FSize.x, c.FPos.y + c.FSize.y, c.FPos.z + c.FSize.z};
+      OutwardBox(lo, hi, FBoxes.Lo[k], FBoxes.Hi[k]);
+    }
     if (Recurse) {
       childL->SplitNode(true);
       childR->SplitNode(true);
@@ -284,19 +292,26 @@ void TKDNode::PackLeaf()
   }
   FLeaf.reserve(order.size());
   for (const auto& [b, e] : groups) {
-    TLeafGroup g{{HugeValue, HugeValue, HugeValue}, {-HugeValue, -HugeValue, -HugeValue}, static_cast<int>(FLeaf.size()), 0};
+    double lo[3] = {HugeValue, HugeValue, HugeValue}, hi[3] = {-HugeValue, -HugeValue, -HugeValue};
+    const int begin = static_cast<int>(FLeaf.size());
     for (size_t i = b; i < e; ++i) {
       const PRTriangle t = FTriList.GetTriangle(order[i]);
       FLeaf.emplace_back(t, order[i]);
       for (const TVector3d& v : t->V)
         for (int a = 0; a < 3; ++a) {
-          g.Lo[a] = std::min(g.Lo[a], v[a] - EpsSmall);
-          g.Hi[a] = std::max(g.Hi[a], v[a] + EpsSmall);
+          lo[a] = std::min(lo[a], v[a]);
+          hi[a] = std::max(hi[a], v[a]);
         }
     }
+    TLeafGroup g{};
+    OutwardBox(lo, hi, g.Lo, g.Hi);
+    g.Begin = begin;
     g.End = static_cast<int>(FLeaf.size());
     FGroups.push_back(g);
   }
+  FPacked.Groups = FGroups.data();
+  FPacked.Triangles = FLeaf.data();
+  FPacked.GroupCount = static_cast<int>(FGroups.size());
 }
 
 void TKDNode::SplitLazily()
@@ -436,8 +451,8 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
       TKDNode* nearChild = node->FChildren + k;
       TKDNode* farChild = node->FChildren + (1 - k);
       double nn = tn, nf = tf, fn = tn, ff = tf;
-      const bool nearIn = ClipToBox(node->FChildLo[k], node->FChildHi[k], pos, inv, nn, nf);
-      const bool farIn = ClipToBox(node->FChildLo[1 - k], node->FChildHi[1 - k], pos, inv, fn, ff);
+      const bool nearIn = ClipToBox(node->FBoxes.Lo[k], node->FBoxes.Hi[k], pos, inv, nn, nf);
+      const bool farIn = ClipToBox(node->FBoxes.Lo[1 - k], node->FBoxes.Hi[1 - k], pos, inv, fn, ff);
       if (nearIn) {
         if (farIn)
           stack[top++] = {farChild, fn, ff};
@@ -457,13 +472,15 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
       // The nearest of the leaf, and of equal ones the latest in its list, whatever the
       // order the groups are tested in.
       int latest = -1;
-      const bool several = node->FGroups.size() > 1;
-      for (const TKDNode::TLeafGroup& g : node->FGroups) {
+      const int groups = node->FPacked.GroupCount;
+      const bool several = groups > 1;
+      for (int gi = 0; gi < groups; ++gi) {
+        const TKDNode::TLeafGroup& g = node->FPacked.Groups[gi];
         double gn = tn, gf = std::min(tf, Ray.Distance + Slack(Ray.Distance));
         if (several && !ClipToBox(g.Lo, g.Hi, pos, inv, gn, gf))
           continue;
         for (int i = g.Begin; i < g.End; ++i) {
-          const TLeafTriangle& t = node->FLeaf[static_cast<size_t>(i)];
+          const TLeafTriangle& t = node->FPacked.Triangles[i];
           double d = Ray.Distance;
           if (t.Level > Ray.RecurseLevel || !RayCastLeafTriangle(t, pos, dir, d, Ray.TestShadowOnly))
             continue;

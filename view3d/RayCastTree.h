@@ -118,19 +118,32 @@ private:
   float FSplitPos = 0;
   // The lower and the upper half.
   TKDNode* FChildren = nullptr;
-  // The children's boxes, rounded outwards.
-  float FChildLo[2][3] = {}, FChildHi[2][3] = {};
+  // A leaf's triangles in small groups of neighbours, each behind its box.
+  struct TLeafGroup {
+    float Lo[3], Hi[3];
+    int Begin, End;
+  };
+  struct TPacked {
+    const TLeafGroup* Groups;
+    const TLeafTriangle* Triangles;
+    int GroupCount;
+  };
+  struct TBoxes {
+    float Lo[2][3], Hi[2][3];
+  };
+  union {
+    // Leaf: its packed triangles (FLeaf, FGroups).
+    TPacked FPacked = {nullptr, nullptr, 0};
+    // Split: the children's boxes, rounded outwards.
+    TBoxes FBoxes;
+  };
 
   TKDTree* FParentTree = nullptr;
   TKDNode* FParentNode = nullptr;
   int FLevel = 1;
   TVector3d FPos, FSize;
   TRTriangleList FTriList;
-  // FTriList packed for the search, in small groups of neighbours with their boxes.
-  struct TLeafGroup {
-    double Lo[3], Hi[3];
-    int Begin, End;
-  };
+  // FTriList packed for the search.
   std::vector<TLeafTriangle> FLeaf;
   std::vector<TLeafGroup> FGroups;
   std::vector<std::unique_ptr<TKDMeshObject>> FMeshes;

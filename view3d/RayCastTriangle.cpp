@@ -82,8 +82,9 @@ bool RayCastTriangle(const TRTriangle& Tri, const TVector3d& Pos, const TVector3
 }
 
 TLeafTriangle::TLeafTriangle(PRTriangle T, int AIndex)
-    : N{T->Plane.N.x, T->Plane.N.y, T->Plane.N.z}, D(T->Plane.d), PAxis(PAxis_[T->Dominant_Axis]),
-      QAxis(QAxis_[T->Dominant_Axis]), Level(T->Level), Index(AIndex), Tri(T)
+    : N{T->Plane.N.x, T->Plane.N.y, T->Plane.N.z}, D(T->Plane.d), Level(T->Level),
+      PAxis(static_cast<int8_t>(PAxis_[T->Dominant_Axis])), QAxis(static_cast<int8_t>(QAxis_[T->Dominant_Axis])),
+      Index(AIndex), Tri(T)
 {
   for (int i = 0; i < 3; ++i) {
     const TVector3d& v = T->V[i == 2 ? 0 : i + 1];

@@ -6,6 +6,7 @@
 
 #include "geometry/Vector3D.h"
 
+#include <cstdint>
 #include <vector>
 
 class TRCMaterial;
@@ -63,13 +64,14 @@ void InterpolateAtHit(const TRTriangle& Tri, const TVector3d& P, TVector3d& Norm
 // What the inner loop of a tree leaf reads of a triangle, packed into one record kept in
 // the leaf itself: the same numbers as the triangle's own, so the test answers alike.
 struct TLeafTriangle {
+  // First cache line: what rejects most triangles (level, back face, distance).
   double N[3];
   double D;
+  int Level;
+  int8_t PAxis, QAxis;
   // The p and q coordinates of the edges' end points V[1], V[2], V[0].
   double P[3], Q[3];
   float B[6];
-  int PAxis, QAxis;
-  int Level;
   // Place in the leaf's sorted list: between hits at one distance the later one wins.
   int Index;
   PRTriangle Tri;
