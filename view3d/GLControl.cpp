@@ -301,6 +301,9 @@ void TGLControl::SetDrawFromBitmap(bool Value)
 {
   if (Value == FDrawFromBitmap)
     return;
+  // A trace writing into the picture stops before the picture goes.
+  if (!Value && FRayCastScene && !FRayCastScene->RenderInWindow())
+    FRayCastScene->Stop();
   FDrawFromBitmap = Value;
   if (Value)
     FPixMap.assign(static_cast<size_t>(FDesigner->Width()) * FDesigner->Height() * 3, 0);

@@ -114,9 +114,28 @@ void TRayTraceThread::Execute()
 {
   {
     std::ostringstream id;
-    id << FThread.get_id();
+    id << std::this_thread::get_id();
     WriteDSLog("Thread started id = " + id.str());
   }
+  // A failure has no caller here: it is logged and the trace stops, since the lines
+  // this worker took would never be traced.
+  try {
+    Work();
+  } catch (const std::exception& e) {
+    WriteDSLog(std::string("Ray trace worker failed: ") + e.what());
+    const std::lock_guard<std::mutex> lock(FScene->FGetTaskLock);
+    FScene->FRenderStopping = true;
+  }
+  std::ostringstream id;
+  id << std::this_thread::get_id();
+  WriteDSLog("Thread finished id = " + id.str());
+  WriteDSLog("RT: Render: " + std::to_string(FRendered) + ", SuperSample: " + std::to_string(FSuperSampled));
+  FScene->UpdateResult(true);
+  FScene->PostToMain([this](TRayCastScene* S) { S->ThreadEnded(this); });
+}
+
+void TRayTraceThread::Work()
+{
   int line = 0, lines = 0;
   TTaskKind kind = tkTrace;
   while (!FTerminated && FScene->GetTask(line, kind, lines)) {
@@ -135,12 +154,6 @@ void TRayTraceThread::Execute()
       std::this_thread::yield();
     }
   }
-  std::ostringstream id;
-  id << std::this_thread::get_id();
-  WriteDSLog("Thread finished id = " + id.str());
-  WriteDSLog("RT: Render: " + std::to_string(FRendered) + ", SuperSample: " + std::to_string(FSuperSampled));
-  FScene->UpdateResult(true);
-  FScene->PostToMain([this](TRayCastScene* S) { S->ThreadEnded(this); });
 }
 
 void TRayTraceThread::TraceLine(int Y)

@@ -77,6 +77,7 @@ public:
 
 private:
   void Execute();
+  void Work();
   void TraceLine(int Y);
   void SuperSampleLine(int Y);
   TColor Resample(int X, int Y, int R);
