@@ -413,8 +413,12 @@ inline bool ClipToBox(const T* Lo, const T* Hi, const double* RayPos, const doub
 // Rounding room of a distance along the ray: in doubt a node is visited.
 inline double Slack(double T) { return 1e-9 * (1 + std::fabs(T)); }
 
+// A far side still to visit: its part of the ray by the split plane, clipped to its box
+// only when it is reached.
 struct TStackEntry {
   TKDNode* Node;
+  const float* Lo;
+  const float* Hi;
   double Near, Far;
 };
 
@@ -450,23 +454,37 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
       const int k = dir[a] > 0 ? 0 : 1;
       TKDNode* nearChild = node->FChildren + k;
       TKDNode* farChild = node->FChildren + (1 - k);
-      double nn = tn, nf = tf, fn = tn, ff = tf;
-      const bool nearIn = ClipToBox(node->FBoxes.Lo[k], node->FBoxes.Hi[k], pos, inv, nn, nf);
-      const bool farIn = ClipToBox(node->FBoxes.Lo[1 - k], node->FBoxes.Hi[1 - k], pos, inv, fn, ff);
-      if (nearIn) {
-        if (farIn)
-          stack[top++] = {farChild, fn, ff};
-        node = nearChild;
-        tn = nn;
-        tf = nf;
-      } else if (farIn) {
-        node = farChild;
-        tn = fn;
-        tf = ff;
-      } else {
-        inside = false;
-        break;
+      const double sp = node->FSplitPos;
+      // Where the ray crosses the plane; parallel to it the ray stays on its side.
+      double ts;
+      if (inv[a] == 0)
+        ts = pos[a] <= sp ? (k == 0 ? HugeValue : -HugeValue) : (k == 0 ? -HugeValue : HugeValue);
+      else
+        ts = (sp - pos[a]) * inv[a];
+      const double slack = Slack(ts);
+      const bool wantNear = ts >= tn - slack, wantFar = ts <= tf + slack;
+      if (wantFar && wantNear)
+        stack[top++] = {farChild, node->FBoxes.Lo[1 - k], node->FBoxes.Hi[1 - k], std::max(tn, ts - slack), tf};
+      double cn = tn, cf = tf;
+      if (wantNear) {
+        cf = std::min(tf, ts + slack);
+        if (ClipToBox(node->FBoxes.Lo[k], node->FBoxes.Hi[k], pos, inv, cn, cf)) {
+          node = nearChild;
+          tn = cn;
+          tf = cf;
+          continue;
+        }
+      } else if (wantFar) {
+        cn = std::max(tn, ts - slack);
+        if (ClipToBox(node->FBoxes.Lo[1 - k], node->FBoxes.Hi[1 - k], pos, inv, cn, cf)) {
+          node = farChild;
+          tn = cn;
+          tf = cf;
+          continue;
+        }
       }
+      inside = false;
+      break;
     }
     if (inside) {
       // The nearest of the leaf, and of equal ones the latest in its list, whatever the
@@ -506,9 +524,11 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
       const TStackEntry& e = stack[--top];
       if (e.Near > Ray.Distance + Slack(Ray.Distance))
         continue;
-      node = e.Node;
       tn = e.Near;
       tf = std::min(e.Far, Ray.Distance + Slack(Ray.Distance));
+      if (!ClipToBox(e.Lo, e.Hi, pos, inv, tn, tf))
+        continue;
+      node = e.Node;
       break;
     }
   }
