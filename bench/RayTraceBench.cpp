@@ -252,7 +252,8 @@ void RaysOurs(benchmark::State& State, int Scene, bool Shadow, int Threads)
         hits.fetch_add(1, std::memory_order_relaxed);
     });
   }
-  State.counters["rays/s"] = benchmark::Counter(static_cast<double>(rays.size()), benchmark::Counter::kIsIterationInvariantRate);
+  State.counters["rays/s"] =
+      benchmark::Counter(static_cast<double>(rays.size()), benchmark::Counter::kIsIterationInvariantRate);
   State.counters["hits"] = static_cast<double>(hits);
   State.counters["triangles"] = s.Triangles;
 }
@@ -293,7 +294,8 @@ void RaysEmbree(benchmark::State& State, int Scene, bool Shadow, int Threads)
       }
     });
   }
-  State.counters["rays/s"] = benchmark::Counter(static_cast<double>(rays.size()), benchmark::Counter::kIsIterationInvariantRate);
+  State.counters["rays/s"] =
+      benchmark::Counter(static_cast<double>(rays.size()), benchmark::Counter::kIsIterationInvariantRate);
   State.counters["hits"] = static_cast<double>(hits);
   State.counters["triangles"] = s.Triangles;
 }

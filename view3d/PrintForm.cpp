@@ -457,9 +457,9 @@ TPageLayout TFormPrint::DrawPage(QPainter& Canvas, int Width, double PixPerMM, i
   if (Printing) {
     auto out = [](int v) { return v < 0 || v > 65535; };
     if (out(d.Left) || out(d.Top) || out(d.Width()) || out(d.Height()))
-      throw EPrinterError("The picture's place on the page (" + std::to_string(d.Left) + ", " + std::to_string(d.Top) +
-                          ", " + std::to_string(d.Width()) + " x " + std::to_string(d.Height()) +
-                          ") lies outside 0..65535 printer pixels");
+      throw EPrinterError(
+          TranslateFmt("The picture's place on the page (%d, %d, %d x %d) lies outside 0..65535 printer pixels",
+                       TFormatArgs{d.Left, d.Top, d.Width(), d.Height()}));
   }
   Canvas.drawImage(QRect(d.Left, d.Top, d.Width(), d.Height()), *FBitmap);
   if (page.BandHeight <= 0)
@@ -497,7 +497,8 @@ void TFormPrint::PrintPage()
   FPrinter->setPageOrientation(FPortrait->isChecked() ? QPageLayout::Portrait : QPageLayout::Landscape);
   QPainter painter;
   if (!painter.begin(FPrinter.get()))
-    throw EPrinterError("Can not start printing on \"" + FPrinter->printerName().toStdString() + "\"");
+    throw EPrinterError(
+        TranslateFmt("Can not start printing on \"%s\"", TFormatArgs{FPrinter->printerName().toStdString()}));
   try {
     const double k = FPrinter->logicalDpiY() / 25.4;
     DrawPage(painter, FPrinter->width(), k, FPrinter->height(), true);
@@ -547,7 +548,8 @@ void TFormPrint::PlaceMarginEdits()
   FBottom->move(FTop->x(), box.bottom() - 3 - FBottom->height());
   FLeft->move(box.left() + 3, box.top() + (box.height() - FLeft->height()) / 2);
   FRight->move(box.right() - FRight->width() - 3 - FLmRight->width(), FLeft->y());
-  const std::pair<QSpinBox*, QLabel*> pairs[4] = {{FLeft, FLmLeft}, {FRight, FLmRight}, {FTop, FLmTop}, {FBottom, FLmBottom}};
+  const std::pair<QSpinBox*, QLabel*> pairs[4] = {
+      {FLeft, FLmLeft}, {FRight, FLmRight}, {FTop, FLmTop}, {FBottom, FLmBottom}};
   for (const auto& [edit, label] : pairs)
     label->move(edit->x() + edit->width(), edit->y() + (edit->height() - label->height()) / 2);
   FPaintBox->update();

@@ -34,7 +34,8 @@ TColor ShadedColor(const TVector3d& V)
 
 // ---- materials ----
 
-TRCMaterial::TRCMaterial(TMaterial* ASource) : TMaterial(ASource ? ASource->MaterialName() : std::string()), FSource(ASource)
+TRCMaterial::TRCMaterial(TMaterial* ASource)
+    : TMaterial(ASource ? ASource->MaterialName() : std::string()), FSource(ASource)
 {
   if (ASource)
     Assign(*ASource);
@@ -119,8 +120,8 @@ TColor TRCBackground::PixelColor(int x, int y, int W, int H) const
     };
     const double sx = repeat(ImageWidth(), W, FRMt->RWidth), sy = repeat(ImageHeight(), H, FRMt->RHeight);
     TVector3d c;
-    FRMt->InterpolateTexture({static_cast<float>(x * sx / W), static_cast<float>((1 - static_cast<double>(y) / H) * sy)},
-                             c);
+    const TVector2f at{static_cast<float>(x * sx / W), static_cast<float>((1 - static_cast<double>(y) / H) * sy)};
+    FRMt->InterpolateTexture(at, c);
     return ShadedColor(c);
   }
   }

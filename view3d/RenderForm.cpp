@@ -56,7 +56,10 @@ bool RunSaveDialog(TFileDialogRun& Run)
 
 class TRenderForm::TPaintBox : public QWidget {
 public:
-  explicit TPaintBox(TRenderForm* Form) : QWidget(nullptr), FForm(Form) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+  explicit TPaintBox(TRenderForm* Form) : QWidget(nullptr), FForm(Form)
+  {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+  }
 
 protected:
   void paintEvent(QPaintEvent*) override
@@ -162,7 +165,8 @@ void TRenderForm::UpdatePicture() { FPaintBox->update(); }
 bool TRenderForm::SaveToFile(const std::string& FileName) const
 {
   std::string ext = std::filesystem::path(FileName).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   std::vector<uint8_t> bytes;
   if (ext == ".bmp")
     bytes = EncodeBmp(FBitmap);
@@ -174,7 +178,8 @@ bool TRenderForm::SaveToFile(const std::string& FileName) const
     return std::fwrite(bytes.data(), 1, bytes.size(), File) == bytes.size();
   });
   if (rc != 0)
-    throw EPictureFileError("Can not write the picture \"" + FileName + "\": " + std::strerror(rc));
+    throw EPictureFileError(
+        TranslateFmt("Can not write the picture \"%s\": %s", TFormatArgs{FileName, std::string(std::strerror(rc))}));
   return true;
 }
 
