@@ -86,7 +86,12 @@ inline bool RayCastLeafTriangle(const TLeafTriangle& T, const double* Pos, const
   const double a = T.N[0] * Dir[0] + T.N[1] * Dir[1] + T.N[2] * Dir[2];
   if (a > -EpsSmall)
     return false;
-  const double t = -(T.D + (T.N[0] * Pos[0] + T.N[1] * Pos[1] + T.N[2] * Pos[2])) / a;
+  // t = num / -a; clearly out of [Eps, Distance] is told without the division.
+  const double num = T.D + (T.N[0] * Pos[0] + T.N[1] * Pos[1] + T.N[2] * Pos[2]);
+  const double b = -a;
+  if (num > Distance * b * (1 + 1e-9) || num < Eps * b * (1 - 1e-9))
+    return false;
+  const double t = num / b;
   if (t < Eps || t > Distance)
     return false;
   const double hp = Pos[T.PAxis] + t * Dir[T.PAxis], hq = Pos[T.QAxis] + t * Dir[T.QAxis];
