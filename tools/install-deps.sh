@@ -15,6 +15,7 @@ packages=(
   hershey-fonts-data
   libpolyclipping-dev libassimp-dev libcgal-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  libembree-dev
 )
 
 missing=()

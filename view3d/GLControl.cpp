@@ -12,6 +12,7 @@
 #include "view3d/GLBackground.h"
 #include "view3d/GLRenderer.h"
 #include "view3d/GLTextManager.h"
+#include "view3d/RayCast.h"
 #include "view3d/ThreadedTimer.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 namespace {
@@ -299,6 +301,9 @@ void TGLControl::SetDrawFromBitmap(bool Value)
 {
   if (Value == FDrawFromBitmap)
     return;
+  // A trace writing into the picture stops before the picture goes.
+  if (!Value && FRayCastScene && !FRayCastScene->RenderInWindow())
+    FRayCastScene->Stop();
   FDrawFromBitmap = Value;
   if (Value)
     FPixMap.assign(static_cast<size_t>(FDesigner->Width()) * FDesigner->Height() * 3, 0);
@@ -364,8 +369,40 @@ bool TGLControl::IsAnimated()
 
 void TGLControl::AbortRendering()
 {
+  // The workers are joined before the picture they write goes.
+  FRayCastScene.reset();
   SetDrawFromBitmap(false);
   FRendering = false;
+}
+
+void TGLControl::SetRendering(bool Value)
+{
+  FRendering = Value;
+  if (!Value)
+    FRayCastScene.reset();
+}
+
+void TGLControl::RayCast(bool AA, bool Shadows, bool MultiThread, std::function<void(int Progress)> OnProgress,
+                         std::function<void()> OnFinish, int Width, int Height)
+{
+  if (FRayCastScene)
+    return;
+  FRayCastScene = std::make_unique<TRayCastScene>(this);
+  TRayCastScene* scene = FRayCastScene.get();
+  scene->SetAA(AA);
+  scene->SetShadows(Shadows);
+  scene->SetMultiThread(MultiThread);
+  scene->SetRenderWidth(Width);
+  scene->SetRenderHeight(Height);
+  scene->SetOnProgress(std::move(OnProgress));
+  scene->SetOnFinish(std::move(OnFinish));
+  scene->AddObjects(FModel, IdentityMatrix);
+  try {
+    scene->Trace();
+  } catch (...) {
+    AbortRendering();
+    throw;
+  }
 }
 
 void TGLControl::SetViewport(int Width, int Height)
@@ -487,8 +524,13 @@ void TGLControl::DrawPixMap()
   gl.glDisable(GL_BLEND);
   gl.glRasterPos2i(-1, -1);
   gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-  if (FPixMap.size() == static_cast<size_t>(w) * h * 3)
-    gl.glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, FPixMap.data());
+  if (FPixMap.size() != static_cast<size_t>(w) * h * 3)
+    return;
+  // A ray trace's workers write the picture meanwhile.
+  std::unique_lock<std::mutex> lock;
+  if (FRayCastScene)
+    lock = std::unique_lock<std::mutex>(FRayCastScene->PixelsLock());
+  gl.glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, FPixMap.data());
 }
 
 void TGLControl::PaintViewports(bool ReadPixels)

@@ -40,6 +40,7 @@ class TLightSource;
 class TLightSourceList;
 class TModel3D;
 class TMvrParamsGL;
+class TRayCastScene;
 class TThreadedTimer;
 class TViewport3D;
 class TXBSNode;
@@ -153,7 +154,8 @@ public:
   // shown instead of rendering; off: it is freed.
   void SetDrawFromBitmap(bool Value) override;
   bool Rendering() const override { return FRendering; }
-  void SetRendering(bool Value) { FRendering = Value; }
+  // Off frees the ray-cast scene.
+  void SetRendering(bool Value);
   bool AnimationEnabled() const { return FAnimationEnabled; }
   void SetAnimationEnabled(bool Value);
   bool RenderObjectBoundary() const { return FRenderObjectBoundary; }
@@ -168,8 +170,14 @@ public:
 
   // Something moves by itself: a playing video texture, animated objects or a flash.
   bool IsAnimated();
-  // Leaves the stored picture.
+  // Stops a ray trace (freeing its scene) and leaves the stored picture.
   void AbortRendering() override;
+  // A ray-traced picture of the model: nothing while a scene exists; else a new scene
+  // with the flags, the handlers and the size (0 x 0: into this control's stored
+  // picture, any other size into a picture window) traces the whole model.
+  void RayCast(bool AA, bool Shadows, bool MultiThread, std::function<void(int Progress)> OnProgress,
+               std::function<void()> OnFinish, int Width, int Height);
+  TRayCastScene* RayCastScene() const { return FRayCastScene.get(); }
   void SetViewport(int Width, int Height);
 
   // The stored picture: red, green, blue, rows from the bottom, no gaps.
@@ -275,6 +283,7 @@ private:
   bool FDrawFromBitmap = false;
   std::vector<uint8_t> FPixMap;
   bool FRendering = false;
+  std::unique_ptr<TRayCastScene> FRayCastScene;
   bool FAnimationEnabled = true;
   bool FRenderObjectBoundary = false;
   TFilesDropEvent FOnFilesDrop;

@@ -1,0 +1,433 @@
+// Rays per second of the ray tracer's KD tree beside Embree 3's single-ray queries on the
+// same triangles and rays: primary rays of a 1024 x 768 picture and shadow rays from
+// their hits towards a light, on the six-drawer niche of the drawer bench and on a noisy
+// terrain of about a million triangles, with one thread and with all. Then the seconds
+// one shaded picture takes, with anti-aliasing off and on. Prints the ratios at the end.
+#include "boxes/BoxesSetupParams.h"
+#include "boxes/DrawerMaker.h"
+#include "boxes/tests/BoxTestSupport.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "geometry/RandomSource.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
+#include "view3d/RayCast.h"
+
+#include "bench/PeerReporter.h"
+
+#include <embree3/rtcore.h>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr int PictureWidth = 1024, PictureHeight = 768;
+
+int AllThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// Runs Body(i) for i in 0..Count-1 on Threads threads, in interleaved blocks of 64.
+template <class F>
+void Parallel(int Threads, size_t Count, const F& Body)
+{
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (;;) {
+      const size_t start = next.fetch_add(64);
+      if (start >= Count)
+        return;
+      for (size_t i = start; i < std::min(Count, start + 64); ++i)
+        Body(i);
+    }
+  };
+  if (Threads == 1) {
+    work();
+    return;
+  }
+  std::vector<std::thread> pool;
+  for (int t = 0; t < Threads; ++t)
+    pool.emplace_back(work);
+  for (std::thread& t : pool)
+    t.join();
+}
+
+struct TScene {
+  std::string Name;
+  std::unique_ptr<TDesigner3D> DS;
+  std::unique_ptr<TRayTraceCore> Core;
+  int Triangles = 0;
+  TVector3d Min, Max;
+  std::vector<TRCRayInfo> Primary, Shadow;
+  RTCDevice Device = nullptr;
+  RTCScene Embree = nullptr;
+  double BuildSeconds = 0, EmbreeBuildSeconds = 0;
+};
+
+// The rays of a pinhole camera looking at the scene's box from the front, above and left.
+void MakeRays(TScene& S)
+{
+  const TVector3d centre = (S.Min + S.Max) / 2.0;
+  const double radius = (S.Max - S.Min).Length() / 2;
+  const TVector3d eye = centre + TVector3d(-0.9, -1.6, 1.1).NormalizeVec() * (radius * 2.2);
+  const TVector3d fwd = (centre - eye).NormalizeVec();
+  const TVector3d right = (fwd / TVector3d(0, 0, 1)).NormalizeVec(), up = right / fwd;
+  const double tanHalf = std::tan(22.5 * 3.14159265358979 / 180);
+  const double aspect = static_cast<double>(PictureWidth) / PictureHeight;
+  S.Primary.clear();
+  for (int y = 0; y < PictureHeight; ++y)
+    for (int x = 0; x < PictureWidth; ++x) {
+      const double sx = (2.0 * (x + 0.5) / PictureWidth - 1) * tanHalf * aspect;
+      const double sy = (2.0 * (y + 0.5) / PictureHeight - 1) * tanHalf;
+      TRCRayInfo r;
+      r.Pos = eye;
+      r.Dir = (fwd + right * sx + up * sy).NormalizeVec();
+      r.Distance = radius * 10;
+      r.XScreen = x;
+      r.YScreen = y;
+      S.Primary.push_back(r);
+    }
+  // Shadow rays from every primary hit towards a light above the scene.
+  const TVector3d light = centre + TVector3d(0.4, -0.3, 1).NormalizeVec() * (radius * 1.5);
+  S.Shadow.clear();
+  for (TRCRayInfo r : S.Primary)
+    if (S.Core->KDTree()->RayCastIntersect(r)) {
+      const TVector3d p = r.Pos + r.Dir * r.Distance;
+      TRCRayInfo s;
+      s.Pos = p;
+      s.Dir = (light - p).NormalizeVec();
+      s.Distance = (light - p).Length();
+      s.TestShadowOnly = true;
+      S.Shadow.push_back(s);
+    }
+}
+
+void MakeEmbree(TScene& S)
+{
+  S.Device = rtcNewDevice(nullptr);
+  S.Embree = rtcNewScene(S.Device);
+  TKDTree* tree = S.Core->KDTree();
+  RTCGeometry g = rtcNewGeometry(S.Device, RTC_GEOMETRY_TYPE_TRIANGLE);
+  auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
+                                                        3 * sizeof(float), static_cast<size_t>(S.Triangles) * 3));
+  auto* idx = static_cast<unsigned*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
+                                                             3 * sizeof(unsigned), static_cast<size_t>(S.Triangles)));
+  size_t n = 0;
+  for (int m = 0; m < tree->MeshCount(); ++m)
+    for (int i = 0; i < tree->Mesh(m)->TriCount(); ++i) {
+      const TRTriangle* t = tree->Mesh(m)->GetTriangleAddr(i);
+      for (int k = 0; k < 3; ++k) {
+        v[9 * n + 3 * k] = static_cast<float>(t->V[k].x);
+        v[9 * n + 3 * k + 1] = static_cast<float>(t->V[k].y);
+        v[9 * n + 3 * k + 2] = static_cast<float>(t->V[k].z);
+        idx[3 * n + k] = static_cast<unsigned>(3 * n + k);
+      }
+      ++n;
+    }
+  rtcCommitGeometry(g);
+  rtcAttachGeometry(S.Embree, g);
+  rtcReleaseGeometry(g);
+  const auto start = std::chrono::steady_clock::now();
+  rtcCommitScene(S.Embree);
+  S.EmbreeBuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Finish(TScene& S)
+{
+  TKDTree* tree = S.Core->KDTree();
+  S.Min.Make(HugeValue);
+  S.Max.Make(-HugeValue);
+  S.Triangles = 0;
+  for (int m = 0; m < tree->MeshCount(); ++m) {
+    S.Triangles += tree->Mesh(m)->TriCount();
+    for (int i = 0; i < tree->Mesh(m)->TriCount(); ++i)
+      for (const TVector3d& p : tree->Mesh(m)->GetTriangleAddr(i)->V)
+        for (int a = 0; a < 3; ++a) {
+          S.Min[a] = std::min(S.Min[a], p[a]);
+          S.Max[a] = std::max(S.Max[a], p[a]);
+        }
+  }
+  const auto start = std::chrono::steady_clock::now();
+  tree->Build(true, IdentityMatrix);
+  S.BuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  TGLBackground bg(nullptr);
+  bg.SetMode(bmFillColor);
+  bg.SetColor(0xE0E0E0);
+  S.Core->PrepareShading(bg, nullptr, PictureWidth, PictureHeight);
+  S.Core->SetDistance((S.Max - S.Min).Length() * 10);
+  MakeRays(S);
+  MakeEmbree(S);
+}
+
+std::unique_ptr<TScene> Niche()
+{
+  RegisterFurnitureClasses();
+  auto s = std::make_unique<TScene>();
+  s->Name = "niche";
+  s->DS = std::make_unique<TDesigner3D>(nullptr);
+  TBoxParamsStandart type;
+  type.SetDefaults();
+  type.Name = "Ящик";
+  box_test::RailsOf500(type, {37, 224, 96});
+  type.Fasts().SetBottom(box_test::Screw());
+  type.Fasts().SetFacade(box_test::Screw());
+  TBoxesSetupParams setup;
+  setup.SetDefaultsWithRecords();
+  setup.Handles().HandleType = bhtCut;
+  setup.BoxCount = 6;
+  setup.CalcAccuracy = 1;
+  setup.ForPreView = true;
+  TBoxesMaker maker;
+  maker.Gabarits = TRange3d::Create({0, 0, 0}, {600, 1400, 560});
+  maker.Owner = s->DS->Model();
+  maker.SetupParams = &setup;
+  maker.Params = &type;
+  maker.OnProgress = [](double, bool&, const std::string&) {};
+  maker.MakeBoxes();
+  s->DS->Model()->SizeChanged();
+  s->Core = std::make_unique<TRayTraceCore>(s->DS.get());
+  s->Core->AddObjects(s->DS->Model(), IdentityMatrix);
+  Finish(*s);
+  return s;
+}
+
+// A noisy height field of 1000 x 500 quads (a million triangles) with a few boxes on it.
+std::unique_ptr<TScene> Terrain()
+{
+  auto s = std::make_unique<TScene>();
+  s->Name = "terrain";
+  s->DS = std::make_unique<TDesigner3D>(nullptr);
+  TMaterial* mt = s->DS->MtList()->AddMaterial("ground");
+  mt->SetColorUse(true);
+  mt->SetDiffuseColor(0x40A060);
+  auto* mesh = TObject3D::CreateOwned<TTriMesh>(s->DS->Model());
+  TTriangleList* list = mesh->AddTriList(mt);
+  const int nx = 1000, ny = 500;
+  const double step = 2;
+  TRandomSource rnd(42);
+  std::vector<double> h(static_cast<size_t>(nx + 1) * (ny + 1));
+  for (int y = 0; y <= ny; ++y)
+    for (int x = 0; x <= nx; ++x)
+      h[static_cast<size_t>(y) * (nx + 1) + x] =
+          60 * std::sin(x * 0.013) * std::cos(y * 0.021) + 25 * std::sin(x * 0.07 + y * 0.05) + rnd.Value() * 3;
+  auto p = [&](int x, int y) { return TVector3d(x * step, y * step, h[static_cast<size_t>(y) * (nx + 1) + x]); };
+  list->SetCapacity(nx * ny * 2);
+  for (int y = 0; y < ny; ++y)
+    for (int x = 0; x < nx; ++x) {
+      list->Add(p(x, y), p(x + 1, y), p(x + 1, y + 1));
+      list->Add(p(x, y), p(x + 1, y + 1), p(x, y + 1));
+    }
+  mesh->SizeChanged();
+  s->DS->Model()->SizeChanged();
+  s->Core = std::make_unique<TRayTraceCore>(s->DS.get());
+  s->Core->AddObjects(s->DS->Model(), IdentityMatrix);
+  Finish(*s);
+  return s;
+}
+
+TScene& SceneOf(int Index)
+{
+  static std::unique_ptr<TScene> scenes[2];
+  if (!scenes[Index])
+    scenes[Index] = Index == 0 ? Niche() : Terrain();
+  return *scenes[Index];
+}
+
+void RaysOurs(benchmark::State& State, int Scene, bool Shadow, int Threads)
+{
+  TScene& s = SceneOf(Scene);
+  const std::vector<TRCRayInfo>& rays = Shadow ? s.Shadow : s.Primary;
+  TKDTree* tree = s.Core->KDTree();
+  std::atomic<long> hits{0};
+  for (auto _ : State) {
+    hits = 0;
+    Parallel(Threads, rays.size(), [&](size_t i) {
+      TRCRayInfo r = rays[i];
+      if (tree->RayCastIntersect(r))
+        hits.fetch_add(1, std::memory_order_relaxed);
+    });
+  }
+  State.counters["rays/s"] =
+      benchmark::Counter(static_cast<double>(rays.size()), benchmark::Counter::kIsIterationInvariantRate);
+  State.counters["hits"] = static_cast<double>(hits);
+  State.counters["triangles"] = s.Triangles;
+}
+
+void RaysEmbree(benchmark::State& State, int Scene, bool Shadow, int Threads)
+{
+  TScene& s = SceneOf(Scene);
+  const std::vector<TRCRayInfo>& rays = Shadow ? s.Shadow : s.Primary;
+  std::atomic<long> hits{0};
+  for (auto _ : State) {
+    hits = 0;
+    Parallel(Threads, rays.size(), [&](size_t i) {
+      const TRCRayInfo& in = rays[i];
+      RTCIntersectContext ctx;
+      rtcInitIntersectContext(&ctx);
+      RTCRayHit rh;
+      rh.ray.org_x = static_cast<float>(in.Pos.x);
+      rh.ray.org_y = static_cast<float>(in.Pos.y);
+      rh.ray.org_z = static_cast<float>(in.Pos.z);
+      rh.ray.dir_x = static_cast<float>(in.Dir.x);
+      rh.ray.dir_y = static_cast<float>(in.Dir.y);
+      rh.ray.dir_z = static_cast<float>(in.Dir.z);
+      rh.ray.tnear = static_cast<float>(Eps);
+      rh.ray.tfar = static_cast<float>(in.Distance);
+      rh.ray.time = 0;
+      rh.ray.mask = 0xFFFFFFFF;
+      rh.ray.id = 0;
+      rh.ray.flags = 0;
+      if (Shadow) {
+        rtcOccluded1(s.Embree, &ctx, &rh.ray);
+        if (rh.ray.tfar < 0)
+          hits.fetch_add(1, std::memory_order_relaxed);
+      } else {
+        rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+        rtcIntersect1(s.Embree, &ctx, &rh);
+        if (rh.hit.geomID != RTC_INVALID_GEOMETRY_ID)
+          hits.fetch_add(1, std::memory_order_relaxed);
+      }
+    });
+  }
+  State.counters["rays/s"] =
+      benchmark::Counter(static_cast<double>(rays.size()), benchmark::Counter::kIsIterationInvariantRate);
+  State.counters["hits"] = static_cast<double>(hits);
+  State.counters["triangles"] = s.Triangles;
+}
+
+// One shaded picture through the tracing core: every line, then (with AA) the lines'
+// re-sampling as the workers do it.
+void Picture(benchmark::State& State, int Scene, bool AA, int Threads)
+{
+  TScene& s = SceneOf(Scene);
+  TRayTraceCore* core = s.Core.get();
+  std::vector<TColor> pixels(static_cast<size_t>(PictureWidth) * PictureHeight);
+  for (auto _ : State) {
+    Parallel(Threads, pixels.size(), [&](size_t i) { pixels[i] = core->TraceRay(s.Primary[i]); });
+    if (!AA)
+      continue;
+    std::atomic<int> next{2};
+    auto work = [&](uint64_t Seed) {
+      TRandomSource rnd(Seed);
+      std::array<std::vector<TColor>, 5> lines;
+      for (int y = next++; y <= PictureHeight - 3; y = next++) {
+        for (int k = 0; k < 5; ++k)
+          lines[static_cast<size_t>(k)].assign(pixels.begin() + static_cast<long>(y - 2 + k) * PictureWidth,
+                                               pixels.begin() + static_cast<long>(y - 1 + k) * PictureWidth);
+        SuperSampleLine(lines, PictureWidth, [&](int X, int Grid) {
+          const TRCRayInfo& r0 = s.Primary[static_cast<size_t>(y) * PictureWidth + X];
+          int sum[3] = {0, 0, 0}, n = 0;
+          for (int d = 0; d < (2 * Grid + 1) * (2 * Grid + 1); ++d) {
+            TRCRayInfo r = r0;
+            r.Dir = (r.Dir + TVector3d(rnd.Value() - 0.5, rnd.Value() - 0.5, 0) * 0.001).NormalizeVec();
+            const TColor c = core->TraceRay(r);
+            sum[0] += RedOf(c);
+            sum[1] += GreenOf(c);
+            sum[2] += BlueOf(c);
+            ++n;
+          }
+          return RgbColor(sum[0] / n, sum[1] / n, sum[2] / n);
+        });
+      }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < Threads; ++t)
+      pool.emplace_back(work, static_cast<uint64_t>(t + 1));
+    for (std::thread& t : pool)
+      t.join();
+  }
+  State.counters["triangles"] = s.Triangles;
+}
+
+class TRatioReporter : public TPeerReporter {
+public:
+  void PrintRatios() const
+  {
+    std::printf("\n%-36s %12s %12s %12s %8s\n", "case", "ours Mray/s", "embree Mray/s", "ours ms", "ratio");
+    for (const auto& [key, ours] : FOurs) {
+      const auto other = FEmbree.find(key);
+      if (other == FEmbree.end())
+        continue;
+      std::printf("%-36s %12.2f %12.2f %12.1f %8.2f\n", key.c_str(), FRays.at(key) / ours / 1e6,
+                  FRays.at(key) / other->second / 1e6, ours * 1e3, ours / other->second);
+    }
+    for (int i = 0; i < 2; ++i) {
+      const TScene& s = SceneOf(i);
+      std::printf("%s: %d triangles, %zu primary rays, %zu shadow rays; tree built in %.3f s, Embree's in %.3f s\n",
+                  s.Name.c_str(), s.Triangles, s.Primary.size(), s.Shadow.size(), s.BuildSeconds, s.EmbreeBuildSeconds);
+    }
+  }
+
+protected:
+  void Measured(const std::string& Name, double Seconds) override
+  {
+    // "Rays/<peer>/<scene>/<kind>/<threads>"
+    const size_t a = Name.find('/'), b = Name.find('/', a + 1);
+    if (Name.compare(0, a, "Rays") != 0)
+      return;
+    const std::string peer = Name.substr(a + 1, b - a - 1);
+    // Without the suffixes the library adds (min_time, real_time).
+    std::string key = Name.substr(b + 1);
+    size_t cut = 0;
+    for (int part = 0; part < 3 && cut != std::string::npos; ++part)
+      cut = key.find('/', cut == 0 && part == 0 ? 0 : cut + 1);
+    if (cut != std::string::npos)
+      key.resize(cut);
+    const int scene = key.compare(0, 5, "niche") == 0 ? 0 : 1;
+    const bool shadow = key.find("shadow") != std::string::npos;
+    FRays[key] = static_cast<double>(shadow ? SceneOf(scene).Shadow.size() : SceneOf(scene).Primary.size());
+    (peer == "ours" ? FOurs : FEmbree)[key] = Seconds;
+  }
+
+private:
+  std::map<std::string, double> FOurs, FEmbree, FRays;
+};
+
+void Register()
+{
+  const char* scenes[2] = {"niche", "terrain"};
+  for (int scene = 0; scene < 2; ++scene)
+    for (bool shadow : {false, true})
+      for (int threads : {1, AllThreads()}) {
+        const std::string key = std::string(scenes[scene]) + (shadow ? "/shadow/" : "/primary/") +
+                                (threads == 1 ? std::string("1") : "all" + std::to_string(threads));
+        benchmark::RegisterBenchmark(("Rays/ours/" + key).c_str(), RaysOurs, scene, shadow, threads)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("Rays/embree/" + key).c_str(), RaysEmbree, scene, shadow, threads)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5)
+            ->UseRealTime();
+      }
+  for (int scene = 0; scene < 2; ++scene)
+    for (bool aa : {false, true})
+      for (int threads : {1, AllThreads()})
+        benchmark::RegisterBenchmark((std::string("Picture/") + scenes[scene] + (aa ? "/aa/" : "/noaa/") +
+                                      std::to_string(threads))
+                                         .c_str(),
+                                     Picture, scene, aa, threads)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2)
+            ->UseRealTime();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  Register();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

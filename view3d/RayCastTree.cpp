@@ -1,0 +1,535 @@
+// The ray tracer's meshes and KD tree.
+#include "view3d/RayCastTree.h"
+
+#include "geometry/Matrix3D.h"
+#include "kernel3d/Model3D.h"
+#include "kernel3d/ObjectClone3D.h"
+#include "kernel3d/TriMesh.h"
+#include "view3d/RayCastShading.h"
+
+#include <algorithm>
+#include <cmath>
+
+TMeshObject::TMeshObject(TRCMtList& MtList, TTriMesh* Mesh, const TMatrix4& Mt, int Level)
+    : FMesh(Mesh), FLevel(Level)
+{
+  size_t total = 0;
+  for (int l = 0; l < Mesh->TriListsCount(); ++l)
+    total += static_cast<size_t>(Mesh->GetTriList(l)->Count());
+  // Records are referred to by address: the array never grows past this.
+  FTriData.reserve(total);
+  for (int l = 0; l < Mesh->TriListsCount(); ++l) {
+    TTriangleList* list = Mesh->GetTriList(l);
+    TMaterial* material = list->Material() ? list->Material() : Mesh->Material();
+    if (!material)
+      continue;
+    TRCMaterial* rc = MtList.Add(material);
+    const TMatrix4& texture = list->TextureMatrix().Matrix;
+    for (int i = 0; i < list->Count(); ++i) {
+      const T3DTriangle* t = list->GetTriangle(i);
+      TRTriangle r;
+      r.V[0] = TransformPoint(t->Vertex1, Mt);
+      r.V[1] = TransformPoint(t->Vertex2, Mt);
+      r.V[2] = TransformPoint(t->Vertex3, Mt);
+      r.N[0] = TransformDirection(t->Normal1, Mt);
+      r.N[1] = TransformDirection(t->Normal2, Mt);
+      r.N[2] = TransformDirection(t->Normal3, Mt);
+      r.T[0] = TransformVector2f(t->TexCoord1, texture);
+      r.T[1] = TransformVector2f(t->TexCoord2, texture);
+      r.T[2] = TransformVector2f(t->TexCoord3, texture);
+      if (!PrepareTriangle(r))
+        continue;
+      r.Mt = rc;
+      r.Level = FLevel;
+      FTriData.push_back(r);
+      ++FTriCount;
+    }
+  }
+}
+
+TKDMeshObject::TKDMeshObject(TMeshObject* Mesh)
+{
+  FList.reserve(static_cast<size_t>(Mesh->TriCount()));
+  for (int i = 0; i < Mesh->TriCount(); ++i)
+    FList.push_back(Mesh->GetTriangleAddr(i));
+  CalcBounds();
+}
+
+TKDMeshObject::TKDMeshObject(std::vector<PRTriangle> Triangles) : FList(std::move(Triangles)) { CalcBounds(); }
+
+void TKDMeshObject::CalcBounds()
+{
+  DimMin.Make(HugeValue);
+  DimMax.Make(-HugeValue);
+  for (PRTriangle t : FList)
+    for (const TVector3d& v : t->V)
+      for (int a = 0; a < 3; ++a) {
+        DimMin[a] = std::min(DimMin[a], v[a]);
+        DimMax[a] = std::max(DimMax[a], v[a]);
+      }
+}
+
+void TKDNode::Init(TKDTree* Tree, TKDNode* Node)
+{
+  FParentTree = Tree;
+  FParentNode = Node;
+  FLevel = Node ? Node->FLevel + 1 : 1;
+  if (Node) {
+    FPos = Node->FPos;
+    FSize = Node->FSize;
+  } else {
+    FSize.Make(HugeValue);
+  }
+}
+
+TKDMeshObject* TKDNode::Add(std::unique_ptr<TKDMeshObject> Mesh)
+{
+  FMeshes.push_back(std::move(Mesh));
+  return FMeshes.back().get();
+}
+
+int TKDNode::TriangleCount() const
+{
+  int n = 0;
+  for (const auto& m : FMeshes)
+    n += m->Count();
+  return n;
+}
+
+void TKDNode::FitBox()
+{
+  TVector3d lo(HugeValue, HugeValue, HugeValue), hi(-HugeValue, -HugeValue, -HugeValue);
+  if (FMeshes.empty()) {
+    lo.Make(-1);
+    hi.Make(1);
+  }
+  for (const auto& m : FMeshes)
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = std::min(lo[a], m->DimMin[a]);
+      hi[a] = std::max(hi[a], m->DimMax[a]);
+    }
+  for (int a = 0; a < 3; ++a) {
+    lo[a] = std::max(lo[a], FPos[a] - FSize[a]);
+    hi[a] = std::min(hi[a], FPos[a] + FSize[a]);
+    const double centre = (lo[a] + hi[a]) / 2;
+    const double half = hi[a] - centre + EpsSmall;
+    // A box never grows.
+    if (half + Eps < FSize[a]) {
+      FPos[a] = centre;
+      FSize[a] = half;
+    }
+  }
+}
+
+namespace {
+
+double Surface(const TVector3d& H) { return H.x * H.y + H.x * H.z + H.y * H.z; }
+
+// A box in Singles that holds the box in Doubles.
+void OutwardBox(const double* Lo, const double* Hi, float* FLo, float* FHi)
+{
+  for (int a = 0; a < 3; ++a) {
+    FLo[a] = static_cast<float>(Lo[a]);
+    if (FLo[a] > Lo[a])
+      FLo[a] = std::nextafter(FLo[a], -HUGE_VALF);
+    FHi[a] = static_cast<float>(Hi[a]);
+    if (FHi[a] < Hi[a])
+      FHi[a] = std::nextafter(FHi[a], HUGE_VALF);
+  }
+}
+
+}  // namespace
+
+bool TKDNode::ChooseSplit()
+{
+  const int count = TriangleCount();
+  if (FLevel > FParentTree->FMaxTreeDepth || count <= TKDTree::LeafTriangles)
+    return false;
+  const double node = Surface(FSize);
+  double best = HugeValue;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (FSize[axis] <= 0)
+      continue;
+    const double x = FPos[axis];
+    int left = 0, right = 0, both = 0;
+    for (const auto& m : FMeshes) {
+      if (m->DimMin[axis] > x) {
+        right += m->Count();
+      } else if (m->DimMax[axis] < x) {
+        left += m->Count();
+      } else {
+        for (PRTriangle t : m->Items()) {
+          const int above = (t->V[0][axis] > x) + (t->V[1][axis] > x) + (t->V[2][axis] > x);
+          if (above == 3)
+            ++right;
+          else if (above == 0)
+            ++left;
+          else
+            ++both;
+        }
+      }
+    }
+    TVector3d l = FSize, r = FSize;
+    l[axis] = (x - (FPos[axis] - FSize[axis])) / 2;
+    r[axis] = ((FPos[axis] + FSize[axis]) - x) / 2;
+    const double cost = (Surface(l) * (left + both) + Surface(r) * (right + both)) / node + 0.3;
+    if (cost < best) {
+      best = cost;
+      FSplitAxis = axis;
+      FSplitPos = static_cast<float>(x);
+    }
+  }
+  return count > best;
+}
+
+void TKDNode::SplitNode(bool Recurse)
+{
+  FSplit = ChooseSplit();
+  if (FSplit) {
+    FChildren = FParentTree->NewPair();
+    TKDNode* childL = FChildren;
+    TKDNode* childR = FChildren + 1;
+    childL->Init(FParentTree, this);
+    childR->Init(FParentTree, this);
+    const int a = FSplitAxis;
+    const double sp = FSplitPos, lo = FPos[a] - FSize[a], hi = FPos[a] + FSize[a];
+    const double hl = (sp - lo) / 2, hr = (hi - sp) / 2;
+    childL->FSize[a] = hl + Eps;
+    childL->FPos[a] = lo + hl;
+    childR->FSize[a] = hr + Eps;
+    childR->FPos[a] = hi - hr;
+    for (auto& m : FMeshes) {
+      if (m->DimMin[a] > sp) {
+        childR->Add(std::move(m));
+      } else if (m->DimMax[a] < sp) {
+        childL->Add(std::move(m));
+      } else {
+        std::vector<PRTriangle> left, right;
+        for (PRTriangle t : m->Items()) {
+          const int above = (t->V[0][a] > sp) + (t->V[1][a] > sp) + (t->V[2][a] > sp);
+          if (above > 0)
+            right.push_back(t);
+          if (above < 3)
+            left.push_back(t);
+        }
+        if (!left.empty())
+          childL->Add(std::make_unique<TKDMeshObject>(std::move(left)));
+        if (!right.empty())
+          childR->Add(std::make_unique<TKDMeshObject>(std::move(right)));
+      }
+    }
+    FMeshes.clear();
+    childL->FitBox();
+    childR->FitBox();
+    for (int k = 0; k < 2; ++k) {
+      const TKDNode& c = FChildren[k];
+      const double lo[3] = {c.FPos.x - c.FSize.x, c.FPos.y - c.FSize.y, c.FPos.z - c.FSize.z};
+      const double hi[3] = {c.FPos.x + c.FSize.x, c.FPos.y + c.FSize.y, c.FPos.z + c.FSize.z};
+      OutwardBox(lo, hi, FBoxes.Lo[k], FBoxes.Hi[k]);
+    }
+    if (Recurse) {
+      childL->SplitNode(true);
+      childR->SplitNode(true);
+    }
+  } else {
+    FTriList.Clear();
+    for (const auto& m : FMeshes)
+      for (PRTriangle t : m->Items())
+        FTriList.Add(t);
+    FTriList.SotByZ(FParentTree->FSortMatrix);
+    PackLeaf();
+  }
+  FTryToSplit.store(true, std::memory_order_release);
+}
+
+namespace {
+
+// Leaf triangles are tested in groups of at most this many, each behind its box.
+constexpr size_t LeafGroupSize = 8;
+
+}  // namespace
+
+void TKDNode::PackLeaf()
+{
+  FLeaf.clear();
+  FGroups.clear();
+  std::vector<int> order(static_cast<size_t>(FTriList.Count()));
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = static_cast<int>(i);
+  auto centre = [&](int i, int a) {
+    const PRTriangle t = FTriList.GetTriangle(i);
+    return t->V[0][a] + t->V[1][a] + t->V[2][a];
+  };
+  // Halves at the median of the longest side of the centres until groups are small.
+  std::vector<std::pair<size_t, size_t>> todo{{0, order.size()}}, groups;
+  while (!todo.empty()) {
+    const auto [b, e] = todo.back();
+    todo.pop_back();
+    if (e - b <= LeafGroupSize) {
+      if (e > b)
+        groups.emplace_back(b, e);
+      continue;
+    }
+    int axis = 0;
+    double best = -1;
+    for (int a = 0; a < 3; ++a) {
+      double lo = HugeValue, hi = -HugeValue;
+      for (size_t i = b; i < e; ++i) {
+        lo = std::min(lo, centre(order[i], a));
+        hi = std::max(hi, centre(order[i], a));
+      }
+      if (hi - lo > best) {
+        best = hi - lo;
+        axis = a;
+      }
+    }
+    const size_t m = (b + e) / 2;
+    std::nth_element(order.begin() + static_cast<long>(b), order.begin() + static_cast<long>(m),
+                     order.begin() + static_cast<long>(e),
+                     [&](int x, int y) { return centre(x, axis) < centre(y, axis); });
+    todo.emplace_back(m, e);
+    todo.emplace_back(b, m);
+  }
+  FLeaf.reserve(order.size());
+  for (const auto& [b, e] : groups) {
+    double lo[3] = {HugeValue, HugeValue, HugeValue}, hi[3] = {-HugeValue, -HugeValue, -HugeValue};
+    const int begin = static_cast<int>(FLeaf.size());
+    for (size_t i = b; i < e; ++i) {
+      const PRTriangle t = FTriList.GetTriangle(order[i]);
+      FLeaf.emplace_back(t, order[i]);
+      for (const TVector3d& v : t->V)
+        for (int a = 0; a < 3; ++a) {
+          lo[a] = std::min(lo[a], v[a]);
+          hi[a] = std::max(hi[a], v[a]);
+        }
+    }
+    TLeafGroup g{};
+    OutwardBox(lo, hi, g.Lo, g.Hi);
+    g.Begin = begin;
+    g.End = static_cast<int>(FLeaf.size());
+    FGroups.push_back(g);
+  }
+  FPacked.Groups = FGroups.data();
+  FPacked.Triangles = FLeaf.data();
+  FPacked.GroupCount = static_cast<int>(FGroups.size());
+}
+
+void TKDNode::SplitLazily()
+{
+  const std::lock_guard<std::mutex> lock(FParentTree->FUpdateLock);
+  if (!FTryToSplit.load(std::memory_order_relaxed))
+    SplitNode(false);
+}
+
+TKDTree::TKDTree(TModel3D* Model) : FModel(Model) {}
+
+TKDTree::~TKDTree() = default;
+
+void TKDTree::Clear()
+{
+  FRoot.reset();
+  FBlocks.clear();
+  FBlockUsed = 0;
+  FMeshes.clear();
+}
+
+TKDNode* TKDTree::NewPair()
+{
+  constexpr size_t BlockSize = 512;
+  if (FBlocks.empty() || FBlockUsed + 2 > BlockSize) {
+    FBlocks.push_back(std::unique_ptr<TKDNode[]>(new TKDNode[BlockSize]));
+    FBlockUsed = 0;
+  }
+  TKDNode* pair = &FBlocks.back()[FBlockUsed];
+  FBlockUsed += 2;
+  return pair;
+}
+
+void TKDTree::AddObjects(TRCMtList& MtList, T3DObjectList* List, const TMatrix4& OwnerMt, int Level)
+{
+  for (TObject3D* obj : List->Children())
+    AddObject(MtList, obj, OwnerMt, Level);
+}
+
+void TKDTree::AddObject(TRCMtList& MtList, TObject3D* Obj, const TMatrix4& OwnerMt, int Level)
+{
+  const int own = Obj->RayTraced();
+  if (own <= 0)
+    return;
+  const int level = std::max(own, Level);
+  const TMatrix4 mt = MultiplyMatrices(OwnerMt, Obj->GetLocalMatrix());
+  // A clone shows its original's geometry in the clone's own frame.
+  for (int hops = 0; Obj && dynamic_cast<T3DObjectClone*>(Obj) && hops < 64; ++hops)
+    Obj = static_cast<T3DObjectClone*>(Obj)->Original();
+  if (!Obj || dynamic_cast<T3DObjectClone*>(Obj))
+    return;
+  if (Obj->IsMesh())
+    FMeshes.push_back(std::make_unique<TMeshObject>(MtList, Obj->AsMesh(), mt, level));
+  else if (Obj->IsList())
+    AddObjects(MtList, Obj->AsList(), mt, level);
+}
+
+void TKDTree::Build(bool Recurse, const TMatrix4& SortMatrix)
+{
+  FRoot.reset();
+  FBlocks.clear();
+  FBlockUsed = 0;
+  FSortMatrix = SortMatrix;
+  FRoot = std::make_unique<TKDNode>(this, nullptr);
+  for (const auto& m : FMeshes)
+    if (m->TriCount() > 0)
+      FRoot->Add(std::make_unique<TKDMeshObject>(m.get()));
+  FRoot->FitBox();
+  for (int a = 0; a < 3; ++a) {
+    FRootLo[a] = FRoot->FPos[a] - FRoot->FSize[a];
+    FRootHi[a] = FRoot->FPos[a] + FRoot->FSize[a];
+  }
+  FRoot->SplitNode(Recurse);
+}
+
+namespace {
+
+// The part [Near, Far] of the ray within the box Pos +- Size; false when it misses.
+template <class T>
+inline bool ClipToBox(const T* Lo, const T* Hi, const double* RayPos, const double* Inv, double& Near, double& Far)
+{
+  for (int a = 0; a < 3; ++a) {
+    const double lo = Lo[a], hi = Hi[a], o = RayPos[a];
+    if (Inv[a] == 0) {
+      // Parallel to the slab.
+      if (o < lo || o > hi)
+        return false;
+      continue;
+    }
+    double t0 = (lo - o) * Inv[a], t1 = (hi - o) * Inv[a];
+    if (t0 > t1)
+      std::swap(t0, t1);
+    Near = std::max(Near, t0);
+    Far = std::min(Far, t1);
+  }
+  return Near <= Far;
+}
+
+// Rounding room of a distance along the ray: in doubt a node is visited.
+inline double Slack(double T) { return 1e-9 * (1 + std::fabs(T)); }
+
+// A far side still to visit: its part of the ray by the split plane, clipped to its box
+// only when it is reached.
+struct TStackEntry {
+  TKDNode* Node;
+  const float* Lo;
+  const float* Hi;
+  double Near, Far;
+};
+
+// One far child waits per level at most.
+constexpr int StackSize = TKDTree::MaxMaxTreeDepth + 2;
+
+}  // namespace
+
+PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
+{
+  Ray.HalfDist = Ray.Distance / 2;
+  Ray.AbsDir = {std::fabs(Ray.Dir.x), std::fabs(Ray.Dir.y), std::fabs(Ray.Dir.z)};
+  Ray.Mid = Ray.Pos + Ray.Dir * Ray.HalfDist;
+  if (!FRoot)
+    return nullptr;
+  const double pos[3] = {Ray.Pos.x, Ray.Pos.y, Ray.Pos.z}, dir[3] = {Ray.Dir.x, Ray.Dir.y, Ray.Dir.z};
+  double inv[3];
+  for (int a = 0; a < 3; ++a)
+    inv[a] = dir[a] == 0 ? 0 : 1 / dir[a];
+  double tn = 0, tf = Ray.Distance + Slack(Ray.Distance);
+  if (!ClipToBox(FRootLo, FRootHi, pos, inv, tn, tf))
+    return nullptr;
+  // The far sides still to visit, the nearest on top.
+  TStackEntry stack[StackSize];
+  int top = 0;
+  TKDNode* node = FRoot.get();
+  PRTriangle hit = nullptr;
+  for (;;) {
+    // Down to a leaf along the near sides, each child's part of the ray clipped to its box.
+    bool inside = true;
+    while (node->IsSplit()) {
+      const int a = node->FSplitAxis;
+      const int k = dir[a] > 0 ? 0 : 1;
+      TKDNode* nearChild = node->FChildren + k;
+      TKDNode* farChild = node->FChildren + (1 - k);
+      const double sp = node->FSplitPos;
+      // Where the ray crosses the plane; parallel to it the ray stays on its side.
+      double ts;
+      if (inv[a] == 0)
+        ts = pos[a] <= sp ? (k == 0 ? HugeValue : -HugeValue) : (k == 0 ? -HugeValue : HugeValue);
+      else
+        ts = (sp - pos[a]) * inv[a];
+      const double slack = Slack(ts);
+      const bool wantNear = ts >= tn - slack, wantFar = ts <= tf + slack;
+      if (wantFar && wantNear)
+        stack[top++] = {farChild, node->FBoxes.Lo[1 - k], node->FBoxes.Hi[1 - k], std::max(tn, ts - slack), tf};
+      double cn = tn, cf = tf;
+      if (wantNear) {
+        cf = std::min(tf, ts + slack);
+        if (ClipToBox(node->FBoxes.Lo[k], node->FBoxes.Hi[k], pos, inv, cn, cf)) {
+          node = nearChild;
+          tn = cn;
+          tf = cf;
+          continue;
+        }
+      } else if (wantFar) {
+        cn = std::max(tn, ts - slack);
+        if (ClipToBox(node->FBoxes.Lo[1 - k], node->FBoxes.Hi[1 - k], pos, inv, cn, cf)) {
+          node = farChild;
+          tn = cn;
+          tf = cf;
+          continue;
+        }
+      }
+      inside = false;
+      break;
+    }
+    if (inside) {
+      // The nearest of the leaf, and of equal ones the latest in its list, whatever the
+      // order the groups are tested in.
+      int latest = -1;
+      const int groups = node->FPacked.GroupCount;
+      const bool several = groups > 1;
+      for (int gi = 0; gi < groups; ++gi) {
+        const TKDNode::TLeafGroup& g = node->FPacked.Groups[gi];
+        double gn = tn, gf = std::min(tf, Ray.Distance + Slack(Ray.Distance));
+        if (several && !ClipToBox(g.Lo, g.Hi, pos, inv, gn, gf))
+          continue;
+        for (int i = g.Begin; i < g.End; ++i) {
+          const TLeafTriangle& t = node->FPacked.Triangles[i];
+          double d = Ray.Distance;
+          if (t.Level > Ray.RecurseLevel || !RayCastLeafTriangle(t, pos, dir, d, Ray.TestShadowOnly))
+            continue;
+          if (Ray.TestShadowOnly)
+            return t.Tri;
+          if (d == Ray.Distance && t.Index < latest)
+            continue;
+          Ray.Distance = d;
+          latest = t.Index;
+          hit = t.Tri;
+        }
+      }
+    }
+    // The nearest far side that can still hold a nearer hit.
+    for (;;) {
+      if (top == 0) {
+        if (hit) {
+          Ray.HalfDist = Ray.Distance / 2;
+          Ray.Mid = Ray.Pos + Ray.Dir * Ray.HalfDist;
+        }
+        return hit;
+      }
+      const TStackEntry& e = stack[--top];
+      if (e.Near > Ray.Distance + Slack(Ray.Distance))
+        continue;
+      tn = e.Near;
+      tf = std::min(e.Far, Ray.Distance + Slack(Ray.Distance));
+      if (!ClipToBox(e.Lo, e.Hi, pos, inv, tn, tf))
+        continue;
+      node = e.Node;
+      break;
+    }
+  }
+}

@@ -1,0 +1,200 @@
+// The ray tracer's geometry: the meshes of a model copied into triangle records
+// (TMeshObject) and the KD tree over them. Nodes split at their centre when the surface
+// cost says so, at most 16 levels deep and never with 15 triangles or fewer. A tree may
+// be built in full at once or split lazily: each node the first time a ray reaches it,
+// under the tree's one lock with a second test inside, so that once a node is split
+// rays pass it without any lock. The search walks the nodes front to back with a fixed
+// stack (nothing is allocated per ray) and finds the nearest hit; a shadow ray stops
+// at any hit.
+#pragma once
+
+#include "geometry/Vector3D.h"
+#include "view3d/RayCastTriangle.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class T3DObjectList;
+class TObject3D;
+class TModel3D;
+class TRCMtList;
+class TTriMesh;
+
+// The triangles of one mesh in model coordinates; owns its records.
+class TMeshObject {
+public:
+  // Lists without a material (theirs or the mesh's) are skipped; degenerate triangles
+  // are dropped.
+  TMeshObject(TRCMtList& MtList, TTriMesh* Mesh, const TMatrix4& Mt, int Level);
+
+  TTriMesh* Mesh() const { return FMesh; }
+  int TriCount() const { return FTriCount; }
+  PRTriangle GetTriangleAddr(int Index) { return &FTriData[static_cast<size_t>(Index)]; }
+
+private:
+  TTriMesh* FMesh;
+  TRTriangleData FTriData;
+  int FTriCount = 0;
+  int FLevel;
+};
+
+// The triangles of one mesh that lie in one node, with their bounds.
+class TKDMeshObject {
+public:
+  explicit TKDMeshObject(TMeshObject* Mesh);
+  TKDMeshObject(const TKDMeshObject& Mesh) = default;
+  explicit TKDMeshObject(std::vector<PRTriangle> Triangles);
+
+  int Count() const { return static_cast<int>(FList.size()); }
+  PRTriangle GetTriangle(int Index) const { return FList[static_cast<size_t>(Index)]; }
+  const std::vector<PRTriangle>& Items() const { return FList; }
+
+  TVector3d DimMin, DimMax;
+
+private:
+  void CalcBounds();
+  std::vector<PRTriangle> FList;
+};
+
+class TKDTree;
+
+// Nodes are kept in blocks of the tree, children side by side; what a ray passing a
+// split node reads (the decision, the split and the children's boxes) fills the node's
+// first cache line.
+class alignas(64) TKDNode {
+public:
+  // A node of the tree's blocks, made ready by Init.
+  TKDNode() = default;
+  TKDNode(TKDTree* Tree, TKDNode* Node) { Init(Tree, Node); }
+  TKDNode(const TKDNode&) = delete;
+  TKDNode& operator=(const TKDNode&) = delete;
+  // The parent's box and level + 1 (the root: level 1, an unbounded box).
+  void Init(TKDTree* Tree, TKDNode* Node);
+
+  TKDMeshObject* Add(std::unique_ptr<TKDMeshObject> Mesh);
+  int MeshCount() const { return static_cast<int>(FMeshes.size()); }
+  TKDMeshObject* GetKDMeshObject(int Index) const { return FMeshes[static_cast<size_t>(Index)].get(); }
+  // Splits (or makes the leaf's sorted list); with Recurse the children at once.
+  void SplitNode(bool Recurse);
+  // Takes the split decision first when it has not been taken.
+  bool IsSplit()
+  {
+    if (!FTryToSplit.load(std::memory_order_acquire))
+      SplitLazily();
+    return FSplit;
+  }
+  // The triangles of its mesh objects (counted through all of them).
+  int TriangleCount() const;
+  // Shrinks the box to what the mesh objects occupy inside it.
+  void FitBox();
+
+  int Level() const { return FLevel; }
+  const TVector3d& Pos() const { return FPos; }
+  const TVector3d& Size() const { return FSize; }
+  float SplitPos() const { return FSplitPos; }
+  int SplitAxis() const { return FSplitAxis; }
+  TKDNode* ChildL() const { return FChildren; }
+  TKDNode* ChildR() const { return FChildren ? FChildren + 1 : nullptr; }
+  TKDNode* Parent() const { return FParentNode; }
+  const TRTriangleList& TriList() const { return FTriList; }
+  // The decision has been taken (no lock).
+  bool TriedToSplit() const { return FTryToSplit.load(std::memory_order_acquire); }
+
+private:
+  friend class TKDTree;
+  // Picks the axis and position; false when the node stays a leaf.
+  bool ChooseSplit();
+  void PackLeaf();
+  // The first ray to reach the node splits it, under the tree's lock.
+  void SplitLazily();
+
+  std::atomic<bool> FTryToSplit{false};
+  bool FSplit = false;
+  int8_t FSplitAxis = 0;
+  float FSplitPos = 0;
+  // The lower and the upper half.
+  TKDNode* FChildren = nullptr;
+  // A leaf's triangles in small groups of neighbours, each behind its box.
+  struct TLeafGroup {
+    float Lo[3], Hi[3];
+    int Begin, End;
+  };
+  struct TPacked {
+    const TLeafGroup* Groups;
+    const TLeafTriangle* Triangles;
+    int GroupCount;
+  };
+  struct TBoxes {
+    float Lo[2][3], Hi[2][3];
+  };
+  union {
+    // Leaf: its packed triangles (FLeaf, FGroups).
+    TPacked FPacked = {nullptr, nullptr, 0};
+    // Split: the children's boxes, rounded outwards.
+    TBoxes FBoxes;
+  };
+
+  TKDTree* FParentTree = nullptr;
+  TKDNode* FParentNode = nullptr;
+  int FLevel = 1;
+  TVector3d FPos, FSize;
+  TRTriangleList FTriList;
+  // FTriList packed for the search.
+  std::vector<TLeafTriangle> FLeaf;
+  std::vector<TLeafGroup> FGroups;
+  std::vector<std::unique_ptr<TKDMeshObject>> FMeshes;
+};
+
+class TKDTree {
+public:
+  static constexpr int DefaultMaxTreeDepth = 16;
+  // Nodes holding this many triangles or fewer stay leaves.
+  static constexpr int LeafTriangles = 15;
+  static constexpr int MaxMaxTreeDepth = 62;
+
+  explicit TKDTree(TModel3D* Model);
+  ~TKDTree();
+  TKDTree(const TKDTree&) = delete;
+  TKDTree& operator=(const TKDTree&) = delete;
+
+  // The meshes under List: hidden objects (level 0 or less) are skipped with their
+  // children, a clone is replaced by what it shows at the clone's place.
+  void AddObjects(TRCMtList& MtList, T3DObjectList* List, const TMatrix4& OwnerMt, int Level);
+  // A new root over all meshes; with Recurse the whole tree at once, else splits come
+  // with the rays. Leaves sort their triangles by depth through SortMatrix.
+  void Build(bool Recurse, const TMatrix4& SortMatrix);
+  // The nearest triangle the ray hits (any, for a shadow test) with Ray.Distance
+  // shortened to it; null without a hit. Safe on many threads at once.
+  PRTriangle RayCastIntersect(TRCRayInfo& Ray);
+  void Clear();
+
+  TModel3D* Model() const { return FModel; }
+  TKDNode* Root() const { return FRoot.get(); }
+  int MaxTreeDepth() const { return FMaxTreeDepth; }
+  // Kept in 1..MaxMaxTreeDepth.
+  void SetMaxTreeDepth(int Value) { FMaxTreeDepth = std::clamp(Value, 1, MaxMaxTreeDepth); }
+  int MeshCount() const { return static_cast<int>(FMeshes.size()); }
+  TMeshObject* Mesh(int Index) const { return FMeshes[static_cast<size_t>(Index)].get(); }
+  const TMatrix4& SortMatrix() const { return FSortMatrix; }
+
+private:
+  friend class TKDNode;
+  void AddObject(TRCMtList& MtList, TObject3D* Obj, const TMatrix4& Mt, int Level);
+
+  // Two fresh nodes side by side (under the lock once rays run).
+  TKDNode* NewPair();
+
+  TModel3D* FModel;
+  std::unique_ptr<TKDNode> FRoot;
+  double FRootLo[3] = {}, FRootHi[3] = {};
+  std::vector<std::unique_ptr<TKDNode[]>> FBlocks;
+  size_t FBlockUsed = 0;
+  std::vector<std::unique_ptr<TMeshObject>> FMeshes;
+  int FMaxTreeDepth = DefaultMaxTreeDepth;
+  TMatrix4 FSortMatrix = IdentityMatrix;
+  std::mutex FUpdateLock;
+};
