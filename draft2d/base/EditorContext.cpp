@@ -36,6 +36,7 @@ TEditorContext::TEditorContext(const TDraftingState& DraftingState, bool Worker)
   ParRaz80.Italic = Drafting.DimItalic;
   if (Drafting.MstbTek != 0)
     Mm2Tek = 2 / Drafting.MstbTek;
+  Dim.DimTextGap = Mm2Tek;
 }
 
 bool TEditorContext::LinStrContains(int T) const

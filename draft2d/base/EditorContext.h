@@ -60,6 +60,44 @@ struct TParCanvas {
   void Assign(const TParCanvas& Source);
 };
 
+// The dimension builder's state: the element operations load a dimension's geometry
+// into it and the builder of the annotation commands lays out texts and arrows from
+// it. Zero, empty or False until a command or an operation sets it.
+struct TDimBuilderState {
+  uint8_t DimKind = 0;    // 1 linear, 2 angular, 3 radius, 4 radius with a jog, 5 diameter
+  uint8_t DimSubtype = 0; // podtip
+  int16_t DimPlacement = 0; // gde_nadp: 1 on the line, 2 on a shelf, 3 along the line
+  bool DimFramed = false;
+  bool DimParallel = false;
+  bool DimOnShelf = false;
+  bool DimTextAlong = false;
+  bool DimLeaderToCentre = false;
+  bool DimValueKept = false;
+  bool PointEntered = false;
+  // PrimitivTek: L the dimension line (first segment), pl the base point (leader
+  // start), MIN the measured value, adres the index of the dimension line.
+  // PrimitivEdit: O the measured circle. PrimitivExt2: L the second segment, D the arc.
+  // PrimitivText1/2: the two texts.
+  Primitiv PrimitivTek;
+  Primitiv PrimitivEdit;
+  Primitiv PrimitivExt1;
+  Primitiv PrimitivExt2;
+  Primitiv PrimitivText1;
+  Primitiv PrimitivText2;
+  Primitiv PrimitivAux;
+  bool SecondSegment = false; // PrimitivExt2.L holds a segment
+  double DimAngle = 0;
+  double DimTextExtent = 0;
+  double DimTextGap = 2.0; // 2 mm of paper at the current scale
+  // The construction flag of the dimension commands; every command start and every
+  // transform of the selection clears it.
+  bool DimConstruction = false;
+  // The current text parameters of the sign builders.
+  double TextHeight = 5.0;
+  std::string TextFont;
+  bool TextItalic = false;
+};
+
 class TEditorContext {
 public:
   // A context with the defaults and a copy of Drafting, the state the settings
@@ -101,6 +139,7 @@ public:
   // LinStr, the hatch and dimension parameters, the mirrored options.
   TDraftingState Drafting;
   Tparraz80 ParRaz80;
+  TDimBuilderState Dim;
 
   // Current drawing state.
   uint16_t SloyTek = 0;
@@ -119,6 +158,9 @@ public:
   bool DialogActive = false;
   bool AffinBusy = false;
   bool KeepNomerPanel = false; // transforms keep the numbers of panels and fasteners
+  // The running command draws auxiliary construction lines: the searches across the
+  // views then also search layers without access.
+  bool AuxConstructionCommand = false;
   uint8_t PickMode = 0;
   std::string PendingMessage;
   bool OrthoSnapped = false;

@@ -518,6 +518,10 @@ bool TFontRenderer::IsSpecialSymbol(char32_t ASym)
 
 int TFontRenderer::GetSpecialSymbolCode(char32_t ASym)
 {
+  // Below U+2000 only five characters are signs: plain letters and digits, which make
+  // up most texts, need no search of the table.
+  if (ASym < 0x2000 && ASym != 0x27 && ASym != 0xA7 && ASym != 0xB0 && ASym != 0xB1 && ASym != 0xB9)
+    return -1;
   for (const TSign& s : Signs)
     if (s.Char == ASym)
       return s.Code;

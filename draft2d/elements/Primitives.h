@@ -24,6 +24,7 @@ public:
   explicit TPnt(const Pnt& P);
   Pnt Tp;
 
+  void Find(const TElemTypes& Types, const Pnt& P, double& Dist, Pnt& Pn, int& Index) override;
   std::unique_ptr<TElement> Copy() const override;
   void Draw() override;
   void Delete() override;
@@ -35,6 +36,8 @@ public:
   LIN Tli;
   Pnt tc;
 
+  void Find(const TElemTypes& Types, const Pnt& P, double& Dist, Pnt& Pn, int& Index) override;
+  void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   std::unique_ptr<TElement> Copy() const override;
   void Draw() override;
   void Delete() override;
@@ -66,6 +69,8 @@ public:
   // The quadrant points from TOk.
   void SetQuadrants();
 
+  void Find(const TElemTypes& Types, const Pnt& P, double& Dist, Pnt& Pn, int& Index) override;
+  void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   std::unique_ptr<TElement> Copy() const override;
   void Draw() override;
   void Delete() override;
@@ -89,6 +94,8 @@ public:
   DUGA Tdu;
   Pnt tc;
 
+  void Find(const TElemTypes& Types, const Pnt& P, double& Dist, Pnt& Pn, int& Index) override;
+  void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   std::unique_ptr<TElement> Copy() const override;
   void Draw() override;
   void Delete() override;
@@ -117,6 +124,8 @@ public:
   // The four corners of the box at Start turned by Angle about Start.
   void BoxCorners(const Pnt& Start, double Angle, Pnt& c1, Pnt& c2, Pnt& c3, Pnt& c4) const;
 
+  void Find(const TElemTypes& Types, const Pnt& P, double& Dist, Pnt& Pn, int& Index) override;
+  void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   bool NewTL_Color(int tl, TPColor Cl) override;
   std::unique_ptr<TElement> Copy() const override;
   void Draw() override;

@@ -75,13 +75,6 @@ private:
   bool FDone = false;
 };
 
-TOblBufer& OwnBuffer(const TElement& E)
-{
-  if (!E.AdresObl)
-    throw EDraft2DError("the structure belongs to no buffer");
-  return *E.AdresObl;
-}
-
 template <class F>
 void ForInner(const TStructurs& S, F&& Op)
 {
@@ -110,6 +103,18 @@ bool Widens(uint8_t Nom, std::initializer_list<uint8_t> RealWindow)
 }
 
 } // namespace
+
+TOblBufer& OwnBuffer(const TElement& E)
+{
+  if (!E.AdresObl)
+    throw EDraft2DError("the element belongs to no buffer");
+  return *E.AdresObl;
+}
+
+TOblBufer& CommitTarget(const TElement& E, bool gde)
+{
+  return gde ? OwnBuffer(E) : WriteTarget();
+}
 
 // ---- TStructurs
 

@@ -35,6 +35,16 @@ private:
   TOblBufer* FTarget;
 };
 
+// The buffer that holds E; raises EDraft2DError when it belongs to none.
+TOblBufer& OwnBuffer(const TElement& E);
+// Where a committed change of E goes: its own buffer with gde, else OblWrite.
+TOblBufer& CommitTarget(const TElement& E, bool gde);
+
+// The element of class T an operation appended to Dest, which held CountBefore
+// elements before; null when it added none (or another class).
+template <class T>
+T* AddedTo(TOblBufer& Dest, int CountBefore);
+
 inline constexpr const char* RamkaCaption = "$$$Ramka";
 
 class TBlock : public TStructurs {
@@ -49,6 +59,10 @@ public:
   bool IsSystem() const { return zagolowok.rfind("$$$", 0) == 0; }
 
   std::string Caption() const override { return zagolowok; }
+  // The sheet frame is never found; system blocks leave a window test's answer as the
+  // caller set it.
+  void Find(const TElemTypes& Types, const Pnt& P, double& Dist, Pnt& Pn, int& Index) override;
+  void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   bool NewTL_Color(int tl, TPColor Cl) override;
   std::unique_ptr<TElement> Copy() const override;
   void Draw() override;
@@ -70,3 +84,11 @@ public:
 // elements through the creation routines with WriteTarget() as destination, and
 // OblWrite comes back when the guard ends.
 TOblWriteGuard NewBlock(TOblBufer& Obl, const std::string& Caption, bool Fix);
+
+#include "draft2d/model/OblBufer.h"
+
+template <class T>
+T* AddedTo(TOblBufer& Dest, int CountBefore)
+{
+  return Dest.Count() > CountBefore ? dynamic_cast<T*>(Dest.Items(Dest.Count() - 1)) : nullptr;
+}

@@ -110,3 +110,9 @@ void TQPictureCanvas::Fill(TColor Color)
   if (FPainter)
     FPainter->fillRect(QRect(0, 0, FWidth, FHeight), ToQColor(Color));
 }
+
+void TQPictureCanvas::StretchImage(const QImage& Image, int Left, int Top, int Right, int Bottom)
+{
+  if (FPainter)
+    FPainter->drawImage(QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1)), Image);
+}

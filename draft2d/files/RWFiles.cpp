@@ -1,10 +1,13 @@
 #include "draft2d/files/RWFiles.h"
 
 #include "draft2d/base/Draft2DError.h"
+#include "draft2d/elements/Annotation.h"
+#include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/files/RawRecords.h"
 #include "draft2d/model/DraftModel.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/model/Estimate.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
@@ -63,7 +66,6 @@ constexpr int FirstVersionDoubleQuantity = 61;
 constexpr int MaxExtraParams = 10;
 constexpr int ExtraParamSize = 53;
 constexpr int ParamMOSize = 264;
-constexpr int LightSize = 417;
 constexpr int ProductDataSize = 44;
 
 [[noreturn]] void StructureError(const std::string& What)
@@ -71,32 +73,8 @@ constexpr int ProductDataSize = 44;
   throw EDraftFileError("Damaged drawing file: " + What);
 }
 
-// The fixed part of a kept structure record, by type.
-int RawFixedSize(uint16_t Type)
-{
-  switch (Type) {
-  case RecHatch:
-    return 17;
-  case RecSign:
-    return 18;
-  case RecStamp:
-    return 7;
-  case RecDimensionOld:
-    return 289;
-  case RecDimension:
-    return 814;
-  case RecFramedText:
-    return 0;
-  case RecSpline:
-    return 819;
-  case RecTextBlock:
-    return 40;
-  case RecAssembly:
-    return 600;
-  default:
-    return -1;
-  }
-}
+constexpr int StampFixedSize = 7;
+constexpr int AssemblyFixedSize = 600;
 
 // The reading of one file or bare list: the document being read and the current view
 // of the reading belong to it alone.
@@ -152,6 +130,8 @@ private:
   void Arc(TOblBufer& Target);
   void Text(TOblBufer& Target, bool Oldest);
   void RawStructure(uint16_t Type, int32_t Count, TOblBufer& Target, int Depth);
+  void Annotation(uint16_t Type, int32_t Count, TOblBufer& Target, int Depth);
+  void Light(TOblBufer& Target);
   void Block(uint16_t Type, int32_t Count, TOblBufer& Target, int Depth);
   void Raster(uint16_t Type, TOblBufer& Target);
   void Layer(uint16_t Type, TOblBufer*& Target);
@@ -221,6 +201,8 @@ bool TReader::Record(uint16_t Type, int32_t Count, TOblBufer*& Target, int Depth
   case RecFramedText:
   case RecSpline:
   case RecTextBlock:
+    Annotation(Type, Count, *Target, Depth);
+    return true;
   case RecAssembly:
     RawStructure(Type, Count, *Target, Depth);
     return true;
@@ -261,7 +243,7 @@ bool TReader::Record(uint16_t Type, int32_t Count, TOblBufer*& Target, int Depth
     Estimate();
     return true;
   case RecLight:
-    Skip(LightSize);
+    Light(*Target);
     return true;
   default:
     return false;
@@ -345,23 +327,16 @@ void TReader::Text(TOblBufer& Target, bool Oldest)
 
 void TReader::RawStructure(uint16_t Type, int32_t Count, TOblBufer& Target, int Depth)
 {
-  std::vector<uint8_t> fixed = Bytes(RawFixedSize(Type));
+  std::vector<uint8_t> fixed = Bytes(AssemblyFixedSize);
   if (Count < 0)
     StructureError("negative inner count " + std::to_string(Count));
-  if (Type == RecStamp && Count != 0)
-    StampSettings(fixed);
-  // Title blocks and framed texts belong to the sheet of the document being read.
-  TOblBufer* home = &Target;
-  if (Type == RecStamp || Type == RecFramedText)
-    if (TOblBufer* l = SheetLayer())
-      home = l;
   TRawStructure* made = nullptr;
   if (Count != 0) {
-    auto e = std::make_unique<TRawStructure>(Type, TPColor{home->Color, true}, std::move(fixed));
-    made = static_cast<TRawStructure*>(home->Add(std::move(e)));
+    auto e = std::make_unique<TRawStructure>(Type, TPColor{Target.Color, true}, std::move(fixed));
+    made = static_cast<TRawStructure*>(Target.Add(std::move(e)));
     ReadInner(*made->Structur, Count, Depth);
   }
-  if (Type == RecAssembly && FVersion >= FirstVersionExtraParams) {
+  if (FVersion >= FirstVersionExtraParams) {
     const int32_t n = FS.ReadInteger();
     if (n < 0 || n > MaxExtraParams)
       StructureError("assembly parameter count " + std::to_string(n));
@@ -372,14 +347,127 @@ void TReader::RawStructure(uint16_t Type, int32_t Count, TOblBufer& Target, int 
     if (made)
       made->Tail = std::move(tail);
   }
-  if (!made)
+}
+
+void TReader::Annotation(uint16_t Type, int32_t Count, TOblBufer& Target, int Depth)
+{
+  if (Count < 0)
+    StructureError("negative inner count " + std::to_string(Count));
+  // The fixed part is read whole first, so that a record with no inner records
+  // leaves the stream where the next record starts.
+  std::unique_ptr<TStructurs> made;
+  TOblBufer* home = &Target;
+  const TPColor layer{Target.Color, true};
+  switch (Type) {
+  case RecHatch: {
+    const uint16_t tips = FS.ReadWord();
+    const double steps = FS.ReadDouble();
+    TPColor c;
+    LoadFrom(FS, c);
+    const int16_t naks = FS.ReadSmallInt();
+    if (c.PoSloy)
+      c.Color = Target.Color;
+    made = std::make_unique<TStrih>(c, tips, naks, steps);
+    break;
+  }
+  case RecSign: {
+    const uint16_t n = FS.ReadWord();
+    Pnt tp;
+    LoadFrom(FS, tp);
+    made = std::make_unique<TSpecznak>(layer, n, tp);
+    break;
+  }
+  case RecStamp: {
+    const std::vector<uint8_t> fixed = Bytes(StampFixedSize);
+    if (Count != 0)
+      StampSettings(fixed);
+    if (TOblBufer* l = SheetLayer())
+      home = l;
+    auto st = std::make_unique<TStamp>(TPColor{home->Color, true});
+    st->tip_stampa = fixed[0];
+    st->nomf = fixed[1];
+    st->nstamp = fixed[2];
+    st->forma = fixed[3];
+    st->kratf = fixed[4];
+    st->orienf = fixed[5];
+    st->wsp_graf = fixed[6] != 0;
+    // The sheet size as the cell list gives it; the block keeps the bytes of the file.
+    StampSheetSize(TStampFormat{uint8_t(st->nomf == 5 ? 0 : st->nomf), st->kratf, st->orienf, st->wsp_graf},
+                   st->Width, st->Height);
+    made = std::move(st);
+    break;
+  }
+  case RecDimensionOld:
+  case RecDimension: {
+    const int width = Type == RecDimension ? 255 : 80;
+    auto r = std::make_unique<TRazmer>(layer);
+    r->gde_nadp = FS.ReadByte();
+    const double strmm = FS.ReadDouble();
+    r->strmm = strmm > 0 ? strmm : Editor().ParRaz80.strrazmm;
+    r->tiprazm = FS.ReadByte();
+    r->podtip = FS.ReadByte();
+    r->paral = FS.ReadBoolean();
+    r->atrrazm = FS.ReadByte();
+    r->pdop = FS.ReadBoolean();
+    r->nzw = FS.ReadShortInt();
+    r->KakWrKw = static_cast<uint8_t>(FS.ReadSmallInt());
+    r->Kw = FS.ReadString(4);
+    r->Zna = FS.ReadDouble();
+    r->vd = FS.ReadDouble();
+    r->nd = FS.ReadDouble();
+    r->txtdo = FS.ReadString(width);
+    r->txtpo = FS.ReadString(width);
+    r->txtpod = FS.ReadString(width);
+    made = std::move(r);
+    break;
+  }
+  case RecFramedText:
+    if (TOblBufer* l = SheetLayer())
+      home = l;
+    made = std::make_unique<TTextrb>(TPColor{home->Color, true});
+    break;
+  case RecSpline: {
+    const uint16_t tipl = FS.ReadWord();
+    const double tolst = FS.ReadDouble();
+    TPColor c;
+    LoadFrom(FS, c);
+    const uint16_t kind = FS.ReadWord();
+    const uint16_t count = FS.ReadWord();
+    Mas_PointSplain xs{}, ys{};
+    FS.ReadDoubleArray(xs);
+    FS.ReadDoubleArray(ys);
+    if (c.PoSloy)
+      c.Color = Target.Color;
+    auto sp = std::make_unique<TSplain>(c, tipl, kind);
+    // The count is the file's: one beyond the arrays is taken as the creator takes it.
+    sp->countspl = count > MaxSplinePoints ? MaxSplinePoints : count;
+    sp->masx = xs;
+    sp->masy = ys;
+    sp->tolst = tolst;
+    made = std::move(sp);
+    break;
+  }
+  case RecTextBlock: {
+    Pnt tp, tk;
+    LoadFrom(FS, tp);
+    LoadFrom(FS, tk);
+    const double step = FS.ReadDouble();
+    made = std::make_unique<TBlokTxt>(layer, tp, tk, step);
+    break;
+  }
+  default:
+    StructureError("record type " + std::to_string(Type) + " is no annotation");
+  }
+  if (Count == 0)
     return;
-  const TOblBufer& inner = *made->Structur;
-  if (made->nom == ElemDimension && inner.Count() == 0) {
-    home->Extract(home->IndexOf(made));
+  TStructurs* e = static_cast<TStructurs*>(home->Add(std::move(made)));
+  ReadInner(*e->Structur, Count, Depth);
+  const TOblBufer& inner = *e->Structur;
+  if (e->nom == ElemDimension && inner.Count() == 0) {
+    home->Extract(home->IndexOf(e));
   } else if (Type == RecTextBlock && inner.Count() > 0) {
-    made->ColorEl = inner.Items(inner.Count() - 1)->ColorEl;
-    made->Structur->Color = made->ColorEl.Color;
+    e->ColorEl = inner.Items(inner.Count() - 1)->ColorEl;
+    e->Structur->Color = e->ColorEl.Color;
   }
 }
 
@@ -415,15 +503,36 @@ void TReader::Block(uint16_t Type, int32_t Count, TOblBufer& Target, int Depth)
 
 void TReader::Raster(uint16_t Type, TOblBufer& Target)
 {
-  std::vector<uint8_t> fixed = Bytes(Type == RecRaster ? 36 : 20);
-  int32_t size = 0;
-  std::memcpy(&size, fixed.data() + 16, 4);
+  Pnt tp;
+  LoadFrom(FS, tp);
+  const int32_t size = FS.ReadInteger();
+  double kx = 1, ky = 1;
+  if (Type == RecRaster) {
+    kx = FS.ReadDouble();
+    ky = FS.ReadDouble();
+  }
   if (size < 1)
     return;
   if (size > Left())
     StructureError("raster picture of " + std::to_string(size) + " bytes exceeds the data");
-  std::vector<uint8_t> picture = Bytes(size);
-  Target.Add(std::make_unique<TRawRaster>(Type, std::move(fixed), std::move(picture)));
+  TNotDrawGuard quiet;
+  AddRastr(Target, tp, TRasterPicture::FromBmp(Bytes(size)), kx, ky);
+}
+
+void TReader::Light(TOblBufer& Target)
+{
+  auto l = std::make_unique<TMvrLight>(TPColor{Target.Color, true});
+  l->LightStyle = FS.ReadByte();
+  l->Name = FS.ReadShortString();
+  l->PosX = FS.ReadDouble();
+  l->PosY = FS.ReadDouble();
+  l->PosZ = FS.ReadDouble();
+  Skip(6 * 8);
+  l->DirX = FS.ReadDouble();
+  l->DirY = FS.ReadDouble();
+  l->DirZ = FS.ReadDouble();
+  Skip(4 * 4 + 6 * 8);
+  Target.Add(std::move(l));
 }
 
 void TReader::Layer(uint16_t Type, TOblBufer*& Target)
@@ -745,10 +854,10 @@ bool TRWFiles::ReadFrgFromFile(const std::string& FileName, TOblBufer& AOblBufer
     AOblBufer.AllClear();
     return false;
   }
-  if (mm != ctx.Drafting.MstbTek && m->Hooks.RescaleTextsInList) {
+  if (const auto& rescale = DraftServices().RescaleTextsInList; mm != ctx.Drafting.MstbTek && rescale) {
     TNotDrawGuard notDraw;
     const Pnt base = ctx.KomPnt[3];
-    m->Hooks.RescaleTextsInList(AOblBufer, false, mm);
+    rescale(AOblBufer, false, mm);
     ctx.KomPnt[3] = base;
   }
   return true;

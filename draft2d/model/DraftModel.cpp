@@ -3,8 +3,10 @@
 #include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/OblOkn.h"
+#include "draft2d/model/ShapeList.h"
 
-TDraftModel::TDraftModel(TEditorContext& Context) : FContext(Context), FPrevious(Context.Model)
+TDraftModel::TDraftModel(TEditorContext& Context)
+    : ShapeList2D(std::make_unique<TShapeList>()), FContext(Context), FPrevious(Context.Model)
 {
   OblSelect.Color = Context.Drafting.DefaultLayerColor;
   Context.Model = this;
@@ -12,6 +14,7 @@ TDraftModel::TDraftModel(TEditorContext& Context) : FContext(Context), FPrevious
 
 TDraftModel::~TDraftModel()
 {
+  ShapeList2D.reset();
   OblSelect.AllClear();
   FContext.Model = FPrevious;
 }
@@ -38,6 +41,8 @@ void TDraftModel::Forget(const TOblBufer* Layer)
       l = nullptr;
   if (OblWrite == Layer)
     OblWrite = nullptr;
+  if (ShapeList2D && ShapeList2D->lod.OblAdres == Layer)
+    ShapeList2D->lod = Primitiv{};
 }
 
 TDraftModel& Model()

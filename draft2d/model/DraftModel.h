@@ -15,6 +15,7 @@
 class TEditorContext;
 class TOblOkn;
 class TOblWid;
+class TShapeList;
 
 // The snap-point list of the current 2D window.
 class ISnapWindow {
@@ -31,14 +32,9 @@ public:
   }
 };
 
-// What the model asks of the code built on it. Empty hooks do nothing.
+// What the model asks of the window it is shown in (the elements' services are in
+// DraftServices.h). Empty hooks do nothing.
 struct TDraftHooks {
-  // A furniture panel block rebuilds its drawing before it is drawn on insertion.
-  std::function<void(TElement&)> NewDraw;
-  // The fasteners of a list get new numbers before a committed transform.
-  std::function<void(TOblBufer&)> RenumberFastenersInList;
-  // Text heights of a list from an old scale to the current one.
-  std::function<void(TOblBufer&, bool OnlyStructures, double OldScale)> RescaleTextsInList;
   // The current 2D window repaints itself.
   std::function<void()> Repaint2D;
   // The main form updates its content after the current view changed.
@@ -62,6 +58,7 @@ public:
   TOblBufer* OblWrite = nullptr; // not owned
   TOblBufer OblSelect{ScratchLayerNumber};
   TOblPrimitiv OblPrimitiv2D{1};
+  std::unique_ptr<TShapeList> ShapeList2D; // the edit points of the element being edited
   ISnapWindow* SnapWindow = nullptr; // not owned
   TDraftHooks Hooks;
 

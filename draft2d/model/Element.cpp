@@ -133,8 +133,12 @@ std::unique_ptr<TElement> TStructurs::Copy() const
 
 void TStructurs::Draw()
 {
-  if (!TmpNotWidim)
-    Structur->Draw();
+  if (TmpNotWidim)
+    return;
+  // The inner elements look as active or inactive as their structure.
+  for (int i = 0; i < Structur->Count(); ++i)
+    Structur->Items(i)->widim = widim;
+  Structur->Draw();
 }
 
 void TStructurs::Zaswet(bool es)

@@ -139,6 +139,9 @@ public:
 
   std::unique_ptr<TOblBufer> Structur;
 
+  // The best inner element; writes only when it beats the incoming distance.
+  void Find(const TElemTypes& Types, const Pnt& P, double& Dist, Pnt& Pn, int& Index) override;
+  void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   std::unique_ptr<TElement> Copy() const override;
   void Draw() override;
   void Zaswet(bool es) override;

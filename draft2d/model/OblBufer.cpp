@@ -4,7 +4,9 @@
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/model/DraftModel.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblOkn.h"
+#include "draft2d/model/ShapeList.h"
 #include "draft2d/model/Otkat.h"
 #include "geometry/ListError.h"
 
@@ -162,8 +164,8 @@ TElement* TOblBufer::Insert(int Index, std::unique_ptr<TElement> P)
   Link(*e, Index);
   if (!NotDrawing()) {
     if (e->nom == ElemPanel)
-      if (TDraftModel* m = CurrentModel(); m && m->Hooks.NewDraw)
-        m->Hooks.NewDraw(*e);
+      if (const auto& s = DraftServices(); s.NewDraw)
+        s.NewDraw(*e);
     e->Draw();
   }
   return e;
@@ -272,6 +274,8 @@ void TOblBufer::AllDelet()
     while (Count() > keep)
       Delete(Count() - 1);
   }
+  if (TDraftModel* m = CurrentModel(); m && m->ShapeList2D)
+    m->ShapeList2D->Cleer();
 }
 
 void TOblBufer::DeleteMebelElems()

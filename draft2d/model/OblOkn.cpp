@@ -869,6 +869,7 @@ void SetViewMstb(bool restart, double x)
   c.Yokno *= c.Drafting.MstbTek / x;
   c.Drafting.MstbTek = x;
   c.Mm2Tek = 2 / x;
+  c.Dim.DimTextGap = c.Mm2Tek;
   if (restart)
     ZoomStack(0);
   else

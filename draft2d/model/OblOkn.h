@@ -104,6 +104,11 @@ public:
   TOblBufer* FindLayerObj(const std::string& ALayerName) const;
   // Enters every layer into the editor's layer table.
   void FillOblSloi() const;
+  // The nearest element of the kinds Types selects within this view, in its own
+  // units: Layer0 also searches layer 0 when nothing was found, Capture keeps only
+  // hits within the capture distance (view/ViewFinds.cpp).
+  void FindPrmAllW(const TElemTypes& Types, const Pnt& p, Primitiv& Prm, bool Layer0, bool Capture) const;
+  void FindPrm(const TElemTypes& Types, const Pnt& p, Primitiv& Prm, bool Capture) const;
 
 private:
   TOblBufer* AppendLayer(std::unique_ptr<TOblBufer> Layer);
@@ -176,6 +181,15 @@ public:
   void SoberiPnt();
   int FindView(const std::string& ViewName) const;
 
+  // The searches across the views (view/ViewFinds.cpp): p is in the current view's
+  // units, and so is what they report. AllLayers also searches layers without access.
+  void FindPrm(const TElemTypes& Types, const Pnt& p, Primitiv& Prm) const;
+  void FindPrmAll(const TElemTypes& Types, const Pnt& p, bool AllLayers, Primitiv& Prm) const;
+  // Every top-level element measured by its own find operation, structures as one.
+  void FindStrPrm(const TElemTypes& Types, const Pnt& p, Primitiv& Prm) const;
+  // The nearest characteristic point; the local origin divided by the scale without one.
+  void FindPnt(const Pnt& p, Pnt& pn, bool konec, bool centr, bool& log) const;
+
   // Drops the undo and redo steps that name the buffers (a layer and the inner
   // buffers of its elements) about to be freed.
   void DropStepsNaming(const TOblBufer& Layer);
@@ -185,6 +199,10 @@ private:
 
   std::vector<std::unique_ptr<TOblWid>> FViews;
 };
+
+// Highlights (On) or unhighlights the element of a hit record and redraws it; Whole
+// takes the structure a hit lies in.
+void ZaswetPrimitiv(const Primitiv& Prm, bool Whole, bool On);
 
 // Current-document helpers.
 std::unique_ptr<TOblOkn> CreateOblOkn();

@@ -3,6 +3,7 @@
 #include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/DraftModel.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "geometry/ListError.h"
@@ -292,6 +293,7 @@ void AffinSelectedToObl(const Pnt& d, const Pnt& tpov, bool gde, TOblBufer* Obl,
     }
   }
   c.AffinBusy = false;
+  c.Dim.DimConstruction = false;
 }
 
 void AffinSelected(const Pnt& d, const Pnt& tpov, bool commit, double ms, double fi)
@@ -300,8 +302,8 @@ void AffinSelected(const Pnt& d, const Pnt& tpov, bool commit, double ms, double
   if (m.OblSelect.Count() == 0)
     return;
   TEditorContext& c = m.Context();
-  if (commit && !c.KeepNomerPanel && m.Hooks.RenumberFastenersInList)
-    m.Hooks.RenumberFastenersInList(m.OblSelect);
+  if (commit && !c.KeepNomerPanel && DraftServices().RenumberFastenersInList)
+    DraftServices().RenumberFastenersInList(m.OblSelect);
   {
     TAffinBusyGuard busy;
     for (int i = 0; i < m.OblSelect.Count(); ++i) {
@@ -315,4 +317,5 @@ void AffinSelected(const Pnt& d, const Pnt& tpov, bool commit, double ms, double
     }
   }
   c.AffinBusy = false;
+  c.Dim.DimConstruction = false;
 }

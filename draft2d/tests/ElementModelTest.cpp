@@ -1,5 +1,6 @@
 #include "draft2d/base/ListIntersect.h"
 #include "draft2d/model/OblBufer.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/tests/ModelTestSupport.h"
 #include "geometry/ListError.h"
 
@@ -207,7 +208,9 @@ TEST_F(ElementModel, InsertClampsLinksAndDraws)
 TEST_F(ElementModel, PanelRebuildsThroughTheHookOnInsert)
 {
   int rebuilt = 0;
-  FModel.Hooks.NewDraw = [&](TElement& e) { rebuilt += e.nom == ElemPanel; };
+  TDraftServices fake;
+  fake.NewDraw = [&](TElement& e) { rebuilt += e.nom == ElemPanel; };
+  TDraftServicesScope services(std::move(fake));
   TOblBufer layer(1);
   layer.Insert(0, std::make_unique<TFakeElem>(ElemPanel, LIN{}));
   layer.Insert(0, FakeLine(0, 0, 1, 1));

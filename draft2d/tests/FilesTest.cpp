@@ -1,10 +1,16 @@
 #include "draft2d/base/Draft2DError.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/files/RWFiles.h"
+#include "draft2d/elements/Annotation.h"
+#include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/files/RawRecords.h"
 #include "draft2d/model/Estimate.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "draft2d/tests/FilesTestSupport.h"
+
+#include <QColor>
+#include <QImage>
 
 #include <cstdlib>
 #include <cstring>
@@ -150,54 +156,154 @@ TEST_F(Files, FragmentReadsBackWithItsBasePointAndScale)
 }
 
 
-// A fragment with a record of every kind whose element class comes later, each holding
-// a line; the lights and furniture items among them are read and dropped.
-std::string RawKinds(bool WithDropped)
+// A text record as the box renderer of the tests measures it (half the height per
+// character).
+void TextRecord(TFileBytes& f, const std::string& Text, Pnt Start, double Height, TColor Color = 5)
+{
+  const double width = 0.5 * Height * double(Text.size());
+  f.Rec(25, 83).Int(Color).Byte(0).Word(uint16_t(Text.size())).Word(0).Byte(0);
+  f.Dbl(0).Dbl(Height).Dbl(1).Dbl(Start.xp).Dbl(Start.yp).Dbl(Start.xp + width).Dbl(Start.yp).Dbl(width);
+  f.W.WriteStringUTF8(Text);
+  f.Byte(0);
+  f.W.WriteStringUTF8("");
+}
+
+// A small picture as a BMP file.
+std::string SmallBmp()
+{
+  QImage img(4, 3, QImage::Format_RGB32);
+  img.fill(QColor(10, 20, 30));
+  img.setPixelColor(1, 1, QColor(200, 0, 0));
+  const TRasterPicture p = TRasterPicture::FromImage(img);
+  return std::string(p.Bmp.begin(), p.Bmp.end());
+}
+
+// A fragment with a record of every annotation kind in its current layout, each with
+// realistic inner records; with Dropped also the records the writer leaves out (a
+// light) and the old layouts.
+std::string AnnotationRecords(bool Dropped)
 {
   TFileBytes f;
-  f.Frw({100, 50, 1});
-  auto structure = [&](uint16_t Type, int Fixed) {
-    f.Rec(Type, 1);
-    for (int i = 0; i < Fixed; ++i)
-      f.Byte(uint8_t(i * 7 + Type));
-    f.Line(0, 0, Type, 1);
-  };
-  structure(6, 17);
-  structure(7, 18);
-  structure(8, 7);
-  structure(9, 289);
-  structure(29, 814);
-  structure(12, 0);
-  structure(13, 819);
-  structure(19, 40);
-  structure(30, 600);
-  f.Int(2).Raw(std::string(2 * 53, 'p')); // the assembly's parameters
-  if (WithDropped) {
-    f.Rec(31).Raw(std::string(417, 'l'));
-    f.Rec(22, 26).Word(1).Str("shelf", 255).Str("K1", 255).Dbl(2).Int(1).Dbl(16);
+  f.Frw({100, 50, 2, 3.5});
+  // A hatch of type 3 at 45 degrees, step 2.5, over a square of auxiliary lines.
+  f.Rec(6, 4).Word(3).Dbl(2.5).Int(0x0000FF).Byte(0).Word(45);
+  f.Line(0, 0, 20, 0, 10).Line(20, 0, 20, 20, 10).Line(20, 20, 0, 20, 10).Line(0, 20, 0, 0, 10);
+  // Sign 5 at (30, 40): leader, shelf and a text.
+  f.Rec(7, 3).Word(5).Dbl(30).Dbl(40);
+  f.Line(30, 40, 40, 50, 2).Line(40, 50, 55, 50, 2);
+  TextRecord(f, "A-A", {41, 51}, 5);
+  // A title block: format 4, multiplicity 1, portrait.
+  f.Rec(8, 2).Byte(1).Byte(4).Byte(1).Byte(1).Byte(1).Byte(1).Byte(0);
+  f.Line(0, 0, 185, 0).Line(185, 0, 185, 55);
+  // A linear dimension of 100 with its value "100" on the line.
+  f.Rec(29, 4).Byte(1).Dbl(5).Byte(1).Byte(0).Byte(0).Byte(0).Byte(0).Byte(0).Word(0).Str("H7", 4);
+  f.Dbl(100).Dbl(0.1).Dbl(-0.1).Str("М", 255).Str("±0,1", 255).Str("", 255);
+  f.Line(0, 0, 0, 22, 2).Line(100, 0, 100, 22, 2).Line(0, 20, 100, 20, 2);
+  TextRecord(f, "100", {42.5, 22}, 5);
+  // A framed text.
+  f.Rec(12, 2);
+  TextRecord(f, "Note", {0, -20}, 3.5);
+  f.Line(-1, -21, 8, -21);
+  // A spline of kind 2 through three points, its polyline of two lines.
+  f.Rec(13, 2).Word(1).Dbl(-1).Int(0x00AA00).Byte(0).Word(2).Word(3);
+  const double xs[3] = {0, 10, 20}, ys[3] = {0, 10, 0};
+  for (int i = 0; i < 50; ++i)
+    f.Dbl(i < 3 ? xs[i] : 0);
+  for (int i = 0; i < 50; ++i)
+    f.Dbl(i < 3 ? ys[i] : 0);
+  f.Line(0, 0, 10, 10).Line(10, 10, 20, 0);
+  // A text block of two lines.
+  f.Rec(19, 2).Dbl(0).Dbl(-40).Dbl(60).Dbl(-30).Dbl(7);
+  TextRecord(f, "first", {0, -33}, 5);
+  TextRecord(f, "second", {0, -40}, 5);
+  // An assembly, kept as read.
+  f.Rec(30, 1).Zeros(600).Line(0, 0, 5, 5).Int(1).Int(1).Dbl(2).Str("w", 40);
+  if (Dropped) {
+    f.Rec(31).Byte(2).Str("Lamp", 255).Dbl(1).Dbl(2).Dbl(3).Zeros(48).Dbl(0).Dbl(0).Dbl(-1).Zeros(16 + 48);
   }
-  f.Rec(24).Dbl(1).Dbl(2).Int(6).Dbl(1.5).Dbl(2.5).Raw("BM1234");
-  f.Rec(17).Dbl(3).Dbl(4).Int(4).Raw("BMxy");
-  f.Rec(24).Dbl(1).Dbl(2).Int(0).Dbl(1).Dbl(1); // no picture: no element
+  // A picture at (5, 6) drawn at 1.5 by 2.5.
+  const std::string bmp = SmallBmp();
+  f.Rec(24).Dbl(5).Dbl(6).Int(int32_t(bmp.size())).Dbl(1.5).Dbl(2.5).Raw(bmp);
   return f.Bytes();
 }
 
-TEST_F(Files, RecordsOfLaterKindsAreKeptAndWrittenBackAsRead)
+TEST_F(Files, AnnotationRecordsReadAsTheirClassesAndWriteBackTheSameBytes)
 {
-  ASSERT_TRUE(ReadFrg(RawKinds(true), FObl));
-  ASSERT_EQ(11, FObl.Count());
-  const uint8_t codes[] = {6, 7, 8, 9, 9, 12, 13, 19, 30};
-  for (int i = 0; i < 9; ++i) {
-    auto& r = At<TRawStructure>(FObl, i);
-    EXPECT_EQ(codes[i], r.nom);
-    ASSERT_EQ(1, r.Structur->Count()) << i;
-    // The inner records are real elements.
-    EXPECT_NE(nullptr, dynamic_cast<TLin*>(r.Structur->Items(0)));
-  }
-  EXPECT_EQ("BM1234", std::string(At<TRawRaster>(FObl, 9).Picture.begin(), At<TRawRaster>(FObl, 9).Picture.end()));
-  // The last raster state the picture size 0: it keeps nothing.
-  const std::string expected = RawKinds(false).substr(0, RawKinds(false).size() - 42);
-  EXPECT_TRUE(SameBytes(expected.substr(FirstRecordOffset), FrgBytes(FObl).substr(FirstRecordOffset)));
+  const std::string file = AnnotationRecords(false);
+  SaveGolden("annotation.frw", file);
+  const std::string withDropped = AnnotationRecords(true);
+  SaveGolden("annotation_light.frw", withDropped);
+  ASSERT_TRUE(ReadFrg(withDropped, FObl));
+  ASSERT_EQ(10, FObl.Count());
+  const TStrih& h = At<TStrih>(FObl, 0);
+  EXPECT_EQ(3, h.tips);
+  EXPECT_EQ(45, h.naks);
+  EXPECT_EQ(2.5, h.steps);
+  EXPECT_EQ(4, h.Structur->Count());
+  const TSpecznak& sign = At<TSpecznak>(FObl, 1);
+  EXPECT_EQ(5, sign.nomspc);
+  EXPECT_EQ((Pnt{30, 40}), sign.Tp);
+  const TStamp& stamp = At<TStamp>(FObl, 2);
+  EXPECT_EQ(4, stamp.nomf);
+  EXPECT_EQ(210, stamp.Width);
+  EXPECT_EQ(297, stamp.Height);
+  const TRazmer& dim = At<TRazmer>(FObl, 3);
+  EXPECT_EQ(1, dim.tiprazm);
+  EXPECT_EQ(100, dim.Zna);
+  EXPECT_EQ("±0,1", dim.txtpo);
+  EXPECT_EQ("H7", dim.Kw);
+  EXPECT_EQ(4, dim.Structur->Count());
+  EXPECT_EQ(ElemFramedText, At<TTextrb>(FObl, 4).nom);
+  const TSplain& spl = At<TSplain>(FObl, 5);
+  EXPECT_EQ(3, spl.countspl);
+  EXPECT_EQ(10, spl.masy[1]);
+  const TBlokTxt& block = At<TBlokTxt>(FObl, 6);
+  EXPECT_EQ((Pnt{60, -30}), block.tk);
+  EXPECT_EQ(7, block.step);
+  EXPECT_EQ(ElemAssembly, At<TRawStructure>(FObl, 7).nom);
+  EXPECT_EQ("Lamp", At<TMvrLight>(FObl, 8).Name);
+  EXPECT_EQ(-1, At<TMvrLight>(FObl, 8).DirZ);
+  const TRastr& r = At<TRastr>(FObl, 9);
+  EXPECT_EQ(4, r.Bit.Image.width());
+  EXPECT_EQ(1.5, r.kx);
+  // The light is dropped on writing; everything else comes back byte for byte.
+  EXPECT_TRUE(SameBytes(file.substr(FirstRecordOffset), FrgBytes(FObl).substr(FirstRecordOffset)));
+  // And a copy of every element writes the same records again.
+  TOblBufer copies{ScratchLayerNumber};
+  copies.CopyObl(FObl);
+  EXPECT_EQ(9, copies.Count()); // copying a light yields nothing
+  EXPECT_TRUE(SameBytes(file.substr(FirstRecordOffset), FrgBytes(copies).substr(FirstRecordOffset)));
+}
+
+TEST_F(Files, OldLayoutsOfDimensionsAndPicturesAreWrittenInTheCurrentOnes)
+{
+  const std::string bmp = SmallBmp();
+  TFileBytes f;
+  f.Frw();
+  f.Rec(9, 1).Byte(2).Dbl(0).Byte(5).Byte(0).Byte(1).Byte(1).Byte(1).Byte(-1).Word(0).Str("", 4);
+  f.Dbl(12).Dbl(0).Dbl(0).Str("R", 80).Str("", 80).Str("", 80).Line(0, 0, 12, 0, 2);
+  f.Rec(17).Dbl(3).Dbl(4).Int(int32_t(bmp.size())).Raw(bmp);
+  f.Rec(17).Dbl(3).Dbl(4).Int(10).Raw("BMbroken!!"); // does not decode: kept as bytes
+  f.Rec(24).Dbl(1).Dbl(2).Int(0).Dbl(1).Dbl(1);      // no picture: no element
+  SaveGolden("annotation_old.frw", f.Bytes());
+  ASSERT_TRUE(ReadFrg(f.Bytes(), FObl));
+  ASSERT_EQ(3, FObl.Count());
+  const TRazmer& d = At<TRazmer>(FObl, 0);
+  EXPECT_EQ("R", d.txtdo);
+  EXPECT_EQ(3.5, d.strmm); // none stored: the editor's arrow size
+  EXPECT_TRUE(d.paral);
+  EXPECT_EQ(-1, d.nzw);
+  EXPECT_EQ(1.0, At<TRastr>(FObl, 1).ky);
+  EXPECT_TRUE(At<TRastr>(FObl, 2).Bit.Image.isNull());
+  EXPECT_EQ("BMbroken!!", std::string(At<TRastr>(FObl, 2).Bit.Bmp.begin(), At<TRastr>(FObl, 2).Bit.Bmp.end()));
+  const std::string out = FrgBytes(FObl);
+  TOblBufer again{ScratchLayerNumber};
+  ASSERT_TRUE(ReadFrg(out, again));
+  ASSERT_EQ(3, again.Count());
+  EXPECT_EQ(29, Field<uint16_t>(out, FirstRecordOffset));
+  EXPECT_EQ("R", At<TRazmer>(again, 0).txtdo);
+  EXPECT_EQ(24, Field<uint16_t>(out, FirstRecordOffset + 6 + 814 + 1 * (6 + 51)));
+  EXPECT_TRUE(SameBytes(out, FrgBytes(again)));
 }
 
 TEST_F(Files, AStructureCountsTheRecordsItsInnerListWrites)
@@ -385,7 +491,11 @@ protected:
     model.Items(2)->TmpNotWidim = true;
     FDoc.Items(1)->SetParamWid(2, 10, 20, "Главный", 1);
     TOblBufer& sheet = *FDoc.Items(0)->Items(1);
-    auto stamp = std::make_unique<TRawStructure>(8, TPColor{}, std::vector<uint8_t>{1, 3, 1, 1, 1, 0, 1});
+    auto stamp = std::make_unique<TStamp>(TPColor{});
+    stamp->tip_stampa = 1;
+    stamp->nomf = 3;
+    stamp->nstamp = stamp->forma = stamp->kratf = 1;
+    stamp->wsp_graf = true;
     AddLin(*stamp->Structur, TLinSpec{.Seg = {{0, 0}, {185, 0}}});
     sheet.Add(std::move(stamp));
     auto cell = std::make_unique<TMasStamp>();
@@ -553,13 +663,15 @@ TEST_F(Sheets, InsertFragmentReaderRescalesAndTakesTheLayerColour)
   FModel.OblSloi[1]->Color = 0x00AA00;
   double oldScale = 0;
   int rescaled = 0;
-  FModel.Hooks.RescaleTextsInList = [&](TOblBufer& L, bool OnlyStructures, double Old) {
+  TDraftServices fake;
+  fake.RescaleTextsInList = [&](TOblBufer& L, bool OnlyStructures, double Old) {
     EXPECT_FALSE(OnlyStructures);
     EXPECT_TRUE(FContext.NotDraw);
     oldScale = Old;
     rescaled = L.Count();
     FContext.KomPnt[3] = {}; // a rescale that moves the base point does not keep it
   };
+  TDraftServicesScope services(std::move(fake));
   TFileBytes f;
   f.Frw({100, 50, 4});
   f.Rec(1, 51).Word(1).Word(0).Word(0).Dbl(-1).Int(0x123456).Byte(1).Dbl(0).Dbl(0).Dbl(5).Dbl(5);

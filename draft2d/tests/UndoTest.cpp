@@ -1,3 +1,4 @@
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/tests/ModelTestSupport.h"
 #include "geometry/ListError.h"
 
@@ -191,7 +192,9 @@ TEST_F(Undo, SelectionTransformRecordsOneStepEach)
   FModel.OblSelect.Add(std::make_unique<TMover>(ElemLine, LIN{{0, 0}, {1, 0}}));
   FModel.OblSelect.Items(0)->AdresObl = src->AdresObl;
   int renumbered = 0;
-  FModel.Hooks.RenumberFastenersInList = [&](TOblBufer&) { ++renumbered; };
+  TDraftServices fake;
+  fake.RenumberFastenersInList = [&](TOblBufer&) { ++renumbered; };
+  TDraftServicesScope services(std::move(fake));
   U().CountOtkat = 2;
   AffinSelected(Pnt{5, 0}, Pnt{}, true, 1, 0);
   EXPECT_EQ(renumbered, 1);

@@ -145,14 +145,20 @@ TEST_F(ViewSearch, FindPrmInBufMeasuresTopLevelElementsOnly)
   buf.Add(FakeLine(0, 4, 10, 4));
   buf.Add(FakeLine(0, -4, 10, -4));
   Primitiv prm;
+  // The block is measured by its own find operation and reported as the block.
+  FindPrmInBuf(buf, MakeElemTypes({0}), {5, 0}, prm);
+  EXPECT_EQ(prm.npr, ElemBlock);
+  EXPECT_EQ(prm.ins, ElemBlock);
+  EXPECT_EQ(prm.adres, 0);
+  EXPECT_EQ(prm.adres_ins, 0);
+  EXPECT_DOUBLE_EQ(prm.MIN, 1.0);
+  EXPECT_EQ(prm.pl, (Pnt{5, 1}));
+  buf.Items(0)->TmpNotWidim = true;
   FindPrmInBuf(buf, MakeElemTypes({0}), {5, 0}, prm);
   EXPECT_EQ(prm.npr, ElemLine);
   EXPECT_EQ(prm.adres, 1); // the tie goes to the first
   EXPECT_DOUBLE_EQ(prm.MIN, 4.0);
   EXPECT_EQ(prm.pl, (Pnt{5, 4}));
-  buf.Items(1)->TmpNotWidim = true;
-  FindPrmInBuf(buf, MakeElemTypes({0}), {5, 0}, prm);
-  EXPECT_EQ(prm.adres, 2);
   TOblBufer empty(ScratchLayerNumber);
   FindPrmInBuf(empty, MakeElemTypes({0}), {5, 0}, prm);
   EXPECT_EQ(prm.npr, 0);

@@ -63,7 +63,8 @@ def near(a, b, what):
 
 def file_header(r, magic, description):
     expect(r.fixed_str(80) == magic, "magic")
-    expect(r.fixed_str(80) == description, "description")
+    desc = r.fixed_str(80)
+    expect(description is None or desc == description, "description")
     version, size = r.take("<HH")
     expect(size == 80, "header block size %d" % size)
     doubles = r.take("<10d")
@@ -192,14 +193,107 @@ def check_sheet(path, version):
     return [data[a:b] for a, b in zip(bounds, bounds[1:])]
 
 
+def plain_line(r, tipl, seg):
+    expect(r.header() == (1, 51), "line header at %d" % r.p)
+    line(r, tipl, 0, 0, 5, 0, seg)
+
+
+def box_text(r, txt, tp, height):
+    expect(r.header() == (25, 83), "text header at %d" % r.p)
+    expect(r.take("<IB") == (5, 0), "text colour")
+    expect(r.take("<HhB") == (len(txt), 0, 0), "text length")
+    expect(r.take("<3d") == (0.0, height, 1.0), "text angle, height, width factor")
+    width = 0.5 * height * len(txt)
+    expect(r.take("<5d") == (tp[0], tp[1], tp[0] + width, tp[1], width), "text base line")
+    expect(r.utf8() == txt, "text")
+    expect(r.take("<B") == 0, "italic")
+    expect(r.utf8() == "", "font")
+
+
+def check_annotation(path):
+    r = Reader(open(path, "rb").read())
+    # Made by hand in the test, with a description of its own.
+    version, p = file_header(r, "*MAVOR*FRW*", None)
+    expect(version == 100, "version")
+    expect(p[:4] == (100.0, 50.0, 2.0, 3.5), "header doubles %r" % (p,))
+
+    expect(r.header() == (6, 4), "hatch header")
+    expect(r.take("<Hd") == (3, 2.5), "hatch type and step")
+    expect(r.take("<IB") == (0x0000FF, 0), "hatch colour")
+    expect(r.take("<h") == 45, "hatch angle")
+    for seg in ((0, 0, 20, 0), (20, 0, 20, 20), (20, 20, 0, 20), (0, 20, 0, 0)):
+        plain_line(r, 10, seg)
+
+    expect(r.header() == (7, 3), "sign header")
+    expect(r.take("<H2d") == (5, 30.0, 40.0), "sign number and point")
+    plain_line(r, 2, (30, 40, 40, 50))
+    plain_line(r, 2, (40, 50, 55, 50))
+    box_text(r, "A-A", (41, 51), 5.0)
+
+    expect(r.header() == (8, 2), "title block header")
+    expect(r.raw(7) == bytes([1, 4, 1, 1, 1, 1, 0]), "title block fixed part")
+    plain_line(r, 1, (0, 0, 185, 0))
+    plain_line(r, 1, (185, 0, 185, 55))
+
+    start = r.p
+    expect(r.header() == (29, 4), "dimension header")
+    expect(r.take("<Bd") == (1, 5.0), "placement and arrow size")
+    expect(r.take("<BB?B?bh") == (1, 0, False, 0, False, 0, 0), "dimension kind and flags")
+    expect(r.fixed_str(4) == "H7", "tolerance grade")
+    expect(r.take("<3d") == (100.0, 0.1, -0.1), "value and deviations")
+    expect([r.fixed_str(255) for _ in range(3)] == ["М", "±0,1", ""], "dimension texts")
+    expect(r.p - start == 6 + 814, "dimension fixed part of %d bytes" % (r.p - start - 6))
+    plain_line(r, 2, (0, 0, 0, 22))
+    plain_line(r, 2, (100, 0, 100, 22))
+    plain_line(r, 2, (0, 20, 100, 20))
+    box_text(r, "100", (42.5, 22), 5.0)
+
+    expect(r.header() == (12, 2), "framed text header")
+    box_text(r, "Note", (0, -20), 3.5)
+    plain_line(r, 1, (-1, -21, 8, -21))
+
+    start = r.p
+    expect(r.header() == (13, 2), "spline header")
+    expect(r.take("<Hd") == (1, -1.0), "spline line type and thickness")
+    expect(r.take("<IB") == (0x00AA00, 0), "spline colour")
+    expect(r.take("<HH") == (2, 3), "spline kind and count")
+    xs, ys = r.take("<50d"), r.take("<50d")
+    expect(xs[:3] == (0, 10, 20) and ys[:3] == (0, 10, 0), "spline points")
+    expect(all(v == 0 for v in xs[3:] + ys[3:]), "unused spline slots")
+    expect(r.p - start == 6 + 819, "spline fixed part")
+    plain_line(r, 1, (0, 0, 10, 10))
+    plain_line(r, 1, (10, 10, 20, 0))
+
+    expect(r.header() == (19, 2), "text block header")
+    expect(r.take("<5d") == (0, -40, 60, -30, 7), "text block corners and step")
+    box_text(r, "first", (0, -33), 5.0)
+    box_text(r, "second", (0, -40), 5.0)
+
+    expect(r.header() == (30, 1), "assembly header")
+    expect(r.raw(600) == bytes(600), "assembly fixed part")
+    plain_line(r, 1, (0, 0, 5, 5))
+    expect(r.take("<iid") == (1, 1, 2.0), "assembly parameter")
+    expect(r.fixed_str(40) == "w", "assembly parameter text")
+
+    expect(r.header() == (24, 0), "picture header")
+    x, y, size, kx, ky = r.take("<2di2d")
+    expect((x, y, kx, ky) == (5, 6, 1.5, 2.5), "picture corner and factors")
+    bmp = r.raw(size)
+    expect(bmp[:2] == b"BM", "picture is a BMP file")
+    expect(struct.unpack_from("<I", bmp, 2)[0] == size, "BMP size field")
+    expect(struct.unpack_from("<ii", bmp, 18) == (4, 3), "BMP dimensions")
+    expect(r.left() == 0, "%d bytes after the picture" % r.left())
+    return len(r.starts)
+
+
 def main():
     tests, work = sys.argv[1], sys.argv[2]
     os.makedirs(work, exist_ok=True)
-    for name in ("primitives.frw", "sheet100.ldw", "sheet81.ldw"):
+    for name in ("primitives.frw", "sheet100.ldw", "sheet81.ldw", "annotation.frw"):
         if os.path.exists(os.path.join(work, name)):
             os.remove(os.path.join(work, name))
     env = dict(os.environ, KD_DRAFT_GOLDEN_DIR=work)
-    subprocess.run([tests, "--gtest_filter=Files.FragmentOfEachPrimitive*:Sheets.SheetWrittenAs*"],
+    subprocess.run([tests, "--gtest_filter=Files.FragmentOfEachPrimitive*:Sheets.SheetWrittenAs*:Files.AnnotationRecords*"],
                    env=env, check=True, stdout=subprocess.DEVNULL)
     check_fragment(os.path.join(work, "primitives.frw"))
     v100 = check_sheet(os.path.join(work, "sheet100.ldw"), 100)
@@ -209,7 +303,9 @@ def main():
     for a, b in zip(v100, v81):
         expect(a[:2] == b[:2], "record types")
         expect(a == b or a[:2] == struct.pack("<H", 25), "a record of type %d differs" % a[0])
-    print("fragment and sheets are as written: %d and %d records" % (len(v100), len(v81)))
+    annotation = check_annotation(os.path.join(work, "annotation.frw"))
+    print("fragment and sheets are as written: %d and %d records; %d annotation records" %
+          (len(v100), len(v81), annotation))
 
 
 if __name__ == "__main__":

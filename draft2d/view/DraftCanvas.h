@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class QImage;
+
 enum class TPenMode : uint8_t { Copy, NotXor };
 enum class TPenStyle : uint8_t { Solid, Dash };
 
@@ -72,6 +74,16 @@ public:
   }
   // The whole surface in one colour.
   virtual void Fill(TColor Color) = 0;
+  // The image stretched into the rectangle. A surface that cannot show pictures
+  // leaves it out (the picture's frame still shows where it stands).
+  virtual void StretchImage(const QImage& Image, int Left, int Top, int Right, int Bottom)
+  {
+    (void)Image;
+    (void)Left;
+    (void)Top;
+    (void)Right;
+    (void)Bottom;
+  }
 };
 
 // The paint box's side of the mouse pointer: where one of its pixels lies on the

@@ -137,3 +137,13 @@ void TQImageCanvas::Fill(TColor Color)
     FImage.fill(ToQColor(Color));
   }
 }
+
+void TQImageCanvas::StretchImage(const QImage& Image, int Left, int Top, int Right, int Bottom)
+{
+  // Pictures are drawn as they are, whatever the pen's mode.
+  QPainter& p = Painter();
+  const QPainter::CompositionMode mode = p.compositionMode();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.drawImage(QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1)), Image);
+  p.setCompositionMode(mode);
+}

@@ -28,6 +28,7 @@ public:
   void TextOut(int x, int y, const std::string& Text) override;
   void FillOutline(const TCanvasOutline& Outline) override;
   void Fill(TColor Color) override;
+  void StretchImage(const QImage& Image, int Left, int Top, int Right, int Bottom) override;
 
 private:
   QPainter& Painter();

@@ -1,0 +1,70 @@
+// What the elements ask of the drafting commands built above this library: hatch
+// patterns, spline curves, the dimension builder and the special-sign builders, and
+// the furniture's rebuild, renumbering and text rescaling. One table per process,
+// installed at start-up before any document is read (the window, a preview's own
+// context and a worker then behave alike); an empty entry does nothing.
+#pragma once
+
+#include "draft2d/base/DraftRecords.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+class TElement;
+class TOblBufer;
+class TRazmer;
+class TSpecznak;
+
+// One run of the spline computation: Count points (at most 50) of Xs and Ys; Write
+// adds the polyline to OblWrite as lines, otherwise it is drawn as a rubber band.
+struct TSplineCall {
+  int LineType = 1;
+  TColor Color = 0;
+  int Mode = 1;
+  bool Write = false;
+  bool Flag = false;
+  int Kind = 0;
+  int Count = 0;
+  const double* Ys = nullptr;
+  const double* Xs = nullptr;
+  double Thickness = -1;
+};
+
+using TSignTexts = std::array<std::string, 4>;
+
+struct TDraftServices {
+  // A furniture panel block rebuilds its drawing before it is drawn on insertion.
+  std::function<void(TElement&)> NewDraw;
+  // The fasteners of a list get new numbers before a committed transform.
+  std::function<void(TOblBufer&)> RenumberFastenersInList;
+  // Text heights of a list from an old scale to the current one.
+  std::function<void(TOblBufer&, bool OnlyStructures, double OldScale)> RescaleTextsInList;
+
+  // The pattern of a hatch clipped to the closed contour held in Contour: Mode 1 or 3
+  // draws, 2 erases.
+  std::function<void(int HatchType, double Angle, TOblBufer& Contour, int Mode, TColor Color, double Step)> DrawHatch;
+  std::function<void()> ClearSplinePoints;
+  std::function<void(const TSplineCall&)> DrawSpline;
+
+  // The dimension builder: its state is the editor's Dim record.
+  std::function<void(TRazmer&)> LoadDimensionTexts;
+  // Extension and dimension lines of a linear dimension from the command points 1 to 3.
+  std::function<void(bool Commit, int Subtype, int LineType1, int LineType2)> WriteLinearDimensionLines;
+  std::function<void(int Placement)> RebuildLinearDimension;
+  std::function<void(int Placement)> RebuildAngularDimension;
+  std::function<void(int Placement, int Mode)> RebuildRadialDimension;
+
+  // Special signs.
+  std::function<void(TSpecznak&, double Scale)> RebuildSpecznak;
+  std::function<void(TSpecznak&, TSignTexts&)> GetSpecznakTexts;
+  std::function<void(int SignNumber, const Pnt& P, LIN& Reference, const TSignTexts& Texts, int StartStyle,
+                     int EndStyle, Pnt& ReferencePoint)>
+      BuildSpecznak1to18;
+  std::function<void(const Pnt& P, const std::string& Text, double Width, double Height)> BuildTextBoxSign;
+};
+
+// Installs the table; start-up code calls it before any document is read, tests before
+// each case that needs other entries.
+void InstallDraftServices(TDraftServices Services);
+const TDraftServices& DraftServices();
