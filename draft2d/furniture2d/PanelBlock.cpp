@@ -15,12 +15,12 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-// Extra parameters by index.
-constexpr int ParPackage = 0;
+// Extra parameters by index: 0 the package number, 1 the orientation, 2 the position
+// text, 3 the visible count, 4 the width of materials of kind 2, 5 the type of the
+// panel in the cabinet.
 constexpr int ParOrient = 1;
 constexpr int ParPosition = 2;
 constexpr int ParVisible = 3;
-constexpr int ParWidth = 4;
 constexpr int ParCabinetType = 5;
 
 std::string TextOf(const LegacyPrice::TZna& Z)
@@ -136,18 +136,9 @@ TBlockM::TBlockM(int32_t ATip, TPColor Colour) : TStructurs(ElemPanel, Colour), 
   DopParamPanel.AddParamR(0);
 }
 
-TBlockM::~TBlockM()
-{
-  // The fasteners erase nothing while their panel goes away.
-  TNotDrawGuard quiet;
-  TKeepOnDeleteGuard free(false);
-  OblKrepPanel.AllClear();
-  OblRasklad.AllClear();
-  for (TOblKrep* l : {&OblUgol1, &OblVint1, &OblSkant1, &OblPetli1, &OblPolkoder1})
-    l->AllClear();
-  OblPaz.AllClear();
-  OblPlastik.AllClear();
-}
+// The lists free their records without erasing anything: a panel may go away with no
+// editor current (a buffer freed at the end of a worker's run).
+TBlockM::~TBlockM() = default;
 
 int TBlockM::GetTipB() const
 {

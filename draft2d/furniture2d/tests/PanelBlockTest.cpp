@@ -290,3 +290,22 @@ TEST_F(PanelBlockTest, ExtentsFallBackOnTheOutlineAndHighlightReachesTheRecords)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PanelBlockLifetime, APanelWithFastenersGoesAwayWithNoEditorCurrent)
+{
+  std::unique_ptr<TBlockM> b;
+  {
+    TEditorContext context;
+    TEditorScope scope(context);
+    b = std::make_unique<TBlockM>(1, TPColor{});
+    b->OblKrepPanel.Add(std::make_unique<TKrepeg>(3, 0));
+    b->OblPaz.Add(std::make_unique<TPazPanel>());
+  }
+  ASSERT_EQ(nullptr, CurrentEditor());
+  b.reset();
+  EXPECT_EQ(nullptr, b);
+}
+
+} // namespace
