@@ -7,6 +7,7 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "services/Localization.h"
+#include "services/TextUtils.h"
 
 #include <cmath>
 #include <numbers>
@@ -35,15 +36,6 @@ double NumberOf(const LegacyPrice::TZna& Z)
   if (const double* d = std::get_if<double>(&Z))
     return *d;
   return 0;
-}
-
-std::string Trim(const std::string& S)
-{
-  const auto b = S.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos)
-    return {};
-  const auto e = S.find_last_not_of(" \t\r\n");
-  return S.substr(b, e - b + 1);
 }
 
 bool ZeroOrPi(double A) { return ValuesEqual(A, 0) || ValuesEqual(A, Pi); }

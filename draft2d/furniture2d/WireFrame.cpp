@@ -26,6 +26,30 @@ void Widen(ZLine3D& G, const ZPoint3D& P)
 
 ZLine3D EmptyExtents() { return {0, tpVerh, {1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20}}; }
 
+// The extents of Items, each measured first.
+template <class L>
+ZLine3D ExtentsOf(const L& Items)
+{
+  ZLine3D g = EmptyExtents();
+  for (auto& p : Items) {
+    p->GetGabarit();
+    Widen(g, p->Gabarit.p1);
+    Widen(g, p->Gabarit.p2);
+  }
+  return g;
+}
+
+// A placement turned by Fi about the line L3D.
+void TurnPlacement(double& X, double& Y, double& Z, double& FiX, double& FiY, double& FiZ, const ZLine3D& L3D,
+                   double Fi)
+{
+  ZPoint3D p{X, Y, Z};
+  RotatePlacementOtnLine3D(p, FiX, FiY, FiZ, Fi, L3D);
+  X = p.x;
+  Y = p.y;
+  Z = p.z;
+}
+
 // Points of the arcs and prisms through the stack: identity, then the placement.
 template <class F>
 void WithPlacement(double Dx, double Dy, double Dz, double FiX, double FiY, double FiZ, F&& Fn)
@@ -368,23 +392,14 @@ int TPanel3D::GetCountDug() const
 
 void TPanel3D::GetGabarit()
 {
-  Gabarit = EmptyExtents();
-  for (auto& p : FItems) {
-    p->GetGabarit();
-    Widen(Gabarit, p->Gabarit.p1);
-    Widen(Gabarit, p->Gabarit.p2);
-  }
+  Gabarit = ExtentsOf(FItems);
   if (AdrBlockM)
     AdrBlockM->POtvKr = {(Gabarit.p1.x + Gabarit.p2.x) / 2, (Gabarit.p1.y + Gabarit.p2.y) / 2};
 }
 
 void TPanel3D::RotateOtnLine3D(const ZLine3D& L3D, double Fi)
 {
-  ZPoint3D p{X, Y, Z};
-  RotatePlacementOtnLine3D(p, FiX, FiY, FiZ, Fi, L3D);
-  X = p.x;
-  Y = p.y;
-  Z = p.z;
+  TurnPlacement(X, Y, Z, FiX, FiY, FiZ, L3D, Fi);
 }
 
 TModel3D::TModel3D(int FNomMod, const std::string& FName) : NomMod(FNomMod), Name(FName) {}
@@ -517,23 +532,11 @@ TPanel3D& TModel3D::AddPanelM(TBlockM& PanelM)
   return *FItems.back();
 }
 
-void TModel3D::GetGabarit()
-{
-  Gabarit = EmptyExtents();
-  for (auto& p : FItems) {
-    p->GetGabarit();
-    Widen(Gabarit, p->Gabarit.p1);
-    Widen(Gabarit, p->Gabarit.p2);
-  }
-}
+void TModel3D::GetGabarit() { Gabarit = ExtentsOf(FItems); }
 
 void TModel3D::RotateOtnLine3D(const ZLine3D& L3D, double Fi)
 {
-  ZPoint3D p{X, Y, Z};
-  RotatePlacementOtnLine3D(p, FiX, FiY, FiZ, Fi, L3D);
-  X = p.x;
-  Y = p.y;
-  Z = p.z;
+  TurnPlacement(X, Y, Z, FiX, FiY, FiZ, L3D, Fi);
 }
 
 TScena::TScena() = default;
@@ -565,11 +568,7 @@ void TScena::SetNewMetodDrawModel3D(TMetodDraw MetodDraw)
 
 void TScena::RotateOtnLine3D(const ZLine3D& L3D, double Fi)
 {
-  ZPoint3D p{X, Y, Z};
-  RotatePlacementOtnLine3D(p, FiX, FiY, FiZ, Fi, L3D);
-  X = p.x;
-  Y = p.y;
-  Z = p.z;
+  TurnPlacement(X, Y, Z, FiX, FiY, FiZ, L3D, Fi);
 }
 
 } // namespace Karkas3D

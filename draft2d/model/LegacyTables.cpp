@@ -1,5 +1,7 @@
 #include "draft2d/model/LegacyTables.h"
 
+#include "services/TextUtils.h"
+
 
 #include <cmath>
 #include <cstdio>
@@ -21,15 +23,6 @@ std::string ThicknessText(double V)
   if (!s.empty() && s.back() == '.')
     s.pop_back();
   return s;
-}
-
-std::string Trimmed(const std::string& S)
-{
-  const auto b = S.find_first_not_of(" \t");
-  if (b == std::string::npos)
-    return {};
-  const auto e = S.find_last_not_of(" \t");
-  return S.substr(b, e - b + 1);
 }
 
 } // namespace
@@ -105,7 +98,7 @@ void TSPM::LoadFile(TMvrStreamWrapper& Stream)
 }
 
 TMaterial::TMaterial(const std::string& S, const std::string& K, double R, double W, int32_t Tip)
-    : imjM(Trimmed(S)), kodM(K), tipM(Tip), tlM(R), whM(W)
+    : imjM(Trim(S)), kodM(K), tipM(Tip), tlM(R), whM(W)
 {
   FullImj = imjM + "[" + ThicknessText(tlM) + "мм]";
 }
