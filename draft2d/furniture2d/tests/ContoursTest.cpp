@@ -200,6 +200,8 @@ struct TBehindCase {
   int Code;
 };
 
+void PrintTo(const TBehindCase& C, std::ostream* Os) { *Os << "method " << int(C.Method); }
+
 class FaceFromBehind : public TContoursTest, public ::testing::WithParamInterface<TBehindCase> {};
 
 TEST_P(FaceFromBehind, ViewLinesByDrawMethod)

@@ -45,6 +45,8 @@ struct TLineCase {
   double Y;
 };
 
+void PrintTo(const TLineCase& C, std::ostream* Os) { *Os << "P " << C.P.xp << "," << C.P.yp << ", by " << C.Dist; }
+
 class TLineOffset : public TOffsetTest, public ::testing::WithParamInterface<TLineCase> {};
 
 TEST_P(TLineOffset, MovesTheLineByTheDistanceToThePointsSide)
@@ -79,6 +81,8 @@ struct TCircleCase {
   double R;
 };
 
+void PrintTo(const TCircleCase& C, std::ostream* Os) { *Os << "P " << C.P.xp << ", by " << C.Dist; }
+
 class TCircleOffset : public TOffsetTest, public ::testing::WithParamInterface<TCircleCase> {};
 
 TEST_P(TCircleOffset, GrowsOutsideOrOnAndShrinksInside)
@@ -99,6 +103,11 @@ struct TArcCase {
   uint8_t Kind;
   double R;
 };
+
+void PrintTo(const TArcCase& C, std::ostream* Os)
+{
+  *Os << "P at " << C.PDist << ", by " << C.Dist << " -> kind " << int(C.Kind) << " radius " << C.R;
+}
 
 class TArcOffset : public TOffsetTest, public ::testing::WithParamInterface<TArcCase> {};
 

@@ -68,6 +68,8 @@ struct TTypeCase {
   int Outline; // 0, 1, 2 or -1 for none
 };
 
+void PrintTo(const TTypeCase& C, std::ostream* Os) { *Os << "type " << C.Tip; }
+
 class PanelTypes : public PanelBlockTest, public ::testing::WithParamInterface<TTypeCase> {};
 
 TEST_P(PanelTypes, ProjectionAndOutlineBufferByType)

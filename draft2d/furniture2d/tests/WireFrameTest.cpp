@@ -40,6 +40,8 @@ struct TChordCase {
   int Chords;
 };
 
+void PrintTo(const TChordCase& C, std::ostream* Os) { *Os << "radius " << C.R; }
+
 class CircleChords : public WireFrameTest, public ::testing::WithParamInterface<TChordCase> {};
 
 TEST_P(CircleChords, DeviateAtMostHalfAUnitAndAreAtLeastSeven)
@@ -174,6 +176,8 @@ struct TKindCase {
   int TipPan;
   ZPoint3D Normal;
 };
+
+void PrintTo(const TKindCase& C, std::ostream* Os) { *Os << "kind " << C.Tip; }
 
 class PanelKinds : public WireFrameTest, public ::testing::WithParamInterface<TKindCase> {};
 
