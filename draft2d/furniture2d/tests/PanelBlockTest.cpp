@@ -311,3 +311,85 @@ TEST(PanelBlockLifetime, APanelWithFastenersGoesAwayWithNoEditorCurrent)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PanelBlockTest, ATurnedPanelIsInsideAWindowOnlyWithAllItsDrawing)
+{
+  TBlockM b(3, TPColor{});
+  AddLin(*b.Structur, TLinSpec{.Seg = {{1, 1}, {5, 5}}});
+  AddLin(*b.Structur, TLinSpec{.Seg = {{50, 50}, {60, 60}}});
+  bool us = false;
+  b.Inokno({0, 0}, {10, 10}, 0, us);
+  EXPECT_TRUE(us);
+  b.fiy = 0.5;
+  b.Inokno({0, 0}, {10, 10}, 0, us);
+  EXPECT_FALSE(us);
+  b.Inokno({0, 0}, {100, 100}, 0, us);
+  EXPECT_TRUE(us);
+  EXPECT_FALSE(FContext.SelectWhole);
+}
+
+TEST_F(PanelBlockTest, NewColourReachesTheDrawingTheOutlinesAndTheFastenersByLineType)
+{
+  TBlockM b(3, TPColor{0x111111, false});
+  AddLin(*b.Structur, TLinSpec{.Color = {0x111111, false}, .Seg = {{0, 0}, {5, 0}}});
+  AddLin(*b.WorkObl0, TLinSpec{.Color = {0x111111, false}, .Seg = {{0, 0}, {5, 0}}});
+  AddLin(*b.WorkObl0, TLinSpec{.Color = {0x111111, false}, .LineType = 2, .Seg = {{0, 1}, {5, 1}}});
+  TKrepeg& k = b.OblKrepPanel.Add(std::make_unique<TKrepeg>(1, 0));
+  AddLin(*k.OB, TLinSpec{.Color = {0x111111, false}, .Seg = {{2, 2}, {3, 3}}});
+  AddLin(*k.OB, TLinSpec{.Color = {0x111111, false}, .LineType = 3, .Seg = {{2, 3}, {3, 4}}});
+  EXPECT_TRUE(b.NewTL_Color(1, TPColor{0x00FF00, false}));
+  EXPECT_EQ(TColor(0x00FF00), b.ColorEl.Color);
+  EXPECT_EQ(TColor(0x00FF00), b.Structur->Items(0)->ColorEl.Color);
+  EXPECT_EQ(TColor(0x00FF00), b.WorkObl1->Color);
+  EXPECT_EQ(TColor(0x00FF00), b.WorkObl0->Items(0)->ColorEl.Color);
+  EXPECT_EQ(TColor(0x111111), b.WorkObl0->Items(1)->ColorEl.Color);
+  EXPECT_EQ(TColor(0x00FF00), k.OB->Items(0)->ColorEl.Color);
+  EXPECT_EQ(TColor(0x111111), k.OB->Items(1)->ColorEl.Color);
+  EXPECT_EQ(std::vector<TElement*>{&b}, Rebuilt);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelBlockTest, FastenerAndGrooveDrawingsAreGivenOnlyForThePanelsProjection)
+{
+  TBlockM b(2, TPColor{});
+  TKrepeg& drawn = b.OblKrepPanel.Add(std::make_unique<TKrepeg>(1, 0));
+  AddLin(*drawn.OB, TLinSpec{.Seg = {{0, 0}, {1, 0}}});
+  AddLin(*drawn.OB, TLinSpec{.Seg = {{0, 1}, {1, 1}}});
+  TKrepeg& empty = b.OblKrepPanel.Add(std::make_unique<TKrepeg>(2, 0));
+  empty.AdrBlockKR = drawn.OB->Items(0);
+  AddLin(*b.OblPaz.Add(std::make_unique<TPazPanel>()).OB, TLinSpec{.Seg = {{5, 5}, {6, 6}}});
+  TOblBufer out(ScratchLayerNumber);
+  b.Dai_OblKr(0, out);
+  b.Dai_OblPz(1, out);
+  EXPECT_EQ(0, out.Count());
+  b.Dai_OblKr(2, out);
+  ASSERT_EQ(2, out.Count());
+  EXPECT_EQ(out.Items(1), drawn.AdrBlockKR);
+  EXPECT_EQ(nullptr, empty.AdrBlockKR);
+  b.Dai_OblPz(2, out);
+  EXPECT_EQ(3, out.Count());
+  EXPECT_EQ(2, drawn.OB->Count()); // the fastener keeps its own drawing
+}
+
+TEST_F(PanelBlockTest, ZaswetPlastHighlightsTheElementsOfOneContour)
+{
+  TBlockM b(3, TPColor{});
+  AddLin(*b.Structur, TLinSpec{.Seg = {{0, 0}, {1, 0}}});
+  AddLin(*b.Structur, TLinSpec{.Seg = {{0, 1}, {1, 1}}});
+  b.Structur->Items(1)->inkont = 4;
+  b.ZaswetPlast(true, 4);
+  EXPECT_EQ(4, b.jrkPlast);
+  EXPECT_TRUE(b.jrk);
+  EXPECT_FALSE(b.Structur->Items(0)->jrk);
+  EXPECT_TRUE(b.Structur->Items(1)->jrk);
+  b.ZaswetPlast(false, 4);
+  EXPECT_EQ(0, b.jrkPlast);
+  EXPECT_FALSE(b.Structur->Items(1)->jrk);
+}
+
+} // namespace

@@ -285,3 +285,29 @@ TEST_F(WireFrameTest, TheSceneSettingsAndItsLifetimeInTheEditor)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WireFrameTest, ArcListsMoveMirrorTurnAndTakeTheCurrentMatrix)
+{
+  TSpParDug l;
+  auto a = std::make_unique<TParDugi>();
+  a->P1 = {10, 0, 0};
+  a->P2 = {0, 10, 0};
+  a->PC = {0, 0, 0};
+  l.Add(std::move(a));
+  l.SdvigToTP({1, 2});
+  ExpectPoint({9, -2, 0}, l.Items(0).P1);
+  l.ObratiY();
+  ExpectPoint({-1, -8, 0}, l.Items(0).P2);
+  l.Affin(0, 0, 5, 0, 0, Pi / 2);
+  ExpectPoint({-2, 9, 5}, l.Items(0).P1);
+  WireFrame().SumMatrixTek.Sdvig(100, 0, 0);
+  l.ZapolniSpPoint3D();
+  WireFrame().SumMatrixTek.LoadOneMatrix();
+  ExpectPoint({98, 9, 5}, l.Items(0).P1N);
+  ExpectPoint({-2, 9, 5}, l.Items(0).P1);
+  EXPECT_EQ(0, WireFrame().SumMatrixTek.Count());
+}
+
+} // namespace
