@@ -323,7 +323,7 @@ void TBlockM::Delete()
       if (!shares)
         return;
       // The undo step keeps the panel as it was before its first change.
-      if (TOtkat* undo = TekOtkat(); undo && undo->Last() && other.AdresObl)
+      if (TOtkat* undo = TekOtkat(); undo && undo->es && undo->Last() && other.AdresObl)
         undo->AddElOblC(other.AdresObl, other.AdresObl->IndexOf(&other), other, true);
       RemoveSharedFrom(other);
       RebuildDrawing(other);

@@ -246,6 +246,19 @@ TEST_F(SharedFasteners, ErasingWithDelModeRemovesTheSharedFastenerFromThePartner
   EXPECT_EQ((std::vector<int>{5, 7}), Numbers(static_cast<TBlockM&>(*FDoc.OblOtkat->Last()->OblOtkat[0].Elem)));
 }
 
+TEST_F(SharedFasteners, WithNoOpenUndoStepNothingIsRecorded)
+{
+  TBlockM& a = AddPanel(*FLayer, 1, 1, {7});
+  TBlockM& b = AddPanel(*FLayer, 3, 2, {7});
+  FDoc.OblOtkat->Add(0, 0, FLayer); // a closed step
+  {
+    TDelModeGuard del;
+    a.Delete();
+  }
+  EXPECT_TRUE(Numbers(b).empty());
+  EXPECT_TRUE(FDoc.OblOtkat->Last()->OblOtkat.empty());
+}
+
 TEST_F(SharedFasteners, ErasingWithoutDelModeLeavesThePartner)
 {
   TBlockM& a = AddPanel(*FLayer, 1, 1, {7});
