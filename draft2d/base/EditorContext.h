@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -98,6 +99,13 @@ struct TDimBuilderState {
   bool TextItalic = false;
 };
 
+// What a library above this one keeps per editor (the wire-frame scene of the
+// furniture, its matrix stack): the context owns it without knowing its type.
+class TEditorSlot {
+public:
+  virtual ~TEditorSlot() = default;
+};
+
 class TEditorContext {
 public:
   // A context with the defaults and a copy of Drafting, the state the settings
@@ -158,6 +166,11 @@ public:
   bool DialogActive = false;
   bool AffinBusy = false;
   bool KeepNomerPanel = false; // transforms keep the numbers of panels and fasteners
+  // An erased panel unlinks its shared fasteners from the other panels (the delete,
+  // cut, move and rotate commands set it).
+  bool DelMode = false;
+  // Elements are rebuilt in bulk: a cleared panel keeps its shared-fastener links.
+  bool Rebuilding = false;
   // The running command draws auxiliary construction lines: the searches across the
   // views then also search layers without access.
   bool AuxConstructionCommand = false;
@@ -188,6 +201,9 @@ public:
   // The transform of this context into Canvas, and back (with UpdateWorldWindow).
   void SaveParamCanvas(TParCanvas& Canvas) const;
   void LoadParamCanvas(const TParCanvas& Canvas);
+
+  // The furniture's wire-frame state of this editor; made by its first user.
+  std::unique_ptr<TEditorSlot> WireFrame;
 
 private:
   bool FWorker;
@@ -248,6 +264,16 @@ public:
 class TSelectWholeGuard : public TEditorGuard<bool> {
 public:
   explicit TSelectWholeGuard(bool Value) : TEditorGuard(&TEditorContext::SelectWhole, Value) {}
+};
+
+class TDelModeGuard : public TEditorGuard<bool> {
+public:
+  explicit TDelModeGuard(bool Value = true) : TEditorGuard(&TEditorContext::DelMode, Value) {}
+};
+
+class TRebuildingGuard : public TEditorGuard<bool> {
+public:
+  explicit TRebuildingGuard(bool Value = true) : TEditorGuard(&TEditorContext::Rebuilding, Value) {}
 };
 
 class TKeepOnDeleteGuard : public TEditorGuard<bool> {

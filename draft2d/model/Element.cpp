@@ -97,7 +97,7 @@ void TElement::CopyBaseTo(TElement& p1) const
 {
   for (const auto& k : MasKromka)
     if (k)
-      p1.MasKromka.push_back(k->Copy());
+      p1.MasKromka.push_back(k->CopyBase());
   p1.TMPAdres = TMPAdres;
   p1.EditEl = EditEl;
   p1.AdresObl = AdresObl;

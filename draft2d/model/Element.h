@@ -45,11 +45,11 @@ TElemTypes MakeElemTypes(std::initializer_list<int> Codes);
 // element's type code stays what it is.
 enum class TDragEnds : uint8_t { None = 0, LineSecond = 10, ArcSecond = 30, ArcBoth = 31 };
 
-// A fastener attached to an element; the furniture code implements it.
-class TKrepeg {
+// A fastener attached to an element; the furniture in drawings implements it.
+class TKrepegBase {
 public:
-  virtual ~TKrepeg() = default;
-  virtual std::unique_ptr<TKrepeg> Copy() const = 0;
+  virtual ~TKrepegBase() = default;
+  virtual std::unique_ptr<TKrepegBase> CopyBase() const = 0;
 };
 
 class TElement {
@@ -68,7 +68,7 @@ public:
   uint16_t tipks = 0;
   double Sizestr = 0;
   double tolst = -1.0;
-  std::vector<std::unique_ptr<TKrepeg>> MasKromka;
+  std::vector<std::unique_ptr<TKrepegBase>> MasKromka;
   bool Paz = false;
   void* TMPAdres = nullptr;
   TOblBufer* AdresObl = nullptr; // not owned

@@ -1,0 +1,121 @@
+// The panel block: the drafting element (type code 20) that stands for one panel of
+// a cabinet in a 2D drawing. It keeps the panel's own data (number, type, name, 3D
+// position, angles, sizes, materials, extra parameters), its outline in the three
+// projections, its fasteners, edge-band marks, grooves and plastics, and its current
+// drawing, the inner list of the structure.
+#pragma once
+
+#include "draft2d/furniture2d/Fasteners.h"
+#include "draft2d/model/LegacyTables.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Panel types: 1 vertical, 2 horizontal, 3 frontal; 4 to 6 doors (only in files);
+// 7 to 9 bent panels.
+std::string DefaultPanelName(int Tip);
+// 1 for types 1 and 9 (side view), 2 for 2 and 8 (top view), 0 otherwise (front view).
+int PanelProjKind(int Tip);
+// A 3D point (xp depth, yp height, zp width) in the drawing plane of the kind.
+Pnt ProjectPnt3(int Kind, const Pnt3& P);
+// Writes Q back into the two coordinates of P that the kind shows.
+void UnprojectPnt3(int Kind, const Pnt& Q, Pnt3& P);
+
+class TBlockM : public TStructurs {
+public:
+  TBlockM(int32_t ATip, TPColor Colour);
+  ~TBlockM() override;
+
+  int32_t Tip = 0;
+  int32_t NomerPanel = 0;
+  std::string imjpaneli;
+  int32_t NomerPozicij = 0;
+  bool FiksPozic = false;
+  Pnt3 p;
+  double X = 0;
+  double Y = 0;
+  double Z = 0;
+  double fix = 0;
+  double fiy = 0;
+  double fiz = 0;
+  bool edtP = false;
+  double Rkr1 = 0;
+  double Par4 = 0;
+  LegacyPrice::TTabMaterial ParamM;
+  bool dwer = false;
+  Pnt tn;
+  Pnt tv;
+  std::string strpozicij;
+  int32_t CountVidim = -1;
+  int32_t tzaxwat = 0;
+  bool tsperedi = false;
+  int32_t jrkPlast = 0;
+  Pnt POtvKr;
+  int32_t NomPlastika = -1;
+  bool InPlan = false;
+  std::unique_ptr<TOblBufer> WorkObl0; // frontal outline
+  std::unique_ptr<TOblBufer> WorkObl1; // side outline
+  std::unique_ptr<TOblBufer> WorkObl2; // top outline
+  std::unique_ptr<TOblBufer> KonturPanel;
+  std::unique_ptr<TOblBufer> WorkOblU; // outline trimming result
+  TOblKrep OblKrepPanel;
+  TOblKrep OblRasklad;
+  TOblPlastik OblPlastik;
+  TOblPaz OblPaz;
+  LegacyPrice::TSPM DopParamPanel;
+  int32_t Nompaket = 0;
+  // Fasteners of old files by category, turned into OblKrepPanel after loading.
+  TOblKrep OblUgol1;
+  TOblKrep OblVint1;
+  TOblKrep OblSkant1;
+  TOblKrep OblPetli1;
+  TOblKrep OblPolkoder1;
+  void* Ukaz3DPan = nullptr; // not owned
+
+  int GetTipB() const;
+  bool GetG() const { return Tip > 6; }
+  int ProjKind() const { return PanelProjKind(Tip); }
+  // The outline buffer of the type; Obl is left as it was for types without one.
+  void Dai_KonturPaneli(TOblBufer*& Obl) const;
+  void Dai_KonturPaneliWR(TOblBufer& Obl) const;
+  // The elements of the drawing before its first block (not copies).
+  std::vector<TElement*> Dai_KonturPaneliTek() const;
+  bool EsKrepeg() const { return OblKrepPanel.Count() > 0; }
+  bool EsPoworot() const;
+  bool NotPoworot3D() const;
+  void Dai_OblKr(int w, TOblBufer& Obl);
+  void Dai_OblPz(int w, TOblBufer& Obl) const;
+  std::string GetOrient() const;
+  void SetOrient(const std::string& S);
+  int GetTipPanelShkaf() const;
+  void SetTipPanelShkaf(int I);
+  std::string GetPozicij() const;
+  void SetPozicij(const std::string& S);
+  void SbrosPozicij();
+  int GetCountVidim() const;
+  void SetCountVidim(int N);
+
+  void OblAllClear();
+  // Removes this panel's fasteners from the other panels of the view, unless the
+  // editor is rebuilding, then clears its own.
+  void DelKrep();
+  void ZaswetPlast(bool es, int gde);
+
+  bool NewTL_Color(int tl, TPColor Cl) override;
+  void AllClear() override;
+  std::unique_ptr<TElement> Copy() const override;
+  void Zaswet(bool es) override;
+  void Delete() override;
+  void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
+  void Gabarit(Pnt& p1, Pnt& p2) override;
+
+private:
+  TOblBufer* OutlineBuffer() const;
+  // Every other panel block (another number) in the layers of the current view from
+  // index 1, inside blocks and assemblies too.
+  template <class F>
+  void ForEachOtherPanel(F&& Fn);
+  // Removes from Other the first fastener numbered like each of ours; true when any.
+  bool RemoveSharedFrom(TBlockM& Other);
+};

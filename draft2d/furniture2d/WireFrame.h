@@ -1,0 +1,187 @@
+// The wire-frame scene: a small 3D model of the furniture panels of a drawing, kept
+// to draw them in 2D views. Every panel block becomes prisms of planar faces (one per
+// convex piece of its outline) whose edges are 3D lines; arcs and circles of the
+// outline are cut into chords and remembered. The same classes answer 3D questions
+// about a single panel block (its normal, placement and points).
+//
+// Scene axes: x = block p.zp, y = p.yp, z = p.xp; FiX = -fiz, FiY = fiy, FiZ = fix.
+#pragma once
+
+#include "draft2d/furniture2d/Contours.h"
+#include "draft2d/furniture2d/WireFrameContext.h"
+#include "draft2d/model/OblBufer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TBlockM;
+class TKrepeg;
+
+namespace Karkas3D {
+
+using GprDatKarkas3D::TMetodDraw;
+using GprDatKarkas3D::ZMatrix44;
+
+enum TNaprVzgl : uint8_t { nvSperedi = 0, nvSzadi = 1, nvSleva = 2, nvSverhu = 3, nvSprava = 4, nvSnizu = 5 };
+enum TKudaDraw : uint8_t { kdPanelObl = 0, kdUserObl = 1 };
+
+// One arc or circle of a panel's outline, panel-local; the N points in view axes.
+class TParDugi {
+public:
+  TElKont Tip = ekDuga;
+  int NomDug = 0;
+  ZPoint3D P1, P2, PC;
+  double R = 0;
+  double Fi1 = 0;
+  double Fi2 = 0;
+  double H = 0;
+  ZPoint3D P1N, P2N, PCN;
+};
+
+class TSpParDug {
+public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TParDugi& Items(int Index) const { return *FItems[size_t(Index)]; }
+  TParDugi& Add(std::unique_ptr<TParDugi> P);
+  TParDugi* Last() const { return FItems.empty() ? nullptr : FItems.back().get(); }
+  void Affin(double Dx, double Dy, double Dz, double FiX, double FiY, double FiZ);
+  void ObratiY();
+  void SdvigToTP(const Pnt& Tp);
+  void ZapolniSpPoint3D();
+  void AllClear() { FItems.clear(); }
+
+private:
+  std::vector<std::unique_ptr<TParDugi>> FItems;
+};
+
+// The chords of an arc (or a circle) entered into Kontur, the arc remembered in the
+// context's current arc list.
+void AddDugaKontur(const DUGA& d, TKontur& Kontur);
+void AddOkrKontur(const OKR& o, TKontur& Kontur);
+// The lines, circles and arcs of line type 1 or 8 of List (blocks and splines
+// entered through their inner lists); arcs get the height Height.
+void KonturIzObl(const TOblBufer& List, TKontur& Kontur, double Height);
+
+class TPrizma {
+public:
+  ZLine3D Gabarit;
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TPoligon& Items(int Index) const { return *FItems[size_t(Index)]; }
+  // The prism of a convex, counter-clockwise piece over Dl: top, sides, bottom.
+  void Add(TKontur& Kontur, const Pnt& Tp, double Dl);
+  void Affin(double Dx, double Dy, double Dz, double FiX, double FiY, double FiZ);
+  void GetGabarit();
+
+private:
+  std::vector<std::unique_ptr<TPoligon>> FItems;
+};
+
+class TPanel3D {
+public:
+  explicit TPanel3D(TBlockM& PanelM);
+  ~TPanel3D();
+
+  int NomPan = 0;
+  int NomPlastika = -1;
+  int NomKr = -1;
+  int TipPan = 0; // 1, 2, 3: the local axis of the thickness; 0 none
+  double X = 0, Y = 0, Z = 0;
+  double FiX = 0, FiY = 0, FiZ = 0;
+  ZLine3D Gabarit;
+  TPColor Color;
+  TBlockM* AdrBlockM = nullptr;       // not owned
+  TBlockM* AdrParentPanel = nullptr;  // not owned
+  TKrepeg* AdrTmp = nullptr;          // not owned
+  bool Visible = true;
+  std::unique_ptr<TOblBufer> OblDug;
+  std::unique_ptr<TSpParDug> SpParDug;
+
+  bool Select() const { return FSelect; }
+  void SetSelect(bool Value) { FSelect = Value; }
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TPrizma& Items(int Index) const { return *FItems[size_t(Index)]; }
+  TPrizma& Add(std::unique_ptr<TPrizma> P);
+
+  // (0, 0, 1) for a panel of no kind.
+  ZPoint3D GetNormal() const;
+  ZMatrix44 GetMatrixPaneli() const;
+  ZPoint3D GetPnt3DForPlastik(double Dl) const;
+  // The drawing point p at depth u; (p.x, p.y, 0) for a panel of no kind.
+  ZPoint3D GetPointDroska(const Pnt& p, double u) const;
+  void GetABCDPoverhnostiPaneli(double Dl, double& A, double& B, double& C, double& D) const;
+  int GetCountDug() const;
+  void GetGabarit();
+  void RotateOtnLine3D(const ZLine3D& L3D, double Fi);
+
+private:
+  bool FSelect = false;
+  std::vector<std::unique_ptr<TPrizma>> FItems;
+};
+
+class TModel3D {
+public:
+  TModel3D(int FNomMod, const std::string& FName);
+
+  int NomMod = 0;
+  std::string Name;
+  double X = 0, Y = 0, Z = 0;
+  double FiX = 0, FiY = 0, FiZ = 0;
+  ZLine3D Gabarit;
+  TMetodDraw MetodDrawModel = GprDatKarkas3D::mdHideLine;
+  TOblBufer* OblViwoda = nullptr; // not owned
+  bool Visible = true;
+
+  bool Select() const { return FSelect; }
+  // Its own flag and every panel's.
+  void SetSelect(bool Value);
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TPanel3D& Items(int Index) const { return *FItems[size_t(Index)]; }
+
+  // The panels of the current document: views and layers from index 1 that are not
+  // hidden.
+  void LoadModel();
+  void LoadModelObl(TOblBufer& Obl);
+  TPanel3D& AddPanelM(TBlockM& PanelM);
+  void GetGabarit();
+  void RotateOtnLine3D(const ZLine3D& L3D, double Fi);
+
+private:
+  void LoadModelElementy(TOblBufer& Obl);
+  bool FSelect = false;
+  std::vector<std::unique_ptr<TPanel3D>> FItems;
+};
+
+class TScena {
+public:
+  TScena();
+
+  double X = 0, Y = 0, Z = 0;
+  double FiX = 0, FiY = 0, FiZ = 0;
+  bool Visible = true;
+  int TipLinVidim = 1;
+  int TipLinNeVidim = 2;
+  TPColor ColorNeVidim{0xC0C0C0, false};
+  TPColor ColorSelect{0, false};
+  TKudaDraw KudaDraw = kdPanelObl;
+  bool TpPanelDraw = false;
+
+  bool Select() const { return FSelect; }
+  void SetSelect(bool Value);
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TModel3D& Items(int Index) const { return *FItems[size_t(Index)]; }
+  TModel3D& Add(std::unique_ptr<TModel3D> M);
+  void SetTipLin(int Vidim, int NeVidim);
+  void SetNewMetodDrawModel3D(TMetodDraw MetodDraw);
+  void RotateOtnLine3D(const ZLine3D& L3D, double Fi);
+  void AllClear() { FItems.clear(); }
+
+private:
+  bool FSelect = false;
+  std::vector<std::unique_ptr<TModel3D>> FItems;
+};
+
+// 1 for block kinds 1, 6, 9; 2 for 2, 5, 8; 3 for 3, 4, 7; 0 otherwise.
+int TipPanOfBlock(int Tip);
+
+} // namespace Karkas3D
