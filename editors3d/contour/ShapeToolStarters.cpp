@@ -1,5 +1,13 @@
 // The editor's starters of the shape and cutting tools.
 #include "editors3d/contour/ContourEditor.h"
+#include "editors3d/contour/CutByElemTools.h"
+#include "editors3d/contour/CutPartTools.h"
+#include "editors3d/contour/DivideTool.h"
 #include "editors3d/contour/RectTool.h"
 
 void TContourEditorAction::AddRect() { RunSubAction<TAddRectSubAction>(); }
+void TContourEditorAction::CutElemAuto() { RunSubAction<TCutElemSubAction>(); }
+void TContourEditorAction::CutElem2Points() { RunSubAction<TCutElem2Points>(); }
+void TContourEditorAction::CutElemNParts() { RunSubAction<TCutElemNPartsSubAction>(); }
+void TContourEditorAction::CutElemsByElem() { RunSubAction<TCutElemsByElemSubAction>(); }
+void TContourEditorAction::CutElemByElem() { RunSubAction<TCutElemByElemSubAction>(); }
