@@ -4,6 +4,7 @@
 #include "editors3d/contour/CutPartTools.h"
 #include "editors3d/contour/DivideTool.h"
 #include "editors3d/contour/RectTool.h"
+#include "editors3d/contour/TangentArcTool.h"
 
 void TContourEditorAction::AddRect() { RunSubAction<TAddRectSubAction>(); }
 void TContourEditorAction::CutElemAuto() { RunSubAction<TCutElemSubAction>(); }
@@ -11,3 +12,4 @@ void TContourEditorAction::CutElem2Points() { RunSubAction<TCutElem2Points>(); }
 void TContourEditorAction::CutElemNParts() { RunSubAction<TCutElemNPartsSubAction>(); }
 void TContourEditorAction::CutElemsByElem() { RunSubAction<TCutElemsByElemSubAction>(); }
 void TContourEditorAction::CutElemByElem() { RunSubAction<TCutElemByElemSubAction>(); }
+void TContourEditorAction::AddRoundingPoint() { RunSubAction<TRoundingPointMavSubAction>(); }
