@@ -3,6 +3,8 @@
 #include "editors3d/contour/CutByElemTools.h"
 #include "editors3d/contour/CutPartTools.h"
 #include "editors3d/contour/DivideTool.h"
+#include "editors3d/contour/EquidistantTool.h"
+#include "editors3d/contour/FilletTool.h"
 #include "editors3d/contour/RectTool.h"
 #include "editors3d/contour/TangentArcTool.h"
 
@@ -13,3 +15,5 @@ void TContourEditorAction::CutElemNParts() { RunSubAction<TCutElemNPartsSubActio
 void TContourEditorAction::CutElemsByElem() { RunSubAction<TCutElemsByElemSubAction>(); }
 void TContourEditorAction::CutElemByElem() { RunSubAction<TCutElemByElemSubAction>(); }
 void TContourEditorAction::AddRoundingPoint() { RunSubAction<TRoundingPointMavSubAction>(); }
+void TContourEditorAction::AddRounding() { RunSubAction<TRoundingSubAction>(); }
+void TContourEditorAction::Equidistant() { RunSubAction<TEquidistantSubAction>(); }
