@@ -11,12 +11,6 @@
 
 using namespace contour_tools;
 
-namespace {
-
-constexpr double HalfPi = std::numbers::pi / 2;
-
-} // namespace
-
 void TAddRectSubAction::Start()
 {
   TAddSubAction::Start();
@@ -83,10 +77,12 @@ void TAddRectSubAction::ModeButtonClick(IDynControl* Sender)
 
 void TAddRectSubAction::SetCorners(const T2DPoint& A, double Width, double Height, double Angle)
 {
-  FAPoint = A;
-  FBPoint = A + VectorFromAngle2D(Height, Angle + HalfPi);
-  FDPoint = A + VectorFromAngle2D(Width, Angle);
-  FCPoint = FDPoint + VectorFromAngle2D(Height, Angle + HalfPi);
+  T2DPoint c[4];
+  RectangleCorners(A, Width, Height, Angle, c);
+  FAPoint = c[0];
+  FBPoint = c[1];
+  FCPoint = c[2];
+  FDPoint = c[3];
 }
 
 bool TAddRectSubAction::BuildByCorner(const T2DPoint& A, double Width, double Height, double Angle)
@@ -113,9 +109,7 @@ bool TAddRectSubAction::BuildByCenter(const T2DPoint& Center, double Width, doub
   SetValueOf(FAngle, Angle * DegPerRad);
   SetValueOf(FWidth, std::fabs(Width));
   SetValueOf(FHeight, std::fabs(Height));
-  const double t = std::atan2(Height / 2, Width / 2);
-  const double g = std::sqrt(Width * Width + Height * Height) / 2;
-  SetCorners(Center + VectorFromAngle2D(g, Angle + t + std::numbers::pi), Width, Height, Angle);
+  SetCorners(CentredRectangleCorner(Center, Width, Height, Angle), Width, Height, Angle);
   FCenter = Center;
   FFirstPoint = Center;
   DS()->Repaint();

@@ -3,6 +3,7 @@
 #include "editors3d/contour/CutByElemTools.h"
 #include "editors3d/contour/CutPartTools.h"
 #include "editors3d/contour/DivideTool.h"
+#include "editors3d/contour/EllipseTool.h"
 #include "editors3d/contour/EquidistantTool.h"
 #include "editors3d/contour/FilletTool.h"
 #include "editors3d/contour/RectTool.h"
@@ -17,3 +18,4 @@ void TContourEditorAction::CutElemByElem() { RunSubAction<TCutElemByElemSubActio
 void TContourEditorAction::AddRoundingPoint() { RunSubAction<TRoundingPointMavSubAction>(); }
 void TContourEditorAction::AddRounding() { RunSubAction<TRoundingSubAction>(); }
 void TContourEditorAction::Equidistant() { RunSubAction<TEquidistantSubAction>(); }
+void TContourEditorAction::AddEllipse() { RunSubAction<TAddEllipseArcsSubAction>(); }

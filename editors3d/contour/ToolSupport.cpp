@@ -3,8 +3,25 @@
 #include "kernel3d/Designer3D.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace contour_tools {
+
+void RectangleCorners(const T2DPoint& A, double Width, double Height, double Angle, T2DPoint Corners[4])
+{
+  const T2DPoint across = VectorFromAngle2D(Height, Angle + std::numbers::pi / 2);
+  Corners[0] = A;
+  Corners[1] = A + across;
+  Corners[3] = A + VectorFromAngle2D(Width, Angle);
+  Corners[2] = Corners[3] + across;
+}
+
+T2DPoint CentredRectangleCorner(const T2DPoint& Center, double Width, double Height, double Angle)
+{
+  const double t = std::atan2(Height / 2, Width / 2);
+  const double g = std::sqrt(Width * Width + Height * Height) / 2;
+  return Center + VectorFromAngle2D(g, Angle + t + std::numbers::pi);
+}
 
 void PlaceCursor(TContourSubAction* Tool, const T2DPoint& Q)
 {

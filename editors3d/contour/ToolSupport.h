@@ -65,6 +65,13 @@ inline void ResetField(const std::shared_ptr<IDynFloat>& F)
   F->SetValue(0);
 }
 
+// The corners A, B, C, D of a rectangle with reference corner A, Width along Angle
+// (radians) and Height across it: D = A + Width along Angle, B = A + Height at Angle +
+// 90 degrees, C = D + the same.
+void RectangleCorners(const T2DPoint& A, double Width, double Height, double Angle, T2DPoint Corners[4]);
+// The reference corner of the rectangle centred on Center.
+T2DPoint CentredRectangleCorner(const T2DPoint& Center, double Width, double Height, double Angle);
+
 // The cursor goes to Q of the contour plane and the move is handled there, so the
 // next step of a construction starts from Q.
 void PlaceCursor(TContourSubAction* Tool, const T2DPoint& Q);
