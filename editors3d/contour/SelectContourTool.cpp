@@ -130,22 +130,23 @@ void TSelectContourSubAction::FocusRegion(const T2DPoint& P)
     // reads its side from it.
     FFocusedContour->AddCopy(*nearest);
   } else {
+    // The pieces are copied, as the search turns candidates round in place; the index
+    // of their ends finds each continuation among the few pieces meeting there.
     T2DElemList work;
     work.AddList(*FCropContour, true);
-    int index = FCropContour->IndexOf(nearest);
+    TContourEndIndex ends(work);
+    int slot = FCropContour->IndexOf(nearest);
     T2DPoint s1, s2;
     GetElemEndPoint(*nearest, true, s1);
     GetElemEndPoint(*nearest, false, s2);
     const bool rightMost = SideOfLine2D(s1, s2, P) > 0;
     const T2DPoint start = s1;
-    while (index >= 0 && work.Count() > 0) {
-      T2DElement* current = work.Extract(index);
-      FFocusedContour->Add(current);
+    while (slot >= 0) {
+      const T2DElement* current = ends.Take(slot);
+      FFocusedContour->AddCopy(*current);
       T2DPoint end;
       GetElemEndPoint(*current, false, end);
-      if (PointsEqual2D(end, start))
-        break;
-      if (!FindNextContourElem(work, *current, rightMost, index))
+      if (PointsEqual2D(end, start) || !ends.FindNext(*current, rightMost, slot, slot))
         break;
     }
     FFocusedContour->OrderContours(false);
