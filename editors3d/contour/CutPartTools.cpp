@@ -15,11 +15,9 @@ using namespace contour_tools;
 
 namespace {
 
-
-// The point of the element's circle in the direction of P from its centre (+X when P
-// is the centre).
-T2DPoint RadialPoint(const T2DPoint& Centre, double Radius, const T2DPoint& P)
-{
+// The point of the element's circle in the direction of P from its centre (+X
+// when P is the centre).
+T2DPoint RadialPoint(const T2DPoint &Centre, double Radius, const T2DPoint &P) {
   if (PointDistance2D(Centre, P) < Eps)
     return Centre + T2DPoint(Radius, 0);
   return PointTowards2D(Centre, P, Radius);
@@ -29,22 +27,19 @@ T2DPoint RadialPoint(const T2DPoint& Centre, double Radius, const T2DPoint& P)
 
 // ---- the piece between two crossings ----
 
-void TCutElemSubAction::Start()
-{
+void TCutElemSubAction::Start() {
   TContourSubAction::Start();
   Editor()->ClearSelection();
   SetCursor(acPicker);
   SetHint(TranslateText("Укажите элемент для удаления"));
 }
 
-void TCutElemSubAction::Stop()
-{
+void TCutElemSubAction::Stop() {
   FCutPart.reset();
   TContourSubAction::Stop();
 }
 
-void TCutElemSubAction::MouseHover()
-{
+void TCutElemSubAction::MouseHover() {
   TContourSubAction::MouseHover();
   FCutPart.reset();
   FSrcElem = ContourElemUnderCursor(this);
@@ -53,7 +48,8 @@ void TCutElemSubAction::MouseHover()
     return;
   T2DElemList all;
   all.SetOwnsObjects(false);
-  for (T2DElemList* list : {static_cast<T2DElemList*>(EditContour()), Editor()->AuxContour()})
+  for (T2DElemList *list :
+       {static_cast<T2DElemList *>(EditContour()), Editor()->AuxContour()})
     for (int i = 0; i < list->Count(); ++i)
       if ((*list)[i])
         all.Add((*list)[i]);
@@ -62,7 +58,7 @@ void TCutElemSubAction::MouseHover()
   std::vector<T2DPoint> points;
   for (int i = 0; i < crossings.Count(); ++i)
     points.push_back(crossings[i]);
-  const T2DElement& e = *FSrcElem;
+  const T2DElement &e = *FSrcElem;
   T2DPoint centre;
   if (e.IsLine()) {
     points.insert(points.begin(), e.AsLine().Pos1);
@@ -77,9 +73,11 @@ void TCutElemSubAction::MouseHover()
     }
     // Counter-clockwise round the circle, once.
     centre = e.AsCircle().Center;
-    std::sort(points.begin(), points.end(), [&](const T2DPoint& a, const T2DPoint& b) {
-      return DirectionAngle2D(centre, a) < DirectionAngle2D(centre, b);
-    });
+    std::sort(points.begin(), points.end(),
+              [&](const T2DPoint &a, const T2DPoint &b) {
+                return DirectionAngle2D(centre, a) <
+                       DirectionAngle2D(centre, b);
+              });
     points.push_back(points.front());
   } else {
     return;
@@ -87,8 +85,8 @@ void TCutElemSubAction::MouseHover()
   const T2DPoint cursor = CurPoint2D();
   double best = HugeValue;
   for (size_t i = 0; i + 1 < points.size(); ++i) {
-    const T2DPoint& p = points[i];
-    const T2DPoint& q = points[i + 1];
+    const T2DPoint &p = points[i];
+    const T2DPoint &q = points[i + 1];
     if (PointsEqual2D(p, q))
       continue;
     std::unique_ptr<T2DElement> piece;
@@ -114,12 +112,11 @@ void TCutElemSubAction::MouseHover()
   }
 }
 
-void TCutElemSubAction::Click()
-{
+void TCutElemSubAction::Click() {
   TContourSubAction::Click();
   if (!FCutPart || !FSrcElem)
     return;
-  T2DElement* e = FSrcElem;
+  T2DElement *e = FSrcElem;
   std::unique_ptr<T2DElement> rest;
   if (std::fabs(FCutPart->ObjLength() - e->ObjLength()) < Eps) {
     DeleteElem(e);
@@ -159,8 +156,7 @@ void TCutElemSubAction::Click()
   MouseHover();
 }
 
-void TCutElemSubAction::AfterDrawModel(TRenderer* Renderer)
-{
+void TCutElemSubAction::AfterDrawModel(TRenderer *Renderer) {
   TContourSubAction::AfterDrawModel(Renderer);
   if (FCutPart && Options()->DynamicHighlight())
     DrawCurElem(*FCutPart);
@@ -168,23 +164,20 @@ void TCutElemSubAction::AfterDrawModel(TRenderer* Renderer)
 
 // ---- the part between two points ----
 
-void TCutElem2Points::Start()
-{
+void TCutElem2Points::Start() {
   TContourSubAction::Start();
   Editor()->ClearSelection();
   ResetCut();
 }
 
-void TCutElem2Points::Stop()
-{
+void TCutElem2Points::Stop() {
   FCutElem.reset();
   FArc1.reset();
   FArc2.reset();
   TContourSubAction::Stop();
 }
 
-void TCutElem2Points::ResetCut()
-{
+void TCutElem2Points::ResetCut() {
   FPointNum = 0;
   FCutElem.reset();
   FArc1.reset();
@@ -194,18 +187,17 @@ void TCutElem2Points::ResetCut()
   DS()->Repaint();
 }
 
-void TCutElem2Points::UpdateHint()
-{
+void TCutElem2Points::UpdateHint() {
   TContourSubAction::UpdateHint();
-  static const char* const hints[] = {"Укажите элемент", "Укажите первую точку", "Укажите вторую точку",
+  static const char *const hints[] = {"Укажите элемент", "Укажите первую точку",
+                                      "Укажите вторую точку",
                                       "Укажите, какую дугу оставить"};
   if (FPointNum >= 0 && FPointNum <= 3)
     SetHint(TranslateText(hints[FPointNum]));
 }
 
-T2DPoint TCutElem2Points::OnElement(const T2DPoint& P) const
-{
-  const T2DElement& e = *FCutElem;
+T2DPoint TCutElem2Points::OnElement(const T2DPoint &P) const {
+  const T2DElement &e = *FCutElem;
   if (e.IsLine())
     return ProjectPointToLine2D(P, e.AsLine().Pos1, e.AsLine().LineDir());
   if (e.IsArc())
@@ -215,8 +207,7 @@ T2DPoint TCutElem2Points::OnElement(const T2DPoint& P) const
   return P;
 }
 
-void TCutElem2Points::MouseMove(TShiftState Shift, int x, int y)
-{
+void TCutElem2Points::MouseMove(TShiftState Shift, int x, int y) {
   TContourSubAction::MouseMove(Shift, x, y);
   const T2DPoint p = CurPoint2D();
   if (FPointNum == 0) {
@@ -234,8 +225,7 @@ void TCutElem2Points::MouseMove(TShiftState Shift, int x, int y)
   DS()->Repaint();
 }
 
-void TCutElem2Points::Click()
-{
+void TCutElem2Points::Click() {
   TContourSubAction::Click();
   if (!FCutElem)
     return;
@@ -246,7 +236,7 @@ void TCutElem2Points::Click()
     CutArc();
     ResetCut();
   } else if (FPointNum == 2 && FCutElem->IsCircle()) {
-    const T2DCircle& c = FCutElem->AsCircle();
+    const T2DCircle &c = FCutElem->AsCircle();
     FArc1 = std::make_unique<T2DArc>();
     FArc1->Center = c.Center;
     FArc1->Pos1 = FFirstPoint;
@@ -254,13 +244,13 @@ void TCutElem2Points::Click()
     FArc1->ArcDir = true;
     FArc1->Data = c.Data;
     FArc1->SetColor(c.Color());
-    FArc2.reset(static_cast<T2DArc*>(FArc1->MakeCopy().release()));
+    FArc2.reset(static_cast<T2DArc *>(FArc1->MakeCopy().release()));
     FArc2->InvertDir();
     DeleteElem(FSrcElem);
     FSrcElem = nullptr;
     ContourChanged();
   } else if (FPointNum >= 3 && FCutElem->IsCircle()) {
-    std::unique_ptr<T2DArc>& kept = FCurArc1 ? FArc1 : FArc2;
+    std::unique_ptr<T2DArc> &kept = FCurArc1 ? FArc1 : FArc2;
     if (kept) {
       EditContour()->AddCopy(*kept);
       kept.reset();
@@ -276,75 +266,74 @@ void TCutElem2Points::Click()
   }
 }
 
-void TCutElem2Points::CutLine()
-{
-  const T2DLine& l = FSrcElem->AsLine();
+void TCutElem2Points::AddPiece(const T2DPoint &From, const T2DPoint &To) {
+  if (PointDistance2D(From, To) <= Eps)
+    return;
+  // A copy keeps the element's data and colour.
+  std::unique_ptr<T2DElement> piece = FSrcElem->MakeCopy();
+  if (piece->IsLine()) {
+    piece->AsLine().Pos1 = From;
+    piece->AsLine().Pos2 = To;
+  } else {
+    piece->AsArc().Pos1 = From;
+    piece->AsArc().Pos2 = To;
+  }
+  EditContour()->Add(piece.release());
+}
+
+void TCutElem2Points::ReplaceSource() {
+  DeleteElem(FSrcElem);
+  FSrcElem = nullptr;
+  ContourChanged();
+}
+
+void TCutElem2Points::CutLine() {
+  const T2DLine &l = FSrcElem->AsLine();
   T2DPoint dir = l.LineDir(), pick = FSecondPoint - FFirstPoint;
   NormalizeVector2D(dir);
   NormalizeVector2D(pick);
   // The first point towards the line's start.
   if (dir * pick <= 1 - Eps)
     ExchangePoints2D(FFirstPoint, FSecondPoint);
-  const bool firstOn = l.DistanceToPoint(FFirstPoint) < Eps, secondOn = l.DistanceToPoint(FSecondPoint) < Eps;
-  auto add = [&](const T2DPoint& a, const T2DPoint& b) {
-    if (PointDistance2D(a, b) <= Eps)
-      return;
-    std::unique_ptr<T2DElement> piece = l.MakeCopy();
-    piece->AsLine().Pos1 = a;
-    piece->AsLine().Pos2 = b;
-    EditContour()->Add(piece.release());
-  };
+  const bool firstOn = l.DistanceToPoint(FFirstPoint) < Eps,
+             secondOn = l.DistanceToPoint(FSecondPoint) < Eps;
   if (firstOn)
-    add(l.Pos1, FFirstPoint);
+    AddPiece(l.Pos1, FFirstPoint);
   if (secondOn)
-    add(FSecondPoint, l.Pos2);
-  if (firstOn || secondOn) {
-    DeleteElem(FSrcElem);
-    FSrcElem = nullptr;
-    ContourChanged();
-  }
+    AddPiece(FSecondPoint, l.Pos2);
+  if (firstOn || secondOn)
+    ReplaceSource();
 }
 
-void TCutElem2Points::CutArc()
-{
-  const T2DArc& a = FSrcElem->AsArc();
-  const bool firstOn = a.DistanceToPoint(FFirstPoint) < Eps, secondOn = a.DistanceToPoint(FSecondPoint) < Eps;
-  auto add = [&](const T2DPoint& p, const T2DPoint& q) {
-    if (PointDistance2D(p, q) <= Eps)
-      return;
-    std::unique_ptr<T2DElement> piece = a.MakeCopy();
-    piece->AsArc().Pos1 = p;
-    piece->AsArc().Pos2 = q;
-    EditContour()->Add(piece.release());
-  };
-  auto nearerStart = [&](const T2DPoint& p) {
+void TCutElem2Points::CutArc() {
+  const T2DArc &a = FSrcElem->AsArc();
+  const bool firstOn = a.DistanceToPoint(FFirstPoint) < Eps,
+             secondOn = a.DistanceToPoint(FSecondPoint) < Eps;
+  auto nearerStart = [&](const T2DPoint &p) {
     return PointDistance2D(p, a.Pos1) < PointDistance2D(p, a.Pos2);
   };
   if (firstOn && secondOn) {
-    if (PointDistance2D(FFirstPoint, a.Pos1) > PointDistance2D(FSecondPoint, a.Pos1))
+    if (PointDistance2D(FFirstPoint, a.Pos1) >
+        PointDistance2D(FSecondPoint, a.Pos1))
       ExchangePoints2D(FFirstPoint, FSecondPoint);
-    add(a.Pos1, FFirstPoint);
-    add(FSecondPoint, a.Pos2);
+    AddPiece(a.Pos1, FFirstPoint);
+    AddPiece(FSecondPoint, a.Pos2);
   } else if (firstOn) {
     if (nearerStart(FSecondPoint))
-      add(FFirstPoint, a.Pos2);
+      AddPiece(FFirstPoint, a.Pos2);
     else
-      add(a.Pos1, FFirstPoint);
+      AddPiece(a.Pos1, FFirstPoint);
   } else if (secondOn) {
     if (nearerStart(FFirstPoint))
-      add(FSecondPoint, a.Pos2);
+      AddPiece(FSecondPoint, a.Pos2);
     else
-      add(a.Pos1, FSecondPoint);
+      AddPiece(a.Pos1, FSecondPoint);
   }
-  if (firstOn || secondOn) {
-    DeleteElem(FSrcElem);
-    FSrcElem = nullptr;
-    ContourChanged();
-  }
+  if (firstOn || secondOn)
+    ReplaceSource();
 }
 
-void TCutElem2Points::AfterDrawModel(TRenderer* Renderer)
-{
+void TCutElem2Points::AfterDrawModel(TRenderer *Renderer) {
   TContourSubAction::AfterDrawModel(Renderer);
   if (!FCutElem)
     return;
@@ -360,8 +349,8 @@ void TCutElem2Points::AfterDrawModel(TRenderer* Renderer)
       DrawSelectedElem(*FSrcElem);
     return;
   }
-  T2DArc* chosen = FCurArc1 ? FArc1.get() : FArc2.get();
-  T2DArc* other = FCurArc1 ? FArc2.get() : FArc1.get();
+  T2DArc *chosen = FCurArc1 ? FArc1.get() : FArc2.get();
+  T2DArc *other = FCurArc1 ? FArc2.get() : FArc1.get();
   if (chosen)
     DrawSelectorElem(*chosen, false);
   if (other)

@@ -46,6 +46,10 @@ private:
   void ResetCut();
   void CutLine();
   void CutArc();
+  // A piece of the element being cut, unless it is shorter than Eps.
+  void AddPiece(const T2DPoint& From, const T2DPoint& To);
+  // The element being cut goes; the pieces added stay: one history step.
+  void ReplaceSource();
   // The cursor taken onto the element being cut.
   T2DPoint OnElement(const T2DPoint& P) const;
 

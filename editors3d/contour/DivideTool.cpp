@@ -16,49 +16,43 @@ constexpr int DefaultCount = 6;
 
 } // namespace
 
-void TCutElemNPartsSubAction::Start()
-{
+void TCutElemNPartsSubAction::Start() {
   TContourSubAction::Start();
   Editor()->ClearSelection();
-  if (IDynParameters* panel = Params().get()) {
-    const TContourEditorImages* images = Editor()->BtnImages();
-    FRazbitTochki = panel->AddButton(std::string());
-    FRazbitTochki->SetImageIndex(images->DividePoints);
-    FRazbitTochki->SetHint(TranslateText("Отметить только точки разбиения"));
-    FRazbitTochki->SetTag(2);
+  if (IDynParameters *panel = Params().get()) {
+    const TContourEditorImages *images = Editor()->BtnImages();
+    FRazbitTochki = AddPictureButton(
+        *panel, images->DividePoints,
+        TranslateText("Отметить только точки разбиения"), 2, {});
     FRazbitTochki->SetDown(true);
-    FRazbitNaN = panel->AddButton(std::string());
-    FRazbitNaN->SetImageIndex(images->DivideElems);
-    FRazbitNaN->SetHint(TranslateText("Разбить элемент на N частей"));
-    FRazbitNaN->SetTag(1);
+    FRazbitNaN =
+        AddPictureButton(*panel, images->DivideElems,
+                         TranslateText("Разбить элемент на N частей"), 1, {});
     panel->GroupButtons({FRazbitTochki, FRazbitNaN});
     panel->AddSeparator();
     FCount = panel->AddInteger(std::string(), DefaultCount);
     FCount->SetHint(TranslateText("Количество частей"));
-    FCount->SetOnChange([this](IDynControl*) { CountChanged(); });
+    FCount->SetOnChange([this](IDynControl *) { CountChanged(); });
     FAngle = panel->AddFloat(std::string());
     FAngle->SetHint(TranslateText("Угол"));
-    FAngle->SetOnChange([this](IDynControl*) { AngleChanged(); });
+    FAngle->SetOnChange([this](IDynControl *) { AngleChanged(); });
     FAngle->SetVisible(false);
   }
   ResetDivide();
 }
 
-void TCutElemNPartsSubAction::Stop()
-{
+void TCutElemNPartsSubAction::Stop() {
   FCutElem.reset();
   TContourSubAction::Stop();
 }
 
-void TCutElemNPartsSubAction::SaveTo(pugi::xml_node Node)
-{
+void TCutElemNPartsSubAction::SaveTo(pugi::xml_node Node) {
   TContourSubAction::SaveTo(Node);
   WriteBool(Node, "Mode", IsDown(FRazbitNaN));
   WriteInt(Node, "Count", PartCount());
 }
 
-void TCutElemNPartsSubAction::LoadFrom(pugi::xml_node Node)
-{
+void TCutElemNPartsSubAction::LoadFrom(pugi::xml_node Node) {
   TContourSubAction::LoadFrom(Node);
   if (ReadBool(Node, "Mode", false) && FRazbitNaN) {
     FRazbitNaN->SetDown(true);
@@ -70,21 +64,19 @@ void TCutElemNPartsSubAction::LoadFrom(pugi::xml_node Node)
   }
 }
 
-int TCutElemNPartsSubAction::PartCount() const
-{
-  return FCount ? std::max(2, static_cast<int>(std::lround(FCount->GetValue()))) : DefaultCount;
+int TCutElemNPartsSubAction::PartCount() const {
+  return FCount ? std::max(2, static_cast<int>(std::lround(FCount->GetValue())))
+                : DefaultCount;
 }
 
-void TCutElemNPartsSubAction::CountChanged()
-{
+void TCutElemNPartsSubAction::CountChanged() {
   if (FCount && FCount->GetValue() < 2)
     FCount->SetValue(2);
 }
 
 void TCutElemNPartsSubAction::AngleChanged() { DoClick(); }
 
-void TCutElemNPartsSubAction::ResetDivide()
-{
+void TCutElemNPartsSubAction::ResetDivide() {
   FPointNum = 0;
   FCutElem.reset();
   if (FAngle)
@@ -96,17 +88,19 @@ void TCutElemNPartsSubAction::ResetDivide()
   DS()->Repaint();
 }
 
-void TCutElemNPartsSubAction::UpdateHint()
-{
+void TCutElemNPartsSubAction::UpdateHint() {
   TContourSubAction::UpdateHint();
-  SetHint(TranslateText(FCutElem && FCutElem->IsCircle() ? "Укажите начальный угол разбиения" : "Укажите элемент"));
+  SetHint(TranslateText(FCutElem && FCutElem->IsCircle()
+                            ? "Укажите начальный угол разбиения"
+                            : "Укажите элемент"));
 }
 
-void TCutElemNPartsSubAction::MouseMove(TShiftState Shift, int x, int y)
-{
+void TCutElemNPartsSubAction::MouseMove(TShiftState Shift, int x, int y) {
   TContourSubAction::MouseMove(Shift, x, y);
   if (FCutElem && FCutElem->IsCircle() && FPointNum > 0) {
-    double angle = NormalizeAngle180(DirectionAngle2D(FCutElem->AsCircle().Center, CurPoint2D()) * DegPerRad);
+    double angle = NormalizeAngle180(
+        DirectionAngle2D(FCutElem->AsCircle().Center, CurPoint2D()) *
+        DegPerRad);
     if (angle < 0)
       angle += 360;
     SetValueOf(FAngle, angle);
@@ -120,8 +114,7 @@ void TCutElemNPartsSubAction::MouseMove(TShiftState Shift, int x, int y)
   DS()->Repaint();
 }
 
-void TCutElemNPartsSubAction::Click()
-{
+void TCutElemNPartsSubAction::Click() {
   TContourSubAction::Click();
   if (!FCutElem || !FSrcElem)
     return;
@@ -145,33 +138,35 @@ void TCutElemNPartsSubAction::Click()
   ResetDivide();
 }
 
-void TCutElemNPartsSubAction::Divide(bool Replace)
-{
+void TCutElemNPartsSubAction::Divide(bool Replace) {
   const int n = PartCount();
   std::vector<T2DPoint> points;
   T2DElemList parts;
-  const T2DElement& e = *FCutElem;
+  const T2DElement &e = *FCutElem;
   if (e.IsLine()) {
-    const T2DLine& l = e.AsLine();
+    const T2DLine &l = e.AsLine();
     for (int i = 0; i <= n; ++i)
-      points.push_back(LerpPoints2D(l.Pos1, l.Pos2, static_cast<double>(i) / n));
+      points.push_back(
+          LerpPoints2D(l.Pos1, l.Pos2, static_cast<double>(i) / n));
     for (int i = 0; i < n; ++i)
-      parts.AddLine(points[static_cast<size_t>(i)], points[static_cast<size_t>(i) + 1]);
+      parts.AddLine(points[static_cast<size_t>(i)],
+                    points[static_cast<size_t>(i) + 1]);
   } else {
     T2DPoint centre;
     double radius = 0, start = 0, step = 0;
     bool dir = true;
     if (e.IsArc()) {
-      const T2DArc& a = e.AsArc();
+      const T2DArc &a = e.AsArc();
       centre = a.Center;
       radius = a.ArcRadius();
       dir = a.ArcDir;
       start = a.Pos1Angle();
       // An arc whose ends meet sweeps the whole circle.
-      const double sweep = a.ArcAngle() > 0 ? a.ArcAngle() : 2 * std::numbers::pi;
+      const double sweep =
+          a.ArcAngle() > 0 ? a.ArcAngle() : 2 * std::numbers::pi;
       step = (dir ? 1 : -1) * sweep / n;
     } else {
-      const T2DCircle& c = e.AsCircle();
+      const T2DCircle &c = e.AsCircle();
       centre = c.Center;
       radius = c.CirRadius;
       start = ValueOf(FAngle) / DegPerRad;
@@ -187,10 +182,11 @@ void TCutElemNPartsSubAction::Divide(bool Replace)
       points.back() = points.front();
     }
     for (int i = 0; i < n; ++i)
-      parts.AddArc(points[static_cast<size_t>(i)], points[static_cast<size_t>(i) + 1], centre, dir);
+      parts.AddArc(points[static_cast<size_t>(i)],
+                   points[static_cast<size_t>(i) + 1], centre, dir);
   }
   if (!Replace) {
-    for (const T2DPoint& p : points)
+    for (const T2DPoint &p : points)
       Editor()->BindPoints2D().push_back(p);
     return;
   }
@@ -204,13 +200,13 @@ void TCutElemNPartsSubAction::Divide(bool Replace)
   ContourChanged();
 }
 
-void TCutElemNPartsSubAction::AfterDrawModel(TRenderer* Renderer)
-{
+void TCutElemNPartsSubAction::AfterDrawModel(TRenderer *Renderer) {
   TContourSubAction::AfterDrawModel(Renderer);
   if (!FCutElem)
     return;
   DrawCurElem(*FCutElem);
   if (FCutElem->IsCircle() && FPointNum > 0)
-    DrawCross(PolarPoint2D(FCutElem->AsCircle().Center, FCutElem->AsCircle().CirRadius,
+    DrawCross(PolarPoint2D(FCutElem->AsCircle().Center,
+                           FCutElem->AsCircle().CirRadius,
                            ValueOf(FAngle) / DegPerRad));
 }

@@ -63,6 +63,10 @@ private:
   void TypedInRect();
   void TypedRotated();
   double Radius() const;
+  // Only Field takes the next typed value.
+  void OnlyFixable(const std::shared_ptr<IDynFloat>& Field);
+  // The field after the last one typed: G, then A; B, then G; A, then B.
+  void NextFixable();
 
   std::unique_ptr<T2DElemList> FEllipse;
   T2DPoint FCenter, FFirstPoint, FSecondPoint;

@@ -2,8 +2,8 @@
 
 #include "editors3d/contour/ToolSupport.h"
 #include "kernel3d/Designer3D.h"
-#include "services/Localization.h"
 #include "platform/InputEvents.h"
+#include "services/Localization.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -11,29 +11,26 @@
 
 using namespace contour_tools;
 
-void TAddRectSubAction::Start()
-{
+void TAddRectSubAction::Start() {
   TAddSubAction::Start();
-  if (IDynParameters* panel = Params().get()) {
-    auto mode = [this](IDynControl* Sender) { ModeButtonClick(Sender); };
-    auto button = [&](int Image, const char* Hint, int Tag) {
-      std::shared_ptr<IDynButton> b = panel->AddButton(std::string());
-      b->SetImageIndex(Image);
-      b->SetHint(TranslateText(Hint));
-      b->SetTag(Tag);
-      b->SetOnChange(mode);
-      return b;
+  if (IDynParameters *panel = Params().get()) {
+    auto mode = [this](IDynControl *Sender) { ModeButtonClick(Sender); };
+    auto button = [&](int Image, const char *Hint, int Tag) {
+      return AddPictureButton(*panel, Image, TranslateText(Hint), Tag, mode);
     };
-    const TContourEditorImages* images = Editor()->BtnImages();
-    FBtnDiagonal = button(images->Rect2Points, "Прямоугольник по двум точкам", rmDiagonal);
+    const TContourEditorImages *images = Editor()->BtnImages();
+    FBtnDiagonal =
+        button(images->Rect2Points, "Прямоугольник по двум точкам", rmDiagonal);
     FBtnDiagonal->SetDown(true);
-    FBtn3Points = button(images->Rect3Points, "Прямоугольник по трем точкам", rmThreePoints);
-    FBtnCentrAndPoint = button(images->RectCentrAndPoint, "Прямоугольник по центру и вершине", rmCentre);
+    FBtn3Points = button(images->Rect3Points, "Прямоугольник по трем точкам",
+                         rmThreePoints);
+    FBtnCentrAndPoint = button(images->RectCentrAndPoint,
+                               "Прямоугольник по центру и вершине", rmCentre);
     panel->GroupButtons({FBtnDiagonal, FBtn3Points, FBtnCentrAndPoint});
-    auto field = [&](const std::string& Caption) {
+    auto field = [&](const std::string &Caption) {
       std::shared_ptr<IDynFloat> f = panel->AddFloat(Caption);
       f->SetFixable(true);
-      f->SetOnChange([this](IDynControl*) { ValuesChanged(); });
+      f->SetOnChange([this](IDynControl *) { ValuesChanged(); });
       f->SetVisible(false);
       return f;
     };
@@ -45,14 +42,12 @@ void TAddRectSubAction::Start()
   SetStage(1);
 }
 
-void TAddRectSubAction::SaveTo(pugi::xml_node Node)
-{
+void TAddRectSubAction::SaveTo(pugi::xml_node Node) {
   TAddSubAction::SaveTo(Node);
   WriteInt(Node, "BtnRect2D", FMode);
 }
 
-void TAddRectSubAction::LoadFrom(pugi::xml_node Node)
-{
+void TAddRectSubAction::LoadFrom(pugi::xml_node Node) {
   TAddSubAction::LoadFrom(Node);
   FMode = ReadInt(Node, "BtnRect2D", rmDiagonal);
   if (FMode < rmDiagonal || FMode > rmCentre)
@@ -66,8 +61,7 @@ void TAddRectSubAction::LoadFrom(pugi::xml_node Node)
   SetStage(1);
 }
 
-void TAddRectSubAction::ModeButtonClick(IDynControl* Sender)
-{
+void TAddRectSubAction::ModeButtonClick(IDynControl *Sender) {
   FIsFirstPoint = FIsSecondPoint = false;
   FMode = Sender->GetTag();
   EndOrtho();
@@ -75,8 +69,8 @@ void TAddRectSubAction::ModeButtonClick(IDynControl* Sender)
   DS()->Repaint();
 }
 
-void TAddRectSubAction::SetCorners(const T2DPoint& A, double Width, double Height, double Angle)
-{
+void TAddRectSubAction::SetCorners(const T2DPoint &A, double Width,
+                                   double Height, double Angle) {
   T2DPoint c[4];
   RectangleCorners(A, Width, Height, Angle, c);
   FAPoint = c[0];
@@ -85,8 +79,8 @@ void TAddRectSubAction::SetCorners(const T2DPoint& A, double Width, double Heigh
   FDPoint = c[3];
 }
 
-bool TAddRectSubAction::BuildByCorner(const T2DPoint& A, double Width, double Height, double Angle)
-{
+bool TAddRectSubAction::BuildByCorner(const T2DPoint &A, double Width,
+                                      double Height, double Angle) {
   if (FMode == rmThreePoints) {
     SetValueOf(FHeight, Angle * DegPerRad);
     SetValueOf(FWidth, std::fabs(Width));
@@ -104,20 +98,20 @@ bool TAddRectSubAction::BuildByCorner(const T2DPoint& A, double Width, double He
   return true;
 }
 
-bool TAddRectSubAction::BuildByCenter(const T2DPoint& Center, double Width, double Height, double Angle)
-{
+bool TAddRectSubAction::BuildByCenter(const T2DPoint &Center, double Width,
+                                      double Height, double Angle) {
   SetValueOf(FAngle, Angle * DegPerRad);
   SetValueOf(FWidth, std::fabs(Width));
   SetValueOf(FHeight, std::fabs(Height));
-  SetCorners(CentredRectangleCorner(Center, Width, Height, Angle), Width, Height, Angle);
+  SetCorners(CentredRectangleCorner(Center, Width, Height, Angle), Width,
+             Height, Angle);
   FCenter = Center;
   FFirstPoint = Center;
   DS()->Repaint();
   return true;
 }
 
-void TAddRectSubAction::SetStage(int Stage)
-{
+void TAddRectSubAction::SetStage(int Stage) {
   const bool threePoints = FMode == rmThreePoints;
   switch (Stage) {
   case 0:
@@ -128,9 +122,10 @@ void TAddRectSubAction::SetStage(int Stage)
     ResetField(FWidth);
     ResetField(FHeight);
     ResetField(FAngle);
-    SetHint(TranslateText(FMode == rmDiagonal      ? "Укажите начало диагонали"
-                          : FMode == rmThreePoints ? "Укажите первую точку основания"
-                                                   : "Укажите центр прямоугольника"));
+    SetHint(TranslateText(FMode == rmDiagonal ? "Укажите начало диагонали"
+                          : FMode == rmThreePoints
+                              ? "Укажите первую точку основания"
+                              : "Укажите центр прямоугольника"));
     break;
   case 2:
     Arrange(FWidth, true, true);
@@ -141,34 +136,35 @@ void TAddRectSubAction::SetStage(int Stage)
       Arrange(FHeight, true, FMode == rmDiagonal);
       Arrange(FAngle, false, false);
     }
-    SetHint(TranslateText(FMode == rmDiagonal      ? "Укажите конец диагонали"
-                          : FMode == rmThreePoints ? "Укажите вторую точку основания"
-                                                   : "Укажите вершину прямоугольника"));
+    SetHint(TranslateText(FMode == rmDiagonal ? "Укажите конец диагонали"
+                          : FMode == rmThreePoints
+                              ? "Укажите вторую точку основания"
+                              : "Укажите вершину прямоугольника"));
     break;
   default:
     Arrange(FWidth, true, false);
     Arrange(FHeight, true, false);
     Arrange(FAngle, true, true);
-    SetHint(TranslateText(threePoints ? "Задайте высоту" : "Укажите угол между стороной прямоугольника и осью 0X"));
+    SetHint(TranslateText(
+        threePoints ? "Задайте высоту"
+                    : "Укажите угол между стороной прямоугольника и осью 0X"));
     break;
   }
 }
 
-double TAddRectSubAction::SignedHeight(const T2DPoint& P) const
-{
+double TAddRectSubAction::SignedHeight(const T2DPoint &P) const {
   double h = ValueOf(FAngle);
   if (SideOfLine2D(FFirstPoint, FSecondPoint, P) > 0)
     h = -h;
   return h;
 }
 
-void TAddRectSubAction::MouseMove(TShiftState Shift, int x, int y)
-{
+void TAddRectSubAction::MouseMove(TShiftState Shift, int x, int y) {
   TAddSubAction::MouseMove(Shift, x, y);
   if (!FIsFirstPoint)
     return;
-  const T2DPoint& F = FFirstPoint;
-  const T2DPoint& S = FSecondPoint;
+  const T2DPoint &F = FFirstPoint;
+  const T2DPoint &S = FSecondPoint;
   const T2DPoint P = CurPoint2D();
   const double dx = P.x - F.x, dy = P.y - F.y;
   const double a = ValueOf(FAngle) / DegPerRad;
@@ -212,8 +208,7 @@ void TAddRectSubAction::MouseMove(TShiftState Shift, int x, int y)
   }
 }
 
-void TAddRectSubAction::Click()
-{
+void TAddRectSubAction::Click() {
   TAddSubAction::Click();
   const T2DPoint P = CurPoint2D();
   if (!FIsFirstPoint) {
@@ -229,7 +224,7 @@ void TAddRectSubAction::Click()
     CommitRectangle();
     return;
   }
-  const T2DPoint& F = FFirstPoint;
+  const T2DPoint &F = FFirstPoint;
   switch (FMode) {
   case rmDiagonal:
     FSecondPoint = FCPoint;
@@ -241,13 +236,15 @@ void TAddRectSubAction::Click()
     break;
   case rmThreePoints:
     FSecondPoint = P;
-    BuildByCorner(F, ValueOf(FWidth), ValueOf(FAngle), ValueOf(FHeight) / DegPerRad);
+    BuildByCorner(F, ValueOf(FWidth), ValueOf(FAngle),
+                  ValueOf(FHeight) / DegPerRad);
     FIsSecondPoint = true;
     SetStage(3);
     break;
   default:
     FSecondPoint = P;
-    BuildByCenter(F, ValueOf(FWidth), ValueOf(FHeight), ValueOf(FAngle) / DegPerRad);
+    BuildByCenter(F, ValueOf(FWidth), ValueOf(FHeight),
+                  ValueOf(FAngle) / DegPerRad);
     FIsSecondPoint = true;
     BeginOrtho(F);
     SetStage(3);
@@ -256,18 +253,20 @@ void TAddRectSubAction::Click()
   }
 }
 
-void TAddRectSubAction::ValuesChanged()
-{
+void TAddRectSubAction::ValuesChanged() {
   const bool threePoints = FMode == rmThreePoints;
   // The field that takes the next typed value.
-  auto only = [](const std::shared_ptr<IDynFloat>& F, std::initializer_list<const std::shared_ptr<IDynFloat>*> All) {
-    for (const auto* f : All)
-      if (*f)
-        (*f)->SetFixable(f->get() == F.get());
-  };
-  // The second size of the second step is the height field in every mode but the
-  // three-point one, where it is the base angle; the last field is always FAngle.
-  const std::shared_ptr<IDynFloat>& height = HeightOf();
+  auto only =
+      [](const std::shared_ptr<IDynFloat> &F,
+         std::initializer_list<const std::shared_ptr<IDynFloat> *> All) {
+        for (const auto *f : All)
+          if (*f)
+            (*f)->SetFixable(f->get() == F.get());
+      };
+  // The second size of the second step is the height field in every mode but
+  // the three-point one, where it is the base angle; the last field is always
+  // FAngle.
+  const std::shared_ptr<IDynFloat> &height = HeightOf();
   bool preview = false;
   if (IsFixed(FWidth)) {
     only(FHeight, {&FWidth, &FHeight, &FAngle});
@@ -281,7 +280,7 @@ void TAddRectSubAction::ValuesChanged()
   }
   if (!FIsFirstPoint)
     return;
-  const T2DPoint& F = FFirstPoint;
+  const T2DPoint &F = FFirstPoint;
   const T2DPoint P = CurPoint2D();
   auto signedW = [&] { return P.x < F.x ? -ValueOf(FWidth) : ValueOf(FWidth); };
   auto signedH = [&] { return P.y < F.y ? -ValueOf(height) : ValueOf(height); };
@@ -309,7 +308,8 @@ void TAddRectSubAction::ValuesChanged()
       FFirstPoint = FAPoint;
       FSecondPoint = FCPoint;
       if (FMode == rmDiagonal) {
-        BuildByCorner(FFirstPoint, FSecondPoint.x - FFirstPoint.x, FSecondPoint.y - FFirstPoint.y, a);
+        BuildByCorner(FFirstPoint, FSecondPoint.x - FFirstPoint.x,
+                      FSecondPoint.y - FFirstPoint.y, a);
         BeginOrtho(FFirstPoint);
       }
       SetStage(3);
@@ -320,7 +320,7 @@ void TAddRectSubAction::ValuesChanged()
   // The last value typed finishes the rectangle.
   if (!IsFixed(FAngle))
     return;
-  const T2DPoint& S = FSecondPoint;
+  const T2DPoint &S = FSecondPoint;
   if (FMode == rmDiagonal)
     BuildByCorner(F, S.x - F.x, S.y - F.y, a);
   else if (threePoints)
@@ -330,8 +330,7 @@ void TAddRectSubAction::ValuesChanged()
   Click();
 }
 
-void TAddRectSubAction::CommitRectangle()
-{
+void TAddRectSubAction::CommitRectangle() {
   const double height = ValueOf(HeightOf());
   if (ValueOf(FWidth) < Eps || height < Eps) {
     SetStage(0);
@@ -339,20 +338,19 @@ void TAddRectSubAction::CommitRectangle()
   }
   const T2DPoint corners[4] = {FAPoint, FBPoint, FCPoint, FDPoint};
   for (int i = 0; i < 4; ++i)
-    AddElem(std::make_unique<T2DLine>(corners[i], corners[(i + 1) % 4]), false, true);
+    AddElem(std::make_unique<T2DLine>(corners[i], corners[(i + 1) % 4]), false,
+            true);
   ContourChanged();
   StartNext();
 }
 
-void TAddRectSubAction::StartNext()
-{
+void TAddRectSubAction::StartNext() {
   FIsFirstPoint = FIsSecondPoint = false;
   SetStage(1);
   EndOrtho();
 }
 
-void TAddRectSubAction::KeyDown(uint16_t& Key, TShiftState Shift)
-{
+void TAddRectSubAction::KeyDown(uint16_t &Key, TShiftState Shift) {
   if (Key == vk::Escape && FIsFirstPoint) {
     Key = 0;
     StartNext();
@@ -362,8 +360,7 @@ void TAddRectSubAction::KeyDown(uint16_t& Key, TShiftState Shift)
   TAddSubAction::KeyDown(Key, Shift);
 }
 
-void TAddRectSubAction::AfterDrawModel(TRenderer* Renderer)
-{
+void TAddRectSubAction::AfterDrawModel(TRenderer *Renderer) {
   TAddSubAction::AfterDrawModel(Renderer);
   if (!FIsFirstPoint)
     return;

@@ -11,8 +11,7 @@ using namespace contour_tools;
 
 namespace {
 
-bool HasEqual(const T2DElemList& List, const T2DElement& E)
-{
+bool HasEqual(const T2DElemList &List, const T2DElement &E) {
   for (int i = 0; i < List.Count(); ++i)
     if (List[i] && TContourComparator::CompareElems(*List[i], E))
       return true;
@@ -21,48 +20,40 @@ bool HasEqual(const T2DElemList& List, const T2DElement& E)
 
 } // namespace
 
-void TSelectContourSubAction::Start()
-{
+void TSelectContourSubAction::Start() {
   TContourSubAction::Start();
   FSrc = std::make_unique<T2DElemList>();
   FCropContour = std::make_unique<T2DElemList>();
   FFocusedContour = std::make_unique<T2DElemList>();
   FSelectOneContour = true;
-  if (IDynParameters* panel = Params().get()) {
-    const TContourEditorImages* images = Editor()->BtnImages();
-    auto mode = [this](IDynControl* Sender) { SelectModeChanged(Sender); };
-    FSelectPoint = panel->AddButton(std::string());
-    FSelectPoint->SetImageIndex(images->SelContourPoint);
-    FSelectPoint->SetHint(TranslateText("Точкой внутри контура"));
-    FSelectPoint->SetTag(1);
+  if (IDynParameters *panel = Params().get()) {
+    const TContourEditorImages *images = Editor()->BtnImages();
+    auto mode = [this](IDynControl *Sender) { SelectModeChanged(Sender); };
+    FSelectPoint =
+        AddPictureButton(*panel, images->SelContourPoint,
+                         TranslateText("Точкой внутри контура"), 1, mode);
     FSelectPoint->SetDown(true);
-    FSelectPoint->SetOnChange(mode);
-    FSelectElem = panel->AddButton(std::string());
-    FSelectElem->SetImageIndex(images->SelContourElems);
-    FSelectElem->SetHint(TranslateText("Указанием элементов"));
-    FSelectElem->SetTag(5);
-    FSelectElem->SetOnChange(mode);
+    FSelectElem =
+        AddPictureButton(*panel, images->SelContourElems,
+                         TranslateText("Указанием элементов"), 5, mode);
     panel->GroupButtons({FSelectPoint, FSelectElem});
   }
   SelectModeChanged(FSelectPoint.get());
 }
 
-void TSelectContourSubAction::Stop()
-{
+void TSelectContourSubAction::Stop() {
   TContourSubAction::Stop();
   FSrc.reset();
   FCropContour.reset();
   FFocusedContour.reset();
 }
 
-void TSelectContourSubAction::SaveTo(pugi::xml_node Node)
-{
+void TSelectContourSubAction::SaveTo(pugi::xml_node Node) {
   TContourSubAction::SaveTo(Node);
   WriteBool(Node, "SelectByElem", IsDown(FSelectElem));
 }
 
-void TSelectContourSubAction::LoadFrom(pugi::xml_node Node)
-{
+void TSelectContourSubAction::LoadFrom(pugi::xml_node Node) {
   TContourSubAction::LoadFrom(Node);
   if (!FSelectElem)
     return;
@@ -72,10 +63,11 @@ void TSelectContourSubAction::LoadFrom(pugi::xml_node Node)
   SelectModeChanged(byElem ? FSelectElem.get() : FSelectPoint.get());
 }
 
-bool TSelectContourSubAction::PointMode() const { return !FSelectElem || !FSelectElem->GetDown(); }
+bool TSelectContourSubAction::PointMode() const {
+  return !FSelectElem || !FSelectElem->GetDown();
+}
 
-void TSelectContourSubAction::SelectModeChanged(IDynControl*)
-{
+void TSelectContourSubAction::SelectModeChanged(IDynControl *) {
   FSrc->Clear();
   FSrcSelected = false;
   RebuildCropContour();
@@ -84,8 +76,7 @@ void TSelectContourSubAction::SelectModeChanged(IDynControl*)
   DoMove();
 }
 
-void TSelectContourSubAction::RebuildCropContour()
-{
+void TSelectContourSubAction::RebuildCropContour() {
   FCropContour->Clear();
   FFocusedContour->Clear();
   T2DElemList copy;
@@ -94,19 +85,19 @@ void TSelectContourSubAction::RebuildCropContour()
   if (!PointMode())
     return;
   // A dangling piece cannot bound a region.
-  auto endsOf = [](const T2DElement& e, T2DPoint& a, T2DPoint& b) {
+  auto endsOf = [](const T2DElement &e, T2DPoint &a, T2DPoint &b) {
     GetElemEndPoint(e, true, a);
     GetElemEndPoint(e, false, b);
   };
   for (int i = FCropContour->Count() - 1; i >= 0; --i) {
-    const T2DElement* e = (*FCropContour)[i];
+    const T2DElement *e = (*FCropContour)[i];
     if (e->IsCircle())
       continue;
     T2DPoint a, b;
     endsOf(*e, a, b);
     bool aMet = false, bMet = false;
     for (int j = 0; j < FCropContour->Count() && !(aMet && bMet); ++j) {
-      const T2DElement* o = (*FCropContour)[j];
+      const T2DElement *o = (*FCropContour)[j];
       if (j == i || o->IsCircle())
         continue;
       T2DPoint c, d;
@@ -119,19 +110,19 @@ void TSelectContourSubAction::RebuildCropContour()
   }
 }
 
-void TSelectContourSubAction::FocusRegion(const T2DPoint& P)
-{
+void TSelectContourSubAction::FocusRegion(const T2DPoint &P) {
   double d = HugeValue;
-  T2DElement* nearest = nullptr;
+  T2DElement *nearest = nullptr;
   if (!FCropContour->FindNearestObject(P, d, nearest) || !nearest)
     return;
   if (nearest->IsCircle()) {
-    // A circle is a region by itself and keeps its direction: the offset of a circle
-    // reads its side from it.
+    // A circle is a region by itself and keeps its direction: the offset of a
+    // circle reads its side from it.
     FFocusedContour->AddCopy(*nearest);
   } else {
-    // The pieces are copied, as the search turns candidates round in place; the index
-    // of their ends finds each continuation among the few pieces meeting there.
+    // The pieces are copied, as the search turns candidates round in place; the
+    // index of their ends finds each continuation among the few pieces meeting
+    // there.
     T2DElemList work;
     work.AddList(*FCropContour, true);
     TContourEndIndex ends(work);
@@ -142,16 +133,18 @@ void TSelectContourSubAction::FocusRegion(const T2DPoint& P)
     const bool rightMost = SideOfLine2D(s1, s2, P) > 0;
     const T2DPoint start = s1;
     while (slot >= 0) {
-      const T2DElement* current = ends.Take(slot);
+      const T2DElement *current = ends.Take(slot);
       FFocusedContour->AddCopy(*current);
       T2DPoint end;
       GetElemEndPoint(*current, false, end);
-      if (PointsEqual2D(end, start) || !ends.FindNext(*current, rightMost, slot, slot))
+      if (PointsEqual2D(end, start) ||
+          !ends.FindNext(*current, rightMost, slot, slot))
         break;
     }
     FFocusedContour->OrderContours(false);
     if (FFocusedContour->IsClosedContour() &&
-        FFocusedContour->IsPointInside(P) == !FFocusedContour->IsClockOtherWise())
+        FFocusedContour->IsPointInside(P) ==
+            !FFocusedContour->IsClockOtherWise())
       FFocusedContour->InvertDirection();
   }
   if (FSelectOneContour && FSrc->Count() > 0) {
@@ -163,8 +156,7 @@ void TSelectContourSubAction::FocusRegion(const T2DPoint& P)
   }
 }
 
-void TSelectContourSubAction::MouseMove(TShiftState Shift, int x, int y)
-{
+void TSelectContourSubAction::MouseMove(TShiftState Shift, int x, int y) {
   TContourSubAction::MouseMove(Shift, x, y);
   if (FSrcSelected || !FFocusedContour)
     return;
@@ -174,22 +166,22 @@ void TSelectContourSubAction::MouseMove(TShiftState Shift, int x, int y)
     FocusRegion(p);
   } else {
     double d = ActiveAction()->EdgeSearchDistance() * Editor()->MMPerPixel();
-    T2DElement* nearest = nullptr;
-    if (FCropContour->FindNearestObject(p, d, nearest) && nearest && !nearest->IsList())
+    T2DElement *nearest = nullptr;
+    if (FCropContour->FindNearestObject(p, d, nearest) && nearest &&
+        !nearest->IsList())
       FFocusedContour->AddCopy(*nearest);
   }
   DS()->Repaint();
 }
 
-void TSelectContourSubAction::Click()
-{
+void TSelectContourSubAction::Click() {
   TContourSubAction::Click();
   if (FSrcSelected) {
     SetCursor(PointMode() ? acPointer : acPicker);
     return;
   }
   for (int i = 0; i < FFocusedContour->Count(); ++i) {
-    const T2DElement& e = *(*FFocusedContour)[i];
+    const T2DElement &e = *(*FFocusedContour)[i];
     bool removed = false;
     for (int j = FSrc->Count() - 1; j >= 0; --j)
       if (TContourComparator::CompareElems(*(*FSrc)[j], e)) {
@@ -203,15 +195,14 @@ void TSelectContourSubAction::Click()
   DS()->Repaint();
 }
 
-void TSelectContourSubAction::UpdateHint()
-{
+void TSelectContourSubAction::UpdateHint() {
   TContourSubAction::UpdateHint();
   if (!FSrcSelected)
-    SetHint(TranslateText(PointMode() ? "Укажите исходный контур" : "Укажите элемент"));
+    SetHint(TranslateText(PointMode() ? "Укажите исходный контур"
+                                      : "Укажите элемент"));
 }
 
-void TSelectContourSubAction::AfterDrawModel(TRenderer* Renderer)
-{
+void TSelectContourSubAction::AfterDrawModel(TRenderer *Renderer) {
   TContourSubAction::AfterDrawModel(Renderer);
   if (FSrc)
     for (int i = 0; i < FSrc->Count(); ++i)

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <string>
 #include <numbers>
 
 namespace contour_tools {
@@ -64,6 +65,10 @@ inline void ResetField(const std::shared_ptr<IDynFloat>& F)
   F->SetFixed(false);
   F->SetValue(0);
 }
+
+// A button without caption: a picture, its hint and its tag.
+std::shared_ptr<IDynButton> AddPictureButton(IDynParameters& Panel, int Image, const std::string& Hint, int Tag,
+                                             TDynChangeEvent OnChange);
 
 // The corners A, B, C, D of a rectangle with reference corner A, Width along Angle
 // (radians) and Height across it: D = A + Width along Angle, B = A + Height at Angle +
