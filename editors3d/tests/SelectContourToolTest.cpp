@@ -7,6 +7,9 @@
 #include "platform/InputEvents.h"
 
 #include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,7 @@ TEST_F(SelectContourToolTest, AfterTheFirstPickOnlyRegionsSharingAnElementAreFoc
   Contour().AddRectangle(0, 0, 40, 40);
   Contour().AddRectangle(60, 0, 100, 40);
   Editor->ContourChanged();
+  // The mode pressed again splits the new contour.
   Panel->Button("Точкой внутри контура")->Press();
   ClickExact({20, 20});
   ASSERT_EQ(Tool->Source().Count(), 4);
@@ -91,6 +95,33 @@ TEST_F(SelectContourToolTest, AfterTheFirstPickOnlyRegionsSharingAnElementAreFoc
   EXPECT_EQ(Tool->Focused().Count(), 0);
   AimAt({20, 20});
   EXPECT_EQ(Tool->Focused().Count(), 4);
+}
+
+TEST_F(SelectContourToolTest, AFinelyTessellatedNoisyOutlineCutByAChordGivesTheHalfOnTheCursorsSide)
+{
+  ClearContour();
+  // 360 sides with radii jittered by up to 0.5 (seeded), cut by a horizontal chord.
+  std::mt19937 random(68);
+  std::uniform_real_distribution<double> jitter(-0.5, 0.5);
+  std::vector<T2DPoint> corners;
+  for (int i = 0; i < 360; ++i)
+    corners.push_back(T2DPoint(100, 50) + VectorFromAngle2D(45 + jitter(random), (i + 0.5) * std::numbers::pi / 180));
+  for (size_t i = 0; i < corners.size(); ++i)
+    AddLine(corners[i], corners[(i + 1) % corners.size()]);
+  AddLine({40, 50}, {160, 50});
+  Editor->ContourChanged();
+  // The mode pressed again splits the new contour.
+  Panel->Button("Точкой внутри контура")->Press();
+  for (const double side : {1.0, -1.0}) {
+    AimAt({100, 50 + 25 * side});
+    const T2DElemList& region = Tool->Focused();
+    ASSERT_GT(region.Count(), 150) << side;
+    EXPECT_TRUE(region.IsClosedContour()) << side;
+    EXPECT_TRUE(region.IsPointInside({100, 50 + 25 * side})) << side;
+    EXPECT_FALSE(region.IsPointInside({100, 50 - 25 * side})) << side;
+    for (int i = 0; i < region.Count(); ++i)
+      EXPECT_GE(side * (region[i]->AsLine().LineCenter().y - 50), -1e-9) << side << " " << i;
+  }
 }
 
 // ---- the fillet ----
