@@ -106,6 +106,17 @@ public:
   }
   TBaseAction* RunTool(const TActionClass& Action, bool ReplacesRunning);
   void AddLine();
+  // The shape and cutting tools (started in ShapeToolStarters.cpp).
+  void AddRect();
+  void AddEllipse();
+  void Equidistant();
+  void AddRounding();
+  void AddRoundingPoint();
+  void CutElemAuto();
+  void CutElem2Points();
+  void CutElemNParts();
+  void CutElemsByElem();
+  void CutElemByElem();
   // Opens the element editor on Elem.
   TElemEditorSubAction* EditElement(T2DElement* Elem);
 
