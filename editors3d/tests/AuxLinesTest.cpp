@@ -56,33 +56,35 @@ TEST_F(AuxLinesTest, MakeAuxCentresTheLineOnItsFirstPointAndFallsBackToX)
 
 TEST_F(AuxLinesTest, ATypedDistanceGivesTwoLinesOnTheReferenceAndOneOnTheCursorsSideElse)
 {
+  // The cursor's offset from the reference, in pixels or millimetres.
   const struct {
-    T2DPoint Cursor;
+    double Off;
+    bool Pixels;
     std::vector<double> Ys;
   } cases[] = {
-      {{60, 0}, {12, -12}},
-      // Within two pixels of the line still counts as on it.
-      {{60, 0.5}, {12, -12}},
-      {{60, 30}, {12}},
-      {{60, -30}, {-12}},
+      {0, true, {12, -12}},
+      {1.5, true, {12, -12}},
+      {2.5, true, {12}},
+      {30, false, {12}},
+      {-30, false, {-12}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Cursor.y);
+    SCOPED_TRACE(c.Off);
     StartWith([](T2DElemList& L) { L.AddLine(0, 0, 120, 0); });
-    ASSERT_LT(0.5, 2 * Editor->MMPerPixel());
+    const T2DPoint cursor(60, c.Pixels ? c.Off * Editor->MMPerPixel() : c.Off);
     StartAux(samParallel);
     auto* parallel = Construction<TAuxParallelSubAction>();
     ASSERT_NE(parallel, nullptr);
     Pick({30, 0});
     ASSERT_NE(parallel->Reference(), nullptr);
     EXPECT_TRUE(parallel->DistanceField()->GetVisible());
-    PointAt(c.Cursor);
+    PointAt(cursor);
     const int steps = Steps();
     AsFake(parallel->DistanceField())->Type(12);
     ASSERT_EQ(AuxCount(), static_cast<int>(c.Ys.size()));
     for (int i = 0; i < AuxCount(); ++i) {
       EXPECT_NEAR(LineDegrees(Aux(i)), 0, 1e-9);
-      ExpectAuxThrough(Aux(i), {c.Cursor.x, c.Ys[static_cast<size_t>(i)]});
+      ExpectAuxThrough(Aux(i), {60, c.Ys[static_cast<size_t>(i)]});
     }
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(parallel->Reference(), nullptr);

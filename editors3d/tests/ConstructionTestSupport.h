@@ -33,6 +33,9 @@ protected:
   {
     Body->Contour().Clear();
     Fill(Body->Contour());
+    // The model's edges are those of the new contour.
+    Body->FullBuild();
+    DS->Camera()->Update();
     StartEditor();
   }
   // The cursor exactly on the plane point P, as a move of the innermost action.
