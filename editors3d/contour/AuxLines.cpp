@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double DegPerRad = 180 / std::numbers::pi;
 constexpr double HalfLength = 100000;
 
 T2DPoint UnitAt(double Angle) { return {std::cos(Angle), std::sin(Angle)}; }
@@ -397,14 +396,14 @@ void TAuxInclinedLineElemSubAction::MouseMove(TShiftState Shift, int x, int y)
     return;
   FAuxElem2.reset();
   if (FAngle->GetFixed()) {
-    const double a = FAngle->GetValue() / DegPerRad;
+    const double a = FAngle->GetValue() / contourtool::DegPerRad;
     FAuxElem1 = MakeAuxLine(FSrcPos, FSrcPos + UnitAt(FSrcAngle + a));
     FAuxElem2 = MakeAuxLine(FSrcPos, FSrcPos + UnitAt(FSrcAngle - a));
   } else {
     const T2DPoint p = CurPoint2D();
     const T2DPoint q = PointDistance2D(p, FSrcPos) < Eps ? FSrcPos + T2DPoint(1, 0) : p;
     FAuxElem1 = MakeAuxLine(FSrcPos, q);
-    double shown = NormalizeAngle360((DirectionAngle2D(FSrcPos, q) - FSrcAngle) * DegPerRad);
+    double shown = NormalizeAngle360((DirectionAngle2D(FSrcPos, q) - FSrcAngle) * contourtool::DegPerRad);
     if (shown > 180)
       shown -= 180;
     if (std::fabs(shown - 180) < Eps)

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double DegPerRad = 180 / std::numbers::pi;
 constexpr double ParamTolerance = 1e-10;
 
 } // namespace
@@ -95,7 +94,7 @@ bool TFlatFaceSubAction::CalcFlatFace(bool Apply)
     a2 = FLength1->GetValue();
     const double len2 = VectorLength2D(d2);
     const T2DPoint q = x + d2 * (s2 * a2 / len2);
-    double angle = FAngle->GetValue() / DegPerRad;
+    double angle = FAngle->GetValue() / contourtool::DegPerRad;
     if (s1 > 0)
       angle = -angle;
     const double phi = l2.LineAngle() + angle;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double DegPerRad = 180 / std::numbers::pi;
-
 int CountOf(const IDynNumEdit& Field) { return static_cast<int>(std::lround(Field.GetValue())); }
 
 } // namespace
@@ -87,12 +85,9 @@ void TCopyByPoints::Build(const T2DPoint& P)
   const double s = FMst->GetValue();
   T2DTransform t;
   t.Translate(P - FBindPoint);
-  t.Rotate(FBindPoint, FAngle->GetValue() / DegPerRad);
+  t.Rotate(FBindPoint, FAngle->GetValue() / contourtool::DegPerRad);
   t.Scale(FBindPoint, s, s);
-  RevertAll();
-  TransformAll(t.Matrix());
-  for (const auto& o : FEditList)
-    FCopyCon->AddCopy(*o->NewObj);
+  PlaceCopy(t, FCopyCon.get());
 }
 
 void TCopyByPoints::Click()
@@ -199,15 +194,9 @@ void TCopyAlongLine::Build(bool Commit)
     }
   }
   for (int i = 0; i < n; ++i) {
-    RevertAll();
     T2DTransform t;
     t.Translate(FLinePos1 - BindPoint + u * (i * step));
-    TransformAll(t.Matrix());
-    if (Commit)
-      ApplyEdits(true, false);
-    else
-      for (const auto& o : FEditList)
-        FCopyCon->AddCopy(*o->NewObj);
+    PlaceCopy(t, Commit ? nullptr : FCopyCon.get());
   }
 }
 
@@ -316,24 +305,18 @@ void TCopyAlongCircle::Build(bool Commit)
   if (!FCircle)
     return;
   const int n = CountOf(*FCount);
-  const double a = FAround->GetDown() ? (n != 0 ? 2 * std::numbers::pi / n : 0) : FStep->GetValue() / DegPerRad;
+  const double a = FAround->GetDown() ? (n != 0 ? 2 * std::numbers::pi / n : 0) : FStep->GetValue() / contourtool::DegPerRad;
   const T2DPoint c = FCircle->Center;
   const double r = FCircle->CirRadius;
   for (int k = 1; k <= n; ++k) {
-    RevertAll();
     const T2DPoint pk = c + T2DPoint(std::cos(k * a), std::sin(k * a)) * r;
-    double turn = FAngle1->GetValue() / DegPerRad;
+    double turn = FAngle1->GetValue() / contourtool::DegPerRad;
     if (FPovCopy->GetDown())
       turn += k * a;
     T2DTransform t;
     t.Translate(pk - BindPoint);
     t.Rotate(BindPoint, turn);
-    TransformAll(t.Matrix());
-    if (Commit)
-      ApplyEdits(true, false);
-    else
-      for (const auto& o : FEditList)
-        FCopyCon->AddCopy(*o->NewObj);
+    PlaceCopy(t, Commit ? nullptr : FCopyCon.get());
   }
 }
 
@@ -434,14 +417,11 @@ void TCopyAlongGrid::Build(const T2DPoint& P)
   T2DElemList row;
   const double stepX = FStepX->GetValue();
   for (int i = 0; i < CountOf(*FCountX); ++i) {
-    RevertAll();
     // Each copy turns about its own base point; the rows stay along x.
     T2DTransform t;
     t.Translate(P - BindPoint + T2DPoint(i * stepX, 0));
-    t.Rotate(BindPoint, FAngle->GetValue() / DegPerRad);
-    TransformAll(t.Matrix());
-    for (const auto& o : FEditList)
-      row.AddCopy(*o->NewObj);
+    t.Rotate(BindPoint, FAngle->GetValue() / contourtool::DegPerRad);
+    PlaceCopy(t, &row);
   }
   FCopyCon->AddList(row, true);
   for (int j = 1; j < CountOf(*FCountY); ++j) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double DegPerRad = 180 / std::numbers::pi;
-
 // The arc from A through M to B; null when the three points give no circle.
 std::unique_ptr<T2DArc> ArcThrough(const T2DPoint& A, const T2DPoint& M, const T2DPoint& B)
 {
@@ -96,17 +94,17 @@ void TAddSequenceSubAction::BuildPreview(const T2DPoint& P)
   T2DPoint e = P;
   const bool lengthFixed = FLength->GetFixed(), angleFixed = FAngle->GetFixed();
   if (lengthFixed && angleFixed) {
-    e = PolarPoint2D(s, FLength->GetValue(), FAngle->GetValue() / DegPerRad);
+    e = PolarPoint2D(s, FLength->GetValue(), FAngle->GetValue() / contourtool::DegPerRad);
   } else if (lengthFixed) {
-    const double c = PointsEqual2D(P, s) ? FAngle->GetValue() / DegPerRad : DirectionAngle2D(s, P);
+    const double c = PointsEqual2D(P, s) ? FAngle->GetValue() / contourtool::DegPerRad : DirectionAngle2D(s, P);
     e = PolarPoint2D(s, FLength->GetValue(), c);
-    FAngle->SetValue(c * DegPerRad);
+    FAngle->SetValue(c * contourtool::DegPerRad);
   } else if (angleFixed) {
-    e = ProjectPointToLine2D(P, s, VectorFromAngle2D(1, FAngle->GetValue() / DegPerRad));
+    e = ProjectPointToLine2D(P, s, VectorFromAngle2D(1, FAngle->GetValue() / contourtool::DegPerRad));
     FLength->SetValue(PointDistance2D(s, e));
   } else {
     FLength->SetValue(PointDistance2D(s, e));
-    FAngle->SetValue(DirectionAngle2D(s, e) * DegPerRad);
+    FAngle->SetValue(DirectionAngle2D(s, e) * contourtool::DegPerRad);
   }
   const double maxLength = GetEditor()->LineMaxLength();
   if (maxLength > 0 && PointDistance2D(s, e) > maxLength)
@@ -273,10 +271,10 @@ void TAddPolygonSubAction::BuildPreview(const T2DPoint& P)
   const T2DPoint c = FPolygonStart;
   double b = 0;
   if (FAngle->GetFixed()) {
-    b = FAngle->GetValue() / DegPerRad;
+    b = FAngle->GetValue() / contourtool::DegPerRad;
   } else {
     b = DirectionAngle2D(c, P);
-    FAngle->SetValue(b * DegPerRad);
+    FAngle->SetValue(b * contourtool::DegPerRad);
   }
   const int n = std::max(3, static_cast<int>(std::lround(FVertexCount->GetValue())));
   double r = 0;

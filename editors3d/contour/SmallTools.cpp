@@ -9,12 +9,6 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
-constexpr double DegPerRad = 180 / std::numbers::pi;
-
-} // namespace
-
 // ---- a line at an angle to the horizontal ----
 
 void TAuxInclinedLineSubAction::Start()
@@ -70,11 +64,11 @@ void TAuxInclinedLineSubAction::MouseMove(TShiftState Shift, int x, int y)
   FAuxElem2.reset();
   T2DPoint q;
   if (FAngle->GetFixed()) {
-    q = PolarPoint2D(FSrcPos, 1, FAngle->GetValue() / DegPerRad);
+    q = PolarPoint2D(FSrcPos, 1, FAngle->GetValue() / contourtool::DegPerRad);
   } else {
     const T2DPoint p = CurPoint2D();
     q = PointDistance2D(p, FSrcPos) < Eps ? FSrcPos + T2DPoint(1, 0) : p;
-    FAngle->SetValue(NormalizeAngle360(DirectionAngle2D(FSrcPos, q) * DegPerRad));
+    FAngle->SetValue(NormalizeAngle360(DirectionAngle2D(FSrcPos, q) * contourtool::DegPerRad));
   }
   FAuxElem1 = MakeAuxLine(FSrcPos, q);
   DS()->Repaint();

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double DegPerRad = 180 / std::numbers::pi;
 constexpr double TinyLength = 1e-10;
 
 bool IsRound(const T2DElement* E) { return E && (E->IsArc() || E->IsCircle()); }
@@ -259,10 +258,10 @@ void TAddTangent1CircleSubAction::Build(const T2DPoint& P)
     return;
   double d = 0;
   if (FAngle->GetFixed()) {
-    d = FAngle->GetValue() / DegPerRad;
+    d = FAngle->GetValue() / contourtool::DegPerRad;
   } else {
     d = (FTangent1 ? FTangent1 : FTangent2)->LineAngle();
-    FAngle->SetValue(d * DegPerRad);
+    FAngle->SetValue(d * contourtool::DegPerRad);
   }
   const T2DPoint dir = VectorFromAngle2D(1, d);
   const T2DPoint a = PolarPoint2D(c, r, d + std::numbers::pi / 2);

@@ -70,6 +70,22 @@ std::shared_ptr<IDynButton> NewButton(TBaseAction* Action, const std::string& Ca
   return std::make_shared<TDetachedButton>();
 }
 
+// A number field of the panel (FromPanel makes it there) or a detached one.
+template <class I, class TMake>
+std::shared_ptr<I> NewNumber(TBaseAction* Action, const TMake& FromPanel, double Value, bool Fixable,
+                             TDynChangeEvent OnChange)
+{
+  std::shared_ptr<I> f;
+  if (IDynParameters* panel = Action->Params().get())
+    f = FromPanel(*panel);
+  else
+    f = std::make_shared<TDetachedNumber<I>>();
+  f->SetValue(Value);
+  f->SetFixable(Fixable);
+  f->SetOnChange(std::move(OnChange));
+  return f;
+}
+
 } // namespace
 
 std::shared_ptr<IDynButton> AddButton(TBaseAction* Action, const std::string& Caption, int ImageIndex,
@@ -104,29 +120,15 @@ std::shared_ptr<IDynButton> AddToggle(TBaseAction* Action, const std::string& Ca
 std::shared_ptr<IDynFloat> AddFloat(TBaseAction* Action, const std::string& Caption, double Value, bool Fixable,
                                     TDynChangeEvent OnChange)
 {
-  std::shared_ptr<IDynFloat> f;
-  if (IDynParameters* panel = Action->Params().get())
-    f = panel->AddFloat(Caption, Value);
-  else
-    f = std::make_shared<TDetachedNumber<IDynFloat>>();
-  f->SetValue(Value);
-  f->SetFixable(Fixable);
-  f->SetOnChange(std::move(OnChange));
-  return f;
+  return NewNumber<IDynFloat>(
+      Action, [&](IDynParameters& P) { return P.AddFloat(Caption, Value); }, Value, Fixable, std::move(OnChange));
 }
 
 std::shared_ptr<IDynInteger> AddInteger(TBaseAction* Action, const std::string& Caption, int Value, bool Fixable,
                                         TDynChangeEvent OnChange)
 {
-  std::shared_ptr<IDynInteger> f;
-  if (IDynParameters* panel = Action->Params().get())
-    f = panel->AddInteger(Caption, Value);
-  else
-    f = std::make_shared<TDetachedNumber<IDynInteger>>();
-  f->SetValue(Value);
-  f->SetFixable(Fixable);
-  f->SetOnChange(std::move(OnChange));
-  return f;
+  return NewNumber<IDynInteger>(
+      Action, [&](IDynParameters& P) { return P.AddInteger(Caption, Value); }, Value, Fixable, std::move(OnChange));
 }
 
 std::shared_ptr<IDynSeparator> AddSeparator(TBaseAction* Action)
@@ -141,8 +143,6 @@ void GroupButtons(TBaseAction* Action, const std::vector<std::shared_ptr<IDynBut
   if (IDynParameters* panel = Action->Params().get())
     panel->GroupButtons(Buttons);
 }
-
-void ShowValue(IDynNumEdit& Field, double Value) { Field.SetValue(Value); }
 
 void ResetValue(IDynNumEdit& Field, double Value)
 {

@@ -7,12 +7,16 @@
 #include "services/DynParameters.h"
 
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 class TBaseAction;
 
 namespace contourtool {
+
+// The panel shows angles in degrees; the geometry works in radians.
+inline constexpr double DegPerRad = 180 / std::numbers::pi;
 
 std::shared_ptr<IDynButton> AddButton(TBaseAction* Action, const std::string& Caption, int ImageIndex,
                                       TDynChangeEvent OnChange, int Tag = 0);
@@ -27,8 +31,6 @@ std::shared_ptr<IDynInteger> AddInteger(TBaseAction* Action, const std::string& 
 std::shared_ptr<IDynSeparator> AddSeparator(TBaseAction* Action);
 void GroupButtons(TBaseAction* Action, const std::vector<std::shared_ptr<IDynButton>>& Buttons);
 
-// A value shown in a field: it stops being locked.
-void ShowValue(IDynNumEdit& Field, double Value);
 // The value back to Value and the lock off.
 void ResetValue(IDynNumEdit& Field, double Value);
 

@@ -8,12 +8,6 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
-constexpr double DegPerRad = 180 / std::numbers::pi;
-
-} // namespace
-
 // ---- the selection as the edit list ----
 
 void TSelectionEditSubAction::Start()
@@ -34,6 +28,18 @@ void TSelectionEditSubAction::Stop()
     if (EditContour()->IndexOf(o->OrigObj) >= 0)
       editor->AddToSelection(o->OrigObj, false);
   TObjListEditSubAction::Stop();
+}
+
+void TSelectionEditSubAction::PlaceCopy(const T2DTransform& T, T2DElemList* Into)
+{
+  RevertAll();
+  TransformAll(T.Matrix());
+  if (!Into) {
+    ApplyEdits(true, false);
+    return;
+  }
+  for (const auto& o : FEditList)
+    Into->AddCopy(*o->NewObj);
 }
 
 // ---- the common base ----
@@ -116,7 +122,7 @@ void TMoveSubAction::MouseMove(TShiftState Shift, int x, int y)
   // Turned about the start point first, then shifted.
   T2DTransform t;
   t.Translate(d);
-  t.Rotate(FSrcPoint, FAngle->GetValue() / DegPerRad);
+  t.Rotate(FSrcPoint, FAngle->GetValue() / contourtool::DegPerRad);
   Preview(t.Matrix());
 }
 
@@ -152,7 +158,7 @@ void TRotateSubAction::RotatePreview(double Angle)
 
 void TRotateSubAction::AngleTyped()
 {
-  RotatePreview(FAngle->GetValue() / DegPerRad);
+  RotatePreview(FAngle->GetValue() / contourtool::DegPerRad);
   FRotStarted = true;
   DoClick();
 }
@@ -186,7 +192,7 @@ void TRotateSubAction::MouseMove(TShiftState Shift, int x, int y)
     return;
   RevertAll();
   const double a = DirectionAngle2D(FRotCenter, CurPoint2D()) - DirectionAngle2D(FRotCenter, FSrcPoint);
-  FAngle->SetValue(a * DegPerRad);
+  FAngle->SetValue(a * contourtool::DegPerRad);
   RotatePreview(a);
   DS()->Repaint();
 }

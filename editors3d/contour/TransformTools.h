@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class T2DTransform;
+
 class IDynButton;
 class IDynFloat;
 
@@ -18,6 +20,11 @@ public:
 
   void Start() override;
   void Stop() override;
+
+protected:
+  // One copy of the sources through T: committed as copies (no history step) when Into
+  // is null, else the transformed working copies appended to Into.
+  void PlaceCopy(const T2DTransform& T, T2DElemList* Into);
 };
 
 class TTransformSubAction : public TSelectionEditSubAction {

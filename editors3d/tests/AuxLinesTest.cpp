@@ -4,8 +4,6 @@
 
 #include "editors3d/contour/AuxBiSector.h"
 #include "editors3d/contour/AuxLines.h"
-#include "persistence/AppEnvironment.h"
-#include "view3d/ActionDataStorage.h"
 
 #include <cmath>
 
@@ -205,14 +203,8 @@ TEST_F(AuxLinesTest, ANormalToACircleFromItsCentreIsHorizontalAndAddsNoStep)
 
 TEST_F(AuxLinesTest, StoredModeZeroStartsNoConstruction)
 {
-  TAppEnvironment environment(std::string(), false);
-  TActionDataStorage storage(std::string(), &environment);
+  TActionDataStorage& storage = StoredOptions();
   storage.NodeByName("TAuxiliarySubAction", true).append_child("Mode").text().set(0);
-  Options->AfterActionCreation = [&](TBaseAction* A) { storage.LoadAction(A); };
-  struct TUnhook {
-    TActionOptions* O;
-    ~TUnhook() { O->AfterActionCreation = nullptr; }
-  } unhook{Options.get()};
   StartWith([](T2DElemList& L) { L.AddLine(0, 0, 120, 0); });
   StartAux(samParallel);
   DrainPosted();
@@ -221,7 +213,6 @@ TEST_F(AuxLinesTest, StoredModeZeroStartsNoConstruction)
   // The panel's buttons stay as they were.
   EXPECT_TRUE(Tool->ModeButton(samParallel)->GetDown());
   // A stored mode starts its construction.
-  Options->BeforeActionDestruction = nullptr;
   Editor->FinishChild();
   DrainPosted();
   storage.NodeByName("TAuxiliarySubAction", false).child("Mode").text().set(4);
@@ -238,6 +229,18 @@ TEST_F(AuxLinesTest, TheModeButtonsSwitchTheConstruction)
   EXPECT_EQ(Tool->Mode(), samPerpendicular);
   EXPECT_NE(Construction<TAuxPerpendicularSubAction>(), nullptr);
   EXPECT_FALSE(Tool->ModeButton(samParallel)->GetDown());
+}
+
+TEST_F(AuxLinesTest, AnotherToolEndsTheToolWithItsConstruction)
+{
+  StartWith([](T2DElemList& L) { L.AddLine(0, 0, 120, 0); });
+  StartAux(samParallel);
+  Pick({30, 0});
+  Editor->AddLine();
+  DrainPosted();
+  ASSERT_NE(Editor->ChildAction(), nullptr);
+  EXPECT_EQ(Editor->ChildAction()->ClassName(), "TAddLineSubAction");
+  EXPECT_EQ(Editor->ChildAction()->ChildAction(), nullptr);
 }
 
 // ---- bisectors ----

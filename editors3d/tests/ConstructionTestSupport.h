@@ -5,6 +5,8 @@
 #pragma once
 
 #include "editors3d/tests/ContourEditorTestSupport.h"
+#include "persistence/AppEnvironment.h"
+#include "view3d/ActionDataStorage.h"
 
 #include <functional>
 #include <numbers>
@@ -27,6 +29,23 @@ protected:
   {
     ContourEditorFixture::SetUp();
     Options->SetOrthoEnabled(false);
+  }
+  void TearDown() override
+  {
+    Options->AfterActionCreation = nullptr;
+    ContourEditorFixture::TearDown();
+    Storage.reset();
+    Environment.reset();
+  }
+  // The action settings every tool started from now on loads its options from.
+  TActionDataStorage& StoredOptions()
+  {
+    if (!Storage) {
+      Environment = std::make_unique<TAppEnvironment>(std::string(), false);
+      Storage = std::make_unique<TActionDataStorage>(std::string(), Environment.get());
+      Options->AfterActionCreation = [this](TBaseAction* A) { Storage->LoadAction(A); };
+    }
+    return *Storage;
   }
   // The edited contour: what Fill lays out instead of the body's rectangle.
   void StartWith(const std::function<void(T2DElemList&)>& Fill)
@@ -53,6 +72,9 @@ protected:
     Now += 1000;
     Editor->ActiveAction()->DoClick();
   }
+  std::unique_ptr<TAppEnvironment> Environment;
+  std::unique_ptr<TActionDataStorage> Storage;
+
   int Count() const { return Editor->EditContour()->Count(); }
   int AuxCount() const { return Editor->AuxContour()->Count(); }
   int Steps() const { return Editor->EditContour()->HistoryCount(); }

@@ -2,8 +2,6 @@
 #include "editors3d/tests/ConstructionTestSupport.h"
 
 #include "editors3d/contour/PolylineTools.h"
-#include "persistence/AppEnvironment.h"
-#include "view3d/ActionDataStorage.h"
 
 #include <cmath>
 
@@ -181,13 +179,7 @@ TEST_F(PolygonTest, NonsenseValuesAreMended)
 
 TEST_F(PolygonTest, StoredOptionsWithoutInnerStartCircumscribed)
 {
-  TAppEnvironment environment(std::string(), false);
-  TActionDataStorage storage(std::string(), &environment);
-  Options->AfterActionCreation = [&](TBaseAction* A) { storage.LoadAction(A); };
-  struct TUnhook {
-    TActionOptions* O;
-    ~TUnhook() { O->AfterActionCreation = nullptr; }
-  } unhook{Options.get()};
+  TActionDataStorage& storage = StoredOptions();
   storage.NodeByName("TAddPolygonSubAction", true).append_child("Other").text().set(1);
   StartWith([](T2DElemList& L) { L.AddLine(-50, -50, -40, -50); });
   ASSERT_NE(Start(), nullptr);

@@ -2,8 +2,6 @@
 #include "editors3d/tests/ConstructionTestSupport.h"
 
 #include "editors3d/contour/TransformTools.h"
-#include "persistence/AppEnvironment.h"
-#include "view3d/ActionDataStorage.h"
 
 namespace {
 
@@ -131,13 +129,7 @@ TEST_F(TransformToolsTest, BothAxisPointsOnOneSpotMirrorAboutAVerticalAxisKeepin
 
 TEST_F(TransformToolsTest, AStoredCopyFalseStartsMirroringWithTheSwitchUp)
 {
-  TAppEnvironment environment(std::string(), false);
-  TActionDataStorage storage(std::string(), &environment);
-  Options->AfterActionCreation = [&](TBaseAction* A) { storage.LoadAction(A); };
-  struct TUnhook {
-    TActionOptions* O;
-    ~TUnhook() { O->AfterActionCreation = nullptr; }
-  } unhook{Options.get()};
+  TActionDataStorage& storage = StoredOptions();
   storage.NodeByName("TSymmetrySubAction", true).append_child("Copy").text().set(false);
   StartWithLine({10, 0}, {30, 10});
   Editor->SymmetrySelection();
