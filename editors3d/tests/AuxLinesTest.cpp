@@ -4,6 +4,7 @@
 
 #include "editors3d/contour/AuxBiSector.h"
 #include "editors3d/contour/AuxLines.h"
+#include "services/DialogAnswerer.h"
 
 #include <cmath>
 
@@ -241,6 +242,30 @@ TEST_F(AuxLinesTest, AnotherToolEndsTheToolWithItsConstruction)
   ASSERT_NE(Editor->ChildAction(), nullptr);
   EXPECT_EQ(Editor->ChildAction()->ClassName(), "TAddLineSubAction");
   EXPECT_EQ(Editor->ChildAction()->ChildAction(), nullptr);
+}
+
+TEST_F(AuxLinesTest, DeletingEveryAuxiliaryLineAsksFirstAndEndsTheTool)
+{
+  for (const int answer : {mrNo, mrYes}) {
+    SCOPED_TRACE(answer);
+    TDialogAnswerer answers;
+    answers.AnswerMessage(answer);
+    StartWith([](T2DElemList& L) { L.AddLine(0, 0, 120, 0); });
+    StartAux(samParallel);
+    Pick({30, 0});
+    Pick({30, 20});
+    Editor->BindPoints2D().push_back({5, 5});
+    ASSERT_EQ(AuxCount(), 1);
+    Panel->Button("Удалить вспомогательные")->Press();
+    DrainPosted();
+    ASSERT_EQ(answers.Messages.size(), 1u);
+    EXPECT_EQ(answers.Messages[0].Text, "Удалить вспомогательные построения?");
+    EXPECT_EQ(AuxCount(), answer == mrYes ? 0 : 1);
+    EXPECT_EQ(Editor->BindPoints2D().empty(), answer == mrYes);
+    EXPECT_EQ(Editor->ChildAction() == nullptr, answer == mrYes);
+    TearDown();
+    SetUp();
+  }
 }
 
 // ---- bisectors ----

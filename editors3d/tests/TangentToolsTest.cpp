@@ -87,6 +87,32 @@ TEST_F(TangentToolsTest, TangentsFromAPointTouchAtTheTangentLength)
   EXPECT_EQ(tool->Chosen(), nullptr);
 }
 
+TEST_F(TangentToolsTest, TheAngleModeAddsTwoAuxiliaryLinesTouchingTheCircle)
+{
+  StartWith([](T2DElemList& L) {
+    L.AddCircle(100, 50, 10);
+    L.AddLine(0, 0, 10, 0);
+  });
+  Editor->AddTangent1Circle();
+  auto* tool = dynamic_cast<TAddTangent1CircleSubAction*>(Editor->ChildAction());
+  ASSERT_NE(tool, nullptr);
+  Panel->Button("Касательные под заданным углом")->Press();
+  Pick({110, 50});
+  EXPECT_TRUE(tool->AngleField()->GetVisible());
+  PointAt({140, 80});
+  const int steps = Steps();
+  AsFake(tool->AngleField())->Type(0);
+  ASSERT_EQ(AuxCount(), 2);
+  EXPECT_EQ(Count(), 2);
+  std::vector<double> ys = {Aux(0).Pos1.y, Aux(1).Pos1.y};
+  std::sort(ys.begin(), ys.end());
+  EXPECT_NEAR(ys[0], 40, 1e-9);
+  EXPECT_NEAR(ys[1], 60, 1e-9);
+  EXPECT_NEAR(LineDegrees(Aux(0)), 0, 1e-9);
+  EXPECT_EQ(Steps(), steps + 2);
+  EXPECT_EQ(tool->Chosen(), nullptr);
+}
+
 TEST_F(TangentToolsTest, NoTangentsFromInsideOrBetweenNestedCircles)
 {
   T2DLine t1, t2;
