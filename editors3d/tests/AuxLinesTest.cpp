@@ -155,6 +155,26 @@ TEST_F(AuxLinesTest, ATypedAngleGivesLinesAtPlusAndMinusTheAngle)
   EXPECT_FALSE(inclined->AngleField()->GetFixed());
 }
 
+TEST_F(AuxLinesTest, AnAngleTypedBeforeThePointTakesTheCursorAsThePoint)
+{
+  StartWith([](T2DElemList& L) { L.AddLine(0, 0, 120, 0); });
+  StartAux(samInclinedElem);
+  auto* inclined = Construction<TAuxInclinedLineElemSubAction>();
+  Pick({30, 0});
+  PointAt({50, 40});
+  Now += 1000;
+  AsFake(inclined->AngleField())->Type(60);
+  ASSERT_NE(inclined->Preview1(), nullptr);
+  EXPECT_EQ(AuxCount(), 0);
+  PointAt({70, 45});
+  ASSERT_NE(inclined->Preview2(), nullptr);
+  EXPECT_NEAR(LineDegrees(*inclined->Preview1()), 60, 1e-9);
+  EXPECT_NEAR(LineDegrees(*inclined->Preview2()), 120, 1e-9);
+  EXPECT_TRUE(Near(inclined->Preview1()->LineCenter(), {50, 40}, 1e-6));
+  Pick({70, 45});
+  EXPECT_EQ(AuxCount(), 2);
+}
+
 TEST_F(AuxLinesTest, ADraggedAngleLineShowsItsAngleToTheReferenceBelow180)
 {
   StartWith([](T2DElemList& L) { L.AddLine(0, 0, 120, 0); });

@@ -11,7 +11,7 @@ namespace {
 class CopyToolsTest : public ConstructionFixture {
 protected:
   // A short line at the origin, selected, and what else Fill lays out.
-  void StartWithPiece(const std::function<void(T2DElemList&)>& Fill = {})
+  void StartWithFragment(const std::function<void(T2DElemList&)>& Fill = {})
   {
     StartWith([&](T2DElemList& L) {
       L.AddLine(0, 0, 5, 0);
@@ -39,7 +39,7 @@ TEST_F(CopyToolsTest, TheCountOrTheStepTypedLastRulesTheLineCopies)
   } cases[] = {{false, {10, 30, 50, 70}, 20}, {true, {10, 35, 60}, 25}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.TypeStep);
-    StartWithPiece();
+    StartWithFragment();
     Editor->CopyLine();
     auto* tool = dynamic_cast<TCopyAlongLine*>(Editor->ChildAction());
     ASSERT_NE(tool, nullptr);
@@ -73,7 +73,7 @@ TEST_F(CopyToolsTest, TheCountOrTheStepTypedLastRulesTheLineCopies)
 
 TEST_F(CopyToolsTest, UntypedLineCopiesTakeTheStepAndDeriveTheCount)
 {
-  StartWithPiece();
+  StartWithFragment();
   Editor->CopyLine();
   auto* tool = dynamic_cast<TCopyAlongLine*>(Editor->ChildAction());
   EXPECT_TRUE(tool->StepField()->GetFixed());
@@ -91,7 +91,7 @@ TEST_F(CopyToolsTest, CopiesEvenlyRoundACircleStartAtTheStepAndMayTurn)
 {
   for (const bool turn : {false, true}) {
     SCOPED_TRACE(turn);
-    StartWithPiece([](T2DElemList& L) { L.AddCircle(100, 50, 30); });
+    StartWithFragment([](T2DElemList& L) { L.AddCircle(100, 50, 30); });
     Editor->CopyCircle();
     auto* tool = dynamic_cast<TCopyAlongCircle*>(Editor->ChildAction());
     ASSERT_NE(tool, nullptr);
@@ -124,7 +124,7 @@ TEST_F(CopyToolsTest, AGridWithOneRowAndTurnedCopiesKeepsItsRowsAlongX)
   } cases[] = {{1, 0}, {0, 0}, {1, 90}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.CountY);
-    StartWithPiece();
+    StartWithFragment();
     Editor->CopyGrid();
     auto* tool = dynamic_cast<TCopyAlongGrid*>(Editor->ChildAction());
     ASSERT_NE(tool, nullptr);
@@ -148,7 +148,7 @@ TEST_F(CopyToolsTest, AGridWithOneRowAndTurnedCopiesKeepsItsRowsAlongX)
 
 TEST_F(CopyToolsTest, AGridPlacesEveryRowAStepUp)
 {
-  StartWithPiece();
+  StartWithFragment();
   Editor->CopyGrid();
   auto* tool = dynamic_cast<TCopyAlongGrid*>(Editor->ChildAction());
   TypeInteger(tool->CountXField(), 2);
@@ -166,7 +166,7 @@ TEST_F(CopyToolsTest, AGridPlacesEveryRowAStepUp)
 
 TEST_F(CopyToolsTest, CopiesAtPointsAreScaledAndTurnedAndAScaleOfZeroBecomesOne)
 {
-  StartWithPiece();
+  StartWithFragment();
   Editor->CopyPoint();
   auto* tool = dynamic_cast<TCopyByPoints*>(Editor->ChildAction());
   ASSERT_NE(tool, nullptr);

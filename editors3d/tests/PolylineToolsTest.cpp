@@ -177,6 +177,18 @@ TEST_F(PolygonTest, NonsenseValuesAreMended)
   EXPECT_NEAR(Tool->AngleField()->GetValue(), 90, 1e-9);
 }
 
+TEST_F(PolygonTest, WithoutAPanelTheToolStillDrawsFromTheMouse)
+{
+  Panel = nullptr;
+  StartWith([](T2DElemList& L) { L.AddLine(-50, -50, -40, -50); });
+  ASSERT_NE(Start(), nullptr);
+  Pick({100, 50});
+  Pick({150, 50});
+  ASSERT_EQ(Count(), 7);
+  EXPECT_TRUE(Near(LineAt(1)->Pos1, {150, 50}, 1e-9));
+  EXPECT_NEAR(Tool->DiameterField()->GetValue(), 100, 1e-9);
+}
+
 TEST_F(PolygonTest, StoredOptionsWithoutInnerStartCircumscribed)
 {
   TActionDataStorage& storage = StoredOptions();
