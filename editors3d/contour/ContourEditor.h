@@ -119,6 +119,28 @@ public:
   void CutElemByElem();
   // Opens the element editor on Elem.
   TElemEditorSubAction* EditElement(T2DElement* Elem);
+  // Construction and transform tools; the ones on the selection end the running tool
+  // first, as every tool that replaces another does.
+  void AddAux();
+  void DeleteAuxiliary();
+  void Measure2DRadius();
+  void SetupLCS();
+  void AddSequence();
+  void AddPolygon();
+  void AddPerpendicular();
+  void AddTangent1Circle();
+  void AddTangentTwoCircle();
+  void AddFlatFace();
+  void MoveSelection();
+  void RotateSelection();
+  void SymmetrySelection();
+  void CopyPoint();
+  void CopyLine();
+  void CopyCircle();
+  void CopyGrid();
+  // Hands Callback copies of the selection based at a picked point; Cut then deletes
+  // the selection.
+  void CopyToClipboard(const std::function<void(T2DElemList& List)>& Callback, bool Cut);
 
   // ---- selection ----
   void AddToSelection(T2DElement* Elem, bool Invert);
