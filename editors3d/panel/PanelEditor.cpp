@@ -121,6 +121,8 @@ void TFurnPanelCustomEditor::Start()
   if (Params()) {
     FBtnFullInfo = Params()->AddTextButton(TranslateText("Режим чертежа"));
     FBtnFullInfo->SetToggle(true);
+    // Offered once a host draws panels (SetHost).
+    FBtnFullInfo->SetEnabled(false);
     FBtnFullInfo->SetOnChange([this](IDynControl*) { ApplyToggles(); });
     FBtnButtsNumbers = Params()->AddTextButton(TranslateText("Порядок облицовывания кромок"));
     FBtnButtsNumbers->SetToggle(true);

@@ -79,6 +79,11 @@ public:
   // Draws the special signs of Crop's bands into Signs, one nested list per band in
   // running order; false when it does not draw them (the editor then makes its own).
   virtual bool DrawButtSigns(TFurnPanel& /*Crop*/, bool /*ShowNumbers*/, T2DElemList& /*Signs*/) { return false; }
+  // Whether the host draws the whole panel drawing ("Режим чертежа" is offered only then).
+  virtual bool CanDrawPanel() const { return false; }
+  // Draws the panel drawing of Crop (panel coordinates, the edited outline and bands)
+  // into Info.
+  virtual void DrawPanelDrawing(TFurnPanel& /*Crop*/, bool /*ShowNumbers*/, T2DElemList& /*Info*/) {}
 };
 
 class TFurnPanelCustomEditor : public TContourCheckEditorAction {
@@ -157,7 +162,8 @@ public:
   const std::shared_ptr<IDynButton>& BtnFullInfo() const { return FBtnFullInfo; }
   const std::shared_ptr<IDynButton>& BtnButtsNumbers() const { return FBtnButtsNumbers; }
   IPanelEditorHost* Host() const { return FHost.get(); }
-  void SetHost(std::shared_ptr<IPanelEditorHost> Value) { FHost = std::move(Value); }
+  // The drawing-mode toggle is enabled when the host draws panels.
+  void SetHost(std::shared_ptr<IPanelEditorHost> Value);
   // The special sign nearest to the cursor within the edge-search distance; null when
   // none is that near.
   T2DElement* FindSign();
@@ -171,6 +177,8 @@ protected:
   void ApplyToggles();
   // The working copy, back in panel coordinates, is not the panel's outline.
   bool ContourDiffers() const;
+  // A copy of the panel with the edited outline (panel coordinates) and bands.
+  std::unique_ptr<TFurnPanelCrop> MakeCrop(bool PanelCoordinates);
   // The signs made without the panel drawing: a mark beside the middle of each band's
   // side, with its number, one nested list per band in running order.
   void MakeOwnSigns();

@@ -111,9 +111,17 @@ void TFurnPanelCustomEditor::UpdateButtsSpecznaks()
   if (!FDrawSpecznaks || !FPanel || !EditContour())
     return;
   FInfoData->Clear();
-  // The drawing mode needs the panel drawing, which only a host that draws panels has.
-  if (FShowFullInfo)
+  if (FShowFullInfo) {
+    // The drawing mode needs the panel drawing, which only a host that draws panels has.
+    if (FHost && FHost->CanDrawPanel()) {
+      std::unique_ptr<TFurnPanelCrop> crop = MakeCrop(true);
+      T2DElemList info;
+      FHost->DrawPanelDrawing(*crop, FShowButtsNumbers, info);
+      info.Transform(ContMatrix());
+      FInfoData->AddList(info, true);
+    }
     return;
+  }
   FPanelButtsExists = false;
   FPanelCutsExists = false;
   for (int i = 0; i < EditContour()->Count(); ++i)
@@ -124,20 +132,40 @@ void TFurnPanelCustomEditor::UpdateButtsSpecznaks()
   if (!FPanelButtsExists && !FPanelCutsExists)
     return;
   if (FHost) {
-    TFurnPanelCrop crop(DS());
-    crop.Assign(FPanel);
-    crop.Contour().Clear();
-    crop.Contour().AddList(*EditContour(), true);
-    for (int i = 0; i < crop.Contour().Count(); ++i)
-      crop.Contour()[i]->Data = nullptr;
-    WriteButtsTo(crop);
+    std::unique_ptr<TFurnPanelCrop> crop = MakeCrop(false);
     T2DElemList signs;
-    if (FHost->DrawButtSigns(crop, FShowButtsNumbers, signs)) {
+    if (FHost->DrawButtSigns(*crop, FShowButtsNumbers, signs)) {
       FButtData->AddList(signs, true);
       return;
     }
   }
   MakeOwnSigns();
+}
+
+std::unique_ptr<TFurnPanelCrop> TFurnPanelCustomEditor::MakeCrop(bool PanelCoordinates)
+{
+  auto crop = std::make_unique<TFurnPanelCrop>(DS());
+  crop->Assign(FPanel);
+  crop->Contour().Clear();
+  crop->Contour().AddList(*EditContour(), true);
+  if (PanelCoordinates)
+    crop->Contour().Transform(InvertMatrix2D(ContMatrix()));
+  for (int i = 0; i < crop->Contour().Count(); ++i)
+    crop->Contour()[i]->Data = nullptr;
+  // Writing the bands into the copy must not change what the editor says of its own.
+  const bool butts = FPanelButtsExists, cuts = FPanelCutsExists;
+  WriteButtsTo(*crop);
+  FPanelButtsExists = butts;
+  FPanelCutsExists = cuts;
+  return crop;
+}
+
+void TFurnPanelCustomEditor::SetHost(std::shared_ptr<IPanelEditorHost> Value)
+{
+  FHost = std::move(Value);
+  if (FBtnFullInfo)
+    FBtnFullInfo->SetEnabled(FHost && FHost->CanDrawPanel());
+  UpdateButtsSpecznaks();
 }
 
 void TFurnPanelCustomEditor::ApplyToggles()

@@ -276,6 +276,57 @@ TEST_F(PanelEditor, NoSignsWithoutBandsOnePerBandInRunningOrder)
   EXPECT_GT(Editor->ButtData()[0]->AsList().Count(), plain);
 }
 
+// A host that draws panels: a sign is a square per band of the copy it is given, the
+// drawing the copy's outline.
+class TDrawingHost : public IPanelEditorHost {
+public:
+  bool ReplaceButtMaterials(const TGetMaterials&, const TReplaceMaterials&) override { return false; }
+  bool ChangeButtsOrder(TFurnPanelCustomEditor&) override { return false; }
+  bool DrawButtSigns(TFurnPanel& Crop, bool, T2DElemList& Signs) override
+  {
+    for (int i = 0; i < Crop.Butts().Count(); ++i)
+      Signs.AddNewList()->AddRectangle(i * 10, -20, i * 10 + 5, -15);
+    return true;
+  }
+  bool CanDrawPanel() const override { return true; }
+  void DrawPanelDrawing(TFurnPanel& Crop, bool, T2DElemList& Info) override
+  {
+    Outline = Crop.Contour().Count();
+    Info.AddList(Crop.Contour(), true);
+  }
+  int Outline = 0;
+};
+
+TEST_F(PanelEditor, TheDrawingModeNeedsAHostThatDrawsPanels)
+{
+  StartEditor();
+  EXPECT_FALSE(Editor->BtnFullInfo()->GetEnabled());
+  auto host = std::make_shared<TDrawingHost>();
+  Editor->SetHost(host);
+  EXPECT_TRUE(Editor->BtnFullInfo()->GetEnabled());
+  TRevetSideSubAction* revet = Revet(ButtMaterial("Дуб", 2));
+  revet->ReventElem(Left());
+  revet->ReventElem(Top());
+  Editor->FinishChild();
+  // The host's signs, one per band.
+  ASSERT_EQ(Editor->ButtData().Count(), 2);
+  EXPECT_EQ(Editor->ButtData()[1]->AsList().Count(), 4);
+  AsFake(Editor->BtnFullInfo())->Press();
+  EXPECT_TRUE(Editor->ShowFullInfo());
+  EXPECT_EQ(Editor->ButtData().Count(), 0);
+  EXPECT_EQ(host->Outline, 4);
+  EXPECT_EQ(Editor->InfoData().Count(), 4);
+  // The drawing lies where the outline is drawn.
+  T2DPoint a, b, c, d;
+  Editor->InfoData().Gabarits(a, b);
+  Contour().Gabarits(c, d);
+  EXPECT_NEAR(a.x, c.x, 1e-9);
+  EXPECT_NEAR(b.y, d.y, 1e-9);
+  AsFake(Editor->BtnFullInfo())->Press();
+  EXPECT_EQ(Editor->InfoData().Count(), 0);
+  EXPECT_EQ(Editor->ButtData().Count(), 2);
+}
+
 TEST_F(PanelEditor, TheTogglesAreStoredAndRestored)
 {
   StartEditor();
