@@ -59,6 +59,18 @@ private:
   int FSide;
 };
 
+// A tool that ends the editor with itself: cancelled, it cancels the editor; finished,
+// it finishes it.
+void EndEditorWith(TContourSubAction& Action)
+{
+  if (TContourEditorAction* editor = Action.GetEditor()) {
+    if (Action.Canceled())
+      editor->PostCancel();
+    else
+      editor->PostFinish();
+  }
+}
+
 }  // namespace
 
 TFurnPanelCustomEditor* PanelEditorOf(TContourSubAction& Action) { return AsPanelEditor(Action.GetEditor()); }
@@ -109,14 +121,8 @@ void TRevetSideSubAction::Stop()
   FElemList.clear();
   FCurElem.reset();
   FOriginalElem = nullptr;
-  if (FFinishContourEditor) {
-    if (TContourEditorAction* editor = GetEditor()) {
-      if (Canceled())
-        editor->PostCancel();
-      else
-        editor->PostFinish();
-    }
-  }
+  if (FFinishContourEditor)
+    EndEditorWith(*this);
 }
 
 void TRevetSideSubAction::MouseMove(TShiftState Shift, int x, int y)
@@ -304,14 +310,8 @@ void TDeleteSide2DAction::Stop()
 {
   TButtSignSubAction::Stop();
   DropHover();
-  if (FFinishContourEditor) {
-    if (TContourEditorAction* editor = GetEditor()) {
-      if (Canceled())
-        editor->PostCancel();
-      else
-        editor->PostFinish();
-    }
-  }
+  if (FFinishContourEditor)
+    EndEditorWith(*this);
 }
 
 void TDeleteSide2DAction::Click()

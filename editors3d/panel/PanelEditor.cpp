@@ -437,38 +437,33 @@ void TFurnPanelCustomEditor::ReplaceButt(const IButtMaterial& New, TFurnButt& Cu
   Cur.Allowance = allowance;
 }
 
-void TFurnPanelCustomEditor::UndoLast()
+void TFurnPanelCustomEditor::AroundBanding(const std::function<void()>& Step)
 {
+  // A banding tool that ends the editor with itself would end it here: it is stopped
+  // without that and started again after the step, with the same material.
   auto* revet = dynamic_cast<TRevetSideSubAction*>(ChildAction());
-  if (revet && revet->FinishContourEditor()) {
-    IButtMaterialPtr mt = revet->ButtMt();
-    auto predicate = revet->ChangeButtParams();
-    revet->SetFinishContourEditor(false);
-    FinishChild();
-    TContourCheckEditorAction::UndoLast();
-    RevetSide(mt, predicate);
-    if (auto* again = dynamic_cast<TRevetSideSubAction*>(ChildAction()))
-      again->SetFinishContourEditor(true);
+  if (!revet || !revet->FinishContourEditor()) {
+    Step();
     return;
   }
-  TContourCheckEditorAction::UndoLast();
+  IButtMaterialPtr mt = revet->ButtMt();
+  auto predicate = revet->ChangeButtParams();
+  revet->SetFinishContourEditor(false);
+  FinishChild();
+  Step();
+  RevetSide(mt, predicate);
+  if (auto* again = dynamic_cast<TRevetSideSubAction*>(ChildAction()))
+    again->SetFinishContourEditor(true);
+}
+
+void TFurnPanelCustomEditor::UndoLast()
+{
+  AroundBanding([this] { TContourCheckEditorAction::UndoLast(); });
 }
 
 void TFurnPanelCustomEditor::RedoLast()
 {
-  auto* revet = dynamic_cast<TRevetSideSubAction*>(ChildAction());
-  if (revet && revet->FinishContourEditor()) {
-    IButtMaterialPtr mt = revet->ButtMt();
-    auto predicate = revet->ChangeButtParams();
-    revet->SetFinishContourEditor(false);
-    FinishChild();
-    TContourCheckEditorAction::RedoLast();
-    RevetSide(mt, predicate);
-    if (auto* again = dynamic_cast<TRevetSideSubAction*>(ChildAction()))
-      again->SetFinishContourEditor(true);
-    return;
-  }
-  TContourCheckEditorAction::RedoLast();
+  AroundBanding([this] { TContourCheckEditorAction::RedoLast(); });
 }
 
 void TFurnPanelCustomEditor::RevetSide(IButtMaterialPtr Mt, std::function<bool()> ChangeMt)

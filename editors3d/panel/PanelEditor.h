@@ -175,6 +175,8 @@ public:
 protected:
   // A toggle was pressed: the running tool ends, the view shows the new picture.
   void ApplyToggles();
+  // An undo or redo step of the base with the banding tool kept running.
+  void AroundBanding(const std::function<void()>& Step);
   // The working copy, back in panel coordinates, is not the panel's outline.
   bool ContourDiffers() const;
   // A copy of the panel with the edited outline (panel coordinates) and bands.

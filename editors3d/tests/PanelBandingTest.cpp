@@ -149,13 +149,7 @@ protected:
   void Band()
   {
     StartEditor();
-    TRevetSideSubAction* revet = Revet(ButtMaterial("Левая", 1));
-    revet->ReventElem(Left());
-    revet->SetButtMt(ButtMaterial("Верхняя", 1));
-    revet->ReventElem(Top());
-    revet->SetButtMt(ButtMaterial("Правая", 1));
-    revet->ReventElem(Right());
-    Editor->FinishChild();
+    BandLeftTopRight();
   }
   // The band of a side's running number as the signs count it.
   int NumberOf(T2DElement* Side) { return ButtsOf(Side).Butts(0)->Tag; }
@@ -222,6 +216,31 @@ TEST_F(ButtsOrderFixture, AContinuousBandIsOnePositionAndSwapsCutIndexes)
   List.Restore();
   EXPECT_EQ(ButtsOf(Top()).Butts(0)->CutIndex, 1);
   EXPECT_EQ(ButtsOf(Bottom()).Butts(0)->CutIndex, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelBanding, UndoWhileBandingForTheHostKeepsTheToolAndTheEditor)
+{
+  StartEditor();
+  IButtMaterialPtr m = ButtMaterial("Дуб", 2);
+  TRevetSideSubAction* revet = Revet(m);
+  revet->SetFinishContourEditor(true);
+  revet->ReventElem(Left());
+  revet->ReventElem(Top());
+  Editor->UndoLast();
+  DrainPosted();
+  EXPECT_EQ(Editor->AllButts().size(), 1u);
+  auto* again = dynamic_cast<TRevetSideSubAction*>(Editor->ChildAction());
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->FinishContourEditor());
+  EXPECT_EQ(again->ButtMt(), m);
+  Editor->RedoLast();
+  DrainPosted();
+  EXPECT_EQ(Editor->AllButts().size(), 2u);
+  ASSERT_NE(dynamic_cast<TRevetSideSubAction*>(Editor->ChildAction()), nullptr);
 }
 
 }  // namespace

@@ -160,6 +160,18 @@ protected:
     return dynamic_cast<TRevetSideSubAction*>(Editor->ChildAction());
   }
 
+  // Bands banded left, top, right, one material each.
+  void BandLeftTopRight()
+  {
+    TRevetSideSubAction* revet = Revet(ButtMaterial("Левая", 1));
+    revet->ReventElem(Left());
+    revet->SetButtMt(ButtMaterial("Верхняя", 1));
+    revet->ReventElem(Top());
+    revet->SetButtMt(ButtMaterial("Правая", 1));
+    revet->ReventElem(Right());
+    Editor->FinishChild();
+  }
+
   TTestActionView View{W, H};
   TDesigner3D* DS = nullptr;
   std::shared_ptr<TFakePanel> PanelCtl = std::make_shared<TFakePanel>();

@@ -152,13 +152,7 @@ protected:
 TEST_F(ButtsOrderDialog, MovesApplyAtOnceAndCancelRestores)
 {
   StartEditor();
-  TRevetSideSubAction* revet = Revet(ButtMaterial("Левая", 1));
-  revet->ReventElem(Left());
-  revet->SetButtMt(ButtMaterial("Верхняя", 1));
-  revet->ReventElem(Top());
-  revet->SetButtMt(ButtMaterial("Правая", 1));
-  revet->ReventElem(Right());
-  Editor->FinishChild();
+  BandLeftTopRight();
   {
     TFormButtsChangeOrder form(nullptr, *Editor);
     QListWidget* list = form.ListBox();
