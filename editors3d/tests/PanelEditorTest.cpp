@@ -30,6 +30,17 @@ TEST_F(PanelEditor, LoadsThePanelsBandsOntoTheirSides)
   EXPECT_EQ(Editor->ButtData().Count(), 2);
 }
 
+TEST_F(PanelEditor, StartsOnTheSelectedPanel)
+{
+  Panel->SetSelected(true);
+  Editor = TBaseAction::New<TFurnPanelEditor>(&View, PanelCtl, Options.get(), Undo.get());
+  EXPECT_EQ(Editor->Panel(), Panel);
+  EXPECT_EQ(Contour().Count(), 4);
+  EXPECT_NE(PanelCtl->Button("Закончить редактирование"), nullptr);
+  EXPECT_NE(PanelCtl->Button("Режим чертежа"), nullptr);
+  EXPECT_NE(PanelCtl->Button("Порядок облицовывания кромок"), nullptr);
+}
+
 TEST_F(PanelEditor, BandsNamingNoSideStayOnThePanel)
 {
   TFurnButt* lost = Panel->Butts().Add();
