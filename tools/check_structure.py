@@ -46,7 +46,7 @@ LAYERS = {
     "boxes": 6, "view3d": 6, "draft2d/widgets": 6,
     "fastenerlib": 7, "boxes/widgets": 7, "editors3d": 7, "draftcmds": 7, "pricebase": 7,
     # The library browser and its editors sit on the library tools' logic.
-    "fastenerlib/widgets": 8, "draftcmds/widgets": 8, "pricebase/widgets": 8,
+    "fastenerlib/widgets": 8, "draftcmds/widgets": 8, "pricebase/widgets": 8, "editors3d/widgets": 8,
     "drawings": 8,
     "drawings/widgets": 9,
     "app": 10,

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,32 @@ public:
   virtual void ShowProperties(TScriptOptions* Properties) = 0;
 };
 
-// The host's notification window that lists what commands report (TActionNotify); its
-// operations belong to the window that implements it.
+class TActionNotify;
+class TNotifyWindowButton;
+
+// The host's notification window that lists what commands report (TActionNotify), and
+// lets the user pick an entry or ask for the check again.
 class IActionNotificationWindow {
 public:
   virtual ~IActionNotificationWindow() = default;
+  virtual std::string Caption() const = 0;
+  virtual void SetCaption(const std::string& Value) = 0;
+  virtual bool GetVisible() const = 0;
+  // True opens the window empty, false closes it.
+  virtual void SetVisible(bool Value) = 0;
+  // Called with the window when the user asks for the check again.
+  virtual std::function<void(IActionNotificationWindow* Sender)> GetOnUpdate() const = 0;
+  virtual void SetOnUpdate(std::function<void(IActionNotificationWindow* Sender)> Value) = 0;
+  // Appends a notification, which the window owns from now on; answers it.
+  virtual TActionNotify* Add(std::unique_ptr<TActionNotify> Notice) = 0;
+  // A command's own button in the window, owned by the window from now on.
+  virtual void AddButton(std::unique_ptr<TNotifyWindowButton> Button) = 0;
+  // Removes every notification and every command button.
+  virtual void Clear() = 0;
+  // Clears and shows the window with that caption.
+  virtual void Open(const std::string& Caption) = 0;
+  // Hides the window; what it lists stays until the next Clear or Open.
+  virtual void Close() = 0;
 };
 
 // A number typed into the view. The action owns its editors: it frees those left when it
@@ -124,7 +146,6 @@ private:
   TActionMessageHandler FOnMessage;
 };
 
-class TActionNotify;
 using TActionNotifyEvent = std::function<void(TActionNotify* Sender)>;
 
 // A problem a command reports to the notification window, with the objects concerned.
