@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 TMeshObject::TMeshObject(TRCMtList& MtList, TTriMesh* Mesh, const TMatrix4& Mt, int Level)
     : FMesh(Mesh), FLevel(Level)
 {
@@ -125,19 +129,6 @@ namespace {
 
 double Surface(const TVector3d& H) { return H.x * H.y + H.x * H.z + H.y * H.z; }
 
-// A box in Singles that holds the box in Doubles.
-void OutwardBox(const double* Lo, const double* Hi, float* FLo, float* FHi)
-{
-  for (int a = 0; a < 3; ++a) {
-    FLo[a] = static_cast<float>(Lo[a]);
-    if (FLo[a] > Lo[a])
-      FLo[a] = std::nextafter(FLo[a], -HUGE_VALF);
-    FHi[a] = static_cast<float>(Hi[a]);
-    if (FHi[a] < Hi[a])
-      FHi[a] = std::nextafter(FHi[a], HUGE_VALF);
-  }
-}
-
 }  // namespace
 
 bool TKDNode::ChooseSplit()
@@ -223,9 +214,10 @@ void TKDNode::SplitNode(bool Recurse)
     childR->FitBox();
     for (int k = 0; k < 2; ++k) {
       const TKDNode& c = FChildren[k];
-      const double lo[3] = {c.FPos.x - c.FSize.x, c.FPos.y - c.FSize.y, c.FPos.z - c.FSize.z};
-      const double hi[3] = {c.FPos.x + c.FSize.x, c.FPos.y + c.FSize.y, c.FPos.z + c.FSize.z};
-      OutwardBox(lo, hi, FBoxes.Lo[k], FBoxes.Hi[k]);
+      for (int a = 0; a < 3; ++a) {
+        FBoxes[k].Lo[a] = c.FPos[a] - c.FSize[a];
+        FBoxes[k].Hi[a] = c.FPos[a] + c.FSize[a];
+      }
     }
     if (Recurse) {
       childL->SplitNode(true);
@@ -304,7 +296,10 @@ void TKDNode::PackLeaf()
         }
     }
     TLeafGroup g{};
-    OutwardBox(lo, hi, g.Lo, g.Hi);
+    for (int a = 0; a < 3; ++a) {
+      g.Box.Lo[a] = lo[a];
+      g.Box.Hi[a] = hi[a];
+    }
     g.Begin = begin;
     g.End = static_cast<int>(FLeaf.size());
     FGroups.push_back(g);
@@ -381,31 +376,55 @@ void TKDTree::Build(bool Recurse, const TMatrix4& SortMatrix)
       FRoot->Add(std::make_unique<TKDMeshObject>(m.get()));
   FRoot->FitBox();
   for (int a = 0; a < 3; ++a) {
-    FRootLo[a] = FRoot->FPos[a] - FRoot->FSize[a];
-    FRootHi[a] = FRoot->FPos[a] + FRoot->FSize[a];
+    FRootBox.Lo[a] = FRoot->FPos[a] - FRoot->FSize[a];
+    FRootBox.Hi[a] = FRoot->FPos[a] + FRoot->FSize[a];
   }
   FRoot->SplitNode(Recurse);
 }
 
 namespace {
 
-// The part [Near, Far] of the ray within the box Pos +- Size; false when it misses.
-template <class T>
-inline bool ClipToBox(const T* Lo, const T* Hi, const double* RayPos, const double* Inv, double& Near, double& Far)
+// A ray as the box clip reads it: origin and inverse direction (0 where the direction
+// is). x and y side by side, so that two slabs take one packed step.
+struct TClipRay {
+#ifdef __SSE2__
+  __m128d Oxy, Ixy;
+#endif
+  double O[3], I[3];
+};
+
+// The part [Near, Far] of the ray within the box; false when it misses. Axial rays (a
+// zero direction component) test that slab by the origin.
+template <bool Axial>
+inline bool ClipToBox(const TRayBox& B, const TClipRay& R, double& Near, double& Far)
 {
+#ifdef __SSE2__
+  if (!Axial) {
+    // The same products as the scalar loop, two slabs at a time.
+    const __m128d t0 = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(B.Lo), R.Oxy), R.Ixy);
+    const __m128d t1 = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(B.Hi), R.Oxy), R.Ixy);
+    const __m128d tz0 = _mm_set_sd((B.Lo[2] - R.O[2]) * R.I[2]);
+    const __m128d tz1 = _mm_set_sd((B.Hi[2] - R.O[2]) * R.I[2]);
+    __m128d n = _mm_min_pd(t0, t1), f = _mm_max_pd(t0, t1);
+    n = _mm_max_sd(_mm_max_sd(n, _mm_unpackhi_pd(n, n)), _mm_min_sd(tz0, tz1));
+    f = _mm_min_sd(_mm_min_sd(f, _mm_unpackhi_pd(f, f)), _mm_max_sd(tz0, tz1));
+    Near = std::max(Near, _mm_cvtsd_f64(n));
+    Far = std::min(Far, _mm_cvtsd_f64(f));
+    return Near <= Far;
+  }
+#endif
   for (int a = 0; a < 3; ++a) {
-    const double lo = Lo[a], hi = Hi[a], o = RayPos[a];
-    if (Inv[a] == 0) {
+    const double lo = B.Lo[a], hi = B.Hi[a], o = R.O[a];
+    if (Axial && R.I[a] == 0) {
       // Parallel to the slab.
       if (o < lo || o > hi)
         return false;
       continue;
     }
-    double t0 = (lo - o) * Inv[a], t1 = (hi - o) * Inv[a];
-    if (t0 > t1)
-      std::swap(t0, t1);
-    Near = std::max(Near, t0);
-    Far = std::min(Far, t1);
+    const double t0 = (lo - o) * R.I[a], t1 = (hi - o) * R.I[a];
+    // Without branches: which side is near depends on the direction only.
+    Near = std::max(Near, std::min(t0, t1));
+    Far = std::min(Far, std::max(t0, t1));
   }
   return Near <= Far;
 }
@@ -417,8 +436,7 @@ inline double Slack(double T) { return 1e-9 * (1 + std::fabs(T)); }
 // only when it is reached.
 struct TStackEntry {
   TKDNode* Node;
-  const float* Lo;
-  const float* Hi;
+  const TRayBox* Box;
   double Near, Far;
 };
 
@@ -434,13 +452,33 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
   Ray.Mid = Ray.Pos + Ray.Dir * Ray.HalfDist;
   if (!FRoot)
     return nullptr;
+  const PRTriangle hit = Ray.Dir.x == 0 || Ray.Dir.y == 0 || Ray.Dir.z == 0 ? Search<true>(Ray) : Search<false>(Ray);
+  if (hit && !Ray.TestShadowOnly) {
+    Ray.HalfDist = Ray.Distance / 2;
+    Ray.Mid = Ray.Pos + Ray.Dir * Ray.HalfDist;
+  }
+  return hit;
+}
+
+template <bool Axial>
+PRTriangle TKDTree::Search(TRCRayInfo& Ray)
+{
   const double pos[3] = {Ray.Pos.x, Ray.Pos.y, Ray.Pos.z}, dir[3] = {Ray.Dir.x, Ray.Dir.y, Ray.Dir.z};
-  double inv[3];
-  for (int a = 0; a < 3; ++a)
-    inv[a] = dir[a] == 0 ? 0 : 1 / dir[a];
+  TClipRay clip;
+  for (int a = 0; a < 3; ++a) {
+    clip.O[a] = pos[a];
+    clip.I[a] = dir[a] == 0 ? 0 : 1 / dir[a];
+  }
+#ifdef __SSE2__
+  clip.Oxy = _mm_loadu_pd(clip.O);
+  clip.Ixy = _mm_loadu_pd(clip.I);
+#endif
+  const double* inv = clip.I;
   double tn = 0, tf = Ray.Distance + Slack(Ray.Distance);
-  if (!ClipToBox(FRootLo, FRootHi, pos, inv, tn, tf))
+  if (!ClipToBox<Axial>(FRootBox, clip, tn, tf))
     return nullptr;
+  const bool shadow = Ray.TestShadowOnly;
+  const int level = Ray.RecurseLevel;
   // The far sides still to visit, the nearest on top.
   TStackEntry stack[StackSize];
   int top = 0;
@@ -457,18 +495,18 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
       const double sp = node->FSplitPos;
       // Where the ray crosses the plane; parallel to it the ray stays on its side.
       double ts;
-      if (inv[a] == 0)
+      if (Axial && inv[a] == 0)
         ts = pos[a] <= sp ? (k == 0 ? HugeValue : -HugeValue) : (k == 0 ? -HugeValue : HugeValue);
       else
         ts = (sp - pos[a]) * inv[a];
       const double slack = Slack(ts);
       const bool wantNear = ts >= tn - slack, wantFar = ts <= tf + slack;
       if (wantFar && wantNear)
-        stack[top++] = {farChild, node->FBoxes.Lo[1 - k], node->FBoxes.Hi[1 - k], std::max(tn, ts - slack), tf};
+        stack[top++] = {farChild, &node->FBoxes[1 - k], std::max(tn, ts - slack), tf};
       double cn = tn, cf = tf;
       if (wantNear) {
         cf = std::min(tf, ts + slack);
-        if (ClipToBox(node->FBoxes.Lo[k], node->FBoxes.Hi[k], pos, inv, cn, cf)) {
+        if (ClipToBox<Axial>(node->FBoxes[k], clip, cn, cf)) {
           node = nearChild;
           tn = cn;
           tf = cf;
@@ -476,7 +514,7 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
         }
       } else if (wantFar) {
         cn = std::max(tn, ts - slack);
-        if (ClipToBox(node->FBoxes.Lo[1 - k], node->FBoxes.Hi[1 - k], pos, inv, cn, cf)) {
+        if (ClipToBox<Axial>(node->FBoxes[1 - k], clip, cn, cf)) {
           node = farChild;
           tn = cn;
           tf = cf;
@@ -495,14 +533,14 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
       for (int gi = 0; gi < groups; ++gi) {
         const TKDNode::TLeafGroup& g = node->FPacked.Groups[gi];
         double gn = tn, gf = std::min(tf, Ray.Distance + Slack(Ray.Distance));
-        if (several && !ClipToBox(g.Lo, g.Hi, pos, inv, gn, gf))
+        if (several && !ClipToBox<Axial>(g.Box, clip, gn, gf))
           continue;
         for (int i = g.Begin; i < g.End; ++i) {
           const TLeafTriangle& t = node->FPacked.Triangles[i];
           double d = Ray.Distance;
-          if (t.Level > Ray.RecurseLevel || !RayCastLeafTriangle(t, pos, dir, d, Ray.TestShadowOnly))
+          if (t.Level > level || !RayCastLeafTriangle(t, pos, dir, d, shadow))
             continue;
-          if (Ray.TestShadowOnly)
+          if (shadow)
             return t.Tri;
           if (d == Ray.Distance && t.Index < latest)
             continue;
@@ -514,19 +552,14 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
     }
     // The nearest far side that can still hold a nearer hit.
     for (;;) {
-      if (top == 0) {
-        if (hit) {
-          Ray.HalfDist = Ray.Distance / 2;
-          Ray.Mid = Ray.Pos + Ray.Dir * Ray.HalfDist;
-        }
+      if (top == 0)
         return hit;
-      }
       const TStackEntry& e = stack[--top];
       if (e.Near > Ray.Distance + Slack(Ray.Distance))
         continue;
       tn = e.Near;
       tf = std::min(e.Far, Ray.Distance + Slack(Ray.Distance));
-      if (!ClipToBox(e.Lo, e.Hi, pos, inv, tn, tf))
+      if (!ClipToBox<Axial>(*e.Box, clip, tn, tf))
         continue;
       node = e.Node;
       break;

@@ -62,9 +62,14 @@ private:
 
 class TKDTree;
 
+// A box as the search clips rays to it.
+struct TRayBox {
+  double Lo[3], Hi[3];
+};
+
 // Nodes are kept in blocks of the tree, children side by side; what a ray passing a
 // split node reads (the decision, the split and the children's boxes) fills the node's
-// first cache line.
+// first two cache lines.
 class alignas(64) TKDNode {
 public:
   // A node of the tree's blocks, made ready by Init.
@@ -120,7 +125,7 @@ private:
   TKDNode* FChildren = nullptr;
   // A leaf's triangles in small groups of neighbours, each behind its box.
   struct TLeafGroup {
-    float Lo[3], Hi[3];
+    TRayBox Box;
     int Begin, End;
   };
   struct TPacked {
@@ -128,14 +133,11 @@ private:
     const TLeafTriangle* Triangles;
     int GroupCount;
   };
-  struct TBoxes {
-    float Lo[2][3], Hi[2][3];
-  };
   union {
     // Leaf: its packed triangles (FLeaf, FGroups).
     TPacked FPacked = {nullptr, nullptr, 0};
-    // Split: the children's boxes, rounded outwards.
-    TBoxes FBoxes;
+    // Split: the children's boxes.
+    TRayBox FBoxes[2];
   };
 
   TKDTree* FParentTree = nullptr;
@@ -184,13 +186,16 @@ public:
 private:
   friend class TKDNode;
   void AddObject(TRCMtList& MtList, TObject3D* Obj, const TMatrix4& Mt, int Level);
+  // The search proper; Axial for rays with a zero direction component.
+  template <bool Axial>
+  PRTriangle Search(TRCRayInfo& Ray);
 
   // Two fresh nodes side by side (under the lock once rays run).
   TKDNode* NewPair();
 
   TModel3D* FModel;
   std::unique_ptr<TKDNode> FRoot;
-  double FRootLo[3] = {}, FRootHi[3] = {};
+  TRayBox FRootBox = {};
   std::vector<std::unique_ptr<TKDNode[]>> FBlocks;
   size_t FBlockUsed = 0;
   std::vector<std::unique_ptr<TMeshObject>> FMeshes;
