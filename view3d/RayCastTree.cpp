@@ -61,6 +61,33 @@ TKDMeshObject::TKDMeshObject(TMeshObject* Mesh)
 
 TKDMeshObject::TKDMeshObject(std::vector<PRTriangle> Triangles) : FList(std::move(Triangles)) { CalcBounds(); }
 
+TKDMeshObject::TBuilder::TBuilder(int Capacity)
+{
+  FList.reserve(static_cast<size_t>(Capacity));
+  FMin.Make(HugeValue);
+  FMax.Make(-HugeValue);
+}
+
+void TKDMeshObject::TBuilder::Add(PRTriangle Tri)
+{
+  FList.push_back(Tri);
+  for (const TVector3d& v : Tri->V)
+    for (int a = 0; a < 3; ++a) {
+      FMin[a] = std::min(FMin[a], v[a]);
+      FMax[a] = std::max(FMax[a], v[a]);
+    }
+}
+
+std::unique_ptr<TKDMeshObject> TKDMeshObject::TBuilder::Finish()
+{
+  FList.shrink_to_fit();
+  auto m = std::unique_ptr<TKDMeshObject>(new TKDMeshObject());
+  m->FList = std::move(FList);
+  m->DimMin = FMin;
+  m->DimMax = FMax;
+  return m;
+}
+
 void TKDMeshObject::CalcBounds()
 {
   DimMin.Make(HugeValue);
@@ -136,37 +163,47 @@ bool TKDNode::ChooseSplit()
   const int count = TriangleCount();
   if (FLevel > FParentTree->FMaxTreeDepth || count <= TKDTree::LeafTriangles)
     return false;
+  // The counts of all three candidates in one pass over the triangles.
+  int left[3] = {}, right[3] = {}, both[3] = {};
+  for (const auto& m : FMeshes) {
+    bool straddles[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      const double x = FPos[axis];
+      straddles[axis] = false;
+      if (m->DimMin[axis] > x)
+        right[axis] += m->Count();
+      else if (m->DimMax[axis] < x)
+        left[axis] += m->Count();
+      else
+        straddles[axis] = true;
+    }
+    if (!straddles[0] && !straddles[1] && !straddles[2])
+      continue;
+    for (PRTriangle t : m->Items())
+      for (int axis = 0; axis < 3; ++axis) {
+        if (!straddles[axis])
+          continue;
+        const double x = FPos[axis];
+        const int above = (t->V[0][axis] > x) + (t->V[1][axis] > x) + (t->V[2][axis] > x);
+        right[axis] += above == 3;
+        left[axis] += above == 0;
+        both[axis] += above != 0 && above != 3;
+      }
+  }
   const double node = Surface(FSize);
   double best = HugeValue;
   for (int axis = 0; axis < 3; ++axis) {
     if (FSize[axis] <= 0)
       continue;
     const double x = FPos[axis];
-    int left = 0, right = 0, both = 0;
-    for (const auto& m : FMeshes) {
-      if (m->DimMin[axis] > x) {
-        right += m->Count();
-      } else if (m->DimMax[axis] < x) {
-        left += m->Count();
-      } else {
-        for (PRTriangle t : m->Items()) {
-          const int above = (t->V[0][axis] > x) + (t->V[1][axis] > x) + (t->V[2][axis] > x);
-          if (above == 3)
-            ++right;
-          else if (above == 0)
-            ++left;
-          else
-            ++both;
-        }
-      }
-    }
     TVector3d l = FSize, r = FSize;
     l[axis] = (x - (FPos[axis] - FSize[axis])) / 2;
     r[axis] = ((FPos[axis] + FSize[axis]) - x) / 2;
-    const double cost = (Surface(l) * (left + both) + Surface(r) * (right + both)) / node + 0.3;
+    const double cost =
+        (Surface(l) * (left[axis] + both[axis]) + Surface(r) * (right[axis] + both[axis])) / node + 0.3;
     if (cost < best) {
       best = cost;
-      FSplitAxis = axis;
+      FSplitAxis = static_cast<int8_t>(axis);
       FSplitPos = static_cast<float>(x);
     }
   }
@@ -195,18 +232,19 @@ void TKDNode::SplitNode(bool Recurse)
       } else if (m->DimMax[a] < sp) {
         childL->Add(std::move(m));
       } else {
-        std::vector<PRTriangle> left, right;
+        // The parts' bounds are gathered on the way.
+        TKDMeshObject::TBuilder left(m->Count()), right(m->Count());
         for (PRTriangle t : m->Items()) {
           const int above = (t->V[0][a] > sp) + (t->V[1][a] > sp) + (t->V[2][a] > sp);
           if (above > 0)
-            right.push_back(t);
+            right.Add(t);
           if (above < 3)
-            left.push_back(t);
+            left.Add(t);
         }
-        if (!left.empty())
-          childL->Add(std::make_unique<TKDMeshObject>(std::move(left)));
-        if (!right.empty())
-          childR->Add(std::make_unique<TKDMeshObject>(std::move(right)));
+        if (left.Count() > 0)
+          childL->Add(left.Finish());
+        if (right.Count() > 0)
+          childR->Add(right.Finish());
       }
     }
     FMeshes.clear();

@@ -55,7 +55,22 @@ public:
 
   TVector3d DimMin, DimMax;
 
+  // Collects a part of a mesh object with its bounds on the way.
+  class TBuilder {
+  public:
+    // At most Capacity triangles.
+    explicit TBuilder(int Capacity);
+    void Add(PRTriangle Tri);
+    int Count() const { return static_cast<int>(FList.size()); }
+    std::unique_ptr<TKDMeshObject> Finish();
+
+  private:
+    std::vector<PRTriangle> FList;
+    TVector3d FMin, FMax;
+  };
+
 private:
+  TKDMeshObject() = default;
   void CalcBounds();
   std::vector<PRTriangle> FList;
 };
