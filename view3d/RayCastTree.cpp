@@ -158,6 +158,22 @@ double Surface(const TVector3d& H) { return H.x * H.y + H.x * H.z + H.y * H.z; }
 
 }  // namespace
 
+void TRayBox::Set(const double* ALo, const double* AHi)
+{
+  for (int a = 0; a < 3; ++a) {
+    Lo[a] = static_cast<float>(ALo[a]);
+    if (Lo[a] > ALo[a])
+      Lo[a] = std::nextafter(Lo[a], -HUGE_VALF);
+    Hi[a] = static_cast<float>(AHi[a]);
+    if (Hi[a] < AHi[a])
+      Hi[a] = std::nextafter(Hi[a], HUGE_VALF);
+  }
+}
+
+namespace {
+
+}  // namespace
+
 bool TKDNode::ChooseSplit()
 {
   const int count = TriangleCount();
@@ -252,10 +268,9 @@ void TKDNode::SplitNode(bool Recurse)
     childR->FitBox();
     for (int k = 0; k < 2; ++k) {
       const TKDNode& c = FChildren[k];
-      for (int a = 0; a < 3; ++a) {
-        FBoxes[k].Lo[a] = c.FPos[a] - c.FSize[a];
-        FBoxes[k].Hi[a] = c.FPos[a] + c.FSize[a];
-      }
+      const double lo[3] = {c.FPos.x - c.FSize.x, c.FPos.y - c.FSize.y, c.FPos.z - c.FSize.z};
+      const double hi[3] = {c.FPos.x + c.FSize.x, c.FPos.y + c.FSize.y, c.FPos.z + c.FSize.z};
+      FBoxes[k].Set(lo, hi);
     }
     if (Recurse) {
       childL->SplitNode(true);
@@ -334,10 +349,7 @@ void TKDNode::PackLeaf()
         }
     }
     TLeafGroup g{};
-    for (int a = 0; a < 3; ++a) {
-      g.Box.Lo[a] = lo[a];
-      g.Box.Hi[a] = hi[a];
-    }
+    g.Box.Set(lo, hi);
     g.Begin = begin;
     g.End = static_cast<int>(FLeaf.size());
     FGroups.push_back(g);
@@ -413,10 +425,9 @@ void TKDTree::Build(bool Recurse, const TMatrix4& SortMatrix)
     if (m->TriCount() > 0)
       FRoot->Add(std::make_unique<TKDMeshObject>(m.get()));
   FRoot->FitBox();
-  for (int a = 0; a < 3; ++a) {
-    FRootBox.Lo[a] = FRoot->FPos[a] - FRoot->FSize[a];
-    FRootBox.Hi[a] = FRoot->FPos[a] + FRoot->FSize[a];
-  }
+  const double lo[3] = {FRoot->FPos.x - FRoot->FSize.x, FRoot->FPos.y - FRoot->FSize.y, FRoot->FPos.z - FRoot->FSize.z};
+  const double hi[3] = {FRoot->FPos.x + FRoot->FSize.x, FRoot->FPos.y + FRoot->FSize.y, FRoot->FPos.z + FRoot->FSize.z};
+  FRootBox.Set(lo, hi);
   FRoot->SplitNode(Recurse);
 }
 
@@ -439,8 +450,10 @@ inline bool ClipToBox(const TRayBox& B, const TClipRay& R, double& Near, double&
 #ifdef __SSE2__
   if (!Axial) {
     // The same products as the scalar loop, two slabs at a time.
-    const __m128d t0 = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(B.Lo), R.Oxy), R.Ixy);
-    const __m128d t1 = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(B.Hi), R.Oxy), R.Ixy);
+    const __m128d lo = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(B.Lo))));
+    const __m128d hi = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(B.Hi))));
+    const __m128d t0 = _mm_mul_pd(_mm_sub_pd(lo, R.Oxy), R.Ixy);
+    const __m128d t1 = _mm_mul_pd(_mm_sub_pd(hi, R.Oxy), R.Ixy);
     const __m128d tz0 = _mm_set_sd((B.Lo[2] - R.O[2]) * R.I[2]);
     const __m128d tz1 = _mm_set_sd((B.Hi[2] - R.O[2]) * R.I[2]);
     __m128d n = _mm_min_pd(t0, t1), f = _mm_max_pd(t0, t1);

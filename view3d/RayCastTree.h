@@ -77,14 +77,17 @@ private:
 
 class TKDTree;
 
-// A box as the search clips rays to it.
+// A box as the search clips rays to it, rounded outwards to Singles so that what a split
+// node's visit reads stays in one cache line.
 struct TRayBox {
-  double Lo[3], Hi[3];
+  float Lo[3], Hi[3];
+  // Holds Lo..Hi.
+  void Set(const double* ALo, const double* AHi);
 };
 
 // Nodes are kept in blocks of the tree, children side by side; what a ray passing a
 // split node reads (the decision, the split and the children's boxes) fills the node's
-// first two cache lines.
+// first cache line.
 class alignas(64) TKDNode {
 public:
   // A node of the tree's blocks, made ready by Init.
