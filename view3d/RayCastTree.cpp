@@ -382,7 +382,7 @@ TKDNode* TKDTree::NewPair()
 {
   constexpr size_t BlockSize = 512;
   if (FBlocks.empty() || FBlockUsed + 2 > BlockSize) {
-    FBlocks.push_back(std::unique_ptr<TKDNode[]>(new TKDNode[BlockSize]));
+    FBlocks.emplace_back(std::make_unique<TKDNode[]>(BlockSize));
     FBlockUsed = 0;
   }
   TKDNode* pair = &FBlocks.back()[FBlockUsed];
