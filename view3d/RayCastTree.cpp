@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -273,8 +275,16 @@ void TKDNode::SplitNode(bool Recurse)
       FBoxes[k].Set(lo, hi);
     }
     if (Recurse) {
-      childL->SplitNode(true);
-      childR->SplitNode(true);
+      // A full build splits the upper subtrees on threads of their own: they share
+      // nothing but the node blocks.
+      if (FLevel < FParentTree->FParallelLevels) {
+        auto left = std::async(std::launch::async, [childL] { childL->SplitNode(true); });
+        childR->SplitNode(true);
+        left.get();
+      } else {
+        childL->SplitNode(true);
+        childR->SplitNode(true);
+      }
     }
   } else {
     FTriList.Clear();
@@ -380,6 +390,7 @@ void TKDTree::Clear()
 
 TKDNode* TKDTree::NewPair()
 {
+  const std::lock_guard<std::mutex> lock(FBlockLock);
   constexpr size_t BlockSize = 512;
   if (FBlocks.empty() || FBlockUsed + 2 > BlockSize) {
     FBlocks.emplace_back(std::make_unique<TKDNode[]>(BlockSize));
@@ -428,6 +439,11 @@ void TKDTree::Build(bool Recurse, const TMatrix4& SortMatrix)
   const double lo[3] = {FRoot->FPos.x - FRoot->FSize.x, FRoot->FPos.y - FRoot->FSize.y, FRoot->FPos.z - FRoot->FSize.z};
   const double hi[3] = {FRoot->FPos.x + FRoot->FSize.x, FRoot->FPos.y + FRoot->FSize.y, FRoot->FPos.z + FRoot->FSize.z};
   FRootBox.Set(lo, hi);
+  // About one thread per processor for a full build.
+  FParallelLevels = 1;
+  if (Recurse)
+    while (FParallelLevels < 6 && (1u << FParallelLevels) <= std::thread::hardware_concurrency())
+      ++FParallelLevels;
   FRoot->SplitNode(Recurse);
 }
 

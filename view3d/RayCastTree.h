@@ -220,4 +220,8 @@ private:
   int FMaxTreeDepth = DefaultMaxTreeDepth;
   TMatrix4 FSortMatrix = IdentityMatrix;
   std::mutex FUpdateLock;
+  // Guards the node blocks while a full build splits on several threads.
+  std::mutex FBlockLock;
+  // Nodes above this level split their halves on two threads (full builds only).
+  int FParallelLevels = 1;
 };
