@@ -208,7 +208,7 @@ private:
   template <bool Axial>
   PRTriangle Search(TRCRayInfo& Ray);
 
-  // Two fresh nodes side by side (under the lock once rays run).
+  // Two fresh nodes side by side; safe on several threads at once.
   TKDNode* NewPair();
 
   TModel3D* FModel;
