@@ -9,11 +9,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <future>
+#include <type_traits>
 #include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
 #endif
 
 TMeshObject::TMeshObject(TRCMtList& MtList, TTriMesh* Mesh, const TMatrix4& Mt, int Level)
@@ -306,8 +312,8 @@ constexpr size_t LeafGroupSize = 8;
 
 void TKDNode::PackLeaf()
 {
-  FLeaf.clear();
-  FGroups.clear();
+  std::vector<TLeafTriangle> leaf;
+  std::vector<TLeafGroup> packed;
   std::vector<int> order(static_cast<size_t>(FTriList.Count()));
   for (size_t i = 0; i < order.size(); ++i)
     order[i] = static_cast<int>(i);
@@ -345,13 +351,13 @@ void TKDNode::PackLeaf()
     todo.emplace_back(m, e);
     todo.emplace_back(b, m);
   }
-  FLeaf.reserve(order.size());
+  leaf.reserve(order.size());
   for (const auto& [b, e] : groups) {
     double lo[3] = {HugeValue, HugeValue, HugeValue}, hi[3] = {-HugeValue, -HugeValue, -HugeValue};
-    const int begin = static_cast<int>(FLeaf.size());
+    const int begin = static_cast<int>(leaf.size());
     for (size_t i = b; i < e; ++i) {
       const PRTriangle t = FTriList.GetTriangle(order[i]);
-      FLeaf.emplace_back(t, order[i]);
+      leaf.emplace_back(t, order[i]);
       for (const TVector3d& v : t->V)
         for (int a = 0; a < 3; ++a) {
           lo[a] = std::min(lo[a], v[a]);
@@ -361,12 +367,20 @@ void TKDNode::PackLeaf()
     TLeafGroup g{};
     g.Box.Set(lo, hi);
     g.Begin = begin;
-    g.End = static_cast<int>(FLeaf.size());
-    FGroups.push_back(g);
+    g.End = static_cast<int>(leaf.size());
+    packed.push_back(g);
   }
-  FPacked.Groups = FGroups.data();
-  FPacked.Triangles = FLeaf.data();
-  FPacked.GroupCount = static_cast<int>(FGroups.size());
+  // Groups and records side by side in the tree's leaf memory.
+  static_assert(std::is_trivially_copyable_v<TLeafTriangle> && std::is_trivially_copyable_v<TLeafGroup>);
+  const size_t groupBytes = (packed.size() * sizeof(TLeafGroup) + 63) / 64 * 64;
+  auto* memory = static_cast<std::byte*>(FParentTree->FLeafMemory.Take(groupBytes + leaf.size() * sizeof(TLeafTriangle)));
+  if (!packed.empty())
+    std::memcpy(memory, packed.data(), packed.size() * sizeof(TLeafGroup));
+  if (!leaf.empty())
+    std::memcpy(memory + groupBytes, leaf.data(), leaf.size() * sizeof(TLeafTriangle));
+  FPacked.Groups = reinterpret_cast<const TLeafGroup*>(memory);
+  FPacked.Triangles = reinterpret_cast<const TLeafTriangle*>(memory + groupBytes);
+  FPacked.GroupCount = static_cast<int>(packed.size());
 }
 
 void TKDNode::SplitLazily()
@@ -385,6 +399,7 @@ void TKDTree::Clear()
   FRoot.reset();
   FBlocks.clear();
   FBlockUsed = 0;
+  FLeafMemory.Clear();
   FMeshes.clear();
 }
 
@@ -399,6 +414,41 @@ TKDNode* TKDTree::NewPair()
   TKDNode* pair = &FBlocks.back()[FBlockUsed];
   FBlockUsed += 2;
   return pair;
+}
+
+TLeafMemory::~TLeafMemory() { Clear(); }
+
+void TLeafMemory::Clear()
+{
+  for (void* block : FBlocks)
+    std::free(block);
+  FBlocks.clear();
+  FFree = nullptr;
+  FLeft = 0;
+}
+
+void* TLeafMemory::Take(size_t Bytes)
+{
+  const std::lock_guard<std::mutex> lock(FLock);
+  Bytes = (Bytes + 63) / 64 * 64;
+  if (Bytes > FLeft) {
+    // Large blocks in whole huge pages: the search reads leaves all over the tree.
+    constexpr size_t Huge = size_t(2) << 20;
+    const size_t size = std::max<size_t>(4 * Huge, (Bytes + Huge - 1) / Huge * Huge);
+    void* block = std::aligned_alloc(Huge, size);
+    if (!block)
+      throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(block, size, MADV_HUGEPAGE);
+#endif
+    FBlocks.push_back(block);
+    FFree = static_cast<std::byte*>(block);
+    FLeft = size;
+  }
+  void* p = FFree;
+  FFree += Bytes;
+  FLeft -= Bytes;
+  return p;
 }
 
 void TKDTree::AddObjects(TRCMtList& MtList, T3DObjectList* List, const TMatrix4& OwnerMt, int Level)
@@ -430,6 +480,7 @@ void TKDTree::Build(bool Recurse, const TMatrix4& SortMatrix)
   FRoot.reset();
   FBlocks.clear();
   FBlockUsed = 0;
+  FLeafMemory.Clear();
   FSortMatrix = SortMatrix;
   FRoot = std::make_unique<TKDNode>(this, nullptr);
   for (const auto& m : FMeshes)

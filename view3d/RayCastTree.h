@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -152,7 +153,7 @@ private:
     int GroupCount;
   };
   union {
-    // Leaf: its packed triangles (FLeaf, FGroups).
+    // Leaf: its packed triangles, in the tree's leaf memory.
     TPacked FPacked = {nullptr, nullptr, 0};
     // Split: the children's boxes.
     TRayBox FBoxes[2];
@@ -164,9 +165,25 @@ private:
   TVector3d FPos, FSize;
   TRTriangleList FTriList;
   // FTriList packed for the search.
-  std::vector<TLeafTriangle> FLeaf;
-  std::vector<TLeafGroup> FGroups;
   std::vector<std::unique_ptr<TKDMeshObject>> FMeshes;
+};
+
+// Where the leaves keep their packed triangles: large blocks, freed all at once.
+class TLeafMemory {
+public:
+  TLeafMemory() = default;
+  ~TLeafMemory();
+  TLeafMemory(const TLeafMemory&) = delete;
+  TLeafMemory& operator=(const TLeafMemory&) = delete;
+  // Bytes aligned to a cache line; safe on several threads at once.
+  void* Take(size_t Bytes);
+  void Clear();
+
+private:
+  std::vector<void*> FBlocks;
+  std::byte* FFree = nullptr;
+  size_t FLeft = 0;
+  std::mutex FLock;
 };
 
 class TKDTree {
@@ -212,6 +229,8 @@ private:
   TKDNode* NewPair();
 
   TModel3D* FModel;
+  // Before the nodes, so that it outlives them.
+  TLeafMemory FLeafMemory;
   std::unique_ptr<TKDNode> FRoot;
   TRayBox FRootBox = {};
   std::vector<std::unique_ptr<TKDNode[]>> FBlocks;
