@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <new>
 #include <type_traits>
 #include <thread>
 
@@ -392,26 +393,43 @@ void TKDNode::SplitLazily()
 
 TKDTree::TKDTree(TModel3D* Model) : FModel(Model) {}
 
-TKDTree::~TKDTree() = default;
+TKDTree::~TKDTree() { FreeNodes(); }
 
-void TKDTree::Clear()
+namespace {
+
+constexpr size_t NodeBlockSize = 512;
+
+}  // namespace
+
+void TKDTree::FreeNodes()
 {
   FRoot.reset();
+  for (TKDNode* block : FBlocks)
+    for (size_t i = 0; i < NodeBlockSize; ++i)
+      block[i].~TKDNode();
   FBlocks.clear();
   FBlockUsed = 0;
   FLeafMemory.Clear();
+}
+
+void TKDTree::Clear()
+{
+  FreeNodes();
   FMeshes.clear();
 }
 
 TKDNode* TKDTree::NewPair()
 {
   const std::lock_guard<std::mutex> lock(FBlockLock);
-  constexpr size_t BlockSize = 512;
-  if (FBlocks.empty() || FBlockUsed + 2 > BlockSize) {
-    FBlocks.emplace_back(std::make_unique<TKDNode[]>(BlockSize));
+  if (FBlocks.empty() || FBlockUsed + 2 > NodeBlockSize) {
+    // Among the leaves in the tree's memory: a leaf lies near the node it hangs from.
+    auto* block = static_cast<TKDNode*>(FLeafMemory.Take(NodeBlockSize * sizeof(TKDNode)));
+    for (size_t i = 0; i < NodeBlockSize; ++i)
+      new (block + i) TKDNode();
+    FBlocks.push_back(block);
     FBlockUsed = 0;
   }
-  TKDNode* pair = &FBlocks.back()[FBlockUsed];
+  TKDNode* pair = FBlocks.back() + FBlockUsed;
   FBlockUsed += 2;
   return pair;
 }
@@ -477,10 +495,7 @@ void TKDTree::AddObject(TRCMtList& MtList, TObject3D* Obj, const TMatrix4& Owner
 
 void TKDTree::Build(bool Recurse, const TMatrix4& SortMatrix)
 {
-  FRoot.reset();
-  FBlocks.clear();
-  FBlockUsed = 0;
-  FLeafMemory.Clear();
+  FreeNodes();
   FSortMatrix = SortMatrix;
   FRoot = std::make_unique<TKDNode>(this, nullptr);
   for (const auto& m : FMeshes)

@@ -168,7 +168,7 @@ private:
   std::vector<std::unique_ptr<TKDMeshObject>> FMeshes;
 };
 
-// Where the leaves keep their packed triangles: large blocks, freed all at once.
+// Where the nodes and the leaves' packed triangles live: large blocks, freed all at once.
 class TLeafMemory {
 public:
   TLeafMemory() = default;
@@ -227,13 +227,16 @@ private:
 
   // Two fresh nodes side by side; safe on several threads at once.
   TKDNode* NewPair();
+  // The root, the node blocks and the leaves' memory.
+  void FreeNodes();
 
   TModel3D* FModel;
   // Before the nodes, so that it outlives them.
   TLeafMemory FLeafMemory;
   std::unique_ptr<TKDNode> FRoot;
   TRayBox FRootBox = {};
-  std::vector<std::unique_ptr<TKDNode[]>> FBlocks;
+  // Blocks of nodes in FLeafMemory.
+  std::vector<TKDNode*> FBlocks;
   size_t FBlockUsed = 0;
   std::vector<std::unique_ptr<TMeshObject>> FMeshes;
   int FMaxTreeDepth = DefaultMaxTreeDepth;
