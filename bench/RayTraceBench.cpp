@@ -230,12 +230,18 @@ std::unique_ptr<TScene> Terrain()
   return s;
 }
 
-TScene& SceneOf(int Index)
+std::unique_ptr<TScene>& SceneSlot(int Index)
 {
   static std::unique_ptr<TScene> scenes[2];
-  if (!scenes[Index])
-    scenes[Index] = Index == 0 ? Niche() : Terrain();
-  return *scenes[Index];
+  return scenes[Index];
+}
+
+TScene& SceneOf(int Index)
+{
+  std::unique_ptr<TScene>& scene = SceneSlot(Index);
+  if (!scene)
+    scene = Index == 0 ? Niche() : Terrain();
+  return *scene;
 }
 
 void RaysOurs(benchmark::State& State, int Scene, bool Shadow, int Threads)
@@ -356,8 +362,11 @@ public:
       std::printf("%-36s %12.2f %12.2f %12.1f %8.2f\n", key.c_str(), FRays.at(key) / ours / 1e6,
                   FRays.at(key) / other->second / 1e6, ours * 1e3, ours / other->second);
     }
+    // Only the scenes the chosen cases have made.
     for (int i = 0; i < 2; ++i) {
-      const TScene& s = SceneOf(i);
+      if (!SceneSlot(i))
+        continue;
+      const TScene& s = *SceneSlot(i);
       std::printf("%s: %d triangles, %zu primary rays, %zu shadow rays; tree built in %.3f s, Embree's in %.3f s\n",
                   s.Name.c_str(), s.Triangles, s.Primary.size(), s.Shadow.size(), s.BuildSeconds, s.EmbreeBuildSeconds);
     }

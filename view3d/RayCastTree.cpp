@@ -9,6 +9,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <new>
+#include <type_traits>
+#include <thread>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 TMeshObject::TMeshObject(TRCMtList& MtList, TTriMesh* Mesh, const TMatrix4& Mt, int Level)
     : FMesh(Mesh), FLevel(Level)
@@ -56,6 +69,33 @@ TKDMeshObject::TKDMeshObject(TMeshObject* Mesh)
 }
 
 TKDMeshObject::TKDMeshObject(std::vector<PRTriangle> Triangles) : FList(std::move(Triangles)) { CalcBounds(); }
+
+TKDMeshObject::TBuilder::TBuilder(int Capacity)
+{
+  FList.reserve(static_cast<size_t>(Capacity));
+  FMin.Make(HugeValue);
+  FMax.Make(-HugeValue);
+}
+
+void TKDMeshObject::TBuilder::Add(PRTriangle Tri)
+{
+  FList.push_back(Tri);
+  for (const TVector3d& v : Tri->V)
+    for (int a = 0; a < 3; ++a) {
+      FMin[a] = std::min(FMin[a], v[a]);
+      FMax[a] = std::max(FMax[a], v[a]);
+    }
+}
+
+std::unique_ptr<TKDMeshObject> TKDMeshObject::TBuilder::Finish()
+{
+  FList.shrink_to_fit();
+  auto m = std::unique_ptr<TKDMeshObject>(new TKDMeshObject());
+  m->FList = std::move(FList);
+  m->DimMin = FMin;
+  m->DimMax = FMax;
+  return m;
+}
 
 void TKDMeshObject::CalcBounds()
 {
@@ -125,18 +165,21 @@ namespace {
 
 double Surface(const TVector3d& H) { return H.x * H.y + H.x * H.z + H.y * H.z; }
 
-// A box in Singles that holds the box in Doubles.
-void OutwardBox(const double* Lo, const double* Hi, float* FLo, float* FHi)
+}  // namespace
+
+void TRayBox::Set(const double* ALo, const double* AHi)
 {
   for (int a = 0; a < 3; ++a) {
-    FLo[a] = static_cast<float>(Lo[a]);
-    if (FLo[a] > Lo[a])
-      FLo[a] = std::nextafter(FLo[a], -HUGE_VALF);
-    FHi[a] = static_cast<float>(Hi[a]);
-    if (FHi[a] < Hi[a])
-      FHi[a] = std::nextafter(FHi[a], HUGE_VALF);
+    Lo[a] = static_cast<float>(ALo[a]);
+    if (Lo[a] > ALo[a])
+      Lo[a] = std::nextafter(Lo[a], -HUGE_VALF);
+    Hi[a] = static_cast<float>(AHi[a]);
+    if (Hi[a] < AHi[a])
+      Hi[a] = std::nextafter(Hi[a], HUGE_VALF);
   }
 }
+
+namespace {
 
 }  // namespace
 
@@ -145,37 +188,47 @@ bool TKDNode::ChooseSplit()
   const int count = TriangleCount();
   if (FLevel > FParentTree->FMaxTreeDepth || count <= TKDTree::LeafTriangles)
     return false;
+  // The counts of all three candidates in one pass over the triangles.
+  int left[3] = {}, right[3] = {}, both[3] = {};
+  for (const auto& m : FMeshes) {
+    bool straddles[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      const double x = FPos[axis];
+      straddles[axis] = false;
+      if (m->DimMin[axis] > x)
+        right[axis] += m->Count();
+      else if (m->DimMax[axis] < x)
+        left[axis] += m->Count();
+      else
+        straddles[axis] = true;
+    }
+    if (!straddles[0] && !straddles[1] && !straddles[2])
+      continue;
+    for (PRTriangle t : m->Items())
+      for (int axis = 0; axis < 3; ++axis) {
+        if (!straddles[axis])
+          continue;
+        const double x = FPos[axis];
+        const int above = (t->V[0][axis] > x) + (t->V[1][axis] > x) + (t->V[2][axis] > x);
+        right[axis] += above == 3;
+        left[axis] += above == 0;
+        both[axis] += above != 0 && above != 3;
+      }
+  }
   const double node = Surface(FSize);
   double best = HugeValue;
   for (int axis = 0; axis < 3; ++axis) {
     if (FSize[axis] <= 0)
       continue;
     const double x = FPos[axis];
-    int left = 0, right = 0, both = 0;
-    for (const auto& m : FMeshes) {
-      if (m->DimMin[axis] > x) {
-        right += m->Count();
-      } else if (m->DimMax[axis] < x) {
-        left += m->Count();
-      } else {
-        for (PRTriangle t : m->Items()) {
-          const int above = (t->V[0][axis] > x) + (t->V[1][axis] > x) + (t->V[2][axis] > x);
-          if (above == 3)
-            ++right;
-          else if (above == 0)
-            ++left;
-          else
-            ++both;
-        }
-      }
-    }
     TVector3d l = FSize, r = FSize;
     l[axis] = (x - (FPos[axis] - FSize[axis])) / 2;
     r[axis] = ((FPos[axis] + FSize[axis]) - x) / 2;
-    const double cost = (Surface(l) * (left + both) + Surface(r) * (right + both)) / node + 0.3;
+    const double cost =
+        (Surface(l) * (left[axis] + both[axis]) + Surface(r) * (right[axis] + both[axis])) / node + 0.3;
     if (cost < best) {
       best = cost;
-      FSplitAxis = axis;
+      FSplitAxis = static_cast<int8_t>(axis);
       FSplitPos = static_cast<float>(x);
     }
   }
@@ -204,18 +257,19 @@ void TKDNode::SplitNode(bool Recurse)
       } else if (m->DimMax[a] < sp) {
         childL->Add(std::move(m));
       } else {
-        std::vector<PRTriangle> left, right;
+        // The parts' bounds are gathered on the way.
+        TKDMeshObject::TBuilder left(m->Count()), right(m->Count());
         for (PRTriangle t : m->Items()) {
           const int above = (t->V[0][a] > sp) + (t->V[1][a] > sp) + (t->V[2][a] > sp);
           if (above > 0)
-            right.push_back(t);
+            right.Add(t);
           if (above < 3)
-            left.push_back(t);
+            left.Add(t);
         }
-        if (!left.empty())
-          childL->Add(std::make_unique<TKDMeshObject>(std::move(left)));
-        if (!right.empty())
-          childR->Add(std::make_unique<TKDMeshObject>(std::move(right)));
+        if (left.Count() > 0)
+          childL->Add(left.Finish());
+        if (right.Count() > 0)
+          childR->Add(right.Finish());
       }
     }
     FMeshes.clear();
@@ -225,11 +279,19 @@ void TKDNode::SplitNode(bool Recurse)
       const TKDNode& c = FChildren[k];
       const double lo[3] = {c.FPos.x - c.FSize.x, c.FPos.y - c.FSize.y, c.FPos.z - c.FSize.z};
       const double hi[3] = {c.FPos.x + c.FSize.x, c.FPos.y + c.FSize.y, c.FPos.z + c.FSize.z};
-      OutwardBox(lo, hi, FBoxes.Lo[k], FBoxes.Hi[k]);
+      FBoxes[k].Set(lo, hi);
     }
     if (Recurse) {
-      childL->SplitNode(true);
-      childR->SplitNode(true);
+      // A full build splits the upper subtrees on threads of their own: they share
+      // nothing but the node blocks.
+      if (FLevel < FParentTree->FParallelLevels) {
+        auto left = std::async(std::launch::async, [childL] { childL->SplitNode(true); });
+        childR->SplitNode(true);
+        left.get();
+      } else {
+        childL->SplitNode(true);
+        childR->SplitNode(true);
+      }
     }
   } else {
     FTriList.Clear();
@@ -251,8 +313,8 @@ constexpr size_t LeafGroupSize = 8;
 
 void TKDNode::PackLeaf()
 {
-  FLeaf.clear();
-  FGroups.clear();
+  std::vector<TLeafTriangle> leaf;
+  std::vector<TLeafGroup> packed;
   std::vector<int> order(static_cast<size_t>(FTriList.Count()));
   for (size_t i = 0; i < order.size(); ++i)
     order[i] = static_cast<int>(i);
@@ -290,13 +352,13 @@ void TKDNode::PackLeaf()
     todo.emplace_back(m, e);
     todo.emplace_back(b, m);
   }
-  FLeaf.reserve(order.size());
+  leaf.reserve(order.size());
   for (const auto& [b, e] : groups) {
     double lo[3] = {HugeValue, HugeValue, HugeValue}, hi[3] = {-HugeValue, -HugeValue, -HugeValue};
-    const int begin = static_cast<int>(FLeaf.size());
+    const int begin = static_cast<int>(leaf.size());
     for (size_t i = b; i < e; ++i) {
       const PRTriangle t = FTriList.GetTriangle(order[i]);
-      FLeaf.emplace_back(t, order[i]);
+      leaf.emplace_back(t, order[i]);
       for (const TVector3d& v : t->V)
         for (int a = 0; a < 3; ++a) {
           lo[a] = std::min(lo[a], v[a]);
@@ -304,14 +366,22 @@ void TKDNode::PackLeaf()
         }
     }
     TLeafGroup g{};
-    OutwardBox(lo, hi, g.Lo, g.Hi);
+    g.Box.Set(lo, hi);
     g.Begin = begin;
-    g.End = static_cast<int>(FLeaf.size());
-    FGroups.push_back(g);
+    g.End = static_cast<int>(leaf.size());
+    packed.push_back(g);
   }
-  FPacked.Groups = FGroups.data();
-  FPacked.Triangles = FLeaf.data();
-  FPacked.GroupCount = static_cast<int>(FGroups.size());
+  // Groups and records side by side in the tree's leaf memory.
+  static_assert(std::is_trivially_copyable_v<TLeafTriangle> && std::is_trivially_copyable_v<TLeafGroup>);
+  const size_t groupBytes = (packed.size() * sizeof(TLeafGroup) + 63) / 64 * 64;
+  auto* memory = static_cast<std::byte*>(FParentTree->FLeafMemory.Take(groupBytes + leaf.size() * sizeof(TLeafTriangle)));
+  if (!packed.empty())
+    std::memcpy(memory, packed.data(), packed.size() * sizeof(TLeafGroup));
+  if (!leaf.empty())
+    std::memcpy(memory + groupBytes, leaf.data(), leaf.size() * sizeof(TLeafTriangle));
+  FPacked.Groups = reinterpret_cast<const TLeafGroup*>(memory);
+  FPacked.Triangles = reinterpret_cast<const TLeafTriangle*>(memory + groupBytes);
+  FPacked.GroupCount = static_cast<int>(packed.size());
 }
 
 void TKDNode::SplitLazily()
@@ -323,26 +393,80 @@ void TKDNode::SplitLazily()
 
 TKDTree::TKDTree(TModel3D* Model) : FModel(Model) {}
 
-TKDTree::~TKDTree() = default;
+TKDTree::~TKDTree() { FreeNodes(); }
+
+namespace {
+
+constexpr size_t NodeBlockSize = 512;
+
+}  // namespace
+
+void TKDTree::FreeNodes()
+{
+  FRoot.reset();
+  for (TKDNode* block : FBlocks)
+    for (size_t i = 0; i < NodeBlockSize; ++i)
+      block[i].~TKDNode();
+  FBlocks.clear();
+  FBlockUsed = 0;
+  FLeafMemory.Clear();
+}
 
 void TKDTree::Clear()
 {
-  FRoot.reset();
-  FBlocks.clear();
-  FBlockUsed = 0;
+  FreeNodes();
   FMeshes.clear();
 }
 
 TKDNode* TKDTree::NewPair()
 {
-  constexpr size_t BlockSize = 512;
-  if (FBlocks.empty() || FBlockUsed + 2 > BlockSize) {
-    FBlocks.push_back(std::unique_ptr<TKDNode[]>(new TKDNode[BlockSize]));
+  const std::lock_guard<std::mutex> lock(FBlockLock);
+  if (FBlocks.empty() || FBlockUsed + 2 > NodeBlockSize) {
+    // Among the leaves in the tree's memory: a leaf lies near the node it hangs from.
+    auto* block = static_cast<TKDNode*>(FLeafMemory.Take(NodeBlockSize * sizeof(TKDNode)));
+    for (size_t i = 0; i < NodeBlockSize; ++i)
+      new (block + i) TKDNode();
+    FBlocks.push_back(block);
     FBlockUsed = 0;
   }
-  TKDNode* pair = &FBlocks.back()[FBlockUsed];
+  TKDNode* pair = FBlocks.back() + FBlockUsed;
   FBlockUsed += 2;
   return pair;
+}
+
+TLeafMemory::~TLeafMemory() { Clear(); }
+
+void TLeafMemory::Clear()
+{
+  for (void* block : FBlocks)
+    std::free(block);
+  FBlocks.clear();
+  FFree = nullptr;
+  FLeft = 0;
+}
+
+void* TLeafMemory::Take(size_t Bytes)
+{
+  const std::lock_guard<std::mutex> lock(FLock);
+  Bytes = (Bytes + 63) / 64 * 64;
+  if (Bytes > FLeft) {
+    // Large blocks in whole huge pages: the search reads leaves all over the tree.
+    constexpr size_t Huge = size_t(2) << 20;
+    const size_t size = std::max<size_t>(4 * Huge, (Bytes + Huge - 1) / Huge * Huge);
+    void* block = std::aligned_alloc(Huge, size);
+    if (!block)
+      throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(block, size, MADV_HUGEPAGE);
+#endif
+    FBlocks.push_back(block);
+    FFree = static_cast<std::byte*>(block);
+    FLeft = size;
+  }
+  void* p = FFree;
+  FFree += Bytes;
+  FLeft -= Bytes;
+  return p;
 }
 
 void TKDTree::AddObjects(TRCMtList& MtList, T3DObjectList* List, const TMatrix4& OwnerMt, int Level)
@@ -371,41 +495,69 @@ void TKDTree::AddObject(TRCMtList& MtList, TObject3D* Obj, const TMatrix4& Owner
 
 void TKDTree::Build(bool Recurse, const TMatrix4& SortMatrix)
 {
-  FRoot.reset();
-  FBlocks.clear();
-  FBlockUsed = 0;
+  FreeNodes();
   FSortMatrix = SortMatrix;
   FRoot = std::make_unique<TKDNode>(this, nullptr);
   for (const auto& m : FMeshes)
     if (m->TriCount() > 0)
       FRoot->Add(std::make_unique<TKDMeshObject>(m.get()));
   FRoot->FitBox();
-  for (int a = 0; a < 3; ++a) {
-    FRootLo[a] = FRoot->FPos[a] - FRoot->FSize[a];
-    FRootHi[a] = FRoot->FPos[a] + FRoot->FSize[a];
-  }
+  const double lo[3] = {FRoot->FPos.x - FRoot->FSize.x, FRoot->FPos.y - FRoot->FSize.y, FRoot->FPos.z - FRoot->FSize.z};
+  const double hi[3] = {FRoot->FPos.x + FRoot->FSize.x, FRoot->FPos.y + FRoot->FSize.y, FRoot->FPos.z + FRoot->FSize.z};
+  FRootBox.Set(lo, hi);
+  // About one thread per processor for a full build.
+  FParallelLevels = 1;
+  if (Recurse)
+    while (FParallelLevels < 6 && (1u << FParallelLevels) <= std::thread::hardware_concurrency())
+      ++FParallelLevels;
   FRoot->SplitNode(Recurse);
 }
 
 namespace {
 
-// The part [Near, Far] of the ray within the box Pos +- Size; false when it misses.
-template <class T>
-inline bool ClipToBox(const T* Lo, const T* Hi, const double* RayPos, const double* Inv, double& Near, double& Far)
+// A ray as the box clip reads it: origin and inverse direction (0 where the direction
+// is). x and y side by side, so that two slabs take one packed step.
+struct TClipRay {
+#ifdef __SSE2__
+  __m128d Oxy, Ixy;
+#endif
+  double O[3], I[3];
+};
+
+// The part [Near, Far] of the ray within the box; false when it misses. Axial rays (a
+// zero direction component) test that slab by the origin.
+template <bool Axial>
+inline bool ClipToBox(const TRayBox& B, const TClipRay& R, double& Near, double& Far)
 {
+#ifdef __SSE2__
+  if (!Axial) {
+    // The same products as the scalar loop, two slabs at a time.
+    const __m128d lo = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(B.Lo))));
+    const __m128d hi = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(B.Hi))));
+    const __m128d t0 = _mm_mul_pd(_mm_sub_pd(lo, R.Oxy), R.Ixy);
+    const __m128d t1 = _mm_mul_pd(_mm_sub_pd(hi, R.Oxy), R.Ixy);
+    const __m128d tz0 = _mm_set_sd((B.Lo[2] - R.O[2]) * R.I[2]);
+    const __m128d tz1 = _mm_set_sd((B.Hi[2] - R.O[2]) * R.I[2]);
+    __m128d n = _mm_min_pd(t0, t1), f = _mm_max_pd(t0, t1);
+    n = _mm_max_sd(_mm_max_sd(n, _mm_unpackhi_pd(n, n)), _mm_min_sd(tz0, tz1));
+    f = _mm_min_sd(_mm_min_sd(f, _mm_unpackhi_pd(f, f)), _mm_max_sd(tz0, tz1));
+    Near = std::max(Near, _mm_cvtsd_f64(n));
+    Far = std::min(Far, _mm_cvtsd_f64(f));
+    return Near <= Far;
+  }
+#endif
   for (int a = 0; a < 3; ++a) {
-    const double lo = Lo[a], hi = Hi[a], o = RayPos[a];
-    if (Inv[a] == 0) {
+    const double lo = B.Lo[a], hi = B.Hi[a], o = R.O[a];
+    if (Axial && R.I[a] == 0) {
       // Parallel to the slab.
       if (o < lo || o > hi)
         return false;
       continue;
     }
-    double t0 = (lo - o) * Inv[a], t1 = (hi - o) * Inv[a];
-    if (t0 > t1)
-      std::swap(t0, t1);
-    Near = std::max(Near, t0);
-    Far = std::min(Far, t1);
+    const double t0 = (lo - o) * R.I[a], t1 = (hi - o) * R.I[a];
+    // Without branches: which side is near depends on the direction only.
+    Near = std::max(Near, std::min(t0, t1));
+    Far = std::min(Far, std::max(t0, t1));
   }
   return Near <= Far;
 }
@@ -417,8 +569,7 @@ inline double Slack(double T) { return 1e-9 * (1 + std::fabs(T)); }
 // only when it is reached.
 struct TStackEntry {
   TKDNode* Node;
-  const float* Lo;
-  const float* Hi;
+  const TRayBox* Box;
   double Near, Far;
 };
 
@@ -434,13 +585,33 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
   Ray.Mid = Ray.Pos + Ray.Dir * Ray.HalfDist;
   if (!FRoot)
     return nullptr;
+  const PRTriangle hit = Ray.Dir.x == 0 || Ray.Dir.y == 0 || Ray.Dir.z == 0 ? Search<true>(Ray) : Search<false>(Ray);
+  if (hit && !Ray.TestShadowOnly) {
+    Ray.HalfDist = Ray.Distance / 2;
+    Ray.Mid = Ray.Pos + Ray.Dir * Ray.HalfDist;
+  }
+  return hit;
+}
+
+template <bool Axial>
+PRTriangle TKDTree::Search(TRCRayInfo& Ray)
+{
   const double pos[3] = {Ray.Pos.x, Ray.Pos.y, Ray.Pos.z}, dir[3] = {Ray.Dir.x, Ray.Dir.y, Ray.Dir.z};
-  double inv[3];
-  for (int a = 0; a < 3; ++a)
-    inv[a] = dir[a] == 0 ? 0 : 1 / dir[a];
+  TClipRay clip;
+  for (int a = 0; a < 3; ++a) {
+    clip.O[a] = pos[a];
+    clip.I[a] = dir[a] == 0 ? 0 : 1 / dir[a];
+  }
+#ifdef __SSE2__
+  clip.Oxy = _mm_loadu_pd(clip.O);
+  clip.Ixy = _mm_loadu_pd(clip.I);
+#endif
+  const double* inv = clip.I;
   double tn = 0, tf = Ray.Distance + Slack(Ray.Distance);
-  if (!ClipToBox(FRootLo, FRootHi, pos, inv, tn, tf))
+  if (!ClipToBox<Axial>(FRootBox, clip, tn, tf))
     return nullptr;
+  const bool shadow = Ray.TestShadowOnly;
+  const int level = Ray.RecurseLevel;
   // The far sides still to visit, the nearest on top.
   TStackEntry stack[StackSize];
   int top = 0;
@@ -457,18 +628,18 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
       const double sp = node->FSplitPos;
       // Where the ray crosses the plane; parallel to it the ray stays on its side.
       double ts;
-      if (inv[a] == 0)
+      if (Axial && inv[a] == 0)
         ts = pos[a] <= sp ? (k == 0 ? HugeValue : -HugeValue) : (k == 0 ? -HugeValue : HugeValue);
       else
         ts = (sp - pos[a]) * inv[a];
       const double slack = Slack(ts);
       const bool wantNear = ts >= tn - slack, wantFar = ts <= tf + slack;
       if (wantFar && wantNear)
-        stack[top++] = {farChild, node->FBoxes.Lo[1 - k], node->FBoxes.Hi[1 - k], std::max(tn, ts - slack), tf};
+        stack[top++] = {farChild, &node->FBoxes[1 - k], std::max(tn, ts - slack), tf};
       double cn = tn, cf = tf;
       if (wantNear) {
         cf = std::min(tf, ts + slack);
-        if (ClipToBox(node->FBoxes.Lo[k], node->FBoxes.Hi[k], pos, inv, cn, cf)) {
+        if (ClipToBox<Axial>(node->FBoxes[k], clip, cn, cf)) {
           node = nearChild;
           tn = cn;
           tf = cf;
@@ -476,7 +647,7 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
         }
       } else if (wantFar) {
         cn = std::max(tn, ts - slack);
-        if (ClipToBox(node->FBoxes.Lo[1 - k], node->FBoxes.Hi[1 - k], pos, inv, cn, cf)) {
+        if (ClipToBox<Axial>(node->FBoxes[1 - k], clip, cn, cf)) {
           node = farChild;
           tn = cn;
           tf = cf;
@@ -495,14 +666,14 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
       for (int gi = 0; gi < groups; ++gi) {
         const TKDNode::TLeafGroup& g = node->FPacked.Groups[gi];
         double gn = tn, gf = std::min(tf, Ray.Distance + Slack(Ray.Distance));
-        if (several && !ClipToBox(g.Lo, g.Hi, pos, inv, gn, gf))
+        if (several && !ClipToBox<Axial>(g.Box, clip, gn, gf))
           continue;
         for (int i = g.Begin; i < g.End; ++i) {
           const TLeafTriangle& t = node->FPacked.Triangles[i];
           double d = Ray.Distance;
-          if (t.Level > Ray.RecurseLevel || !RayCastLeafTriangle(t, pos, dir, d, Ray.TestShadowOnly))
+          if (t.Level > level || !RayCastLeafTriangle(t, pos, dir, d, shadow))
             continue;
-          if (Ray.TestShadowOnly)
+          if (shadow)
             return t.Tri;
           if (d == Ray.Distance && t.Index < latest)
             continue;
@@ -514,19 +685,14 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
     }
     // The nearest far side that can still hold a nearer hit.
     for (;;) {
-      if (top == 0) {
-        if (hit) {
-          Ray.HalfDist = Ray.Distance / 2;
-          Ray.Mid = Ray.Pos + Ray.Dir * Ray.HalfDist;
-        }
+      if (top == 0)
         return hit;
-      }
       const TStackEntry& e = stack[--top];
       if (e.Near > Ray.Distance + Slack(Ray.Distance))
         continue;
       tn = e.Near;
       tf = std::min(e.Far, Ray.Distance + Slack(Ray.Distance));
-      if (!ClipToBox(e.Lo, e.Hi, pos, inv, tn, tf))
+      if (!ClipToBox<Axial>(*e.Box, clip, tn, tf))
         continue;
       node = e.Node;
       break;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -55,12 +56,35 @@ public:
 
   TVector3d DimMin, DimMax;
 
+  // Collects a part of a mesh object with its bounds on the way.
+  class TBuilder {
+  public:
+    // At most Capacity triangles.
+    explicit TBuilder(int Capacity);
+    void Add(PRTriangle Tri);
+    int Count() const { return static_cast<int>(FList.size()); }
+    std::unique_ptr<TKDMeshObject> Finish();
+
+  private:
+    std::vector<PRTriangle> FList;
+    TVector3d FMin, FMax;
+  };
+
 private:
+  TKDMeshObject() = default;
   void CalcBounds();
   std::vector<PRTriangle> FList;
 };
 
 class TKDTree;
+
+// A box as the search clips rays to it, rounded outwards to Singles so that what a split
+// node's visit reads stays in one cache line.
+struct TRayBox {
+  float Lo[3], Hi[3];
+  // Holds Lo..Hi.
+  void Set(const double* ALo, const double* AHi);
+};
 
 // Nodes are kept in blocks of the tree, children side by side; what a ray passing a
 // split node reads (the decision, the split and the children's boxes) fills the node's
@@ -120,7 +144,7 @@ private:
   TKDNode* FChildren = nullptr;
   // A leaf's triangles in small groups of neighbours, each behind its box.
   struct TLeafGroup {
-    float Lo[3], Hi[3];
+    TRayBox Box;
     int Begin, End;
   };
   struct TPacked {
@@ -128,14 +152,11 @@ private:
     const TLeafTriangle* Triangles;
     int GroupCount;
   };
-  struct TBoxes {
-    float Lo[2][3], Hi[2][3];
-  };
   union {
-    // Leaf: its packed triangles (FLeaf, FGroups).
+    // Leaf: its packed triangles, in the tree's leaf memory.
     TPacked FPacked = {nullptr, nullptr, 0};
-    // Split: the children's boxes, rounded outwards.
-    TBoxes FBoxes;
+    // Split: the children's boxes.
+    TRayBox FBoxes[2];
   };
 
   TKDTree* FParentTree = nullptr;
@@ -144,9 +165,25 @@ private:
   TVector3d FPos, FSize;
   TRTriangleList FTriList;
   // FTriList packed for the search.
-  std::vector<TLeafTriangle> FLeaf;
-  std::vector<TLeafGroup> FGroups;
   std::vector<std::unique_ptr<TKDMeshObject>> FMeshes;
+};
+
+// Where the nodes and the leaves' packed triangles live: large blocks, freed all at once.
+class TLeafMemory {
+public:
+  TLeafMemory() = default;
+  ~TLeafMemory();
+  TLeafMemory(const TLeafMemory&) = delete;
+  TLeafMemory& operator=(const TLeafMemory&) = delete;
+  // Bytes aligned to a cache line; safe on several threads at once.
+  void* Take(size_t Bytes);
+  void Clear();
+
+private:
+  std::vector<void*> FBlocks;
+  std::byte* FFree = nullptr;
+  size_t FLeft = 0;
+  std::mutex FLock;
 };
 
 class TKDTree {
@@ -184,17 +221,29 @@ public:
 private:
   friend class TKDNode;
   void AddObject(TRCMtList& MtList, TObject3D* Obj, const TMatrix4& Mt, int Level);
+  // The search proper; Axial for rays with a zero direction component.
+  template <bool Axial>
+  PRTriangle Search(TRCRayInfo& Ray);
 
-  // Two fresh nodes side by side (under the lock once rays run).
+  // Two fresh nodes side by side; safe on several threads at once.
   TKDNode* NewPair();
+  // The root, the node blocks and the leaves' memory.
+  void FreeNodes();
 
   TModel3D* FModel;
+  // Before the nodes, so that it outlives them.
+  TLeafMemory FLeafMemory;
   std::unique_ptr<TKDNode> FRoot;
-  double FRootLo[3] = {}, FRootHi[3] = {};
-  std::vector<std::unique_ptr<TKDNode[]>> FBlocks;
+  TRayBox FRootBox = {};
+  // Blocks of nodes in FLeafMemory.
+  std::vector<TKDNode*> FBlocks;
   size_t FBlockUsed = 0;
   std::vector<std::unique_ptr<TMeshObject>> FMeshes;
   int FMaxTreeDepth = DefaultMaxTreeDepth;
   TMatrix4 FSortMatrix = IdentityMatrix;
   std::mutex FUpdateLock;
+  // Guards the node blocks while a full build splits on several threads.
+  std::mutex FBlockLock;
+  // Nodes above this level split their halves on two threads (full builds only).
+  int FParallelLevels = 1;
 };

@@ -299,6 +299,11 @@ TEST_F(KDTreeTest, FindsTheNearestHitOfEveryTriangleOnManyThreads)
     if (cases.empty())
       for (int i = 0; i < 3000; ++i) {
         TVector3d dir = v(2) - TVector3d(1, 1, 1);
+        // Some rays parallel to one or two axes.
+        if (i % 5 == 0)
+          dir[i % 3] = 0;
+        if (i % 7 == 0)
+          dir[(i + 1) % 3] = 0;
         if (dir.Length() < 0.1)
           continue;
         TCase c{Ray(v(260) - TVector3d(30, 30, 30), dir, 400), 0, false};
