@@ -1,73 +1,17 @@
 #include "editors3d/contour/ToolControls.h"
 
+#include "services/DynControlHolders.h"
 #include "view3d/BaseAction.h"
 
 namespace contourtool {
 
 namespace {
 
-// The state of a control that no panel shows.
-class TDetachedControl : public virtual IDynControl {
-public:
-  bool GetVisible() const override { return FVisible; }
-  void SetVisible(bool Value) override { FVisible = Value; }
-  bool GetEnabled() const override { return FEnabled; }
-  void SetEnabled(bool Value) override { FEnabled = Value; }
-  std::string GetHint() const override { return FHint; }
-  void SetHint(const std::string& Value) override { FHint = Value; }
-  int GetTag() const override { return FTag; }
-  void SetTag(int Value) override { FTag = Value; }
-  TDynChangeEvent GetOnChange() const override { return FOnChange; }
-  void SetOnChange(TDynChangeEvent Value) override { FOnChange = std::move(Value); }
-  uint16_t GetShortCut() const override { return FShortCut; }
-  void SetShortCut(uint16_t Value) override { FShortCut = Value; }
-  bool GetFixable() const override { return FFixable; }
-  void SetFixable(bool Value) override { FFixable = Value; }
-
-private:
-  bool FVisible = true, FEnabled = true, FFixable = false;
-  std::string FHint;
-  int FTag = 0;
-  TDynChangeEvent FOnChange;
-  uint16_t FShortCut = 0;
-};
-
-class TDetachedButton : public TDetachedControl, public IDynButton {
-public:
-  int GetImageIndex() const override { return FImage; }
-  void SetImageIndex(int Value) override { FImage = Value; }
-  bool GetDown() const override { return FDown; }
-  void SetDown(bool Value) override { FDown = Value; }
-  bool GetToggle() const override { return FToggle; }
-  void SetToggle(bool Value) override { FToggle = Value; }
-
-private:
-  int FImage = -1;
-  bool FDown = false, FToggle = false;
-};
-
-template <class I>
-class TDetachedNumber : public TDetachedControl, public I {
-public:
-  double GetValue() const override { return FValue; }
-  void SetValue(double Value) override { FValue = Value; }
-  bool GetFixed() const override { return FFixed; }
-  void SetFixed(bool Value) override { FFixed = Value; }
-  bool GetReadOnly() const override { return FReadOnly; }
-  void SetReadOnly(bool Value) override { FReadOnly = Value; }
-
-private:
-  double FValue = 0;
-  bool FFixed = false, FReadOnly = false;
-};
-
-class TDetachedSeparator : public TDetachedControl, public IDynSeparator {};
-
 std::shared_ptr<IDynButton> NewButton(TBaseAction* Action, const std::string& Caption, bool Apply)
 {
   if (IDynParameters* panel = Action->Params().get())
     return Apply ? panel->AddApplyButton(Caption) : panel->AddButton(Caption);
-  return std::make_shared<TDetachedButton>();
+  return std::make_shared<TDynButtonHolder>();
 }
 
 // A number field of the panel (FromPanel makes it there) or a detached one.
@@ -79,7 +23,7 @@ std::shared_ptr<I> NewNumber(TBaseAction* Action, const TMake& FromPanel, double
   if (IDynParameters* panel = Action->Params().get())
     f = FromPanel(*panel);
   else
-    f = std::make_shared<TDetachedNumber<I>>();
+    f = std::make_shared<TDynNumberHolder<I>>();
   f->SetValue(Value);
   f->SetFixable(Fixable);
   f->SetOnChange(std::move(OnChange));
@@ -135,7 +79,7 @@ std::shared_ptr<IDynSeparator> AddSeparator(TBaseAction* Action)
 {
   if (IDynParameters* panel = Action->Params().get())
     return panel->AddSeparator();
-  return std::make_shared<TDetachedSeparator>();
+  return std::make_shared<TDynSeparatorHolder>();
 }
 
 void GroupButtons(TBaseAction* Action, const std::vector<std::shared_ptr<IDynButton>>& Buttons)

@@ -10,6 +10,7 @@
 #include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/Undo3D.h"
+#include "services/DynControlHolders.h"
 #include "services/DynParameters.h"
 #include "view3d/ActionOptions.h"
 
@@ -23,104 +24,45 @@
 #include <vector>
 
 // Controls of the panel: they keep what a command writes and let a test act as a user.
-class TFakeControl : public virtual IDynControl {
+class TFakeButton : public TDynButtonHolder {
 public:
-  bool GetVisible() const override { return FVisible; }
-  void SetVisible(bool Value) override { FVisible = Value; }
-  bool GetEnabled() const override { return FEnabled; }
-  void SetEnabled(bool Value) override { FEnabled = Value; }
-  std::string GetHint() const override { return FHint; }
-  void SetHint(const std::string& Value) override { FHint = Value; }
-  int GetTag() const override { return FTag; }
-  void SetTag(int Value) override { FTag = Value; }
-  TDynChangeEvent GetOnChange() const override { return FOnChange; }
-  void SetOnChange(TDynChangeEvent Value) override { FOnChange = std::move(Value); }
-  uint16_t GetShortCut() const override { return FShortCut; }
-  void SetShortCut(uint16_t Value) override { FShortCut = Value; }
-  bool GetFixable() const override { return FFixable; }
-  void SetFixable(bool Value) override { FFixable = Value; }
-
-  std::string Caption;
-
-protected:
-  void Changed()
-  {
-    const TDynChangeEvent handler = FOnChange;
-    if (handler)
-      handler(this);
-  }
-
-private:
-  bool FVisible = true, FEnabled = true, FFixable = false;
-  std::string FHint;
-  int FTag = 0;
-  TDynChangeEvent FOnChange;
-  uint16_t FShortCut = 0;
-};
-
-class TFakeButton : public TFakeControl, public IDynButton {
-public:
-  int GetImageIndex() const override { return FImage; }
-  void SetImageIndex(int Value) override { FImage = Value; }
-  bool GetDown() const override { return FDown; }
-  void SetDown(bool Value) override { FDown = Value; }
-  bool GetToggle() const override { return FToggle; }
-  void SetToggle(bool Value) override { FToggle = Value; }
   // A press by the user: a toggle flips, a grouped button goes down alone.
   void Press()
   {
-    if (FToggle)
-      FDown = !FDown;
+    if (GetToggle())
+      SetDown(!GetDown());
     if (!Group.empty()) {
       for (TFakeButton* b : Group)
-        b->FDown = false;
-      FDown = true;
+        b->SetDown(false);
+      SetDown(true);
     }
     Changed();
   }
+  std::string Caption;
   std::vector<TFakeButton*> Group;
-
-private:
-  int FImage = -1;
-  bool FDown = false, FToggle = false;
 };
 
-class TFakeSeparator : public TFakeControl, public IDynSeparator {};
-
-class TFakeFloat : public TFakeControl, public IDynFloat {
+class TFakeSeparator : public TDynSeparatorHolder {
 public:
-  double GetValue() const override { return FValue; }
-  void SetValue(double Value) override { FValue = Value; }
-  bool GetFixed() const override { return FFixed; }
-  void SetFixed(bool Value) override { FFixed = Value; }
-  bool GetReadOnly() const override { return FReadOnly; }
-  void SetReadOnly(bool Value) override { FReadOnly = Value; }
+  std::string Caption;
+};
+
+class TFakeFloat : public TDynNumberHolder<IDynFloat> {
+public:
   // The user types a value and confirms it.
   void Type(double Value)
   {
-    FValue = Value;
+    SetValue(Value);
     if (GetFixable())
-      FFixed = true;
+      SetFixed(true);
     Changed();
   }
-
-private:
-  double FValue = 0;
-  bool FFixed = false, FReadOnly = false;
+  std::string Caption;
 };
 
-class TFakeInteger : public TFakeControl, public IDynInteger {
+class TFakeInteger : public TDynNumberHolder<IDynInteger> {
 public:
-  double GetValue() const override { return FValue; }
-  void SetValue(double Value) override { FValue = Value; }
-  bool GetFixed() const override { return FFixed; }
-  void SetFixed(bool Value) override { FFixed = Value; }
-  bool GetReadOnly() const override { return false; }
-  void SetReadOnly(bool) override {}
-
-private:
-  double FValue = 0;
-  bool FFixed = false;
+  std::string Caption;
 };
 
 class TFakePanel : public IDynParameters {
