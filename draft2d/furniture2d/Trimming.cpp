@@ -11,6 +11,7 @@
 #include "draft2d/model/OblBufer.h"
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -168,8 +169,23 @@ bool IsOutlineKind(const TElement& E)
 bool TrimPass(TOblBufer& W, const TOblBufer& R, int kak, bool Second)
 {
   const bool odd = kak % 2 != 0;
+  // The contour builder ends a contour where the line type changes, and a banded
+  // outline mixes types 1 and 8: the pieces are chained as one type and get their own
+  // back (they are moved, not copied, so they keep their addresses).
+  std::map<const TElement*, uint16_t> types;
+  for (int i = 0; i < W.Count(); ++i) {
+    TElement& e = *W.Items(i);
+    types[&e] = e.tipl;
+    if (e.tipl == 8)
+      e.tipl = 1;
+  }
   TElement* open = nullptr;
   SplitToContours(W, open);
+  for (int i = 0; i < W.Count(); ++i) {
+    TElement& e = *W.Items(i);
+    if (auto it = types.find(&e); it != types.end())
+      e.tipl = it->second;
+  }
   bool wantSecond = false;
   bool offset = false;
   std::vector<int> dropped;

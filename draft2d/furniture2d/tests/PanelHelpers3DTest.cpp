@@ -1,6 +1,7 @@
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/furniture2d/PanelBlock.h"
 #include "draft2d/furniture2d/PanelHelpers3D.h"
+#include "draft2d/furniture2d/tests/PanelTestSupport.h"
 #include "draft2d/tests/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,23 +15,10 @@ constexpr double Pi = std::numbers::pi;
 
 class PanelHelpers3DTest : public TModelTest {};
 
-std::unique_ptr<TBlockM> Rectangle(int Tip, double W, double H, double Z)
-{
-  auto b = std::make_unique<TBlockM>(Tip, TPColor{});
-  TOblBufer* o = nullptr;
-  b->Dai_KonturPaneli(o);
-  if (o)
-    AddRectangle(*o, TPColor{}, 1, Pnt{0, 0}, Pnt{W, H});
-  b->X = W;
-  b->Y = H;
-  b->Z = Z;
-  return b;
-}
-
 TEST_F(PanelHelpers3DTest, PlasticPointAtDepthZeroIsTheOriginInSceneAxes)
 {
   for (int tip : {1, 2, 3}) {
-    auto b = Rectangle(tip, 600, 400, 16);
+    auto b = RectanglePanel(tip, 600, 400, 16);
     b->p = {12, 34, 56};
     GprDatKarkas3D::ZPoint3D q{1, 1, 1};
     Pnt3DForPlastikBlock(*b, q, 0);
@@ -46,7 +34,7 @@ TEST_F(PanelHelpers3DTest, PlasticPointAtDepthZeroIsTheOriginInSceneAxes)
 
 TEST_F(PanelHelpers3DTest, NoTurnAndNoShiftLeavesThePlacement)
 {
-  auto b = Rectangle(3, 600, 400, 16);
+  auto b = RectanglePanel(3, 600, 400, 16);
   b->p = {10, 20.5, -30};
   b->fix = 0.3;
   b->fiy = 1e-9;
@@ -61,7 +49,7 @@ TEST_F(PanelHelpers3DTest, NoTurnAndNoShiftLeavesThePlacement)
 
 TEST_F(PanelHelpers3DTest, AQuarterTurnAboutTheDrawingNormalMovesTheCorner)
 {
-  auto b = Rectangle(3, 600, 400, 16);
+  auto b = RectanglePanel(3, 600, 400, 16);
   b->p = {0, 0, 100};
   RotateBlockOtnOsi(0, *b, Pnt{0, 0}, 5, 7, Pi / 2);
   // (x 100, y 0) turned a quarter about the origin is (0, 100), then shifted.
@@ -88,7 +76,7 @@ TEST_F(PanelHelpers3DTest, KindAfterQuarterTurns)
       {8, Pi / 2, true, 9, false},
   };
   for (const Case& c : cases) {
-    auto b = Rectangle(c.Tip, 600, 400, 16);
+    auto b = RectanglePanel(c.Tip, 600, 400, 16);
     b->fix = c.Fix;
     int tip = -1;
     bool zerk = true;
@@ -101,7 +89,7 @@ TEST_F(PanelHelpers3DTest, KindAfterQuarterTurns)
 
 TEST_F(PanelHelpers3DTest, CornerOfAnUnturnedPanelIsItsPosition)
 {
-  auto b = Rectangle(3, 600, 400, 16);
+  auto b = RectanglePanel(3, 600, 400, 16);
   b->p = {3, 4, 5};
   int tip = 0;
   bool zerk = false;
@@ -114,7 +102,7 @@ TEST_F(PanelHelpers3DTest, CornerOfAnUnturnedPanelIsItsPosition)
 
 TEST_F(PanelHelpers3DTest, EdgeHoleBodyIsOneCircleOfHalfTheDiameter)
 {
-  auto host = Rectangle(3, 600, 400, 16);
+  auto host = RectanglePanel(3, 600, 400, 16);
   auto body = BlockOtwTorec(*host, Pnt{0, 50}, 8, 0, 30, 8);
   ASSERT_TRUE(body);
   EXPECT_EQ(1, body->Tip);
@@ -127,7 +115,7 @@ TEST_F(PanelHelpers3DTest, EdgeHoleBodyIsOneCircleOfHalfTheDiameter)
   ASSERT_TRUE(c);
   EXPECT_NEAR(4, c->TOk.RO, 1e-9);
 
-  auto none = Rectangle(0, 600, 400, 16);
+  auto none = RectanglePanel(0, 600, 400, 16);
   EXPECT_FALSE(BlockOtwTorec(*none, Pnt{0, 50}, 8, 0, 30, 8));
 }
 

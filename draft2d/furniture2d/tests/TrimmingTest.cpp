@@ -142,3 +142,20 @@ TEST_F(TrimmingTest, AnArcThatWouldVanishLeavesNoGeometryOfAnotherElement)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TrimmingTest, OneBandedEdgeMovesAndItsNeighboursFollow)
+{
+  TOblBufer o(ScratchLayerNumber), n(ScratchLayerNumber);
+  Rectangle(o, 600, 400, {{0, 2, 0}});
+  UrezaliNew(o, n, 1);
+  ASSERT_EQ(4, n.Count());
+  Pnt a, b;
+  n.GabaritG(a, b);
+  EXPECT_NEAR(2, a.yp, 1e-9);
+  EXPECT_NEAR(400, b.yp, 1e-9);
+  EXPECT_NEAR(600, b.xp - a.xp, 1e-9);
+}
+
+} // namespace
