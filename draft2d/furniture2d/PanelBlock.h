@@ -136,6 +136,19 @@ public:
   void Dai_PL(std::vector<std::string>& Mas) const;
   void Dai_ParamOtw(int& Otw, int& OtwGl, int& OtwTor) const;
 
+  // Moves, turns and scales the panel as furniture: the transformed copy goes to the
+  // owner buffer (gde) or OblWrite, with its 3D position, angles, type, orientation
+  // and parts changed to match.
+  void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
+  // Stretch inside the window of command points 1 and 2, along the larger of dx, dy.
+  void LinRN(bool gde, double dx, double dy) override;
+  // Moves the panel so that its 3D position becomes (px, py, pz).
+  void NewPnt(double px, double py, double pz);
+  // A flat copy for a kit drawing, its outline cut to size at (0, 0).
+  std::unique_ptr<TBlockM> AffinKolj();
+  // A copy mirrored about the vertical through the middle of the outline.
+  std::unique_ptr<TBlockM> SummetForIzo();
+
   void OblAllClear();
   // Removes this panel's fasteners from the other panels of the view, unless the
   // editor is rebuilding, then clears its own.
@@ -159,3 +172,9 @@ private:
   // Removes from Other the first fastener numbered like each of ours; true when any.
   bool RemoveSharedFrom(TBlockM& Other);
 };
+
+struct TDraftServices;
+// Numbers the fasteners of the panels of L densely from 1.
+void RenumberFastenersInList(TOblBufer& L);
+// Puts the furniture's entries into the services table.
+void InstallFurnitureServices(TDraftServices& S);

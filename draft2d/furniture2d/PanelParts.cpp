@@ -5,6 +5,7 @@
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/files/RWFiles.h"
+#include "draft2d/furniture2d/BufferOps.h"
 #include "draft2d/furniture2d/FurnitureContext.h"
 #include "draft2d/furniture2d/PanelBlock.h"
 #include "draft2d/furniture2d/PanelHelpers3D.h"
@@ -23,6 +24,8 @@ constexpr double Pi = std::numbers::pi;
 double Finite(double V) { return std::isfinite(V) && std::fabs(V) <= 1e20 ? V : 0.0; }
 
 Pnt3 ToBlockAxes(const ZPoint3D& P) { return {Finite(P.z), Finite(P.y), Finite(P.x)}; }
+
+} // namespace
 
 // Buffer B rebuilt from copies of its elements turned and moved by Affin.
 void RebuildAffin(TOblBufer& B, double fi, double dx, double dy, double ms, const Pnt& tpov)
@@ -46,6 +49,8 @@ void ShiftAll(TOblBufer& B, const Pnt& D)
   for (int i = 0; i < B.Count(); ++i)
     B.Items(i)->Sdwig(D.xp, D.yp);
 }
+
+namespace {
 
 // The inner elements of B's first element, when it is a block, with line type A or
 // Other take A on the front face, else Other.
