@@ -113,6 +113,7 @@ int Crossings(TElement& E, TElement& Nb, Pnt& Pa, Pnt& Pb)
   auto* dn = dynamic_cast<TDug*>(&Nb);
   auto circle = [](const DUGA& D) { return OKR{D.pl3, PntDistance(D.pl3, D.pl1)}; };
   if (le && ln) {
+    code = 1; // the whole lines, not only the segments
     IntersectLinLines(le->Tli, ln->Tli, code, Pa);
     return code == 1 ? 1 : 0;
   }
