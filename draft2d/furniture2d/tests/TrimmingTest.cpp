@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class TrimmingTest : public TModelTest {};
@@ -83,6 +85,20 @@ TEST_F(TrimmingTest, SizesByBandKindAndVariant)
     EXPECT_EQ(4, n.Count());
     EXPECT_NEAR(c.W, Size(n).xp, 1e-9) << c.TipIz << " kak " << c.Kak;
     EXPECT_NEAR(c.H, Size(n).yp, 1e-9) << c.TipIz << " kak " << c.Kak;
+    // The corners meet again: every end is shared by two edges.
+    std::vector<Pnt> ends;
+    for (int i = 0; i < n.Count(); ++i) {
+      auto* l = dynamic_cast<TLin*>(n.Items(i));
+      ASSERT_TRUE(l);
+      ends.push_back(l->Tli.pl1);
+      ends.push_back(l->Tli.pl2);
+    }
+    for (const Pnt& e : ends) {
+      int same = 0;
+      for (const Pnt& f : ends)
+        same += std::hypot(e.xp - f.xp, e.yp - f.yp) < 1e-9;
+      EXPECT_EQ(2, same) << c.TipIz << " kak " << c.Kak << " at " << e.xp << "," << e.yp;
+    }
     // Edges that were moved are plain outline again; untouched ones keep their mark.
     const bool moved = c.W != 600;
     for (int i = 0; i < n.Count(); ++i)
