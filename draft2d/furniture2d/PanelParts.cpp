@@ -345,11 +345,14 @@ void TBlockM::LoadPazFrg(TPazPanel& G)
   profile.AllClear();
   if (s.DrawFrgPaz) {
     double mm = 1;
-    if (TRWFiles::ReadFrgFromFileMstb(s.ImjFrg, work, mm)) {
-      const Pnt base = Editor().KomPnt[3];
-      if (base.xp != 0 || base.yp != 0)
-        ShiftAll(work, Pnt{-base.xp, -base.yp});
-    }
+    TFrgHeader header;
+    // The reader puts the profile's base point into the command points; a fragment
+    // being read around this call keeps its own.
+    const Pnt outerBase = Editor().KomPnt[3];
+    const bool read = TRWFiles::ReadFrgFromFileMstb(s.ImjFrg, work, mm, &header);
+    Editor().KomPnt[3] = outerBase;
+    if (read && (header.Base.xp != 0 || header.Base.yp != 0))
+      ShiftAll(work, Pnt{-header.Base.xp, -header.Base.yp});
     CollectProfile(work, profile);
   } else {
     const double w = G.Param.Width, d = G.Param.Glubina;

@@ -64,7 +64,7 @@ Primitiv ToPrimitiv(const TElement& E)
 
 // Puts the offset geometry into E; false when there is none (a circle or an arc that
 // would have no positive radius), and the element is to go.
-bool Apply(TElement& E, const Primitiv& Src, const Primitiv& Dst)
+bool Apply(TElement& E, const Primitiv& Dst)
 {
   if (auto* l = dynamic_cast<TLin*>(&E)) {
     if (Dst.npr != ElemLine)
@@ -85,7 +85,6 @@ bool Apply(TElement& E, const Primitiv& Src, const Primitiv& Dst)
     d->Tdu = Dst.D;
     return true;
   }
-  (void)Src;
   return true;
 }
 
@@ -221,9 +220,8 @@ bool TrimPass(TOblBufer& W, const TOblBufer& R, int kak, bool Second)
     }
     const Primitiv src = ToPrimitiv(e);
     Primitiv dst = src;
-    dst.npr = src.npr;
     OffsetPrimitiv(q, src, dst, d);
-    if (!Apply(e, src, dst))
+    if (!Apply(e, dst))
       dropped.push_back(i);
     offset = true;
   }

@@ -1,11 +1,14 @@
 #include "draft2d/base/DraftElemList.h"
 #include "draft2d/elements/Structures.h"
+#include "draft2d/files/RWFiles.h"
 #include "draft2d/furniture2d/FurnitureContext.h"
 #include "draft2d/furniture2d/tests/PanelTestSupport.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/tests/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -198,6 +201,42 @@ TEST_F(PanelPartsTest, GrooveProfileFromAFragmentThatCannotBeReadIsEmpty)
   AddLin(*groove.OBLFR, TLinSpec{TPColor{}, 1, LIN{{0, 0}, {5, 5}}});
   b->LoadPazFrg(groove);
   EXPECT_EQ(0, groove.OBLFR->Count());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelPartsTest, GrooveProfileFromAFragmentTakesItsMainLinesAboutItsBase)
+{
+  const std::string file = testing::TempDir() + "groove-profile.frw";
+  {
+    TOblBufer frg(ScratchLayerNumber);
+    AddLin(frg, TLinSpec{TPColor{}, 1, LIN{{10, 0}, {12, -6}}});
+    AddLin(frg, TLinSpec{TPColor{}, 1, LIN{{12, -6}, {14, 0}}});
+    AddLin(frg, TLinSpec{TPColor{}, 2, LIN{{10, 0}, {14, 0}}}); // not a main line
+    FContext.KomPnt[3] = {12, 0};
+    TRWFiles::WriteFrgToFile(frg, file);
+  }
+  LegacyPrice::TParamPaz& s = Furniture().ParamPazTek;
+  s.DrawFrgPaz = true;
+  s.ImjFrg = file;
+  FContext.KomPnt[3] = {-5, -5}; // a fragment being read around the call
+  auto b = RectanglePanel(3, 600, 400, 16);
+  auto g = std::make_unique<TPazPanel>();
+  g->Param.Speredi = false;
+  TPazPanel& groove = b->OblPaz.Add(std::move(g));
+  b->LoadPazFrg(groove);
+  EXPECT_EQ((Pnt{-5, -5}), FContext.KomPnt[3]);
+  ASSERT_EQ(2, groove.OBLFR->Count());
+  // About its base (12, 0) and turned a quarter: the tip (0, -6) goes to (6, 0).
+  Pnt lo, hi;
+  groove.OBLFR->GabaritG(lo, hi);
+  EXPECT_NEAR(0, lo.xp, 1e-9);
+  EXPECT_NEAR(6, hi.xp, 1e-9);
+  EXPECT_NEAR(-2, lo.yp, 1e-9);
+  EXPECT_NEAR(2, hi.yp, 1e-9);
+  std::remove(file.c_str());
 }
 
 } // namespace
