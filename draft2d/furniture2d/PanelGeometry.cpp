@@ -98,6 +98,50 @@ void Rebuilt(TBlockM& S)
     S.Draw();
 }
 
+bool OnElement(TElement& E, const Pnt& P)
+{
+  double d = 1e21;
+  Pnt q;
+  int index = 0;
+  E.Find(TElemTypes{}, P, d, q, index);
+  return d < Editor().Eps2D;
+}
+
+// The bands of the source edge go to its stretched piece; each mark follows: by the
+// stretch when its moved anchor still lies on the piece, else to a point of it.
+void CarryBands(const TElement& From, TElement& To, const Pnt& D)
+{
+  Pnt previous;
+  bool first = true;
+  for (const auto& b : From.MasKromka) {
+    auto* band = dynamic_cast<const TKrepeg*>(b.get());
+    if (!band)
+      continue;
+    std::unique_ptr<TKrepeg> k = band->Copy();
+    const Pnt anchor = k->tp2 + D;
+    Pnt target = anchor;
+    if (!OnElement(To, anchor)) {
+      if (auto* l = dynamic_cast<TLin*>(&To)) {
+        target = first ? LinThirdPnt(l->Tli) : MiddlePnt(l->Tli.pl1, previous);
+      } else if (auto* o = dynamic_cast<TOkr*>(&To)) {
+        target = PolarPnt(o->TOk.pl1, PntAngle(o->TOk.pl1, anchor), o->TOk.RO);
+      } else if (auto* a = dynamic_cast<TDug*>(&To)) {
+        const Pnt& c = a->Tdu.pl3;
+        target = PolarPnt(c, PntAngle(c, anchor), PntDistance(c, a->Tdu.pl1));
+        if (!OnElement(To, target))
+          target = DugaMiddle(a->Tdu);
+      }
+    }
+    const Pnt shift = target - k->tp2;
+    k->tp2 = k->tp2 + shift;
+    k->tp22 = k->tp22 + shift;
+    ShiftAll(*k->OB, shift);
+    previous = target;
+    first = false;
+    To.MasKromka.push_back(std::move(k));
+  }
+}
+
 } // namespace
 
 void TBlockM::Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris)
@@ -285,21 +329,16 @@ void TBlockM::LinRN(bool gde, double dx, double dy)
       TOblWriteGuard into(own);
       for (int i = 0; i < src->Count(); ++i) {
         TElement& e = *src->Items(i);
+        const int before = own->Count();
         if (e.nom == ElemLine)
           e.LinRN(true, dx, dy);
         else
           e.PntRN(true, dx, dy);
+        if (own->Count() > before)
+          CarryBands(e, *own->Items(before), Pnt{dx, dy});
       }
     }
-    // Marks whose anchor lies in the window move with the stretch.
-    for (int i = 0; i < S->OblRasklad.Count(); ++i) {
-      TKrepeg& m = S->OblRasklad.Items(i);
-      if (m.tp2.xp >= wl.xp && m.tp2.xp <= wh.xp && m.tp2.yp >= wl.yp && m.tp2.yp <= wh.yp) {
-        m.tp2 = m.tp2 + Pnt{dx, dy};
-        m.tp22 = m.tp22 + Pnt{dx, dy};
-        ShiftAll(*m.OB, Pnt{dx, dy});
-      }
-    }
+    S->OldKromka();
     S->NewKromka();
     if (own) {
       Size(*own, S->X, S->Y);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 
 namespace {
@@ -45,6 +46,32 @@ TEST_F(PanelGeometryTest, StretchTakesTheLargerComponent)
   EXPECT_NEAR(407, Size(s).yp, 1e-9);
   EXPECT_NEAR(407, s.Y, 1e-9);
   EXPECT_EQ((Pnt{-10, 390}), FContext.KomPnt[1]);
+}
+
+TEST_F(PanelGeometryTest, EdgeBandsFollowTheStretchedEdges)
+{
+  auto b = RectanglePanel(3, 600, 400, 16);
+  for (Pnt at : {Pnt{300, 400}, Pnt{600, 200}}) {
+    auto k = std::make_unique<TKrepeg>(0, 0);
+    k->tp2 = at;
+    k->tp22 = at + Pnt{10, 10};
+    k->Dlina = 2;
+    b->OblRasklad.Add(std::move(k));
+  }
+  b->NewKromka();
+  Window({-10, 390}, {700, 500});
+  b->LinRN(true, 0, 50);
+  TBlockM& s = Only();
+  ASSERT_EQ(2, s.OblRasklad.Count());
+  std::vector<Pnt> at;
+  for (int i = 0; i < s.OblRasklad.Count(); ++i)
+    at.push_back(s.OblRasklad.Items(i).tp2);
+  EXPECT_NE(std::find(at.begin(), at.end(), Pnt{300, 450}), at.end());
+  EXPECT_NE(std::find(at.begin(), at.end(), Pnt{600, 250}), at.end());
+  int banded = 0;
+  for (int i = 0; i < OutlineOf(s).Count(); ++i)
+    banded += OutlineOf(s).Items(i)->tipl == 8;
+  EXPECT_EQ(2, banded);
 }
 
 TEST_F(PanelGeometryTest, ASidePanelIsStretchedOnlyInItsPlane)
