@@ -204,6 +204,8 @@ public:
 
   // The furniture's wire-frame state of this editor; made by its first user.
   std::unique_ptr<TEditorSlot> WireFrame;
+  // The furniture's drafting settings of this editor (the groove settings).
+  std::unique_ptr<TEditorSlot> Furniture;
 
 private:
   bool FWorker;

@@ -59,6 +59,19 @@ public:
   // Erases the drawing from the screen.
   void Delete();
   void Draw();
+
+  // The fastener of panel MB moved, turned by fi about tpov and scaled (a turn of 0
+  // only shifts: the scale is not applied); the hole bodies are rebuilt.
+  void AffinK(TBlockM& MB, double fi, double dx, double dy, double ms, const Pnt& tpov);
+  // The same for an edge-band mark: its anchor and leader end, then its drawing.
+  void AffinO(TBlockM& MB, double fi, double dx, double dy, double ms, const Pnt& tpov);
+  // Mirrored about l; izmenipered also puts it on the other face.
+  void SummetK(TBlockM& MB, bool izmenipered, const LIN& l);
+  void SummetO(TBlockM& MB, bool izmenipered, const LIN& l);
+  // The mark of an edge band: its leader and texts as a special sign at tp2.
+  void BuildKromkaMark();
+  // The band's name with its kind: "(Лист)" or "(Лента)".
+  std::string GetFullimj() const;
 };
 
 class TOblKrep {
@@ -104,6 +117,11 @@ public:
   std::unique_ptr<TOblBufer> OBLFR; // its section profile
   TElement* AdrBlock = nullptr;     // not owned
   void Delete();
+  // Drawn only in the front view of a panel of type Tip.
+  void Draw(int Tip);
+  // The drawing and the axis rebuilt from transformed copies; the profile stays.
+  void AffinP(double fi, double dx, double dy, double ms, const Pnt& tpov);
+  void SummetP(bool izmenipered, const LIN& l);
 };
 
 class TOblPaz {

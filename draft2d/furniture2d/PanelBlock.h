@@ -96,6 +96,59 @@ public:
   int GetCountVidim() const;
   void SetCountVidim(int N);
 
+  // The 3D point (block axes) of the drawing point tp2 on the panel; coordinates
+  // beyond 1e20 or not numbers come back 0.
+  Pnt3 GetTp3(const Pnt& tp2);
+  // As GetTp3 at depth dx from the panel's front face.
+  Pnt3 GetTp31(const Pnt& tp2, double dx);
+  void GetNewTp3() {}
+  // PL's 3D position at depth dl along the panel's normal.
+  void GetTp3Plastik(TPlastik& PL, double dl);
+  // The body block of hole H (none for a diameter or depth of 0).
+  void MakeKrepegBlock(LegacyPrice::TpntOtw& H);
+  void AddMBKr(TKrepeg& NU, const Pnt& p2k, double dk, double gk, double uk, double dxk, bool skk, bool tork,
+               bool perk, const std::string& imjk, int32_t indk, int32_t tipk);
+  // Places PL on its face after the plastics already there and gives it its panel.
+  void AddNewPL(std::unique_ptr<TPlastik> PL);
+  void AddPlastik(bool gde, const LegacyPrice::TMaterial& MM);
+  // Every plastic placed again, on the other face when izmenigde.
+  void NewPlastik(bool izmenigde);
+  // The section profile of groove G from the editor's groove settings.
+  void LoadPazFrg(TPazPanel& G);
+
+  // Edge bands: binds every mark of OblRasklad to the outline edge within 1.0 of its
+  // anchor (line type 8, thickness the bands' sum); OldKromka turns the bound bands
+  // back into marks.
+  void NewKromka();
+  void OldKromka();
+  // Sizes of the outline, bent panels unrolled.
+  void Dai_HW(double& h, double& w);
+  void Dai_Gabarit(double& g1z, double& g2z, double& g1d, double& g2d);
+  void Dai_GabPaneli(double& g1, double& g2, double& g11, double& g21, double& g12, double& g22);
+  // The main report: sizes, area, edge lengths, and the band parts into MR.
+  void Dai_ParamPaneli(double& g1, double& g2, double& s, double& dl, double& d1, double& d2, double& d3,
+                       LegacyPrice::TMasDl& MR);
+  void Dai_MaterialP(std::vector<std::string>& SM);
+  void Dai_MaterialK(std::vector<std::string>& SK) const;
+  // Counts the fasteners by name into Mas (TmpCnt of the first with each name).
+  void Dai_Krepeg(std::vector<std::pair<std::string, TKrepeg*>>& Mas) const;
+  void Dai_MasPaz(std::vector<std::string>& Mas) const;
+  void Dai_PL(std::vector<std::string>& Mas) const;
+  void Dai_ParamOtw(int& Otw, int& OtwGl, int& OtwTor) const;
+
+  // Moves, turns and scales the panel as furniture: the transformed copy goes to the
+  // owner buffer (gde) or OblWrite, with its 3D position, angles, type, orientation
+  // and parts changed to match.
+  void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
+  // Stretch inside the window of command points 1 and 2, along the larger of dx, dy.
+  void LinRN(bool gde, double dx, double dy) override;
+  // Moves the panel so that its 3D position becomes (px, py, pz).
+  void NewPnt(double px, double py, double pz);
+  // A flat copy for a kit drawing, its outline cut to size at (0, 0).
+  std::unique_ptr<TBlockM> AffinKolj();
+  // A copy mirrored about the vertical through the middle of the outline.
+  std::unique_ptr<TBlockM> SummetForIzo();
+
   void OblAllClear();
   // Removes this panel's fasteners from the other panels of the view, unless the
   // editor is rebuilding, then clears its own.
@@ -119,3 +172,9 @@ private:
   // Removes from Other the first fastener numbered like each of ours; true when any.
   bool RemoveSharedFrom(TBlockM& Other);
 };
+
+struct TDraftServices;
+// Numbers the fasteners of the panels of L densely from 1.
+void RenumberFastenersInList(TOblBufer& L);
+// Puts the furniture's entries into the services table.
+void InstallFurnitureServices(TDraftServices& S);

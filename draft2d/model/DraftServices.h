@@ -62,6 +62,9 @@ struct TDraftServices {
                      int EndStyle, Pnt& ReferencePoint)>
       BuildSpecznak1to18;
   std::function<void(const Pnt& P, const std::string& Text, double Width, double Height)> BuildTextBoxSign;
+  // The shelf and texts of a mark sign of kinds 23 to 30 into OblWrite, from the
+  // leader end P along Direction (leader end minus anchor).
+  std::function<void(int SignNumber, const Pnt& P, const TSignTexts& Texts, const Pnt& Direction)> BuildMarkSign;
 };
 
 // Installs the table; start-up code calls it before any document is read, tests before
