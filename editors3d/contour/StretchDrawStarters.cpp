@@ -1,0 +1,8 @@
+// The starters of the stretching tools, the paste tool and the circle and arc tools.
+#include "editors3d/contour/ContourEditor.h"
+
+#include "editors3d/contour/ElasticThreads.h"
+
+void TContourEditorAction::ElasticMove() { RunSubAction<TElasticMoveSubAction>(); }
+void TContourEditorAction::ElasticThread() { RunSubAction<TElasticThreadSubAction>(); }
+void TContourEditorAction::AngleElasticThread() { RunSubAction<TAngleElasticThreadSubAction>(); }
