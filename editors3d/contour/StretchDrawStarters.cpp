@@ -2,7 +2,13 @@
 #include "editors3d/contour/ContourEditor.h"
 
 #include "editors3d/contour/ElasticThreads.h"
+#include "editors3d/contour/PasteTool.h"
 
 void TContourEditorAction::ElasticMove() { RunSubAction<TElasticMoveSubAction>(); }
 void TContourEditorAction::ElasticThread() { RunSubAction<TElasticThreadSubAction>(); }
 void TContourEditorAction::AngleElasticThread() { RunSubAction<TAngleElasticThreadSubAction>(); }
+
+void TContourEditorAction::PasteFromClipboard(const T2DElemList& Contour)
+{
+  RunSubAction<TPasteSubAction>()->SetPasteContour(Contour);
+}
