@@ -81,16 +81,7 @@ void TElasticMoveSubAction::MouseMove(TShiftState Shift, int x, int y)
   TObjListEditSubAction::MouseMove(Shift, x, y);
   if (FState != easPointTo)
     return;
-  T2DPoint d = CurPoint2D() - FPointFrom;
-  if (FDx->GetFixed())
-    d.x = FDx->GetValue();
-  else
-    FDx->SetValue(d.x);
-  if (FDy->GetFixed())
-    d.y = FDy->GetValue();
-  else
-    FDy->SetValue(d.y);
-  ApplyShift(d);
+  ApplyShift(contourtool::LockedShift(CurPoint2D() - FPointFrom, *FDx, *FDy));
   DS()->Repaint();
 }
 
@@ -103,12 +94,9 @@ void TElasticMoveSubAction::ValueTyped(IDynControl*)
   }
 }
 
-void TElasticMoveSubAction::CollectElems(const T2DPoint& A, const T2DPoint& B)
+std::vector<T2DElement*> TElasticMoveSubAction::ElemsMeeting(const T2DPoint& Lo, const T2DPoint& Hi)
 {
-  ClearEditList();
-  FSourceElems->Clear();
-  const T2DPoint lo = MinPoint2D(A, B), hi = MaxPoint2D(A, B);
-  auto inside = [&](const T2DPoint& p) { return p.x > lo.x && p.y > lo.y && p.x < hi.x && p.y < hi.y; };
+  std::vector<T2DElement*> result;
   TEditedContour* contour = EditContour();
   for (int i = 0; i < contour->Count(); ++i) {
     T2DElement* e = (*contour)[i];
@@ -116,8 +104,21 @@ void TElasticMoveSubAction::CollectElems(const T2DPoint& A, const T2DPoint& B)
       continue;
     T2DPoint emin, emax;
     e->Gabarits(emin, emax);
-    if (!RectsIntersect2D(emin, emax, lo, hi))
-      continue;
+    if (RectsIntersect2D(emin, emax, Lo, Hi))
+      result.push_back(e);
+  }
+  return result;
+}
+
+void TElasticMoveSubAction::CollectElems(const T2DPoint& A, const T2DPoint& B)
+{
+  ClearEditList();
+  FSourceElems->Clear();
+  const T2DPoint lo = MinPoint2D(A, B), hi = MaxPoint2D(A, B);
+  auto inside = [&](const T2DPoint& p) { return p.x > lo.x && p.y > lo.y && p.x < hi.x && p.y < hi.y; };
+  for (T2DElement* e : ElemsMeeting(lo, hi)) {
+    T2DPoint emin, emax;
+    e->Gabarits(emin, emax);
     TEditedPoint kind = epNone;
     if (inside(emin) && inside(emax))
       kind = epMove;

@@ -8,6 +8,7 @@
 #include "editors3d/contour/ContourSubAction.h"
 
 #include <memory>
+#include <vector>
 
 class IDynControl;
 class IDynFloat;
@@ -47,6 +48,8 @@ protected:
   void SetState(TElasticActionState S);
   void ValueTyped(IDynControl* Sender);
   void FinishMove();
+  // The contour's elements whose boxes meet or touch the window [Lo, Hi].
+  std::vector<T2DElement*> ElemsMeeting(const T2DPoint& Lo, const T2DPoint& Hi);
 
   std::unique_ptr<T2DElemList> FSourceElems;
   TElasticActionState FState = easRectStart;

@@ -92,16 +92,8 @@ void TElasticThreadSubAction::CollectElems(const T2DPoint& A, const T2DPoint& B)
   const T2DPoint lo = MinPoint2D(A, B), hi = MaxPoint2D(A, B);
   if (hi.x - lo.x < Eps || hi.y - lo.y < Eps)
     return;
-  TEditedContour* contour = EditContour();
-  for (int i = 0; i < contour->Count(); ++i) {
-    T2DElement* e = (*contour)[i];
-    if (!e)
-      continue;
-    T2DPoint emin, emax;
-    e->Gabarits(emin, emax);
-    if (RectsIntersect2D(emin, emax, lo, hi))
-      FThreadSource->Add(e);
-  }
+  for (T2DElement* e : ElemsMeeting(lo, hi))
+    FThreadSource->Add(e);
   T2DElemList sides;
   sides.AddRectangle(lo, hi);
   T2DElemList pieces;

@@ -2,6 +2,8 @@
 
 #include "view3d/BaseAction.h"
 
+#include <utility>
+
 namespace contourtool {
 
 namespace {
@@ -148,6 +150,17 @@ void ResetValue(IDynNumEdit& Field, double Value)
 {
   Field.SetValue(Value);
   Field.SetFixed(false);
+}
+
+T2DPoint LockedShift(T2DPoint D, IDynNumEdit& Dx, IDynNumEdit& Dy)
+{
+  for (auto [part, field] : {std::pair(&D.x, &Dx), std::pair(&D.y, &Dy)}) {
+    if (field->GetFixed())
+      *part = field->GetValue();
+    else
+      field->SetValue(*part);
+  }
+  return D;
 }
 
 } // namespace contourtool
