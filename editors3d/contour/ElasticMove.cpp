@@ -71,7 +71,12 @@ void TElasticMoveSubAction::Click()
     FPointFromDir = CurPoint2D() - FPointFrom;
     SetState(easPointTo);
     break;
-  case easPointTo: FinishMove(); break;
+  case easPointTo:
+    // The shift of the click itself: a click with no move since the base point must
+    // not commit a preview never built.
+    ApplyShift(contourtool::LockedShift(CurPoint2D() - FPointFrom, *FDx, *FDy));
+    FinishMove();
+    break;
   }
   DS()->Repaint();
 }

@@ -154,7 +154,10 @@ void TElasticThreadSubAction::ApplyShift(const T2DPoint& D)
     if (l.ObjLength() > Eps)
       FNewContour->Add(line.release());
   }
+  // No thread where nothing moved: it would be an element of no length.
   for (const TBorderPoint& q : border) {
+    if (VectorLength2D(D) <= Eps)
+      break;
     T2DLine* thread = FNewContour->AddLine(q.Pos, q.Pos + D);
     thread->Data = q.Data;
     thread->SetColor(q.Color);
@@ -238,6 +241,8 @@ void TAngleElasticThreadSubAction::ApplyShift(const T2DPoint& D)
       FNewContour->Add(arc.release());
   }
   for (const TBorderPoint& q : border) {
+    if (PointsEqual2D(q.Pos, RotatePoint2D(f, q.Pos, theta)))
+      continue;
     T2DArc* thread = FNewContour->AddArc(q.Pos, RotatePoint2D(f, q.Pos, theta), f, guide->ArcDir);
     thread->Data = q.Data;
     thread->SetColor(q.Color);

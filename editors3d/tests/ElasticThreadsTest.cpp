@@ -161,4 +161,30 @@ TEST_F(ElasticThreadsTest, AnEmptyWindowRecordsAStepAndChangesNothing)
   EXPECT_EQ(LinesBetween({100, 0}, {100, 50}), 1);
 }
 
+TEST_F(ElasticThreadsTest, AClickWithoutAMoveSinceTheBasePointKeepsTheContour)
+{
+  const struct {
+    const char* Name;
+    std::function<void(T2DElemList&)> Fill;
+    int Count;
+  } cases[] = {
+      {"rectangle", [](T2DElemList& L) { L.AddRectangle(0, 0, 100, 50); }, 4},
+      // The circle comes back whole: no threads of no length between its pieces.
+      {"circle", [](T2DElemList& L) { L.AddCircle({100, 25}, 10); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Begin<TElasticThreadSubAction>(c.Fill);
+    Pick({60, -10});
+    Pick({120, 60});
+    Pick({100, 0});
+    Now += 1000;
+    Editor->ActiveAction()->DoClick();
+    EXPECT_EQ(Count(), c.Count);
+    EXPECT_EQ(CountOf(etLine), c.Count == 4 ? 4 : 0);
+    TearDown();
+    SetUp();
+  }
+}
+
 } // namespace
