@@ -160,6 +160,28 @@ TEST_F(ArcToolTest, TheRadiusModeKeepsAtLeastHalfTheChord)
   }
 }
 
+TEST_F(ArcToolTest, FinishingThePickOfPiecesStartsTheNextArc)
+{
+  TAddArcSubAction* tool = Begin(aam2PointsRad);
+  Pick({0, 0});
+  Pick({20, 0});
+  Now += 1000;
+  AsFake(tool->RadiusField())->Type(20);
+  ASSERT_EQ(tool->Pieces().Count(), 4);
+  EXPECT_FALSE(tool->ApplyButton()->GetVisible());
+  const int count = Count(), steps = Steps();
+  Pick({10, -2.7});
+  EXPECT_EQ(tool->PointNum(), 5);
+  EXPECT_TRUE(tool->ApplyButton()->GetVisible());
+  Now += 1000;
+  AsFake(tool->ApplyButton())->Press();
+  EXPECT_EQ(tool->PointNum(), 0);
+  EXPECT_EQ(tool->Pieces().Count(), 0);
+  EXPECT_FALSE(tool->ApplyButton()->GetVisible());
+  EXPECT_EQ(Count(), count + 1);
+  EXPECT_EQ(Steps(), steps + 1);
+}
+
 TEST_F(ArcToolTest, TheAngleModeOffersTwoArcsAndRefusesNoOpening)
 {
   TAddArcSubAction* tool = Begin(aam2PointAngAngle);
