@@ -39,9 +39,13 @@ void TPasteSubAction::FieldsChanged()
   DoMove();
 }
 
-void TPasteSubAction::MouseHover()
+void TPasteSubAction::MouseMove(TShiftState Shift, int x, int y)
 {
-  TClipBoardSubAction::MouseHover();
+  // Placed after the base has put the cursor on the new point (the hover comes before
+  // it and would see the last one).
+  TClipBoardSubAction::MouseMove(Shift, x, y);
+  if (!NoneMouseBtnDown())
+    return;
   FDrawContour->Clear();
   FDrawContour->AddList(*FPasteContour, true);
   const double s = FScale->GetValue();

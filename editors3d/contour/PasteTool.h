@@ -13,7 +13,7 @@ public:
 
   void Start() override;
   void Stop() override;
-  void MouseHover() override;
+  void MouseMove(TShiftState Shift, int x, int y) override;
   void Click() override;
   void AfterDrawModel(TRenderer* Renderer) override;
 

@@ -16,11 +16,7 @@ protected:
     return tool;
   }
   // A move with no button down onto P.
-  void HoverAt(const T2DPoint& P)
-  {
-    PointAt(P);
-    Editor->ActiveAction()->MouseHover();
-  }
+  void HoverAt(const T2DPoint& P) { PointAt(P); }
 };
 
 TEST_F(PasteToolTest, TheFragmentIsTurnedAndScaledAboutItsOriginAtTheCursor)
@@ -85,6 +81,21 @@ TEST_F(PasteToolTest, TwoClicksInPlaceAddTwoCopiesInTwoStepsWithTheirOwnColours)
   EXPECT_TRUE(Near(Elem(count + 1)->AsCircle().Center, {35, 45}));
   // The tool stays for the next copy.
   EXPECT_EQ(Editor->ChildAction(), tool);
+}
+
+TEST_F(PasteToolTest, AMouseMoveThroughTheViewCarriesThePreview)
+{
+  T2DElemList fragment;
+  fragment.AddLine(0, 0, 10, 0);
+  TPasteSubAction* tool = Begin(fragment);
+  for (const T2DPoint& p : {T2DPoint{60, 30}, T2DPoint{20, 70}}) {
+    MoveTo(p);
+    ASSERT_EQ(tool->DrawContour().Count(), 1);
+    const T2DLine& l = tool->DrawContour()[0]->AsLine();
+    // Within a pixel of the point aimed at, and the current one, not the last.
+    EXPECT_TRUE(Near(l.Pos1, p, 2 * Editor->MMPerPixel())) << l.Pos1.x << "," << l.Pos1.y;
+    EXPECT_TRUE(Near(l.Pos2 - l.Pos1, {10, 0}, 1e-9));
+  }
 }
 
 } // namespace
