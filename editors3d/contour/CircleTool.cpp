@@ -351,17 +351,9 @@ void TAddCircleSubAction::UpdateHint()
   if (FNumberBtnCircle2D == cm2Tangent) {
     SetCursor(acPicker);
     FDynamic->SetVisible(true);
-    if (FisAddRounding) {
-      SetHint(TranslateText("Укажите необходимый вариант сопряжения"));
-    } else if (FElem1 && FElem2) {
+    if (!FisAddRounding && FElem1 && FElem2)
       FDiameter->SetVisible(true);
-      SetCursor(acPointer);
-      SetHint(TranslateText("Укажите точку или введите радиус сопряжения"));
-    } else if (FElem1) {
-      SetHint(TranslateText("Укажите второй элемент для построения сопряжения"));
-    } else {
-      SetHint(TranslateText("Укажите первый элемент для построения сопряжения"));
-    }
+    SetTangentPickHint(this, FisAddRounding, (FElem1 ? 1 : 0) + (FElem1 && FElem2 ? 1 : 0));
     return;
   }
   if (FIsError)
