@@ -141,6 +141,14 @@ public:
   // Hands Callback copies of the selection based at a picked point; Cut then deletes
   // the selection.
   void CopyToClipboard(const std::function<void(T2DElemList& List)>& Callback, bool Cut);
+  // Stretching and drawing tools (started in StretchDrawStarters.cpp).
+  void ElasticMove();
+  void ElasticThread();
+  void AngleElasticThread();
+  void AddCircle();
+  void AddArc();
+  // Places copies of Contour (the caller keeps it and may free it at once).
+  void PasteFromClipboard(const T2DElemList& Contour);
 
   // ---- selection ----
   void AddToSelection(T2DElement* Elem, bool Invert);

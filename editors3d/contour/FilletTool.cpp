@@ -188,17 +188,7 @@ void TRoundingSubAction::Reset()
 void TRoundingSubAction::UpdateHint()
 {
   TContourSubAction::UpdateHint();
-  if (FisAddRounding) {
-    SetCursor(acPicker);
-    SetHint(TranslateText("Укажите необходимый вариант сопряжения"));
-  } else if (FElem1 && FElem2) {
-    SetCursor(acPointer);
-    SetHint(TranslateText("Укажите точку или введите радиус сопряжения"));
-  } else if (FElem1) {
-    SetHint(TranslateText("Укажите второй элемент для построения сопряжения"));
-  } else {
-    SetHint(TranslateText("Укажите первый элемент для построения сопряжения"));
-  }
+  SetTangentPickHint(this, FisAddRounding, (FElem1 ? 1 : 0) + (FElem1 && FElem2 ? 1 : 0));
 }
 
 void TRoundingSubAction::AfterDrawModel(TRenderer* Renderer)

@@ -3,6 +3,8 @@
 #include "services/DynControlHolders.h"
 #include "view3d/BaseAction.h"
 
+#include <utility>
+
 namespace contourtool {
 
 namespace {
@@ -92,6 +94,17 @@ void ResetValue(IDynNumEdit& Field, double Value)
 {
   Field.SetValue(Value);
   Field.SetFixed(false);
+}
+
+T2DPoint LockedShift(T2DPoint D, IDynNumEdit& Dx, IDynNumEdit& Dy)
+{
+  for (auto [part, field] : {std::pair(&D.x, &Dx), std::pair(&D.y, &Dy)}) {
+    if (field->GetFixed())
+      *part = field->GetValue();
+    else
+      field->SetValue(*part);
+  }
+  return D;
 }
 
 } // namespace contourtool

@@ -4,6 +4,7 @@
 // host that shows none) and never has to ask whether a control exists.
 #pragma once
 
+#include "geometry/Geometry2D.h"
 #include "services/DynParameters.h"
 
 #include <memory>
@@ -33,5 +34,9 @@ void GroupButtons(TBaseAction* Action, const std::vector<std::shared_ptr<IDynBut
 
 // The value back to Value and the lock off.
 void ResetValue(IDynNumEdit& Field, double Value);
+
+// A shift D the cursor gives, with the typed value of a locked field in place of its
+// part; a free field shows the cursor's part.
+T2DPoint LockedShift(T2DPoint D, IDynNumEdit& Dx, IDynNumEdit& Dy);
 
 } // namespace contourtool

@@ -1,6 +1,7 @@
 #include "editors3d/contour/ToolSupport.h"
 
 #include "kernel3d/Designer3D.h"
+#include "services/Localization.h"
 
 #include <cmath>
 #include <numbers>
@@ -51,6 +52,21 @@ T2DElement *ContourElemUnderCursor(TContourSubAction *Tool) {
   if (!e || e->IsList() || Tool->Editor()->AuxContour()->IndexOf(e) >= 0)
     return nullptr;
   return e;
+}
+
+void SetTangentPickHint(TBaseAction* Tool, bool Offered, int Picked)
+{
+  if (Offered) {
+    Tool->SetCursor(acPicker);
+    Tool->SetHint(TranslateText("Укажите необходимый вариант сопряжения"));
+  } else if (Picked >= 2) {
+    Tool->SetCursor(acPointer);
+    Tool->SetHint(TranslateText("Укажите точку или введите радиус сопряжения"));
+  } else if (Picked == 1) {
+    Tool->SetHint(TranslateText("Укажите второй элемент для построения сопряжения"));
+  } else {
+    Tool->SetHint(TranslateText("Укажите первый элемент для построения сопряжения"));
+  }
 }
 
 } // namespace contour_tools

@@ -85,4 +85,8 @@ void PlaceCursor(TContourSubAction* Tool, const T2DPoint& Q);
 // nested list; null otherwise.
 T2DElement* ContourElemUnderCursor(TContourSubAction* Tool);
 
+// The prompt and cursor of a tool that picks two elements and then offers the circles
+// or arcs tangent to both: Offered while candidates are on offer, Picked elements so far.
+void SetTangentPickHint(TBaseAction* Tool, bool Offered, int Picked);
+
 } // namespace contour_tools

@@ -110,15 +110,7 @@ void TMoveSubAction::MouseMove(TShiftState Shift, int x, int y)
   TTransformSubAction::MouseMove(Shift, x, y);
   if (!FMoveStarted)
     return;
-  T2DPoint d = CurPoint2D() - FSrcPoint;
-  if (FDx->GetFixed())
-    d.x = FDx->GetValue();
-  else
-    FDx->SetValue(d.x);
-  if (FDy->GetFixed())
-    d.y = FDy->GetValue();
-  else
-    FDy->SetValue(d.y);
+  const T2DPoint d = contourtool::LockedShift(CurPoint2D() - FSrcPoint, *FDx, *FDy);
   // Turned about the start point first, then shifted.
   T2DTransform t;
   t.Translate(d);
