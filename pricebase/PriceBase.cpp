@@ -14,6 +14,19 @@
 
 namespace {
 
+// The text without leading and trailing blanks and control characters, as Trim
+// leaves it, without a copy: lookups compare every record's name.
+std::string_view TrimmedView(std::string_view S)
+{
+  size_t b = 0;
+  size_t e = S.size();
+  while (b < e && static_cast<unsigned char>(S[b]) <= 32)
+    ++b;
+  while (e > b && static_cast<unsigned char>(S[e - 1]) <= 32)
+    --e;
+  return S.substr(b, e - b);
+}
+
 double Round6(double V) { return std::round(V * 1e6) / 1e6; }
 
 template <class T>
@@ -422,10 +435,10 @@ T* FindRecord(TGruppa& G, const F& Match)
     if (e.tip == tipGruppa) {
       if (T* r = FindRecord<T>(static_cast<TGruppa&>(e), Match))
         return r;
-    } else if (T* r = dynamic_cast<T*>(&e); r && Match(*r)) {
+    } else if (e.tip == T::Kind && Match(static_cast<T&>(e))) {
       G.Context().FindGruppa = &G;
-      r->MainG = &G;
-      return r;
+      e.MainG = &G;
+      return static_cast<T*>(&e);
     }
   }
   return nullptr;
@@ -436,13 +449,14 @@ T* FindRecord(TGruppa& G, const F& Match)
 TZapisMaterial* TGruppa::Find_TowarImj(const std::string& S)
 {
   const std::string s = Trim(S);
-  return FindRecord<TZapisMaterial>(*this, [&](const TZapisMaterial& r) { return Trim(r.imj) == s; });
+  return FindRecord<TZapisMaterial>(*this, [&](const TZapisMaterial& r) { return TrimmedView(r.imj) == s; });
 }
 
 TZapisMaterial* TGruppa::Find_Towar(const std::string& S, const std::string& K)
 {
   const std::string s = Trim(S);
-  return FindRecord<TZapisMaterial>(*this, [&](const TZapisMaterial& r) { return Trim(r.imj) == s && r.kod == K; });
+  return FindRecord<TZapisMaterial>(*this,
+                                    [&](const TZapisMaterial& r) { return TrimmedView(r.imj) == s && r.kod == K; });
 }
 
 TZapisMaterial* TGruppa::Find_TowarKod(const std::string& Kod)
@@ -453,7 +467,7 @@ TZapisMaterial* TGruppa::Find_TowarKod(const std::string& Kod)
 TZapisOperacij* TGruppa::Find_OperacijImj(const std::string& S)
 {
   const std::string s = Trim(S);
-  return FindRecord<TZapisOperacij>(*this, [&](const TZapisOperacij& r) { return Trim(r.imj) == s; });
+  return FindRecord<TZapisOperacij>(*this, [&](const TZapisOperacij& r) { return TrimmedView(r.imj) == s; });
 }
 
 TZapisOperacij* TGruppa::Find_OperacijKod(const std::string& Kod)

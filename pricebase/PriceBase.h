@@ -105,6 +105,7 @@ class TOblGruppa : public TOwnList<TElGruppa> {};
 
 class TZapisMaterial : public TElGruppa {
 public:
+  static constexpr int32_t Kind = tipMaterial;
   explicit TZapisMaterial(TPriceBaseContext& Context);
 
   TZapisMaterial* InBM = nullptr; // not owned
@@ -140,6 +141,7 @@ public:
 
 class TZapisOperacij : public TElGruppa {
 public:
+  static constexpr int32_t Kind = tipOperacij;
   explicit TZapisOperacij(TPriceBaseContext& Context);
 
   TZapisOperacij* InBO = nullptr; // not owned
