@@ -48,45 +48,6 @@ void RenameFirst(TOwnList<T>& List, const std::string& OldI, const std::string& 
     }
 }
 
-void RenameInLists(int32_t Ind, TKomplektMaterial& M, TKomplektOperacij& O, const std::string& OldI,
-                   const std::string& NewI, const std::string& NewK)
-{
-  if (Ind == 1)
-    RenameFirst(M, OldI, NewI, NewK);
-  else
-    RenameFirst(O, OldI, NewI, NewK);
-}
-
-// The chain of Parend from E upward; see TZapisMaterial::Prowerka.
-std::string LoopOf(const TElGruppa& E, const TElGruppa* (*ParendOf)(const TElGruppa&))
-{
-  std::vector<std::string> names{E.imj};
-  const TElGruppa* cur = &E;
-  bool repeat = false;
-  while (const TElGruppa* up = ParendOf(*cur)) {
-    cur = up;
-    repeat = std::find(names.begin(), names.end(), up->imj) != names.end();
-    names.push_back(up->imj);
-    if (repeat)
-      break;
-  }
-  if (!repeat)
-    return {};
-  std::string r = (cur->MainG ? cur->MainG->fullimj : std::string()) + "\\\\";
-  for (auto it = names.rbegin(); it != names.rend(); ++it)
-    r += "/" + *it;
-  return r;
-}
-
-const TElGruppa* ParendOf(const TElGruppa& E)
-{
-  if (E.tip == tipMaterial)
-    return static_cast<const TZapisMaterial&>(E).Parend;
-  if (E.tip == tipOperacij)
-    return static_cast<const TZapisOperacij&>(E).Parend;
-  return nullptr;
-}
-
 // The first record of each name among the collected ones.
 template <class T>
 std::unordered_map<std::string, T*> ByName(const TZapisiList& List)
@@ -200,7 +161,61 @@ bool WychislitFormulu(const TPriceBaseContext& C, const std::string& Formula, st
 
 // Records --------------------------------------------------------------------------
 
-TZapisMaterial::TZapisMaterial(TPriceBaseContext& Context) : TElGruppa(tipMaterial, Context)
+void TZapis::SoberiZapisi(TZapisiList& S, bool) { S.push_back(this); }
+
+bool TZapis::Dai_KodT(const std::string& S, std::string& K)
+{
+  imj = Trim(imj);
+  if (imj != Trim(S))
+    return false;
+  K = kod;
+  return true;
+}
+
+void TZapis::ZameniImjElementa(int32_t Ind, const std::string& OldI, const std::string&, const std::string& NewI,
+                               const std::string& NewK)
+{
+  if (Ind == 1)
+    RenameFirst(SoputM, OldI, NewI, NewK);
+  else
+    RenameFirst(SoputO, OldI, NewI, NewK);
+}
+
+std::string TZapis::Prowerka() const
+{
+  std::vector<std::string> names{imj};
+  const TElGruppa* cur = this;
+  bool repeat = false;
+  while (cur->tip != tipGruppa && static_cast<const TZapis*>(cur)->Parend) {
+    cur = static_cast<const TZapis*>(cur)->Parend;
+    repeat = std::find(names.begin(), names.end(), cur->imj) != names.end();
+    names.push_back(cur->imj);
+    if (repeat)
+      break;
+  }
+  if (!repeat)
+    return {};
+  std::string r = (cur->MainG ? cur->MainG->fullimj : std::string()) + "\\\\";
+  for (auto it = names.rbegin(); it != names.rend(); ++it)
+    r += "/" + *it;
+  return r;
+}
+
+void TZapis::CopyTo(TZapis& To) const
+{
+  To.imj = imj;
+  To.kod = kod;
+  To.kodG = kodG;
+  To.EdIz = EdIz;
+  To.FF = FF;
+  To.Cena = Cena;
+  To.Kol = Kol;
+  To.KolHand = KolHand;
+  CopyList(SoputM, To.SoputM);
+  CopyList(SoputO, To.SoputO);
+}
+
+TZapisMaterial::TZapisMaterial(TPriceBaseContext& Context) : TZapis(tipMaterial, Context)
 {
   ParamM.AddParamR(0);
   ParamM.AddParamS("");
@@ -211,17 +226,8 @@ TZapisMaterial::TZapisMaterial(TPriceBaseContext& Context) : TElGruppa(tipMateri
 std::unique_ptr<TZapisMaterial> TZapisMaterial::Copy() const
 {
   auto m = std::make_unique<TZapisMaterial>(Context());
-  m->imj = imj;
-  m->kod = kod;
-  m->kodG = kodG;
-  m->EdIz = EdIz;
-  m->FF = FF;
-  m->Cena = Cena;
-  m->Kol = Kol;
-  m->KolHand = KolHand;
+  CopyTo(*m);
   m->Kf = Kf;
-  CopyList(SoputM, m->SoputM);
-  CopyList(SoputO, m->SoputO);
   ParamM.CopyP(m->ParamM);
   return m;
 }
@@ -237,11 +243,7 @@ void TZapisMaterial::SetParamBaza(const TZapisMaterial& M)
   Kf = M.Kf;
 }
 
-void TZapisMaterial::SoberiZapisi(TZapisiList& S, bool) { S.push_back(this); }
-
 void TZapisMaterial::SoberiZapisiCopy(TZapisiCopies& S) const { S.push_back(Copy()); }
-
-void TZapisMaterial::SoberiZapisiO(TZapisiCopies&) {}
 
 void TZapisMaterial::SoberiZapisiOO(TZapisiCopies& S, const TKomplektOperacij& KO) const
 {
@@ -253,40 +255,14 @@ void TZapisMaterial::SoberiZapisiOO(TZapisiCopies& S, const TKomplektOperacij& K
   S.push_back(std::move(c));
 }
 
-bool TZapisMaterial::Dai_KodT(const std::string& S, std::string& K)
-{
-  imj = Trim(imj);
-  if (imj != Trim(S))
-    return false;
-  K = kod;
-  return true;
-}
-
-void TZapisMaterial::ZameniImjElementa(int32_t Ind, const std::string& OldI, const std::string&,
-                                       const std::string& NewI, const std::string& NewK)
-{
-  RenameInLists(Ind, SoputM, SoputO, OldI, NewI, NewK);
-}
-
-std::string TZapisMaterial::Prowerka() const { return LoopOf(*this, ParendOf); }
-
-TZapisOperacij::TZapisOperacij(TPriceBaseContext& Context) : TElGruppa(tipOperacij, Context) {}
+TZapisOperacij::TZapisOperacij(TPriceBaseContext& Context) : TZapis(tipOperacij, Context) {}
 
 std::unique_ptr<TZapisOperacij> TZapisOperacij::Copy() const
 {
   auto o = std::make_unique<TZapisOperacij>(Context());
-  o->imj = imj;
-  o->kod = kod;
-  o->kodG = kodG;
-  o->EdIz = EdIz;
-  o->FF = FF;
-  o->Cena = Cena;
-  o->Kol = Kol;
-  o->KolHand = KolHand;
+  CopyTo(*o);
   o->InBO = InBO;
   o->ParamPanel = ParamPanel;
-  CopyList(SoputM, o->SoputM);
-  CopyList(SoputO, o->SoputO);
   return o;
 }
 
@@ -300,26 +276,7 @@ void TZapisOperacij::SetParamBaza(const TZapisOperacij& O)
   ParamPanel = O.ParamPanel;
 }
 
-void TZapisOperacij::SoberiZapisi(TZapisiList& S, bool) { S.push_back(this); }
-
 void TZapisOperacij::SoberiZapisiCopy(TZapisiCopies& S) const { S.push_back(Copy()); }
-
-bool TZapisOperacij::Dai_KodT(const std::string& S, std::string& K)
-{
-  imj = Trim(imj);
-  if (imj != Trim(S))
-    return false;
-  K = kod;
-  return true;
-}
-
-void TZapisOperacij::ZameniImjElementa(int32_t Ind, const std::string& OldI, const std::string&,
-                                       const std::string& NewI, const std::string& NewK)
-{
-  RenameInLists(Ind, SoputM, SoputO, OldI, NewI, NewK);
-}
-
-std::string TZapisOperacij::Prowerka() const { return LoopOf(*this, ParendOf); }
 
 bool TZapisOperacij::GetZnaFormula()
 {
@@ -532,10 +489,8 @@ void TGruppa::SetKodG(const std::string& K)
     TElGruppa& e = Structur.Items(k);
     if (e.tip == tipGruppa)
       static_cast<TGruppa&>(e).SetKodG(K);
-    else if (e.tip == tipMaterial)
-      static_cast<TZapisMaterial&>(e).kodG = K;
     else
-      static_cast<TZapisOperacij&>(e).kodG = K;
+      static_cast<TZapis&>(e).kodG = K;
   }
 }
 
@@ -547,12 +502,9 @@ void TGruppa::ClearSop()
     TElGruppa& e = Structur.Items(k);
     if (e.tip == tipGruppa) {
       static_cast<TGruppa&>(e).ClearSop();
-    } else if (e.tip == tipMaterial) {
-      static_cast<TZapisMaterial&>(e).SoputM.AllClear();
-      static_cast<TZapisMaterial&>(e).SoputO.AllClear();
     } else {
-      static_cast<TZapisOperacij&>(e).SoputM.AllClear();
-      static_cast<TZapisOperacij&>(e).SoputO.AllClear();
+      static_cast<TZapis&>(e).SoputM.AllClear();
+      static_cast<TZapis&>(e).SoputO.AllClear();
     }
   }
 }
@@ -571,7 +523,10 @@ void TGruppa::ClearKod()
 void TGruppa::ZameniImjElementa(int32_t Ind, const std::string& OldI, const std::string& OldK,
                                 const std::string& NewI, const std::string& NewK)
 {
-  RenameInLists(Ind, SoputM, SoputO, OldI, NewI, NewK);
+  if (Ind == 1)
+    RenameFirst(SoputM, OldI, NewI, NewK);
+  else
+    RenameFirst(SoputO, OldI, NewI, NewK);
   const int32_t kind = Ind == 1 ? tipMaterial : tipOperacij;
   for (int k = 0; k < Structur.Count(); ++k) {
     TElGruppa& e = Structur.Items(k);
@@ -634,8 +589,7 @@ bool TGruppa::ProwerkaGrupp(const std::string& G) const
     if (e.tip == tipGruppa) {
       if (!static_cast<const TGruppa&>(e).ProwerkaGrupp(G))
         return false;
-    } else if ((e.tip == tipMaterial ? static_cast<const TZapisMaterial&>(e).kodG
-                                     : static_cast<const TZapisOperacij&>(e).kodG) == G) {
+    } else if (static_cast<const TZapis&>(e).kodG == G) {
       return false;
     }
   }
@@ -703,8 +657,8 @@ bool TBaza::AddNewGruppa(const std::string& S)
 
 void TBaza::DeleteGr(const TElGruppa* T)
 {
-  const int i = FGroups.IndexOf(static_cast<const TGruppa*>(T));
-  if (i >= 0 && T->tip == tipGruppa) {
+  const int i = T->tip == tipGruppa ? FGroups.IndexOf(static_cast<const TGruppa*>(T)) : -1;
+  if (i >= 0) {
     FGroups.Delete(i);
   } else {
     for (int k = 0; k < FGroups.Count(); ++k)
@@ -874,12 +828,8 @@ void TBaza::ProwerkaSoput()
 {
   TZapisiList all;
   SoberiZapisi(all);
-  for (TElGruppa* e : all) {
-    if (e->tip == tipMaterial)
-      RefreshLists(static_cast<TZapisMaterial*>(e)->SoputM, static_cast<TZapisMaterial*>(e)->SoputO);
-    else
-      RefreshLists(static_cast<TZapisOperacij*>(e)->SoputM, static_cast<TZapisOperacij*>(e)->SoputO);
-  }
+  for (TElGruppa* e : all)
+    RefreshLists(static_cast<TZapis*>(e)->SoputM, static_cast<TZapis*>(e)->SoputO);
   for (int k = 0; k < FGroups.Count(); ++k)
     FGroups.Items(k).ProwerkaSoputForMO();
 }

@@ -103,69 +103,66 @@ private:
 
 class TOblGruppa : public TOwnList<TElGruppa> {};
 
-class TZapisMaterial : public TElGruppa {
+// What material and operation records share.
+class TZapis : public TElGruppa {
 public:
-  static constexpr int32_t Kind = tipMaterial;
-  explicit TZapisMaterial(TPriceBaseContext& Context);
+  TZapis(int32_t N, TPriceBaseContext& Context) : TElGruppa(N, Context) {}
 
-  TZapisMaterial* InBM = nullptr; // not owned
-  TElGruppa* Parend = nullptr;    // not owned
+  TElGruppa* Parend = nullptr; // not owned
   std::string kodG;
   std::string EdIz;
   std::string FF;
   double Cena = 0;
   double Kol = 0;
   double KolHand = 0;
-  double Kf = 1.0;
   TKomplektMaterial SoputM;
   TKomplektOperacij SoputO;
-  LegacyPrice::TSPM ParamM;
-  int32_t NomPaket = 0;
 
-  // A deep copy: not the link nor the package number.
-  std::unique_ptr<TZapisMaterial> Copy() const;
-  void SetParamBaza(const TZapisMaterial& M);
   void SoberiZapisi(TZapisiList& S, bool All) override;
-  void SoberiZapisiCopy(TZapisiCopies& S) const override;
-  void SoberiZapisiO(TZapisiCopies& S) override;
-  // A copy without lists whose accompanying operations are copies of KO's, then of
-  // the record's own.
-  void SoberiZapisiOO(TZapisiCopies& S, const TKomplektOperacij& KO) const;
   bool Dai_KodT(const std::string& S, std::string& K) override;
   void ZameniImjElementa(int32_t Ind, const std::string& OldI, const std::string& OldK, const std::string& NewI,
                          const std::string& NewK) override;
   // Empty when the chain of Parend holds no name twice; otherwise the group path of
   // the topmost entry, "\\" and the names from the top down, each after "/".
   std::string Prowerka() const;
+
+protected:
+  // Name, codes, unit, formula, price, quantities and copies of both lists.
+  void CopyTo(TZapis& To) const;
 };
 
-class TZapisOperacij : public TElGruppa {
+class TZapisMaterial : public TZapis {
+public:
+  static constexpr int32_t Kind = tipMaterial;
+  explicit TZapisMaterial(TPriceBaseContext& Context);
+
+  TZapisMaterial* InBM = nullptr; // not owned
+  double Kf = 1.0;
+  LegacyPrice::TSPM ParamM;
+  int32_t NomPaket = 0;
+
+  // A deep copy: not the link nor the package number.
+  std::unique_ptr<TZapisMaterial> Copy() const;
+  void SetParamBaza(const TZapisMaterial& M);
+  void SoberiZapisiCopy(TZapisiCopies& S) const override;
+  // A copy without lists whose accompanying operations are copies of KO's, then of
+  // the record's own.
+  void SoberiZapisiOO(TZapisiCopies& S, const TKomplektOperacij& KO) const;
+};
+
+class TZapisOperacij : public TZapis {
 public:
   static constexpr int32_t Kind = tipOperacij;
   explicit TZapisOperacij(TPriceBaseContext& Context);
 
   TZapisOperacij* InBO = nullptr; // not owned
-  TElGruppa* Parend = nullptr;    // not owned
   std::string imjM;
-  std::string kodG;
-  std::string EdIz;
-  std::string FF;
-  double Cena = 0;
-  double Kol = 0;
-  double KolHand = 0;
   int32_t ParamPanel = -1; // -1: measured by the quantity of the owner
-  TKomplektMaterial SoputM;
-  TKomplektOperacij SoputO;
 
   // A deep copy with the link and parameter code, not the owner's name.
   std::unique_ptr<TZapisOperacij> Copy() const;
   void SetParamBaza(const TZapisOperacij& O);
-  void SoberiZapisi(TZapisiList& S, bool All) override;
   void SoberiZapisiCopy(TZapisiCopies& S) const override;
-  bool Dai_KodT(const std::string& S, std::string& K) override;
-  void ZameniImjElementa(int32_t Ind, const std::string& OldI, const std::string& OldK, const std::string& NewI,
-                         const std::string& NewK) override;
-  std::string Prowerka() const;
   // Evaluates FF into Cena; True when the price was set. A formula that does not
   // evaluate keeps the price and clears the editor's pending input.
   bool GetZnaFormula();

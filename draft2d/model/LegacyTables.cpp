@@ -9,26 +9,10 @@
 #include "services/TextUtils.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace LegacyPrice {
 
 namespace {
-
-// "0" for zero, six decimals below 1, otherwise three; trailing zeros dropped.
-std::string ThicknessText(double V)
-{
-  if (V == 0)
-    return "0";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, std::fabs(V) < 1 ? "%.6f" : "%.3f", V);
-  std::string s = buf;
-  while (!s.empty() && s.back() == '0')
-    s.pop_back();
-  if (!s.empty() && s.back() == '.')
-    s.pop_back();
-  return s;
-}
 
 // The drafting tolerance of the current editor, its default on a thread without one.
 double Tolerance()
@@ -85,7 +69,7 @@ void TSPM::SetZna(int I, const TZna& Z)
     if (const std::string* s = std::get_if<std::string>(&Z))
       p.znas = *s;
     else if (const double* d = std::get_if<double>(&Z))
-      p.znas = ThicknessText(*d);
+      p.znas = FloatToStrNoZeros(*d);
     else
       p.znas = std::get<bool>(Z) ? "True" : "False";
   }
@@ -128,7 +112,7 @@ void TSPM::LoadFile(TMvrStreamWrapper& Stream)
 TMaterial::TMaterial(const std::string& S, const std::string& K, double R, double W, int32_t Tip)
     : imjM(Trim(S)), kodM(K), tipM(Tip), tlM(R), whM(W)
 {
-  FullImj = imjM + "[" + ThicknessText(tlM) + "мм]";
+  FullImj = imjM + "[" + FloatToStrNoZeros(tlM) + "мм]";
 }
 
 bool TMaterial::SowpalM(const TMaterial& M) const

@@ -138,10 +138,8 @@ public:
       return;
     }
     FBranch.emplace_back(R, N);
-    TKomplektMaterial& m = R->tip == tipMaterial ? static_cast<TZapisMaterial*>(R)->SoputM
-                                                 : static_cast<TZapisOperacij*>(R)->SoputM;
-    TKomplektOperacij& o = R->tip == tipMaterial ? static_cast<TZapisMaterial*>(R)->SoputO
-                                                 : static_cast<TZapisOperacij*>(R)->SoputO;
+    TKomplektMaterial& m = static_cast<TZapis*>(R)->SoputM;
+    TKomplektOperacij& o = static_cast<TZapis*>(R)->SoputO;
     TBaza* ops = FBaza.Context().BazaO;
     for (int i = 0; i < m.Count(); ++i)
       ByNameExpand(Node(N, m.Items(i).imj, &m.Items(i), PicMaterial), FBaza.Find_TowarImj(m.Items(i).imj));
@@ -208,9 +206,8 @@ public:
 
   bool Expand(QTreeWidgetItem* N, TElGruppa& B)
   {
-    const bool material = B.tip == tipMaterial;
-    TKomplektMaterial& m = material ? static_cast<TZapisMaterial&>(B).SoputM : static_cast<TZapisOperacij&>(B).SoputM;
-    TKomplektOperacij& o = material ? static_cast<TZapisMaterial&>(B).SoputO : static_cast<TZapisOperacij&>(B).SoputO;
+    TKomplektMaterial& m = static_cast<TZapis&>(B).SoputM;
+    TKomplektOperacij& o = static_cast<TZapis&>(B).SoputO;
     for (int i = 0; i < m.Count(); ++i)
       if (!Linked(N, m.Items(i).InBM, PicMaterial))
         return false;
