@@ -838,6 +838,25 @@ void TBaza::ProwerkaSoputForM(TBaza*) { ProwerkaSoput(); }
 
 void TBaza::ProwerkaSoputForO(TBaza*) { ProwerkaSoput(); }
 
+void TBaza::UstanowkaPointer(const TZapisiList& M, const TZapisiList& O, const TZapisiList& Own)
+{
+  const auto mats = ByName<TZapisMaterial>(M);
+  const auto ops = ByName<TZapisOperacij>(O);
+  for (TElGruppa* e : Own) {
+    if (e->tip == tipMaterial)
+      static_cast<TZapisMaterial*>(e)->InBM = static_cast<TZapisMaterial*>(e);
+    else if (e->tip == tipOperacij)
+      static_cast<TZapisOperacij*>(e)->InBO = static_cast<TZapisOperacij*>(e);
+    TZapis& r = *static_cast<TZapis*>(e);
+    LinkList(r.SoputM, mats, &TZapisMaterial::InBM);
+    LinkList(r.SoputO, ops, &TZapisOperacij::InBO);
+  }
+  for (int k = 0; k < FGroups.Count(); ++k) {
+    FGroups.Items(k).MainG = nullptr;
+    FGroups.Items(k).UstanowkaPointer(M, O);
+  }
+}
+
 void TBaza::UstanowkaPointerM(TBaza* BO)
 {
   TZapisiList m;
@@ -845,18 +864,7 @@ void TBaza::UstanowkaPointerM(TBaza* BO)
   SoberiZapisi(m);
   if (BO)
     BO->SoberiZapisi(o);
-  const auto mats = ByName<TZapisMaterial>(m);
-  const auto ops = ByName<TZapisOperacij>(o);
-  for (TElGruppa* e : m)
-    if (TZapisMaterial* r = dynamic_cast<TZapisMaterial*>(e)) {
-      r->InBM = r;
-      LinkList(r->SoputM, mats, &TZapisMaterial::InBM);
-      LinkList(r->SoputO, ops, &TZapisOperacij::InBO);
-    }
-  for (int k = 0; k < FGroups.Count(); ++k) {
-    FGroups.Items(k).MainG = nullptr;
-    FGroups.Items(k).UstanowkaPointer(m, o);
-  }
+  UstanowkaPointer(m, o, m);
 }
 
 void TBaza::UstanowkaPointerO(TBaza* BM)
@@ -866,18 +874,7 @@ void TBaza::UstanowkaPointerO(TBaza* BM)
   SoberiZapisi(o);
   if (BM)
     BM->SoberiZapisi(m);
-  const auto mats = ByName<TZapisMaterial>(m);
-  const auto ops = ByName<TZapisOperacij>(o);
-  for (TElGruppa* e : o)
-    if (TZapisOperacij* r = dynamic_cast<TZapisOperacij*>(e)) {
-      r->InBO = r;
-      LinkList(r->SoputM, mats, &TZapisMaterial::InBM);
-      LinkList(r->SoputO, ops, &TZapisOperacij::InBO);
-    }
-  for (int k = 0; k < FGroups.Count(); ++k) {
-    FGroups.Items(k).MainG = nullptr;
-    FGroups.Items(k).UstanowkaPointer(m, o);
-  }
+  UstanowkaPointer(m, o, o);
 }
 
 // Units list -----------------------------------------------------------------------

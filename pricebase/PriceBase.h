@@ -271,6 +271,9 @@ public:
 private:
   TGruppa& NewTopGroup(const std::string& S);
   void ProwerkaSoput();
+  // Each of Own links to itself; the accompanying entries of Own and of the groups
+  // link to the records of M and O by name.
+  void UstanowkaPointer(const TZapisiList& M, const TZapisiList& O, const TZapisiList& Own);
 
   TPriceBaseContext& FContext;
   TOwnList<TGruppa> FGroups;
