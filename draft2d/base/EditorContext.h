@@ -10,6 +10,7 @@
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"
+#include "draft2d/model/LegacyTables.h"
 #include "settings/DraftingState.h"
 
 #include <array>
@@ -185,6 +186,16 @@ public:
   int PenPx = 0;
   int PenPy = 0;
 
+  // The legacy material tables and groove settings of the drafting commands. The
+  // decimal separator is the one the legacy tables read and write their numbers with.
+  char DecimalSeparator = '.';
+  double TekTlMaterial = 0; // the thickness of the current material
+  LegacyPrice::TTabMaterial* TabMaterialTek = nullptr; // the current table; not owned
+  std::unique_ptr<LegacyPrice::TTabMaterial> TabMaterialDef; // the default table
+  LegacyPrice::TParamPaz ParamPaz;
+  // The text typed for the running command and not taken yet.
+  std::string PendingInput;
+
   // Temporary flags, set for the duration of one operation.
   bool KeepOnDelete = false;
   bool FindInAllLayers = false;
@@ -286,6 +297,11 @@ public:
 class TFindInAllLayersGuard : public TEditorGuard<bool> {
 public:
   explicit TFindInAllLayersGuard(bool Value = true) : TEditorGuard(&TEditorContext::FindInAllLayers, Value) {}
+};
+
+class TDecimalSeparatorGuard : public TEditorGuard<char> {
+public:
+  explicit TDecimalSeparatorGuard(char Value) : TEditorGuard(&TEditorContext::DecimalSeparator, Value) {}
 };
 
 class TDialogActiveGuard : public TEditorGuard<bool> {

@@ -79,7 +79,32 @@ public:
   TMaterial& AddNew(const std::string& S, const std::string& K, double R, double W, int32_t Tip);
   // The table takes TM over.
   TMaterial& AddM(std::unique_ptr<TMaterial> TM);
+  // A new material with TM's name, code, thickness, width and kind (not its plastic mark).
+  TMaterial& AddM(const TMaterial& TM);
   void AllClear() { FItems.clear(); }
+  // AddNew unless FindM finds the material.
+  void AddNewVerify(const std::string& S, const std::string& K, double R, double W, int32_t Tip);
+  // AddNew, marked plastic, unless FindP finds the material.
+  void AddNewVerifyP(const std::string& S, const std::string& K, double R, double W, int32_t Tip);
+  // A non-plastic (FindP: plastic) material of name S, thickness R within the drafting
+  // tolerance and kind Tip; the code K is not compared.
+  bool FindM(const std::string& S, const std::string& K, double R, int32_t Tip) const;
+  bool FindP(const std::string& S, const std::string& K, double R, int32_t Tip) const;
+  // The first material named S; null when none.
+  TMaterial* FindMat(const std::string& S) const;
+  // The current material (the first of kind 1 when none is chosen, else the first);
+  // its thickness becomes the editor's current one. Null for an empty table.
+  TMaterial* GetTekMaterial();
+  // Empties Tab and gives it a copy of every material.
+  void Copy(TTabMaterial& Tab) const;
+
+  // Sav: the section "Список материалаS" of FileName; otherwise the program's table,
+  // the section "Список материалаT" of "MavPar.ini" in the settings folder, which
+  // holds at least the default material. A number that is no number raises
+  // EConvertError naming the file.
+  void LoadTabMaterial(bool Sav, const std::string& FileName);
+  // Rewrites the section and the file (EWriteError on failure).
+  void SaveTabMaterial(bool Sav, const std::string& FileName) const;
 
 private:
   std::vector<std::unique_ptr<TMaterial>> FItems;
@@ -130,6 +155,15 @@ public:
   TZapdl& Items(int Index) const { return *FItems[size_t(Index)]; }
   TZapdl& AddPar(int32_t Tip, const std::string& Imj, double Tl, double S, double D1, double D2, double D3, double Dk1,
                  double Dk2, int32_t Kr);
+  // Adds to the sizes and length (the hole counts) of the first part of material Imj.
+  void AddParAB(const std::string& Imj, double A, double B, double Dl);
+  void AddParOtw(const std::string& Imj, int32_t Os, int32_t Og, int32_t Ot);
+  // A new part with Z's kind, material, lengths and counts; no panel counted.
+  TZapdl& Copy(const TZapdl& Z);
+  // The quantity of parameter code N over the parts of material S (code 6: all parts).
+  double Dai_Kol(const std::string& S, int32_t N) const;
+  // The thickness of the last part of material S; 0 when none.
+  double Dai_Tol(const std::string& S) const;
   void AllClear() { FItems.clear(); }
 
 private:
@@ -173,7 +207,18 @@ public:
   // An edge hole is never through.
   TpntOtw& AddOK(const Pnt& P, double D, double G, double U, double Dx, bool Sk, bool Tor, bool Per,
                  const std::string& Imj, int32_t Ind, int32_t Tip);
+  // AddOK with angle and offset 0.
+  TpntOtw& AddO(const Pnt& P, double D, double G, bool Sk, bool Tor, bool Per, const std::string& Imj, int32_t Ind,
+                int32_t Tip);
   void Copy(const TmaspntOtw& Mas);
+  // Hole by hole in list order, this list shifted by (Dx1, Dy1) against Mas shifted by
+  // (Dx2, Dy2), within the drafting tolerance; NadoImj compares the names too.
+  bool SrawniOtw(const TmaspntOtw& Mas, double Dx1, double Dy1, double Dx2, double Dy2, bool NadoImj) const;
+  // A hole at P within the drafting tolerance.
+  bool FindP(const Pnt& P) const;
+  void Delete(int Index);
+  // Removes every hole that is not through and lies on the side Pered.
+  void DelOtw(bool Pered);
   void AlClear() { FItems.clear(); }
   void SaveToFile(TMvrStreamWrapper& Stream) const;
   // Appends the holes read, each named Imj. A count beyond what the stream can hold

@@ -1,0 +1,32 @@
+// The tree views of a price base: the plain view of groups and records and the views
+// of accompanying items. A view fills the given tree: node data are the base's objects
+// (NodeData), node pictures indexes into the caller's images (NodePicture: -1 the root,
+// 0 a group, 2 a record, 3 an accompanying material, 5 an accompanying operation, 9
+// the two ends of a loop).
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class TBaza;
+class TElGruppa;
+
+TElGruppa* NodeData(const QTreeWidgetItem* Node);
+int NodePicture(const QTreeWidgetItem* Node);
+// The node's text after the texts of its ancestors, each followed by "/".
+QString DaiPutUzla(const QTreeWidgetItem* Node);
+
+// The plain view: groups, and with NadoAll their records; sorted by text.
+void DrawTree(TBaza& Baza, QTreeWidget& Tree, bool NadoAll, const QList<QIcon>& Images = {});
+// The accompanying items by name, without loop finding: an item already on its branch
+// is marked and not descended into. Answers True.
+bool DrawTreeBM50(TBaza& Baza, QTreeWidget& Tree, const QList<QIcon>& Images = {});
+// The accompanying items by their links, stopping at the first loop: False then, the
+// tree fully expanded and the repeated node selected.
+bool DrawTreeBM(TBaza& Baza, QTreeWidget& Tree, const QList<QIcon>& Images = {});
+// As DrawTreeBM without the groups' own lists, marking every loop and going on: False
+// when it marked one, True otherwise (also for groups without elements).
+bool DrawTreeBM1(TBaza& Baza, QTreeWidget& Tree, const QList<QIcon>& Images = {});
