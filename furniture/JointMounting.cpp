@@ -8,7 +8,7 @@
 #include "furniture/InstallationScheme.h"
 #include "furniture/JointBlocks.h"
 #include "furniture/JointLayout.h"
-#include "furniture/ModelInspector.h"
+#include "furniture/ModelChecks.h"
 #include "geometry/Matrix3D.h"
 #include "geometry/Routines3D.h"
 #include "kernel3d/Model3D.h"

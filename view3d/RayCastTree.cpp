@@ -323,10 +323,10 @@ void TKDNode::PackLeaf()
     return t->V[0][a] + t->V[1][a] + t->V[2][a];
   };
   // Halves at the median of the longest side of the centres until groups are small.
-  std::vector<std::pair<size_t, size_t>> todo{{0, order.size()}}, groups;
-  while (!todo.empty()) {
-    const auto [b, e] = todo.back();
-    todo.pop_back();
+  std::vector<std::pair<size_t, size_t>> pending{{0, order.size()}}, groups;
+  while (!pending.empty()) {
+    const auto [b, e] = pending.back();
+    pending.pop_back();
     if (e - b <= LeafGroupSize) {
       if (e > b)
         groups.emplace_back(b, e);
@@ -349,8 +349,8 @@ void TKDNode::PackLeaf()
     std::nth_element(order.begin() + static_cast<long>(b), order.begin() + static_cast<long>(m),
                      order.begin() + static_cast<long>(e),
                      [&](int x, int y) { return centre(x, axis) < centre(y, axis); });
-    todo.emplace_back(m, e);
-    todo.emplace_back(b, m);
+    pending.emplace_back(m, e);
+    pending.emplace_back(b, m);
   }
   leaf.reserve(order.size());
   for (const auto& [b, e] : groups) {

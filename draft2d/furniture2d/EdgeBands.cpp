@@ -1,5 +1,5 @@
 // Edge bands of a panel block (bound to its outline edges and drawn as marks) and
-// the size and part reports the size lists and specifications rely on.
+// the size and part reports the size lists and bills of materials rely on.
 #include "draft2d/base/DraftElemList.h"
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/base/PlaneGeometry.h"

@@ -1,4 +1,4 @@
-#include "furniture/ModelInspector.h"
+#include "furniture/ModelChecks.h"
 
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"

@@ -1,7 +1,7 @@
 // The model inspector: overlapping bodies, colliding and badly set fittings, panels not
 // fixed, materials against the stock of a furniture-materials library, edge bands, and
 // the findings and settings in their stored forms.
-#include "furniture/ModelInspector.h"
+#include "furniture/ModelChecks.h"
 
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"

@@ -4,7 +4,7 @@
 // collides with another), every check on and a materials library answering.
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
-#include "furniture/ModelInspector.h"
+#include "furniture/ModelChecks.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Designer3D.h"
