@@ -42,16 +42,6 @@ QString PercentText(double Value)
   return text;
 }
 
-// The installed file dialogs (the kinds' table has no entry for this dialog).
-bool RunSaveDialog(TFileDialogRun& Run)
-{
-  IFileDialogRunner* runner = SetFileDialogRunner(nullptr);
-  SetFileDialogRunner(runner);
-  if (runner == nullptr)
-    throw EFileDialogError(TranslateText("Окна выбора файлов недоступны"));
-  return runner->Run(Run) && !Run.Files.empty();
-}
-
 }  // namespace
 
 class TRenderForm::TPaintBox : public QWidget {
@@ -192,7 +182,7 @@ void TRenderForm::BtnSaveClick()
     run.Filter = TranslateText("JPEG Image File (*.jpeg)|*.jpg|Bitmaps (*.bmp)|*.bmp");
     run.DefaultExt = "jpg";
     run.OverwritePrompt = true;
-    if (!RunSaveDialog(run))
+    if (!RunFileDialog(run))
       return;
     SaveToFile(run.Files.front());
   } catch (const std::exception& e) {

@@ -284,6 +284,8 @@ std::string ValidFileName(const std::string& FileName)
   return Result;
 }
 
+bool RunFileDialog(TFileDialogRun& Run) { return TheRunner().Run(Run) && !Run.Files.empty(); }
+
 bool ExecOpenDialog(TFileDialogRun::TDialogClass Dialog, TFileDialogType Kind, std::string& FileName,
                     bool MultiSelect)
 {

@@ -80,6 +80,10 @@ std::string DefaultExtOfFilter(const std::string& Filter, int FilterIndex);
 // Characters that no file name may hold become "_".
 std::string ValidFileName(const std::string& FileName);
 
+// A dialog that the kinds' table has no entry for, through the installed runner; false
+// when cancelled or nothing was chosen. Raises EFileDialogError when no runner is installed.
+bool RunFileDialog(TFileDialogRun& Run);
+
 bool ExecOpenDialog(TFileDialogRun::TDialogClass Dialog, TFileDialogType Kind, std::string& FileName,
                     bool MultiSelect);
 // The dialog class follows the dialog type of the kind's settings entry. Several chosen

@@ -27,16 +27,6 @@ namespace {
 
 constexpr const char* ListFileFilter = "Текстовые файлы (*.txt)|*.txt|Все файлы (*.*)|*.*";
 
-// The installed file dialogs; the kinds' table has no entry for this dialog's filter.
-bool RunFileDialog(TFileDialogRun& Run)
-{
-  IFileDialogRunner* runner = SetFileDialogRunner(nullptr);
-  SetFileDialogRunner(runner);
-  if (runner == nullptr)
-    throw EFileDialogError(TranslateText("Окна выбора файлов недоступны"));
-  return runner->Run(Run) && !Run.Files.empty();
-}
-
 bool ChooseListFile(TFileDialogRun::TDialogClass Class, std::string& FileName)
 {
   TFileDialogRun run;
