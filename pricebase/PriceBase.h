@@ -20,6 +20,7 @@
 KD_DECLARE_EXCEPTION(EPriceBaseError, Exception);
 
 class TBaza;
+class TDbfIII;
 class TElGruppa;
 class TGruppa;
 class TPriceBaseContext;
@@ -30,6 +31,48 @@ class TZapisOperacij;
 inline constexpr int32_t tipGruppa = 1;
 inline constexpr int32_t tipMaterial = 2;
 inline constexpr int32_t tipOperacij = 3;
+
+// The stored layouts of material and operation records: names in fields of NameWidth
+// bytes (255 in the current layout, 40 in the old one), then the other fields.
+template <int NameWidth>
+struct TZapisMaterialRec {
+  static constexpr int RecordBytes = 3 * 256 - 2 * (255 - NameWidth) + 2 * 11 + 4 * 8;
+  std::string imj;
+  std::string kod;
+  std::string kodG;
+  std::string EdIz;
+  std::string FF;
+  double Cena = 0;
+  double Kol = 0;
+  double KolHand = 0;
+  double Kf = 0;
+  void LoadFrom(TMvrStreamWrapper& Stream);
+  void SaveTo(TMvrStreamWrapper& Stream) const;
+};
+
+template <int NameWidth>
+struct TZapisOperacijRec {
+  static constexpr int RecordBytes = 4 * 256 - 3 * (255 - NameWidth) + 2 * 11 + 3 * 8 + 4;
+  std::string imjM;
+  std::string imj;
+  std::string kod;
+  std::string kodG;
+  std::string EdIz;
+  std::string FF;
+  double Cena = 0;
+  double Kol = 0;
+  double KolHand = 0;
+  int32_t ParamPanel = -1;
+  void LoadFrom(TMvrStreamWrapper& Stream);
+  void SaveTo(TMvrStreamWrapper& Stream) const;
+};
+
+using TZapisMaterial61 = TZapisMaterialRec<255>;
+using TZapisMaterial60 = TZapisMaterialRec<40>;
+using TZapisOperacij61 = TZapisOperacijRec<255>;
+using TZapisOperacij60 = TZapisOperacijRec<40>;
+static_assert(TZapisMaterial61::RecordBytes == 822 && TZapisMaterial60::RecordBytes == 392);
+static_assert(TZapisOperacij61::RecordBytes == 1074 && TZapisOperacij60::RecordBytes == 429);
 
 // A list that owns its items, addressed by position from 0.
 template <class T>
@@ -148,6 +191,18 @@ public:
   // A copy without lists whose accompanying operations are copies of KO's, then of
   // the record's own.
   void SoberiZapisiOO(TZapisiCopies& S, const TKomplektOperacij& KO) const;
+
+  // The material block: kind, record, accompanying records, parameters.
+  void SaveFile(TMvrStreamWrapper& Stream) const;
+  // The block after its kind, in the old and the current layout.
+  void LoadFile(TMvrStreamWrapper& Stream);
+  void LoadFile61(TMvrStreamWrapper& Stream);
+  // The block after its kind in the unit's current record version.
+  void LoadBody(TMvrStreamWrapper& Stream);
+  template <int W>
+  TZapisMaterialRec<W> ToRecord() const;
+  template <int W>
+  void FromRecord(const TZapisMaterialRec<W>& R);
 };
 
 class TZapisOperacij : public TZapis {
@@ -166,6 +221,16 @@ public:
   // Evaluates FF into Cena; True when the price was set. A formula that does not
   // evaluate keeps the price and clears the editor's pending input.
   bool GetZnaFormula();
+
+  // The operation block: kind, record, accompanying records.
+  void SaveFile(TMvrStreamWrapper& Stream) const;
+  void LoadFile(TMvrStreamWrapper& Stream);
+  void LoadFile61(TMvrStreamWrapper& Stream);
+  void LoadBody(TMvrStreamWrapper& Stream);
+  template <int W>
+  TZapisOperacijRec<W> ToRecord() const;
+  template <int W>
+  void FromRecord(const TZapisOperacijRec<W>& R);
 };
 
 class TGruppa : public TElGruppa {
@@ -212,6 +277,15 @@ public:
   bool ProwerkaGrupp(const std::string& G) const;
   void ProwerkaSoputForMO();
   void UstanowkaPointer(const TZapisiList& SpisokM, const TZapisiList& SpisokO);
+
+  // The group block (kind and name first) and its part after the name.
+  void SaveFile(TMvrStreamWrapper& Stream) const;
+  void LoadFile(TMvrStreamWrapper& Stream);
+  // The group entry of the warehouse exchange file.
+  void SaveFileSklad(TMvrStreamWrapper& Stream);
+  // Rows of the goods table and the price list; Now is the price list's date.
+  void SaveDBF(TDbfIII& Table) const;
+  void SaveDBFCena(TDbfIII& Table, double Now) const;
 };
 
 class TBaza {
@@ -267,6 +341,19 @@ public:
   void ProwerkaSoputForO(TBaza* BM);
   void UstanowkaPointerM(TBaza* BO);
   void UstanowkaPointerO(TBaza* BM);
+
+  // The base file: the count of top groups and their blocks. Reading adds to the
+  // groups held, in the unit's current record version.
+  void SaveFile(TMvrStreamWrapper& Stream) const;
+  void LoadFile(TMvrStreamWrapper& Stream);
+  // The warehouse exchange file; Today is the date written (whole days).
+  void SaveFileSklad(TMvrStreamWrapper& Stream, double Today);
+  void SaveFileSklad(TMvrStreamWrapper& Stream);
+  // The goods table and the price list, one row a record; the caller makes the
+  // fields and saves the table.
+  void SaveDBF(TDbfIII& Table) const;
+  void SaveDBFCena(TDbfIII& Table, double Now) const;
+  void SaveDBFCena(TDbfIII& Table) const;
 
 private:
   TGruppa& NewTopGroup(const std::string& S);
