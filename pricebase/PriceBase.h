@@ -9,6 +9,7 @@
 // owner makes and hands to the bases; every element keeps a reference to it.
 #pragma once
 
+#include "draft2d/model/EstimateRecords.h"
 #include "draft2d/model/LegacyTables.h"
 #include "platform/Exception.h"
 
@@ -32,48 +33,6 @@ class TZapisOperacij;
 inline constexpr int32_t tipGruppa = 1;
 inline constexpr int32_t tipMaterial = 2;
 inline constexpr int32_t tipOperacij = 3;
-
-// The stored layouts of material and operation records: names in fields of NameWidth
-// bytes (255 in the current layout, 40 in the old one), then the other fields.
-template <int NameWidth>
-struct TZapisMaterialRec {
-  static constexpr int RecordBytes = 3 * 256 - 2 * (255 - NameWidth) + 2 * 11 + 4 * 8;
-  std::string imj;
-  std::string kod;
-  std::string kodG;
-  std::string EdIz;
-  std::string FF;
-  double Cena = 0;
-  double Kol = 0;
-  double KolHand = 0;
-  double Kf = 0;
-  void LoadFrom(TMvrStreamWrapper& Stream);
-  void SaveTo(TMvrStreamWrapper& Stream) const;
-};
-
-template <int NameWidth>
-struct TZapisOperacijRec {
-  static constexpr int RecordBytes = 4 * 256 - 3 * (255 - NameWidth) + 2 * 11 + 3 * 8 + 4;
-  std::string imjM;
-  std::string imj;
-  std::string kod;
-  std::string kodG;
-  std::string EdIz;
-  std::string FF;
-  double Cena = 0;
-  double Kol = 0;
-  double KolHand = 0;
-  int32_t ParamPanel = -1;
-  void LoadFrom(TMvrStreamWrapper& Stream);
-  void SaveTo(TMvrStreamWrapper& Stream) const;
-};
-
-using TZapisMaterial61 = TZapisMaterialRec<255>;
-using TZapisMaterial60 = TZapisMaterialRec<40>;
-using TZapisOperacij61 = TZapisOperacijRec<255>;
-using TZapisOperacij60 = TZapisOperacijRec<40>;
-static_assert(TZapisMaterial61::RecordBytes == 822 && TZapisMaterial60::RecordBytes == 392);
-static_assert(TZapisOperacij61::RecordBytes == 1074 && TZapisOperacij60::RecordBytes == 429);
 
 // A list that owns its items, addressed by position from 0.
 template <class T>
@@ -99,6 +58,13 @@ public:
     return -1;
   }
   void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
+  // Takes the item out of the list and hands it over.
+  std::unique_ptr<T> Extract(int Index)
+  {
+    std::unique_ptr<T> item = std::move(FItems[size_t(Index)]);
+    FItems.erase(FItems.begin() + Index);
+    return item;
+  }
   void AllClear() { FItems.clear(); }
 
 private:
@@ -276,12 +242,11 @@ public:
   // The block after its kind, in the old and the current layout.
   void LoadFile(TMvrStreamWrapper& Stream);
   void LoadFile61(TMvrStreamWrapper& Stream);
-  // The block after its kind in the unit's current record version.
+  // The block after its kind in the record version given, or the unit's current one.
+  void LoadBody(TMvrStreamWrapper& Stream, int Version);
   void LoadBody(TMvrStreamWrapper& Stream);
-  template <int W>
-  TZapisMaterialRec<W> ToRecord() const;
-  template <int W>
-  void FromRecord(const TZapisMaterialRec<W>& R);
+  TZapisMaterialRec ToRecord() const;
+  void FromRecord(const TZapisMaterialRec& R);
 };
 
 class TZapisOperacij : public TZapis {
@@ -310,11 +275,10 @@ public:
   void SaveFile(TMvrStreamWrapper& Stream) const;
   void LoadFile(TMvrStreamWrapper& Stream);
   void LoadFile61(TMvrStreamWrapper& Stream);
+  void LoadBody(TMvrStreamWrapper& Stream, int Version);
   void LoadBody(TMvrStreamWrapper& Stream);
-  template <int W>
-  TZapisOperacijRec<W> ToRecord() const;
-  template <int W>
-  void FromRecord(const TZapisOperacijRec<W>& R);
+  TZapisOperacijRec ToRecord() const;
+  void FromRecord(const TZapisOperacijRec& R);
 };
 
 class TGruppa : public TElGruppa {

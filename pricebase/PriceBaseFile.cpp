@@ -12,40 +12,28 @@ constexpr int64_t MinGroupBytes = 4 + 256 + 3 * 4;
 // The fewest bytes of an element: a kind of no content.
 constexpr int64_t MinElementBytes = 4;
 
-template <int W>
-int64_t MaterialBlockBytes()
-{
-  return 4 + TZapisMaterialRec<W>::RecordBytes + 3 * 4;
-}
-
-template <int W>
-int64_t OperationBlockBytes()
-{
-  return 4 + TZapisOperacijRec<W>::RecordBytes + 2 * 4;
-}
-
-bool Current61(const TPriceBaseContext& C) { return C.VersionZapis != 60; }
+// The fewest bytes of a whole block of the layout.
+int64_t MaterialBlockBytes(int V) { return TMaterialBlock::LeastSize(V); }
+int64_t OperationBlockBytes(int V) { return TOperationBlock::LeastSize(V); }
 
 // The accompanying records of a record: a count, then bare records.
-template <int W>
 void SaveSoput(TMvrStreamWrapper& S, const TZapis& Z)
 {
   S.WriteInteger(Z.SoputM.Count());
   for (int i = 0; i < Z.SoputM.Count(); ++i)
-    Z.SoputM.Items(i).ToRecord<W>().SaveTo(S);
+    Z.SoputM.Items(i).ToRecord().SaveTo(S);
   S.WriteInteger(Z.SoputO.Count());
   for (int i = 0; i < Z.SoputO.Count(); ++i)
-    Z.SoputO.Items(i).ToRecord<W>().SaveTo(S);
+    Z.SoputO.Items(i).ToRecord().SaveTo(S);
 }
 
-template <int W>
-void LoadSoput(TMvrStreamWrapper& S, TZapis& Z, bool TrimMaterialNames)
+void LoadSoput(TMvrStreamWrapper& S, TZapis& Z, int V, bool TrimMaterialNames)
 {
   int32_t n = S.ReadInteger();
-  S.CheckCount(n, TZapisMaterialRec<W>::RecordBytes);
+  S.CheckCount(n, TZapisMaterialRec::StoredSize(V));
   for (int32_t i = 0; i < n; ++i) {
-    TZapisMaterialRec<W> r;
-    r.LoadFrom(S);
+    TZapisMaterialRec r;
+    r.LoadFrom(S, V);
     if (TrimMaterialNames)
       r.imj = Trim(r.imj);
     auto m = std::make_unique<TZapisMaterial>(Z.Context());
@@ -53,112 +41,26 @@ void LoadSoput(TMvrStreamWrapper& S, TZapis& Z, bool TrimMaterialNames)
     Z.SoputM.Add(std::move(m));
   }
   n = S.ReadInteger();
-  S.CheckCount(n, TZapisOperacijRec<W>::RecordBytes);
+  S.CheckCount(n, TZapisOperacijRec::StoredSize(V));
   for (int32_t i = 0; i < n; ++i) {
-    TZapisOperacijRec<W> r;
-    r.LoadFrom(S);
+    TZapisOperacijRec r;
+    r.LoadFrom(S, V);
     auto o = std::make_unique<TZapisOperacij>(Z.Context());
     o->FromRecord(r);
     Z.SoputO.Add(std::move(o));
   }
 }
 
-template <int W>
-void LoadMaterialBody(TMvrStreamWrapper& S, TZapisMaterial& M)
-{
-  TZapisMaterialRec<W> r;
-  r.LoadFrom(S);
-  r.imj = Trim(r.imj);
-  M.FromRecord(r);
-  LoadSoput<W>(S, M, false);
-  M.ParamM.LoadFile(S);
-}
-
-template <int W>
-void LoadOperationBody(TMvrStreamWrapper& S, TZapisOperacij& O)
-{
-  TZapisOperacijRec<W> r;
-  r.LoadFrom(S);
-  r.imj = Trim(r.imj);
-  O.FromRecord(r);
-  LoadSoput<W>(S, O, W == 255);
-}
+// The layout of a record version: 60 the old one, any other the current one.
+int Layout(int Version) { return Version == EstimateRecordVersion60 ? EstimateRecordVersion60 : EstimateRecordVersion61; }
 
 } // namespace
 
 // Records --------------------------------------------------------------------------
 
-template <int W>
-void TZapisMaterialRec<W>::LoadFrom(TMvrStreamWrapper& S)
-{
-  imj = S.ReadString(W);
-  kod = S.ReadString(W);
-  kodG = S.ReadString10();
-  EdIz = S.ReadString10();
-  FF = S.ReadShortString();
-  Cena = S.ReadDouble();
-  Kol = S.ReadDouble();
-  KolHand = S.ReadDouble();
-  Kf = S.ReadDouble();
-}
+TZapisMaterialRec TZapisMaterial::ToRecord() const { return {imj, kod, kodG, EdIz, FF, Cena, Kol, KolHand, Kf}; }
 
-template <int W>
-void TZapisMaterialRec<W>::SaveTo(TMvrStreamWrapper& S) const
-{
-  S.WriteString(imj, W);
-  S.WriteString(kod, W);
-  S.WriteString10(kodG);
-  S.WriteString10(EdIz);
-  S.WriteShortString(FF);
-  S.WriteDouble(Cena);
-  S.WriteDouble(Kol);
-  S.WriteDouble(KolHand);
-  S.WriteDouble(Kf);
-}
-
-template <int W>
-void TZapisOperacijRec<W>::LoadFrom(TMvrStreamWrapper& S)
-{
-  imjM = S.ReadString(W);
-  imj = S.ReadString(W);
-  kod = S.ReadString(W);
-  kodG = S.ReadString10();
-  EdIz = S.ReadString10();
-  FF = S.ReadShortString();
-  Cena = S.ReadDouble();
-  Kol = S.ReadDouble();
-  KolHand = S.ReadDouble();
-  ParamPanel = S.ReadInteger();
-}
-
-template <int W>
-void TZapisOperacijRec<W>::SaveTo(TMvrStreamWrapper& S) const
-{
-  S.WriteString(imjM, W);
-  S.WriteString(imj, W);
-  S.WriteString(kod, W);
-  S.WriteString10(kodG);
-  S.WriteString10(EdIz);
-  S.WriteShortString(FF);
-  S.WriteDouble(Cena);
-  S.WriteDouble(Kol);
-  S.WriteDouble(KolHand);
-  S.WriteInteger(ParamPanel);
-}
-
-template struct TZapisMaterialRec<255>;
-template struct TZapisMaterialRec<40>;
-template struct TZapisOperacijRec<255>;
-template struct TZapisOperacijRec<40>;
-
-template <int W>
-TZapisMaterialRec<W> TZapisMaterial::ToRecord() const
-{
-  return {imj, kod, kodG, EdIz, FF, Cena, Kol, KolHand, Kf};
-}
-
-template <int W>
-void TZapisMaterial::FromRecord(const TZapisMaterialRec<W>& R)
+void TZapisMaterial::FromRecord(const TZapisMaterialRec& R)
 {
   imj = R.imj;
   kod = R.kod;
@@ -171,14 +73,12 @@ void TZapisMaterial::FromRecord(const TZapisMaterialRec<W>& R)
   Kf = R.Kf;
 }
 
-template <int W>
-TZapisOperacijRec<W> TZapisOperacij::ToRecord() const
+TZapisOperacijRec TZapisOperacij::ToRecord() const
 {
   return {imjM, imj, kod, kodG, EdIz, FF, Cena, Kol, KolHand, ParamPanel};
 }
 
-template <int W>
-void TZapisOperacij::FromRecord(const TZapisOperacijRec<W>& R)
+void TZapisOperacij::FromRecord(const TZapisOperacijRec& R)
 {
   imjM = R.imjM;
   imj = R.imj;
@@ -192,51 +92,50 @@ void TZapisOperacij::FromRecord(const TZapisOperacijRec<W>& R)
   ParamPanel = R.ParamPanel;
 }
 
-template TZapisMaterialRec<255> TZapisMaterial::ToRecord<255>() const;
-template TZapisMaterialRec<40> TZapisMaterial::ToRecord<40>() const;
-template void TZapisMaterial::FromRecord<255>(const TZapisMaterialRec<255>&);
-template void TZapisMaterial::FromRecord<40>(const TZapisMaterialRec<40>&);
-template TZapisOperacijRec<255> TZapisOperacij::ToRecord<255>() const;
-template TZapisOperacijRec<40> TZapisOperacij::ToRecord<40>() const;
-template void TZapisOperacij::FromRecord<255>(const TZapisOperacijRec<255>&);
-template void TZapisOperacij::FromRecord<40>(const TZapisOperacijRec<40>&);
-
 void TZapisMaterial::SaveFile(TMvrStreamWrapper& Stream) const
 {
   Stream.WriteInteger(tipMaterial);
-  ToRecord<255>().SaveTo(Stream);
-  SaveSoput<255>(Stream, *this);
+  ToRecord().SaveTo(Stream);
+  SaveSoput(Stream, *this);
   ParamM.SaveFile(Stream);
 }
 
-void TZapisMaterial::LoadFile(TMvrStreamWrapper& Stream) { LoadMaterialBody<40>(Stream, *this); }
-void TZapisMaterial::LoadFile61(TMvrStreamWrapper& Stream) { LoadMaterialBody<255>(Stream, *this); }
-
-void TZapisMaterial::LoadBody(TMvrStreamWrapper& Stream)
+void TZapisMaterial::LoadBody(TMvrStreamWrapper& Stream, int Version)
 {
-  if (Current61(Context()))
-    LoadFile61(Stream);
-  else
-    LoadFile(Stream);
+  const int v = Layout(Version);
+  TZapisMaterialRec r;
+  r.LoadFrom(Stream, v);
+  r.imj = Trim(r.imj);
+  FromRecord(r);
+  LoadSoput(Stream, *this, v, false);
+  ParamM.LoadFile(Stream);
 }
+
+void TZapisMaterial::LoadFile(TMvrStreamWrapper& Stream) { LoadBody(Stream, EstimateRecordVersion60); }
+void TZapisMaterial::LoadFile61(TMvrStreamWrapper& Stream) { LoadBody(Stream, EstimateRecordVersion61); }
+void TZapisMaterial::LoadBody(TMvrStreamWrapper& Stream) { LoadBody(Stream, Context().VersionZapis); }
 
 void TZapisOperacij::SaveFile(TMvrStreamWrapper& Stream) const
 {
   Stream.WriteInteger(tipOperacij);
-  ToRecord<255>().SaveTo(Stream);
-  SaveSoput<255>(Stream, *this);
+  ToRecord().SaveTo(Stream);
+  SaveSoput(Stream, *this);
 }
 
-void TZapisOperacij::LoadFile(TMvrStreamWrapper& Stream) { LoadOperationBody<40>(Stream, *this); }
-void TZapisOperacij::LoadFile61(TMvrStreamWrapper& Stream) { LoadOperationBody<255>(Stream, *this); }
-
-void TZapisOperacij::LoadBody(TMvrStreamWrapper& Stream)
+void TZapisOperacij::LoadBody(TMvrStreamWrapper& Stream, int Version)
 {
-  if (Current61(Context()))
-    LoadFile61(Stream);
-  else
-    LoadFile(Stream);
+  const int v = Layout(Version);
+  TZapisOperacijRec r;
+  r.LoadFrom(Stream, v);
+  r.imj = Trim(r.imj);
+  FromRecord(r);
+  // The current layout trims the names of the accompanying materials, the old one not.
+  LoadSoput(Stream, *this, v, v == EstimateRecordVersion61);
 }
+
+void TZapisOperacij::LoadFile(TMvrStreamWrapper& Stream) { LoadBody(Stream, EstimateRecordVersion60); }
+void TZapisOperacij::LoadFile61(TMvrStreamWrapper& Stream) { LoadBody(Stream, EstimateRecordVersion61); }
+void TZapisOperacij::LoadBody(TMvrStreamWrapper& Stream) { LoadBody(Stream, Context().VersionZapis); }
 
 // Groups and bases -----------------------------------------------------------------
 
@@ -264,9 +163,9 @@ void TGruppa::SaveFile(TMvrStreamWrapper& Stream) const
 
 void TGruppa::LoadFile(TMvrStreamWrapper& Stream)
 {
-  const bool v61 = Current61(Context());
+  const int v = Layout(Context().VersionZapis);
   int32_t n = Stream.ReadInteger();
-  Stream.CheckCount(n, v61 ? MaterialBlockBytes<255>() : MaterialBlockBytes<40>());
+  Stream.CheckCount(n, MaterialBlockBytes(v));
   for (int32_t i = 0; i < n; ++i) {
     Stream.ReadInteger();
     auto m = std::make_unique<TZapisMaterial>(Context());
@@ -274,7 +173,7 @@ void TGruppa::LoadFile(TMvrStreamWrapper& Stream)
     SoputM.Add(std::move(m));
   }
   n = Stream.ReadInteger();
-  Stream.CheckCount(n, v61 ? OperationBlockBytes<255>() : OperationBlockBytes<40>());
+  Stream.CheckCount(n, OperationBlockBytes(v));
   for (int32_t i = 0; i < n; ++i) {
     Stream.ReadInteger();
     auto o = std::make_unique<TZapisOperacij>(Context());

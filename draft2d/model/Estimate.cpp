@@ -66,6 +66,8 @@ TSmeta::TSmeta() : TElement(ElemEstimate, TPColor{}, 1, 0, 0, 0) {}
 
 void TSmeta::AllClear()
 {
+  KolZak = 1;
+  Kf = 1.0;
   Material.clear();
   Operacij.clear();
   DopZatrat.clear();

@@ -39,7 +39,7 @@ class TSmeta : public TElement {
 public:
   TSmeta();
 
-  int32_t KolZak = 0;
+  int32_t KolZak = 1;
   std::string ImjZak;
   std::string ImjIzd;
   double Kf = 1.0;

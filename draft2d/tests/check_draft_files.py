@@ -169,7 +169,7 @@ def check_sheet(path, version):
     line(r, 1, 0, 0, 0, 0, (0, 0, 185, 0))
     expect(r.header() == (23, 0), "estimate header")
     expect(r.fixed_str(255) == "Вариант601", "estimate tag")
-    expect(r.take("<i") == 0, "order count")
+    expect(r.take("<i") == 1, "order count")
     expect(r.fixed_str(255) == "Заказ 1", "order name")
     expect(r.fixed_str(255) == "Тумба", "product name")
     expect(r.take("<d4x4x4x") == 1.0, "estimate factor and empty lists")

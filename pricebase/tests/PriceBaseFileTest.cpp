@@ -130,10 +130,10 @@ TEST_F(PriceBaseFileTest, RecordsHaveTheirFixedLayouts)
 {
   const TMatFields mf{"ЛДСП", "K-1", "G1", "кв.м", "M1*2", 12.5, 2, 0.5, 1.1};
   TZapisMaterial m(FContext);
-  m.FromRecord(TZapisMaterial61{mf.imj, mf.kod, mf.kodG, mf.EdIz, mf.FF, mf.Cena, mf.Kol, mf.KolHand, mf.Kf});
+  m.FromRecord(TZapisMaterialRec{mf.imj, mf.kod, mf.kodG, mf.EdIz, mf.FF, mf.Cena, mf.Kol, mf.KolHand, mf.Kf});
   const TOpFields of{"Плиты", "Распил", "O-7", "G2", "м.п.", "O0/3", 4, 3, 1, 5};
   TZapisOperacij o(FContext);
-  o.FromRecord(TZapisOperacij61{of.imjM, of.imj, of.kod, of.kodG, of.EdIz, of.FF, of.Cena, of.Kol, of.KolHand,
+  o.FromRecord(TZapisOperacijRec{of.imjM, of.imj, of.kod, of.kodG, of.EdIz, of.FF, of.Cena, of.Kol, of.KolHand,
                                 of.ParamPanel});
   struct TCase {
     std::function<void(TMvrStreamWrapper&)> Save;
@@ -146,10 +146,10 @@ TEST_F(PriceBaseFileTest, RecordsHaveTheirFixedLayouts)
   OpRec(o61, of);
   OpRec(o60, of, 40);
   const TCase cases[] = {
-      {[&](TMvrStreamWrapper& s) { m.ToRecord<255>().SaveTo(s); }, m61.Data, 822},
-      {[&](TMvrStreamWrapper& s) { m.ToRecord<40>().SaveTo(s); }, m60.Data, 392},
-      {[&](TMvrStreamWrapper& s) { o.ToRecord<255>().SaveTo(s); }, o61.Data, 1074},
-      {[&](TMvrStreamWrapper& s) { o.ToRecord<40>().SaveTo(s); }, o60.Data, 429},
+      {[&](TMvrStreamWrapper& s) { m.ToRecord().SaveTo(s); }, m61.Data, 822},
+      {[&](TMvrStreamWrapper& s) { m.ToRecord().SaveTo(s, 60); }, m60.Data, 392},
+      {[&](TMvrStreamWrapper& s) { o.ToRecord().SaveTo(s); }, o61.Data, 1074},
+      {[&](TMvrStreamWrapper& s) { o.ToRecord().SaveTo(s, 60); }, o60.Data, 429},
   };
   for (const TCase& c : cases) {
     TMemoryStream ms;
@@ -161,8 +161,8 @@ TEST_F(PriceBaseFileTest, RecordsHaveTheirFixedLayouts)
   // And back.
   TMemoryStream ms(o60.Data);
   TMvrStreamWrapper s(&ms);
-  TZapisOperacij60 r;
-  r.LoadFrom(s);
+  TZapisOperacijRec r;
+  r.LoadFrom(s, 60);
   EXPECT_EQ("Плиты", r.imjM);
   EXPECT_EQ("O0/3", r.FF);
   EXPECT_EQ(5, r.ParamPanel);
@@ -235,10 +235,10 @@ TEST_F(PriceBaseFileTest, ListsAndParametersTravelAndNamesAreCut)
   x.imj = longName;
   TMemoryStream m60;
   TMvrStreamWrapper w60(&m60);
-  x.ToRecord<40>().SaveTo(w60);
+  x.ToRecord().SaveTo(w60, 60);
   w60.Seek(0);
-  TZapisMaterial60 r60;
-  r60.LoadFrom(w60);
+  TZapisMaterialRec r60;
+  r60.LoadFrom(w60, 60);
   EXPECT_EQ(std::string(40, 'x'), r60.imj);
 }
 
