@@ -52,19 +52,58 @@ private:
   TChain& FChain;
 };
 
+// The material base record named S: a record on the chain of that name is the one the
+// lookup finds (the chain's records were found by their names), and saves the walk.
+TZapisMaterial* FindMaterial(TPriceBaseContext& C, const TChain& Chain, const std::string& S)
+{
+  if (!C.BazaM)
+    return nullptr;
+  const std::string name = Trim(S);
+  for (const TZapis* z : Chain)
+    if (z->tip == tipMaterial && Trim(z->imj) == name)
+      return const_cast<TZapisMaterial*>(static_cast<const TZapisMaterial*>(z));
+  return C.BazaM->Find_TowarImj(S);
+}
+
+// The parent of G in Base: none for a top group; the group's own link when the parent
+// holds it, else the search by path.
+TGruppa* ParentOf(TBaza& Base, TGruppa& G)
+{
+  for (int i = 0; i < Base.Count(); ++i)
+    if (&Base.Items(i) == &G)
+      return nullptr;
+  if (G.MainG && G.MainG->Structur.IndexOf(&G) >= 0)
+    return G.MainG;
+  return Base.FindParendGruppa(G);
+}
+
 // Visits the accompanying lists of the group G and its parents in Base, then those of
 // the base record Own, with the owner name of each level.
 template <class F>
 void WalkLevels(TBaza& Base, TGruppa* G, const TZapis& Own, const std::string& OwnName, const F& Visit)
 {
-  for (TGruppa* level = G; level; level = Base.FindParendGruppa(*level))
+  for (TGruppa* level = G; level; level = ParentOf(Base, *level))
     Visit(level->SoputM, level->SoputO, level->imj);
   Visit(Own.SoputM, Own.SoputO, OwnName);
 }
 
 void ExpandOperation(TZapisOperacij& R, TZapisMaterial& M, TChain& Chain);
 
-void ExpandMaterial(TZapisMaterial& R, TZapisMaterial& M, TChain& Chain);
+// Known: R's base record when the caller has just found it by R's name.
+void ExpandMaterial(TZapisMaterial& R, TZapisMaterial& M, TChain& Chain, TZapisMaterial* Known = nullptr);
+
+// AddInIzo with Add for P, whose base record B was found by P's name. Unless the base
+// takes names by code, the lookup AddInIzo makes finds B again, so B's code is taken
+// at once; Found tells whether the entry's base record is B.
+TZapisMaterial* AddKnown(TKomplektMaterial& Set, const TZapisMaterial& P, const TZapisMaterial& B, double Kol,
+                         bool& Found)
+{
+  const TBaza* base = Set.Context().BazaM;
+  Found = !(base && base->PriorKod && !Trim(P.kod).empty());
+  if (!Found)
+    return Set.AddInIzo(true, P.imj, P.kod, Kol);
+  return &Set.AddPoPanel(Trim(P.imj), B.kod, 0, Kol);
+}
 
 // The accompanying lists of one level collected into M for an entry of quantity
 // A; ParamName and ParamKol feed the quantities by parameter code.
@@ -76,15 +115,16 @@ void CollectLevel(TZapis& R, TZapisMaterial& M, TChain& Chain, const TKomplektMa
   const double a = R.Kol + R.KolHand;
   for (int i = 0; i < SM.Count(); ++i) {
     const TZapisMaterial& p = SM.Items(i);
-    TZapisMaterial* pb = c.BazaM ? c.BazaM->Find_TowarImj(p.imj) : nullptr;
-    if (!pb || IsZero(a))
+    TZapisMaterial* pb = IsZero(a) ? nullptr : FindMaterial(c, Chain, p.imj);
+    if (!pb)
       continue;
-    TZapisMaterial* e = M.SoputM.AddInIzo(true, p.imj, p.kod, a * p.Kol);
+    bool known = false;
+    TZapisMaterial* e = AddKnown(M.SoputM, p, *pb, a * p.Kol, known);
     if (!e)
       continue;
     e->InBM = pb;
     if (!OnChain(Chain, pb))
-      ExpandMaterial(*e, M, Chain);
+      ExpandMaterial(*e, M, Chain, known ? pb : nullptr);
   }
   for (int i = 0; i < SO.Count(); ++i) {
     const TZapisOperacij& p = SO.Items(i);
@@ -108,14 +148,15 @@ void CollectLevel(TZapis& R, TZapisMaterial& M, TChain& Chain, const TKomplektMa
   }
 }
 
-void ExpandMaterial(TZapisMaterial& R, TZapisMaterial& M, TChain& Chain)
+void ExpandMaterial(TZapisMaterial& R, TZapisMaterial& M, TChain& Chain, TZapisMaterial* Known)
 {
   TPriceBaseContext& c = R.Context();
   TBaza* base = c.BazaM;
-  TZapisMaterial* b = base ? base->Find_TowarImj(R.imj) : nullptr;
+  TZapisMaterial* b = Known ? Known : base ? base->Find_TowarImj(R.imj) : nullptr;
   if (!b)
     return;
-  TGruppa* g = c.FindGruppa;
+  // A lookup leaves the holding group in the record and in the context.
+  TGruppa* g = Known ? Known->MainG : c.FindGruppa;
   R.kodG = b->kodG;
   R.EdIz = b->EdIz;
   R.Cena = b->Cena;
