@@ -442,6 +442,12 @@ struct TNamedValue {
   double zna = 0;
 };
 
+// The fields of the goods table ("ITEMCODE", "ITEMNAME", "GRP_CODE", "GRP_NAME",
+// "UNITNAME", "PRICE") and of the price list ("DDDD", "KKKK", "IIII", "CCCC"), for the
+// callers that make the tables.
+void AddGoodsFields(TDbfIII& Table);
+void AddPriceListFields(TDbfIII& Table);
+
 // The quantity of parameter code N for the parts of material S in the part lists, or
 // an order value; X, when not negative, stands for the order values of the counts.
 double Dai_KolParam(const TPriceBaseContext& C, const std::string& S, int32_t N, const LegacyPrice::TMasDl& MM,

@@ -186,6 +186,25 @@ void TGruppa::SaveDBFCena(TDbfIII& Table, double Now) const
   }
 }
 
+void AddGoodsFields(TDbfIII& Table)
+{
+  Table.AddDescriptor("ITEMCODE", 'C', 8, 0);
+  Table.AddDescriptor("ITEMNAME", 'C', 80, 0);
+  Table.AddDescriptor("GRP_CODE", 'C', 8, 0);
+  Table.AddDescriptor("GRP_NAME", 'C', 80, 0);
+  Table.AddDescriptor("UNITNAME", 'C', 20, 0);
+  Table.AddDescriptor("PRICE", 'N', 15, 3);
+}
+
+// Codes and names go unchanged: the widest text field dBase III has.
+void AddPriceListFields(TDbfIII& Table)
+{
+  Table.AddDescriptor("DDDD", 'D', 8, 0);
+  Table.AddDescriptor("KKKK", 'C', 254, 0);
+  Table.AddDescriptor("IIII", 'C', 254, 0);
+  Table.AddDescriptor("CCCC", 'N', 15, 3);
+}
+
 void TBaza::SaveDBF(TDbfIII& Table) const
 {
   for (int i = 0; i < FGroups.Count(); ++i)

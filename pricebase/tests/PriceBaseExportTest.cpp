@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace {
 
 constexpr double Today = 46000; // 2025-12-09
@@ -141,14 +144,18 @@ TEST_F(PriceBaseExportTest, GoodsTableAndPriceList)
   Add(g, std::string(100, 'n'), "", 1);
   Add(g, "long code", "123456789", 0.1);
 
+  TDbfIII made;
+  AddGoodsFields(made);
+  FBase.SaveDBF(made);
+  // Through a file and back.
+  const std::string file = ::testing::TempDir() + "kd_goods_" + std::to_string(getpid()) + ".dbf";
+  ASSERT_TRUE(made.SaveToFile(file));
   TDbfIII t;
-  t.AddDescriptor("ITEMCODE", 'C', 8, 0);
-  t.AddDescriptor("ITEMNAME", 'C', 80, 0);
-  t.AddDescriptor("GRP_CODE", 'C', 8, 0);
-  t.AddDescriptor("GRP_NAME", 'C', 80, 0);
-  t.AddDescriptor("UNITNAME", 'C', 20, 0);
-  t.AddDescriptor("PRICE", 'N', 12, 3);
-  FBase.SaveDBF(t);
+  ASSERT_TRUE(t.LoadFromFile(file));
+  std::remove(file.c_str());
+  ASSERT_EQ(6u, t.SpDeskriptor.size());
+  EXPECT_EQ('N', t.SpDeskriptor[5]->Tip);
+  EXPECT_EQ(3, t.SpDeskriptor[5]->Tos);
   ASSERT_EQ(3, t.Count());
   EXPECT_EQ("00000012", t.ReadFieldSym("ITEMCODE", 1, false));
   EXPECT_EQ("00000005", t.ReadFieldSym("GRP_CODE", 1, false));
@@ -160,10 +167,8 @@ TEST_F(PriceBaseExportTest, GoodsTableAndPriceList)
   EXPECT_EQ("12345678", t.ReadFieldSym("ITEMCODE", 3, false));
 
   TDbfIII c;
-  c.AddDescriptor("DDDD", 'D', 8, 0);
-  c.AddDescriptor("KKKK", 'C', 20, 0);
-  c.AddDescriptor("IIII", 'C', 80, 0);
-  c.AddDescriptor("CCCC", 'N', 14, 3);
+  AddPriceListFields(c);
+  ASSERT_EQ(TDbfIII::ErrNone, c.KodErr);
   FBase.SaveDBFCena(c, Today + 0.75);
   ASSERT_EQ(3, c.Count());
   EXPECT_EQ(std::chrono::year_month_day(std::chrono::year(2025), std::chrono::month(12), std::chrono::day(9)),
