@@ -148,40 +148,61 @@ void CollectLevel(TZapis& R, TZapisMaterial& M, TChain& Chain, const TKomplektMa
   }
 }
 
-void ExpandMaterial(TZapisMaterial& R, TZapisMaterial& M, TChain& Chain, TZapisMaterial* Known)
+// R's record in the material base (Known when the caller has just found it) and G,
+// the group that holds it; R takes its group code, unit, price, formula and factor.
+TZapisMaterial* TakeMaterialBase(TZapisMaterial& R, TZapisMaterial* Known, TGruppa*& G)
 {
   TPriceBaseContext& c = R.Context();
-  TBaza* base = c.BazaM;
-  TZapisMaterial* b = Known ? Known : base ? base->Find_TowarImj(R.imj) : nullptr;
+  TZapisMaterial* b = Known ? Known : c.BazaM ? c.BazaM->Find_TowarImj(R.imj) : nullptr;
   if (!b)
-    return;
+    return nullptr;
   // A lookup leaves the holding group in the record and in the context.
-  TGruppa* g = Known ? Known->MainG : c.FindGruppa;
+  G = Known ? Known->MainG : c.FindGruppa;
   R.kodG = b->kodG;
   R.EdIz = b->EdIz;
   R.Cena = b->Cena;
   R.FF = b->FF;
   R.Kf = b->Kf;
+  return b;
+}
+
+// R's record in the operation base; R takes its group code and formula.
+TZapisOperacij* TakeOperationBase(TZapisOperacij& R, TGruppa*& G)
+{
+  TPriceBaseContext& c = R.Context();
+  TZapisOperacij* b = c.BazaO ? c.BazaO->Find_OperacijImj(R.imj) : nullptr;
+  if (!b)
+    return nullptr;
+  G = c.FindGruppa;
+  R.kodG = b->kodG;
+  R.FF = b->FF;
+  return b;
+}
+
+void ExpandMaterial(TZapisMaterial& R, TZapisMaterial& M, TChain& Chain, TZapisMaterial* Known)
+{
+  TGruppa* g = nullptr;
+  TZapisMaterial* b = TakeMaterialBase(R, Known, g);
+  if (!b)
+    return;
   const TChainLink link(Chain, b);
-  WalkLevels(*base, g, *b, R.imj, [&](const TKomplektMaterial& SM, const TKomplektOperacij& SO, const std::string& Owner) {
-    CollectLevel(R, M, Chain, SM, SO, Owner, R.imj, R.Kol, false);
-  });
+  WalkLevels(*R.Context().BazaM, g, *b, R.imj,
+             [&](const TKomplektMaterial& SM, const TKomplektOperacij& SO, const std::string& Owner) {
+               CollectLevel(R, M, Chain, SM, SO, Owner, R.imj, R.Kol, false);
+             });
 }
 
 void ExpandOperation(TZapisOperacij& R, TZapisMaterial& M, TChain& Chain)
 {
-  TPriceBaseContext& c = R.Context();
-  TBaza* base = c.BazaO;
-  TZapisOperacij* b = base ? base->Find_OperacijImj(R.imj) : nullptr;
+  TGruppa* g = nullptr;
+  TZapisOperacij* b = TakeOperationBase(R, g);
   if (!b)
     return;
-  TGruppa* g = c.FindGruppa;
-  R.kodG = b->kodG;
-  R.FF = b->FF;
   const TChainLink link(Chain, b);
-  WalkLevels(*base, g, *b, R.imj, [&](const TKomplektMaterial& SM, const TKomplektOperacij& SO, const std::string& Owner) {
-    CollectLevel(R, M, Chain, SM, SO, Owner, M.imj, M.Kol, true);
-  });
+  WalkLevels(*R.Context().BazaO, g, *b, R.imj,
+             [&](const TKomplektMaterial& SM, const TKomplektOperacij& SO, const std::string& Owner) {
+               CollectLevel(R, M, Chain, SM, SO, Owner, M.imj, M.Kol, true);
+             });
 }
 
 void MergeMaterial(TZapisMaterial& R, double K, TKomplektMaterial& KM, TKomplektOperacij& KO, TChain& Chain);
@@ -233,37 +254,28 @@ void MergeLevel(TZapis& R, double K, TKomplektMaterial& KM, TKomplektOperacij& K
 
 void MergeMaterial(TZapisMaterial& R, double K, TKomplektMaterial& KM, TKomplektOperacij& KO, TChain& Chain)
 {
-  TPriceBaseContext& c = R.Context();
-  TBaza* base = c.BazaM;
-  TZapisMaterial* b = base ? base->Find_TowarImj(R.imj) : nullptr;
+  TGruppa* g = nullptr;
+  TZapisMaterial* b = TakeMaterialBase(R, nullptr, g);
   if (!b)
     return;
-  TGruppa* g = c.FindGruppa;
-  R.kodG = b->kodG;
-  R.EdIz = b->EdIz;
-  R.Cena = b->Cena;
-  R.FF = b->FF;
-  R.Kf = b->Kf;
   const TChainLink link(Chain, b);
-  WalkLevels(*base, g, *b, R.imj, [&](const TKomplektMaterial& SM, const TKomplektOperacij& SO, const std::string&) {
-    MergeLevel(R, K, KM, KO, Chain, SM, SO, R.Kol);
-  });
+  WalkLevels(*R.Context().BazaM, g, *b, R.imj,
+             [&](const TKomplektMaterial& SM, const TKomplektOperacij& SO, const std::string&) {
+               MergeLevel(R, K, KM, KO, Chain, SM, SO, R.Kol);
+             });
 }
 
 void MergeOperation(TZapisOperacij& R, double K, TKomplektMaterial& KM, TKomplektOperacij& KO, TChain& Chain)
 {
-  TPriceBaseContext& c = R.Context();
-  TBaza* base = c.BazaO;
-  TZapisOperacij* b = base ? base->Find_OperacijImj(R.imj) : nullptr;
+  TGruppa* g = nullptr;
+  TZapisOperacij* b = TakeOperationBase(R, g);
   if (!b)
     return;
-  TGruppa* g = c.FindGruppa;
-  R.kodG = b->kodG;
-  R.FF = b->FF;
   const TChainLink link(Chain, b);
-  WalkLevels(*base, g, *b, R.imj, [&](const TKomplektMaterial& SM, const TKomplektOperacij& SO, const std::string&) {
-    MergeLevel(R, K, KM, KO, Chain, SM, SO, -1);
-  });
+  WalkLevels(*R.Context().BazaO, g, *b, R.imj,
+             [&](const TKomplektMaterial& SM, const TKomplektOperacij& SO, const std::string&) {
+               MergeLevel(R, K, KM, KO, Chain, SM, SO, -1);
+             });
 }
 
 } // namespace
@@ -389,25 +401,26 @@ void TKomplektMaterial::AddM(const TZapisMaterial& M)
   Add(CopyWithLinks(M));
 }
 
-void TKomplektMaterial::AddSMH(TZapisMaterial& M)
+namespace {
+
+// The hand quantity of M added to (or put in place of) that of the entry of its name;
+// without one, M enters with no quantity of its own.
+template <class Set, class T, class Copy>
+void MergeHand(Set& S, T& M, bool Replace, const Copy& MakeCopy)
 {
-  if (TZapisMaterial* e = FindObj(M.imj, M.kod)) {
-    e->KolHand = ClampSmall(e->KolHand + M.KolHand);
+  if (T* e = S.FindObj(M.imj, M.kod)) {
+    e->KolHand = ClampSmall(Replace ? M.KolHand : e->KolHand + M.KolHand);
     return;
   }
   M.Kol = 0;
-  Add(CopyWithLinks(M));
+  S.Add(MakeCopy(M));
 }
 
-void TKomplektMaterial::SetHand(TZapisMaterial& M)
-{
-  if (TZapisMaterial* e = FindObj(M.imj, M.kod)) {
-    e->KolHand = ClampSmall(M.KolHand);
-    return;
-  }
-  M.Kol = 0;
-  Add(CopyWithLinks(M));
-}
+} // namespace
+
+void TKomplektMaterial::AddSMH(TZapisMaterial& M) { MergeHand(*this, M, false, CopyWithLinks); }
+
+void TKomplektMaterial::SetHand(TZapisMaterial& M) { MergeHand(*this, M, true, CopyWithLinks); }
 
 void TKomplektMaterial::AddNM(const std::string& S, const std::string& Kodt, const std::string& E, double K,
                               double Kh, double C, double F)
@@ -550,50 +563,34 @@ TZapisOperacij* TKomplektOperacij::AddInIzo(bool Add, const std::string& S, cons
   return &e;
 }
 
-void TKomplektOperacij::AddSO(const TZapisOperacij& O)
+namespace {
+
+std::unique_ptr<TZapisOperacij> CopyOperation(const TZapisOperacij& O) { return O.CopyFull(); }
+
+// Merges O by name and owner name, adding the quantities and, with AddPrice, the price.
+void MergeSO(TKomplektOperacij& S, const TZapisOperacij& O, bool AddPrice)
 {
-  const int i = FindO_M(O.imj, O.kod, O.imjM);
+  const int i = S.FindO_M(O.imj, O.kod, O.imjM);
   if (i < 0) {
-    Add(O.CopyFull());
+    S.Add(O.CopyFull());
     return;
   }
-  TZapisOperacij& e = Items(i);
+  TZapisOperacij& e = S.Items(i);
   e.Kol = ClampLow(e.Kol + O.Kol);
   e.KolHand = ClampSmall(e.KolHand + O.KolHand);
+  if (AddPrice)
+    e.Cena += O.Cena;
 }
 
-void TKomplektOperacij::AddSODop(const TZapisOperacij& O)
-{
-  const int i = FindO_M(O.imj, O.kod, O.imjM);
-  if (i < 0) {
-    Add(O.CopyFull());
-    return;
-  }
-  TZapisOperacij& e = Items(i);
-  e.Kol = ClampLow(e.Kol + O.Kol);
-  e.KolHand = ClampSmall(e.KolHand + O.KolHand);
-  e.Cena += O.Cena;
-}
+} // namespace
 
-void TKomplektOperacij::AddSOH(TZapisOperacij& O)
-{
-  if (TZapisOperacij* e = FindObj(O.imj, O.kod)) {
-    e->KolHand = ClampSmall(e->KolHand + O.KolHand);
-    return;
-  }
-  O.Kol = 0;
-  Add(O.CopyFull());
-}
+void TKomplektOperacij::AddSO(const TZapisOperacij& O) { MergeSO(*this, O, false); }
 
-void TKomplektOperacij::SetHand(TZapisOperacij& O)
-{
-  if (TZapisOperacij* e = FindObj(O.imj, O.kod)) {
-    e->KolHand = ClampSmall(O.KolHand);
-    return;
-  }
-  O.Kol = 0;
-  Add(O.CopyFull());
-}
+void TKomplektOperacij::AddSODop(const TZapisOperacij& O) { MergeSO(*this, O, true); }
+
+void TKomplektOperacij::AddSOH(TZapisOperacij& O) { MergeHand(*this, O, false, CopyOperation); }
+
+void TKomplektOperacij::SetHand(TZapisOperacij& O) { MergeHand(*this, O, true, CopyOperation); }
 
 void TKomplektOperacij::AddN(const std::string& Imj, int32_t I)
 {
