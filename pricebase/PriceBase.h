@@ -326,8 +326,10 @@ public:
   void ProwerkaSoputForMO();
   void UstanowkaPointer(const TZapisiList& SpisokM, const TZapisiList& SpisokO);
 
-  // The group block (kind and name first) and its part after the name.
+  // The group block (kind and name first) and its part after the name, in the record
+  // version given or the unit's current one.
   void SaveFile(TMvrStreamWrapper& Stream) const;
+  void LoadFile(TMvrStreamWrapper& Stream, int Version);
   void LoadFile(TMvrStreamWrapper& Stream);
   // The group entry of the warehouse exchange file.
   void SaveFileSklad(TMvrStreamWrapper& Stream);
@@ -391,8 +393,9 @@ public:
   void UstanowkaPointerO(TBaza* BM);
 
   // The base file: the count of top groups and their blocks. Reading adds to the
-  // groups held, in the unit's current record version.
+  // groups held, in the record version given or the unit's current one.
   void SaveFile(TMvrStreamWrapper& Stream) const;
+  void LoadFile(TMvrStreamWrapper& Stream, int Version);
   void LoadFile(TMvrStreamWrapper& Stream);
   // The warehouse exchange file; Today is the date written (whole days).
   void SaveFileSklad(TMvrStreamWrapper& Stream, double Today);

@@ -161,15 +161,17 @@ void TGruppa::SaveFile(TMvrStreamWrapper& Stream) const
   }
 }
 
-void TGruppa::LoadFile(TMvrStreamWrapper& Stream)
+void TGruppa::LoadFile(TMvrStreamWrapper& Stream) { LoadFile(Stream, Context().VersionZapis); }
+
+void TGruppa::LoadFile(TMvrStreamWrapper& Stream, int Version)
 {
-  const int v = Layout(Context().VersionZapis);
+  const int v = Layout(Version);
   int32_t n = Stream.ReadInteger();
   Stream.CheckCount(n, MaterialBlockBytes(v));
   for (int32_t i = 0; i < n; ++i) {
     Stream.ReadInteger();
     auto m = std::make_unique<TZapisMaterial>(Context());
-    m->LoadBody(Stream);
+    m->LoadBody(Stream, v);
     SoputM.Add(std::move(m));
   }
   n = Stream.ReadInteger();
@@ -177,7 +179,7 @@ void TGruppa::LoadFile(TMvrStreamWrapper& Stream)
   for (int32_t i = 0; i < n; ++i) {
     Stream.ReadInteger();
     auto o = std::make_unique<TZapisOperacij>(Context());
-    o->LoadBody(Stream);
+    o->LoadBody(Stream, v);
     SoputO.Add(std::move(o));
   }
   n = Stream.ReadInteger();
@@ -188,14 +190,14 @@ void TGruppa::LoadFile(TMvrStreamWrapper& Stream)
     const int32_t kind = Stream.ReadInteger();
     if (kind == tipGruppa) {
       const std::string name = Stream.ReadShortString();
-      AddGruppaInGruppa(name).LoadFile(Stream);
+      AddGruppaInGruppa(name).LoadFile(Stream, v);
     } else if (kind == tipMaterial) {
       auto m = std::make_unique<TZapisMaterial>(Context());
-      m->LoadBody(Stream);
+      m->LoadBody(Stream, v);
       AddZapis(std::move(m));
     } else if (kind == tipOperacij) {
       auto o = std::make_unique<TZapisOperacij>(Context());
-      o->LoadBody(Stream);
+      o->LoadBody(Stream, v);
       AddZapis(std::move(o));
     }
   }
@@ -208,7 +210,9 @@ void TBaza::SaveFile(TMvrStreamWrapper& Stream) const
     FGroups.Items(i).SaveFile(Stream);
 }
 
-void TBaza::LoadFile(TMvrStreamWrapper& Stream)
+void TBaza::LoadFile(TMvrStreamWrapper& Stream) { LoadFile(Stream, FContext.VersionZapis); }
+
+void TBaza::LoadFile(TMvrStreamWrapper& Stream, int Version)
 {
   const int32_t n = Stream.ReadInteger();
   Stream.CheckCount(n, MinGroupBytes);
@@ -223,7 +227,7 @@ void TBaza::LoadFile(TMvrStreamWrapper& Stream)
       g = &FGroups.Items(FGroups.Count() - 1);
     else
       FindGruppa(name, g);
-    g->LoadFile(Stream);
+    g->LoadFile(Stream, Version);
     if (Stream.Eof())
       return;
   }

@@ -294,11 +294,19 @@ TEST_F(PriceBaseFileTest, AnOldBaseReadsInTheOldLayout)
   OpRec(b, {"", "Распил", "", "", "м.п.", "", 4, 1, 0, 1}, 40).I32(1);
   MatRec(b, {" Пыль ", "", "", "кг", "", 0, 0, 0, 1}, 40).I32(0);
   b.I32(7); // a kind of nothing
+  // Told by the unit's record version, or by the caller.
   FContext.VersionZapis = 60;
   TMemoryStream ms(b.Data);
   TMvrStreamWrapper s(&ms);
   FBase.LoadFile(s);
   EXPECT_TRUE(s.Eof());
+  TPriceBaseContext c61;
+  TBaza told(1, c61);
+  TMemoryStream ms2(b.Data);
+  TMvrStreamWrapper s2(&ms2);
+  told.LoadFile(s2, 60);
+  EXPECT_TRUE(s2.Eof());
+  EXPECT_EQ("ДСП", told.Items(0).Structur.Items(0).imj);
   const TGruppa& g = FBase.Items(0);
   ASSERT_EQ(1, g.SoputO.Count());
   EXPECT_EQ("Упаковка", g.SoputO.Items(0).imj);
