@@ -3,6 +3,7 @@
 // name; the reader's record version says which layout the records hold.
 #include "pricebase/PriceBase.h"
 
+#include "services/Localization.h"
 #include "services/TextUtils.h"
 
 namespace {
@@ -11,6 +12,9 @@ namespace {
 constexpr int64_t MinGroupBytes = 4 + 256 + 3 * 4;
 // The fewest bytes of an element: a kind of no content.
 constexpr int64_t MinElementBytes = 4;
+// Subgroups deeper than this are no base a user made: the file is damaged, and reading
+// on would take the stack.
+constexpr int MaxDepth = 256;
 
 // The fewest bytes of a whole block of the layout.
 int64_t MaterialBlockBytes(int V) { return TMaterialBlock::LeastSize(V); }
@@ -165,6 +169,10 @@ void TGruppa::LoadFile(TMvrStreamWrapper& Stream) { LoadFile(Stream, Context().V
 
 void TGruppa::LoadFile(TMvrStreamWrapper& Stream, int Version)
 {
+  int depth = 0;
+  for (const TGruppa* g = MainG; g; g = g->MainG)
+    if (++depth > MaxDepth)
+      throw EPriceBaseError(TranslateFmt("Группы вложены глубже %d уровней", TFormatArgs{MaxDepth}));
   const int v = Layout(Version);
   int32_t n = Stream.ReadInteger();
   Stream.CheckCount(n, MaterialBlockBytes(v));

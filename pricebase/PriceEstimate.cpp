@@ -72,14 +72,16 @@ std::unique_ptr<TSmetaItem> TSmetaOperationItem::Copy() const
 void TSmetaSets::TakeFrom(TSmeta& E)
 {
   if (E.Kept) {
+    // Read aside first: lists that do not read stay kept as they were.
+    TSmetaSets read(Material.Context());
     TMemoryStream bytes(E.Kept->Lists);
     TMvrStreamWrapper s(&bytes);
-    const int layout = E.Kept->Layout;
-    E.Kept.reset();
-    if (layout == 0)
-      LoadSmetaFileOld(s, *this);
+    if (E.Kept->Layout == 0)
+      LoadSmetaFileOld(s, read);
     else
-      LoadSmetaFile(s, *this, layout);
+      LoadSmetaFile(s, read, E.Kept->Layout);
+    E.Kept.reset();
+    read.PutInto(E);
   }
   MoveOut<TSmetaMaterialItem>(E.Material, Material);
   MoveOut<TSmetaOperationItem>(E.Operacij, Operacij);

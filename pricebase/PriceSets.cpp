@@ -39,7 +39,14 @@ std::unique_ptr<TZapisMaterial> CopyWithLinks(const TZapisMaterial& M)
 // record is on the chain already closes a loop of the base and is not expanded again.
 using TChain = std::vector<const TZapis*>;
 
-bool OnChain(const TChain& Chain, const TZapis* B) { return std::find(Chain.begin(), Chain.end(), B) != Chain.end(); }
+// Deeper than this an item is not expanded either: a long chain of a base without a
+// loop would otherwise take the stack.
+constexpr size_t MaxChain = 1000;
+
+bool OnChain(const TChain& Chain, const TZapis* B)
+{
+  return Chain.size() >= MaxChain || std::find(Chain.begin(), Chain.end(), B) != Chain.end();
+}
 
 class TChainLink {
 public:

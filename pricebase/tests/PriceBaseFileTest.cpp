@@ -400,6 +400,21 @@ TEST_F(PriceBaseFileTest, CountsBeyondTheBytesLeftRaiseBeforeAnythingIsMade)
   }
 }
 
+TEST_F(PriceBaseFileTest, GroupsNestedTooDeepAreAnError)
+{
+  TBytes b;
+  b.I32(1).I32(1).SS("top").I32(0).I32(0).I32(1);
+  for (int i = 0; i < 300; ++i)
+    b.I32(1).SS("g" + std::to_string(i)).I32(0).I32(0).I32(1);
+  b.I32(0);
+  EXPECT_THROW(Load(b.Data), EPriceBaseError);
+  ASSERT_EQ(1, FBase.Count()); // what was read stays
+  int depth = 0;
+  for (const TGruppa* g = &FBase.Items(0); g->Structur.Count() > 0; g = &static_cast<const TGruppa&>(g->Structur.Items(0)))
+    ++depth;
+  EXPECT_EQ(257, depth);
+}
+
 TEST_F(PriceBaseFileTest, FilesCutAtEveryBlockBoundaryKeepWhatWasRead)
 {
   // A: one material with an accompanying material; B: a subgroup with an operation.

@@ -430,4 +430,17 @@ TEST_F(PriceSetsTest, ALoopOfAccompanyingItemsEnds)
   EXPECT_NE(nullptr, ko2.FindObj("Q", ""));
 }
 
+TEST_F(PriceSetsTest, ALongChainStopsExpanding)
+{
+  TGruppa& g = Top(BM, "G");
+  for (int i = 0; i < 1200; ++i)
+    Acc(Mat(g, "M" + std::to_string(i), "", "шт", 1).SoputM, "M" + std::to_string(i + 1), 1);
+  TZapisMaterial r(C);
+  r.imj = "M0";
+  r.Kol = 1;
+  r.SetParam(r);
+  ASSERT_EQ(1000, r.SoputM.Count());
+  EXPECT_EQ("M1000", r.SoputM.Items(999).imj);
+}
+
 } // namespace
