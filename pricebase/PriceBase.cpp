@@ -301,7 +301,8 @@ bool TZapisOperacij::GetZnaFormula()
 
 // Groups ---------------------------------------------------------------------------
 
-TGruppa::TGruppa(const std::string& S, TPriceBaseContext& Context) : TElGruppa(tipGruppa, Context), fullimj(S)
+TGruppa::TGruppa(const std::string& S, TPriceBaseContext& Context)
+    : TElGruppa(tipGruppa, Context), fullimj(S), SoputM(Context), SoputO(Context)
 {
   imj = S;
 }

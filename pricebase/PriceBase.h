@@ -9,6 +9,7 @@
 // owner makes and hands to the bases; every element keeps a reference to it.
 #pragma once
 
+#include "draft2d/model/EstimateRecords.h"
 #include "draft2d/model/LegacyTables.h"
 #include "platform/Exception.h"
 
@@ -20,8 +21,10 @@
 KD_DECLARE_EXCEPTION(EPriceBaseError, Exception);
 
 class TBaza;
+class TDbfIII;
 class TElGruppa;
 class TGruppa;
+class TKomplektOperacij;
 class TPriceBaseContext;
 class TZapisMaterial;
 class TZapisOperacij;
@@ -55,15 +58,95 @@ public:
     return -1;
   }
   void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
+  // Takes the item out of the list and hands it over.
+  std::unique_ptr<T> Extract(int Index)
+  {
+    std::unique_ptr<T> item = std::move(FItems[size_t(Index)]);
+    FItems.erase(FItems.begin() + Index);
+    return item;
+  }
   void AllClear() { FItems.clear(); }
 
 private:
   std::vector<std::unique_ptr<T>> FItems;
 };
 
-// The accompanying materials and operations of a group or record.
-class TKomplektMaterial : public TOwnList<TZapisMaterial> {};
-class TKomplektOperacij : public TOwnList<TZapisOperacij> {};
+// What a formula sums for a name: the material and operation sets of an estimate.
+class IFormulaSet {
+public:
+  virtual ~IFormulaSet() = default;
+  virtual double Summa(const std::string& Name) const = 0;
+};
+
+// A set of materials: the accompanying materials of a group or record, or the
+// materials of an estimate. It owns its entries; lookups go to the current bases of
+// its context.
+class TKomplektMaterial : public TOwnList<TZapisMaterial>, public IFormulaSet {
+public:
+  explicit TKomplektMaterial(TPriceBaseContext& Context) : FContext(&Context) {}
+  TPriceBaseContext& Context() const { return *FContext; }
+
+  // With a code the first entry of that code, otherwise of that name; the names
+  // passed are stored trimmed. -1 when none.
+  int FindInd(const std::string& S, const std::string& Kod);
+  TZapisMaterial* FindObj(const std::string& S, const std::string& Kod) const;
+  // Enters a material by name or code, taking the other from the base as it prefers;
+  // null for an empty name.
+  TZapisMaterial* AddInIzo(bool Add, const std::string& S, const std::string& Kodt, double Kol);
+  TZapisMaterial& AddPoPanel(const std::string& S, const std::string& Kodt, int32_t Np, double Kol);
+  void AddM(const TZapisMaterial& M);
+  void AddSMH(TZapisMaterial& M);
+  void SetHand(TZapisMaterial& M);
+  void AddNM(const std::string& S, const std::string& Kodt, const std::string& E, double K, double Kh, double C,
+             double F);
+  void CopyM(const TZapisMaterial& M);
+  void CopyK(TKomplektMaterial& K) const;
+  void DeleteM(int I) { Delete(I); }
+  void DeleteObject(const TZapisMaterial* M);
+  void DeletFull(const TKomplektMaterial& KM);
+  // (Kol + KolHand) * Kf * Cena over the entries of group code S, or all for "M0".
+  double GetZnaSumma(const std::string& S) const;
+  double Summa(const std::string& Name) const override { return GetZnaSumma(Name); }
+  // The entries with their accompanying items, expanded from the bases, into KM and KO.
+  void SoberiSmeta(TKomplektMaterial& KM, TKomplektOperacij& KO);
+
+private:
+  TPriceBaseContext* FContext;
+};
+
+class TKomplektOperacij : public TOwnList<TZapisOperacij>, public IFormulaSet {
+public:
+  explicit TKomplektOperacij(TPriceBaseContext& Context) : FContext(&Context) {}
+  TPriceBaseContext& Context() const { return *FContext; }
+
+  int FindInd(const std::string& S, const std::string& KodT) const;
+  TZapisOperacij* FindObj(const std::string& S, const std::string& Kod) const;
+  int FindO_M(const std::string& S, const std::string& Kod, const std::string& M) const;
+  // Enters an operation the current operation base knows; null otherwise.
+  TZapisOperacij* AddInIzo(bool Add, const std::string& S, const std::string& Kodt, double Kol);
+  void AddSO(const TZapisOperacij& O);
+  void AddSODop(const TZapisOperacij& O);
+  void AddSOH(TZapisOperacij& O);
+  void SetHand(TZapisOperacij& O);
+  void AddN(const std::string& Imj, int32_t I);
+  void AddM(const std::string& Imj);
+  void AddNO(const std::string& Imjk, const std::string& ImjO, const std::string& Ed, int32_t N, double K, double K1,
+             double C);
+  void CopyO(const TZapisOperacij& O);
+  void CopyK(TKomplektOperacij& K) const;
+  void DeleteO(int N) { Delete(N); }
+  // Drops the entries without a hand quantity and zeroes the quantity of the others.
+  void AllClear1();
+  // Rebuilds the operations from the accompanying operations of SP's materials.
+  void Zapolni(const TKomplektMaterial& SP, const LegacyPrice::TMasDl& MM, const LegacyPrice::TMasDl& MR);
+  // (Kol + KolHand) * Cena * factor * rate over group code S, or all for "S0", "O0".
+  double GetZnaSumma(const std::string& S) const;
+  double Summa(const std::string& Name) const override { return GetZnaSumma(Name); }
+  void SoberiSmeta(TKomplektMaterial& KM, TKomplektOperacij& KO);
+
+private:
+  TPriceBaseContext* FContext;
+};
 
 // Records collected from a base (not owned) and copies of records (owned).
 using TZapisiList = std::vector<TElGruppa*>;
@@ -106,7 +189,7 @@ class TOblGruppa : public TOwnList<TElGruppa> {};
 // What material and operation records share.
 class TZapis : public TElGruppa {
 public:
-  TZapis(int32_t N, TPriceBaseContext& Context) : TElGruppa(N, Context) {}
+  TZapis(int32_t N, TPriceBaseContext& Context) : TElGruppa(N, Context), SoputM(Context), SoputO(Context) {}
 
   TElGruppa* Parend = nullptr; // not owned
   std::string kodG;
@@ -148,6 +231,22 @@ public:
   // A copy without lists whose accompanying operations are copies of KO's, then of
   // the record's own.
   void SoberiZapisiOO(TZapisiCopies& S, const TKomplektOperacij& KO) const;
+
+  // Collects the accompanying items the bases give this entry into M's lists.
+  void SetParam(TZapisMaterial& M);
+  // Merges the accompanying items into KM and KO for a change of K in quantity.
+  void SetSoputstwie(double K, TKomplektMaterial& KM, TKomplektOperacij& KO);
+
+  // The material block: kind, record, accompanying records, parameters.
+  void SaveFile(TMvrStreamWrapper& Stream) const;
+  // The block after its kind, in the old and the current layout.
+  void LoadFile(TMvrStreamWrapper& Stream);
+  void LoadFile61(TMvrStreamWrapper& Stream);
+  // The block after its kind in the record version given, or the unit's current one.
+  void LoadBody(TMvrStreamWrapper& Stream, int Version);
+  void LoadBody(TMvrStreamWrapper& Stream);
+  TZapisMaterialRec ToRecord() const;
+  void FromRecord(const TZapisMaterialRec& R);
 };
 
 class TZapisOperacij : public TZapis {
@@ -166,6 +265,20 @@ public:
   // Evaluates FF into Cena; True when the price was set. A formula that does not
   // evaluate keeps the price and clears the editor's pending input.
   bool GetZnaFormula();
+
+  // A copy for a set: Copy with the owner's name.
+  std::unique_ptr<TZapisOperacij> CopyFull() const;
+  void SetParam(TZapisMaterial& M);
+  void SetSoputstwie(double K, TKomplektMaterial& KM, TKomplektOperacij& KO);
+
+  // The operation block: kind, record, accompanying records.
+  void SaveFile(TMvrStreamWrapper& Stream) const;
+  void LoadFile(TMvrStreamWrapper& Stream);
+  void LoadFile61(TMvrStreamWrapper& Stream);
+  void LoadBody(TMvrStreamWrapper& Stream, int Version);
+  void LoadBody(TMvrStreamWrapper& Stream);
+  TZapisOperacijRec ToRecord() const;
+  void FromRecord(const TZapisOperacijRec& R);
 };
 
 class TGruppa : public TElGruppa {
@@ -212,6 +325,17 @@ public:
   bool ProwerkaGrupp(const std::string& G) const;
   void ProwerkaSoputForMO();
   void UstanowkaPointer(const TZapisiList& SpisokM, const TZapisiList& SpisokO);
+
+  // The group block (kind and name first) and its part after the name, in the record
+  // version given or the unit's current one.
+  void SaveFile(TMvrStreamWrapper& Stream) const;
+  void LoadFile(TMvrStreamWrapper& Stream, int Version);
+  void LoadFile(TMvrStreamWrapper& Stream);
+  // The group entry of the warehouse exchange file.
+  void SaveFileSklad(TMvrStreamWrapper& Stream);
+  // Rows of the goods table and the price list; Now is the price list's date.
+  void SaveDBF(TDbfIII& Table) const;
+  void SaveDBFCena(TDbfIII& Table, double Now) const;
 };
 
 class TBaza {
@@ -268,6 +392,20 @@ public:
   void UstanowkaPointerM(TBaza* BO);
   void UstanowkaPointerO(TBaza* BM);
 
+  // The base file: the count of top groups and their blocks. Reading adds to the
+  // groups held, in the record version given or the unit's current one.
+  void SaveFile(TMvrStreamWrapper& Stream) const;
+  void LoadFile(TMvrStreamWrapper& Stream, int Version);
+  void LoadFile(TMvrStreamWrapper& Stream);
+  // The warehouse exchange file; Today is the date written (whole days).
+  void SaveFileSklad(TMvrStreamWrapper& Stream, double Today);
+  void SaveFileSklad(TMvrStreamWrapper& Stream);
+  // The goods table and the price list, one row a record; the caller makes the
+  // fields and saves the table.
+  void SaveDBF(TDbfIII& Table) const;
+  void SaveDBFCena(TDbfIII& Table, double Now) const;
+  void SaveDBFCena(TDbfIII& Table) const;
+
 private:
   TGruppa& NewTopGroup(const std::string& S);
   void ProwerkaSoput();
@@ -301,18 +439,22 @@ private:
   std::vector<TElSpisokParam> FItems;
 };
 
-// What a formula sums for a name: the material and operation sets of an estimate.
-class IFormulaSet {
-public:
-  virtual ~IFormulaSet() = default;
-  virtual double Summa(const std::string& Name) const = 0;
-};
-
 // A name with a value, for the named values of formulas.
 struct TNamedValue {
   std::string imj;
   double zna = 0;
 };
+
+// The fields of the goods table ("ITEMCODE", "ITEMNAME", "GRP_CODE", "GRP_NAME",
+// "UNITNAME", "PRICE") and of the price list ("DDDD", "KKKK", "IIII", "CCCC"), for the
+// callers that make the tables.
+void AddGoodsFields(TDbfIII& Table);
+void AddPriceListFields(TDbfIII& Table);
+
+// The quantity of parameter code N for the parts of material S in the part lists, or
+// an order value; X, when not negative, stands for the order values of the counts.
+double Dai_KolParam(const TPriceBaseContext& C, const std::string& S, int32_t N, const LegacyPrice::TMasDl& MM,
+                    const LegacyPrice::TMasDl& MR, double X);
 
 class TPriceBaseContext {
 public:

@@ -662,26 +662,33 @@ void TReader::FurnitureItem()
 
 void TReader::Estimate()
 {
+  // The document's estimate is read into; a new one joins the sheet layer and leaves
+  // it again when it holds nothing.
   TOblBufer* layer = SheetLayer();
-  TSmeta* found = nullptr;
+  TSmeta* target = nullptr;
   if (layer)
-    for (int i = 0; i < layer->Count() && !found; ++i)
+    for (int i = 0; i < layer->Count() && !target; ++i)
       if (layer->Items(i)->nom == ElemEstimate)
-        found = dynamic_cast<TSmeta*>(layer->Items(i));
+        target = dynamic_cast<TSmeta*>(layer->Items(i));
   TSmeta scratch;
-  TSmeta& sm = found ? *found : scratch;
+  if (!target && layer)
+    target = static_cast<TSmeta*>(layer->Add(std::make_unique<TSmeta>()));
+  TSmeta& sm = target ? *target : scratch;
   try {
     ReadSmeta(FS, sm);
+  } catch (const EDraftFileError&) {
+    throw;
   } catch (const EDraft2DError& e) {
-    // The item lists need the price base's item readers, which do not reach here.
+    if (target && !target->DaiSm())
+      layer->Extract(layer->IndexOf(target));
     StructureError(std::string("estimate: ") + e.what());
   }
   if (FDoc) {
     FDoc->SaveNameIzdelie = sm.ImjIzd;
     FDoc->SaveNameZakaz = sm.ImjZak;
   }
-  if (found && !found->DaiSm())
-    layer->Extract(layer->IndexOf(found));
+  if (target && !target->DaiSm())
+    layer->Extract(layer->IndexOf(target));
 }
 
 // The whole remaining input in memory.

@@ -169,7 +169,7 @@ def check_sheet(path, version):
     line(r, 1, 0, 0, 0, 0, (0, 0, 185, 0))
     expect(r.header() == (23, 0), "estimate header")
     expect(r.fixed_str(255) == "Вариант601", "estimate tag")
-    expect(r.take("<i") == 0, "order count")
+    expect(r.take("<i") == 1, "order count")
     expect(r.fixed_str(255) == "Заказ 1", "order name")
     expect(r.fixed_str(255) == "Тумба", "product name")
     expect(r.take("<d4x4x4x") == 1.0, "estimate factor and empty lists")
@@ -286,14 +286,110 @@ def check_annotation(path):
     return len(r.starts)
 
 
+def material_record(r, version):
+    w = 40 if version == 60 else 255
+    rec = {"imj": r.fixed_str(w), "kod": r.fixed_str(w), "kodG": r.fixed_str(10), "EdIz": r.fixed_str(10),
+           "FF": r.fixed_str(255)}
+    rec["Cena"], rec["Kol"], rec["KolHand"], rec["Kf"] = r.take("<4d")
+    return rec
+
+
+def operation_record(r, version):
+    w = 40 if version == 60 else 255
+    rec = {"imjM": r.fixed_str(w), "imj": r.fixed_str(w), "kod": r.fixed_str(w), "kodG": r.fixed_str(10),
+           "EdIz": r.fixed_str(10), "FF": r.fixed_str(255)}
+    rec["Cena"], rec["Kol"], rec["KolHand"], rec["ParamPanel"] = r.take("<3di")
+    return rec
+
+
+def counted(r, item):
+    n = r.take("<i")
+    expect(0 <= n < 1000, "list count %d at %d" % (n, r.p))
+    return [item() for _ in range(n)]
+
+
+def block(r, version, kind):
+    expect(r.take("<i") == kind, "block kind at %d" % r.p)
+    rec = (material_record if kind == 2 else operation_record)(r, version)
+    rec["SoputM"] = counted(r, lambda: material_record(r, version))
+    rec["SoputO"] = counted(r, lambda: operation_record(r, version))
+    if kind == 2:
+        rec["Params"] = counted(r, lambda: (r.take("<id"), r.fixed_str(40)))
+    return rec
+
+
+def old_material(r):
+    imj, ed = r.fixed_str(255), r.fixed_str(255)
+    return (imj, ed) + r.take("<4d")
+
+
+def old_groups(r, n):
+    groups = []
+    for _ in range(n):
+        name = r.fixed_str(255)
+        groups.append((name, counted(r, lambda: (r.fixed_str(255), r.fixed_str(255)) + r.take("<i3d"))))
+    return groups
+
+
+def check_estimate_sheet(path, layout):
+    r = Reader(open(path, "rb").read())
+    v, _ = file_header(r, "*MAVOR*LDW*", "Лист редактора Мавор")
+    expect(v == 100, "version %d" % v)
+    view(r, 0, 2, 1.0, 0.0, 0.0, "Вид0")
+    expect(r.header() == (110, 0) and r.take("<HH") == (0, 2), "layer 0")
+    r.take("<I")
+    expect(r.fixed_str(255) == "0", "layer 0 name")
+    layer(r, 1, 1, 0, "Слой1")
+    expect(r.header() == (23, 0), "estimate header")
+    variant = r.fixed_str(255)
+    expect(variant == {61: "Вариант601", 60: "Вариант60", 0: "Вариант"}[layout], "variant %r" % variant)
+    expect(r.take("<i") == 2, "order count")
+    expect(r.fixed_str(255) == "Заказ 7", "order name")
+    expect(r.fixed_str(255) == "Шкаф", "product name")
+    near(r.take("<d"), 1.1, "estimate factor")
+    if layout:
+        mats = counted(r, lambda: block(r, layout, 2))
+        ops = counted(r, lambda: block(r, layout, 3))
+        extra = counted(r, lambda: block(r, layout, 3))
+        expect([m["imj"] for m in mats] == ["ЛДСП 16", "Стекло"], "materials %r" % [m["imj"] for m in mats])
+        expect(mats[0]["SoputM"][0]["imj"] == "Кромка" and mats[0]["SoputO"][0]["ParamPanel"] == 3,
+               "accompanying items")
+        expect([p[1] for p in mats[0]["Params"]] == ["", "белый"], "parameters")
+        expect(mats[0]["Cena"] == 12.5 and mats[0]["Kf"] == 1.5 and mats[0]["EdIz"] == "м2", "material fields")
+        expect([o["imj"] for o in ops + extra] == ["Сверление", "Доставка"], "operations")
+        expect(ops[0]["SoputO"][0]["imj"] == "Присадка", "operation's accompanying operation")
+        items = len(mats) + len(ops) + len(extra)
+    else:
+        n = r.take("<6i")
+        expect(n == (1, 1, 0, 1, 1, 0), "old counts %r" % (n,))
+        mats = [old_material(r) for _ in range(n[0])]
+        groups = old_groups(r, n[1]) + old_groups(r, n[2])
+        skipped = [old_material(r) for _ in range(n[3])]
+        old_groups(r, n[4])
+        old_groups(r, n[5])
+        expect(mats[0][:3] == ("ДВП", "м2", 1.5), "old material")
+        expect(groups[0][0] == "Корпус" and [g[0] for g in groups[0][1]] == ["Распил", "Кромление"], "old groups")
+        expect(groups[0][1][0][5] == 0.5, "old reciprocal price")
+        expect(skipped[0][0] == "старое", "skipped material")
+        items = len(mats) + sum(len(g[1]) for g in groups)
+    view(r, 1, 1, 1.0, 0.0, 0.0, "Вид1")
+    expect(r.header() == (110, 0), "model layer 0")
+    r.raw(8)
+    r.fixed_str(255)
+    layer(r, 1, 1, 0, "Слой1")
+    expect(r.left() == 0, "%d bytes after the model view" % r.left())
+    return items
+
+
 def main():
     tests, work = sys.argv[1], sys.argv[2]
     os.makedirs(work, exist_ok=True)
-    for name in ("primitives.frw", "sheet100.ldw", "sheet81.ldw", "annotation.frw"):
+    estimates = {"estimate61.ldw": 61, "estimate60.ldw": 60, "estimate_old.ldw": 0}
+    for name in ["primitives.frw", "sheet100.ldw", "sheet81.ldw", "annotation.frw"] + list(estimates):
         if os.path.exists(os.path.join(work, name)):
             os.remove(os.path.join(work, name))
     env = dict(os.environ, KD_DRAFT_GOLDEN_DIR=work)
-    subprocess.run([tests, "--gtest_filter=Files.FragmentOfEachPrimitive*:Sheets.SheetWrittenAs*:Files.AnnotationRecords*"],
+    subprocess.run([tests, "--gtest_filter=Files.FragmentOfEachPrimitive*:Sheets.SheetWrittenAs*:Files.AnnotationRecords*:Estimates.SheetsCarry*"],
                    env=env, check=True, stdout=subprocess.DEVNULL)
     check_fragment(os.path.join(work, "primitives.frw"))
     v100 = check_sheet(os.path.join(work, "sheet100.ldw"), 100)
@@ -304,8 +400,9 @@ def main():
         expect(a[:2] == b[:2], "record types")
         expect(a == b or a[:2] == struct.pack("<H", 25), "a record of type %d differs" % a[0])
     annotation = check_annotation(os.path.join(work, "annotation.frw"))
-    print("fragment and sheets are as written: %d and %d records; %d annotation records" %
-          (len(v100), len(v81), annotation))
+    items = [check_estimate_sheet(os.path.join(work, n), v) for n, v in estimates.items()]
+    print("fragment and sheets are as written: %d and %d records; %d annotation records; estimates of %r items" %
+          (len(v100), len(v81), annotation, items))
 
 
 if __name__ == "__main__":
