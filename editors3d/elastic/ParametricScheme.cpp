@@ -52,7 +52,7 @@ void TParametricScheme::LoadFrom(TXBSNode* Node)
     FAdditionalObject->LoadFromXBS(n);
   const int dir = Node->ReadInteger("MountDir");
   // A direction outside the table reads as the default one.
-  FMountDirection = dir >= bmdUpToDown && dir <= bmdRearToForward ? static_cast<TBoxMountDir>(dir) : bmdUpToDown;
+  FMountDirection = dir >= bmdTopToBottom && dir <= bmdRearToForward ? static_cast<TBoxMountDir>(dir) : bmdTopToBottom;
   FPrimStep = Node->ReadFloat("PrimStep");
   FStartIndent = Node->ReadFloat("StartIndent");
   FEndIndent = Node->ReadFloat("EndIndent");
@@ -99,7 +99,7 @@ void TParametricScheme::SetSizeParamIndex(int Value)
 int TParametricScheme::GetMountAxis() const
 {
   switch (FMountDirection) {
-  case bmdUpToDown:
+  case bmdTopToBottom:
   case bmdDownToUp:
     return 1;
   case bmdLeftToRight:

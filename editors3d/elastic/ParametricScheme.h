@@ -19,7 +19,7 @@ class TFurnBlock;
 class TXBSNode;
 
 enum TBoxMountDir : uint8_t {
-  bmdUpToDown,
+  bmdTopToBottom,
   bmdDownToUp,
   bmdLeftToRight,
   bmdRightToLeft,
@@ -104,7 +104,7 @@ private:
   TVector3d FBoxSize{300, 300, 300};
   double FStartIndent = 0;
   double FEndIndent = 0;
-  TBoxMountDir FMountDirection = bmdUpToDown;
+  TBoxMountDir FMountDirection = bmdTopToBottom;
   int FSizeParamIndex = 0;
   bool FSymmetrize = false;
 };
