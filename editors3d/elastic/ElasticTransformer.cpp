@@ -156,7 +156,8 @@ void AimElasticCamera(TCamera3D& Camera, const TVector3d& ViewDir, const TVector
 {
   Camera.SetTrackBall(true);
   Camera.SetPerspective(false);
-  Camera.SetRotation(MatrixToQuaternion(CreateLookAtMatrix(ZeroVector, ViewDir, Up)));
+  // The look-at matrix turns its target onto the eye's +z: the camera looks the other way.
+  Camera.SetRotation(MatrixToQuaternion(CreateLookAtMatrix(ZeroVector, -ViewDir, Up)));
 }
 
 // ---- moving ----

@@ -5,13 +5,16 @@
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
+#include "editors3d/elastic/ElasticTransformer.h"
 #include "geometry/Vector3D.h"
+#include "kernel3d/Camera3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/ObjectList3D.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numbers>
 
 namespace ElasticTest {
@@ -57,6 +60,15 @@ protected:
     p->Build();
     return p;
   }
+
+  // An orthographic camera of the designer looking along View with Up up the screen.
+  std::unique_ptr<TCamera3D> Camera(const TVector3d& View, const TVector3d& Up)
+  {
+    auto c = std::make_unique<TCamera3D>(&DS);
+    AimElasticCamera(*c, View, Up);
+    return c;
+  }
+  std::unique_ptr<TCamera3D> FrontCamera() { return Camera(TVector3d(0, 0, -1), YAxis); }
 
   TDesigner3D DS;
 };
