@@ -77,7 +77,8 @@ TMatrix4 OwnerGlobalMatrix(TObject3D* Obj)
 void TurnAbout(TObject3D* Tmp, const TVector3d& Pivot, const TVector3d& From, const TVector3d& To)
 {
   const TVector3d p0 = Tmp->ObjectToLocal(Pivot);
-  Tmp->SetRotMatrix(MultiplyMatrices(CreateRotationMatrixFromTo(From, To), Tmp->GetRotMatrix()));
+  // From and To are directions of the object's own frame: that turn comes first.
+  Tmp->SetRotMatrix(MultiplyMatrices(Tmp->GetRotMatrix(), CreateRotationMatrixFromTo(From, To)));
   const TVector3d p1 = Tmp->ObjectToLocal(Pivot);
   Tmp->Translate(p0 - p1);
 }
@@ -146,7 +147,7 @@ void TElasticBlockElasticObject::Draw(TRenderer* RD)
   if (!FindTransformAndSize(FObj->AsList(), FStretchAxis, FShift, FMove, t, s))
     return;
   s = TElasticBlockTransformer::GetCorrectSize(FObj, s);
-  DrawBoxFrame(RD, MultiplyMatrices(t.Matrix(), OwnerGlobalMatrix(FObj)), FObj->GMin(), s);
+  DrawBoxFrame(RD, MultiplyMatrices(OwnerGlobalMatrix(FObj), t.Matrix()), FObj->GMin(), s);
 }
 
 void TElasticBlockElasticObject::Apply(TUndo3D* Undo, IActionNotificationWindow* /*Notify*/)
@@ -211,7 +212,7 @@ void TLimitsElasticObject::Draw(TRenderer* RD)
   TTransformation t;
   TVector3d s;
   if (FindTransformAndSize(FLimits, FStretchAxis, FShift, FMove, t, s))
-    DrawBoxFrame(RD, MultiplyMatrices(t.Matrix(), OwnerGlobalMatrix(FLimits)), FLimits->GMin(), s);
+    DrawBoxFrame(RD, MultiplyMatrices(OwnerGlobalMatrix(FLimits), t.Matrix()), FLimits->GMin(), s);
 }
 
 void TLimitsElasticObject::Apply(TUndo3D* Undo, IActionNotificationWindow* /*Notify*/)

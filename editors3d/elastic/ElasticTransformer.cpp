@@ -165,7 +165,8 @@ void AimElasticCamera(TCamera3D& Camera, const TVector3d& ViewDir, const TVector
 bool TMovingElasticObject::Accept(TObject3D* Obj, const TElasticRect& Rect)
 {
   TVector3d mn, mx;
-  const TMatrix4 m = MultiplyMatrices(Obj->GlobalMatrix(), Rect.Camera->WindowTransformMatrix());
+  // The global matrix first (MultiplyMatrices(A, B) applies B first).
+  const TMatrix4 m = MultiplyMatrices(Rect.Camera->WindowTransformMatrix(), Obj->GlobalMatrix());
   if (!Obj->CalculateGabarits(mn, mx, m))
     return false;
   return Rect.ScreenMin.x < mn.x && Rect.ScreenMin.y < mn.y && mx.x < Rect.ScreenMax.x && mx.y < Rect.ScreenMax.y;

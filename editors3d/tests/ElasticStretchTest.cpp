@@ -85,12 +85,21 @@ TEST_F(ElasticStretch, LineUnderATurnedOwnerMovesByExactlyTheDisplacement)
   NewLine(owner, TVector3d(-5000, 0, 0), TVector3d(-5001, 0, 0));
   TElasticTransformer t(true);
   ASSERT_TRUE(Prepare(t, TVector3d(0, -500, -500), TVector3d(600, 600, 500)));
-  ASSERT_TRUE(Took<TLine3DElasticObject>(t, l));
+  // Wholly inside: the moving adapter comes first.
+  ASSERT_TRUE(Took<TMovingElasticObject>(t, l));
   const TVector3d d(13, -7, 21);
   t.Move(d);
   t.Apply(nullptr, nullptr);
   ExpectNear(l->ObjectToGlobal(l->Pos1()), g1 + d);
   ExpectNear(l->ObjectToGlobal(l->Pos2()), g2 + d);
+  // The line's own adapter does the same.
+  TLine3DElasticObject own(l);
+  const TElasticRect rect(Cam.get(), TVector3d(0, -500, -500), TVector3d(600, 600, 500));
+  ASSERT_TRUE(own.Accept(l, rect));
+  own.Move(d);
+  own.Apply(nullptr, nullptr);
+  ExpectNear(l->ObjectToGlobal(l->Pos1()), g1 + d * 2);
+  ExpectNear(l->ObjectToGlobal(l->Pos2()), g2 + d * 2);
 }
 
 TEST_F(ElasticStretch, SelectedOnlyStretchesASelectedChildOfAnUnselectedBlock)

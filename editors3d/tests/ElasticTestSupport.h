@@ -47,7 +47,7 @@ protected:
   {
     TFurnPanel* p = NewPanel(Owner, 600, H);
     p->Rotate(YAxis, Pi / 2);
-    p->SetPosition(TVector3d(X + 16, 0, 0));
+    p->SetPosition(TVector3d(X, 0, 0));
     p->Build();
     return p;
   }
