@@ -3,6 +3,7 @@
 #include "editors3d/elastic/ContourElastic.h"
 
 #include "editors3d/tests/ElasticTestSupport.h"
+#include "editors3d/tests/PanelEditorTestSupport.h"
 #include "kernel3d/Extrusion.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,22 @@ TEST_F(ContourElastic, AnObliqueViewStretchesAlongOneScreenAxisOnly)
   ContourBox(a.NewContour(), mn, mx);
   EXPECT_NEAR(mx.y, 300, Tol);
   EXPECT_NEAR(mx.x, 400, Tol);
+}
+
+TEST_F(ContourElastic, AContourThatFailsItsCheckIsReportedAndKept)
+{
+  auto cam = FrontCamera();
+  TFakeNotifyWindow wnd;
+  TElasticTransformer t(true);
+  // One corner dragged below the opposite side: the outline would cross itself.
+  ASSERT_TRUE(t.Prepare(DS.Model(), cam.get(), TVector3d(350, 250, -50), TVector3d(450, 350, 50), false));
+  t.Move(TVector3d(0, -400, 0));
+  t.Apply(nullptr, &wnd);
+  EXPECT_FALSE(wnd.Texts().empty());
+  T2DPoint mn, mx;
+  ContourBox(Panel->Contour(), mn, mx);
+  EXPECT_NEAR(mn.y, 0, Tol);
+  EXPECT_NEAR(mx.y, 300, Tol);
 }
 
 } // namespace
