@@ -155,13 +155,17 @@ void TElasticBlockElasticObject::Apply(TUndo3D* Undo, IActionNotificationWindow*
   T3DObjectList* block = FObj->AsList();
   TTransformation t;
   TVector3d s;
-  if (FindTransformAndSize(block, FStretchAxis, FShift, FMove, t, s)) {
+  const bool stretched = FindTransformAndSize(block, FStretchAxis, FShift, FMove, t, s);
+  if (stretched) {
     if (Undo)
       Undo->RecursiveChanging(block);
     block->SetTransformation(t);
     TElasticBlockTransformer::AdjustBlockDimensions(block, block->GMin(), block->GMin() + s);
   }
   if (FMoveAxisStart || FMoveAxisEnd) {
+    // The opening changes too: without a stretch nothing else recorded the block.
+    if (Undo && !stretched)
+      Undo->Changing(block);
     auto* anim = static_cast<TAnimBlock3D*>(FObj);
     if (FMoveAxisStart)
       anim->Animation()->SetAxisStart(anim->ToObject(FAxisStart + FMove));
@@ -227,7 +231,7 @@ void TLimitsElasticObject::Apply(TUndo3D* Undo, IActionNotificationWindow* /*Not
     if (FLimits->DatumMode() == fdmParallelFaces)
       FLimits->SetLDistance(s.z - FLimits->Thickness1() - FLimits->Thickness2());
   } else {
-    FLimits->SetPosition(FLimits->Position() + FLimits->Owner()->NToObject(FMove));
+    FLimits->SetPosition(FLimits->Position() + (FLimits->Owner() ? FLimits->Owner()->NToObject(FMove) : FMove));
   }
   FLimits->Build();
 }

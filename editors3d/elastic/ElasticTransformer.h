@@ -9,6 +9,7 @@
 #include "geometry/Geometry2D.h"
 #include "geometry/Vector3D.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

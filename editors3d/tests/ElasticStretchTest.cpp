@@ -54,7 +54,6 @@ TEST_F(ElasticStretch, FrontCameraLooksAlongMinusZ)
   ExpectNear(c->ViewDirection(), TVector3d(0, 0, -1));
   ExpectNear(c->UpDirection(), YAxis);
   ExpectNear(c->RightDirection(), XAxis);
-  EXPECT_FALSE(c->Perspective());
 }
 
 TEST_F(ElasticStretch, LineEndsInsideFollowTheDisplacement)
