@@ -275,33 +275,37 @@ void TElasticBlockTransformer::TransformPlanes(const TMatrix4& Matrix)
 
 // ---- the class operations ----
 
-TVector3d TElasticBlockTransformer::ResizeBlock(T3DObjectList* Block, const TVector3d& NewSize,
-                                                IActionNotificationWindow* Notify, bool ForceRemount)
+namespace {
+
+// Loads the block's section (or proposes planes for this one resize), resizes, and stores
+// the planes where the stretching moved them.
+template <class TResize>
+TVector3d ResizeWithSection(T3DObjectList* Block, IActionNotificationWindow* Notify, TResize Resize)
 {
   TElasticBlockTransformer t;
   t.SetNotification(Notify);
   const bool loaded = t.LoadFrom(Block);
   if (!loaded)
     t.ComputeAllPlanes(Block);
-  const TVector3d reached = t.Resize(Block, NewSize, ForceRemount);
-  // The planes stay where the stretching moved them.
+  const TVector3d reached = Resize(t);
   if (loaded)
     t.SaveTo(Block);
   return reached;
 }
 
+} // namespace
+
+TVector3d TElasticBlockTransformer::ResizeBlock(T3DObjectList* Block, const TVector3d& NewSize,
+                                                IActionNotificationWindow* Notify, bool ForceRemount)
+{
+  return ResizeWithSection(Block, Notify,
+                           [&](TElasticBlockTransformer& T) { return T.Resize(Block, NewSize, ForceRemount); });
+}
+
 TVector3d TElasticBlockTransformer::ResizeBlock(T3DObjectList* Block, TSize3D* Size, double NewValue,
                                                 IActionNotificationWindow* Notify)
 {
-  TElasticBlockTransformer t;
-  t.SetNotification(Notify);
-  const bool loaded = t.LoadFrom(Block);
-  if (!loaded)
-    t.ComputeAllPlanes(Block);
-  const TVector3d reached = t.Resize(Block, Size, NewValue);
-  if (loaded)
-    t.SaveTo(Block);
-  return reached;
+  return ResizeWithSection(Block, Notify, [&](TElasticBlockTransformer& T) { return T.Resize(Block, Size, NewValue); });
 }
 
 TVector3d TElasticBlockTransformer::EditBlockSize(T3DObjectList* Block, const TVector3d& Delta,
