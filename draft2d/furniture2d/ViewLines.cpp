@@ -337,10 +337,12 @@ void TPrizma::Draw() const
 
 void TPanel3D::Draw()
 {
-  if (!Visible)
+  TWireFrameContext& w = WireFrame();
+  // A fastener body shows only in wire-frame pictures: elsewhere it leaves not even
+  // an empty block in its parent's drawing.
+  if (!Visible || (NomKr >= 0 && w.MetodDrawTek != mdKarkasLine))
     return;
   TScena& s = Scene();
-  TWireFrameContext& w = WireFrame();
   TDraftModel& model = Model();
   if (s.KudaDraw == kdPanelObl)
     model.OblWrite = AdrBlockM->Structur.get();
