@@ -17,10 +17,10 @@ namespace {
 // Where a point lies against a face's plane.
 enum TDepth : uint8_t { dpFront = 0, dpOnPlane = 1, dpBehind = 2 };
 
-TDepth DepthCode(const TPoligon& F, const ZPoint3D& P)
+TDepth DepthCode(const TPoligon& F, const ZPoint3D& P, double Eps)
 {
   const double d = F.GetOtklPoint(P);
-  if (std::fabs(d) < Editor().Eps2D)
+  if (std::fabs(d) < Eps)
     return dpOnPlane;
   return d <= 0 ? dpBehind : dpFront;
 }
@@ -56,6 +56,7 @@ void HideLinePoligon(TPoligon& Q, const TPoligon& P)
   TSpLine3D& tmp = *w.SpLine3DTmp;
   tmp.AllClear();
   const ZLine3D& box = P.Gabarit;
+  const double eps = Editor().Eps2D;
   TSpLine3D& lines = Q.SpLine3D;
   int i = 0;
   while (i < lines.Count()) {
@@ -67,8 +68,8 @@ void HideLinePoligon(TPoligon& Q, const TPoligon& P)
       ++i;
       continue;
     }
-    TDepth s1 = DepthCode(P, t.p1);
-    TDepth s2 = DepthCode(P, t.p2);
+    TDepth s1 = DepthCode(P, t.p1, eps);
+    TDepth s2 = DepthCode(P, t.p2, eps);
     if (s1 != dpBehind && s2 != dpBehind) {
       ++i;
       continue;

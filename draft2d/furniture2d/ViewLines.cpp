@@ -94,6 +94,42 @@ int SilhouetteCode(TMetodDraw Method) { return Method == mdVseStrih ? LineHidden
 
 } // namespace
 
+// Hidden lines go in front of everything their target holds. One by one that moves
+// the whole buffer each time; they are collected while a drawing runs and put in
+// front once at its end, in the order single insertions would give (the last first).
+class THiddenBatch {
+public:
+  explicit THiddenBatch(TOblBufer* Target) : FTarget(Target), FSaved(WireFrame().HiddenBatch)
+  {
+    WireFrame().HiddenBatch = this;
+  }
+  ~THiddenBatch()
+  {
+    WireFrame().HiddenBatch = FSaved;
+    if (!FTarget || FPending.Count() == 0)
+      return;
+    std::vector<std::unique_ptr<TElement>> held;
+    held.reserve(size_t(FTarget->Count()));
+    while (FTarget->Count() > 0)
+      held.push_back(FTarget->Extract(FTarget->Count() - 1));
+    while (FPending.Count() > 0)
+      FTarget->Add(FPending.Extract(FPending.Count() - 1));
+    for (auto e = held.rbegin(); e != held.rend(); ++e)
+      FTarget->Add(std::move(*e));
+  }
+  THiddenBatch(const THiddenBatch&) = delete;
+  THiddenBatch& operator=(const THiddenBatch&) = delete;
+
+  // Where a hidden line for Out goes: the batch's list, or nowhere (null) when the
+  // batch collects for another buffer.
+  TOblBufer* For(const TOblBufer* Out) { return Out == FTarget ? &FPending : nullptr; }
+
+private:
+  TOblBufer* FTarget;
+  THiddenBatch* FSaved;
+  TOblBufer FPending{ScratchLayerNumber};
+};
+
 void TPrizma::ZapolniSpLine3D()
 {
   const TMetodDraw method = WireFrame().MetodDrawTek;
@@ -304,10 +340,16 @@ void TLine3D::Draw() const
   const TScena& s = Scene();
   const LIN seg = Line3DToLin(L3D);
   TElement* e = nullptr;
+  TWireFrameContext& w = WireFrame();
+  TOblBufer* batch = w.HiddenBatch ? w.HiddenBatch->For(out) : nullptr;
+  const TLinSpec hidden{.Color = s.ColorNeVidim, .LineType = s.TipLinNeVidim, .Seg = seg};
   if (L3D.TipL == LineVisible) {
-    if (AddLin(*out, TLinSpec{.Color = WireFrame().ColorTek3D, .LineType = s.TipLinVidim, .Seg = seg}))
+    if (AddLin(*out, TLinSpec{.Color = w.ColorTek3D, .LineType = s.TipLinVidim, .Seg = seg}))
       e = out->Items(out->Count() - 1);
-  } else if (InsertLin(*out, 0, TLinSpec{.Color = s.ColorNeVidim, .LineType = s.TipLinNeVidim, .Seg = seg})) {
+  } else if (batch && hidden.LineType >= 0) { // a negative type is refused as an insertion refuses it
+    if (AddLin(*batch, hidden))
+      e = batch->Items(batch->Count() - 1);
+  } else if (InsertLin(*out, 0, hidden)) {
     e = out->Items(0);
   }
   if (e)
@@ -347,8 +389,14 @@ void TPanel3D::Draw()
   if (s.KudaDraw == kdPanelObl)
     model.OblWrite = AdrBlockM->Structur.get();
   w.ColorTek3D = Select() ? s.ColorSelect : AdrBlockM->ColorEl;
-  for (const auto& p : FItems)
-    p->Draw();
+  {
+    // A model drawing into its output buffer collects for all its panels.
+    std::unique_ptr<THiddenBatch> own;
+    if (!w.HiddenBatch || !w.HiddenBatch->For(model.OblWrite))
+      own = std::make_unique<THiddenBatch>(model.OblWrite);
+    for (const auto& p : FItems)
+      p->Draw();
+  }
   if (model.OblWrite)
     for (int i = 0; i < OblDug->Count(); ++i)
       model.OblWrite->Wrobl(*OblDug->Items(i));
@@ -386,6 +434,7 @@ void TModel3D::Draw()
   if (OblViwoda)
     s.KudaDraw = kdUserObl;
   TDraftModel& model = Model();
+  const THiddenBatch batch(OblViwoda);
   for (auto& p : FItems) {
     p->Draw();
     if (!s.TpPanelDraw || !model.OblWrite)

@@ -1,9 +1,12 @@
 #include "draft2d/furniture2d/HiddenLines.h"
+#include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/furniture2d/WireFrame.h"
+#include "draft2d/furniture2d/tests/SceneSupport.h"
 #include "draft2d/tests/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -229,5 +232,88 @@ TEST_F(HiddenLinesTest, BoxesReachOnlyFromBehind)
   EXPECT_FALSE(GabaritReaches({0, tpVerh, {5, 5, 11}, {15, 15, 20}}, k));  // wholly in front
   EXPECT_TRUE(GabaritReaches({0, tpVerh, {5, 5, -50}, {15, 15, -20}}, k)); // wholly behind
 }
+
+// Inside Face's outline by more than Margin: an even-odd count of crossings of a
+// horizontal ray, independent of the scene's own inside test.
+bool DeepInside(const TPoligon& Face, const Pnt& P, double Margin)
+{
+  bool in = false;
+  for (int i = 0; i < Face.Kontur.Count(); ++i) {
+    const LIN& s = Face.Kontur.Items(i).Seg();
+    const Pnt a = s.pl1, b = s.pl2;
+    const Pnt ab = b - a, ap = P - a;
+    const double len2 = ab.xp * ab.xp + ab.yp * ab.yp;
+    const double t = len2 > 0 ? std::clamp((ap.xp * ab.xp + ap.yp * ab.yp) / len2, 0.0, 1.0) : 0;
+    if (std::hypot(P.xp - (a.xp + t * ab.xp), P.yp - (a.yp + t * ab.yp)) <= Margin)
+      return false;
+    if ((a.yp > P.yp) != (b.yp > P.yp) && P.xp < a.xp + (P.yp - a.yp) * ab.xp / ab.yp)
+      in = !in;
+  }
+  return in;
+}
+
+struct TSceneResult {
+  double VisibleLength = 0;
+  int Visible = 0;
+  int Behind = 0; // visible pieces whose middle lies behind a face over it
+};
+
+TSceneResult HideCabinets(TOblBufer& Layer, TMetodDraw Method, bool Hide)
+{
+  TScena& s = *WireFrame().ScenaTek;
+  s.AllClear();
+  s.FiX = 0.35;
+  s.FiY = -0.6;
+  TModel3D& m = s.Add(std::make_unique<TModel3D>(1, "row"));
+  m.MetodDrawModel = Method;
+  m.LoadModelObl(Layer);
+  s.ZapolniSpLine3D();
+  if (Hide)
+    s.HideLine();
+  std::vector<const TPoligon*> faces;
+  for (int i = 0; i < m.Count(); ++i)
+    for (int k = 0; k < m.Items(i).Count(); ++k)
+      for (int f = 0; f < m.Items(i).Items(k).Count(); ++f)
+        if (m.Items(i).Items(k).Items(f).C > 0)
+          faces.push_back(&m.Items(i).Items(k).Items(f));
+  TSceneResult r;
+  for (const TPoligon* own : faces)
+    for (int i = 0; i < own->SpLine3D.Count(); ++i) {
+      const ZLine3D& l = own->SpLine3D.Items(i).L3D;
+      if (l.TipL != LineVisible)
+        continue;
+      ++r.Visible;
+      r.VisibleLength += Distance3D(l.p1, l.p2);
+      const ZPoint3D mid{(l.p1.x + l.p2.x) / 2, (l.p1.y + l.p2.y) / 2, (l.p1.z + l.p2.z) / 2};
+      for (const TPoligon* g : faces)
+        if (g != own && g->GetOtklPoint(mid) < -0.5 && DeepInside(*g, {mid.x, mid.y}, 0.5)) {
+          ++r.Behind;
+          break;
+        }
+    }
+  return r;
+}
+
+class CabinetRows : public HiddenLinesTest, public ::testing::WithParamInterface<unsigned> {};
+
+// Seeded rows of cabinets with small position noise, holes and finely cut corners:
+// no visible piece is left behind a face, and both hiding methods leave the same
+// visible lines.
+TEST_P(CabinetRows, LeaveNoVisiblePieceBehindAFace)
+{
+  TOblBufer layer(1);
+  SceneSupport::AddCabinets(layer, 15, GetParam(), 0.3);
+  const TSceneResult before = HideCabinets(layer, mdHideLine, false);
+  const TSceneResult hidden = HideCabinets(layer, mdHideLine, true);
+  const TSceneResult dashed = HideCabinets(layer, mdShtrihLine, true);
+  EXPECT_GT(before.Behind, 100);
+  EXPECT_EQ(0, hidden.Behind);
+  EXPECT_EQ(0, dashed.Behind);
+  EXPECT_LT(hidden.VisibleLength, 0.9 * before.VisibleLength);
+  EXPECT_NEAR(hidden.VisibleLength, dashed.VisibleLength, 1e-6 * hidden.VisibleLength);
+  EXPECT_EQ(hidden.Visible, dashed.Visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CabinetRows, ::testing::Values(11u, 4711u, 90125u));
 
 } // namespace
