@@ -300,6 +300,40 @@ void ModelPairs(const TModel3D& A, const TModel3D& B, bool Backwards, F&& Fn)
   }
 }
 
+// Seams: every visible item with every visible later one whose box reaches it; the
+// seam goes onto the later one.
+template <class L, class F>
+void LaterPairs(const L& List, F&& Fn)
+{
+  for (int i = 0; i < List.Count(); ++i) {
+    const auto& a = List.Items(i);
+    if (!a.Visible)
+      continue;
+    for (int j = i + 1; j < List.Count(); ++j) {
+      const auto& b = List.Items(j);
+      if (b.Visible && GabaritReaches(b.Gabarit, a.Gabarit))
+        Fn(a, b);
+    }
+  }
+}
+
+// Hiding: every visible item from the last to the first, hiding every other visible
+// item whose box reaches it.
+template <class L, class F>
+void HidingPairs(const L& List, F&& Fn)
+{
+  for (int i = List.Count() - 1; i >= 0; --i) {
+    const auto& a = List.Items(i);
+    if (!a.Visible)
+      continue;
+    for (int j = 0; j < List.Count(); ++j) {
+      const auto& b = List.Items(j);
+      if (j != i && b.Visible && GabaritReaches(b.Gabarit, a.Gabarit))
+        Fn(a, b);
+    }
+  }
+}
+
 } // namespace
 
 void TPanel3D::Sort() { SortByDepth(FItems); }
@@ -328,29 +362,10 @@ void TModel3D::HideLine()
   if (!Visible || !HidingRuns())
     return;
   Sort();
-  // Seams go onto the faces of the later panel of each pair.
-  for (int i = 0; i < Count(); ++i) {
-    const TPanel3D& p = Items(i);
-    if (!p.Visible)
-      continue;
-    for (int j = i + 1; j < Count(); ++j) {
-      const TPanel3D& q = Items(j);
-      if (q.Visible && GabaritReaches(q.Gabarit, p.Gabarit))
-        PrismPairs(p, q, false, Seam);
-    }
-  }
+  LaterPairs(*this, [](const TPanel3D& P, const TPanel3D& Q) { PrismPairs(P, Q, false, Seam); });
   for (int i = 0; i < Count(); ++i)
     Items(i).HideLine();
-  for (int i = Count() - 1; i >= 0; --i) {
-    const TPanel3D& p = Items(i);
-    if (!p.Visible)
-      continue;
-    for (int j = 0; j < Count(); ++j) {
-      const TPanel3D& q = Items(j);
-      if (j != i && q.Visible && GabaritReaches(q.Gabarit, p.Gabarit))
-        PrismPairs(p, q, true, Hide);
-    }
-  }
+  HidingPairs(*this, [](const TPanel3D& P, const TPanel3D& Q) { PrismPairs(P, Q, true, Hide); });
 }
 
 void TScena::HideLine()
@@ -362,28 +377,10 @@ void TScena::HideLine()
     Items(i).Sort();
   }
   Sort();
-  for (int i = 0; i < Count(); ++i) {
-    const TModel3D& a = Items(i);
-    if (!a.Visible)
-      continue;
-    for (int j = i + 1; j < Count(); ++j) {
-      const TModel3D& b = Items(j);
-      if (b.Visible && GabaritReaches(b.Gabarit, a.Gabarit))
-        ModelPairs(a, b, false, Seam);
-    }
-  }
+  LaterPairs(*this, [](const TModel3D& A, const TModel3D& B) { ModelPairs(A, B, false, Seam); });
   for (int i = 0; i < Count(); ++i)
     Items(i).HideLine();
-  for (int i = Count() - 1; i >= 0; --i) {
-    const TModel3D& a = Items(i);
-    if (!a.Visible)
-      continue;
-    for (int j = 0; j < Count(); ++j) {
-      const TModel3D& b = Items(j);
-      if (j != i && b.Visible && GabaritReaches(b.Gabarit, a.Gabarit))
-        ModelPairs(a, b, true, Hide);
-    }
-  }
+  HidingPairs(*this, [](const TModel3D& A, const TModel3D& B) { ModelPairs(A, B, true, Hide); });
 }
 
 } // namespace Karkas3D

@@ -142,7 +142,7 @@ public:
   bool Visible = true;
 
   bool Select() const { return FSelect; }
-  // Its own flag and every panel's.
+  // Its own flag and every panel's; then the model is drawn again.
   void SetSelect(bool Value);
   int Count() const { return static_cast<int>(FItems.size()); }
   TPanel3D& Items(int Index) const { return *FItems[size_t(Index)]; }

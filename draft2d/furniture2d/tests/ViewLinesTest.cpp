@@ -29,6 +29,15 @@ protected:
     WireFrame().MetodDrawTek = M;
     return m;
   }
+  // A front panel with a hole of radius 20, wire-frame, in a plane view.
+  TModel3D& HolePanelSeenFrom(TNaprVzgl From)
+  {
+    AddPanel(FLayer, 3, 300, 200, 18, {0, 0, 0}, {{{150, 100}, 20}}, 0, 7);
+    TModel3D& m = NewModel(mdKarkasLine);
+    m.LoadModelObl(FLayer);
+    m.PanelVPlane(7, From);
+    return m;
+  }
 };
 
 template <class F>
@@ -60,10 +69,7 @@ bool OnSquareOutline(const Pnt& P, double W, double H)
 
 TEST_F(ViewLinesTest, ARoundHoleSeenStraightOnIsOneCircleAndNoChords)
 {
-  AddPanel(FLayer, 3, 300, 200, 18, {0, 0, 0}, {{{150, 100}, 20}}, 0, 7);
-  TModel3D& m = NewModel(mdKarkasLine);
-  m.LoadModelObl(FLayer);
-  m.PanelVPlane(7, nvSperedi);
+  TModel3D& m = HolePanelSeenFrom(nvSperedi);
   const TPanel3D& p = m.Items(0);
   ASSERT_EQ(1, p.OblDug->Count());
   const TDraftElemView c = p.OblDug->Items(0)->View();
@@ -89,10 +95,7 @@ TEST_F(ViewLinesTest, ARoundHoleSeenStraightOnIsOneCircleAndNoChords)
 
 TEST_F(ViewLinesTest, ARoundHoleSeenFromTheSideIsTheRectangleOfItsSilhouettes)
 {
-  AddPanel(FLayer, 3, 300, 200, 18, {0, 0, 0}, {{{150, 100}, 20}}, 0, 7);
-  TModel3D& m = NewModel(mdKarkasLine);
-  m.LoadModelObl(FLayer);
-  m.PanelVPlane(7, nvSprava);
+  TModel3D& m = HolePanelSeenFrom(nvSprava);
   const TPanel3D& p = m.Items(0);
   ASSERT_EQ(4, p.OblDug->Count());
   std::vector<double> lengths;
@@ -361,6 +364,25 @@ TEST_F(ViewLinesTest, TwoCrossingPanelsGetASeamOnTheLaterPanelOnly)
   // Across the shelf's broad face turned to the viewer and across its end.
   EXPECT_EQ(2, seamsOn(m.Items(1), m.Items(0)));
   EXPECT_EQ(0, seamsOn(m.Items(0), m.Items(1)));
+}
+
+TEST_F(ViewLinesTest, SelectingAModelDrawsItInTheSelectionColour)
+{
+  AddPanel(FLayer, 3, 100, 50, 16, {0, 0, 0}, {}, 0, 1);
+  TModel3D& m = NewModel(mdHideLine);
+  m.LoadModelObl(FLayer);
+  TOblBufer out(ScratchLayerNumber);
+  m.OblViwoda = &out;
+  Scene().ColorSelect = {0x123456, false};
+  Scene().ZapolniSpLine3D();
+  Scene().SetSelect(true);
+  ASSERT_EQ(4, out.Count());
+  for (int i = 0; i < out.Count(); ++i)
+    EXPECT_EQ(Scene().ColorSelect, out.Items(i)->ColorEl);
+  out.AllClear();
+  m.SetSelect(false);
+  ASSERT_EQ(4, out.Count());
+  EXPECT_NE(Scene().ColorSelect, out.Items(0)->ColorEl);
 }
 
 } // namespace
