@@ -127,6 +127,22 @@ TEST_F(PlaneViewsTest, WhereTheFacesMeetInTheFirstPanelsDrawingPlane)
   EXPECT_NEAR(50, std::fabs(lp.pl2.yp - lp.pl1.yp), 1e-9);
 }
 
+TEST_F(PlaneViewsTest, WhereAShelfMeetsASideInTheSidesDrawingPlane)
+{
+  AddPanel(FLayer, 1, 500, 700, 16, {0, 0, 0}, {}, 0, 1);   // a side, drawn in (depth, height)
+  AddPanel(FLayer, 2, 300, 500, 16, {0, 100, 16}, {}, 0, 2); // a shelf at height 100
+  FModel3D.LoadModelObl(FLayer);
+  Measure();
+  int gde = 5;
+  double dist = 5;
+  LIN lp;
+  FModel3D.GdePanelVerhNiz(1, 2, 1, gde, dist, lp);
+  EXPECT_EQ(-1, gde);
+  EXPECT_NEAR(100, lp.pl1.yp, 1e-9);
+  EXPECT_NEAR(100, lp.pl2.yp, 1e-9);
+  EXPECT_NEAR(50, std::fabs(lp.pl2.xp - lp.pl1.xp), 1e-9);
+}
+
 TEST_F(PlaneViewsTest, AnglesNearARightAngle)
 {
   AddPanel(FLayer, 3, 300, 200, 16, {0, 0, 0}, {}, 0, 1);

@@ -50,8 +50,8 @@ inline TBlockM& AddPanel(TOblBufer& Layer, int Tip, double W, double H, double T
 }
 
 // N panels of a row of cabinets: sides, shelves and fronts with seeded sizes,
-// positions off by up to Noise, each with holes of radius 2.5 to 5 and a large
-// rounded corner (finely cut into chords).
+// positions off by up to Noise, each with holes of radius 2.5 to 5; the fronts have
+// a large rounded corner and a cable hole (both finely cut into chords).
 inline void AddCabinets(TOblBufer& Layer, int N, unsigned Seed, double Noise)
 {
   std::mt19937 rng(Seed);
@@ -81,9 +81,10 @@ inline void AddCabinets(TOblBufer& Layer, int N, unsigned Seed, double Noise)
       AddPanel(Layer, 2, 568, 540, 16, {540 + off(rng), y + off(rng), x0 + 16 + off(rng)}, h, 0, i + 1);
       break;
     }
-    default: // a front with a rounded corner, standing before the cabinet
+    default: // a front with a rounded corner and a cable hole, before the cabinet
       for (int k = 0; k < n; ++k)
         h.push_back({{40, 300 + 500.0 * k}, radius(rng)});
+      h.push_back({{300, 1700}, 60});
       AddPanel(Layer, 3, 596, 1990, 18, {562 + off(rng), 5 + off(rng), x0 + 2 + off(rng)}, h, 300, i + 1);
       break;
     }

@@ -145,6 +145,15 @@ TEST_F(ViewLinesTest, ARoundedCornerShowsTheSilhouetteWhereItsSidesTurnAway)
   EXPECT_EQ(1, silhouettes);
   ASSERT_NE(nullptr, marked);
   EXPECT_EQ(smallest, marked->C);
+  // With every edge dashed the silhouette is dashed too.
+  WireFrame().MetodDrawTek = mdVseStrih;
+  m.MetodDrawModel = mdVseStrih;
+  Scene().ZapolniSpLine3D();
+  silhouettes = 0;
+  ForEachLine(p, [&](const TPoligon& face, const ZLine3D& l) {
+    silhouettes += face.Tip == ekDuga && face.GranDug == gdNaDuge && l.Poverhn == tpBok && l.TipL == LineHidden;
+  });
+  EXPECT_EQ(1, silhouettes);
   // In the wire-frame method nothing turns: no silhouette across the round side.
   WireFrame().MetodDrawTek = mdKarkasLine;
   m.MetodDrawModel = mdKarkasLine;
