@@ -1,6 +1,7 @@
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
+#include "draft2d/furniture2d/Fasteners.h"
 #include "draft2d/furniture2d/WireFrame.h"
 #include "draft2d/furniture2d/tests/SceneSupport.h"
 #include "draft2d/tests/ModelTestSupport.h"
@@ -392,6 +393,45 @@ TEST_F(ViewLinesTest, SelectingAModelDrawsItInTheSelectionColour)
   m.SetSelect(false);
   ASSERT_EQ(4, out.Count());
   EXPECT_NE(Scene().ColorSelect, out.Items(0)->ColorEl);
+}
+
+TEST_F(ViewLinesTest, PanelsDrawIntoTheirOwnBlocksAndAPlasticBecomesABlockOfItsPanel)
+{
+  TBlockM& host = AddPanel(FLayer, 3, 300, 200, 16, {0, 0, 0}, {}, 0, 1);
+  AddLin(*host.Structur, TLinSpec{.Seg = {{-500, -500}, {-400, -400}}}); // the old drawing
+  auto plastic = std::make_unique<TPlastik>(true);
+  TOblBufer scratch(ScratchLayerNumber);
+  AddPanel(scratch, 3, 300, 200, 1, {16, 0, 0}, {}, 0, 1);
+  plastic->MBP.reset(static_cast<TBlockM*>(scratch.Extract(0).release()));
+  TPlastik& pl = host.OblPlastik.Add(std::move(plastic));
+  TModel3D& m = NewModel(mdHideLine);
+  m.LoadModelObl(FLayer);
+  ASSERT_EQ(2, m.Count());
+  EXPECT_EQ(0, m.Items(1).NomPlastika);
+  EXPECT_EQ(&host, m.Items(1).AdrParentPanel);
+  Scene().FiX = 0.2;
+  Scene().FiY = 0.3;
+  Model().OblWrite = nullptr;
+  Scene().Draw();
+  EXPECT_EQ(nullptr, Model().OblWrite); // the target comes back after drawing
+  EXPECT_EQ(kdPanelObl, Scene().KudaDraw);
+  int lines = 0, blocks = 0;
+  for (int i = 0; i < host.Structur->Count(); ++i) {
+    const TElement& e = *host.Structur->Items(i);
+    if (const auto* b = dynamic_cast<const TBlock*>(&e)) {
+      ++blocks;
+      EXPECT_EQ("~$PL0", b->zagolowok);
+      EXPECT_EQ(&pl, b->TMPAdres);
+      EXPECT_EQ(pl.MBP->Structur->Count(), b->Structur->Count());
+      EXPECT_GT(b->Structur->Count(), 0);
+      continue;
+    }
+    ASSERT_EQ(ElemLine, e.nom);
+    EXPECT_NE((LIN{{-500, -500}, {-400, -400}}), e.View().L);
+    ++lines;
+  }
+  EXPECT_EQ(1, blocks);
+  EXPECT_GT(lines, 0);
 }
 
 } // namespace
