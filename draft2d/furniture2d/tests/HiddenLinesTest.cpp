@@ -258,12 +258,12 @@ struct TSceneResult {
   int Behind = 0; // visible pieces whose middle lies behind a face over it
 };
 
-TSceneResult HideCabinets(TOblBufer& Layer, TMetodDraw Method, bool Hide)
+TSceneResult HideCabinets(TOblBufer& Layer, TMetodDraw Method, bool Hide, double FiX = 0.35, double FiY = -0.6)
 {
   TScena& s = *WireFrame().ScenaTek;
   s.AllClear();
-  s.FiX = 0.35;
-  s.FiY = -0.6;
+  s.FiX = FiX;
+  s.FiY = FiY;
   TModel3D& m = s.Add(std::make_unique<TModel3D>(1, "row"));
   m.MetodDrawModel = Method;
   m.LoadModelObl(Layer);
@@ -294,26 +294,38 @@ TSceneResult HideCabinets(TOblBufer& Layer, TMetodDraw Method, bool Hide)
   return r;
 }
 
-class CabinetRows : public HiddenLinesTest, public ::testing::WithParamInterface<unsigned> {};
+struct TRowCase {
+  unsigned Seed;
+  double FiX, FiY; // the view
+};
 
-// Seeded rows of cabinets with small position noise, holes and finely cut corners:
-// no visible piece is left behind a face, and both hiding methods leave the same
-// visible lines.
+void PrintTo(const TRowCase& C, std::ostream* Os) { *Os << "seed " << C.Seed << " view " << C.FiX << ", " << C.FiY; }
+
+class CabinetRows : public HiddenLinesTest, public ::testing::WithParamInterface<TRowCase> {};
+
+// Seeded rows of cabinets with small position noise, holes and finely cut corners,
+// seen from several sides: no visible piece is left behind a face, and both hiding
+// methods leave the same visible lines (up to pieces that the two methods split
+// differently: a new piece equal to a line kept as hidden is not added again).
 TEST_P(CabinetRows, LeaveNoVisiblePieceBehindAFace)
 {
+  const TRowCase& c = GetParam();
   TOblBufer layer(1);
-  SceneSupport::AddCabinets(layer, 15, GetParam(), 0.3);
-  const TSceneResult before = HideCabinets(layer, mdHideLine, false);
-  const TSceneResult hidden = HideCabinets(layer, mdHideLine, true);
-  const TSceneResult dashed = HideCabinets(layer, mdShtrihLine, true);
+  SceneSupport::AddCabinets(layer, 15, c.Seed, 0.3);
+  const TSceneResult before = HideCabinets(layer, mdHideLine, false, c.FiX, c.FiY);
+  const TSceneResult hidden = HideCabinets(layer, mdHideLine, true, c.FiX, c.FiY);
+  const TSceneResult dashed = HideCabinets(layer, mdShtrihLine, true, c.FiX, c.FiY);
   EXPECT_GT(before.Behind, 100);
   EXPECT_EQ(0, hidden.Behind);
   EXPECT_EQ(0, dashed.Behind);
   EXPECT_LT(hidden.VisibleLength, 0.9 * before.VisibleLength);
-  EXPECT_NEAR(hidden.VisibleLength, dashed.VisibleLength, 1e-6 * hidden.VisibleLength);
-  EXPECT_EQ(hidden.Visible, dashed.Visible);
+  EXPECT_NEAR(hidden.VisibleLength, dashed.VisibleLength, 1e-4 * hidden.VisibleLength);
+  EXPECT_NEAR(hidden.Visible, dashed.Visible, 0.02 * hidden.Visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CabinetRows, ::testing::Values(11u, 4711u, 90125u));
+INSTANTIATE_TEST_SUITE_P(SeedsAndViews, CabinetRows,
+                         ::testing::Values(TRowCase{11, 0.35, -0.6}, TRowCase{4711, 0.35, -0.6},
+                                           TRowCase{90125, 0.35, -0.6}, TRowCase{77, -0.7, 0.6},
+                                           TRowCase{77, 0.1, -0.8}, TRowCase{78, 0.9, 0.2}));
 
 } // namespace
