@@ -191,17 +191,19 @@ void PrsPoligonov(TPoligon& Q, const TPoligon& P)
   ZPoint3D o, u;
   if (!PlanesIntersection(o.x, o.y, o.z, Q.A, Q.B, Q.C, Q.D, P.A, P.B, P.C, P.D, u.x, u.y, u.z))
     return;
-  TSpLine3D& tmp = *WireFrame().SpLine3DTmp;
-  tmp.AllClear();
   const ZLine3D along{LineVisible, tpBok, {o.x - 1e6 * u.x, o.y - 1e6 * u.y, o.z - 1e6 * u.z},
                       {o.x + 1e6 * u.x, o.y + 1e6 * u.y, o.z + 1e6 * u.z}};
   int nq = 0, nr = 0;
   Pnt q1, q2, r1, r2;
   bool k1 = false, k2 = false;
   Q.Kontur.GetPointPrs(along, false, nq, q1, q2, k1, k2);
-  P.Kontur.GetPointPrs(along, false, nr, r1, r2, k1, k2);
-  if (nq != 2 || nr != 2)
+  if (nq != 2)
     return;
+  P.Kontur.GetPointPrs(along, false, nr, r1, r2, k1, k2);
+  if (nr != 2)
+    return;
+  TSpLine3D& tmp = *WireFrame().SpLine3DTmp;
+  tmp.AllClear();
   const bool byY = ValuesEqual(q1.xp, q2.xp);
   auto key = [byY](const Pnt& p) { return byY ? p.yp : p.xp; };
   if (key(q1) > key(q2))
