@@ -434,4 +434,44 @@ TEST_F(ViewLinesTest, PanelsDrawIntoTheirOwnBlocksAndAPlasticBecomesABlockOfItsP
   EXPECT_GT(lines, 0);
 }
 
+TEST_F(ViewLinesTest, InTheirOwnBlocksHiddenLinesComeFirstAndMarkersShowThePanels)
+{
+  TBlockM& front = AddPanel(FLayer, 3, 300, 200, 16, {0, 0, 0}, {}, 0, 1);
+  TBlockM& side = AddPanel(FLayer, 1, 300, 200, 16, {0, 0, 400}, {}, 0, 2);
+  TModel3D& m = NewModel(mdShtrihLine);
+  m.LoadModelObl(FLayer);
+  Scene().FiX = 0.2;
+  Scene().FiY = 0.3;
+  Scene().Draw();
+  for (const TBlockM* b : {&front, &side}) {
+    const TOblBufer& s = *b->Structur;
+    int hidden = 0;
+    while (hidden < s.Count() && s.Items(hidden)->tipl == 2)
+      ++hidden;
+    EXPECT_EQ(3, hidden); // a box seen from a corner: three edges behind
+    for (int i = hidden; i < s.Count(); ++i)
+      EXPECT_EQ(1, s.Items(i)->tipl) << i;
+    EXPECT_EQ(12, s.Count());
+  }
+  // Markers: into the output buffer, a circle at each panel's origin and one at the
+  // middle of its extents, coloured by the panel's axis kind.
+  TOblBufer out(ScratchLayerNumber);
+  m.OblViwoda = &out;
+  Scene().TpPanelDraw = true;
+  Scene().Draw();
+  std::vector<const TElement*> circles;
+  for (int i = 0; i < out.Count(); ++i)
+    if (out.Items(i)->nom == ElemCircle)
+      circles.push_back(out.Items(i));
+  ASSERT_EQ(4, circles.size());
+  EXPECT_EQ(10, circles[0]->View().O.RO);
+  EXPECT_EQ(5, circles[1]->View().O.RO);
+  EXPECT_EQ((Pnt{m.Items(0).AdrBlockM->POtvKr}), circles[1]->View().O.pl1);
+  for (const TElement* c : circles)
+    EXPECT_FALSE(c->ColorEl.PoSloy);
+  const TColor first = m.Items(0).TipPan == 1 ? 0x0000FF : 0xFF0000;
+  EXPECT_EQ(first, circles[0]->ColorEl.Color);
+  EXPECT_NE(circles[0]->ColorEl.Color, circles[2]->ColorEl.Color);
+}
+
 } // namespace
