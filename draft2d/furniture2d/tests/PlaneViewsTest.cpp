@@ -111,37 +111,47 @@ INSTANTIATE_TEST_SUITE_P(Ranges, WhereTheSecondPanelLies,
                                            TGdeCase{10, 26, 1, -6}, TGdeCase{-10, 26, 0, 0},
                                            TGdeCase{4, 12, -1, -12}));
 
-TEST_F(PlaneViewsTest, WhereTheFacesMeetInTheFirstPanelsDrawingPlane)
+struct TMeetCase {
+  const char* Name;
+  int Tip1, Tip2;
+  Pnt3 P2;
+  bool AlongY; // GdePanelVerhNiz, else GdePanelLevoPravo
+  bool LineAcross; // the meeting line runs along the drawing's x, else its y
+  double Offset;   // the drawing coordinate across it
+};
+
+void PrintTo(const TMeetCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class WhereTheFacesMeet : public PlaneViewsTest, public ::testing::WithParamInterface<TMeetCase> {};
+
+// A line of 50 units in the first panel's drawing plane where the two faces meet.
+TEST_P(WhereTheFacesMeet, InTheFirstPanelsDrawingPlane)
 {
-  AddPanel(FLayer, 3, 300, 200, 16, {0, 0, 0}, {}, 0, 1);
-  AddPanel(FLayer, 1, 300, 200, 16, {0, 0, 100}, {}, 0, 2); // a side at x = 100
+  const TMeetCase& c = GetParam();
+  AddPanel(FLayer, c.Tip1, 500, 700, 16, {0, 0, 0}, {}, 0, 1);
+  AddPanel(FLayer, c.Tip2, 300, 500, 16, c.P2, {}, 0, 2);
   FModel3D.LoadModelObl(FLayer);
   Measure();
   int gde = 5;
   double dist = 5;
   LIN lp;
-  FModel3D.GdePanelLevoPravo(1, 2, 1, gde, dist, lp);
+  if (c.AlongY)
+    FModel3D.GdePanelVerhNiz(1, 2, 1, gde, dist, lp);
+  else
+    FModel3D.GdePanelLevoPravo(1, 2, 1, gde, dist, lp);
   EXPECT_EQ(-1, gde); // inside the first one's range
-  EXPECT_NEAR(100, lp.pl1.xp, 1e-9);
-  EXPECT_NEAR(100, lp.pl2.xp, 1e-9);
-  EXPECT_NEAR(50, std::fabs(lp.pl2.yp - lp.pl1.yp), 1e-9);
+  const auto across = [&](const Pnt& P) { return c.LineAcross ? P.yp : P.xp; };
+  const auto along = [&](const Pnt& P) { return c.LineAcross ? P.xp : P.yp; };
+  EXPECT_NEAR(c.Offset, across(lp.pl1), 1e-9);
+  EXPECT_NEAR(c.Offset, across(lp.pl2), 1e-9);
+  EXPECT_NEAR(50, std::fabs(along(lp.pl2) - along(lp.pl1)), 1e-9);
 }
 
-TEST_F(PlaneViewsTest, WhereAShelfMeetsASideInTheSidesDrawingPlane)
-{
-  AddPanel(FLayer, 1, 500, 700, 16, {0, 0, 0}, {}, 0, 1);   // a side, drawn in (depth, height)
-  AddPanel(FLayer, 2, 300, 500, 16, {0, 100, 16}, {}, 0, 2); // a shelf at height 100
-  FModel3D.LoadModelObl(FLayer);
-  Measure();
-  int gde = 5;
-  double dist = 5;
-  LIN lp;
-  FModel3D.GdePanelVerhNiz(1, 2, 1, gde, dist, lp);
-  EXPECT_EQ(-1, gde);
-  EXPECT_NEAR(100, lp.pl1.yp, 1e-9);
-  EXPECT_NEAR(100, lp.pl2.yp, 1e-9);
-  EXPECT_NEAR(50, std::fabs(lp.pl2.xp - lp.pl1.xp), 1e-9);
-}
+INSTANTIATE_TEST_SUITE_P(Panels, WhereTheFacesMeet,
+                         ::testing::Values(TMeetCase{"side_at_x_100_on_a_front", 3, 1, {0, 0, 100}, false, false, 100},
+                                           TMeetCase{"shelf_at_height_100_on_a_side", 1, 2, {0, 100, 16}, true, true,
+                                                     100}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(PlaneViewsTest, AnglesNearARightAngle)
 {
