@@ -30,6 +30,8 @@ enum TGdePoint : uint8_t { gpVnutri = 0, gpSnarugi = 1, gpNaGranice = 2 };
 class TLine3D {
 public:
   ZLine3D L3D;
+  // Into OblWrite: visible lines appended, hidden ones inserted first.
+  void Draw() const;
 };
 
 class TSpLine3D {
@@ -40,6 +42,8 @@ public:
   // (ends within 0.005).
   void Add(const ZLine3D& L3D);
   void AllClear() { FItems.clear(); }
+  void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
+  void Draw() const;
 
 private:
   std::vector<std::unique_ptr<TLine3D>> FItems;
@@ -125,6 +129,7 @@ public:
   double GetOtklPoint(const ZPoint3D& P3D) const;
   void ZapolniSpLine3D();
   void ZamenaOrient();
+  void Draw() const;
 
 private:
   std::vector<std::unique_ptr<TLine3D>> FItems;

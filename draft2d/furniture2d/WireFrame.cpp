@@ -409,6 +409,7 @@ void TModel3D::SetSelect(bool Value)
   FSelect = Value;
   for (auto& p : FItems)
     p->SetSelect(Value);
+  Draw(); // in the colour of the selection, or back in the panels' own
 }
 
 void TModel3D::LoadModel()

@@ -72,6 +72,10 @@ public:
   void Add(TKontur& Kontur, const Pnt& Tp, double Dl);
   void Affin(double Dx, double Dy, double Dz, double FiX, double FiY, double FiZ);
   void GetGabarit();
+  // View lines, hiding and drawing (ViewLines.cpp, HiddenLines.cpp).
+  void Sort();
+  void ZapolniSpLine3D();
+  void Draw() const;
 
 private:
   std::vector<std::unique_ptr<TPoligon>> FItems;
@@ -113,6 +117,11 @@ public:
   int GetCountDug() const;
   void GetGabarit();
   void RotateOtnLine3D(const ZLine3D& L3D, double Fi);
+  // View lines, hiding and drawing (ViewLines.cpp, HiddenLines.cpp).
+  void Sort();
+  void HideLine();
+  void ZapolniSpLine3D();
+  void Draw();
 
 private:
   bool FSelect = false;
@@ -133,7 +142,7 @@ public:
   bool Visible = true;
 
   bool Select() const { return FSelect; }
-  // Its own flag and every panel's.
+  // Its own flag and every panel's; then the model is drawn again.
   void SetSelect(bool Value);
   int Count() const { return static_cast<int>(FItems.size()); }
   TPanel3D& Items(int Index) const { return *FItems[size_t(Index)]; }
@@ -145,6 +154,23 @@ public:
   TPanel3D& AddPanelM(TBlockM& PanelM);
   void GetGabarit();
   void RotateOtnLine3D(const ZLine3D& L3D, double Fi);
+  // View lines, hiding and drawing (ViewLines.cpp, HiddenLines.cpp).
+  void Sort();
+  void HideLine();
+  void ZapolniSpLine3D();
+  void Draw();
+
+  // How two panels, found by their numbers, lie to each other (PlaneViews.cpp).
+  double GetAngleFromPanels(int Nom1, int Nom2);
+  double GetSmeschenie(int Nom1, int Nom2);
+  void GetSmeschenie1(int Nom1, int Nom2, int Poverhn1, int Poverhn2, double& Sm, bool& Sonapr);
+  void GdePanelPeredZad(int Nom1, int Nom2, int PovPan2, int& GdePanel, double& Dist, LIN& LinPer);
+  void GdePanelVerhNiz(int Nom1, int Nom2, int PovPan2, int& GdePanel, double& Dist, LIN& LinPer);
+  void GdePanelLevoPravo(int Nom1, int Nom2, int PovPan2, int& GdePanel, double& Dist, LIN& LinPer);
+  // The view lines of the whole model seen onto the plane of one panel.
+  void PanelVPlane(int Nom, TNaprVzgl NaprVzgl);
+  void PanelVPlaneAdr(const TBlockM* PB, TNaprVzgl NaprVzgl);
+  void PlastikVPlane(int Nom, int NomPl, TNaprVzgl NaprVzgl);
 
 private:
   void LoadModelElementy(TOblBufer& Obl);
@@ -175,6 +201,15 @@ public:
   void SetNewMetodDrawModel3D(TMetodDraw MetodDraw);
   void RotateOtnLine3D(const ZLine3D& L3D, double Fi);
   void AllClear() { FItems.clear(); }
+  // View lines, hiding and drawing (ViewLines.cpp, HiddenLines.cpp).
+  void Sort();
+  void HideLine();
+  void ZapolniSpLine3D();
+  void Draw();
+  // The view line nearest to p: model and panel indices (-1 for none), the line, the
+  // nearest point on it in 3D and the surface of its face.
+  void GetObject3D(const Pnt& p, int& NomModel3D, int& NomPanel3D, ZLine3D& Line3D, ZPoint3D& P3D,
+                   TTipPoverhn& TipPoverhn) const;
 
 private:
   bool FSelect = false;
@@ -183,5 +218,8 @@ private:
 
 // 1 for block kinds 1, 6, 9; 2 for 2, 5, 8; 3 for 3, 4, 7; 0 otherwise.
 int TipPanOfBlock(int Tip);
+
+// The view matrix that shows the model onto panel's plane from direction NaprVzgl.
+ZMatrix44 GetMatrixNaprVzgl(const TPanel3D& panel, TNaprVzgl NaprVzgl);
 
 } // namespace Karkas3D

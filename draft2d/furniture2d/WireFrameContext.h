@@ -13,6 +13,7 @@
 
 namespace Karkas3D {
 
+class THiddenBatch;
 class TScena;
 class TSpLine3D;
 class TSpParDug;
@@ -30,6 +31,8 @@ public:
   int NomDugTek = -1;
   TPColor ColorTek3D;
   GprDatKarkas3D::ZMatrix44 MatrixVida{};
+  // The hidden lines of the drawing under way, put in front of its target at its end.
+  THiddenBatch* HiddenBatch = nullptr; // not owned
 
   // Whole degrees 0 to 88 for the probe of the inside test.
   int RandomProbeDegrees();
