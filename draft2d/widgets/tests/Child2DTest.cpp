@@ -1,0 +1,310 @@
+// The 2D window's document: loading, saving and autosave, the scale change, zoom,
+// layers and the pop-up items.
+#include "draft2d/widgets/tests/WindowTestSupport.h"
+
+#include "draft2d/files/RWFiles.h"
+#include "draft2d/view/ViewDraw.h"
+#include "settings/ParamsMain.h"
+#include "widgets/QtText.h"
+
+#include <cmath>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Child2DTest : public TWindowTest {
+protected:
+  // A sheet of Lines lines written by a window of its own.
+  std::string WriteSheet(const std::string& Name, int Lines)
+  {
+    for (int i = 0; i < Lines; ++i)
+      AddLine({double(i), 0}, {double(i), 10});
+    const std::string file = (Folder / Name).string();
+    Window->SaveTo(file, true);
+    return file;
+  }
+  int TotalElements() const
+  {
+    const TCountElems c = Window->OknObl().CountElems();
+    int n = 0;
+    for (int v : c)
+      n += v;
+    return n;
+  }
+  void Caption(const std::string& Text) { Window->setWindowTitle(ToQt(Text)); }
+  std::string AutoName(const std::string& Tail) const
+  {
+    return (Folder / "autosave" / ("AutoSave" + std::to_string(Window->UID()) + "_" + Tail)).string();
+  }
+};
+
+TEST_F(Child2DTest, OpensASheetWithItsCaptionAndName)
+{
+  const std::string file = WriteSheet("plan.ldw", 7);
+  auto other = NewWindow();
+  ASSERT_TRUE(other->LoadFromFile(file));
+  EXPECT_EQ(FromQt(other->windowTitle()), "plan.ldw");
+  EXPECT_EQ(other->FileName(), file);
+  EXPECT_EQ(other->OknObl().CountElems()[ElemLine - 1], 7);
+  EXPECT_FALSE(other->NeedAutoSave());
+  EXPECT_FALSE(other->ContentChanged());
+  EXPECT_TRUE(Answers->Messages.empty());
+}
+
+TEST_F(Child2DTest, ADamagedSheetClearsTheDocumentAndShowsAnError)
+{
+  const std::string good = WriteSheet("good.ldw", 30);
+  std::string bytes;
+  {
+    std::ifstream in(good, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  struct TCase {
+    const char* Name;
+    std::string Content;
+  } cases[] = {
+      {"magic.ldw", "*NOT*A*SHEET*" + std::string(300, 'x')},
+      {"cut.ldw", bytes.substr(0, bytes.size() / 2)},
+      {"missing.ldw", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = (Folder / c.Name).string();
+    if (c.Content.size())
+      std::ofstream(file, std::ios::binary) << c.Content;
+    auto w = NewWindow();
+    w->setWindowTitle("before");
+    Answers->Messages.clear();
+    EXPECT_FALSE(w->LoadFromFile(file));
+    EXPECT_TRUE(w->OknObl().Pusto());
+    ASSERT_EQ(Answers->Messages.size(), 1u);
+    EXPECT_EQ(Answers->Messages[0].DlgType, mtError);
+    EXPECT_NE(Answers->Messages[0].Text.find(c.Name), std::string::npos) << Answers->Messages[0].Text;
+    EXPECT_EQ(FromQt(w->windowTitle()), "before");
+    EXPECT_TRUE(w->FileName().empty());
+  }
+}
+
+TEST_F(Child2DTest, ContentChangedOnlyForAnEditedDocumentWithElements)
+{
+  EXPECT_FALSE(Window->ContentChanged());
+  Window->OknObl().SetEditOkn(true);
+  EXPECT_FALSE(Window->ContentChanged()) << "empty";
+  Window->MakeAutosave();
+  AddLine({0, 0}, {5, 5});
+  Window->OknObl().SetEditOkn(false);
+  EXPECT_FALSE(Window->ContentChanged()) << "not edited";
+  Window->MakeAutosave();
+  EXPECT_TRUE(fs::is_empty(Folder / "autosave"));
+  Window->OknObl().SetEditOkn(true);
+  EXPECT_TRUE(Window->ContentChanged());
+  EXPECT_TRUE(Window->NeedAutoSave());
+}
+
+TEST_F(Child2DTest, AutosaveNamesAreCleanedPlainFileNamesInTheFolder)
+{
+  AddLine({0, 0}, {5, 5});
+  struct TCase {
+    const char* Caption;
+    const char* Tail;
+  } cases[] = {{"A/B", "A_B.ldw"}, {"Sheet.LDW", "Sheet.LDW"}, {"../x", ".._x.ldw"}, {"..", "_.ldw"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    Caption(c.Caption);
+    Window->OknObl().SetEditOkn(true);
+    ASSERT_TRUE(Window->ContentChanged());
+    Window->MakeAutosave();
+    EXPECT_EQ(Window->AutoSaveFile(), AutoName(c.Tail));
+    EXPECT_TRUE(fs::exists(AutoName(c.Tail)));
+    EXPECT_FALSE(Window->NeedAutoSave());
+    // Only the one file, in the folder: the previous caption's file is gone.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(Folder / "autosave")) {
+      (void)e;
+      ++files;
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_FALSE(fs::exists(Folder / "x.ldw"));
+  }
+  // The autosave reads back as the document.
+  auto other = NewWindow();
+  ASSERT_TRUE(other->LoadFromFile(Window->AutoSaveFile()));
+  EXPECT_EQ(other->OknObl().CountElems()[ElemLine - 1], 1);
+}
+
+TEST_F(Child2DTest, ASecondAutosaveWithTheSameCaptionRewritesTheFile)
+{
+  AddLine({0, 0}, {5, 5});
+  Caption("Plan");
+  Window->OknObl().SetEditOkn(true);
+  Window->ContentChanged();
+  Window->MakeAutosave();
+  AddLine({1, 0}, {5, 5});
+  Window->ContentChanged();
+  Window->MakeAutosave();
+  auto other = NewWindow();
+  ASSERT_TRUE(other->LoadFromFile(AutoName("Plan.ldw")));
+  EXPECT_EQ(other->OknObl().CountElems()[ElemLine - 1], 2);
+}
+
+TEST_F(Child2DTest, AFileOfALibraryAlwaysAsksForAName)
+{
+  AddLine({0, 0}, {5, 5});
+  Window->SetFileName((Folder / "lib.blf").string() + "\\\\plans/a.ldw");
+  const std::string target = (Folder / "fromlib.ldw").string();
+  Files.Answers.push_back(std::make_pair(target, 1));
+  ASSERT_TRUE(Window->SaveToFile(false, ""));
+  ASSERT_EQ(Files.Runs.size(), 1u);
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_EQ(Window->FileName(), target);
+  EXPECT_EQ(FromQt(Window->windowTitle()), "fromlib.ldw");
+  // A plain file is saved without a dialog; cancelling the dialog saves nothing.
+  ASSERT_TRUE(Window->SaveToFile(false, ""));
+  EXPECT_EQ(Files.Runs.size(), 1u);
+  Files.Answers.push_back(std::nullopt);
+  EXPECT_FALSE(Window->SaveToFile(true, ""));
+}
+
+TEST_F(Child2DTest, AnOlderFormatSaveKeepsCaptionNameAndFlags)
+{
+  AddLine({0, 0}, {5, 5});
+  Caption("Mine");
+  Window->OknObl().SetEditOkn(true);
+  Window->ContentChanged();
+  const std::string target = (Folder / "old.ldw").string();
+  Files.Answers.push_back(std::make_pair(target, 2));
+  Answers->AnswerMessage(mrYes);
+  ASSERT_TRUE(Window->SaveToFile(true, ""));
+  ASSERT_EQ(Answers->Messages.size(), 1u);
+  EXPECT_NE(Answers->Messages[0].Text.find("Продолжить?"), std::string::npos);
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_EQ(FromQt(Window->windowTitle()), "Mine");
+  EXPECT_TRUE(Window->FileName().empty());
+  EXPECT_TRUE(Window->OknObl().GetEditOkn());
+  EXPECT_TRUE(Window->NeedAutoSave());
+  // Answering No writes nothing.
+  fs::remove(target);
+  Files.Answers.push_back(std::make_pair(target, 2));
+  Answers->AnswerMessage(mrNo);
+  EXPECT_FALSE(Window->SaveToFile(true, ""));
+  EXPECT_FALSE(fs::exists(target));
+  // The current format clears the flags and takes the name.
+  Files.Answers.push_back(std::make_pair(target, 1));
+  ASSERT_TRUE(Window->SaveToFile(true, ""));
+  EXPECT_EQ(FromQt(Window->windowTitle()), "old.ldw");
+  EXPECT_FALSE(Window->OknObl().GetEditOkn());
+  EXPECT_FALSE(Window->NeedAutoSave());
+  EXPECT_EQ(Window->FileName(), target);
+}
+
+TEST_F(Child2DTest, AScaleWithinATolerancePlacesOnlyInvalidatesTheCounts)
+{
+  AddTextAt({1, 1}, "T");
+  Window->OknObl().SetEditOkn(false);
+  EXPECT_TRUE(Window->DrawingState().Valid);
+  const double before = Editor->Context.Drafting.MstbTek;
+  Window->MstbChange(before + 0.0009);
+  EXPECT_FALSE(Window->DrawingStateValid());
+  EXPECT_TRUE(Answers->Messages.empty());
+  EXPECT_DOUBLE_EQ(Editor->Context.Drafting.MstbTek, before);
+  EXPECT_FALSE(Window->OknObl().GetEditOkn());
+  // A real change asks about the texts and flags the document.
+  Answers->AnswerMessage(mrNo);
+  Window->MstbChange(2.0);
+  EXPECT_EQ(Answers->Messages.size(), 1u);
+  EXPECT_DOUBLE_EQ(Window->OknObl().TekView()->MstbW, 2.0);
+  EXPECT_TRUE(Window->OknObl().GetEditOkn());
+}
+
+TEST_F(Child2DTest, AScaleChangeWithoutTextsAsksNothing)
+{
+  AddLine({0, 0}, {10, 10});
+  Window->MstbChange(5.0);
+  EXPECT_TRUE(Answers->Messages.empty());
+  EXPECT_DOUBLE_EQ(Window->OknObl().TekView()->MstbW, 5.0);
+}
+
+TEST_F(Child2DTest, ZoomStopsAtItsLimitsAndKeepsTheCursorPointOnScreen)
+{
+  PlainView();
+  TEditorContext& c = Editor->Context;
+  c.CursorPnt = {120, 80};
+  const TCanvasPoint at = Pixel(c.CursorPnt);
+  Window->ZoomAtCursor(true);
+  EXPECT_NEAR(Window->ParamCanvas().KFoknoF, 1.4, 1e-12);
+  const TCanvasPoint after = Pixel(c.CursorPnt);
+  EXPECT_NEAR(after.x, at.x, 1);
+  EXPECT_NEAR(after.y, at.y, 1);
+  // 90000 / 1.4 = 64285.7: one step more goes beyond the upper limit.
+  struct TCase {
+    double Zoom;
+    bool In;
+    bool Moves;
+  } cases[] = {{64285, true, true}, {64286, true, false}, {0.00141, false, true}, {0.00139, false, false}};
+  for (const TCase& k : cases) {
+    c.KFokno = k.Zoom;
+    c.SaveParamCanvas(Window->ParamCanvas());
+    Window->ZoomAtCursor(k.In);
+    EXPECT_EQ(Window->ParamCanvas().KFoknoF != k.Zoom, k.Moves) << k.Zoom;
+  }
+}
+
+TEST_F(Child2DTest, SelectLayerFollowsTheLayerAvailableSetting)
+{
+  TOblWid& view = *Window->OknObl().TekView();
+  view.AddS(2, "Second", true);
+  view.FillOblSloi();
+  for (bool available : {true, false}) {
+    SCOPED_TRACE(available);
+    Editor->Context.Drafting.LayerAvailable = available;
+    Window->SelectLayer(1);
+    Window->SelectLayer(2);
+    EXPECT_EQ(view.Items(1)->SostS, 2);
+    EXPECT_EQ(view.Items(1)->Dostup, !available);
+    EXPECT_EQ(view.Items(2)->SostS, 1);
+    EXPECT_TRUE(view.Items(2)->Dostup);
+    EXPECT_EQ(Editor->Context.SloyTek, 2);
+    EXPECT_FALSE(Window->DrawingStateValid());
+  }
+  EXPECT_THROW(Window->SelectLayer(300), ERangeError);
+}
+
+TEST_F(Child2DTest, PopupItemsAreBuiltInOrderAndFollowTheSelection)
+{
+  const std::vector<std::string>& order = Host->Params->Order;
+  ASSERT_GE(order.size(), 32u);
+  EXPECT_EQ(order[0], "panel-separator");
+  EXPECT_EQ(order[1], "button:Выделить все");
+  EXPECT_EQ(order[4], "mirror:Снять выделение");
+  EXPECT_EQ(order[5], "mirror:Выделить все");
+  EXPECT_EQ(order[8], "item:Вставить");
+  EXPECT_EQ(order[27], "check:Орто");
+  EXPECT_EQ(order[30], "strong-separator");
+  EXPECT_EQ(order[31], "check:Свойства элементов");
+  Window->UpdatePopupItems();
+  auto item = [&](const char* Caption) { return Host->Params->Item(Caption); };
+  EXPECT_FALSE(item("Копировать")->GetVisible());
+  EXPECT_TRUE(item("Сетка")->GetVisible());
+  EXPECT_FALSE(item("Вставить")->GetEnabled());
+  AddLine({0, 0}, {10, 10});
+  Layer().Zaswet(0, true);
+  CollectSelect(*Editor);
+  Window->UpdatePopupItems();
+  EXPECT_TRUE(item("Копировать")->GetVisible());
+  EXPECT_FALSE(item("Сетка")->GetVisible());
+  // A mirrored item acts as its button.
+  Host->Params->Item("mirror:Снять выделение")->GetOnChange()(nullptr);
+  EXPECT_EQ(Editor->Model.OblSelect.Count(), 0);
+  EXPECT_FALSE(Layer().Items(0)->jrk);
+  // Posting goes through the host.
+  Host->Posted.clear();
+  item("Копировать")->GetOnChange()(nullptr);
+  EXPECT_EQ(Host->Posted, std::vector<std::string>{CmdClass::ClipboardCopy});
+  item("Свойства элементов")->GetOnChange()(nullptr);
+  EXPECT_TRUE(Host->Properties);
+  EXPECT_EQ(Host->Params->Digits, 3);
+}
+
+} // namespace
