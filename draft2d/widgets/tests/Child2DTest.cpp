@@ -307,4 +307,84 @@ TEST_F(Child2DTest, PopupItemsAreBuiltInOrderAndFollowTheSelection)
   EXPECT_EQ(Host->Params->Digits, 3);
 }
 
+TEST_F(Child2DTest, TheAutosaveFileGoesWithTheWindowWhenTheSettingSaysSo)
+{
+  for (bool remove : {false, true}) {
+    SCOPED_TRACE(remove);
+    Params->Main().DeleteAutoSaveFiles = remove;
+    auto w = NewWindow();
+    TEditorScope scope(Editor->Context);
+    TLinSpec s;
+    s.Seg = {{0, 0}, {1, 1}};
+    AddLin(*w->OknObl().TekBufer(), s);
+    w->OknObl().SetEditOkn(true);
+    w->ContentChanged();
+    w->MakeAutosave();
+    const std::string file = w->AutoSaveFile();
+    ASSERT_TRUE(fs::exists(file));
+    w.reset();
+    EXPECT_EQ(fs::exists(file), !remove);
+  }
+}
+
+TEST_F(Child2DTest, SelectAllTakesTheAccessibleLayersOfTheView)
+{
+  TOblWid& view = *Window->OknObl().TekView();
+  TOblBufer* closed = view.AddS(2, "Closed", true);
+  view.FillOblSloi();
+  TLinSpec s;
+  s.Seg = {{0, 0}, {5, 5}};
+  AddLin(*closed, s);
+  closed->Dostup = false;
+  AddLine({1, 1}, {2, 2});
+  AddLine({3, 1}, {2, 2});
+  Window->CommandSelect(stAll);
+  EXPECT_EQ(Window->OblBufer_Count(), 2);
+  EXPECT_FALSE(closed->Items(0)->jrk);
+  EXPECT_TRUE(Window->CanCopyToClipboard());
+  EXPECT_EQ(Engine.Count("Start " + std::string(CmdClass::Default)), 1);
+}
+
+TEST_F(Child2DTest, LayerSeparationMovesTheSelectionAsOneUndoStep)
+{
+  TOblWid& view = *Window->OknObl().TekView();
+  TOblBufer* target = view.AddS(2, "Target", true);
+  target->Color = 0x0000FF;
+  view.FillOblSloi();
+  AddLine({1, 1}, {2, 2})->ColorEl.PoSloy = true;
+  AddLine({3, 1}, {2, 2});
+  Layer().Zaswet(0, true);
+  CollectSelect(*Editor);
+  SloyRassloenie(*Editor, 2);
+  EXPECT_EQ(Layer().Count(), 1);
+  ASSERT_EQ(target->Count(), 1);
+  EXPECT_EQ(target->Items(0)->ColorEl.Color, 0x0000FFu);
+  EXPECT_EQ(Editor->Model.OblSelect.Count(), 0);
+  EXPECT_TRUE(Engine.FFinished);
+  TekOtkat()->Get();
+  EXPECT_EQ(Layer().Count(), 2);
+  EXPECT_EQ(target->Count(), 0);
+}
+
+TEST_F(Child2DTest, QueriesOfTheSelectionAndTheLayers)
+{
+  EXPECT_FALSE(Window->IsExistsVspomObl(1));
+  AddLine({1, 1}, {2, 2});
+  EXPECT_TRUE(Window->IsExistsVspomObl(1));
+  EXPECT_FALSE(Window->IsExistsVspomObl(200));
+  EXPECT_THROW(Window->IsExistsVspomObl(65536), ERangeError);
+  EXPECT_TRUE(Window->ShtampInObl());
+  ASSERT_EQ(Answers->Messages.size(), 1u);
+  EXPECT_EQ(Answers->Messages[0].Text, "Нет информации для работы команды");
+  Layer().Zaswet(0, true);
+  CollectSelect(*Editor);
+  EXPECT_FALSE(Window->ShtampInObl());
+  EXPECT_FALSE(Window->GetHiddenObjects());
+  Window->HideSelection(true);
+  EXPECT_TRUE(Window->GetHiddenObjects());
+  EXPECT_TRUE(Window->ExistsHiddenObjects());
+  Window->ShowHidden();
+  EXPECT_FALSE(Window->GetHiddenObjects());
+}
+
 } // namespace
