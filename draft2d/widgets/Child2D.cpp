@@ -10,6 +10,7 @@
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/widgets/Blocks.h"
 #include "draft2d/widgets/Child2DBind.h"
+#include "draft2d/widgets/FileNames.h"
 #include "persistence/Library.h"
 #include "services/Localization.h"
 #include "settings/MvrParams.h"
@@ -43,25 +44,10 @@ const char* const TextOlderFormat =
     "будет сброшен на стандартный.\nРекомендуется не перезаписывать исходный файл, а сохранять под новым "
     "именем!\rПродолжить?";
 
-std::string FileNameOnly(const std::string& Path)
-{
-  const size_t slash = Path.find_last_of("/\\");
-  return slash == std::string::npos ? Path : Path.substr(slash + 1);
-}
-
 std::string WithoutExt(const std::string& Name)
 {
   const size_t dot = Name.find_last_of('.');
   return dot == std::string::npos ? Name : Name.substr(0, dot);
-}
-
-std::string LowerExt(const std::string& Name)
-{
-  const std::string base = FileNameOnly(Name);
-  const size_t dot = base.find_last_of('.');
-  std::string ext = dot == std::string::npos ? std::string() : base.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-  return ext;
 }
 
 // The mouse pointer of the paint box.
@@ -132,24 +118,6 @@ void T2DPaintBox::resizeEvent(QResizeEvent*)
 }
 
 namespace {
-
-TShiftState ShiftOf(Qt::KeyboardModifiers M, Qt::MouseButtons B)
-{
-  TShiftState s = 0;
-  if (M & Qt::ShiftModifier)
-    s |= ssShift;
-  if (M & Qt::AltModifier)
-    s |= ssAlt;
-  if (M & Qt::ControlModifier)
-    s |= ssCtrl;
-  if (B & Qt::LeftButton)
-    s |= ssLeft;
-  if (B & Qt::RightButton)
-    s |= ssRight;
-  if (B & Qt::MiddleButton)
-    s |= ssMiddle;
-  return s;
-}
 
 int ButtonOf(Qt::MouseButton B)
 {

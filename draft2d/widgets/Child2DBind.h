@@ -5,6 +5,8 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/widgets/Child2D.h"
 
+#include <Qt>
+
 // The window's document, view state and paint box made the editor's current ones,
 // and the previous document, paint box and canvas put back afterwards.
 class TChild2D::TBind {
@@ -44,3 +46,22 @@ private:
   IDraftPointer* FPointer;
 };
 
+
+// The shift state of a Qt event.
+inline TShiftState ShiftOf(Qt::KeyboardModifiers M, Qt::MouseButtons B)
+{
+  TShiftState s = 0;
+  if (M & Qt::ShiftModifier)
+    s |= ssShift;
+  if (M & Qt::AltModifier)
+    s |= ssAlt;
+  if (M & Qt::ControlModifier)
+    s |= ssCtrl;
+  if (B & Qt::LeftButton)
+    s |= ssLeft;
+  if (B & Qt::RightButton)
+    s |= ssRight;
+  if (B & Qt::MiddleButton)
+    s |= ssMiddle;
+  return s;
+}

@@ -565,14 +565,7 @@ int KeyCodeOf(const QKeyEvent& E)
 
 TShiftState KeyShift(const QKeyEvent& E)
 {
-  TShiftState s = 0;
-  if (E.modifiers() & Qt::ShiftModifier)
-    s |= ssShift;
-  if (E.modifiers() & Qt::AltModifier)
-    s |= ssAlt;
-  if (E.modifiers() & Qt::ControlModifier)
-    s |= ssCtrl;
-  return s;
+  return ShiftOf(E.modifiers(), Qt::NoButton);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/view/QImageCanvas.h"
 #include "draft2d/view/ViewDraw.h"
+#include "draft2d/widgets/FileNames.h"
 #include "persistence/ReplaceFile.h"
 
 #include <QBuffer>
@@ -14,21 +15,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-
-namespace {
-
-std::string LowerExt(const std::string& Name)
-{
-  const size_t slash = Name.find_last_of('/');
-  const size_t dot = Name.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-    return {};
-  std::string ext = Name.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-  return ext;
-}
-
-} // namespace
 
 void SaveScreenImage(const std::string& FileName, TOblOkn& AOblOkn, int Width, int Height)
 {

@@ -329,12 +329,7 @@ TEST_F(Child2DTest, TheAutosaveFileGoesWithTheWindowWhenTheSettingSaysSo)
 
 TEST_F(Child2DTest, SelectAllTakesTheAccessibleLayersOfTheView)
 {
-  TOblWid& view = *Window->OknObl().TekView();
-  TOblBufer* closed = view.AddS(2, "Closed", true);
-  view.FillOblSloi();
-  TLinSpec s;
-  s.Seg = {{0, 0}, {5, 5}};
-  AddLin(*closed, s);
+  TOblBufer* closed = AddLayerWithLine("Closed");
   closed->Dostup = false;
   AddLine({1, 1}, {2, 2});
   AddLine({3, 1}, {2, 2});

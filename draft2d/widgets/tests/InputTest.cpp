@@ -4,7 +4,10 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/QImageCanvas.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -196,6 +199,30 @@ TEST_F(InputTest, EventsOfAWindowThatIsNotCurrentAreIgnored)
   EXPECT_EQ(Engine.Count("DoMouseDown"), 0);
   other->PaintBoxMouseDown(mbLeft2D, ssLeft, 10, 10);
   EXPECT_EQ(Engine.Count("DoMouseDown"), 1);
+}
+
+TEST_F(InputTest, QtEventsOfThePaintBoxReachTheHandlers)
+{
+  Window->show();
+  Window->PaintBox().resize(400, 300);
+  Engine.Calls.clear();
+  QTest::mousePress(&Window->PaintBox(), Qt::LeftButton, {}, QPoint(30, 40));
+  EXPECT_EQ(Engine.Count("DoMouseDown"), 1);
+  QTest::mouseRelease(&Window->PaintBox(), Qt::LeftButton, {}, QPoint(30, 40));
+  const double k = Window->ParamCanvas().KFoknoF;
+  QWheelEvent wheel(QPointF(30, 40), Window->PaintBox().mapToGlobal(QPointF(30, 40)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&Window->PaintBox(), &wheel);
+  EXPECT_GT(Window->ParamCanvas().KFoknoF, k);
+  Engine.Calls.clear();
+  QTest::keyClick(Window.get(), Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(Engine.Count("KeyDown 39 4"), 1);
+  QTest::keyClick(Window.get(), Qt::Key_X, Qt::AltModifier);
+  EXPECT_EQ(Engine.Count("KeyDown 88 2"), 0);
+  // A paint redraws the document and shows the canvas.
+  Window->PaintBox().InvalidateAll();
+  Window->PaintBox().repaint();
+  Window->hide();
 }
 
 } // namespace

@@ -87,12 +87,7 @@ TEST_F(SelectionTest, AFlatWindowFromRightToLeftCountsAsInside)
 
 TEST_F(SelectionTest, HighlightsOfALayerWithoutAccessAreDropped)
 {
-  TOblWid& view = *Window->OknObl().TekView();
-  TOblBufer* closed = view.AddS(2, "Closed", true);
-  view.FillOblSloi();
-  TLinSpec s;
-  s.Seg = {{0, 0}, {5, 5}};
-  AddLin(*closed, s);
+  TOblBufer* closed = AddLayerWithLine("Closed");
   AddLine({1, 1}, {2, 2});
   closed->Items(0)->jrk = true;
   Layer().Items(0)->jrk = true;

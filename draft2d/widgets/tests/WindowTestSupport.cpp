@@ -3,42 +3,11 @@
 #include "draft2d/view/QImageCanvas.h"
 #include "draft2d/view/ViewDraw.h"
 #include "settings/ParamsPaths.h"
-#include "widgets/WidgetServices.h"
-
-#include <QApplication>
 
 #include <algorithm>
 #include <atomic>
 #include <unistd.h>
 
-namespace {
-
-class TQtEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override
-  {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "draft2d_widgets_tests";
-    static char* argv[] = {name, nullptr};
-    FApplication = new QApplication(argc, argv);
-    InstallWidgetServices();
-  }
-  void TearDown() override
-  {
-    delete FApplication;
-    FApplication = nullptr;
-  }
-
-private:
-  QApplication* FApplication = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const Environment =
-    ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
-
-} // namespace
 
 int TRecordingEngine::Count(const std::string& Call) const
 {
@@ -230,6 +199,18 @@ std::unique_ptr<TChild2D> TWindowTest::NewWindow()
 TOblBufer& TWindowTest::Layer() const
 {
   return *Window->OknObl().TekBufer();
+}
+
+TOblBufer* TWindowTest::AddLayerWithLine(const std::string& Name)
+{
+  TOblWid& view = *Window->OknObl().TekView();
+  TOblBufer* layer = view.AddS(view.Count(), Name, true);
+  view.FillOblSloi();
+  TLinSpec s;
+  s.Seg = {{0, 0}, {5, 5}};
+  TNotDrawGuard quiet;
+  AddLin(*layer, s);
+  return layer;
 }
 
 TElement* TWindowTest::AddLine(const Pnt& A, const Pnt& B)

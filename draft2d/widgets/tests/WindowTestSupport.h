@@ -146,6 +146,8 @@ protected:
   // A line of line type 1 in the current layer of the window's document.
   TElement* AddLine(const Pnt& A, const Pnt& B);
   TElement* AddTextAt(const Pnt& P, const std::string& Text);
+  // A new layer of the current view holding one line.
+  TOblBufer* AddLayerWithLine(const std::string& Name);
   // The pixel of a world point in the window.
   TCanvasPoint Pixel(const Pnt& P) const;
   TOblBufer& Layer() const;
