@@ -199,7 +199,12 @@ TChild2D::TChild2D(std::shared_ptr<IMainForm> AForm, T2DEditor& Editor, QWidget*
 TChild2D::~TChild2D()
 {
   TEditorScope scope(FEditor.Context);
-  BeforeDestruction();
+  try {
+    BeforeDestruction();
+  } catch (const std::exception& e) {
+    // Nothing may leave a destructor; the window goes all the same.
+    TDialogs::ErrBox(e.what());
+  }
   const TMvrParams* params = MvrParams();
   if (params && const_cast<TMvrParams*>(params)->Main().DeleteAutoSaveFiles && !FAutoSaveFile.empty() &&
       FAutoSaveFile != FFileName) {
@@ -327,9 +332,11 @@ void TChild2D::DoDeactivate()
   TEditorScope scope(FEditor.Context);
   TCustomChild::DoDeactivate();
   FEditor.FormBlock.reset();
-  Cmd().ClearPostedCommand();
-  Cmd().SetFinished(true);
-  Cmd().CancelCommand();
+  if (FEditor.Engine) {
+    Cmd().ClearPostedCommand();
+    Cmd().SetFinished(true);
+    Cmd().CancelCommand();
+  }
   if (FEditor.Model.OknTek == FOknObl.get()) {
     FEditor.Model.OknTek = nullptr;
     FEditor.Model.WidTek = nullptr;
