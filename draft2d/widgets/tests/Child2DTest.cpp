@@ -251,6 +251,52 @@ TEST_F(Child2DTest, ZoomStopsAtItsLimitsAndKeepsTheCursorPointOnScreen)
   }
 }
 
+TEST_F(Child2DTest, ShowAllFitsTheDrawingAndTheZoomHistoryGoesBack)
+{
+  AddLine({-500, -200}, {2500, 1800});
+  Window->ShowAllForce();
+  TEditorContext& c = Editor->Context;
+  c.LoadParamCanvas(Window->ParamCanvas());
+  c.UpdateWorldWindow();
+  EXPECT_LE(c.WinMin.xp, -500);
+  EXPECT_GE(c.WinMax.xp, 2500);
+  EXPECT_LE(c.WinMin.yp, -200);
+  EXPECT_GE(c.WinMax.yp, 1800);
+  const double fitted = Window->ParamCanvas().KFoknoF;
+  c.CursorPnt = {0, 0};
+  Window->ZoomAtCursor(true);
+  Window->ZoomAtCursor(true);
+  EXPECT_NEAR(Window->ParamCanvas().KFoknoF, fitted * 1.96, 1e-9);
+  // Zooming replaces the current entry of the history (the first one here); the
+  // numeric-pad multiply goes back to that entry.
+  c.KFokno = 5;
+  c.SaveParamCanvas(Window->ParamCanvas());
+  int key = Key2D::Multiply;
+  Window->KeyDown2D(key, 0);
+  EXPECT_NEAR(Window->ParamCanvas().KFoknoF, fitted * 1.96, 1e-9);
+  // Zoom with True starts the zoom-window tool of the automatic command.
+  Window->Zoom(true);
+  EXPECT_TRUE(Engine.AutoActive);
+  EXPECT_EQ(Engine.AutoTool, AutoToolZoomWindow);
+  Window->Zoom(false);
+  EXPECT_FALSE(Engine.AutoActive);
+}
+
+TEST_F(Child2DTest, ChangingTheViewDropsTheSelectionAndStartsTheDefaultCommand)
+{
+  AddLine({0, 0}, {1, 1});
+  Layer().Zaswet(0, true);
+  CollectSelect(*Editor);
+  Engine.Calls.clear();
+  Window->ChangeView(Window->OknObl().Vtekwid);
+  EXPECT_TRUE(Engine.Calls.empty()) << "the current view: nothing";
+  Window->ChangeView(0);
+  EXPECT_EQ(Window->OknObl().Vtekwid, 0);
+  EXPECT_EQ(Editor->Model.OblSelect.Count(), 0);
+  EXPECT_EQ(Engine.Count("Start " + std::string(CmdClass::Default)), 1);
+  EXPECT_FALSE(Window->DrawingStateValid());
+}
+
 TEST_F(Child2DTest, SelectLayerFollowsTheLayerAvailableSetting)
 {
   TOblWid& view = *Window->OknObl().TekView();
