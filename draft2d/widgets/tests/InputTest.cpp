@@ -5,6 +5,7 @@
 #include "draft2d/view/QImageCanvas.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QTest>
 #include <QWheelEvent>
@@ -199,6 +200,21 @@ TEST_F(InputTest, EventsOfAWindowThatIsNotCurrentAreIgnored)
   EXPECT_EQ(Engine.Count("DoMouseDown"), 0);
   other->PaintBoxMouseDown(mbLeft2D, ssLeft, 10, 10);
   EXPECT_EQ(Engine.Count("DoMouseDown"), 1);
+}
+
+TEST_F(InputTest, PlacingTheCursorMovesTheMousePointerOnlyWhenAsked)
+{
+  Window->show();
+  Window->PaintBox().resize(400, 300);
+  Window->ResizeCanvas(400, 300);
+  QCursor::setPos(0, 0);
+  Window->gdwmrk({100, 50}, false);
+  EXPECT_EQ(QCursor::pos(), QPoint(0, 0));
+  Window->gdwmrk({100, 50}, true);
+  EXPECT_EQ(QCursor::pos(), Window->PaintBox().mapToGlobal(QPoint(100, 249)));
+  EXPECT_EQ(Window->MouseMoveCoord().x, 100);
+  EXPECT_EQ(Window->MouseMoveCoord().y, 249);
+  Window->hide();
 }
 
 TEST_F(InputTest, QtEventsOfThePaintBoxReachTheHandlers)
