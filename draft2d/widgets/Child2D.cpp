@@ -370,6 +370,12 @@ void TChild2D::RepaintAll()
   UpdateScreen();
 }
 
+void RepaintChild2D(T2DEditor& Editor, TChild2D* Window)
+{
+  if (TChild2D* w = Window ? Window : Editor.Child2DTek)
+    w->RepaintAll();
+}
+
 void TChild2D::PaintBoxPaint()
 {
   TEditorScope scope(FEditor.Context);

@@ -60,6 +60,11 @@ struct TCursorOffsetInput {
   std::function<bool(double& Dx, double& Dy)> DxDy;
 };
 
+class TChild2D;
+
+// Repaints Window, or the editor's current window when none is given.
+void RepaintChild2D(T2DEditor& Editor, TChild2D* Window = nullptr);
+
 class TChild2D : public TCustomChild {
   Q_OBJECT
 

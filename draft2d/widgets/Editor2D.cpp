@@ -3,6 +3,7 @@
 #include "draft2d/base/Draft2DError.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/widgets/Blocks.h"
+#include "draft2d/widgets/Child2D.h"
 #include "settings/MvrParams.h"
 #include "settings/ParamsDrawing.h"
 #include "settings/ParamsMain.h"
@@ -32,6 +33,12 @@ T2DEditor::T2DEditor()
     }
   }
   Context.Texts = &Texts;
+  // What the model asks of the window it is shown in goes to the current one.
+  Model.Hooks.Repaint2D = [this] { RepaintChild2D(*this); };
+  Model.Hooks.UpdateContent = [this] {
+    if (Child2DTek)
+      Child2DTek->MainForm().UpdateContent();
+  };
 }
 
 T2DEditor::~T2DEditor()

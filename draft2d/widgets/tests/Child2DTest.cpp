@@ -3,6 +3,7 @@
 #include "draft2d/widgets/tests/WindowTestSupport.h"
 
 #include "draft2d/files/RWFiles.h"
+#include "draft2d/view/QImageCanvas.h"
 #include "draft2d/view/ViewDraw.h"
 #include "settings/ParamsMain.h"
 #include "widgets/QtText.h"
@@ -295,6 +296,21 @@ TEST_F(Child2DTest, ChangingTheViewDropsTheSelectionAndStartsTheDefaultCommand)
   EXPECT_EQ(Editor->Model.OblSelect.Count(), 0);
   EXPECT_EQ(Engine.Count("Start " + std::string(CmdClass::Default)), 1);
   EXPECT_FALSE(Window->DrawingStateValid());
+}
+
+TEST_F(Child2DTest, TheModelRepaintsTheCurrentWindow)
+{
+  PlainView();
+  Window->RepaintAll();
+  Window->Canvas().Flush();
+  const QImage before = Window->Canvas().Image().copy();
+  AddLine({10, 10}, {200, 10});
+  Editor->Model.Hooks.Repaint2D();
+  Window->Canvas().Flush();
+  EXPECT_NE(Window->Canvas().Image(), before);
+  const int refreshes = Host->Refreshes;
+  Editor->Model.Hooks.UpdateContent();
+  EXPECT_EQ(Host->Refreshes, refreshes + 1);
 }
 
 TEST_F(Child2DTest, SelectLayerFollowsTheLayerAvailableSetting)
