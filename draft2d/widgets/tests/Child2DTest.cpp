@@ -313,6 +313,21 @@ TEST_F(Child2DTest, TheModelRepaintsTheCurrentWindow)
   EXPECT_EQ(Host->Refreshes, refreshes + 1);
 }
 
+TEST_F(Child2DTest, LayersInTheBackgroundColourTakeTheOtherOfBlackAndWhite)
+{
+  struct TCase {
+    TColor Background, Layer, Expected;
+  } cases[] = {{0xFFFFFF, 0xFFFFFF, 0}, {0, 0, 0xFFFFFF}, {0xFFFFFF, 0x0000FF, 0x0000FF}, {0x808080, 0x808080, 0x808080}};
+  for (const TCase& k : cases) {
+    Editor->Context.DrawSettings.ColorFon = k.Background;
+    Layer().Color = k.Layer;
+    Params->Main().DigitsCount = 5;
+    Window->UpdateSettings();
+    EXPECT_EQ(Layer().Color, k.Expected) << std::hex << k.Background << " " << k.Layer;
+    EXPECT_EQ(Host->Params->Digits, 5);
+  }
+}
+
 TEST_F(Child2DTest, SelectLayerFollowsTheLayerAvailableSetting)
 {
   TOblWid& view = *Window->OknObl().TekView();

@@ -174,4 +174,37 @@ TEST_F(SnapPointsTest, TheGridSnapsOnlyWhenShownWithAStepFromFiveThousandths)
   EXPECT_EQ(Editor->Context.CursorPnt, (Pnt{13.5, 17.25}));
 }
 
+TEST_F(SnapPointsTest, ThePositionControlShowsTheCursorFromTheLocalOrigin)
+{
+  TFakePos& pos = *Host->Params->Pos;
+  Editor->Context.XLsk = 10;
+  Editor->Context.YLsk = -5;
+  Window->gdwmrk({30, 40}, false);
+  EXPECT_DOUBLE_EQ(pos.X, 20);
+  EXPECT_DOUBLE_EQ(pos.Y, 45);
+  // Typed into the control, the values are taken as drawing coordinates as they are.
+  pos.X = 70;
+  pos.Y = 80;
+  Window->PositionChanged();
+  EXPECT_EQ(Editor->Context.CursorPnt, (Pnt{70, 80}));
+  EXPECT_DOUBLE_EQ(pos.X, 60);
+}
+
+TEST_F(SnapPointsTest, MovingTheLocalOriginRunsTheAutomaticCommandsTool)
+{
+  Engine.AutoActive = true;
+  Engine.Calls.clear();
+  Window->ChangeLSKPosition();
+  EXPECT_EQ(Engine.Count("Finish"), 1);
+  EXPECT_EQ(Engine.AutoTool, AutoToolMoveLsk);
+  EXPECT_EQ(Engine.FStep, 1);
+  // While the tool runs, moves search the snap points even for the default command.
+  Engine.Current = CmdClass::Default;
+  Window->SetTekCursor(1);
+  Snaps().add(1, {100, 100});
+  const TCanvasPoint px = Pixel({102, 102});
+  Window->PaintBoxMouseMove(0, px.x, px.y);
+  EXPECT_EQ(Editor->Context.CursorPnt, (Pnt{100, 100}));
+}
+
 } // namespace

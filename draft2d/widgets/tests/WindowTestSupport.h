@@ -79,8 +79,20 @@ public:
   void DeactivateAutoCommand() override { AutoActive = false; }
 };
 
+class TFakePos : public IDynPos {
+public:
+  double X = 0, Y = 0, Z = 0;
+  double GetX() const override { return X; }
+  void SetX(double Value) override { X = Value; }
+  double GetY() const override { return Y; }
+  void SetY(double Value) override { Y = Value; }
+  double GetZ() const override { return Z; }
+  void SetZ(double Value) override { Z = Value; }
+};
+
 class TFakeParams : public IDynParameters {
 public:
+  std::shared_ptr<TFakePos> Pos = std::make_shared<TFakePos>();
   std::vector<std::pair<std::string, std::shared_ptr<IDynButton>>> Items;
   std::vector<std::string> Order;
   std::vector<std::pair<int, int>> Popups;
@@ -98,7 +110,7 @@ public:
   void GroupButtons(const std::vector<std::shared_ptr<IDynButton>>&) override {}
   void BeginUpdate() override {}
   void EndUpdate() override {}
-  std::shared_ptr<IDynPos> GetPos() override { return nullptr; }
+  std::shared_ptr<IDynPos> GetPos() override { return Pos; }
   std::shared_ptr<IDynButton> AddMenuItemFor(const std::shared_ptr<IDynButton>& Button) override;
   std::shared_ptr<IDynButton> AddCheckMenuItem(const std::string& Caption) override { return Add("check", Caption); }
   std::shared_ptr<IDynSeparator> AddMenuSeparator(bool Strong) override;
