@@ -855,13 +855,16 @@ void TChild2D::MakePopupItems()
   TEditorScope scope(FEditor.Context);
   IDynParameters& p = *FParams;
   TItems& it = FItems;
+  auto OnClick = [](IDynButton& B, std::function<void()> Click) {
+    B.SetOnChange([Click = std::move(Click)](IDynControl*) { Guarded([&] { Click(); }); });
+  };
   auto item = [&](std::shared_ptr<IDynButton>& Field, const char* Caption, int Image, std::function<void()> Click) {
     Field = p.AddMenuItem(TranslateText(Caption));
     if (!Field)
       return;
     if (Image >= 0)
       Field->SetImageIndex(Image);
-    Field->SetOnChange([this, Click](IDynControl*) { Guarded([&] { Click(); }); });
+    OnClick(*Field, std::move(Click));
   };
   auto post = [this](const char* Class) {
     return [this, Class] {
@@ -875,7 +878,7 @@ void TChild2D::MakePopupItems()
       return;
     Field->SetHint(TranslateText(Caption));
     Field->SetImageIndex(Image);
-    Field->SetOnChange([this, Click](IDynControl*) { Guarded([&] { Click(); }); });
+    OnClick(*Field, std::move(Click));
     Field->SetKeepShown(true);
   };
   it.Sep[8] = p.AddSeparator();
@@ -914,7 +917,7 @@ void TChild2D::MakePopupItems()
     if (!Field)
       return;
     Field->SetImageIndex(Image);
-    Field->SetOnChange([this, Click](IDynControl*) { Guarded([&] { Click(); }); });
+    OnClick(*Field, std::move(Click));
   };
   check(it.ContextOrto, "Орто", 92, [this] {
     TEditorScope s(FEditor.Context);

@@ -20,8 +20,8 @@
 
 namespace {
 
-// Edit points are hit within this many pixels, elements within 20.
-constexpr double EditPointPixels = 4;
+// Elements are picked within this many pixels (edit points within 4, by the list's
+// own search).
 constexpr double PickPixels = 20;
 // Small moves after a binding keep the cursor on the bound point.
 constexpr int BindingHoldPixels = 10;
