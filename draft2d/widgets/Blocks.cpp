@@ -183,7 +183,7 @@ void TFormBlock::Init(int Kind)
                                                              : "Выделение блоков";
   setWindowTitle(ToQt(TranslateText(caption)));
   Button1->setVisible(Kind != BlockModeSelect);
-  Button2->setText(ToQt(Kind == BlockModeSelect ? std::string("OK") : TranslateText("Отмена")));
+  Button2->setText(ToQt(TranslateText(Kind == BlockModeSelect ? "OK" : "Отмена")));
   FillTree();
 }
 
