@@ -46,6 +46,8 @@ public:
   // A toggle button flips Down at each press.
   virtual bool GetToggle() const = 0;
   virtual void SetToggle(bool Value) = 0;
+  // A panel button the host shows whatever command is current.
+  virtual void SetKeepShown(bool Value) { (void)Value; }
 };
 
 class IDynSeparator : public virtual IDynControl {};
@@ -108,4 +110,18 @@ public:
   virtual void EndUpdate() = 0;
   // The control holding the 3D cursor; null when the panel has none.
   virtual std::shared_ptr<IDynPos> GetPos() = 0;
+
+  // The pop-up menu of a document window. Hosts without one keep these defaults: the
+  // items still hold their state, nothing is shown.
+  // An item that mirrors a panel button: its caption, image and click are the button's.
+  virtual std::shared_ptr<IDynButton> AddMenuItemFor(const std::shared_ptr<IDynButton>& Button);
+  // An item with a tick (its Down).
+  virtual std::shared_ptr<IDynButton> AddCheckMenuItem(const std::string& Caption);
+  // A separator of the pop-up; Strong: the separator of the second kind, which also
+  // starts a new group.
+  virtual std::shared_ptr<IDynSeparator> AddMenuSeparator(bool Strong);
+  // Shows the pop-up at a point of the screen.
+  virtual void ShowPopupMenu(int ScreenX, int ScreenY) { (void)ScreenX, (void)ScreenY; }
+  // How many decimals the number fields show.
+  virtual void SetDigits(int Digits) { (void)Digits; }
 };

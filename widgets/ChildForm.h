@@ -38,6 +38,14 @@ public:
   // Returns what the host wants the progress's caller to see (a request to stop).
   virtual int Progress(int Value) = 0;
   virtual void UpdateContent() = 0;
+  // What the 2D drawing windows ask of the host; a host without them keeps the
+  // defaults (no element-properties panel, nothing to notify, commands not started).
+  virtual bool GetElementPropertiesShown() { return false; }
+  virtual void SetElementPropertiesShown(bool Value) { (void)Value; }
+  // The Ortho or grid switch of a drawing window changed.
+  virtual void DraftOptionsChanged() {}
+  // Starts the 2D drafting command of that class name when the host is ready for it.
+  virtual void PostCommand(const std::string& ClassName) { (void)ClassName; }
 };
 
 // The host for code that has no window at hand; empty where no host assigned it. The

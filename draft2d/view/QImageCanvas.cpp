@@ -48,7 +48,11 @@ void TQImageCanvas::ApplyPen()
 
 void TQImageCanvas::SetPen(TColor Color, TPenMode Mode, int Width, TPenStyle Style)
 {
-  FColor = ToQColor(Color);
+  // Every element sets its pen: the painter's pen is rebuilt only when it changes.
+  const QColor color = ToQColor(Color);
+  if (FPainter && color == FColor && Mode == FMode && std::max(Width, 1) == FWidth && Style == FStyle)
+    return;
+  FColor = color;
   FMode = Mode;
   FWidth = Width < 1 ? 1 : Width;
   FStyle = Style;
