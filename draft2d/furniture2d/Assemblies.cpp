@@ -157,7 +157,7 @@ void TSborkaM::Summet(bool gde, const LIN& l, bool ris)
     TStructurs::Summet(gde, l, false);
     return;
   }
-  TOblBufer& dest = gde ? OwnBuffer(*this) : WriteTarget();
+  TOblBufer& dest = CommitTarget(*this, gde);
   TElement* copy = dest.Add(Copy());
   if (!copy)
     return;

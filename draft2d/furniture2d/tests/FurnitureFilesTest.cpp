@@ -40,16 +40,6 @@ protected:
   TOblOkn FDoc{"", 1.0};
 };
 
-void SaveGolden(const std::string& Name, const std::string& Bytes)
-{
-  const char* dir = std::getenv("KD_DRAFT_GOLDEN_DIR");
-  if (!dir)
-    return;
-  std::ofstream f(std::filesystem::path(dir) / Name, std::ios::binary);
-  f.write(Bytes.data(), std::streamsize(Bytes.size()));
-  ASSERT_TRUE(f.good()) << Name;
-}
-
 TFastenerSpec Fastener(int32_t Nom, int32_t TipIz, const std::string& Txt, double Diam = 0, double Dlina = 0)
 {
   TFastenerSpec k;

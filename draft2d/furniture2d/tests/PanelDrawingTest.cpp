@@ -1,5 +1,7 @@
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
+#include "draft2d/elements/Structures.h"
+#include "draft2d/furniture2d/FurnitureFiles.h"
 #include "draft2d/furniture2d/PanelDrawing.h"
 #include "draft2d/furniture2d/tests/PanelTestSupport.h"
 #include "draft2d/model/DraftServices.h"
@@ -145,6 +147,31 @@ TEST_F(PanelDrawing, KitBlocksHoldTheDrawingOfTheirView)
   TOblBufer parts{ScratchLayerNumber};
   GetIzoPaneli(*b, parts);
   EXPECT_EQ(4 + 2 + 1, parts.Count());
+}
+
+TEST_F(PanelDrawing, RelinkingADocumentRebuildsItsVisiblePanels)
+{
+  TOblOkn doc("", 1.0);
+  TOblBufer& layer = *doc.Items(1)->Items(1);
+  TBlockM& shown = static_cast<TBlockM&>(*layer.Add(Panel()));
+  TBlockM& hidden = static_cast<TBlockM&>(*layer.Add(Panel()));
+  hidden.TmpNotWidim = true;
+  TBlockM* inner = nullptr;
+  {
+    TOblWriteGuard block = NewBlock(layer, "B", false);
+    inner = static_cast<TBlockM*>(block.Target().Add(Panel()));
+  }
+  TBlockM& sheet = static_cast<TBlockM&>(*doc.Items(0)->Items(1)->Add(Panel()));
+  shown.AdresObl = nullptr;
+  RelinkPanelsOkn(&doc);
+  EXPECT_EQ(7, shown.Structur->Count());
+  EXPECT_EQ(&layer, shown.AdresObl);
+  EXPECT_EQ(0, shown.adresEl);
+  EXPECT_EQ(0, hidden.Structur->Count());
+  EXPECT_EQ(7, inner->Structur->Count());
+  EXPECT_EQ(0, sheet.Structur->Count());
+  EXPECT_FALSE(FContext.NotDraw);
+  RelinkPanelsOkn(nullptr);
 }
 
 } // namespace
