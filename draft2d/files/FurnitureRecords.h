@@ -26,7 +26,8 @@ public:
   // bare lists.
   virtual bool SheetRead() const = 0;
   // Count records of the record grammar read as one list into Into, one nesting level
-  // below the record being read.
+  // below the record being read; none for 0, the structure error for a negative count
+  // or one the data cannot hold.
   virtual void ReadRecords(TOblBufer& Into, int32_t Count) = 0;
   // A buffer for lists that are read and dropped; emptied by the caller as it likes.
   virtual TOblBufer& Scratch() = 0;

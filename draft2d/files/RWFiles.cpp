@@ -94,7 +94,12 @@ public:
   int Version() const override { return FVersion; }
   bool OldPanelLayout() const override { return FOldPanels; }
   bool SheetRead() const override { return FDaiLDW; }
-  void ReadRecords(TOblBufer& Into, int32_t Count) override { ReadInner(Into, Count, FDepth); }
+  void ReadRecords(TOblBufer& Into, int32_t Count) override
+  {
+    // A count of 0 is an empty list here, not "to the end".
+    if (Count != 0)
+      ReadInner(Into, Count, FDepth);
+  }
   TOblBufer& Scratch() override { return FScratch; }
   int64_t Left() const override { return FSize - FS.Stream()->GetPosition(); }
   [[noreturn]] void StructureError(const std::string& What) const override { ::StructureError(What); }

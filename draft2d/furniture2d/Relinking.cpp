@@ -220,7 +220,6 @@ private:
   int FKind = 0;
   int FDraw = 0;
   double FZp = 0;
-  int FList = 0;
 
   void Add(TKrepeg& K, const Pnt& At, double dk, double gk, double uk, double dxk, bool skk, bool tork, int32_t indk,
            int32_t tipk)
