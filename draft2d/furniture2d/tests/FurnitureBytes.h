@@ -9,7 +9,7 @@
 
 // A fastener record with its three drawing lists (Lines lines in the first, Dropped
 // lines in each of the other two) and, from version 70, its holes and values.
-struct TFastenerSpec {
+struct TFastenerData {
   int32_t Nom = 1;
   Pnt3 Tp{};
   Pnt Tp2{};
@@ -26,14 +26,14 @@ struct TFastenerSpec {
   std::vector<double> Values{0};
 };
 
-struct TMaterialSpec {
+struct TMaterialData {
   std::string Komment;
   std::string Imj;
   double Tl = 16;
   int32_t Kind = 1;
 };
 
-struct TPanelSpec {
+struct TPanelData {
   int32_t Nomer = 1;
   int32_t Tip = 3;
   Pnt3 P{};
@@ -43,9 +43,9 @@ struct TPanelSpec {
   // Outline rectangles (four lines) in WorkObl0, 1, 2.
   int E[3] = {1, 0, 0};
   // Fasteners by category; from version 70 only the first list is written.
-  std::vector<TFastenerSpec> F[5];
-  std::vector<TFastenerSpec> Bands;
-  std::vector<TMaterialSpec> Materials{{"K", "ЛДСП", 16, 1}};
+  std::vector<TFastenerData> F[5];
+  std::vector<TFastenerData> Bands;
+  std::vector<TMaterialData> Materials{{"K", "ЛДСП", 16, 1}};
   int Grooves = 0;
   int Plastics = 0;
   bool PlasticTag = true;
@@ -57,7 +57,7 @@ inline void RectangleLines(TFileBytes& F, double W, double H)
   F.Line(0, 0, W, 0).Line(W, 0, W, H).Line(W, H, 0, H).Line(0, H, 0, 0);
 }
 
-inline void WriteFastener(TFileBytes& F, const TFastenerSpec& K, int Version, bool WithHoles)
+inline void WriteFastener(TFileBytes& F, const TFastenerData& K, int Version, bool WithHoles)
 {
   F.Int(K.Nom).Dbl(K.Tp.xp).Dbl(K.Tp.yp).Dbl(K.Tp.zp).Dbl(K.Tp2.xp).Dbl(K.Tp2.yp).Int(K.TipIz);
   F.Byte(K.Speredi ? 1 : 0).Int(K.Tipkr).Dbl(K.Dlina).Dbl(K.Diam).Str(K.Txt, 255);
@@ -79,7 +79,7 @@ inline void WriteFastener(TFileBytes& F, const TFastenerSpec& K, int Version, bo
 }
 
 // One panel record of the current layout with what follows it.
-inline void WritePanel(TFileBytes& F, const TPanelSpec& S)
+inline void WritePanel(TFileBytes& F, const TPanelData& S)
 {
   const int v = F.Version();
   int32_t f[5];
@@ -97,11 +97,11 @@ inline void WritePanel(TFileBytes& F, const TPanelSpec& S)
     for (int r = 0; r < S.E[i]; ++r)
       RectangleLines(F, S.X, S.Y);
   for (int c = 0; c < (v >= 70 ? 1 : 5); ++c)
-    for (const TFastenerSpec& k : S.F[c])
+    for (const TFastenerData& k : S.F[c])
       WriteFastener(F, k, v, v >= 70);
-  for (const TFastenerSpec& k : S.Bands)
+  for (const TFastenerData& k : S.Bands)
     WriteFastener(F, k, v, false);
-  for (const TMaterialSpec& m : S.Materials) {
+  for (const TMaterialData& m : S.Materials) {
     F.Str(m.Komment, 255).Str(m.Imj, 255).Dbl(m.Tl);
     if (v >= 51)
       F.Int(m.Kind);

@@ -40,9 +40,9 @@ protected:
   TOblOkn FDoc{"", 1.0};
 };
 
-TFastenerSpec Fastener(int32_t Nom, int32_t TipIz, const std::string& Txt, double Diam = 0, double Dlina = 0)
+TFastenerData Fastener(int32_t Nom, int32_t TipIz, const std::string& Txt, double Diam = 0, double Dlina = 0)
 {
-  TFastenerSpec k;
+  TFastenerData k;
   k.Nom = Nom;
   k.TipIz = TipIz;
   k.Txt = Txt;
@@ -54,9 +54,9 @@ TFastenerSpec Fastener(int32_t Nom, int32_t TipIz, const std::string& Txt, doubl
 // The sheet of one version the independent checker reads back: a panel of type 5
 // without name (version 59 and older) or named, the old fasteners below 70, a hinge
 // and values from 70, a groove and a plastic from 61, and a furniture item.
-TPanelSpec VersionPanel(int Version)
+TPanelData VersionPanel(int Version)
 {
-  TPanelSpec s;
+  TPanelData s;
   s.Nomer = 4;
   s.Tip = Version < 60 ? 5 : 1;
   // A door of type 5 is read as a horizontal panel: its top outline is drawn.
@@ -68,7 +68,7 @@ TPanelSpec VersionPanel(int Version)
     s.F[0] = {Fastener(1, 1, "Без комментария"), Fastener(2, 1, "K1")};
     s.F[1] = {Fastener(3, 2, "", 4, 30)};
   } else {
-    TFastenerSpec h = Fastener(5, 0, "Петля");
+    TFastenerData h = Fastener(5, 0, "Петля");
     h.Tipkr = 10;
     h.Lines = 0;
     h.Holes = 1;
@@ -149,7 +149,7 @@ TEST_F(FurnitureFiles, AHingeWithoutADrawingGetsItsSymbol)
 {
   for (double p4 : {0.0, 500.0}) {
     SCOPED_TRACE(p4);
-    TPanelSpec s = VersionPanel(70);
+    TPanelData s = VersionPanel(70);
     s.F[0][0].Values[4] = p4;
     TFileBytes f(70);
     f.Ldw();
@@ -180,11 +180,11 @@ TEST_F(FurnitureFiles, PanelsWithoutTheOutlineTheirTypeDrawsAreDropped)
 {
   TFileBytes f(70);
   f.Ldw();
-  TPanelSpec s = VersionPanel(70);
+  TPanelData s = VersionPanel(70);
   s.E[0] = 1; // type 1 draws its side outline, which is empty
   s.E[1] = 0;
   WritePanel(f, s);
-  TPanelSpec none = VersionPanel(70);
+  TPanelData none = VersionPanel(70);
   none.E[1] = 0;
   WritePanel(f, none);
   f.Line(0, 0, 1, 1);
@@ -234,7 +234,7 @@ TEST_F(FurnitureFiles, APlasticTagWithoutRoomIsNotRead)
 {
   TFileBytes f(61);
   f.Ldw();
-  TPanelSpec s = VersionPanel(61);
+  TPanelData s = VersionPanel(61);
   s.Plastics = 0;
   s.PlasticTag = false;
   WritePanel(f, s);
@@ -250,11 +250,11 @@ TEST_F(FurnitureFiles, ListsAfterANegativeNumberOrABandWithoutDrawingAreConsumed
 {
   TFileBytes f(70);
   f.Ldw();
-  TPanelSpec gone = VersionPanel(70);
+  TPanelData gone = VersionPanel(70);
   gone.Nomer = -3;
   WritePanel(f, gone);
-  TPanelSpec banded = VersionPanel(70);
-  TFastenerSpec band = Fastener(1, 0, "Кромка|ПВХ");
+  TPanelData banded = VersionPanel(70);
+  TFastenerData band = Fastener(1, 0, "Кромка|ПВХ");
   band.Lines = 0;
   band.Dropped = 2;
   banded.Bands = {band};
@@ -279,14 +279,14 @@ std::vector<TBreach> Breaches()
   auto panel = [](auto Change) {
     TFileBytes f(70);
     f.Ldw();
-    TPanelSpec s = VersionPanel(70);
+    TPanelData s = VersionPanel(70);
     Change(s);
     WritePanel(f, s);
     return f.Bytes();
   };
-  r.push_back({"no fastener values", panel([](TPanelSpec& s) { s.F[0][0].Values.clear(); })});
-  r.push_back({"21 fastener values", panel([](TPanelSpec& s) { s.F[0][0].Values.assign(21, 0); })});
-  r.push_back({"11 extra parameters", panel([](TPanelSpec& s) { s.Extra.assign(11, {1, 0}); })});
+  r.push_back({"no fastener values", panel([](TPanelData& s) { s.F[0][0].Values.clear(); })});
+  r.push_back({"21 fastener values", panel([](TPanelData& s) { s.F[0][0].Values.assign(21, 0); })});
+  r.push_back({"11 extra parameters", panel([](TPanelData& s) { s.Extra.assign(11, {1, 0}); })});
   {
     TFileBytes f(70);
     f.Ldw().Rec(22, 18).Word(1).Str("", 255).Str("", 255).Dbl(1).Int(1 << 28);
@@ -298,23 +298,23 @@ std::vector<TBreach> Breaches()
     r.push_back({"negative item values", f.Bytes()});
   }
   {
-    std::string b = panel([](TPanelSpec&) {});
+    std::string b = panel([](TPanelData&) {});
     // The material count of the panel record.
     const int32_t huge = 1 << 26;
     std::memcpy(b.data() + 246 + 4 + 97, &huge, 4);
     r.push_back({"huge material count", b});
-    std::string c = panel([](TPanelSpec&) {});
+    std::string c = panel([](TPanelData&) {});
     const int32_t negative = -4;
     std::memcpy(c.data() + 246 + 4 + 105, &negative, 4);
     r.push_back({"negative outline count", c});
-    std::string d = panel([](TPanelSpec&) {});
+    std::string d = panel([](TPanelData&) {});
     std::memcpy(d.data() + 246 + 4 + 113, &huge, 4);
     r.push_back({"huge fastener count", d});
   }
   {
     TFileBytes f(70);
     f.Ldw();
-    TPanelSpec s = VersionPanel(70);
+    TPanelData s = VersionPanel(70);
     s.F[0][0].Holes = 0;
     WritePanel(f, s);
     std::string b = f.Bytes();
