@@ -97,6 +97,14 @@ TControl3D::~TControl3D()
   FStorage.reset();
 }
 
+void TControl3D::ReplaceActionOptions(std::unique_ptr<TActionOptions> Value)
+{
+  FActionOptions = std::move(Value);
+  FActionOptions->SetMiddleButtonChangeView(true);
+  FActionOptions->SetGridEnabled(false);
+  FActionOptions->OnPopupMenu = [this](int X, int Y) { return ShowContextMenu(X, Y); };
+}
+
 std::unique_ptr<TActionOptions> TControl3D::CreateActionOptions()
 {
   return std::make_unique<TActionOptions>(DS(), FStorage.get(), nullptr);

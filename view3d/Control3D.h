@@ -132,6 +132,8 @@ public:
 
 protected:
   virtual std::unique_ptr<TActionOptions> CreateActionOptions();
+  // Puts Value in place of the options the construction made (no root command runs).
+  void ReplaceActionOptions(std::unique_ptr<TActionOptions> Value);
   virtual std::unique_ptr<TXBS3DFile> CreateReaderWriter();
   virtual bool ShowContextMenu(int X, int Y);
   virtual void SaveToXBS3D(TXBS3DFile* /*Doc*/) {}
