@@ -39,6 +39,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -348,20 +349,45 @@ void TCustomChild3D::LoadFrom(const std::string& FileName)
 
 void TCustomChild3D::LoadFromXBS(TXBS3DFile& Doc)
 {
-  FArticle->LoadFromXBS(Doc.ArticleNode());
-  FModel->LoadFromXBS(Doc.ModelParNode());
-  Doc.LoadList(Doc.ModelNode(), FModel);
-  FUndo->LoadFrom(Doc.UndoNode());
+  // A damaged document gives what could be read: each part, and each object of the
+  // model up to the first that fails, is taken on its own.
+  auto part = [this](const std::function<void()>& Step) {
+    if (!FLoadDamaged) {
+      Step();
+      return;
+    }
+    try {
+      Step();
+    } catch (const std::exception&) {
+      // The part was cut off; the rest is kept.
+    }
+  };
+  part([&] { FArticle->LoadFromXBS(Doc.ArticleNode()); });
+  part([&] { FModel->LoadFromXBS(Doc.ModelParNode()); });
+  if (!FLoadDamaged) {
+    Doc.LoadList(Doc.ModelNode(), FModel);
+  } else {
+    TXBSNode* objects = Doc.ModelNode();
+    try {
+      for (int i = 0; i < objects->Count(); ++i)
+        Doc.LoadObj(objects->GetNode(i), FModel);
+    } catch (const std::exception&) {
+      // The objects from here on were cut off.
+    }
+  }
+  part([&] { FUndo->LoadFrom(Doc.UndoNode()); });
   if (FArticle->FileType == fftBlockFurn || FArticle->FileType == fftFragment)
     TXBS3DFile::AdjustRailsLimits(FModel);
   const TXBSNode* estimate = Doc.FindNode("Estimate");
   FControl3D->SetEstimateData(estimate ? std::string(estimate->Data().begin(), estimate->Data().end()) : std::string());
-  if (TXBSNode* camera = Doc.CameraNode(false)) {
-    TControl3D::ConfigureViewports(FDS, vcmSingle);
-    FDS->Camera()->LoadFromXBS(camera);
-  } else if (TXBSNode* view = Doc.ViewNode(false)) {
-    FDS->LoadViewports(view);
-  }
+  part([&] {
+    if (TXBSNode* camera = Doc.CameraNode(false)) {
+      TControl3D::ConfigureViewports(FDS, vcmSingle);
+      FDS->Camera()->LoadFromXBS(camera);
+    } else if (TXBSNode* view = Doc.ViewNode(false)) {
+      FDS->LoadViewports(view);
+    }
+  });
   for (int i = 0; i < FDS->ViewportCount(); ++i)
     FDS->GetViewports(i)->Camera()->SetPerspAspect(5);
 }
@@ -384,10 +410,13 @@ bool TCustomChild3D::ImportLDW(const std::string& FileName)
 {
   // The sheet reader works in a drafting context; without one at hand a private one
   // serves for the time of the reading.
+  TMvrParams* params = MvrParams();
   std::unique_ptr<TEditorContext> context;
+  std::unique_ptr<TEditorScope> scope;
   std::unique_ptr<TDraftModel> draft;
-  if (!CurrentModel()) {
-    context = std::make_unique<TEditorContext>();
+  if (!CurrentEditor() || !CurrentModel()) {
+    context = std::make_unique<TEditorContext>(params ? params->Drafting() : TDraftingState{});
+    scope = std::make_unique<TEditorScope>(*context);
     draft = std::make_unique<TDraftModel>(*context);
   }
   TDraftModel& model = ::Model();

@@ -32,8 +32,6 @@ class TXml3DFile;
 KD_DECLARE_EXCEPTION(EHandledError, Exception);
 
 class TCustomChild3D : public TCustomChild {
-  Q_OBJECT
-
 public:
   // A summary of what the model holds, for the host's menus.
   struct TModelState {

@@ -1,0 +1,1 @@
+#include "view3d/tests/CustomChild3DSupport.h"
