@@ -575,7 +575,7 @@ void TCustomChild3D::SaveToXBSDoc(TXBS3DFile& Doc, bool MakePreview, bool SaveUn
     temp->Delete();
   }
   if ((FArticle->FileType == fftBlockFurn || FArticle->FileType == fftFragment) &&
-      FModel->FindOwnerByParamSection("Elastic") == FModel)
+      FModel->ParamSectionNode("Elastic", false))
     if (const auto& rewrite = Window3DHooks().RewriteElasticSection)
       rewrite(FModel);
   SaveToXBSData(Doc);
