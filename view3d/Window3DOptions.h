@@ -1,4 +1,4 @@
-// The pieces of the command framework that the 3D document window specialises: its
+// What the 3D document window specialises of the command framework: its
 // 3D control, the options its commands share (which object a pick selects, the
 // furniture choice, the projection lock of the contour editor, the notification and
 // properties windows), the option tree its commands show, the furniture value of that

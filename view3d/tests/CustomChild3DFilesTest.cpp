@@ -274,4 +274,42 @@ TEST_F(CustomChild3DFiles, SheetWithoutAModelAnswersFalse)
   EXPECT_EQ(Names(w), "Shelf,Drawer");
 }
 
+// Until the program converts 2D sheets, a sheet holding a model is refused with a
+// message, the document untouched; with a converter the sheet becomes a new model.
+TEST_F(CustomChild3DFiles, SheetConversionWithoutAConverterIsRefused)
+{
+  KD_SHOWN_WINDOW3D(w);
+  Fill(w);
+  w->Article()->SetName("Kept");
+  TEditorContext context;
+  TEditorScope scope(context);
+  TDraftModel draft(context);
+  TOblOkn sheet("", 1.0);
+  sheet.GabX = 600;
+  sheet.GabY = 720;
+  sheet.GabZ = 500;
+  sheet.EsRamka = true;
+  sheet.SaveNameIzdelie = "Тумба";
+  const size_t before = Answers.Messages.size();
+  const int history = w->Undo()->OpCount();
+  EXPECT_FALSE(w->ImportFromObl(sheet));
+  ASSERT_EQ(Answers.Messages.size(), before + 1);
+  EXPECT_EQ(Names(w), "Shelf,Drawer");
+  EXPECT_EQ(w->Article()->Name(), "Kept");
+  EXPECT_EQ(w->Undo()->OpCount(), history);
+
+  Window3DHooks().ConvertSheet = [](TOblOkn&, T3DObjectList* Dest, std::string& Estimate) {
+    AddBox(Dest, {0, 0, 0}, {600, 16, 500}, "Bottom");
+    Estimate = "<Order ProductName=\"Тумба\"/>";
+  };
+  EXPECT_TRUE(w->ImportFromObl(sheet));
+  EXPECT_EQ(Names(w), "Габаритная рамка,Bottom");
+  auto* limits = dynamic_cast<TModelLimits*>((*w->Model())[0]);
+  ASSERT_NE(limits, nullptr);
+  EXPECT_EQ(limits->LimitSize(), TVector3d(600, 720, 500));
+  EXPECT_EQ(w->Article()->Name(), "Тумба");
+  EXPECT_EQ(w->GetEstimateData(), "<Order ProductName=\"Тумба\"/>");
+  EXPECT_TRUE(w->ContentChanged());
+}
+
 } // namespace
