@@ -122,6 +122,10 @@ public:
   void PositionChanged() override;
   void SelectAll();
   void ViewAll();
+  // A ray-traced picture of the model in the view, its progress at the host.
+  void Render();
+  // Stops the tracing; the picture traced so far stays.
+  void CancelRender();
   void Rebuild();
   bool CanUndo() const;
   bool CanRedo() const;

@@ -180,6 +180,14 @@ void TCustomChild3D::ViewAll()
   camera->EndAnimate();
 }
 
+void TCustomChild3D::Render()
+{
+  FMainForm->BeginProgress(TranslateText("Тонирование изображения"));
+  FControl3D->RayCast(true, true, true, [this](int Progress) { DoProgress(Progress); }, {}, 0, 0);
+}
+
+void TCustomChild3D::CancelRender() { FControl3D->AbortRendering(); }
+
 void TCustomChild3D::Rebuild()
 {
   if (const auto& notify = FActionOptions->NotifyWnd())

@@ -300,6 +300,26 @@ TEST_F(CustomChild3DCommands, TypedOffsetMovesTheCursor)
   EXPECT_NEAR((Cursor(w) - before).Length(), 0, 1e-9);
 }
 
+TEST_F(CustomChild3DCommands, RenderReportsItsProgressToTheHost)
+{
+  KD_SHOWN_WINDOW3D(w);
+  Scene(w);
+  w->Render();
+  ASSERT_EQ(Host->ProgressCaptions, std::vector<std::string>{"Тонирование изображения"});
+  for (int i = 0; i < 3000 && w->Control3D()->Rendering(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+  ASSERT_FALSE(w->Control3D()->Rendering());
+  EXPECT_TRUE(w->Control3D()->DrawFromBitmap());
+  ASSERT_FALSE(Host->Progresses.empty());
+  EXPECT_EQ(Host->Progresses.back(), 101);
+  // Cancelling leaves the traced picture for the live view.
+  w->CancelRender();
+  EXPECT_FALSE(w->Control3D()->DrawFromBitmap());
+  EXPECT_FALSE(w->Control3D()->Rendering());
+}
+
 TEST_F(CustomChild3DCommands, ModelStateSummarisesTheModel)
 {
   KD_SHOWN_WINDOW3D(w);

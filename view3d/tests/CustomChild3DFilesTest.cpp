@@ -274,6 +274,34 @@ TEST_F(CustomChild3DFiles, SheetWithoutAModelAnswersFalse)
   EXPECT_EQ(Names(w), "Shelf,Drawer");
 }
 
+TEST_F(CustomChild3DFiles, ArticleNamesComeFromTheEstimateAsOneStep)
+{
+  KD_SHOWN_WINDOW3D(w);
+  w->SetEstimateData("<Order ProductName=\"Шкаф\" ProductArticle=\"S-1\" OrderName=\"Заказ 7\"/>");
+  w->AssignArticleNameFromEstimate();
+  EXPECT_EQ(w->Article()->Name(), "Шкаф");
+  EXPECT_EQ(w->Article()->Code, "S-1");
+  EXPECT_EQ(w->Article()->OrderName, "Заказ 7");
+  EXPECT_EQ(w->Undo()->UCount(), 1);
+  // The same names again record nothing; a malformed estimate names nothing.
+  w->AssignArticleNameFromEstimate();
+  EXPECT_EQ(w->Undo()->UCount(), 1);
+  w->SetEstimateData("<Order ProductName=");
+  w->AssignArticleNameFromEstimate();
+  EXPECT_EQ(w->Article()->Name(), "Шкаф");
+  EXPECT_EQ(w->Undo()->UCount(), 1);
+}
+
+TEST_F(CustomChild3DFiles, PicturesAreBitmapsOrJpeg)
+{
+  KD_SHOWN_WINDOW3D(w);
+  Fill(w);
+  w->SaveToPicture(PathOf("view.bmp"));
+  w->SaveToPicture(PathOf("view.jpg"));
+  EXPECT_EQ(Bytes(PathOf("view.bmp")).substr(0, 2), "BM");
+  EXPECT_EQ(Bytes(PathOf("view.jpg")).substr(0, 3), "\xFF\xD8\xFF");
+}
+
 // Until the program converts 2D sheets, a sheet holding a model is refused with a
 // message, the document untouched; with a converter the sheet becomes a new model.
 TEST_F(CustomChild3DFiles, SheetConversionWithoutAConverterIsRefused)

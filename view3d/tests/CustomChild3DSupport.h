@@ -32,7 +32,12 @@ public:
   void RemoveChild(TCustomChild*) override {}
   void ChildActivated(TCustomChild*) override {}
   void ChildCaptionChanged(TCustomChild*) override {}
-  int Progress(int Value) override { return Value; }
+  int Progress(int Value) override
+  {
+    Progresses.push_back(Value);
+    return 0;
+  }
+  void BeginProgress(const std::string& Caption) override { ProgressCaptions.push_back(Caption); }
   void UpdateContent() override {}
   TMaterialList* GetMaterialList() override { return &Materials; }
   bool OpenFile(const std::string& FileName, bool AsNew) override
@@ -47,7 +52,8 @@ public:
 
   TActionDataStorage Storage;
   TMaterialList Materials;
-  std::vector<std::string> Opened, Hints;
+  std::vector<std::string> Opened, Hints, ProgressCaptions;
+  std::vector<int> Progresses;
   std::vector<bool> OpenedAsNew;
   int SettingsChanges = 0, InterfaceUpdates = 0;
 };
