@@ -13,11 +13,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class IDynParameters;
 class T3DObjectList;
 class TActionDataStorage;
 class TActionOptions;
+class TFastener;
 class TFurnArticle;
 class TStream;
 class TUndo3D;
@@ -58,6 +60,10 @@ struct TLoadResult {
 };
 
 enum TViewportConfigMode : uint8_t { vcmSingle, vcmVSplit, vcmHSplit, vcmFour, vcmOverview, vcmOneAndThree };
+
+// Bytes of a model document into FileName: a plain path is replaced whole (through
+// WriteFileReplacing), a path into an object library goes through the library.
+void WriteModelFileBytes(const std::string& FileName, const std::vector<uint8_t>& Data);
 
 class TControl3D;
 using TControlNotifyEvent = std::function<void(TBaseAction* Action)>;
@@ -123,6 +129,10 @@ public:
   // The XML document: article, estimate, all objects and the camera.
   void SaveXmlStream(TStream& Stream);
   void SaveXmlFile(const std::string& FileName);
+
+  // The model as a fitting made at Accuracy (limits hidden meanwhile), with the
+  // article's data; the caller owns it.
+  std::unique_ptr<TFastener> CreateModelFastener(double Accuracy);
 
   void SelectAll();
   void ViewAll();

@@ -19,7 +19,6 @@
 #include "persistence/Stream.h"
 #include "persistence/XBSError.h"
 #include "persistence/ZlibStream.h"
-#include "persistence/ReplaceFile.h"
 #include "services/Dialogs.h"
 #include "services/Format.h"
 #include "services/Localization.h"
@@ -37,7 +36,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -76,21 +74,6 @@ TModelLimits* FirstLimits(T3DObjectList* List)
         return inner;
   }
   return nullptr;
-}
-
-// A plain path is replaced whole; a path into a library goes through the library.
-void WriteBytes(const std::string& FileName, const std::vector<uint8_t>& Data)
-{
-  if (ExtractLibFileName(FileName).empty()) {
-    const int error = WriteFileReplacing(FileName, [&](std::FILE* File) {
-      return Data.empty() || std::fwrite(Data.data(), 1, Data.size(), File) == Data.size();
-    });
-    if (error != 0)
-      throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(error));
-    return;
-  }
-  std::unique_ptr<TStream> stream = GetLibManager().OpenFileStream(FileName, fmCreate);
-  stream->WriteBuffer(Data.data(), static_cast<int64_t>(Data.size()));
 }
 
 } // namespace
@@ -545,7 +528,7 @@ void TCustomChild3D::SaveToXBS(const std::string& FileName, int Version, bool Ma
   // Made whole first, so that a failing save never touches the file.
   TMemoryStream bytes;
   SaveToXBSStream(bytes, Version, MakePreview, SaveUndo, AutoSave);
-  WriteBytes(FileName, bytes.Bytes());
+  WriteModelFileBytes(FileName, bytes.Bytes());
 }
 
 void TCustomChild3D::SaveToXBSStream(TStream& Stream, int Version, bool MakePreview, bool SaveUndo, bool AutoSave)
@@ -607,45 +590,19 @@ void TCustomChild3D::SaveToXML(const std::string& FileName, bool, bool, bool Aut
   FDS->Camera()->SaveToXml(doc.CameraNode(true));
   TMemoryStream bytes;
   doc.SaveToStream(bytes);
-  WriteBytes(FileName, bytes.Bytes());
+  WriteModelFileBytes(FileName, bytes.Bytes());
 }
 
 void TCustomChild3D::SaveToPicture(const std::string& FileName)
 {
   TBitmap bitmap;
   FControl3D->MakePreview(bitmap, false, false);
-  WriteBytes(FileName, LowerExt(FileName) == ".bmp" ? EncodeBmp(bitmap.Image()) : EncodeJpeg(bitmap.Image(), 90));
+  WriteModelFileBytes(FileName, LowerExt(FileName) == ".bmp" ? EncodeBmp(bitmap.Image()) : EncodeJpeg(bitmap.Image(), 90));
 }
 
 std::unique_ptr<TFastener> TCustomChild3D::CreateModelFastener()
 {
-  auto fastener = TObject3D::Create<TFastener>(FDS);
-  TModelLimits* limits = FirstLimits(FModel);
-  const bool limitsVisible = limits ? limits->Visible() : true;
-  TList3D rotated;
-  for (int i = 0; i < FArticle->RotationList.Count(); ++i)
-    if (TObject3D* obj = FDS->FindObject(FArticle->RotationList.GetIDs(i)))
-      rotated.Add(obj);
-  const double accuracy = FDS->ModelAccuracy();
-  auto restore = [&] {
-    if (limits)
-      limits->SetVisible(limitsVisible);
-    FDS->SetModelAccuracy(accuracy);
-    FModel->Build();
-  };
-  try {
-    if (limits)
-      limits->SetVisible(false);
-    FDS->SetModelAccuracy(FArticle->BuildAccuracy);
-    FDS->Repaint();
-    fastener->MakeFromModel(FModel, &rotated);
-    FArticle->AssignToFastener(fastener.get());
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
-  return fastener;
+  return FControl3D->CreateModelFastener(FArticle->BuildAccuracy);
 }
 
 void TCustomChild3D::MakeAutosave()

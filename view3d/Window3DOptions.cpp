@@ -34,6 +34,18 @@ void ShowHintMessage(TBaseAction* Action, const std::string& Hint, const char* M
   TDialogs::MessageID.clear();
 }
 
+// The edge-band base of the materials library; null without one.
+std::shared_ptr<IButtMaterialBase> ButtBase()
+{
+  std::shared_ptr<IButtMaterialBase> base;
+  try {
+    GetButtMaterialBase(base);
+  } catch (const std::exception&) {
+    base.reset();
+  }
+  return base;
+}
+
 } // namespace
 
 // ---- T3DActionOptions ----
@@ -159,13 +171,7 @@ TMavorScriptOptions::TMavorScriptOptions(TDesigner3D* DS) : FDS(DS) {}
 
 std::shared_ptr<IButtMaterial> TMavorScriptOptions::CreateDefaultButtMaterial()
 {
-  std::shared_ptr<IButtMaterialBase> base;
-  try {
-    GetButtMaterialBase(base);
-  } catch (const std::exception&) {
-    base.reset();
-  }
-  if (base)
+  if (std::shared_ptr<IButtMaterialBase> base = ButtBase())
     if (IButtMaterialPtr butt = base->DefaultButtMaterial())
       return butt;
   return TScriptOptions::CreateDefaultButtMaterial();
@@ -187,12 +193,7 @@ std::shared_ptr<IFurnMaterial> TMavorScriptOptions::GetFurnMaterial(TScriptOptio
 
 std::shared_ptr<IButtMaterial> TMavorScriptOptions::GetButtMaterial(TScriptOption*)
 {
-  std::shared_ptr<IButtMaterialBase> base;
-  try {
-    GetButtMaterialBase(base);
-  } catch (const std::exception&) {
-    base.reset();
-  }
+  std::shared_ptr<IButtMaterialBase> base = ButtBase();
   if (!base) {
     TDialogs::ErrBox(TranslateText("Нет доступа к базе материалов"));
     return nullptr;
