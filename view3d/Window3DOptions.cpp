@@ -285,9 +285,13 @@ void TChildDefaultAction::KeyDown(uint16_t& Key, TShiftState Shift)
   TMvrParams* params = MvrParams();
   auto* options = dynamic_cast<T3DActionOptions*>(Options());
   TCustomChild3D* child = options ? options->Child() : nullptr;
-  auto settingsChanged = [child] {
+  // A selection habit switched over: every window takes it, the user is told which.
+  auto toggle = [&](bool& Setting, const char* On, const char* Off, const char* MessageKey) {
+    Setting = !Setting;
     if (child)
       child->MainForm().SettingsChanged();
+    ShowHintMessage(this, TranslateText(Setting ? On : Off), MessageKey);
+    Key = 0;
   };
   if (Key == 27) {
     if (!ChildAction() && (Model()->GetHasSelection() || Model()->GetHighlightCount() > 0)) {
@@ -295,13 +299,8 @@ void TChildDefaultAction::KeyDown(uint16_t& Key, TShiftState Shift)
       Key = 0;
     }
   } else if (Key == 32 && params) {
-    params->GLPar().SelectFasteners = !params->GLPar().SelectFasteners;
-    settingsChanged();
-    ShowHintMessage(this,
-                    TranslateText(params->GLPar().SelectFasteners ? "Крепеж подсвечивается вместе с панелью"
-                                                                  : "Крепеж не подсвечивается автоматически"),
-                    "SelectFasteners");
-    Key = 0;
+    toggle(params->GLPar().SelectFasteners, "Крепеж подсвечивается вместе с панелью",
+           "Крепеж не подсвечивается автоматически", "SelectFasteners");
   } else if (Key == 9 && params) {
     TObject3D* obj = FObjUnderCursor;
     T3DObjectList* owner = obj ? obj->Owner() : nullptr;
@@ -312,13 +311,8 @@ void TChildDefaultAction::KeyDown(uint16_t& Key, TShiftState Shift)
       FObjUnderCursor = owner;
       Key = 0;
     } else if (!Model()->GetHasSelection()) {
-      params->GLPar().SelectObjectsInsideBlocks = !params->GLPar().SelectObjectsInsideBlocks;
-      settingsChanged();
-      ShowHintMessage(this,
-                      TranslateText(params->GLPar().SelectObjectsInsideBlocks ? "Выделяются панели в блоках"
-                                                                             : "Выделяются блоки"),
-                      "SelectBlocks");
-      Key = 0;
+      toggle(params->GLPar().SelectObjectsInsideBlocks, "Выделяются панели в блоках", "Выделяются блоки",
+             "SelectBlocks");
     }
   }
   TMoveLightAction::KeyDown(Key, Shift);
