@@ -63,19 +63,6 @@ void ErrorDialog(const std::string& Text)
   }
 }
 
-TModelLimits* FirstLimits(T3DObjectList* List)
-{
-  for (int i = 0; i < List->Count(); ++i) {
-    TObject3D* obj = (*List)[i];
-    if (auto* limits = dynamic_cast<TModelLimits*>(obj))
-      return limits;
-    if (obj->IsList())
-      if (TModelLimits* inner = FirstLimits(static_cast<T3DObjectList*>(obj)))
-        return inner;
-  }
-  return nullptr;
-}
-
 } // namespace
 
 int TCustomChild3D::Window3DCount() { return Windows3D; }
