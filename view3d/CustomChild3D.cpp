@@ -99,6 +99,11 @@ TCustomChild3D::TCustomChild3D(std::shared_ptr<IMainForm> AForm, TGLControlGroup
 
   FDS->SetAngleX(20);
   FDS->SetAngleY(-20);
+  FModel->OnSelectionChange = [this](TObject3D*) { ModelContentChanged(); };
+  FDS->MtList()->SetOnAdd([this](const TMaterial* Material) {
+    if (TMaterial* own = Material ? FDS->MtList()->Find(Material->MaterialName()) : nullptr)
+      LoadMaterialFromBase(own);
+  });
   FDS->SetDrawMode(dmShadeAndLines);
   if (TMvrParams* params = MvrParams())
     if (TRenderer* render = FDS->Render()) {
@@ -134,6 +139,8 @@ TCustomChild3D::TCustomChild3D(std::shared_ptr<IMainForm> AForm, TGLControlGroup
 
 TCustomChild3D::~TCustomChild3D()
 {
+  FModel->OnSelectionChange = {};
+  FDS->MtList()->SetOnAdd({});
   FUndo->SetOnChange({});
   FUndo->SetOnRedoUndo({});
   if (TMvrParams* params = MvrParams())

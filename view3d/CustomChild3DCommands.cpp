@@ -752,6 +752,11 @@ void TCustomChild3D::UpdateSettings()
       root->HideEdge();
     FDS->SetModelAccuracy(gl.SmoothArc);
   }
+  FControl3D->SetFSAALevel(static_cast<TFSAALevel>(std::clamp(gl.SmoothModel, 0, 4)));
+  FControl3D->SetSoftwareRendering(gl.SoftwareRendering);
+  // A context keeps the samples it was made with: the settings say what the view has.
+  if (FControl3D->RCAvailable())
+    params->GLPar().SmoothModel = FSAALevelOfSamples(FControl3D->Samples());
   o->SetActiveColor(gl.ActiveColor);
   o->SetCaptureRectColor(gl.GripColor);
   o->SetScaleFactor(drafting.ZoomFactor);

@@ -7,6 +7,7 @@
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
 #include "furniture/ModelFile.h"
+#include "kernel3d/Material.h"
 #include "kernel3d/Undo3D.h"
 #include "persistence/Stream.h"
 #include "persistence/XBSNode.h"
@@ -245,6 +246,23 @@ TEST_F(CustomChild3DFiles, DroppedFiles)
   w->DropFiles({PathOf("c.f3d"), PathOf("d.png")}, 2, 2);
   EXPECT_EQ(Host->Opened, (std::vector<std::string>{PathOf("a.b3d"), PathOf("b.LDW"), PathOf("c.f3d"), PathOf("d.png")}));
   EXPECT_EQ(Host->SettingsChanges, 1);
+}
+
+TEST_F(CustomChild3DFiles, PictureDroppedOnAnObjectBecomesItsTexture)
+{
+  KD_SHOWN_WINDOW3D(w);
+  TTriMesh* box = AddBox(w->Model(), {-300, -200, -100}, {300, 200, 100}, "Case");
+  TMaterial* oak = w->DS()->MtList()->AddMaterial("Oak");
+  oak->SetColorUse(true);
+  box->GetTriList(0)->SetMaterial(oak);
+  w->Model()->Build();
+  w->DS()->ViewAll(-1, false);
+  const TPoint centre = w->DS()->ModelCoordToScreen(TVector3d(0, 0, 100));
+  w->DropFiles({PathOf("oak.jpg")}, centre.X, centre.Y);
+  EXPECT_EQ(oak->Path(), PathOf("oak.jpg"));
+  EXPECT_FALSE(oak->ColorUse());
+  EXPECT_TRUE(Params->GLPar().BackGrImage.empty());
+  EXPECT_EQ(Host->SettingsChanges, 0);
 }
 
 TEST_F(CustomChild3DFiles, SheetWithoutAModelAnswersFalse)

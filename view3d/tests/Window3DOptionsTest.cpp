@@ -6,6 +6,7 @@
 #include "kernel3d/Construction3D.h"
 #include "kernel3d/Layer3D.h"
 #include "persistence/XBSDoc.h"
+#include "settings/MaterialRecords.h"
 #include "persistence/XBSNode.h"
 
 #include "view3d/tests/CustomChild3DSupport.h"
@@ -187,6 +188,42 @@ TEST_F(Window3DOptions, ProjectionCannotChangeInTheContourEditor)
   // The editor answers the window's undo.
   EXPECT_TRUE(w->CanUndo());
   EXPECT_FALSE(w->CanRedo());
+}
+
+TEST_F(Window3DOptions, OptionTreeFormatsNumbersByTheSettings)
+{
+  KD_SHOWN_WINDOW3D(w);
+  std::unique_ptr<TScriptOptions> tree = w->ActionOptions()->CreateProperties();
+  ASSERT_NE(dynamic_cast<TMavorScriptOptions*>(tree.get()), nullptr);
+  Params->Main().DigitsCount = 2;
+  EXPECT_EQ(tree->FloatToStr(1.23456), "1.23");
+  Params->Main().DigitsCount = 4;
+  EXPECT_EQ(tree->FloatToStr(1.23456), "1.2346");
+  EXPECT_EQ(tree->FormatVariant(TVariant(true)), "Да");
+  EXPECT_EQ(tree->FormatVariant(TVariant(false)), "Нет");
+  EXPECT_EQ(tree->FormatVariant(TVariant(int32_t(7))), "7");
+  EXPECT_EQ(tree->FormatVariant(TVariant()), "");
+  // Without the materials library the built-in edge band serves.
+  EXPECT_EQ(tree->CreateDefaultButtMaterial()->Name(), "Кромка бук 0,5");
+}
+
+TEST_F(Window3DOptions, SelectionChangesAndActivationReachTheHost)
+{
+  KD_SHOWN_WINDOW3D(w);
+  TTriMesh* box = AddBox(w->Model(), {0, 0, 0}, {10, 10, 10}, "Box");
+  int changed = 0;
+  w->OnModelChanged = [&changed](TUndo3D*) { ++changed; };
+  const int updates = Host->InterfaceUpdates;
+  box->SetSelected(true);
+  EXPECT_GE(changed, 1);
+  EXPECT_GT(Host->InterfaceUpdates, updates);
+  // The shared material list and the window's own are exchanged on (de)activation.
+  Host->Materials.AddMaterial("Shared walnut");
+  w->DS()->MtList()->AddMaterial("Own maple");
+  w->DoActivate();
+  EXPECT_NE(w->DS()->MtList()->Find("Shared walnut"), nullptr);
+  w->DoDeactivate();
+  EXPECT_NE(Host->Materials.Find("Own maple"), nullptr);
 }
 
 // A reference names a file or holds a parametric definition; either is copied with the
