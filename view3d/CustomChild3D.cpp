@@ -22,6 +22,7 @@
 #include "services/Dialogs.h"
 #include "services/Format.h"
 #include "services/Localization.h"
+#include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
 #include "view3d/ActionDataStorage.h"
 #include "view3d/Bitmap.h"
@@ -182,7 +183,17 @@ std::string TCustomChild3D::GetDefaultExt()
   }
 }
 
-std::shared_ptr<IFurnMaterialBase> TCustomChild3D::GetMaterialBase() { return FActionOptions ? FActionOptions->Materials() : nullptr; }
+std::shared_ptr<IFurnMaterialBase> TCustomChild3D::GetMaterialBase()
+{
+  std::shared_ptr<IFurnMaterialBase> base;
+  try {
+    GetFurnitureMaterialBase(base);
+  } catch (const std::exception&) {
+    // Without the materials library the commands use the built-in materials.
+    base.reset();
+  }
+  return base;
+}
 
 void TCustomChild3D::ResetCaption(const std::string& Caption) { setWindowTitle(ToQt(Caption)); }
 
