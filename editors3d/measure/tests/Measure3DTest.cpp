@@ -254,6 +254,50 @@ TEST_F(Measure3DTest, EdgeAngleIsTheScreensInAFixedProjection)
   EXPECT_FALSE(mode->EdgeAngle(e1.get(), endOn.get(), fixed));
 }
 
+// Edges picked with the mouse: two lines give their angle, a circle its radius.
+TEST_F(Measure3DTest, EdgesAndCirclesPickedWithTheMouse)
+{
+  auto* holder = TObject3D::CreateOwned<TTriMesh>(DS->Model());
+  holder->AddTriList()->AddRect(TVector3d(-50, -50, -1), TVector3d(400, 0, 0), TVector3d(0, 300, 0), true, false);
+  holder->Edges()->AddLine(TVector3d(0, 0, 0), TVector3d(100, 0, 0));
+  holder->Edges()->AddLine(TVector3d(0, 50, 0), TVector3d(100, 150, 0));
+  T3DCircleEdge* circle = holder->Edges()->AddCircle();
+  circle->SetCenter(TVector3d(250, 100, 0));
+  circle->SetRadius(40);
+  circle->Approximate();
+  holder->SizeChanged();
+  DS->Camera()->SetProjection(p3dFront);
+  DS->Camera()->SetFixedProjection(true);
+  DS->Model()->SizeChanged();
+  DS->ViewAll(-1, false);
+  DS->Camera()->Update();
+  auto near = [&](const TVector3d& P) {
+    const TPoint p = Pixel(P);
+    return TPoint{p.X, p.Y + 2};
+  };
+  StartMeasure()->SetMode(m3dmLineAngle);
+  auto* lines = dynamic_cast<TMeasure3DLineAngle*>(Root->ChildAction());
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->Hint(), "Укажите первую линию");
+  ClickAt(near({50, 0, 0}));
+  ASSERT_NE(lines->Edge1(), nullptr);
+  EXPECT_EQ(lines->Hint(), "Укажите вторую линию");
+  ClickAt(near({50, 100, 0}));
+  ASSERT_NE(lines->Edge2(), nullptr);
+  EXPECT_NEAR(Field("Угол1")->GetValue(), 45, 1e-6);
+  EXPECT_NEAR(Field("Угол2")->GetValue(), 135, 1e-6);
+  EXPECT_EQ(lines->Hint(), "Укажите первую линию");
+  Input.Type('C', ssCtrl);
+  EXPECT_EQ(Field("Угол1")->GetValue(), 0);
+
+  static_cast<TMeasure3DAcion*>(Root)->SetMode(m3dmRadius);
+  ASSERT_NE(dynamic_cast<TMeasure3DRadius*>(Root->ChildAction()), nullptr);
+  ClickAt(near({250, 60, 0}));
+  EXPECT_NEAR(Field("Радиус")->GetValue(), 40, 1e-6);
+  EXPECT_NEAR(Field("Диаметр")->GetValue(), 80, 1e-6);
+  EXPECT_TRUE(Field("Радиус")->GetReadOnly());
+}
+
 TEST_F(Measure3DTest, DistanceLabelFlipsLeftAtTheRightEdge)
 {
   AddFace({0, 0, 0}, 0);
