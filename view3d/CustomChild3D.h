@@ -163,6 +163,9 @@ public:
   void UpdateSettings() override;
   void UpdateLineColorSet();
   bool ShowPopupMenu(int X, int Y);
+  // The menu key: with an active command, the pop-up at its last pointer position;
+  // false when there is none.
+  bool ControlContextPopup();
 
 protected:
   // What the document window does with a key it does not take (nothing here).

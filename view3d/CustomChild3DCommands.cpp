@@ -826,11 +826,21 @@ void TCustomChild3D::UpdateLineColorSet()
 
 bool TCustomChild3D::ShowPopupMenu(int X, int Y)
 {
-  // The host's parameter panel shows the items made here at the point.
-  (void)X;
-  (void)Y;
+  // The host's parameter panel shows the items made here at the point of the screen.
   UpdatePopupItems();
+  if (Params()) {
+    const QPoint screen = FControl3D->mapToGlobal(QPoint(X, Y));
+    Params()->ShowPopupMenu(screen.x(), screen.y());
+  }
   return true;
+}
+
+bool TCustomChild3D::ControlContextPopup()
+{
+  TBaseAction* action = CurAction();
+  if (action == nullptr)
+    return false;
+  return ShowPopupMenu(action->PrevMousePos().X, action->PrevMousePos().Y);
 }
 
 void TCustomChild3D::ModelContentChanged()

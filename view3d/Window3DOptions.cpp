@@ -18,6 +18,8 @@
 #include "view3d/ActionServices.h"
 #include "view3d/CustomChild3D.h"
 
+#include <QContextMenuEvent>
+
 namespace {
 
 bool IsExactly(const TObject3D* Obj, T3DObjectClass Class) { return Obj->ClassType() == Class; }
@@ -335,3 +337,12 @@ std::unique_ptr<TActionOptions> TChildControl3D::CreateActionOptions()
 }
 
 void TChildControl3D::SetDefaultAction() { SetActionClass(FChild->DefaultActionClass()); }
+
+void TChildControl3D::contextMenuEvent(QContextMenuEvent* Event)
+{
+  if (Event->reason() == QContextMenuEvent::Keyboard && FChild->ControlContextPopup())
+    Event->accept();
+  else
+    TControl3D::contextMenuEvent(Event);
+}
+

@@ -110,6 +110,8 @@ public:
 
 protected:
   std::unique_ptr<TActionOptions> CreateActionOptions() override;
+  // The menu key opens the window's pop-up where the command last saw the pointer.
+  void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
   TCustomChild3D* FChild;

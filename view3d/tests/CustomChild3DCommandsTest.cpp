@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -429,6 +432,49 @@ TEST_F(CustomChild3DCommands, UpdateSettingsAppliesTheSettings)
     w->UpdateSettings();
     EXPECT_TRUE(r.Check()) << r.Name;
   }
+}
+
+
+// A parameter panel that records where its pop-up was asked for.
+class TPopupPanel : public IDynParameters {
+public:
+  void ChildWindowActivated() override {}
+  std::shared_ptr<IDynButton> AddButton(const std::string&) override { return nullptr; }
+  std::shared_ptr<IDynButton> AddTextButton(const std::string&) override { return nullptr; }
+  std::shared_ptr<IDynButton> AddApplyButton(const std::string&) override { return nullptr; }
+  std::shared_ptr<IDynButton> AddMenuItem(const std::string&) override { return nullptr; }
+  std::shared_ptr<IDynSeparator> AddSeparator() override { return nullptr; }
+  std::shared_ptr<IDynFloat> AddFloat(const std::string&, double) override { return nullptr; }
+  std::shared_ptr<IDynInteger> AddInteger(const std::string&, int) override { return nullptr; }
+  void GroupButtons(const std::vector<std::shared_ptr<IDynButton>>&) override {}
+  void BeginUpdate() override {}
+  void EndUpdate() override {}
+  std::shared_ptr<IDynPos> GetPos() override { return nullptr; }
+  void ShowPopupMenu(int ScreenX, int ScreenY) override { Shown.emplace_back(ScreenX, ScreenY); }
+  std::vector<std::pair<int, int>> Shown;
+};
+
+TEST_F(CustomChild3DCommands, ThePopUpIsShownByTheHostsPanelAtTheScreenPoint)
+{
+  auto panel = std::make_shared<TPopupPanel>();
+  Host->Panel = panel;
+  KD_SHOWN_WINDOW3D(w);
+  ASSERT_TRUE(w->ShowPopupMenu(30, 40));
+  ASSERT_EQ(panel->Shown.size(), 1u);
+  const QPoint screen = w->Control3D()->mapToGlobal(QPoint(30, 40));
+  EXPECT_EQ(panel->Shown[0], std::make_pair(screen.x(), screen.y()));
+  // The menu key opens it where the command last saw the pointer.
+  w->CurAction()->OnMouseMoveEvent(w->Control3D(), 0, 55, 66);
+  QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), w->Control3D()->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(w->Control3D(), &key);
+  ASSERT_EQ(panel->Shown.size(), 2u);
+  const QPoint moved = w->Control3D()->mapToGlobal(QPoint(55, 66));
+  EXPECT_EQ(panel->Shown[1], std::make_pair(moved.x(), moved.y()));
+  // Without a command the key gives nothing.
+  w->SetActionClass(nullptr);
+  QCoreApplication::sendEvent(w->Control3D(), &key);
+  EXPECT_EQ(panel->Shown.size(), 2u);
+  Host->Panel.reset();
 }
 
 } // namespace

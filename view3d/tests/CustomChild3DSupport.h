@@ -25,7 +25,7 @@
 
 class TFakeHost3D : public IMainForm {
 public:
-  std::shared_ptr<IDynParameters> GetParams() override { return nullptr; }
+  std::shared_ptr<IDynParameters> GetParams() override { return Panel; }
   TActionDataStorage* GetDataStorage() override { return &Storage; }
   void UpdateState() override {}
   void AddChild(TCustomChild*) override {}
@@ -50,6 +50,7 @@ public:
   void ShowHint(const std::string& Hint, TInfoMessageKind) override { Hints.push_back(Hint); }
   void UpdateInterface() override { ++InterfaceUpdates; }
 
+  std::shared_ptr<IDynParameters> Panel;
   TActionDataStorage Storage;
   TMaterialList Materials;
   std::vector<std::string> Opened, Hints, ProgressCaptions;
