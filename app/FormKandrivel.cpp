@@ -2,6 +2,7 @@
 
 #include "app/BoxFastenerChooser.h"
 #include "app/FormAbout.h"
+#include "app/Window3DServices.h"
 #include "app/frames/BoardFrame.h"
 #include "app/frames/StandartFrame.h"
 #include "app/frames/SysFrame.h"
@@ -115,6 +116,7 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
   FFastContext = std::make_unique<TFastenerSelectorContext>();
   FFastContext->GLGroup = FFastGLGroup.get();
   FFastChooser = std::make_unique<TBrowserFastenerChooser>(*FFastContext);
+  InstallWindow3DServices(*FFastContext);
   FFrameBoxesParams = new TFrmBoxParams(ScrollParams);
   FFrameBoxesParams->setObjectName("FFrameBoxesParams");
   ScrollParams->setWidget(FFrameBoxesParams);
@@ -160,6 +162,7 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
 
 TFrmKandrivel::~TFrmKandrivel()
 {
+  RemoveWindow3DServices();
   // The widgets outlive the library by a moment: they must not call back into it.
   ComboBoxList->blockSignals(true);
   FXBSDoc.reset();

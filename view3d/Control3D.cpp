@@ -42,22 +42,6 @@ TModelLimits* FindLimits(T3DObjectList* List, bool AnyDepth)
   return nullptr;
 }
 
-// A plain path is replaced whole; a path into a library goes through the library.
-void WriteWhole(const std::string& FileName, const TMemoryStream& Bytes)
-{
-  const std::vector<uint8_t>& data = Bytes.Bytes();
-  if (ExtractLibFileName(FileName).empty()) {
-    const int error = WriteFileReplacing(FileName, [&](std::FILE* File) {
-      return data.empty() || std::fwrite(data.data(), 1, data.size(), File) == data.size();
-    });
-    if (error != 0)
-      throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(error));
-    return;
-  }
-  std::unique_ptr<TStream> stream = GetLibManager().OpenFileStream(FileName, fmCreate);
-  stream->WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
-}
-
 // The markup inside an XML node, children in order.
 std::string InnerXml(const pugi::xml_node& Node)
 {
@@ -68,6 +52,20 @@ std::string InnerXml(const pugi::xml_node& Node)
 }
 
 } // namespace
+
+void WriteModelFileBytes(const std::string& FileName, const std::vector<uint8_t>& Data)
+{
+  if (ExtractLibFileName(FileName).empty()) {
+    const int error = WriteFileReplacing(FileName, [&](std::FILE* File) {
+      return Data.empty() || std::fwrite(Data.data(), 1, Data.size(), File) == Data.size();
+    });
+    if (error != 0)
+      throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(error));
+    return;
+  }
+  std::unique_ptr<TStream> stream = GetLibManager().OpenFileStream(FileName, fmCreate);
+  stream->WriteBuffer(Data.data(), static_cast<int64_t>(Data.size()));
+}
 
 TControl3D::TControl3D(TGLControlGroup* Group, QWidget* Parent) : TGLControl(Group, Parent)
 {
@@ -95,6 +93,14 @@ TControl3D::~TControl3D()
   FUndo.reset();
   FActionOptions.reset();
   FStorage.reset();
+}
+
+void TControl3D::ReplaceActionOptions(std::unique_ptr<TActionOptions> Value)
+{
+  FActionOptions = std::move(Value);
+  FActionOptions->SetMiddleButtonChangeView(true);
+  FActionOptions->SetGridEnabled(false);
+  FActionOptions->OnPopupMenu = [this](int X, int Y) { return ShowContextMenu(X, Y); };
 }
 
 std::unique_ptr<TActionOptions> TControl3D::CreateActionOptions()
@@ -304,7 +310,7 @@ TLoadResult TControl3D::OpenFile(const std::string& FileName)
 
 // ---- saving ----
 
-void TControl3D::StoreFastener(TXBS3DFile& Doc)
+std::unique_ptr<TFastener> TControl3D::CreateModelFastener(double Accuracy)
 {
   auto fastener = TObject3D::Create<TFastener>(DS());
   TModelLimits* limits = FindLimits(Model(), true);
@@ -323,7 +329,7 @@ void TControl3D::StoreFastener(TXBS3DFile& Doc)
   try {
     if (limits)
       limits->SetVisible(false);
-    DS()->SetModelAccuracy(0.7);
+    DS()->SetModelAccuracy(Accuracy);
     Model()->Build();
     DS()->Repaint();
     fastener->MakeFromModel(Model(), &rotated);
@@ -333,6 +339,12 @@ void TControl3D::StoreFastener(TXBS3DFile& Doc)
     throw;
   }
   restore();
+  return fastener;
+}
+
+void TControl3D::StoreFastener(TXBS3DFile& Doc)
+{
+  std::unique_ptr<TFastener> fastener = CreateModelFastener(0.7);
   // Saving the fastener leaves its definition in the document's fastener list.
   TXBSNode* temp = Doc.FindOrCreate("temp");
   Doc.SaveObj(fastener.get(), temp);
@@ -374,7 +386,7 @@ void TControl3D::SaveFile(const std::string& FileName)
   // Made whole first, so a failing save never touches the file.
   TMemoryStream bytes;
   SaveStream(bytes, false);
-  WriteWhole(FileName, bytes);
+  WriteModelFileBytes(FileName, bytes.Bytes());
 }
 
 void TControl3D::SaveXmlStream(TStream& Stream)
@@ -401,7 +413,7 @@ void TControl3D::SaveXmlFile(const std::string& FileName)
 {
   TMemoryStream bytes;
   SaveXmlStream(bytes);
-  WriteWhole(FileName, bytes);
+  WriteModelFileBytes(FileName, bytes.Bytes());
 }
 
 // ---- selection and view ----

@@ -13,11 +13,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class IDynParameters;
 class T3DObjectList;
 class TActionDataStorage;
 class TActionOptions;
+class TFastener;
 class TFurnArticle;
 class TStream;
 class TUndo3D;
@@ -58,6 +60,10 @@ struct TLoadResult {
 };
 
 enum TViewportConfigMode : uint8_t { vcmSingle, vcmVSplit, vcmHSplit, vcmFour, vcmOverview, vcmOneAndThree };
+
+// Bytes of a model document into FileName: a plain path is replaced whole (through
+// WriteFileReplacing), a path into an object library goes through the library.
+void WriteModelFileBytes(const std::string& FileName, const std::vector<uint8_t>& Data);
 
 class TControl3D;
 using TControlNotifyEvent = std::function<void(TBaseAction* Action)>;
@@ -124,6 +130,10 @@ public:
   void SaveXmlStream(TStream& Stream);
   void SaveXmlFile(const std::string& FileName);
 
+  // The model as a fitting made at Accuracy (limits hidden meanwhile), with the
+  // article's data; the caller owns it.
+  std::unique_ptr<TFastener> CreateModelFastener(double Accuracy);
+
   void SelectAll();
   void ViewAll();
   static void RemoveEmptyLists(T3DObjectList* Root);
@@ -132,6 +142,8 @@ public:
 
 protected:
   virtual std::unique_ptr<TActionOptions> CreateActionOptions();
+  // Puts Value in place of the options the construction made (no root command runs).
+  void ReplaceActionOptions(std::unique_ptr<TActionOptions> Value);
   virtual std::unique_ptr<TXBS3DFile> CreateReaderWriter();
   virtual bool ShowContextMenu(int X, int Y);
   virtual void SaveToXBS3D(TXBS3DFile* /*Doc*/) {}

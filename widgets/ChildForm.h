@@ -6,6 +6,7 @@
 #pragma once
 
 #include "services/DynParameters.h"
+#include "services/MessageList.h"
 #include "widgets/Form.h"
 
 #include <QStringList>
@@ -20,8 +21,11 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 
+class IActionPropertiesWindow;
 class TActionDataStorage;
+class TAppEnvironment;
 class TCustomChild;
+class TMaterialList;
 class TXBSDoc;
 
 // The host main window, as far as the document windows call it.
@@ -46,6 +50,21 @@ public:
   virtual void DraftOptionsChanged() {}
   // Starts the 2D drafting command of that class name when the host is ready for it.
   virtual void PostCommand(const std::string& ClassName) { (void)ClassName; }
+
+  // What the 3D document windows ask of their host besides; a host without 3D windows
+  // keeps these answers.
+  virtual TAppEnvironment* GetEnvironment() { return nullptr; }
+  // The material list the 3D windows share.
+  virtual TMaterialList* GetMaterialList() { return nullptr; }
+  // Opens FileName, as a new document when AsNew; false when it was not opened.
+  virtual bool OpenFile(const std::string& /*FileName*/, bool /*AsNew*/) { return false; }
+  // The settings object was changed by a window: every window takes them over.
+  virtual void SettingsChanged() {}
+  virtual void BeginProgress(const std::string& /*Caption*/) {}
+  virtual void ShowHint(const std::string& /*Hint*/, TInfoMessageKind /*Kind*/) {}
+  // The host refreshes the state of its commands.
+  virtual void UpdateInterface() {}
+  virtual std::shared_ptr<IActionPropertiesWindow> GetPropertiesWindow() { return nullptr; }
 };
 
 // The host for code that has no window at hand; empty where no host assigned it. The

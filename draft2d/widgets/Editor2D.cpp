@@ -1,6 +1,7 @@
 #include "draft2d/widgets/Editor2D.h"
 
 #include "draft2d/base/Draft2DError.h"
+#include "draft2d/furniture2d/Relinking.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/widgets/Blocks.h"
 #include "draft2d/widgets/Child2D.h"
@@ -33,6 +34,7 @@ T2DEditor::T2DEditor()
     }
   }
   Context.Texts = &Texts;
+  UpdateSelectedPanels = [](bool DeleteJoined) { ::UpdateSelectedPanels(DeleteJoined); };
   // What the model asks of the window it is shown in goes to the current one.
   Model.Hooks.Repaint2D = [this] { RepaintChild2D(*this); };
   Model.Hooks.UpdateContent = [this] {

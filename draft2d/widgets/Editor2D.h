@@ -46,7 +46,8 @@ public:
   bool ScaleTexts = false;
   bool ScaleChanging = false;
   // The furniture refreshes the selected panels after the selection was collected
-  // (DeleteJoined: joined lines of the panels go); empty: no furniture installed.
+  // (DeleteJoined: fasteners joined to unselected panels go); the furniture's own
+  // refresh unless a test puts another in its place.
   std::function<void(bool DeleteJoined)> UpdateSelectedPanels;
   // Whether the clipboard holds a drawing fragment or 3D objects; empty: it holds none.
   std::function<bool()> ClipboardHasDrawing;

@@ -2,8 +2,12 @@
 // shared step procedures.
 #include "draft2d/widgets/tests/WindowTestSupport.h"
 
+#include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
+#include "draft2d/furniture2d/PanelBlock.h"
 #include "draft2d/model/ShapeList.h"
+
+#include <cmath>
 
 namespace {
 
@@ -111,6 +115,28 @@ TEST_F(SelectionTest, BlocksAreSelectedAndCollectedWhole)
   ASSERT_EQ(Editor->Model.OblSelect.Count(), 1);
   EXPECT_EQ(Editor->Model.OblSelect.Items(0)->nom, ElemBlock);
   EXPECT_EQ(Editor->Model.OblSelect.Items(0)->Inner()->Count(), 2);
+}
+
+TEST_F(SelectionTest, CollectedPanelsHaveTheirOverlappingLinesMerged)
+{
+  auto panel = std::make_unique<TBlockM>(3, TPColor{});
+  {
+    TNotDrawGuard quiet;
+    for (const LIN& l : {LIN{{0, 0}, {10, 0}}, LIN{{5, 0}, {15, 0}}}) {
+      TLinSpec s;
+      s.Seg = l;
+      AddLin(*panel->Structur, s);
+    }
+  }
+  panel->jrk = true;
+  Layer().Add(std::move(panel));
+  CollectSelect(*Editor);
+  ASSERT_EQ(Editor->Model.OblSelect.Count(), 1);
+  const TOblBufer& drawing = *Editor->Model.OblSelect.Items(0)->Inner();
+  ASSERT_EQ(drawing.Count(), 1);
+  const auto* line = dynamic_cast<const TLin*>(drawing.Items(0));
+  ASSERT_NE(line, nullptr);
+  EXPECT_NEAR(std::abs(line->Tli.pl2.xp - line->Tli.pl1.xp), 15.0, 1e-9);
 }
 
 TEST_F(SelectionTest, TheSheetFrameIsNeverSelectedByAWindow)
