@@ -160,6 +160,13 @@ bool TLDWImporter::LDWToB3D(TOblOkn& Src, T3DObjectList& Dest)
   return importer.Convert(Src, Dest);
 }
 
+void ConvertSheetModel(TOblOkn& Sheet, T3DObjectList* Dest, std::string& EstimateData)
+{
+  TLDWImporter importer;
+  importer.Convert(Sheet, *Dest);
+  EstimateData = importer.EstimateData();
+}
+
 bool TLDWImporter::Convert(TOblOkn& Src, T3DObjectList& Dest)
 {
   TNoDrawing noDrawing;

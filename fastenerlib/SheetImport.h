@@ -55,6 +55,10 @@ private:
 // estimate element: its entries, or the lists it keeps as read.
 std::string MakeEstimateXml(const TSmeta& Estimate);
 
+// The 3D document window's sheet converter: the furniture of Sheet into Dest, and its
+// estimate XML into EstimateData.
+void ConvertSheetModel(TOblOkn& Sheet, T3DObjectList* Dest, std::string& EstimateData);
+
 class TLDWImporter {
 public:
   TLDWImporter();
