@@ -262,6 +262,9 @@ private:
     return &k == &Rec ? nullptr : &k;
   }
 
+  // The partner record on the second joined panel; null without one.
+  TKrepeg* JoinedPartner() const { return Panels.size() < 2 ? nullptr : PartnerRecord(1); }
+
   T3DObjectList* CommonOwner(size_t Count) const
   {
     T3DObjectList* owner = Panels[0]->Owner();
@@ -364,8 +367,8 @@ private:
 
   void LAngle()
   {
-    TKrepeg* partner = PartnerRecord(1);
-    if (Panels.size() < 2 || !partner)
+    TKrepeg* partner = JoinedPartner();
+    if (!partner)
       return;
     TFastener* f = Imp.CachedFastener(Rec, *CommonOwner(2));
     f->SetParamType(pftLCorner);
@@ -381,8 +384,8 @@ private:
 
   void Connector()
   {
-    TKrepeg* partner = PartnerRecord(1);
-    if (Panels.size() < 2 || !partner)
+    TKrepeg* partner = JoinedPartner();
+    if (!partner)
       return;
     TFastener* f = NewFastener(2);
     f->SetParamType(pftMiniFix);
@@ -396,8 +399,8 @@ private:
 
   void Dowel()
   {
-    TKrepeg* partner = PartnerRecord(1);
-    if (Panels.size() < 2 || !partner)
+    TKrepeg* partner = JoinedPartner();
+    if (!partner)
       return;
     TFastener* f = NewFastener(2);
     f->SetParamType(pftPin);
@@ -411,8 +414,8 @@ private:
 
   void Screw()
   {
-    TKrepeg* partner = PartnerRecord(1);
-    if (Panels.size() < 2 || !partner)
+    TKrepeg* partner = JoinedPartner();
+    if (!partner)
       return;
     TFastener* f = Imp.CachedFastener(Rec, *CommonOwner(2));
     f->SetParamType(pftScrew);

@@ -199,6 +199,9 @@ bool TLDWImporter::Convert(TOblBufer& Src, T3DObjectList& Dest)
 
 bool TLDWImporter::ConvertLayers(const std::vector<TOblBufer*>& Layers, T3DObjectList& Dest)
 {
+  // The panels of an earlier conversion belong to another target.
+  FBlockMList.clear();
+  FPanelList.clear();
   if (Layers.size() > 1) {
     for (TOblBufer* l : Layers) {
       auto* layer = TObject3D::CreateOwned<TLayer3D>(&Dest);
@@ -348,15 +351,23 @@ void AddRectangleSection(T2DElemList& L, double w, double y1, double y2)
   L.AddRectangle(T2DPoint(-w / 2, std::min(y1, y2)), T2DPoint(w / 2, std::max(y1, y2)));
 }
 
+// A new panel body of the block with its colour, name and position numbers.
+template <class T>
+T* NewPanelBody(const TBlockM& Block, T3DObjectList& Owner)
+{
+  auto* panel = TObject3D::CreateOwned<T>(&Owner);
+  TakeColour(*panel, Block);
+  panel->SetName(Block.imjpaneli);
+  panel->SetArtPos(Block.GetPozicij());
+  return panel;
+}
+
 } // namespace
 
 TObject3D* TLDWImporter::ConvertFlatPanel(TBlockM& Block, T3DObjectList& Owner)
 {
-  auto* panel = TObject3D::CreateOwned<TFurnPanel>(&Owner);
+  auto* panel = NewPanelBody<TFurnPanel>(Block, Owner);
   TUpdateBracket3D update(panel);
-  TakeColour(*panel, Block);
-  panel->SetName(Block.imjpaneli);
-  panel->SetArtPos(Block.GetPozicij());
 
   TOblBufer* outline = PanelOutline(Block);
   T2DElemList contour;
@@ -465,11 +476,8 @@ TObject3D* TLDWImporter::ConvertFlatPanel(TBlockM& Block, T3DObjectList& Owner)
 
 TObject3D* TLDWImporter::ConvertBentPanel(TBlockM& Block, T3DObjectList& Owner)
 {
-  auto* panel = TObject3D::CreateOwned<TObsoleteBentPanel>(&Owner);
+  auto* panel = NewPanelBody<TObsoleteBentPanel>(Block, Owner);
   TUpdateBracket3D update(panel);
-  TakeColour(*panel, Block);
-  panel->SetName(Block.imjpaneli);
-  panel->SetArtPos(Block.GetPozicij());
   BufferToContour(PanelOutline(Block), Block, panel->Contour());
   for (int i = 0; i < Block.ParamM.FCount(); ++i) {
     const LegacyPrice::TMaterial& m = Block.ParamM.Items(i);

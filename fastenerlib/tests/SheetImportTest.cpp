@@ -491,3 +491,18 @@ TEST_F(SheetTest, ASheetWithoutEstimateGivesNoEstimateData)
   ASSERT_TRUE(Convert());
   EXPECT_TRUE(Importer.EstimateData().empty());
 }
+
+TEST_F(SheetTest, ASecondConversionPlacesOnlyItsOwnFasteners)
+{
+  TBlockM& b = AddPanel(Panel(3, 100, 50, 16));
+  TKrepeg& k = AddRecord(b, 1, 8, 1, "Отверстие");
+  k.tp2 = {20, 20};
+  k.MasOtw.AddO(Pnt{20, 20}, 5, 10, false, false, true, "Отв", 0, 0);
+  ASSERT_TRUE(Convert());
+  TDesigner3D other{nullptr};
+  ASSERT_TRUE(Importer.Convert(Doc, *other.Model()));
+  EXPECT_EQ(1, All<TFastener>().size());
+  int there = 0;
+  other.Model()->DoAction([&](TObject3D*) { ++there; }, &TFastener::ClassInfo);
+  EXPECT_EQ(1, there);
+}
