@@ -286,3 +286,17 @@ TEST_F(SheetFastenerTest, FastenersOfPanelsNotConvertedAreSkipped)
   ASSERT_TRUE(Convert());
   EXPECT_TRUE(Named("Шкант").empty());
 }
+
+TEST_F(SheetFastenerTest, AScrewWithoutAModelKeepsTheHolesOfItsRecords)
+{
+  auto [own, partner] = Joined(1, 2, "Шуруп", true, false);
+  own->MasCount = 4;
+  own->MasParamKr = {0, 50, 5, 0}; // no diameter: the legacy import builds nothing
+  WithHole(*own, {100, 290}, 4, 10);
+  WithHole(*partner, {100, 8}, 3, 20, false);
+  ASSERT_TRUE(Convert());
+  EXPECT_EQ(0, Importer.FastCache().Count());
+  const auto screws = Named("Шуруп");
+  ASSERT_EQ(1, screws.size());
+  EXPECT_EQ(2, screws[0]->Holes().Count());
+}
