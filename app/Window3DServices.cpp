@@ -1,11 +1,13 @@
 #include "app/Window3DServices.h"
 
+#include "draft2d/furniture2d/FurnitureFiles.h"
 #include "editors3d/contour/ContourEditor.h"
 #include "editors3d/elastic/ElasticBlock.h"
 #include "editors3d/elastic/JointUpdater.h"
 #include "editors3d/measure/Measure3D.h"
 #include "editors3d/widgets/ErrorChecking.h"
 #include "fastenerlib/FastenerCache.h"
+#include "fastenerlib/SheetImport.h"
 #include "fastenerlib/widgets/FastenerSelector.h"
 #include "furniture/FurnitureModel.h"
 #include "kernel3d/ObjectList3D.h"
@@ -90,9 +92,10 @@ void InstallWindow3DServices(TFastenerSelectorContext& Context)
     Param = chosen;
     return true;
   };
-  // The converter of 2D sheets into models is not part of this program yet: a sheet
-  // holding a model is refused with a message.
-  hooks.ConvertSheet = nullptr;
+  // Sheets hold their furniture in panel, item and assembly records: the reader must
+  // know them before the converter can get any.
+  InstallFurnitureFileReaders();
+  hooks.ConvertSheet = ConvertSheetModel;
 }
 
 void RemoveWindow3DServices() { Window3DHooks() = TWindow3DHooks{}; }

@@ -22,7 +22,7 @@ std::unique_ptr<TOblBufer> CopyOf(const TOblBufer& Obl)
 
 } // namespace
 
-TKrepeg::TKrepeg(int32_t n, int32_t t, const TParamKrepej* PK) : Fnom(n), TipIz(t), OB(NewScratch())
+TKrepeg::TKrepeg(int32_t n, int32_t t, const TKrepegParams* PK) : Fnom(n), TipIz(t), OB(NewScratch())
 {
   if (PK) {
     Tipkr = PK->TipKr;

@@ -14,7 +14,7 @@
 class TBlockM;
 
 // A parametric fastener's kind and values, as the library tools hand them over.
-struct TParamKrepej {
+struct TKrepegParams {
   int32_t TipKr = 0;
   int32_t MasCount = 0;
   std::vector<double> MasParam;
@@ -23,7 +23,7 @@ struct TParamKrepej {
 class TKrepeg : public TKrepegBase {
 public:
   // PK may be null: no parametric values then.
-  TKrepeg(int32_t n, int32_t t, const TParamKrepej* PK = nullptr);
+  TKrepeg(int32_t n, int32_t t, const TKrepegParams* PK = nullptr);
   ~TKrepeg() override;
 
   int32_t Fnom = 0; // equal numbers in two panels: one shared fastener

@@ -190,7 +190,7 @@ TEST_F(PanelBlockTest, CopyKeepsTheDataAndTakesTheCreationValuesOfTheRest)
 
 TEST_F(PanelBlockTest, AFastenerCopiesTheParametricSet)
 {
-  const TParamKrepej pk{12, 3, {1.5, 2.5, 3.5, 99}};
+  const TKrepegParams pk{12, 3, {1.5, 2.5, 3.5, 99}};
   TKrepeg k(4, 2, &pk);
   EXPECT_EQ(12, k.Tipkr);
   EXPECT_EQ(3, k.MasCount);
