@@ -6,6 +6,7 @@
 #pragma once
 
 #include "services/DynParameters.h"
+#include "services/MessageList.h"
 #include "widgets/Form.h"
 
 #include <QStringList>
@@ -46,6 +47,14 @@ public:
   virtual void DraftOptionsChanged() {}
   // Starts the 2D drafting command of that class name when the host is ready for it.
   virtual void PostCommand(const std::string& ClassName) { (void)ClassName; }
+  // The hint line under the drawing: an empty text clears it.
+  virtual void ShowHint(const std::string& Text, TInfoMessageKind Kind) { (void)Text, (void)Kind; }
+  virtual std::string GetHintText() { return {}; }
+  // Menus and tool bars follow the state of the current command.
+  virtual void UpdateControls() {}
+  // The drafting engine's state changed; a host that starts posted commands asks the
+  // engine for the posted class after the current event (never from inside it).
+  virtual void StateChanged() {}
 };
 
 // The host for code that has no window at hand; empty where no host assigned it. The

@@ -1,0 +1,276 @@
+// The default command's element edit: the edit points of the element double-clicked
+// and the edit command a click on one of them starts.
+#include "draftcmds/engine/Engine.h"
+
+#include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/elements/Annotation.h"
+#include "draft2d/elements/DerivedShapes.h"
+#include "draft2d/elements/FontRenderer.h"
+#include "draft2d/elements/Primitives.h"
+#include "draft2d/model/DraftModel.h"
+#include "draft2d/model/OblOkn.h"
+#include "draft2d/model/ShapeList.h"
+#include "draft2d/widgets/Child2D.h"
+#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/widgets/Selection.h"
+#include "draftcmds/engine/AutoCommand.h"
+
+#include <vector>
+
+namespace {
+
+// Elements are taken within this many pixels of the cursor.
+constexpr double GripPickPixels = 20;
+
+TElement* ElementAt(const Primitiv& Prm)
+{
+  auto* list = dynamic_cast<TOblBufer*>(Prm.OblAdres);
+  return list && Prm.adres >= 0 && Prm.adres < list->Count() ? list->Items(Prm.adres) : nullptr;
+}
+
+const TLin* AsLine(const TElement* E)
+{
+  return dynamic_cast<const TLin*>(E);
+}
+
+const TText* AsText(const TElement* E)
+{
+  return dynamic_cast<const TText*>(E);
+}
+
+// The edit points of a special sign by its kind; the texts met go to the text extra
+// of the sign edit.
+std::vector<Pnt> SignGrips(TEditorContext& C, const TSpecznak& S, Primitiv& Tek)
+{
+  std::vector<Pnt> g;
+  const TOblBufer* inner = S.Structur.get();
+  const int n = inner ? inner->Count() : 0;
+  auto item = [&](int i) -> const TElement* { return i < n ? inner->Items(i) : nullptr; };
+  std::array<Primitiv*, 4> extra{&C.Dim.PrimitivExt1, &C.Dim.PrimitivExt2, &C.Dim.PrimitivText1,
+                                 &C.Dim.PrimitivText2};
+  int texts = 0;
+  auto copyText = [&](const TText& T) {
+    if (texts == 0)
+      Tek.tt = T.Tte;
+    else if (texts <= int(extra.size()))
+      extra[size_t(texts - 1)]->tt = T.Tte;
+    ++texts;
+  };
+  auto lineEnd = [&](int i) {
+    if (const TLin* l = AsLine(item(i)))
+      g.push_back(l->Tli.pl2);
+  };
+  auto textPos = [&](int i) {
+    if (const TText* t = AsText(item(i))) {
+      g.push_back(t->Tte.tp);
+      copyText(*t);
+    }
+  };
+  const int k = S.nomspc;
+  if (k >= 1 && k <= 18) {
+    g.push_back(S.Tp);
+    lineEnd(0);
+    lineEnd(1);
+    textPos(2);
+  } else if (k == 19 || k == 39) {
+    g.push_back(S.Tp);
+    lineEnd(0);
+    textPos(1);
+  } else if (k == 31) {
+    g.push_back(S.Tp);
+    for (int i = 0; i < n; ++i) {
+      const TElement* e = item(i);
+      if (const TLin* l = AsLine(e))
+        g.push_back(l->Tli.pl2);
+      else if (const auto* o = dynamic_cast<const TOkr*>(e))
+        g.push_back({o->TOk.pl1.xp + o->TOk.RO, o->TOk.pl1.yp});
+      else
+        textPos(i);
+    }
+  } else if (k == 32 || k == 33) {
+    g.push_back(S.Tp);
+    if (const TLin* l = AsLine(item(2)))
+      g.push_back(l->Tli.pl1);
+    for (int i = 4; i < n; ++i) {
+      if (const TLin* l = AsLine(item(i)))
+        g.push_back(l->Tli.pl2);
+      else
+        textPos(i);
+    }
+  } else if (k == 52) {
+    g.push_back(S.Tp);
+    for (int i = 0; i < n; ++i)
+      textPos(i);
+  } else if (k == 50 || k == 51 || k > 52) {
+    g.push_back(S.Tp);
+    lineEnd(n - 1);
+  }
+  return g;
+}
+
+} // namespace
+
+void TCommandEngine::CollectElementGrips()
+{
+  TChild2D* w = Window();
+  if (!w)
+    return;
+  TEventScope scope(*this);
+  TcmCommand* cmd = GetCurrentCommand();
+  TDraftModel& m = FEditor.Model;
+  TEditorContext& c = FEditor.Context;
+  if (!cmd || cmd->ClassName() != CmdClass::Default || AutoCommandActive() || !m.WidTek)
+    return;
+  Primitiv& tek = c.PrmMas[1];
+  tek = Primitiv{};
+  m.WidTek->FindPrm(MakeElemTypes({1, 2, 3, 5, 7, 9, 13, 16, 17, 19, 20, 39}), c.CursorPnt, tek, false);
+  if (tek.npr == 0 || tek.MIN > PixelsToWorld(GripPickPixels)) {
+    m.ShapeList2D->Cleer();
+    return;
+  }
+  if (tek.Paz)
+    return;
+  if (m.OblSelect.Count() > 0)
+    m.ShapeList2D->Cleer();
+  tek.jrk_swet = false;
+  UnZaswetView(FEditor);
+  ClearSelect();
+  RepaintChild2D(FEditor);
+  ZaswetPrimitiv(tek, true, true);
+  TElement* e = ElementAt(tek);
+  std::vector<Pnt> g;
+  if (tek.ins == 0) {
+    switch (tek.npr) {
+    case ElemLine:
+      g = {tek.L.pl1, tek.L.pl2};
+      break;
+    case ElemCircle: {
+      const Pnt o = tek.O.pl1;
+      const double r = tek.O.RO;
+      g = {o, {o.xp + r, o.yp}, {o.xp, o.yp + r}, {o.xp - r, o.yp}, {o.xp, o.yp - r}};
+      break;
+    }
+    case ElemArc:
+      g = {tek.D.pl3, tek.D.pl1, tek.D.pl2, DugaMiddle(tek.D)};
+      break;
+    case ElemText: {
+      const StrTxtNew& t = tek.tt;
+      Pnt box[4] = {t.tp, t.tp, t.tp, t.tp};
+      GetTextGabarit(t.FontName, t.Italic, t.txt, t.nakstr, t.hsim, t.sug > 0 ? t.sug : 1, t.tp.xp, t.tp.yp, 0, box);
+      g = {box[0], box[1], MiddlePnt(box[0], box[1])};
+      break;
+    }
+    case ElemRaster:
+      if (const auto* r = dynamic_cast<const TRastr*>(e))
+        g = {r->Tp, r->Tp1, r->tk, r->Tp2};
+      break;
+    default:
+      break;
+    }
+    for (size_t i = 0; i < g.size(); ++i)
+      c.KomPnt[i + 1] = g[i];
+    m.ShapeList2D->InitMas(int(g.size()));
+  } else {
+    switch (tek.ins) {
+    case ElemDimension:
+      if (tek.OblAdres == m.OblSloi[c.SloyTek]) {
+        StartCommand("TcmRazmEdit");
+        CurSizeAssigned = true;
+        c.StepClick = true;
+        if (FCurrent)
+          FCurrent->RefreshAtCursor();
+      }
+      return;
+    case ElemSpline:
+      m.ShapeList2D->Init();
+      if (const auto* s = dynamic_cast<const TSplain*>(e))
+        for (int i = 1; i <= std::min(s->countspl, 50); ++i)
+          m.ShapeList2D->Add({s->masx[size_t(i)], s->masy[size_t(i)]});
+      break;
+    case ElemTextBlock:
+      m.ShapeList2D->Init();
+      if (e)
+        if (const TText* t = e->Inner() && e->Inner()->Count() > 0 ? AsText(e->Inner()->Items(0)) : nullptr)
+          m.ShapeList2D->Add(t->Tte.tp);
+      break;
+    case ElemSign:
+      if (const auto* s = dynamic_cast<const TSpecznak*>(e)) {
+        if (s->nomspc == 34 || s->nomspc == 48 || s->nomspc == 49)
+          return;
+        cmd->SetSubCommand(static_cast<uint8_t>(s->nomspc));
+        tek.tt.hsim = c.Dim.TextHeight;
+        tek.tt.Italic = c.Dim.TextItalic;
+        for (Primitiv* p : {&c.Dim.PrimitivExt1, &c.Dim.PrimitivExt2, &c.Dim.PrimitivText1, &c.Dim.PrimitivText2})
+          p->tt.txt.clear();
+        g = SignGrips(c, *s, tek);
+        for (size_t i = 0; i < g.size() && i < 10; ++i)
+          c.KomPnt[i + 1] = g[i];
+        m.ShapeList2D->InitMas(int(std::min<size_t>(g.size(), 10)));
+      }
+      break;
+    default:
+      break;
+    }
+  }
+  if (m.ShapeList2D->Count() > 0)
+    SetCommandStep(0);
+}
+
+void TCommandEngine::EditSelected()
+{
+  TChild2D* w = Window();
+  if (!w)
+    return;
+  TEventScope scope(*this);
+  FEditor.Select2D.Close();
+  TDraftModel& m = FEditor.Model;
+  TEditorContext& c = FEditor.Context;
+  if (m.ShapeList2D->Count() == 0)
+    return;
+  SetCommandStep(1);
+  c.StepClick = false;
+  const Primitiv& tek = c.PrmMas[1];
+  std::string cls;
+  if (tek.ins == 0) {
+    switch (tek.npr) {
+    case ElemLine:
+      cls = "TcmEditLine";
+      break;
+    case ElemCircle:
+      cls = "TcmEditCircle";
+      break;
+    case ElemArc:
+      cls = "TcmEditDug";
+      break;
+    case ElemText:
+      cls = "TcmOformTextEdit";
+      break;
+    case ElemRaster:
+      cls = "TcmEditBitMap";
+      break;
+    default:
+      break;
+    }
+  } else {
+    switch (tek.ins) {
+    case ElemSign:
+      cls = "TcmEditSpecznak";
+      break;
+    case ElemSpline:
+      cls = "TcmEditSpline";
+      break;
+    case ElemTextBlock:
+      cls = "TcmOformTextEdit";
+      break;
+    default:
+      break;
+    }
+  }
+  if (cls.empty())
+    return;
+  SwitchCommand(cls);
+  SetCommandStep(1);
+  if (FCurrent)
+    FCurrent->CmdFirstRun = true;
+  RunCommandStep(true);
+}

@@ -1,0 +1,134 @@
+// The default command's edit points, made by a double click on a real window.
+#include "draftcmds/tests/EngineTestSupport.h"
+
+#include "draft2d/elements/Annotation.h"
+#include "draft2d/model/ShapeList.h"
+#include "draftcmds/engine/AutoCommand.h"
+
+namespace {
+
+// Stands for an edit command: records the steps it is given.
+class TEditRecorder : public TcmCommand {
+public:
+  using TcmCommand::TcmCommand;
+  std::vector<std::pair<bool, bool>> Steps; // Log, point entered
+  void ComDrawProc(bool Log) override
+  {
+    TcmCommand::ComDrawProc(Log);
+    Steps.emplace_back(Log, Engine().Editor2D().Context.StepClick);
+  }
+};
+
+class GripsTest : public TEngineTest {
+protected:
+  void SetUp() override
+  {
+    TEngineTest::SetUp();
+    for (const char* c : {"TcmEditLine", "TcmEditCircle", "TcmRazmEdit", "TStepper"})
+      Cmd->Register<TEditRecorder>(c);
+  }
+  TShapeList& Grips() const { return *Editor->Model.ShapeList2D; }
+
+  // A dimension whose inner lines lie in Target.
+  void AddDimension(TOblBufer& Target, const Pnt& A, const Pnt& B)
+  {
+    auto r = std::make_unique<TRazmer>(TPColor{});
+    r->tiprazm = 1;
+    TLinSpec s;
+    s.Seg = {A, B};
+    TNotDrawGuard quiet;
+    AddLin(*r->Structur, s);
+    Target.Add(std::move(r));
+  }
+};
+
+} // namespace
+
+TEST_F(GripsTest, ADoubleClickTwentyFivePixelsOffFindsNothingAndClearsTheGrips)
+{
+  AddLine({100, 100}, {200, 100});
+  DoubleClick({150, 100});
+  ASSERT_EQ(2, Grips().Count());
+  EXPECT_EQ(0, Cmd->CommandStep());
+  DoubleClick({150, 125});
+  EXPECT_EQ(0, Grips().Count());
+}
+
+TEST_F(GripsTest, ACircleShowsFiveGripsCentreFirstAtStepZero)
+{
+  AddCircle({150, 150}, 30);
+  DoubleClick({180, 150});
+  ASSERT_EQ(5, Grips().Count());
+  const std::vector<Pnt> want{{150, 150}, {180, 150}, {150, 180}, {120, 150}, {150, 120}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NEAR(want[size_t(i)].xp, Grips().Point(i + 1).xp, 1e-9) << i;
+    EXPECT_NEAR(want[size_t(i)].yp, Grips().Point(i + 1).yp, 1e-9) << i;
+  }
+  EXPECT_EQ(0, Cmd->CommandStep());
+  EXPECT_EQ("Укажите точку элемента для редактирования", EHost->Hint());
+  EXPECT_TRUE(Layer().Items(0)->jrk);
+}
+
+TEST_F(GripsTest, AClickOnAGripStartsTheEditCommandThatTakesItAtOnce)
+{
+  AddLine({100, 100}, {200, 100});
+  DoubleClick({150, 100});
+  ASSERT_EQ(2, Grips().Count());
+  Click({300, 250}); // the mouse down after a double click is the double click's
+  Click({200, 100});
+  ASSERT_EQ("TcmEditLine", Current().ClassName());
+  auto& edit = dynamic_cast<TEditRecorder&>(Current());
+  ASSERT_FALSE(edit.Steps.empty());
+  EXPECT_EQ(std::make_pair(true, false), edit.Steps.front());
+  EXPECT_EQ(2, Grips().Count()); // the edit command works on them
+}
+
+TEST_F(GripsTest, ADimensionInAnotherLayerDoesNothingInTheCurrentOneStartsItsEdit)
+{
+  TOblBufer* other = AddLayerWithLine("Другой");
+  AddDimension(*other, {100, 200}, {300, 200});
+  DoubleClick({200, 200});
+  EXPECT_EQ("TcmDefault", Current().ClassName());
+  EXPECT_EQ(0, Grips().Count());
+
+  AddDimension(Layer(), {100, 100}, {300, 100});
+  DoubleClick({200, 100});
+  EXPECT_EQ("TcmRazmEdit", Current().ClassName());
+  EXPECT_TRUE(Cmd->CurSizeAssigned);
+  EXPECT_EQ(0, Grips().Count());
+}
+
+TEST_F(GripsTest, SignFortyEightIsHighlightedWithoutGripsAndThePromptStays)
+{
+  auto s = std::make_unique<TSpecznak>(TPColor{}, 48, Pnt{150, 150});
+  TLinSpec l;
+  l.Seg = {{150, 150}, {200, 150}};
+  {
+    TNotDrawGuard quiet;
+    AddLin(*s->Structur, l);
+  }
+  Layer().Add(std::move(s));
+  const std::string before = EHost->Hint();
+  const int step = Cmd->CommandStep();
+  DoubleClick({175, 150});
+  EXPECT_EQ(0, Grips().Count());
+  EXPECT_TRUE(Layer().Items(0)->jrk);
+  EXPECT_EQ(before, EHost->Hint());
+  EXPECT_EQ(step, Cmd->CommandStep());
+}
+
+TEST_F(GripsTest, NothingUnderAnotherCommandOrWhileTheZoomToolRuns)
+{
+  AddLine({100, 100}, {200, 100});
+  Cmd->StartCommand("TStepper");
+  Move({150, 100});
+  Cmd->CollectElementGrips();
+  EXPECT_EQ(0, Grips().Count());
+  Cmd->CancelCommand();
+  ASSERT_EQ("TcmDefault", Current().ClassName());
+  Window->Zoom(true);
+  ASSERT_TRUE(Cmd->AutoCommandActive());
+  Move({150, 100});
+  Cmd->CollectElementGrips();
+  EXPECT_EQ(0, Grips().Count());
+}
