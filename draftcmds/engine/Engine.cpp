@@ -103,15 +103,15 @@ TAutoCommand* TCommandEngine::GetAutoCommand() const
   TChild2D* w = Window();
   if (!w)
     return nullptr;
-  const auto it = FAuto.find(w->UID());
-  return it == FAuto.end() ? nullptr : it->second.get();
+  std::unique_ptr<TAutoCommand>& a = FAuto[w->UID()];
+  if (!a)
+    a = std::make_unique<TAutoCommand>(const_cast<TCommandEngine&>(*this));
+  return a.get();
 }
 
 void TCommandEngine::CreateAutoCommand()
 {
-  if (TChild2D* w = Window())
-    if (!FAuto.count(w->UID()))
-      FAuto[w->UID()] = std::make_unique<TAutoCommand>(*this);
+  GetAutoCommand();
 }
 
 bool TCommandEngine::AutoCommandActive() const

@@ -55,7 +55,7 @@ public:
   const std::string& PostedCommandClass() const { return FPosted; }
   // The host's part after the event that posted: starts the posted class, once.
   void StartPostedCommand();
-  // The window's automatic sub-command; null without a window or before first use.
+  // The current window's automatic sub-command, made on first use; null without a window.
   TAutoCommand* GetAutoCommand() const;
 
   std::string GetPickModePrompt(TInfoMessageKind& Kind);
@@ -153,5 +153,5 @@ private:
   bool FErrorHintShown = false;
   bool FEditPending = false;
   // One automatic sub-command per window, by the window's number.
-  std::map<uint32_t, std::unique_ptr<TAutoCommand>> FAuto;
+  mutable std::map<uint32_t, std::unique_ptr<TAutoCommand>> FAuto;
 };

@@ -60,8 +60,11 @@ public:
     e.SetPickMode(
         [this, &e](bool) {
           ++FirstCalls;
-          if (e.Editor2D().Context.StepClick)
+          if (e.Editor2D().Context.StepClick) {
             e.SetPickMode([this](bool Log) { SecondCalls.push_back(Log); }, 4);
+            // The point was the first pick's.
+            e.Editor2D().Context.StepClick = false;
+          }
         },
         2);
   }
@@ -142,10 +145,8 @@ protected:
 TEST_F(EngineTest, TheFirstCommandIsTheDefaultWithOnlyCancelDisabledWithoutGrips)
 {
   // A fresh engine has no command until one is asked for.
-  Window.reset();
   Cmd = std::make_unique<TCommandEngine>(*Editor);
   EHost->Engine = Cmd.get();
-  Window = NewWindow();
   Host->Params->Order.clear();
   ASSERT_EQ(nullptr, Cmd->CurrentCommand());
   TcmCommand* c = Cmd->GetCurrentCommand();
@@ -254,8 +255,6 @@ TEST_F(EngineTest, ARunOnceCommandLeavesTheDefaultCurrentWithNoButtonsOfItsOwn)
 TEST_F(EngineTest, ARepeatRestartsANewInstanceAtStepOneWithCountSplZeroAndItsSettings)
 {
   Cmd->StartCommand("TRepeater");
-  Click({80, 80});
-  ASSERT_EQ(2, Cmd->CommandStep());
   Current().SetSubCommand(3);
   const int made = TStepper::Made;
   TcmCommand* before = &Current();

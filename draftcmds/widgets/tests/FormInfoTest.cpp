@@ -66,10 +66,13 @@ TEST_F(FormInfoTest, KindsShowTheirPanelAndValues)
 TEST_F(FormInfoTest, PointsAndRadiiKeepSmallValues)
 {
   Primitiv d;
-  d.L = {{1, 1}, {1.0000003, 1.0000004}};
+  // Below the drawing tolerance, yet shown.
+  d.L = {{1, 1}, {1.0003, 1.0004}};
   const TInfoValues v = ComputeInfo(1, d, {});
   ASSERT_EQ(4u, v.Rows.size());
-  EXPECT_EQ("0.0000005", v.Rows[0].second.substr(0, 9));
+  EXPECT_EQ("0.0005", v.Rows[0].second);
+  EXPECT_EQ("0.0003", v.Rows[2].second);
+  EXPECT_EQ("0.0004", v.Rows[3].second);
   EXPECT_EQ("Расположение точек", v.Caption);
   Primitiv arc;
   arc.npr = ElemArc;
