@@ -228,8 +228,11 @@ public:
   void SetValue(double Value) override
   {
     FValue = FInteger ? std::round(Value) : Value;
+    // A value the command writes replaces what was typed.
+    FTyped = false;
     ShowValue();
   }
+  bool HasValue() const override { return FTyped; }
   bool GetFixed() const override { return FFixed; }
   void SetFixed(bool Value) override { FFixed = Value; }
   bool GetReadOnly() const override { return FReadOnly; }
@@ -256,6 +259,7 @@ public:
     if (FEdit->text() == FShown && value == FValue)
       return; // nothing was typed
     FValue = value;
+    FTyped = true;
     if (this->FFixable)
       FFixed = true;
     ShowValue();
@@ -286,6 +290,7 @@ private:
   bool FInteger;
   double FValue;
   bool FFixed = false;
+  bool FTyped = false;
   bool FReadOnly = false;
   QString FShown;
   QPointer<QWidget> FBox;

@@ -193,4 +193,7 @@ TEST_F(DynPanelTest, LinksAreFlatTextsThatReportClicksAndNumberFieldsTellTypedVa
   ASSERT_EQ(1, edits.size());
   Type(edits[0], "12");
   EXPECT_TRUE(field->HasValue());
+  EXPECT_FALSE(field->GetFixed()); // typed, though the field is not fixable
+  field->SetValue(3);
+  EXPECT_FALSE(field->HasValue());
 }
