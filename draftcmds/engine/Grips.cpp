@@ -15,6 +15,7 @@
 #include "draft2d/widgets/Selection.h"
 #include "draftcmds/engine/AutoCommand.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -40,8 +41,9 @@ const TText* AsText(const TElement* E)
 
 // The edit points of a special sign by its kind; the texts met go to the text extra
 // of the sign edit.
-std::vector<Pnt> SignGrips(TEditorContext& C, const TSpecznak& S, Primitiv& Tek)
+std::vector<Pnt> SignGrips(TEditorContext& C, const TSpecznak& S, Primitiv& Tek, int& TextGrip)
 {
+  TextGrip = 0;
   std::vector<Pnt> g;
   const TOblBufer* inner = S.Structur.get();
   const int n = inner ? inner->Count() : 0;
@@ -76,6 +78,103 @@ std::vector<Pnt> SignGrips(TEditorContext& C, const TSpecznak& S, Primitiv& Tek)
     g.push_back(S.Tp);
     lineEnd(0);
     textPos(1);
+  } else if (k == 22 && n >= 5) {
+    g.push_back(S.Tp);
+    for (int i = 0; i < n - 4; ++i) {
+      if (const TLin* l = AsLine(item(i))) {
+        if (i == 0)
+          g.push_back(l->Tli.pl1);
+        g.push_back(l->Tli.pl2);
+      } else {
+        textPos(i);
+      }
+    }
+  } else if (k >= 23 && k <= 30) {
+    const TText* first = nullptr;
+    for (int i = 0; i < n && !first; ++i) {
+      if (const TLin* l = AsLine(item(i))) {
+        if (i == 0)
+          g.push_back(l->Tli.pl1);
+        g.push_back(l->Tli.pl2);
+      } else if ((first = AsText(item(i)))) {
+        if (!g.empty())
+          g.pop_back();
+        g.push_back(first->Tte.tp);
+        copyText(*first);
+      }
+    }
+    if (first) {
+      const Pnt tp = first->Tte.tp;
+      std::vector<const TLin*> lines;
+      for (int i = 0; i < n; ++i)
+        if (const TLin* l = AsLine(item(i)))
+          lines.push_back(l);
+      const TLin* last = lines.empty() ? nullptr : lines.back();
+      if (last && (PntEqual(last->Tli.pl1, tp) || PntEqual(last->Tli.pl2, tp)))
+        last = lines.size() > 1 ? lines[lines.size() - 2] : nullptr;
+      if (last) {
+        const bool differs = k <= 26 ? !ValuesEqual(last->Tli.pl1.xp, tp.xp) : !ValuesEqual(last->Tli.pl1.yp, tp.yp);
+        g.push_back(differs ? last->Tli.pl1 : last->Tli.pl2);
+      }
+    }
+  } else if (k >= 35 && k <= 38) {
+    for (int i = 0; i < n; ++i)
+      if (const TLin* l = AsLine(item(i)); l && l->tipns != 0) {
+        g.push_back(l->Tli.pl1);
+        g.push_back(l->Tli.pl2);
+        break;
+      }
+    bool placed = false;
+    for (int i = 0; i < n; ++i)
+      if (const TText* t = AsText(item(i))) {
+        if (!placed)
+          g.push_back(t->Tte.tp);
+        placed = true;
+        copyText(*t);
+      }
+  } else if (k >= 41 && k <= 46) {
+    g.push_back(S.Tp);
+    if (const TLin* l = AsLine(item(0)))
+      g.push_back(l->Tli.pl2);
+    for (int i = 0; i < n; ++i)
+      if (const TLin* l = AsLine(item(i)); l && PntEqual(l->Tli.pl1, S.Tp) && g.size() > 1) {
+        g[1] = l->Tli.pl2;
+        break;
+      }
+    bool placed = false;
+    for (int i = 0; i < n; ++i)
+      if (const TText* t = AsText(item(i))) {
+        if (!placed) {
+          g.push_back(t->Tte.tp);
+          Tek.MIN = t->Tte.nakstr;
+        }
+        placed = true;
+        copyText(*t);
+      }
+  } else if (k == 47) {
+    for (int i = 0; i < n; ++i)
+      if (const TLin* l = AsLine(item(i)); l && l->tipns == 0 && l->tipks == 0) {
+        g.push_back(l->Tli.pl1);
+        g.push_back(l->Tli.pl2);
+        break;
+      }
+    auto known = [&](const Pnt& P) {
+      return std::any_of(g.begin(), g.end(), [&](const Pnt& Q) { return PntEqual(P, Q); });
+    };
+    for (int i = 0; i < n; ++i)
+      if (const TLin* l = AsLine(item(i)); l && (l->tipns != 0 || l->tipks != 0)) {
+        const Pnt tip = l->tipns != 0 ? l->Tli.pl1 : l->Tli.pl2;
+        if (!known(tip))
+          g.push_back(tip);
+      }
+    for (int i = 0; i < n; ++i)
+      if (const TText* t = AsText(item(i))) {
+        g.push_back(t->Tte.tp);
+        TextGrip = int(g.size());
+        Tek.MIN = t->Tte.nakstr;
+        copyText(*t);
+        break;
+      }
   } else if (k == 31) {
     g.push_back(S.Tp);
     for (int i = 0; i < n; ++i) {
@@ -202,10 +301,13 @@ void TCommandEngine::CollectElementGrips()
         tek.tt.Italic = c.Dim.TextItalic;
         for (Primitiv* p : {&c.Dim.PrimitivExt1, &c.Dim.PrimitivExt2, &c.Dim.PrimitivText1, &c.Dim.PrimitivText2})
           p->tt.txt.clear();
-        g = SignGrips(c, *s, tek);
+        int textGrip = 0;
+        g = SignGrips(c, *s, tek, textGrip);
         for (size_t i = 0; i < g.size() && i < 10; ++i)
           c.KomPnt[i + 1] = g[i];
         m.ShapeList2D->InitMas(int(std::min<size_t>(g.size(), 10)));
+        if (textGrip > 0 && textGrip <= m.ShapeList2D->Count())
+          m.ShapeList2D->Shapes(textGrip).tptxt = true;
       }
       break;
     default:

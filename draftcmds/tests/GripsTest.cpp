@@ -132,3 +132,53 @@ TEST_F(GripsTest, NothingUnderAnotherCommandOrWhileTheZoomToolRuns)
   Cmd->CollectElementGrips();
   EXPECT_EQ(0, Grips().Count());
 }
+
+TEST_F(GripsTest, SpecialSignsGetTheGripsOfTheirKindAndHandTheirTextsOver)
+{
+  // Each sign: anchor (150, 150), a line to (200, 150) with an arrow at its start, a
+  // line to (200, 180), a text at (210, 185).
+  struct TCase {
+    int Kind;
+    std::vector<Pnt> Grips;
+    int TextGrip;
+  };
+  const std::vector<TCase> cases{
+      {5, {{150, 150}, {200, 150}, {200, 180}, {210, 185}}, 0},
+      {19, {{150, 150}, {200, 150}}, 0}, // its sub-element 1 is no text
+      {52, {{150, 150}, {210, 185}}, 0},
+      {36, {{150, 150}, {200, 150}, {210, 185}}, 0},
+      {47, {{200, 150}, {200, 180}, {150, 150}, {210, 185}}, 4},
+  };
+  for (const TCase& c : cases) {
+    Layer().AllClear();
+    auto s = std::make_unique<TSpecznak>(TPColor{}, c.Kind, Pnt{150, 150});
+    {
+      TNotDrawGuard quiet;
+      TLinSpec a;
+      a.Seg = {{150, 150}, {200, 150}};
+      a.StartStyle = 1;
+      AddLin(*s->Structur, a);
+      TLinSpec b;
+      b.Seg = {{200, 150}, {200, 180}};
+      AddLin(*s->Structur, b);
+      TTextSpec t;
+      t.Start = {210, 185};
+      t.Text = "A";
+      AddText(*s->Structur, t);
+    }
+    Layer().Add(std::move(s));
+    Grips().Cleer();
+    DoubleClick({175, 150});
+    ASSERT_EQ(int(c.Grips.size()), Grips().Count()) << c.Kind;
+    for (int i = 0; i < Grips().Count(); ++i) {
+      EXPECT_NEAR(c.Grips[size_t(i)].xp, Grips().Point(i + 1).xp, 1e-9) << c.Kind << " " << i;
+      EXPECT_NEAR(c.Grips[size_t(i)].yp, Grips().Point(i + 1).yp, 1e-9) << c.Kind << " " << i;
+      EXPECT_EQ(i + 1 == c.TextGrip, Grips().Shapes(i + 1).tptxt) << c.Kind << " " << i;
+    }
+    EXPECT_EQ(c.Kind, Current().SubCommand());
+    if (c.Kind != 19) {
+      EXPECT_EQ("A", Editor->Context.PrmMas[1].tt.txt) << c.Kind;
+    }
+    EXPECT_EQ(0, Cmd->CommandStep());
+  }
+}
