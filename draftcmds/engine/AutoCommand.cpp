@@ -89,7 +89,7 @@ void TAutoCommand::ComDrawProc(bool Log)
     AngleStep();
     break;
   case AutoCentre:
-    CentreStep();
+    SingleElementStep({ElemCircle, ElemArc}, 3);
     break;
   case AutoZoom:
     ZoomStep(Log);
@@ -98,7 +98,7 @@ void TAutoCommand::ComDrawProc(bool Log)
     LskStep(Log);
     break;
   case AutoLineAngle:
-    LineAngleStep();
+    SingleElementStep({ElemLine}, 22);
     break;
   default:
     FActive = false;
@@ -107,9 +107,7 @@ void TAutoCommand::ComDrawProc(bool Log)
   const TcmCommand* c = FEngine.CurrentCommand();
   if (FActive && !(c && c->CmdFinish))
     return;
-  FActive = false;
-  FEngine.Editor2D().Context.StepClick = false;
-  FEngine.SetCommandStep(FCountPoint);
+  End();
 }
 
 void TAutoCommand::End()
@@ -160,8 +158,7 @@ void TAutoCommand::DistanceStep(bool Log)
     OrthoSnapPnt(l.pl1, l.pl2);
   DrawRubberLine(l.pl1, l.pl2);
   if (c.StepClick) {
-    if (FEngine.ShowInfoForm)
-      FEngine.ShowInfoForm(1);
+    ShowInfo(1);
     DrawRubberLine(l.pl1, l.pl2);
     FActive = false;
   }
@@ -188,41 +185,32 @@ void TAutoCommand::AngleStep()
     return;
   }
   End();
-  if (FEngine.ShowInfoForm)
-    FEngine.ShowInfoForm(2);
+  ShowInfo(2);
   Unhighlight(Element);
   Unhighlight(Element1);
 }
 
-void TAutoCommand::LineAngleStep()
+void TAutoCommand::SingleElementStep(std::initializer_list<int> Kinds, int InfoKind)
 {
   TEditorContext& c = FEngine.Editor2D().Context;
   if (!c.StepClick)
     return;
-  if (!Pick({ElemLine}, Element)) {
+  if (!Pick(Kinds, Element)) {
     c.StepClick = false;
     return;
   }
+  // The centre tool marks the centre it measured.
+  if (InfoKind == 3)
+    AddPnt(Element.npr == ElemArc ? Element.D.pl3 : Element.O.pl1);
   End();
-  if (FEngine.ShowInfoForm)
-    FEngine.ShowInfoForm(22);
+  ShowInfo(InfoKind);
   Unhighlight(Element);
 }
 
-void TAutoCommand::CentreStep()
+void TAutoCommand::ShowInfo(int Kind)
 {
-  TEditorContext& c = FEngine.Editor2D().Context;
-  if (!c.StepClick)
-    return;
-  if (!Pick({ElemCircle, ElemArc}, Element)) {
-    c.StepClick = false;
-    return;
-  }
-  AddPnt(Element.npr == ElemArc ? Element.D.pl3 : Element.O.pl1);
-  End();
   if (FEngine.ShowInfoForm)
-    FEngine.ShowInfoForm(3);
-  Unhighlight(Element);
+    FEngine.ShowInfoForm(Kind);
 }
 
 void TAutoCommand::LskStep(bool Log)

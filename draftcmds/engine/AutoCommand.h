@@ -46,8 +46,9 @@ public:
 private:
   void DistanceStep(bool Log);
   void AngleStep();
-  void LineAngleStep();
-  void CentreStep();
+  // The slope and centre tools: one element picked, measured and shown.
+  void SingleElementStep(std::initializer_list<int> Kinds, int InfoKind);
+  void ShowInfo(int Kind);
   void LskStep(bool Log);
   void ZoomStep(bool Log);
   // The element of the kinds under the cursor, highlighted; false when none.

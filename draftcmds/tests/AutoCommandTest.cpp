@@ -125,3 +125,39 @@ TEST_F(AutoCommandTest, CancellingTheCommandEndsTheToolAndLeavesTheScreenAsItWas
     EXPECT_TRUE(Screen() == before) << tool;
   }
 }
+
+TEST_F(AutoCommandTest, TheMeasuringToolsShowTheirKindOfInformation)
+{
+  std::vector<int> shown;
+  Cmd->ShowInfoForm = [&](int Kind) { shown.push_back(Kind); };
+  AddLine({100, 100}, {200, 100});
+  AddCircle({300, 200}, 40);
+  Cmd->StartCommand("TPointTaker");
+  Click({20, 20});
+  ASSERT_EQ(2, Cmd->CommandStep());
+
+  Cmd->RunAutoCommand(AutoLineAngle);
+  Cmd->SetCommandStep(1);
+  EXPECT_EQ("Укажите элемент", EHost->Hint());
+  Click({150, 100});
+  EXPECT_FALSE(Cmd->AutoCommandActive());
+
+  Cmd->RunAutoCommand(AutoCentre);
+  Cmd->SetCommandStep(1);
+  Click({340, 200});
+  EXPECT_FALSE(Cmd->AutoCommandActive());
+  EXPECT_DOUBLE_EQ(40, Auto().Element.O.RO);
+
+  Cmd->RunAutoCommand(AutoDistance);
+  Cmd->SetCommandStep(1);
+  Click({10, 10});
+  Move({40, 50});
+  Click({40, 50});
+  EXPECT_FALSE(Cmd->AutoCommandActive());
+  EXPECT_NEAR(50, PntDistance(Auto().Element.L.pl1, Auto().Element.L.pl2), 1e-9);
+
+  EXPECT_EQ((std::vector<int>{22, 3, 1}), shown);
+  EXPECT_EQ("TPointTaker", Current().ClassName());
+  EXPECT_EQ(2, Cmd->CommandStep());
+  EXPECT_FALSE(Layer().Items(0)->jrk);
+}
