@@ -54,6 +54,13 @@ public:
   virtual void SaveTo(pugi::xml_node Node);
   virtual void LoadFrom(const pugi::xml_node& Node);
   virtual void SaveToRoot(pugi::xml_node Node) { (void)Node; }
+  // The file a paste command just started is to read; a command that reads none
+  // refuses.
+  virtual bool OpenFile(const std::string& FileName)
+  {
+    (void)FileName;
+    return false;
+  }
   virtual void LoadFromRoot(const pugi::xml_node& Node) { (void)Node; }
 
   bool CmdFirstRun = true;

@@ -406,10 +406,9 @@ void TCommandEngine::RunCommandNow(const std::string& ClassName)
 
 bool TCommandEngine::OpenFragment(const std::string& FileName)
 {
-  (void)FileName;
-  // No command of this engine opens files yet: the paste is refused, and said so.
-  FEditor.Context.PendingMessage = TranslateText("Команда не открывает файлы");
-  return false;
+  TEventScope scope(*this);
+  TcmCommand* c = GetCurrentCommand();
+  return c && c->OpenFile(FileName);
 }
 
 bool TCommandEngine::Finished() const

@@ -363,3 +363,21 @@ TEST_F(EngineTest, AFinishClickedOnThePanelEndsTheCommand)
   Idle();
   EXPECT_EQ("TcmDefault", Current().ClassName());
 }
+
+TEST_F(EngineTest, AFileIsOpenedByTheCurrentCommandOnly)
+{
+  struct TReader : TStepper {
+    using TStepper::TStepper;
+    std::string Opened;
+    bool OpenFile(const std::string& FileName) override
+    {
+      Opened = FileName;
+      return true;
+    }
+  };
+  Cmd->Register<TReader>("TReader");
+  EXPECT_FALSE(Cmd->OpenFragment("a.frw")); // the default reads nothing
+  Cmd->StartCommand("TReader");
+  EXPECT_TRUE(Cmd->OpenFragment("b.frw"));
+  EXPECT_EQ("b.frw", As<TReader>().Opened);
+}
