@@ -16,6 +16,7 @@
 #include "draftcmds/engine/AutoCommand.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -41,9 +42,10 @@ const TText* AsText(const TElement* E)
 
 // The edit points of a special sign by its kind; the texts met go to the text extra
 // of the sign edit.
-std::vector<Pnt> SignGrips(TEditorContext& C, const TSpecznak& S, Primitiv& Tek, int& TextGrip)
+std::vector<Pnt> SignGrips(TEditorContext& C, const TSpecznak& S, Primitiv& Tek, int& TextGrip, std::optional<Pnt>& Item3)
 {
   TextGrip = 0;
+  Item3.reset();
   std::vector<Pnt> g;
   const TOblBufer* inner = S.Structur.get();
   const int n = inner ? inner->Count() : 0;
@@ -151,6 +153,38 @@ std::vector<Pnt> SignGrips(TEditorContext& C, const TSpecznak& S, Primitiv& Tek,
         placed = true;
         copyText(*t);
       }
+  } else if (k == 40) {
+    g.push_back(S.Tp);
+    int arrow = -1;
+    for (int i = 0; i < n && arrow < 0; ++i)
+      if (const TLin* l = AsLine(item(i)); l && l->tipns != 0)
+        arrow = i;
+    std::vector<const TLin*> walk;
+    for (int i = 1; i < n; ++i)
+      if (const TLin* l = AsLine(item(i)); l && l->tipns == 0 && i != arrow - 1)
+        walk.push_back(l);
+    Pnt grip = S.Tp, joint = S.Tp;
+    for (size_t j = 0; j + 1 < walk.size(); ++j) {
+      const LIN& a = walk[j]->Tli;
+      const LIN& b = walk[j + 1]->Tli;
+      std::optional<Pnt> shared;
+      for (const Pnt& p : {a.pl2, a.pl1})
+        if (PntEqual(p, b.pl1) || PntEqual(p, b.pl2)) {
+          shared = p;
+          break;
+        }
+      if (!shared)
+        continue;
+      grip = grip + (*shared - joint);
+      joint = *shared;
+      g.push_back(grip);
+    }
+    if (const TLin* l = arrow >= 0 ? AsLine(item(arrow)) : nullptr) {
+      g.push_back(l->Tli.pl1);
+      Item3 = l->Tli.pl2;
+    }
+    for (int i = 0; i < n; ++i)
+      textPos(i);
   } else if (k == 47) {
     for (int i = 0; i < n; ++i)
       if (const TLin* l = AsLine(item(i)); l && l->tipns == 0 && l->tipks == 0) {
@@ -302,10 +336,14 @@ void TCommandEngine::CollectElementGrips()
         for (Primitiv* p : {&c.Dim.PrimitivExt1, &c.Dim.PrimitivExt2, &c.Dim.PrimitivText1, &c.Dim.PrimitivText2})
           p->tt.txt.clear();
         int textGrip = 0;
-        g = SignGrips(c, *s, tek, textGrip);
+        std::optional<Pnt> item3;
+        g = SignGrips(c, *s, tek, textGrip, item3);
         for (size_t i = 0; i < g.size() && i < 10; ++i)
           c.KomPnt[i + 1] = g[i];
         m.ShapeList2D->InitMas(int(std::min<size_t>(g.size(), 10)));
+        // The sign's edit reads the end of its arrow line there.
+        if (item3)
+          c.KomPnt[3] = *item3;
         if (textGrip > 0 && textGrip <= m.ShapeList2D->Count())
           m.ShapeList2D->Shapes(textGrip).tptxt = true;
       }

@@ -148,6 +148,8 @@ TEST_F(GripsTest, SpecialSignsGetTheGripsOfTheirKindAndHandTheirTextsOver)
       {52, {{150, 150}, {210, 185}}, 0},
       {36, {{150, 150}, {200, 150}, {210, 185}}, 0},
       {47, {{200, 150}, {200, 180}, {150, 150}, {210, 185}}, 4},
+      // The arrow line 0 and the one before it are out of the walk: no joint.
+      {40, {{150, 150}, {150, 150}, {210, 185}}, 0},
   };
   for (const TCase& c : cases) {
     Layer().AllClear();
@@ -181,4 +183,38 @@ TEST_F(GripsTest, SpecialSignsGetTheGripsOfTheirKindAndHandTheirTextsOver)
     }
     EXPECT_EQ(0, Cmd->CommandStep());
   }
+}
+
+TEST_F(GripsTest, SignFortyWalksTheJointsOfItsLeaderAndKeepsTheArrowEnd)
+{
+  auto s = std::make_unique<TSpecznak>(TPColor{}, 40, Pnt{150, 150});
+  {
+    TNotDrawGuard quiet;
+    const std::vector<std::pair<LIN, uint16_t>> lines{{{{150, 150}, {160, 160}}, 0},
+                                                      {{{160, 160}, {170, 160}}, 0},
+                                                      {{{170, 160}, {180, 170}}, 0},
+                                                      {{{180, 170}, {185, 170}}, 0},
+                                                      {{{190, 190}, {200, 200}}, 1}};
+    for (const auto& [seg, arrow] : lines) {
+      TLinSpec l;
+      l.Seg = seg;
+      l.StartStyle = arrow;
+      AddLin(*s->Structur, l);
+    }
+    TTextSpec t;
+    t.Start = {210, 185};
+    t.Text = "B";
+    AddText(*s->Structur, t);
+  }
+  Layer().Add(std::move(s));
+  DoubleClick({155, 155});
+  const std::vector<Pnt> want{{150, 150}, {170, 160}, {190, 190}, {210, 185}};
+  ASSERT_EQ(int(want.size()), Grips().Count());
+  for (int i = 0; i < Grips().Count(); ++i) {
+    EXPECT_NEAR(want[size_t(i)].xp, Grips().Point(i + 1).xp, 1e-9) << i;
+    EXPECT_NEAR(want[size_t(i)].yp, Grips().Point(i + 1).yp, 1e-9) << i;
+  }
+  EXPECT_NEAR(200, Editor->Context.KomPnt[3].xp, 1e-9);
+  EXPECT_NEAR(200, Editor->Context.KomPnt[3].yp, 1e-9);
+  EXPECT_EQ("B", Editor->Context.PrmMas[1].tt.txt);
 }
