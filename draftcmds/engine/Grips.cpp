@@ -40,7 +40,7 @@ const TText* AsText(const TElement* E)
   return dynamic_cast<const TText*>(E);
 }
 
-// The edit points of a special sign by its kind; the texts met go to the text extra
+// The edit points of a sign by its kind; the texts met go to the text places
 // of the sign edit.
 std::vector<Pnt> SignGrips(TEditorContext& C, const TSpecznak& S, Primitiv& Tek, int& TextGrip, std::optional<Pnt>& Item3)
 {
@@ -50,14 +50,14 @@ std::vector<Pnt> SignGrips(TEditorContext& C, const TSpecznak& S, Primitiv& Tek,
   const TOblBufer* inner = S.Structur.get();
   const int n = inner ? inner->Count() : 0;
   auto item = [&](int i) -> const TElement* { return i < n ? inner->Items(i) : nullptr; };
-  std::array<Primitiv*, 4> extra{&C.Dim.PrimitivExt1, &C.Dim.PrimitivExt2, &C.Dim.PrimitivText1,
+  std::array<Primitiv*, 4> places{&C.Dim.PrimitivExt1, &C.Dim.PrimitivExt2, &C.Dim.PrimitivText1,
                                  &C.Dim.PrimitivText2};
   int texts = 0;
   auto copyText = [&](const TText& T) {
     if (texts == 0)
       Tek.tt = T.Tte;
-    else if (texts <= int(extra.size()))
-      extra[size_t(texts - 1)]->tt = T.Tte;
+    else if (texts <= int(places.size()))
+      places[size_t(texts - 1)]->tt = T.Tte;
     ++texts;
   };
   auto lineEnd = [&](int i) {

@@ -133,7 +133,7 @@ TEST_F(GripsTest, NothingUnderAnotherCommandOrWhileTheZoomToolRuns)
   EXPECT_EQ(0, Grips().Count());
 }
 
-TEST_F(GripsTest, SpecialSignsGetTheGripsOfTheirKindAndHandTheirTextsOver)
+TEST_F(GripsTest, SignsGetTheGripsOfTheirKindAndHandTheirTextsOver)
 {
   // Each sign: anchor (150, 150), a line to (200, 150) with an arrow at its start, a
   // line to (200, 180), a text at (210, 185).
