@@ -80,7 +80,7 @@ using TButtonGroup = std::vector<std::weak_ptr<IDynButton>>;
 
 class TDynButton : public TDynControlBase<IDynButton>, public std::enable_shared_from_this<TDynButton> {
 public:
-  enum TKind { bkPicture, bkText, bkApply, bkMenu };
+  enum TKind { bkPicture, bkText, bkApply, bkMenu, bkLink };
 
   TDynButton(TKind Kind, const std::string& Caption) : FKind(Kind), FCaption(Caption) {}
 
@@ -228,8 +228,11 @@ public:
   void SetValue(double Value) override
   {
     FValue = FInteger ? std::round(Value) : Value;
+    // A value the command writes replaces what was typed.
+    FTyped = false;
     ShowValue();
   }
+  bool HasValue() const override { return FTyped; }
   bool GetFixed() const override { return FFixed; }
   void SetFixed(bool Value) override { FFixed = Value; }
   bool GetReadOnly() const override { return FReadOnly; }
@@ -256,6 +259,7 @@ public:
     if (FEdit->text() == FShown && value == FValue)
       return; // nothing was typed
     FValue = value;
+    FTyped = true;
     if (this->FFixable)
       FFixed = true;
     ShowValue();
@@ -286,6 +290,7 @@ private:
   bool FInteger;
   double FValue;
   bool FFixed = false;
+  bool FTyped = false;
   bool FReadOnly = false;
   QString FShown;
   QPointer<QWidget> FBox;
@@ -371,6 +376,13 @@ std::shared_ptr<IDynButton> MakeButton(QWidget* Panel, QHBoxLayout* Layout, TDyn
   widget->setToolButtonStyle(Qt::ToolButtonTextOnly);
   if (Kind == TDynButton::bkApply)
     widget->setObjectName("DynApplyButton");
+  if (Kind == TDynButton::bkLink) {
+    // A text to click, not a button: flat and underlined in the link colour.
+    widget->setObjectName("DynLink");
+    widget->setAutoRaise(true);
+    widget->setCursor(Qt::PointingHandCursor);
+    widget->setStyleSheet("QToolButton { border: none; text-decoration: underline; color: palette(link); }");
+  }
   Layout->insertWidget(Layout->count() - 1, widget);
   button->Attach(widget);
   return button;
@@ -390,6 +402,13 @@ std::shared_ptr<IDynButton> TDynParamPanel::AddTextButton(const std::string& Cap
   auto button = MakeButton(this, FLayout, TDynButton::bkText, Caption);
   FControls.push_back(button);
   return button;
+}
+
+std::shared_ptr<IDynButton> TDynParamPanel::AddLink(const std::string& Caption)
+{
+  auto link = MakeButton(this, FLayout, TDynButton::bkLink, Caption);
+  FControls.push_back(link);
+  return link;
 }
 
 std::shared_ptr<IDynButton> TDynParamPanel::AddApplyButton(const std::string& Caption)

@@ -23,6 +23,7 @@ public:
   std::shared_ptr<IDynButton> AddButton(const std::string& Caption) override;
   std::shared_ptr<IDynButton> AddTextButton(const std::string& Caption) override;
   std::shared_ptr<IDynButton> AddApplyButton(const std::string& Caption) override;
+  std::shared_ptr<IDynButton> AddLink(const std::string& Caption) override;
   std::shared_ptr<IDynButton> AddMenuItem(const std::string& Caption) override;
   std::shared_ptr<IDynSeparator> AddSeparator() override;
   std::shared_ptr<IDynFloat> AddFloat(const std::string& Caption, double Value = 0) override;

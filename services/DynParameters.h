@@ -62,6 +62,8 @@ public:
   virtual void SetFixed(bool Value) = 0;
   virtual bool GetReadOnly() const = 0;
   virtual void SetReadOnly(bool Value) = 0;
+  // A value was typed in (the command then takes it over the mouse's).
+  virtual bool HasValue() const { return GetFixed(); }
 };
 
 class IDynFloat : public virtual IDynNumEdit {};
@@ -122,6 +124,8 @@ public:
   virtual std::shared_ptr<IDynSeparator> AddMenuSeparator(bool Strong);
   // Shows the pop-up at a point of the screen.
   virtual void ShowPopupMenu(int ScreenX, int ScreenY) { (void)ScreenX, (void)ScreenY; }
+  // A clickable text on the panel that opens a command's further parameters.
+  virtual std::shared_ptr<IDynButton> AddLink(const std::string& Caption) { return AddTextButton(Caption); }
   // How many decimals the number fields show.
   virtual void SetDigits(int Digits) { (void)Digits; }
 };

@@ -61,10 +61,17 @@ public:
   // The settings object was changed by a window: every window takes them over.
   virtual void SettingsChanged() {}
   virtual void BeginProgress(const std::string& /*Caption*/) {}
-  virtual void ShowHint(const std::string& /*Hint*/, TInfoMessageKind /*Kind*/) {}
   // The host refreshes the state of its commands.
   virtual void UpdateInterface() {}
   virtual std::shared_ptr<IActionPropertiesWindow> GetPropertiesWindow() { return nullptr; }
+  // The hint line under the drawing: an empty text clears it.
+  virtual void ShowHint(const std::string& Text, TInfoMessageKind Kind) { (void)Text, (void)Kind; }
+  virtual std::string GetHintText() { return {}; }
+  // Menus and tool bars follow the state of the current command.
+  virtual void UpdateControls() {}
+  // The drafting engine's state changed; a host that starts posted commands asks the
+  // engine for the posted class after the current event (never from inside it).
+  virtual void StateChanged() {}
 };
 
 // The host for code that has no window at hand; empty where no host assigned it. The

@@ -174,3 +174,26 @@ TEST(DynShortCut, MapsStoredShortcutsToKeys)
   EXPECT_EQ(0, DynShortCutToQtKey(0));
   EXPECT_EQ(0, DynShortCutToQtKey(0x4000 | 0x01));
 }
+
+TEST_F(DynPanelTest, LinksAreFlatTextsThatReportClicksAndNumberFieldsTellTypedValues)
+{
+  auto link = Panel.AddLink("Параметры штриховки");
+  auto field = Panel.AddFloat("&L", 5);
+  ASSERT_EQ(1, Buttons().size());
+  QToolButton* widget = Buttons()[0];
+  EXPECT_EQ("DynLink", widget->objectName().toStdString());
+  EXPECT_EQ("Параметры штриховки", widget->text().toStdString());
+  EXPECT_TRUE(widget->autoRaise());
+  int clicks = 0;
+  link->SetOnChange([&](IDynControl*) { ++clicks; });
+  widget->click();
+  EXPECT_EQ(1, clicks);
+  EXPECT_FALSE(field->HasValue());
+  QList<QLineEdit*> edits = Panel.findChildren<QLineEdit*>();
+  ASSERT_EQ(1, edits.size());
+  Type(edits[0], "12");
+  EXPECT_TRUE(field->HasValue());
+  EXPECT_FALSE(field->GetFixed()); // typed, though the field is not fixable
+  field->SetValue(3);
+  EXPECT_FALSE(field->HasValue());
+}

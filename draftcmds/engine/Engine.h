@@ -1,0 +1,157 @@
+// The command engine of a 2D drafting editor: exactly one current command, driven by
+// the events of the editor's current window. It installs itself into the editor's
+// seam (T2DEditor::Engine) and reaches the window, its host and panel directly. The
+// state of the running command (step, pick mode, shared counters, error state) is
+// this object's, one per editor. Commands are made by class name from the classes
+// registered with the engine; the name is also their node in the command settings.
+#pragma once
+
+#include "draftcmds/engine/Command.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IMainForm;
+class TActionDataStorage;
+class TAutoCommand;
+class T2DEditor;
+class TChild2D;
+
+using TCommandFactory = std::function<std::unique_ptr<TcmCommand>(TCommandEngine&, std::shared_ptr<IDynParameters>)>;
+
+class TCommandEngine : public I2DCommandEngine {
+public:
+  // Registers TcmDefault and installs itself into Editor; the editor must outlive it.
+  explicit TCommandEngine(T2DEditor& Editor);
+  ~TCommandEngine() override;
+  TCommandEngine(const TCommandEngine&) = delete;
+  TCommandEngine& operator=(const TCommandEngine&) = delete;
+
+  void RegisterClass(const std::string& ClassName, TCommandFactory Factory);
+  template <class T>
+  void Register(const std::string& ClassName)
+  {
+    RegisterClass(ClassName, [](TCommandEngine& E, std::shared_ptr<IDynParameters> P) {
+      return std::make_unique<T>(E, std::move(P));
+    });
+  }
+  bool IsRegistered(const std::string& ClassName) const { return FClasses.count(ClassName) > 0; }
+
+  T2DEditor& Editor2D() const { return FEditor; }
+  // The editor's current window and its host; null without a window.
+  TChild2D* Window() const;
+  IMainForm* Host() const;
+
+  // The current command; made (TcmDefault) when none is while a window is current.
+  TcmCommand* GetCurrentCommand();
+  TcmCommand* CurrentCommand() const { return FCurrent.get(); }
+  // Empty: only removes the current command.
+  void SetCurrentCommand(const std::string& ClassName);
+  // Starts an edit command on the element whose edit points are shown, keeping them.
+  void SwitchCommand(const std::string& ClassName);
+  const std::string& PostedCommandClass() const { return FPosted; }
+  // The host's part after the event that posted: starts the posted class, once.
+  void StartPostedCommand();
+  // The current window's automatic sub-command, made on first use; null without a window.
+  TAutoCommand* GetAutoCommand() const;
+
+  std::string GetPickModePrompt(TInfoMessageKind& Kind);
+  void ResetSelectionMode();
+  void PrepareSelection();
+  void LoadCommandSettings(TActionDataStorage& Storage, TcmCommand& Command);
+  void SaveCommandSettings(TActionDataStorage& Storage, TcmCommand& Command);
+
+  // The shared state of the steps.
+  bool ErrorHintShown() const { return FErrorHintShown; }
+  int PickMode() const;
+  int CountSpl = 0;
+  int TekCount = 0;
+  bool FirstPoint = false;
+  // The dimension under the cursor was handed to the dimension edit.
+  bool CurSizeAssigned = false;
+  // The number of elements of the current layer when the command started; later
+  // elements are the command's own.
+  int LayerCountAtStart = 0;
+  // Opens the information window of the measuring tools with a kind; nothing is shown
+  // while none is installed (a window layer installs it).
+  std::function<void(int Kind)> ShowInfoForm;
+
+  // I2DCommandEngine.
+  void RunCommandStep(bool Draw) override;
+  std::string CurrentCommandClass() const override;
+  void StartCommand(const std::string& ClassName) override;
+  void PostCommand(const std::string& ClassName) override;
+  void ClearPostedCommand() override { FPosted.clear(); }
+  void FinishCommand() override;
+  void CancelCommand() override;
+  void RunCommandNow(const std::string& ClassName) override;
+  bool OpenFragment(const std::string& FileName) override;
+  bool Finished() const override;
+  void SetFinished(bool Value) override;
+  bool Cancelled() const override;
+  int SubCommand() const override;
+  void SetSubCommand(int Value) override;
+  int CommandStep() const override { return FCommandStep; }
+  void SetCommandStep(int Step) override;
+  bool FirstRun() const override;
+  void ClearFirstRun() override;
+  void DoMouseDown() override;
+  void MouseMiddleButtonDown() override;
+  void MouseMiddleButtonUp() override;
+  void KeyDown(int& Key, TShiftState Shift) override;
+  void KeyUp(int& Key, TShiftState Shift) override;
+  void UpdateHint() override { SetCommandStep(FCommandStep); }
+  void UpdateCtrls() override;
+  void Error(const std::string& Text) override;
+  void SetErrorHintState(bool Value) override;
+  void SetPickMode(TPickModeProc Proc, int Number) override;
+  void ClearPickMode() override;
+  void EditSelected() override;
+  void CollectElementGrips() override;
+  bool ElementEditPending() const override { return FEditPending; }
+  void SetElementEditPending(bool Value) override { FEditPending = Value; }
+  void CreateAutoCommand() override;
+  bool AutoCommandExists() const override { return GetAutoCommand() != nullptr; }
+  bool AutoCommandActive() const override;
+  int AutoToolIndex() const override;
+  void RunAutoCommand(int Tool) override;
+  void DeactivateAutoCommand() override;
+
+private:
+  // Commands freed while their methods may still run stay until the outermost call of
+  // the engine returns.
+  class TEventScope {
+  public:
+    explicit TEventScope(TCommandEngine& E) : FE(E) { ++FE.FDepth; }
+    ~TEventScope()
+    {
+      if (--FE.FDepth == 0)
+        FE.FFreed.clear();
+    }
+    TEventScope(const TEventScope&) = delete;
+    TEventScope& operator=(const TEventScope&) = delete;
+
+  private:
+    TCommandEngine& FE;
+  };
+
+  void ShowHint(const std::string& Text, TInfoMessageKind Kind) const;
+  std::unique_ptr<TcmCommand> Make(const std::string& ClassName, std::shared_ptr<IDynParameters> Params);
+  void FreeCurrent(bool Save);
+
+  T2DEditor& FEditor;
+  std::map<std::string, TCommandFactory> FClasses;
+  std::unique_ptr<TcmCommand> FCurrent;
+  std::vector<std::unique_ptr<TcmCommand>> FFreed;
+  int FDepth = 0;
+  std::string FPosted;
+  TPickModeProc FPickModeProc;
+  int FCommandStep = 1;
+  bool FErrorHintShown = false;
+  bool FEditPending = false;
+  // One automatic sub-command per window, by the window's number.
+  mutable std::map<uint32_t, std::unique_ptr<TAutoCommand>> FAuto;
+};
