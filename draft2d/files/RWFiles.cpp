@@ -5,6 +5,7 @@
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
+#include "draft2d/files/FurnitureRecords.h"
 #include "draft2d/files/RawRecords.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/DraftServices.h"
@@ -78,7 +79,7 @@ constexpr int AssemblyFixedSize = 600;
 
 // The reading of one file or bare list: the document being read and the current view
 // of the reading belong to it alone.
-class TReader {
+class TReader final : public IFurnitureRecordInput {
 public:
   TReader(TMvrStreamWrapper& S, int Version, bool NotDrawVspom, bool daiLDW, TOblOkn* Doc)
       : FS(S), FSize(S.Stream()->GetSize()), FVersion(Version), FNotDrawVspom(NotDrawVspom), FDaiLDW(daiLDW),
@@ -88,16 +89,23 @@ public:
 
   void ReadList(TOblBufer* Target, int64_t Limit, int Depth);
 
-private:
-  int64_t Left() const { return FSize - FS.Stream()->GetPosition(); }
-  int HeaderSize() const { return FVersion >= FirstVersionIntegerCounts ? 6 : 4; }
-  // Counts and sizes read from the file are checked against the bytes left before
-  // anything is made for them.
-  void NeedBytes(int64_t Count, int64_t ItemSize, const char* What) const
+  // What the furniture's record readers see.
+  TMvrStreamWrapper& Stream() override { return FS; }
+  int Version() const override { return FVersion; }
+  bool OldPanelLayout() const override { return FOldPanels; }
+  bool SheetRead() const override { return FDaiLDW; }
+  void ReadRecords(TOblBufer& Into, int32_t Count) override
   {
-    if (Count < 0 || (ItemSize > 0 && Count > Left() / ItemSize))
-      StructureError(std::string(What) + " count " + std::to_string(Count) + " exceeds the data");
+    // A count of 0 is an empty list here, not "to the end".
+    if (Count != 0)
+      ReadInner(Into, Count, FDepth);
   }
+  TOblBufer& Scratch() override { return FScratch; }
+  int64_t Left() const override { return FSize - FS.Stream()->GetPosition(); }
+  [[noreturn]] void StructureError(const std::string& What) const override { ::StructureError(What); }
+
+private:
+  int HeaderSize() const { return FVersion >= FirstVersionIntegerCounts ? 6 : 4; }
   std::vector<uint8_t> Bytes(int64_t N)
   {
     NeedBytes(N, 1, "byte");
@@ -152,12 +160,28 @@ private:
   TOblWid* FView = nullptr;
   int FViewsRead = 0;
   TOblBufer FScratch{ScratchLayerNumber};
+  // The panel layout of the list being read, and its nesting depth.
+  bool FOldPanels = false;
+  int FDepth = 0;
 };
 
 void TReader::ReadList(TOblBufer* Target, int64_t Limit, int Depth)
 {
   if (Depth > MaxRecordNesting)
     StructureError("structures nested deeper than " + std::to_string(MaxRecordNesting));
+  // Every list starts with the current panel layout.
+  struct TListState {
+    TReader& R;
+    bool Old;
+    int Depth;
+    ~TListState()
+    {
+      R.FOldPanels = Old;
+      R.FDepth = Depth;
+    }
+  } state{*this, FOldPanels, FDepth};
+  FOldPanels = false;
+  FDepth = Depth;
   while (Left() > 0) {
     uint16_t type = RecEmpty;
     int32_t count = 0;
@@ -204,7 +228,10 @@ bool TReader::Record(uint16_t Type, int32_t Count, TOblBufer*& Target, int Depth
     Annotation(Type, Count, *Target, Depth);
     return true;
   case RecAssembly:
-    RawStructure(Type, Count, *Target, Depth);
+    if (const auto& read = FurnitureReaders().Assembly)
+      read(*this, Count, *Target);
+    else
+      RawStructure(Type, Count, *Target, Depth);
     return true;
   case RecBlockOld:
   case RecBlock:
@@ -232,12 +259,19 @@ bool TReader::Record(uint16_t Type, int32_t Count, TOblBufer*& Target, int Depth
   case RecPanel:
     // A panel block states no size of its own: without its reader the rest of the
     // file cannot be found.
+    if (const auto& read = FurnitureReaders().Panel) {
+      read(*this, Count, *Target);
+      return true;
+    }
     StructureError("a panel block cannot be read here");
   case RecProductData:
     ProductData();
     return true;
   case RecFurnitureItem:
-    FurnitureItem();
+    if (const auto& read = FurnitureReaders().Item)
+      read(*this, Count, *Target);
+    else
+      FurnitureItem();
     return true;
   case RecEstimate:
     Estimate();
@@ -643,6 +677,7 @@ void TReader::ProductData()
     FDoc->NomPa = FS.ReadInteger();
     return;
   }
+  FOldPanels = true;
   const int32_t n = FS.ReadInteger();
   NeedBytes(n, ParamMOSize, "product parameter");
   Skip(int64_t(n) * ParamMOSize);
@@ -776,6 +811,27 @@ TDraftModel* ModelOf()
 
 } // namespace
 
+namespace {
+
+// Written at start-up only, read-only while documents are read.
+TFurnitureReaders& InstalledFurnitureReaders()
+{
+  static TFurnitureReaders r;
+  return r;
+}
+
+} // namespace
+
+void InstallFurnitureReaders(TFurnitureReaders Readers)
+{
+  InstalledFurnitureReaders() = std::move(Readers);
+}
+
+const TFurnitureReaders& FurnitureReaders()
+{
+  return InstalledFurnitureReaders();
+}
+
 void TRWFiles::ReadDataFromStream(TMvrStreamWrapper& Stream, TOblBufer& OblRead, bool NotDrawVspom, bool daiLDW,
                                   int AVersion, TOblOkn* Document)
 {
@@ -810,6 +866,8 @@ bool TRWFiles::ReadFrgFromStreamMstb(TStream& Stream, TOblBufer& AOblBufer, doub
     const TDraftModel* m = ModelOf();
     TNotDrawGuard notDraw;
     ReadDataFromStream(s, AOblBufer, true, false, h.Version, m ? m->OknTek : nullptr);
+    if (const auto& after = FurnitureReaders().AfterList)
+      after(AOblBufer, h.Version);
   } catch (const EDraftFileError&) {
     ctx.PendingMessage = FileStructureError;
     AOblBufer.AllClear();
@@ -897,6 +955,8 @@ bool TRWFiles::ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn)
     ctx.PendingMessage = FileStructureError;
     return false;
   }
+  if (const auto& after = FurnitureReaders().AfterSheet)
+    after(AOblOkn, h.Version);
   return true;
 }
 

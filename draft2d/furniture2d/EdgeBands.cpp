@@ -8,12 +8,12 @@
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/furniture2d/PanelBlock.h"
+#include "draft2d/furniture2d/TextHeightGuard.h"
 #include "draft2d/furniture2d/Trimming.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/DraftServices.h"
 #include "services/Localization.h"
 #include "services/TextUtils.h"
-#include "settings/MvrParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,29 +29,6 @@ bool IsEdgeKind(const TElement& E)
 {
   return E.nom == ElemLine || E.nom == ElemCircle || E.nom == ElemArc || E.nom == ElemSpline;
 }
-
-// The settings' text height for the life of the guard.
-class THSimStrGuard {
-public:
-  explicit THSimStrGuard(double H) : FParams(MvrParams())
-  {
-    if (FParams) {
-      FSaved = FParams->Text().HSimStr;
-      FParams->Text().HSimStr = H;
-    }
-  }
-  ~THSimStrGuard()
-  {
-    if (FParams)
-      FParams->Text().HSimStr = FSaved;
-  }
-  THSimStrGuard(const THSimStrGuard&) = delete;
-  THSimStrGuard& operator=(const THSimStrGuard&) = delete;
-
-private:
-  TMvrParams* FParams;
-  double FSaved = 0;
-};
 
 void Extents(const TOblBufer& O, double& W, double& H)
 {

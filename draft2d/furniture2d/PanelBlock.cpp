@@ -453,6 +453,20 @@ void TBlockM::Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us)
   }
 }
 
+void TBlockM::SaveToFile(TMvrStreamWrapper& Stream, int AVersion)
+{
+  for (int i = 0; i < Structur->Count(); ++i)
+    Structur->Items(i)->SaveToFile(Stream, AVersion);
+}
+
+int32_t TBlockM::SavedRecordCount() const
+{
+  int32_t n = 0;
+  for (int i = 0; i < Structur->Count(); ++i)
+    n += Structur->Items(i)->SavedRecordCount();
+  return n;
+}
+
 void TBlockM::Gabarit(Pnt& p1, Pnt& p2)
 {
   if (Structur->Count() > 0) {

@@ -162,6 +162,9 @@ public:
   void Delete() override;
   void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   void Gabarit(Pnt& p1, Pnt& p2) override;
+  // No record of its own: the records of its drawing, in the enclosing list.
+  void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
+  int32_t SavedRecordCount() const override;
 
 private:
   TOblBufer* OutlineBuffer() const;

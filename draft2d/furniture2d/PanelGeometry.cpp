@@ -5,7 +5,9 @@
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
+#include "draft2d/furniture2d/Assemblies.h"
 #include "draft2d/furniture2d/BufferOps.h"
+#include "draft2d/furniture2d/PanelDrawing.h"
 #include "draft2d/furniture2d/PanelBlock.h"
 #include "draft2d/furniture2d/PanelHelpers3D.h"
 #include "draft2d/furniture2d/Trimming.h"
@@ -260,8 +262,10 @@ void TBlockM::Affin(bool gde, double fi, double dx, double dy, double ms, const 
     S->NewPlastik(mirror);
   }
   if (!c.KeepNomerPanel) {
+    const int32_t old = S->NomerPanel;
     ++c.NomPanelTek;
     S->NomerPanel = c.NomPanelTek;
+    RenumberFurniturePanels(old, S->NomerPanel);
   }
   Rebuilt(*S);
 }
@@ -604,4 +608,11 @@ void RenumberFastenersInList(TOblBufer& L)
   }
 }
 
-void InstallFurnitureServices(TDraftServices& S) { S.RenumberFastenersInList = RenumberFastenersInList; }
+void InstallFurnitureServices(TDraftServices& S)
+{
+  S.RenumberFastenersInList = RenumberFastenersInList;
+  S.NewDraw = [](TElement& E) {
+    if (auto* b = dynamic_cast<TBlockM*>(&E))
+      NewDraw(*b);
+  };
+}

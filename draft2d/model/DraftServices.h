@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TElement;
 class TOblBufer;
@@ -65,6 +66,9 @@ struct TDraftServices {
   // The shelf and texts of a mark sign of kinds 23 to 30 into OblWrite, from the
   // leader end P along Direction (leader end minus anchor).
   std::function<void(int SignNumber, const Pnt& P, const TSignTexts& Texts, const Pnt& Direction)> BuildMarkSign;
+  // The position callout (sign kind 19) into OblWrite: a leader from A to E and one
+  // text line per text.
+  std::function<void(int Mode, const Pnt& A, const Pnt& E, const std::vector<std::string>& Texts)> BuildPositionSign;
 };
 
 // Installs the table; start-up code calls it before any document is read, tests before

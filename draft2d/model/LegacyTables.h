@@ -9,6 +9,7 @@
 #include "draft2d/base/DraftRecords.h"
 #include "persistence/MvrStream.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <variant>
@@ -42,6 +43,12 @@ public:
   // Converted to the item's kind; nothing past the end.
   void SetZna(int I, const TZna& Z);
   void CopyP(TSPM& S) const;
+  // Item I takes P's kind, value and text; nothing past the end.
+  void SetItem(int I, const TPM& P)
+  {
+    if (I >= 0 && I < Count())
+      *FItems[size_t(I)] = P;
+  }
   void AllClear() { FItems.clear(); }
   void SaveFile(TMvrStreamWrapper& Stream) const;
   // Entries update the items of the same position and kind; the length stays.
@@ -217,6 +224,12 @@ public:
   // A hole at P within the drafting tolerance.
   bool FindP(const Pnt& P) const;
   void Delete(int Index);
+  // The hole at Index becomes the first.
+  void MoveToFront(int Index)
+  {
+    if (Index > 0 && Index < Count())
+      std::rotate(FItems.begin(), FItems.begin() + Index, FItems.begin() + Index + 1);
+  }
   // Removes every hole that is not through and lies on the side Pered.
   void DelOtw(bool Pered);
   void AlClear() { FItems.clear(); }

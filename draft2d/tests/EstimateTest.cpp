@@ -340,16 +340,6 @@ std::string LdwBytes(TOblOkn& D)
   return m.AsByteString();
 }
 
-void SaveGolden(const std::string& Name, const std::string& Bytes)
-{
-  const char* dir = std::getenv("KD_DRAFT_GOLDEN_DIR");
-  if (!dir)
-    return;
-  std::ofstream f(std::filesystem::path(dir) / Name, std::ios::binary);
-  f.write(Bytes.data(), std::streamsize(Bytes.size()));
-  ASSERT_TRUE(f.good()) << Name;
-}
-
 TEST_F(Estimates, SheetsCarryEstimatesOfEachVariantThrough)
 {
   for (const TVariantCase& c : VariantCases()) {

@@ -56,23 +56,6 @@ T Field(const std::string& B, size_t Offset)
   return v;
 }
 
-// Where the golden files go: the folder the independent checker names, else none.
-std::filesystem::path GoldenDir()
-{
-  const char* d = std::getenv("KD_DRAFT_GOLDEN_DIR");
-  return d ? std::filesystem::path(d) : std::filesystem::path();
-}
-
-void SaveGolden(const std::string& Name, const std::string& Bytes)
-{
-  const std::filesystem::path dir = GoldenDir();
-  if (dir.empty())
-    return;
-  std::ofstream f(dir / Name, std::ios::binary);
-  f.write(Bytes.data(), std::streamsize(Bytes.size()));
-  ASSERT_TRUE(f.good()) << Name;
-}
-
 class Files : public TElementsTest {
 protected:
   Files()

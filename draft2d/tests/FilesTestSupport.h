@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -92,4 +95,16 @@ inline ::testing::AssertionResult SameBytes(const std::string& A, const std::str
     ++i;
   return ::testing::AssertionFailure() << "sizes " << A.size() << " and " << B.size() << ", first difference at "
                                        << i;
+}
+
+// Written into the folder the independent checker names (KD_DRAFT_GOLDEN_DIR), when it
+// names one.
+inline void SaveGolden(const std::string& Name, const std::string& Bytes)
+{
+  const char* dir = std::getenv("KD_DRAFT_GOLDEN_DIR");
+  if (!dir)
+    return;
+  std::ofstream f(std::filesystem::path(dir) / Name, std::ios::binary);
+  f.write(Bytes.data(), std::streamsize(Bytes.size()));
+  ASSERT_TRUE(f.good()) << Name;
 }

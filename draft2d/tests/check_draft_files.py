@@ -3,6 +3,7 @@
 own built on the struct module: the header, every record's layout and values.
 
 usage: check_draft_files.py <draft2d_tests executable> <work folder>
+       check_draft_files.py --furniture <draft2d_furniture2d_tests executable> <work folder>
 """
 import math
 import os
@@ -44,6 +45,10 @@ class Reader:
     def utf8(self):
         n = self.take("<i")
         return self.raw(n).decode("utf-8") if n > 0 else ""
+
+    @property
+    def version_header(self):
+        return 6 if self.version >= 81 else 4
 
     def header(self):
         self.starts.append(self.p)
@@ -381,7 +386,139 @@ def check_estimate_sheet(path, layout):
     return items
 
 
+def records(r, count):
+    """Count records of the grammar: only lines appear in the furniture lists here."""
+    lines = []
+    for _ in range(count):
+        t, n = r.header()
+        expect(t == 1, "record type %d in a furniture list at %d" % (t, r.p))
+        expect(n == 51, "line count field %d" % n)
+        tipl, _, _, thick = r.take("<HHHd")
+        r.take("<IB")
+        lines.append(r.take("<4d"))
+    return lines
+
+
+def fastener(r, version):
+    nom, tp, tp2, tipiz, speredi, tipkr, dlina, diam = (r.take("<i"), r.take("<3d"), r.take("<2d"), r.take("<i"),
+                                                       r.take("<?"), r.take("<i"), r.take("<d"), r.take("<d"))
+    txt = r.fixed_str(255)
+    p1, p2, ugol = r.take("<3d")
+    counts = r.take("<3i")
+    drawing = records(r, counts[0])
+    records(r, counts[1])
+    records(r, counts[2])
+    k = {"nom": nom, "TipIz": tipiz, "Tipkr": tipkr, "Dlina": dlina, "Diam": diam, "txt": txt, "drawing": drawing}
+    if version >= 70:
+        holes = r.take("<i")
+        expect(0 <= holes < 100, "hole count %d" % holes)
+        k["holes"] = [r.take("<2i6d3?") for _ in range(holes)]
+        m = r.take("<i")
+        expect(1 <= m <= 20, "fastener value count %d" % m)
+        k["values"] = [r.take("<d") for _ in range(m)]
+    return k
+
+
+def check_furniture_sheet(path, version):
+    r = Reader(open(path, "rb").read())
+    v, _ = file_header(r, "*MAVOR*LDW*", None)
+    expect(v == version, "version %d" % v)
+    t, _ = r.header()
+    expect(t == 20, "panel record")
+    nomer, tip = r.take("<2i")
+    expect(nomer == 4, "panel number")
+    expect(tip == (5 if version < 60 else 1), "panel type %d" % tip)
+    p = r.take("<3d")
+    x, y, z, rkr1, fix, fiy, fiz, par4 = r.take("<8d")
+    expect((x, y, z) == (100, 50, 16), "panel sizes")
+    r.take("<?")
+    m, e0, e1, e2, f1, f2, f3, f4, f5, b, _ = r.take("<11i")
+    expect(r.p - r.starts[-1] == r.version_header + 141, "fixed part of 141 bytes")
+    if version >= 60:
+        expect(r.fixed_str(255) == "", "panel name")
+    outlines = [records(r, n) for n in (e0, e1, e2)]
+    drawn = {5: 2, 1: 1}[tip]
+    expect(len(outlines[drawn]) == 4 and sum(len(o) for o in outlines) == 4, "one rectangle in its outline")
+    lists = [fastener(r, version) for _ in range(f1)]
+    if version < 70:
+        lists += [fastener(r, version) for _ in range(f2 + f3 + f4 + f5)]
+        expect([k["txt"] for k in lists] == ["Без комментария", "K1", ""], "old fasteners %r" % lists)
+        expect((lists[2]["Diam"], lists[2]["Dlina"], lists[2]["TipIz"]) == (4, 30, 2), "old screw")
+    else:
+        expect(f2 + f3 + f4 + f5 == 0, "old fastener counts from version 70")
+        expect(len(lists) == 1 and lists[0]["Tipkr"] == 10 and lists[0]["TipIz"] == 0, "hinge")
+        values = lists[0]["values"]
+        expect(len(values) == 12 and values[5] == 10 and values[9] == 35, "hinge values")
+        expect(len(lists[0]["holes"]) == 1 and lists[0]["drawing"] == [], "hinge holes and drawing")
+    for _ in range(b):
+        fastener(r, version)
+    for _ in range(m):
+        komment, imj, tl = r.fixed_str(255), r.fixed_str(255), r.take("<d")
+        expect((komment, imj, tl) == ("C", "N", 16), "material record")
+        if version >= 51:
+            expect(r.take("<i") == 1, "material kind")
+    if version >= 61:
+        grooves = r.take("<i")
+        expect(grooves == 1, "grooves")
+        r.take("<i")
+        expect(r.fixed_str(255) == "Паз=Профиль", "groove name with its profile")
+        expect(r.fixed_str(10) == "П", "groove mark")
+        r.take("<5d?")
+        if version >= 75:
+            r.take("<i")
+        expect(len(records(r, r.take("<i"))) == 1, "groove drawing")
+        if version >= 70:
+            expect(len(records(r, r.take("<i"))) == 1, "groove axis")
+        if version >= 71:
+            records(r, r.take("<i"))
+        expect(r.fixed_str(4) == "JQPL", "plastic tag")
+        expect(r.take("<i") == 1, "plastics")
+        r.take("<?3d")
+        r.fixed_str(255)
+        expect(r.fixed_str(255) == "Пластик", "plastic material")
+        r.take("<di")
+        if version >= 76:
+            expect(r.fixed_str(255) == "W", "plastic orientation")
+        if version >= 70:
+            records(r, r.take("<i"))
+    if version >= 70:
+        n = r.take("<i")
+        expect(0 <= n <= 10, "extra parameter count")
+        for _ in range(n):
+            r.take("<id")
+            r.fixed_str(40)
+    t, count = r.header()
+    expect(t == 22 and count == 8 * 2 + 18, "furniture item header (%d, %d)" % (t, count))
+    expect(r.take("<H") == 3, "item kind")
+    expect(r.fixed_str(255) == "Ручка" and r.fixed_str(255) == "kod", "item texts")
+    kol = r.take("<d") if version >= 61 else r.take("<i")
+    expect(kol == 2, "item count")
+    n = r.take("<i")
+    expect(n == 2 and r.take("<2d") == (4, 7), "item panels")
+    expect(r.left() == 0, "%d bytes after the item" % r.left())
+
+
+FURNITURE_VERSIONS = (50, 55, 59, 60, 69, 70, 76)
+
+
+def main_furniture(tests, work):
+    os.makedirs(work, exist_ok=True)
+    names = ["furniture%d.ldw" % v for v in FURNITURE_VERSIONS]
+    for name in names:
+        if os.path.exists(os.path.join(work, name)):
+            os.remove(os.path.join(work, name))
+    env = dict(os.environ, KD_DRAFT_GOLDEN_DIR=work)
+    subprocess.run([tests, "--gtest_filter=FurnitureFiles.PanelsOfEachVersion*"], env=env, check=True,
+                   stdout=subprocess.DEVNULL)
+    for v, name in zip(FURNITURE_VERSIONS, names):
+        check_furniture_sheet(os.path.join(work, name), v)
+    print("furniture sheets of versions %s are as written" % ", ".join(map(str, FURNITURE_VERSIONS)))
+
+
 def main():
+    if sys.argv[1] == "--furniture":
+        main_furniture(sys.argv[2], sys.argv[3])
+        return
     tests, work = sys.argv[1], sys.argv[2]
     os.makedirs(work, exist_ok=True)
     estimates = {"estimate61.ldw": 61, "estimate60.ldw": 60, "estimate_old.ldw": 0}

@@ -1,0 +1,64 @@
+// The furniture records of fragment and sheet files (panel blocks, furniture items,
+// assemblies) are read by the furniture of drawings, which sits above this library and
+// installs its readers and its post-load steps once per process, before any document
+// is read (tests around the cases that need them). Without them the reader refuses
+// panel blocks, drops furniture items and keeps assemblies as raw records.
+#pragma once
+
+#include "persistence/MvrStream.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TOblBufer;
+class TOblOkn;
+
+// What the record loop offers a furniture record reader while it reads one record.
+class IFurnitureRecordInput {
+public:
+  virtual TMvrStreamWrapper& Stream() = 0;
+  // The file's version.
+  virtual int Version() const = 0;
+  // True after a product-data record of the older form in the list being read.
+  virtual bool OldPanelLayout() const = 0;
+  // True when a sheet is read (its product data taken), false for fragments and
+  // bare lists.
+  virtual bool SheetRead() const = 0;
+  // Count records of the record grammar read as one list into Into, one nesting level
+  // below the record being read; none for 0, the structure error for a negative count
+  // or one the data cannot hold.
+  virtual void ReadRecords(TOblBufer& Into, int32_t Count) = 0;
+  // A buffer for lists that are read and dropped; emptied by the caller as it likes.
+  virtual TOblBufer& Scratch() = 0;
+  virtual int64_t Left() const = 0;
+  // Raises the file reader's structure error (the read ends, FileStructureError).
+  [[noreturn]] virtual void StructureError(const std::string& What) const = 0;
+  // Count items of at least ItemSize bytes cannot be negative nor exceed the bytes left.
+  void NeedBytes(int64_t Count, int64_t ItemSize, const std::string& What) const
+  {
+    if (Count < 0 || (ItemSize > 0 && Count > Left() / ItemSize))
+      StructureError(What + " count " + std::to_string(Count) + " exceeds the data");
+  }
+
+protected:
+  ~IFurnitureRecordInput() = default;
+};
+
+// A reader of one record type: the record header has been read (its count given); the
+// reader reads the rest of the record and what belongs to it, and adds what it makes
+// to Target.
+using TFurnitureRecordReader = std::function<void(IFurnitureRecordInput&, int32_t Count, TOblBufer& Target)>;
+
+struct TFurnitureReaders {
+  TFurnitureRecordReader Panel;    // type 20
+  TFurnitureRecordReader Item;     // type 22
+  TFurnitureRecordReader Assembly; // type 30
+  // After a whole sheet was read: renumbering and relinking of its furniture.
+  std::function<void(TOblOkn&, int Version)> AfterSheet;
+  // After a fragment or a bare list was read into a list.
+  std::function<void(TOblBufer&, int Version)> AfterList;
+};
+
+void InstallFurnitureReaders(TFurnitureReaders Readers);
+const TFurnitureReaders& FurnitureReaders();

@@ -1,0 +1,35 @@
+// The drawing of a panel block: its inner list rebuilt from its outline when it lies
+// in the plane of the view, or from its turned 3D shape otherwise; the kit drawing of
+// a panel with its position callout; the collected drawing of all its parts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TBlockM;
+class TOblBufer;
+
+// Obl gets the panel as seen in view w (0 front, 1 side, 2 top): in its own plane and
+// unturned, the outline, the grooves and (smenat) the fasteners are appended;
+// otherwise Obl is replaced by the 3D drawing. eskr turns hidden lines auxiliary.
+void DrawPoworot(TBlockM& B, int w, TOblBufer& Obl, bool smenat, bool eskr);
+// The current drawing for the front view (or the plan) and the extents tn, tv. A
+// panel of line type 10 keeps what it has.
+void NewDraw(TBlockM& B);
+// The current drawing as the 3D drawing for the front view, plastics included; the
+// references of fasteners and grooves into the old drawing are cleared.
+void NewDrawP(TBlockM& B);
+// A panel turned only within its own plane: its turned drawing appended to Obl, true.
+bool Dai_KonturPaneliWRAff(TBlockM& B, TOblBufer& Obl);
+// A block "Panel$<position>" holding the drawing for view w, in OblWrite (sb) or the
+// selection buffer, and with poz its position callout.
+void IzoForSB(TBlockM& B, int w, bool poz, bool sb);
+// The position callout of the panel for view w (none for a panel facing the view),
+// made in the selection buffer.
+void MakePozicijSign(TBlockM& B, int w, bool sb);
+// The texts of the callout: the position, one for each plastic and, for bent panels
+// outside a kit drawing, one for each further material.
+std::vector<std::string> PozicijTexts(const TBlockM& B, bool sb);
+// Copies of the outline, of the first element of every edge-band mark, of every
+// fastener's and every groove's drawing appended to OOO.
+void GetIzoPaneli(TBlockM& B, TOblBufer& OOO);

@@ -1,0 +1,26 @@
+// The settings' text height for the life of the guard (the sign builders read it).
+#pragma once
+
+#include "settings/MvrParams.h"
+
+class THSimStrGuard {
+public:
+  explicit THSimStrGuard(double H) : FParams(MvrParams())
+  {
+    if (FParams) {
+      FSaved = FParams->Text().HSimStr;
+      FParams->Text().HSimStr = H;
+    }
+  }
+  ~THSimStrGuard()
+  {
+    if (FParams)
+      FParams->Text().HSimStr = FSaved;
+  }
+  THSimStrGuard(const THSimStrGuard&) = delete;
+  THSimStrGuard& operator=(const THSimStrGuard&) = delete;
+
+private:
+  TMvrParams* FParams;
+  double FSaved = 0;
+};

@@ -1,0 +1,107 @@
+#include "draft2d/fuzz/FrwFuzzBody.h"
+
+#include "draft2d/elements/TextMetrics.h"
+#include "draft2d/files/RWFiles.h"
+#include "draft2d/model/DraftModel.h"
+#include "draft2d/model/OblBufer.h"
+#include "draft2d/model/OblOkn.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Texts measured as half their height a character.
+class TPlainTexts : public ITextRenderer {
+public:
+  double TextWidth(const TTextPlacement& T) const override { return 0.5 * T.Height * double(T.Text.size()); }
+  void TextBox(const TTextPlacement& T, double, Pnt& P1, Pnt& P2) const override
+  {
+    P1 = T.Start;
+    P2 = {T.Start.xp + TextWidth(T), T.Start.yp + T.Height};
+  }
+  void DrawText(const TTextPlacement&, TColor, int, TOblBufer*) override {}
+};
+
+void Require(bool Ok)
+{
+  if (!Ok)
+    std::abort();
+}
+
+std::string Written(TOblBufer& List)
+{
+  TMemoryStream out;
+  TMvrStreamWrapper w{&out};
+  TRWFiles::WriteFrgToStream(List, w);
+  return out.AsByteString();
+}
+
+std::string Written(TOblOkn& Doc)
+{
+  TMemoryStream out;
+  TMvrStreamWrapper w{&out};
+  TRWFiles::WriteOblToStream(Doc, w, FileVersionCurrent, true);
+  return out.AsByteString();
+}
+
+void Fragment(const uint8_t* Data, size_t Size)
+{
+  TOblBufer list{ScratchLayerNumber};
+  TBufferStream in(Data, Size);
+  if (!TRWFiles::ReadFrgFromStream(in, list))
+    return;
+  const std::string first = Written(list);
+  TBufferStream again(first);
+  TOblBufer back{ScratchLayerNumber};
+  Require(TRWFiles::ReadFrgFromStream(again, back));
+  const std::string second = Written(back);
+  TBufferStream third(second);
+  TOblBufer last{ScratchLayerNumber};
+  Require(TRWFiles::ReadFrgFromStream(third, last));
+  Require(Written(last) == second);
+}
+
+void Sheet(const uint8_t* Data, size_t Size)
+{
+  TOblOkn doc("", 1.0);
+  TBufferStream in(Data, Size);
+  try {
+    if (!TRWFiles::ReadLDWFromStream(in, doc))
+      return;
+  } catch (const EStreamError&) {
+    return; // a sheet cut inside a record
+  }
+  const std::string first = Written(doc);
+  TBufferStream again(first);
+  TOblOkn back("", 1.0);
+  Require(TRWFiles::ReadLDWFromStream(again, back));
+  const std::string second = Written(back);
+  TBufferStream third(second);
+  TOblOkn last("", 1.0);
+  Require(TRWFiles::ReadLDWFromStream(third, last));
+  Require(Written(last) == second);
+}
+
+void BareList(const uint8_t* Data, size_t Size)
+{
+  if (Size == 0)
+    return;
+  TOblBufer list{ScratchLayerNumber};
+  TBufferStream in(Data + 1, Size - 1);
+  TRWFiles::ReadOblFromStream(in, list, Data[0] < 128 ? 80 : FileVersionCurrent);
+}
+
+} // namespace
+
+void FeedDrawingFileReaders(const uint8_t* Data, size_t Size)
+{
+  TEditorContext context({}, true);
+  TEditorScope scope(context);
+  TDraftModel model(context);
+  TPlainTexts texts;
+  context.Texts = &texts;
+  Fragment(Data, Size);
+  Sheet(Data, Size);
+  BareList(Data, Size);
+}
