@@ -58,6 +58,9 @@ struct TFurnitureReaders {
   std::function<void(TOblOkn&, int Version)> AfterSheet;
   // After a fragment or a bare list was read into a list.
   std::function<void(TOblBufer&, int Version)> AfterList;
+  // Before a document is drawn into a picture: its panel blocks rebuilt and told their
+  // owners.
+  std::function<void(TOblOkn&)> RelinkPanels;
 };
 
 void InstallFurnitureReaders(TFurnitureReaders Readers);

@@ -815,5 +815,6 @@ void InstallFurnitureFileReaders()
   r.AfterList = [](TOblBufer& L, int Version) {
     LinkFastenersAfterLoad(Version < FirstVersionNewFasteners, L, Version);
   };
+  r.RelinkPanels = [](TOblOkn& Okn) { RelinkPanelsOkn(&Okn); };
   InstallFurnitureReaders(std::move(r));
 }
