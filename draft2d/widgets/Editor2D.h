@@ -15,6 +15,7 @@
 
 class TChild2D;
 class TElement;
+class TExtClipboard;
 class TFormBlock;
 
 class T2DEditor {
@@ -48,8 +49,6 @@ public:
   // The furniture refreshes the selected panels after the selection was collected
   // (DeleteJoined: joined lines of the panels go); empty: no furniture installed.
   std::function<void(bool DeleteJoined)> UpdateSelectedPanels;
-  // Whether the clipboard holds a drawing fragment or 3D objects; empty: it holds none.
-  std::function<bool()> ClipboardHasDrawing;
   // The cursor sits on a bound point (small moves keep it there).
   bool AutoBindingEnabled = false;
   // The binding kinds of the automatic binding: ends 1, centres 2, intersections 3,
@@ -62,6 +61,12 @@ public:
   // The grid counts as shown only from a step of 0.005.
   bool GridShown() const;
 
+  // The editor's clipboard formats, made on first use.
+  TExtClipboard& ExtClipboard();
+
   I2DCommandEngine& Commands() const;
   bool IsDefaultCommand() const;
+
+private:
+  std::unique_ptr<TExtClipboard> FExtClipboard;
 };
