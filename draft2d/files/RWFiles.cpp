@@ -995,6 +995,48 @@ void TRWFiles::WriteFrgToStream(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream)
     AOblBufer.Items(i)->SaveToFile(Stream, FileVersionCurrent);
 }
 
+void TRWFiles::WriteFrgPayload(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream)
+{
+  const TEditorContext& ctx = Editor();
+  Stream.WriteDouble(ctx.KomPnt[3].xp);
+  Stream.WriteDouble(ctx.KomPnt[3].yp);
+  Stream.WriteDouble(ctx.Drafting.MstbTek);
+  for (int i = 0; i < AOblBufer.Count(); ++i)
+    AOblBufer.Items(i)->SaveToFile(Stream, FileVersionCurrent);
+}
+
+bool TRWFiles::ReadFrgPayload(TStream& Stream, TOblBufer& AOblBufer, TFrgHeader& Header)
+{
+  TEditorContext& ctx = Editor();
+  ctx.PendingMessage.clear();
+  TMemoryInput mem(Stream);
+  TMvrStreamWrapper s(mem.Stream());
+  try {
+    if (mem.Left() < 24)
+      StructureError("a fragment payload shorter than its base point and scale");
+    Header.Base.xp = s.ReadDouble();
+    Header.Base.yp = s.ReadDouble();
+    Header.Mstb = s.ReadDouble();
+    Header.Version = FileVersionCurrent;
+    if (!std::isfinite(Header.Base.xp) || !std::isfinite(Header.Base.yp) || !std::isfinite(Header.Mstb) ||
+        Header.Mstb <= 0)
+      StructureError("a fragment payload without a usable base point or scale");
+    const TDraftModel* m = ModelOf();
+    TNotDrawGuard notDraw;
+    ReadDataFromStream(s, AOblBufer, false, false, FileVersionCurrent, m ? m->OknTek : nullptr);
+    if (const auto& after = FurnitureReaders().AfterList)
+      after(AOblBufer, FileVersionCurrent);
+  } catch (const EDraftFileError&) {
+    ctx.PendingMessage = FileStructureError;
+  } catch (const EStreamError&) {
+    ctx.PendingMessage = FileStructureError;
+  }
+  if (ctx.PendingMessage.empty())
+    return true;
+  AOblBufer.AllClear();
+  return false;
+}
+
 void TRWFiles::WriteOblToStream(TOblOkn& AOblOkn, TMvrStreamWrapper& Stream, int AVersion, bool SaveHideElems)
 {
   // Record headers are always written with an Integer count: older versions cannot be.

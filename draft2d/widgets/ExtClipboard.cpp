@@ -3,7 +3,6 @@
 #include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/elements/ElemContours.h"
-#include "draft2d/files/FurnitureRecords.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblBufer.h"
@@ -25,7 +24,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include <cmath>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -108,16 +106,11 @@ bool TExtClipboard::SaveObjectsFRW(TOblBufer& AOblBufer)
   if (AOblBufer.Count() == 0)
     return false;
   TEditorScope scope(FEditor.Context);
-  const TEditorContext& c = FEditor.Context;
   try {
     FClipData = std::make_unique<TMemoryStream>();
     try {
       TMvrStreamWrapper w(FClipData.get());
-      w.WriteDouble(c.KomPnt[3].xp);
-      w.WriteDouble(c.KomPnt[3].yp);
-      w.WriteDouble(c.Drafting.MstbTek);
-      for (int i = 0; i < AOblBufer.Count(); ++i)
-        AOblBufer.Items(i)->SaveToFile(w, FileVersionCurrent);
+      TRWFiles::WriteFrgPayload(AOblBufer, w);
     } catch (...) {
       // What was written goes on the clipboard all the same.
       PutClipData(FrwClipboardFormat);
@@ -146,33 +139,11 @@ bool TExtClipboard::LoadObjectsFRW(TOblBufer& AOblBufer)
     return false;
   }
   std::unique_ptr<TMemoryStream> data = std::move(FClipData);
-  double mm = 1;
-  {
-    TNotDrawGuard quiet;
-    try {
-      TMvrStreamWrapper s(data.get());
-      if (data->GetSize() < FrwClipboardHeaderSize)
-        throw EDraftFileError("the fragment on the clipboard is shorter than its base point and scale");
-      Pnt base;
-      base.xp = s.ReadDouble();
-      base.yp = s.ReadDouble();
-      mm = s.ReadDouble();
-      if (!std::isfinite(base.xp) || !std::isfinite(base.yp) || !std::isfinite(mm) || mm <= 0)
-        throw EDraftFileError("the fragment on the clipboard has no usable base point or scale");
-      c.KomPnt[3] = base;
-      TRWFiles::ReadDataFromStream(s, AOblBufer, false, false, FileVersionCurrent, FEditor.Model.OknTek);
-      if (const auto& after = FurnitureReaders().AfterList)
-        after(AOblBufer, FileVersionCurrent);
-    } catch (const EDraftFileError&) {
-      c.PendingMessage = FileStructureError;
-    } catch (const EStreamError&) {
-      c.PendingMessage = FileStructureError;
-    }
-  }
-  if (!c.PendingMessage.empty()) {
-    AOblBufer.AllClear();
+  TFrgHeader header;
+  if (!TRWFiles::ReadFrgPayload(*data, AOblBufer, header))
     return false;
-  }
+  c.KomPnt[3] = header.Base;
+  const double mm = header.Mstb;
   if (mm != c.Drafting.MstbTek) {
     if (SumCountElems(AOblBufer.CountElems(), MakeElemTypes({ElemText, ElemFramedText, ElemTextBlock})) > 0)
       FEditor.ScaleTexts = TDialogs2D::MsgDlgQuest(TranslateText("Масштабировать высоту текста?"));
