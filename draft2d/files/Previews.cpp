@@ -25,36 +25,13 @@ std::string LowerExtension(const std::string& FileName)
   return e;
 }
 
-// Lines, circles and arcs of line type 0 at any depth: a preview shows no auxiliary
-// geometry.
-void DropAuxiliary(TOblBufer& L)
-{
-  for (int i = L.Count() - 1; i >= 0; --i) {
-    TElement* e = L.Items(i);
-    if ((e->nom == ElemLine || e->nom == ElemCircle || e->nom == ElemArc) && e->tipl == 0)
-      L.Extract(i);
-    else if (TOblBufer* inner = e->Inner())
-      DropAuxiliary(*inner);
-  }
-}
-
-void DropAuxiliary(TOblOkn& Doc)
-{
-  for (int v = 0; v < Doc.Count(); ++v)
-    for (int l = 0; l < Doc.Items(v)->Count(); ++l)
-      DropAuxiliary(*Doc.Items(v)->Items(l));
-}
-
 // Reads the file into the own editor's document; false when it cannot be read.
 bool ReadPreviewDocument(const std::string& FileName, const std::string& Ext, TOwnEditor& Own)
 {
   TOblOkn& doc = Own.NewDocument();
   try {
     if (Ext == ".ldw") {
-      if (!TRWFiles::ReadLDWFromFile(FileName, doc))
-        return false;
-      DropAuxiliary(doc);
-      return true;
+      return TRWFiles::ReadLDWForPicture(FileName, doc);
     }
     if (Ext == ".bmp" || Ext == ".jpg") {
       QImage image;

@@ -930,6 +930,11 @@ bool TRWFiles::ReadFrgFromFile(const std::string& FileName, TOblBufer& AOblBufer
 
 bool TRWFiles::ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn)
 {
+  return ReadSheet(Stream, AOblOkn, false);
+}
+
+bool TRWFiles::ReadSheet(TStream& Stream, TOblOkn& AOblOkn, bool ForPicture)
+{
   TEditorContext& ctx = Editor();
   TNotDrawGuard notDraw;
   ctx.PendingMessage.clear();
@@ -950,12 +955,13 @@ bool TRWFiles::ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn)
     return false;
   }
   try {
-    ReadDataFromStream(s, *AOblOkn.Items(1)->Items(1), false, true, h.Version, &AOblOkn);
+    ReadDataFromStream(s, *AOblOkn.Items(1)->Items(1), ForPicture, true, h.Version, &AOblOkn);
   } catch (const EDraftFileError&) {
     ctx.PendingMessage = FileStructureError;
     return false;
   }
-  if (const auto& after = FurnitureReaders().AfterSheet)
+  const TFurnitureReaders& furniture = FurnitureReaders();
+  if (const auto& after = ForPicture ? furniture.RenumberSheet : furniture.AfterSheet)
     after(AOblOkn, h.Version);
   return true;
 }
@@ -964,6 +970,12 @@ bool TRWFiles::ReadLDWFromFile(const std::string& FileName, TOblOkn& AOknObl)
 {
   TMvrFileReader f(FileName);
   return ReadLDWFromStream(*f.Stream(), AOknObl);
+}
+
+bool TRWFiles::ReadLDWForPicture(const std::string& FileName, TOblOkn& AOknObl)
+{
+  TMvrFileReader f(FileName);
+  return ReadSheet(*f.Stream(), AOknObl, true);
 }
 
 bool TRWFiles::ReadOblFromStream(TStream& Stream, TOblBufer& AOblBufer, int AVersion)

@@ -63,6 +63,9 @@ public:
   // file cut inside a record raises the stream's read error.
   static bool ReadLDWFromFile(const std::string& FileName, TOblOkn& AOknObl);
   static bool ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn);
+  // A sheet read for its picture: auxiliary geometry (line type 0) left out, and the
+  // furniture renumbered but its fasteners not linked.
+  static bool ReadLDWForPicture(const std::string& FileName, TOblOkn& AOknObl);
 
   // A bare record list of the given version (no file header) appended to the list;
   // true when nothing was damaged (else FileStructureError in PendingMessage).
@@ -94,4 +97,7 @@ public:
   // payload: shorter than its three Doubles, a base point or scale that is no number
   // or a scale not above 0, a damaged or cut record.
   static bool ReadFrgPayload(TStream& Stream, TOblBufer& AOblBufer, TFrgHeader& Header);
+
+private:
+  static bool ReadSheet(TStream& Stream, TOblOkn& AOblOkn, bool ForPicture);
 };

@@ -1,6 +1,7 @@
 #include "draft2d/files/Previews.h"
 #include "draft2d/files/FurnitureRecords.h"
 #include "draft2d/files/RWFiles.h"
+#include "draft2d/elements/Structures.h"
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "draft2d/view/ViewDraw.h"
 
@@ -212,14 +213,46 @@ TEST_F(Previews, ASheetPreviewLeavesOutAuxiliaryLines)
   {
     TNotDrawGuard quiet;
     AddRectangle(*doc.Items(1)->Items(1), {0, false}, 1, {0, 0}, {100, 50});
-    // Far out, of line type 0: it would widen the extents.
+    // Far out, of line type 0: it would widen the extents; also inside a block.
     AddLin(*doc.Items(1)->Items(1), TLinSpec{.LineType = 0, .Seg = {{0, 0}, {400, 0}}});
+    auto block = NewBlock(*doc.Items(1)->Items(1), "B", false);
+    AddLin(block.Target(), TLinSpec{.Seg = {{10, 10}, {20, 20}}});
+    AddLin(block.Target(), TLinSpec{.LineType = 0, .Seg = {{0, 0}, {0, 300}}});
   }
   const std::string ldw = (FDir / "aux.ldw").string();
   TRWFiles::WriteOblToFile(doc, ldw, FileVersionCurrent, false);
   QPicture picture;
   ASSERT_TRUE(GetFilePreviewWMF(ldw, picture));
   EXPECT_EQ(QRect(0, 0, 2000, 1000), picture.boundingRect());
+}
+
+// A sheet read for its picture is renumbered but its fasteners are not linked.
+TEST_F(Previews, ASheetPreviewRenumbersWithoutLinking)
+{
+  TOblOkn doc("S", 1);
+  {
+    TNotDrawGuard quiet;
+    AddRectangle(*doc.Items(1)->Items(1), {0, false}, 1, {0, 0}, {100, 50});
+  }
+  const std::string ldw = (FDir / "steps.ldw").string();
+  TRWFiles::WriteOblToFile(doc, ldw, FileVersionCurrent, false);
+  const TFurnitureReaders saved = FurnitureReaders();
+  std::vector<std::string> steps;
+  TFurnitureReaders readers = saved;
+  readers.AfterSheet = [&](TOblOkn&, int Version) { steps.push_back("after " + std::to_string(Version)); };
+  readers.RenumberSheet = [&](TOblOkn&, int Version) { steps.push_back("renumber " + std::to_string(Version)); };
+  InstallFurnitureReaders(readers);
+  QPicture picture;
+  const bool previewed = GetFilePreviewWMF(ldw, picture);
+  const std::vector<std::string> forPicture = steps;
+  steps.clear();
+  TOblOkn read("R", 1);
+  const bool loaded = TRWFiles::ReadLDWFromFile(ldw, read);
+  InstallFurnitureReaders(saved);
+  EXPECT_TRUE(previewed);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(std::vector<std::string>{"renumber 100"}, forPicture);
+  EXPECT_EQ(std::vector<std::string>{"after 100"}, steps);
 }
 
 TEST_F(Previews, TheBitmapTakesThePictureFittedAndCentred)
