@@ -1,8 +1,8 @@
 #include "draft2d/widgets/ExtClipboard.h"
 
-#include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/elements/ElemContours.h"
+#include "draft2d/files/FrgContours.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblBufer.h"
@@ -26,7 +26,6 @@
 
 #include <cstdio>
 #include <random>
-#include <vector>
 
 namespace {
 
@@ -179,24 +178,10 @@ void TExtClipboard::SaveObjects2D(const T2DElemList& Root)
 
 void TExtClipboard::LoadObjects2D(T2DElemList& Root)
 {
-  if (!Root.OwnsObjects())
-    throw EDraft2DError("the contour that receives the clipboard's fragment must own its elements");
   TEditorScope scope(FEditor.Context);
   TOblBufer list(ScratchLayerNumber);
-  if (!LoadObjectsFRW(list))
-    return;
-  T2DElemList read;
-  OblToElemList(list, read, false, false);
-  const Pnt base = FEditor.Context.KomPnt[3];
-  read.Move(T2DPoint(-base.xp, -base.yp));
-  std::vector<T2DElement*> items;
-  for (int i = 0; i < read.Count(); ++i)
-    items.push_back(read[i]);
-  // The elements change owner.
-  read.SetOwnsObjects(false);
-  read.Clear();
-  for (T2DElement* e : items)
-    Root.Add(e);
+  if (LoadObjectsFRW(list))
+    AppendElemListAboutBase(list, FEditor.Context.KomPnt[3], Root, false);
 }
 
 void TExtClipboard::SaveObjects3D(TDesigner3D& DS, const TList3D& List, const TVector3d& Pos)

@@ -1,10 +1,11 @@
 #include "draft2d/widgets/ExtClipboard.h"
 
 #include "draft2d/elements/Primitives.h"
-#include "draft2d/elements/Structures.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblBufer.h"
+#include "draft2d/tests/FilesTestSupport.h"
+#include "draft2d/tests/PrimitivesFragment.h"
 #include "draft2d/widgets/tests/WindowTestSupport.h"
 #include "furniture/ModelFile.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -25,20 +26,10 @@
 #include <QMimeData>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 namespace {
-
-std::string FrgBytes(TOblBufer& L)
-{
-  TMemoryStream m;
-  TMvrStreamWrapper w{&m};
-  TRWFiles::WriteFrgToStream(L, w);
-  return m.AsByteString();
-}
 
 std::string Doubles(std::initializer_list<double> Values)
 {
@@ -64,18 +55,6 @@ void PutPayload(const char* Format, const std::string& Bytes)
   QGuiApplication::clipboard()->setMimeData(m);
 }
 
-// Written into the folder the independent checker names (KD_DRAFT_GOLDEN_DIR), when it
-// names one.
-void SaveGolden(const std::string& Name, const std::string& Bytes)
-{
-  const char* dir = std::getenv("KD_DRAFT_GOLDEN_DIR");
-  if (!dir)
-    return;
-  std::ofstream f(std::filesystem::path(dir) / Name, std::ios::binary);
-  f.write(Bytes.data(), std::streamsize(Bytes.size()));
-  ASSERT_TRUE(f.good()) << Name;
-}
-
 class ExtClipboard : public TWindowTest {
 protected:
   void SetUp() override
@@ -86,21 +65,6 @@ protected:
   }
 
   TExtClipboard& Clip() { return Editor->ExtClipboard(); }
-
-  // One element of each primitive kind and a block, as the fragment file's golden test
-  // has them.
-  void FillPrimitives(TOblBufer& L)
-  {
-    TNotDrawGuard quiet;
-    AddLin(L, TLinSpec{.Color = {0x0000FF, false}, .LineType = 2, .Seg = {{1, 2}, {3, 4}}, .Thickness = 0.7, .EndStyle = 3, .StartStyle = 4});
-    AddOkr(L, TOkrSpec{.Color = {0x00FF00, true}, .LineType = 1, .Circle = {{10, 20}, 5}, .Thickness = 0.25});
-    AddDug(L, TDugSpec{.Color = {0xFF0000, false}, .LineType = 3, .StartStyle = 1, .EndStyle = 2, .Thickness = 1.5,
-                       .Arc = {true, {5, 0}, {0, 5}, {0, 0}}});
-    AddText(L, TTextSpec{.Color = {0x123456, false}, .FontName = "GostMavor", .Text = "Фаска 2×45°", .Start = {7, 8},
-                         .Height = 3.5, .Angle = 0.5, .Italic = true});
-    auto b = NewBlock(L, "Узел", false);
-    AddLin(b.Target(), TLinSpec{.Seg = {{0, 0}, {10, 0}}});
-  }
 
   std::string ErrorBoxes() const
   {
