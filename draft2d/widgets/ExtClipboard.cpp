@@ -216,23 +216,21 @@ bool TExtClipboard::LoadObjects3D(TDesigner3D& DS, TList3D& List, bool LoadCamer
     std::unique_ptr<TMemoryStream> data = std::move(FClipData);
     TXBS3DFile doc(&DS);
     doc.SetPassword(FPassword);
+    // The data may come from any process: whatever its reading raises is the
+    // clipboard's error.
     try {
       doc.LoadFromStream(*data);
-    } catch (const Exception& e) {
-      throw EClipboardError(e.what());
-    }
-    // Another program's password: the reader stopped before the first node.
-    if (doc.Password() != FPassword)
-      return false;
-    const TVector3d pos = ReadVectorFromXBSChild(&doc, "Pos");
-    if (TCamera3D* camera = DS.Camera(); LoadCamera && camera)
-      if (TXBSNode* node = doc.CameraNode(false))
-        camera->LoadFromXBS(node);
-    try {
+      // Another program's password: the reader stopped before the first node.
+      if (doc.Password() != FPassword)
+        return false;
+      if (TCamera3D* camera = DS.Camera(); LoadCamera && camera)
+        if (TXBSNode* node = doc.CameraNode(false))
+          camera->LoadFromXBS(node);
       doc.LoadListGCS(doc.ModelNode(), &List);
     } catch (const Exception& e) {
       throw EClipboardError(e.what());
     }
+    const TVector3d pos = ReadVectorFromXBSChild(&doc, "Pos");
     for (int i = first; i < List.Count(); ++i)
       List.Items(i)->Translate(-pos);
     return true;
