@@ -2,9 +2,12 @@
 // edge-band, cut and profile contours.
 #pragma once
 
+#include "draft2d/base/DraftRecords.h"
 #include "geometry/ElemList2D.h"
 
 #include <string>
+
+class TOblBufer;
 
 // Reads the fragment file in an editor context of its own and appends its lines,
 // circles and arcs (blocks and the like flattened; with MainLinesOnly only those of
@@ -16,3 +19,7 @@
 // renderer nor the application's font system runs. The caller's documents and
 // selection are not touched.
 bool ReadFrgToElemList(const std::string& FileName, T2DElemList& Contour, bool MainLinesOnly);
+
+// The lines, circles and arcs of Obl (as ReadFrgToElemList takes them) appended to
+// Contour, which must own its elements, moved so that Base is the origin.
+void AppendElemListAboutBase(const TOblBufer& Obl, const Pnt& Base, T2DElemList& Contour, bool MainLinesOnly);

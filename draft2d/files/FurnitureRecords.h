@@ -56,8 +56,13 @@ struct TFurnitureReaders {
   TFurnitureRecordReader Assembly; // type 30
   // After a whole sheet was read: renumbering and relinking of its furniture.
   std::function<void(TOblOkn&, int Version)> AfterSheet;
+  // After a sheet was read for its picture: the renumbering alone.
+  std::function<void(TOblOkn&, int Version)> RenumberSheet;
   // After a fragment or a bare list was read into a list.
   std::function<void(TOblBufer&, int Version)> AfterList;
+  // Before a document is drawn into a picture: its panel blocks rebuilt and told their
+  // owners.
+  std::function<void(TOblOkn&)> RelinkPanels;
 };
 
 void InstallFurnitureReaders(TFurnitureReaders Readers);

@@ -1,6 +1,8 @@
 #include "draft2d/files/Previews.h"
 
+#include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/ElemContours.h"
+#include "draft2d/files/FurnitureRecords.h"
 #include "draft2d/files/OwnEditor.h"
 #include "draft2d/files/PictureCanvas.h"
 #include "draft2d/files/RWFiles.h"
@@ -23,35 +25,19 @@ std::string LowerExtension(const std::string& FileName)
   return e;
 }
 
-// Lines, circles and arcs of line type 0 at any depth: a preview shows no auxiliary
-// geometry.
-void DropAuxiliary(TOblBufer& L)
-{
-  for (int i = L.Count() - 1; i >= 0; --i) {
-    TElement* e = L.Items(i);
-    if ((e->nom == ElemLine || e->nom == ElemCircle || e->nom == ElemArc) && e->tipl == 0)
-      L.Extract(i);
-    else if (TOblBufer* inner = e->Inner())
-      DropAuxiliary(*inner);
-  }
-}
-
-void DropAuxiliary(TOblOkn& Doc)
-{
-  for (int v = 0; v < Doc.Count(); ++v)
-    for (int l = 0; l < Doc.Items(v)->Count(); ++l)
-      DropAuxiliary(*Doc.Items(v)->Items(l));
-}
-
 // Reads the file into the own editor's document; false when it cannot be read.
 bool ReadPreviewDocument(const std::string& FileName, const std::string& Ext, TOwnEditor& Own)
 {
   TOblOkn& doc = Own.NewDocument();
   try {
     if (Ext == ".ldw") {
-      if (!TRWFiles::ReadLDWFromFile(FileName, doc))
+      return TRWFiles::ReadLDWForPicture(FileName, doc);
+    }
+    if (Ext == ".bmp" || Ext == ".jpg") {
+      QImage image;
+      if (!image.load(QString::fromStdString(FileName)) || image.isNull())
         return false;
-      DropAuxiliary(doc);
+      AddRastr(*doc.Items(1)->Items(1), Pnt{0, 0}, TRasterPicture::FromImage(image), 1, 1);
       return true;
     }
     double mm = 1;
@@ -111,6 +97,10 @@ void DrawOblOknToWMF(TOblOkn& AOblOkn, QPicture& MetaFile)
   c.CanvasTek = &canvas;
   c.DrawSettings.WidthTolst = 0;
   c.DrawSettings.WidthTonk = 0;
+  // Panel blocks are drawn as the furniture of drawings builds them, told their owners.
+  if (const auto& relink = FurnitureReaders().RelinkPanels)
+    relink(AOblOkn);
+  // Left visible afterwards: every caller draws a document of its own making.
   for (int v = 1; v < AOblOkn.Count(); ++v) {
     TOblWid& view = *AOblOkn.Items(v);
     for (int l = 1; l < view.Count(); ++l)
@@ -146,8 +136,7 @@ void DrawContourToWMF(const T2DElemList& AContour, QPicture& MetaFile)
 bool GetFilePreviewWMF(const std::string& FileName, QPicture& MetaFile)
 {
   const std::string ext = LowerExtension(FileName);
-  // Pictures (".bmp", ".jpg") need the raster element, which is not built yet.
-  if (ext != ".ldw" && ext != ".frw")
+  if (ext != ".ldw" && ext != ".frw" && ext != ".bmp" && ext != ".jpg")
     return false;
   TOwnEditor own;
   if (!ReadPreviewDocument(FileName, ext, own))

@@ -20,8 +20,8 @@ class TOblOkn;
 inline constexpr int PreviewLongSide = 2000;
 
 // By the extension, in any case: ".ldw" a sheet, ".frw" a fragment (drawn at its
-// scale). Other files, pictures among them, give false, and so does a file that cannot
-// be read. A sheet without elements gives true and an empty picture.
+// scale), ".bmp" and ".jpg" a picture (one raster element of factors 1 at the origin).
+// Other files give false, and so does a file that cannot be read. A sheet without elements gives true and an empty picture.
 bool GetFilePreviewWMF(const std::string& FileName, QPicture& MetaFile);
 // The bitmap is filled with the background colour; the file's picture is stretched
 // into the largest rectangle of its own proportions that fits, centred, and the result
@@ -30,8 +30,9 @@ bool GetFilePreviewWMF(const std::string& FileName, QPicture& MetaFile);
 bool GetFilePreviewBMP(const std::string& FileName, QImage& Bitmap);
 
 // The extents of the document fitted into a picture whose longer side is
-// PreviewLongSide, centred, with thin lines; hidden layers of the model views are made
-// visible. No extents: an empty picture.
+// PreviewLongSide, centred, with thin lines; the panel blocks redrawn and relinked by
+// the furniture's installed entry, when there is one; hidden layers of the model views
+// are made visible and stay so. No extents: an empty picture.
 void DrawOblOknToWMF(TOblOkn& AOblOkn, QPicture& MetaFile);
 void DrawOblBuferToWMF(const TOblBufer& AOblBufer, QPicture& MetaFile);
 // The contour in main lines, coloured by line type unless its elements have colours.

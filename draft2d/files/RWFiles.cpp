@@ -930,6 +930,11 @@ bool TRWFiles::ReadFrgFromFile(const std::string& FileName, TOblBufer& AOblBufer
 
 bool TRWFiles::ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn)
 {
+  return ReadSheet(Stream, AOblOkn, false);
+}
+
+bool TRWFiles::ReadSheet(TStream& Stream, TOblOkn& AOblOkn, bool ForPicture)
+{
   TEditorContext& ctx = Editor();
   TNotDrawGuard notDraw;
   ctx.PendingMessage.clear();
@@ -950,12 +955,13 @@ bool TRWFiles::ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn)
     return false;
   }
   try {
-    ReadDataFromStream(s, *AOblOkn.Items(1)->Items(1), false, true, h.Version, &AOblOkn);
+    ReadDataFromStream(s, *AOblOkn.Items(1)->Items(1), ForPicture, true, h.Version, &AOblOkn);
   } catch (const EDraftFileError&) {
     ctx.PendingMessage = FileStructureError;
     return false;
   }
-  if (const auto& after = FurnitureReaders().AfterSheet)
+  const TFurnitureReaders& furniture = FurnitureReaders();
+  if (const auto& after = ForPicture ? furniture.RenumberSheet : furniture.AfterSheet)
     after(AOblOkn, h.Version);
   return true;
 }
@@ -964,6 +970,12 @@ bool TRWFiles::ReadLDWFromFile(const std::string& FileName, TOblOkn& AOknObl)
 {
   TMvrFileReader f(FileName);
   return ReadLDWFromStream(*f.Stream(), AOknObl);
+}
+
+bool TRWFiles::ReadLDWForPicture(const std::string& FileName, TOblOkn& AOknObl)
+{
+  TMvrFileReader f(FileName);
+  return ReadSheet(*f.Stream(), AOknObl, true);
 }
 
 bool TRWFiles::ReadOblFromStream(TStream& Stream, TOblBufer& AOblBufer, int AVersion)
@@ -993,6 +1005,48 @@ void TRWFiles::WriteFrgToStream(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream)
               {ctx.KomPnt[3].xp, ctx.KomPnt[3].yp, ctx.Drafting.MstbTek, ctx.ParRaz80.strrazmm, 0, 0, 0, 0, 0, 0});
   for (int i = 0; i < AOblBufer.Count(); ++i)
     AOblBufer.Items(i)->SaveToFile(Stream, FileVersionCurrent);
+}
+
+void TRWFiles::WriteFrgPayload(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream)
+{
+  const TEditorContext& ctx = Editor();
+  Stream.WriteDouble(ctx.KomPnt[3].xp);
+  Stream.WriteDouble(ctx.KomPnt[3].yp);
+  Stream.WriteDouble(ctx.Drafting.MstbTek);
+  for (int i = 0; i < AOblBufer.Count(); ++i)
+    AOblBufer.Items(i)->SaveToFile(Stream, FileVersionCurrent);
+}
+
+bool TRWFiles::ReadFrgPayload(TStream& Stream, TOblBufer& AOblBufer, TFrgHeader& Header)
+{
+  TEditorContext& ctx = Editor();
+  ctx.PendingMessage.clear();
+  TMemoryInput mem(Stream);
+  TMvrStreamWrapper s(mem.Stream());
+  try {
+    if (mem.Left() < 24)
+      StructureError("a fragment payload shorter than its base point and scale");
+    Header.Base.xp = s.ReadDouble();
+    Header.Base.yp = s.ReadDouble();
+    Header.Mstb = s.ReadDouble();
+    Header.Version = FileVersionCurrent;
+    if (!std::isfinite(Header.Base.xp) || !std::isfinite(Header.Base.yp) || !std::isfinite(Header.Mstb) ||
+        Header.Mstb <= 0)
+      StructureError("a fragment payload without a usable base point or scale");
+    const TDraftModel* m = ModelOf();
+    TNotDrawGuard notDraw;
+    ReadDataFromStream(s, AOblBufer, false, false, FileVersionCurrent, m ? m->OknTek : nullptr);
+    if (const auto& after = FurnitureReaders().AfterList)
+      after(AOblBufer, FileVersionCurrent);
+  } catch (const EDraftFileError&) {
+    ctx.PendingMessage = FileStructureError;
+  } catch (const EStreamError&) {
+    ctx.PendingMessage = FileStructureError;
+  }
+  if (ctx.PendingMessage.empty())
+    return true;
+  AOblBufer.AllClear();
+  return false;
 }
 
 void TRWFiles::WriteOblToStream(TOblOkn& AOblOkn, TMvrStreamWrapper& Stream, int AVersion, bool SaveHideElems)

@@ -63,6 +63,9 @@ public:
   // file cut inside a record raises the stream's read error.
   static bool ReadLDWFromFile(const std::string& FileName, TOblOkn& AOknObl);
   static bool ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn);
+  // A sheet read for its picture: auxiliary geometry (line type 0) left out, and the
+  // furniture renumbered but its fasteners not linked.
+  static bool ReadLDWForPicture(const std::string& FileName, TOblOkn& AOknObl);
 
   // A bare record list of the given version (no file header) appended to the list;
   // true when nothing was damaged (else FileStructureError in PendingMessage).
@@ -85,4 +88,16 @@ public:
   // empty list writes nothing (a 0-byte file).
   static void WriteFrgToFile(TOblBufer& AOblBufer, const std::string& FileName);
   static void WriteFrgToStream(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream);
+
+  // The clipboard's form of a fragment: no file header, the base point KomPnt[3] and
+  // the scale as three Doubles, then the records of the current version to the end.
+  static void WriteFrgPayload(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream);
+  // Appends the records to the list and gives the base point and scale (Version 100).
+  // False with FileStructureError in PendingMessage, the list emptied, for a damaged
+  // payload: shorter than its three Doubles, a base point or scale that is no number
+  // or a scale not above 0, a damaged or cut record.
+  static bool ReadFrgPayload(TStream& Stream, TOblBufer& AOblBufer, TFrgHeader& Header);
+
+private:
+  static bool ReadSheet(TStream& Stream, TOblOkn& AOblOkn, bool ForPicture);
 };

@@ -815,5 +815,10 @@ void InstallFurnitureFileReaders()
   r.AfterList = [](TOblBufer& L, int Version) {
     LinkFastenersAfterLoad(Version < FirstVersionNewFasteners, L, Version);
   };
+  r.RenumberSheet = [](TOblOkn& Okn, int Version) {
+    int32_t next = 0;
+    RenumberPanelsAndFasteners(Okn, next, Version);
+  };
+  r.RelinkPanels = [](TOblOkn& Okn) { RelinkPanelsOkn(&Okn); };
   InstallFurnitureReaders(std::move(r));
 }

@@ -83,6 +83,33 @@ void Sheet(const uint8_t* Data, size_t Size)
   Require(Written(last) == second);
 }
 
+// The clipboard's fragment: what reads writes again as it reads.
+std::string Payload(TOblBufer& List, const TFrgHeader& Header)
+{
+  TEditorContext& c = Editor();
+  c.KomPnt[3] = Header.Base;
+  c.Drafting.MstbTek = Header.Mstb;
+  TMemoryStream out;
+  TMvrStreamWrapper w{&out};
+  TRWFiles::WriteFrgPayload(List, w);
+  return out.AsByteString();
+}
+
+void ClipboardFragment(const uint8_t* Data, size_t Size)
+{
+  TOblBufer list{ScratchLayerNumber};
+  TBufferStream in(Data, Size);
+  TFrgHeader h;
+  if (!TRWFiles::ReadFrgPayload(in, list, h))
+    return;
+  const std::string first = Payload(list, h);
+  TBufferStream again(first);
+  TOblBufer back{ScratchLayerNumber};
+  TFrgHeader h2;
+  Require(TRWFiles::ReadFrgPayload(again, back, h2));
+  Require(Payload(back, h2) == first);
+}
+
 void BareList(const uint8_t* Data, size_t Size)
 {
   if (Size == 0)
@@ -104,4 +131,5 @@ void FeedDrawingFileReaders(const uint8_t* Data, size_t Size)
   Fragment(Data, Size);
   Sheet(Data, Size);
   BareList(Data, Size);
+  ClipboardFragment(Data, Size);
 }

@@ -8,6 +8,7 @@
 #include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "draft2d/tests/FilesTestSupport.h"
+#include "draft2d/tests/PrimitivesFragment.h"
 
 #include <QColor>
 #include <QImage>
@@ -19,14 +20,6 @@
 #include <thread>
 
 namespace {
-
-std::string FrgBytes(TOblBufer& L)
-{
-  TMemoryStream m;
-  TMvrStreamWrapper w{&m};
-  TRWFiles::WriteFrgToStream(L, w);
-  return m.AsByteString();
-}
 
 std::string LdwBytes(TOblOkn& D, int Version, bool Hidden = false)
 {
@@ -63,19 +56,6 @@ protected:
     FContext.KomPnt[3] = {100, 50};
     FContext.Drafting.MstbTek = 2;
     FContext.ParRaz80.strrazmm = 3.5;
-  }
-
-  // The fragment of the golden test: one element of each primitive kind.
-  void FillPrimitives(TOblBufer& L)
-  {
-    AddLin(L, TLinSpec{.Color = {0x0000FF, false}, .LineType = 2, .Seg = {{1, 2}, {3, 4}}, .Thickness = 0.7, .EndStyle = 3, .StartStyle = 4});
-    AddOkr(L, TOkrSpec{.Color = {0x00FF00, true}, .LineType = 1, .Circle = {{10, 20}, 5}, .Thickness = 0.25});
-    AddDug(L, TDugSpec{.Color = {0xFF0000, false}, .LineType = 3, .StartStyle = 1, .EndStyle = 2, .Thickness = 1.5,
-                       .Arc = {true, {5, 0}, {0, 5}, {0, 0}}});
-    AddText(L, TTextSpec{.Color = {0x123456, false}, .FontName = "GostMavor", .Text = "Фаска 2×45°", .Start = {7, 8},
-                         .Height = 3.5, .Angle = 0.5, .Italic = true});
-    auto b = NewBlock(L, "Узел", false);
-    AddLin(b.Target(), TLinSpec{.Seg = {{0, 0}, {10, 0}}});
   }
 };
 

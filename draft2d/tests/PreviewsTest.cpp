@@ -1,5 +1,7 @@
 #include "draft2d/files/Previews.h"
+#include "draft2d/files/FurnitureRecords.h"
 #include "draft2d/files/RWFiles.h"
+#include "draft2d/elements/Structures.h"
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "draft2d/view/ViewDraw.h"
 
@@ -200,7 +202,7 @@ TEST_F(Previews, FilePreviewsByExtension)
   const std::string damaged = (FDir / "damaged.frw").string();
   std::ofstream(damaged, std::ios::binary) << "*MAVOR*BAD* not a fragment";
   for (const std::string& name : {(FDir / "rect.txt").string(), (FDir / "missing.frw").string(), damaged,
-                                  (FDir / "missing.ldw").string(), (FDir / "picture.bmp").string()})
+                                  (FDir / "missing.ldw").string(), (FDir / "missing.bmp").string()})
     EXPECT_FALSE(GetFilePreviewWMF(name, picture)) << name;
   EXPECT_EQ(&FContext, CurrentEditor());
 }
@@ -211,14 +213,46 @@ TEST_F(Previews, ASheetPreviewLeavesOutAuxiliaryLines)
   {
     TNotDrawGuard quiet;
     AddRectangle(*doc.Items(1)->Items(1), {0, false}, 1, {0, 0}, {100, 50});
-    // Far out, of line type 0: it would widen the extents.
+    // Far out, of line type 0: it would widen the extents; also inside a block.
     AddLin(*doc.Items(1)->Items(1), TLinSpec{.LineType = 0, .Seg = {{0, 0}, {400, 0}}});
+    auto block = NewBlock(*doc.Items(1)->Items(1), "B", false);
+    AddLin(block.Target(), TLinSpec{.Seg = {{10, 10}, {20, 20}}});
+    AddLin(block.Target(), TLinSpec{.LineType = 0, .Seg = {{0, 0}, {0, 300}}});
   }
   const std::string ldw = (FDir / "aux.ldw").string();
   TRWFiles::WriteOblToFile(doc, ldw, FileVersionCurrent, false);
   QPicture picture;
   ASSERT_TRUE(GetFilePreviewWMF(ldw, picture));
   EXPECT_EQ(QRect(0, 0, 2000, 1000), picture.boundingRect());
+}
+
+// A sheet read for its picture is renumbered but its fasteners are not linked.
+TEST_F(Previews, ASheetPreviewRenumbersWithoutLinking)
+{
+  TOblOkn doc("S", 1);
+  {
+    TNotDrawGuard quiet;
+    AddRectangle(*doc.Items(1)->Items(1), {0, false}, 1, {0, 0}, {100, 50});
+  }
+  const std::string ldw = (FDir / "steps.ldw").string();
+  TRWFiles::WriteOblToFile(doc, ldw, FileVersionCurrent, false);
+  const TFurnitureReaders saved = FurnitureReaders();
+  std::vector<std::string> steps;
+  TFurnitureReaders readers = saved;
+  readers.AfterSheet = [&](TOblOkn&, int Version) { steps.push_back("after " + std::to_string(Version)); };
+  readers.RenumberSheet = [&](TOblOkn&, int Version) { steps.push_back("renumber " + std::to_string(Version)); };
+  InstallFurnitureReaders(readers);
+  QPicture picture;
+  const bool previewed = GetFilePreviewWMF(ldw, picture);
+  const std::vector<std::string> forPicture = steps;
+  steps.clear();
+  TOblOkn read("R", 1);
+  const bool loaded = TRWFiles::ReadLDWFromFile(ldw, read);
+  InstallFurnitureReaders(saved);
+  EXPECT_TRUE(previewed);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(std::vector<std::string>{"renumber 100"}, forPicture);
+  EXPECT_EQ(std::vector<std::string>{"after 100"}, steps);
 }
 
 TEST_F(Previews, TheBitmapTakesThePictureFittedAndCentred)
@@ -267,6 +301,72 @@ TEST_F(Previews, NoPictureLeavesTheBackground)
     const QRgb background = qRgb(RedOf(0x00FFFF), GreenOf(0x00FFFF), BlueOf(0x00FFFF));
     EXPECT_TRUE(DrawnBox(bitmap, background).isEmpty()) << name;
   }
+}
+
+// Picture files: one raster element at the origin whose extents are the picture's
+// pixels, so that the preview has the picture's proportions and shows its colours.
+TEST_F(Previews, PictureFilesPreviewAsOneRasterElement)
+{
+  QImage source(40, 20, QImage::Format_RGB32);
+  source.fill(qRgb(200, 0, 0));
+  for (const char* format : {"BMP", "JPG"}) {
+    const std::string name = (FDir / (std::string("picture.") + format)).string();
+    ASSERT_TRUE(source.save(QString::fromStdString(name), format)) << format;
+    QPicture picture;
+    ASSERT_TRUE(GetFilePreviewWMF(name, picture)) << format;
+    EXPECT_EQ(QRect(0, 0, 2000, 1000), picture.boundingRect()) << format;
+    const QImage played = Played(picture);
+    const QColor middle = played.pixelColor(1000, 500);
+    EXPECT_GT(middle.red(), 150) << format;
+    EXPECT_LT(middle.green(), 60) << format;
+    QImage bitmap(100, 100, QImage::Format_RGB32);
+    EXPECT_TRUE(GetFilePreviewBMP(name, bitmap)) << format;
+    EXPECT_GT(bitmap.pixelColor(50, 50).red(), 150) << format;
+    EXPECT_EQ(qRgb(255, 255, 255), bitmap.pixel(50, 10)) << format;
+  }
+  // Bytes that are no picture.
+  const std::string damaged = (FDir / "damaged.jpg").string();
+  std::ofstream(damaged, std::ios::binary) << "not a picture";
+  QPicture picture;
+  EXPECT_FALSE(GetFilePreviewWMF(damaged, picture));
+  EXPECT_EQ(&FContext, CurrentEditor());
+}
+
+// The furniture's entry is asked for the document being drawn, before it is drawn:
+// what it adds is in the picture.
+TEST_F(Previews, TheInstalledPanelEntryRelinksTheDocumentBeforeItIsDrawn)
+{
+  const TFurnitureReaders saved = FurnitureReaders();
+  std::vector<const TOblOkn*> asked;
+  TFurnitureReaders readers = saved;
+  readers.RelinkPanels = [&](TOblOkn& Okn) {
+    asked.push_back(&Okn);
+    AddLin(*Okn.Items(1)->Items(1), TLinSpec{.Seg = {{0, 25}, {100, 25}}});
+  };
+  InstallFurnitureReaders(readers);
+  TOblOkn doc("D", 1);
+  {
+    TNotDrawGuard quiet;
+    AddRectangle(*doc.Items(1)->Items(1), {0, false}, 1, {0, 0}, {100, 50});
+  }
+  QPicture picture;
+  DrawOblOknToWMF(doc, picture);
+  InstallFurnitureReaders(saved);
+  ASSERT_EQ(1u, asked.size());
+  EXPECT_EQ(&doc, asked[0]);
+  const QImage image = Played(picture);
+  int across = 0;
+  for (int y = 480; y <= 520; ++y)
+    across += image.pixel(1000, y) != qRgb(255, 255, 255);
+  EXPECT_GE(across, 1);
+
+  // A document without extents is not drawn, and not relinked.
+  TOblOkn empty("E", 1);
+  asked.clear();
+  InstallFurnitureReaders(readers);
+  DrawOblOknToWMF(empty, picture);
+  InstallFurnitureReaders(saved);
+  EXPECT_TRUE(asked.empty());
 }
 
 } // namespace

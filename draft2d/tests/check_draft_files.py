@@ -4,6 +4,7 @@ own built on the struct module: the header, every record's layout and values.
 
 usage: check_draft_files.py <draft2d_tests executable> <work folder>
        check_draft_files.py --furniture <draft2d_furniture2d_tests executable> <work folder>
+       check_draft_files.py --clipboard <draft2d_widgets_tests executable> <work folder>
 """
 import math
 import os
@@ -118,7 +119,18 @@ def check_fragment(path):
     version, p = file_header(r, "*MAVOR*FRW*", "Фрагмент редактора Мавор")
     expect(version == 100, "version %d" % version)
     expect(p == (100.0, 50.0, 2.0, 3.5, 0, 0, 0, 0, 0, 0), "header doubles %r" % (p,))
+    primitive_records(r)
 
+
+def check_clipboard_fragment(path):
+    """The clipboard's fragment: base point and scale, then the records, no header."""
+    r = Reader(open(path, "rb").read())
+    expect(r.take("<3d") == (100.0, 50.0, 2.0), "base point and scale")
+    primitive_records(r)
+
+
+def primitive_records(r):
+    """A line, a circle, an arc, a text and a block with one line, up to the end."""
     expect(r.header() == (1, 51), "line header")
     line(r, 2, 4, 3, 0x0000FF, 0, (1, 2, 3, 4))
 
@@ -515,9 +527,24 @@ def main_furniture(tests, work):
     print("furniture sheets of versions %s are as written" % ", ".join(map(str, FURNITURE_VERSIONS)))
 
 
+def main_clipboard(tests, work):
+    os.makedirs(work, exist_ok=True)
+    path = os.path.join(work, "clipboard_frw.bin")
+    if os.path.exists(path):
+        os.remove(path)
+    env = dict(os.environ, KD_DRAFT_GOLDEN_DIR=work, QT_QPA_PLATFORM="offscreen")
+    subprocess.run([tests, "--gtest_filter=ExtClipboard.AFragmentGoesThroughTheClipboard*"], env=env, check=True,
+                   stdout=subprocess.DEVNULL)
+    check_clipboard_fragment(path)
+    print("the clipboard's fragment is as written")
+
+
 def main():
     if sys.argv[1] == "--furniture":
         main_furniture(sys.argv[2], sys.argv[3])
+        return
+    if sys.argv[1] == "--clipboard":
+        main_clipboard(sys.argv[2], sys.argv[3])
         return
     tests, work = sys.argv[1], sys.argv[2]
     os.makedirs(work, exist_ok=True)

@@ -10,6 +10,7 @@
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/widgets/Blocks.h"
 #include "draft2d/widgets/Child2DBind.h"
+#include "draft2d/widgets/ExtClipboard.h"
 #include "draft2d/widgets/FileNames.h"
 #include "persistence/Library.h"
 #include "services/Localization.h"
@@ -962,9 +963,8 @@ void TChild2D::UpdatePopupItems()
                   &it.ContextCopyT, &it.ContextCopyLine, &it.ContextCopyOnCircle, &it.ContextCopyGrid,
                   &it.ContextPovorot, &it.ContextDeleteSelected, &it.ContextHideSelected, &it.ContextHideUnSelected})
     vis(*b, s && d);
-  // The clipboard formats are read by a later part of the editor: nothing to paste yet.
   if (it.ContextPaste)
-    it.ContextPaste->SetEnabled(FEditor.ClipboardHasDrawing && FEditor.ClipboardHasDrawing());
+    it.ContextPaste->SetEnabled(FEditor.ExtClipboard().IsFRWor3DAvailable());
   vis(it.ContextOrto, e);
   vis(it.ContextLSK, e);
   vis(it.ContextGrid, e);

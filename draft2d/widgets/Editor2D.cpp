@@ -5,6 +5,7 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/widgets/Blocks.h"
 #include "draft2d/widgets/Child2D.h"
+#include "draft2d/widgets/ExtClipboard.h"
 #include "settings/MvrParams.h"
 #include "settings/ParamsDrawing.h"
 #include "settings/ParamsMain.h"
@@ -47,6 +48,13 @@ T2DEditor::~T2DEditor()
 {
   TEditorScope scope(Context);
   FormBlock.reset();
+}
+
+TExtClipboard& T2DEditor::ExtClipboard()
+{
+  if (!FExtClipboard)
+    FExtClipboard = std::make_unique<TExtClipboard>(*this);
+  return *FExtClipboard;
 }
 
 I2DCommandEngine& T2DEditor::Commands() const

@@ -15,6 +15,7 @@
 
 class TChild2D;
 class TElement;
+class TExtClipboard;
 class TFormBlock;
 
 class T2DEditor {
@@ -49,8 +50,6 @@ public:
   // (DeleteJoined: fasteners joined to unselected panels go); the furniture's own
   // refresh unless a test puts another in its place.
   std::function<void(bool DeleteJoined)> UpdateSelectedPanels;
-  // Whether the clipboard holds a drawing fragment or 3D objects; empty: it holds none.
-  std::function<bool()> ClipboardHasDrawing;
   // The cursor sits on a bound point (small moves keep it there).
   bool AutoBindingEnabled = false;
   // The binding kinds of the automatic binding: ends 1, centres 2, intersections 3,
@@ -63,6 +62,12 @@ public:
   // The grid counts as shown only from a step of 0.005.
   bool GridShown() const;
 
+  // The editor's clipboard formats, made on first use.
+  TExtClipboard& ExtClipboard();
+
   I2DCommandEngine& Commands() const;
   bool IsDefaultCommand() const;
+
+private:
+  std::unique_ptr<TExtClipboard> FExtClipboard;
 };

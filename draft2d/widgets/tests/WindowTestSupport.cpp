@@ -4,6 +4,9 @@
 #include "draft2d/view/ViewDraw.h"
 #include "settings/ParamsPaths.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <atomic>
 #include <unistd.h>
@@ -164,6 +167,8 @@ void TWindowTest::SetUp()
   SetMvrParams(Params.get());
   Answers = std::make_unique<TDialogAnswerer>();
   ClearDialogProperties();
+  // What an earlier case left on the clipboard.
+  QGuiApplication::clipboard()->clear();
   PreviousRunner = SetFileDialogRunner(&Files);
   Editor = std::make_unique<T2DEditor>();
   Editor->Engine = &Engine;
