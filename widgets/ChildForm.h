@@ -43,13 +43,11 @@ public:
   virtual int Progress(int Value) = 0;
   virtual void UpdateContent() = 0;
   // What the 2D drawing windows ask of the host; a host without them keeps the
-  // defaults (no element-properties panel, nothing to notify, commands not started).
+  // defaults (no element-properties panel, nothing to notify).
   virtual bool GetElementPropertiesShown() { return false; }
   virtual void SetElementPropertiesShown(bool Value) { (void)Value; }
   // The Ortho or grid switch of a drawing window changed.
   virtual void DraftOptionsChanged() {}
-  // Starts the 2D drafting command of that class name when the host is ready for it.
-  virtual void PostCommand(const std::string& ClassName) { (void)ClassName; }
 
   // What the 3D document windows ask of their host besides; a host without 3D windows
   // keeps these answers.

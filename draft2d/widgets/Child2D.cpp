@@ -324,7 +324,6 @@ void TChild2D::DoActivate()
   ClearSelection();
   FScreenMove = false;
   Cmd().PostCommand(CmdClass::Default);
-  FMainForm->PostCommand(CmdClass::Default);
   TCustomChild::DoActivate();
 }
 
@@ -870,7 +869,6 @@ void TChild2D::MakePopupItems()
   auto post = [this](const char* Class) {
     return [this, Class] {
       Cmd().PostCommand(Class);
-      FMainForm->PostCommand(Class);
     };
   };
   auto button = [&](std::shared_ptr<IDynButton>& Field, const char* Caption, int Image, std::function<void()> Click) {

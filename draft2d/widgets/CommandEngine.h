@@ -55,7 +55,7 @@ public:
   virtual std::string CurrentCommandClass() const = 0;
   // Makes the class current at once.
   virtual void StartCommand(const std::string& ClassName) = 0;
-  // Keeps the class until the host starts it (through IMainForm::PostCommand).
+  // Keeps the class until the host starts it (it hears of it through IMainForm::StateChanged).
   virtual void PostCommand(const std::string& ClassName) = 0;
   virtual void ClearPostedCommand() = 0;
   virtual void FinishCommand() = 0;

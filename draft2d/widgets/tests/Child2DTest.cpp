@@ -375,10 +375,10 @@ TEST_F(Child2DTest, PopupItemsAreBuiltInOrderAndFollowTheSelection)
   Host->Params->Item("mirror:Снять выделение")->GetOnChange()(nullptr);
   EXPECT_EQ(Editor->Model.OblSelect.Count(), 0);
   EXPECT_FALSE(Layer().Items(0)->jrk);
-  // Posting goes through the host.
-  Host->Posted.clear();
+  // Posting goes through the engine, which tells the host.
+  Engine.Posted.clear();
   item("Копировать")->GetOnChange()(nullptr);
-  EXPECT_EQ(Host->Posted, std::vector<std::string>{CmdClass::ClipboardCopy});
+  EXPECT_EQ(Engine.Posted, CmdClass::ClipboardCopy);
   item("Свойства элементов")->GetOnChange()(nullptr);
   EXPECT_TRUE(Host->Properties);
   EXPECT_EQ(Host->Params->Digits, 3);

@@ -123,7 +123,6 @@ public:
 class TFakeHost : public IMainForm {
 public:
   std::shared_ptr<TFakeParams> Params = std::make_shared<TFakeParams>();
-  std::vector<std::string> Posted;
   int Refreshes = 0, Notices = 0;
   bool Properties = false;
 
@@ -139,7 +138,6 @@ public:
   bool GetElementPropertiesShown() override { return Properties; }
   void SetElementPropertiesShown(bool Value) override { Properties = Value; }
   void DraftOptionsChanged() override { ++Notices; }
-  void PostCommand(const std::string& ClassName) override { Posted.push_back(ClassName); }
 };
 
 class TFakeFileRunner : public IFileDialogRunner {
