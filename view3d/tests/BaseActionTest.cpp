@@ -12,6 +12,7 @@
 #include "view3d/ActionParameters.h"
 #include "services/DynParameters.h"
 #include "services/NumberText.h"
+#include "services/tests/NullDynParameters.h"
 #include "view3d/BaseAction.h"
 
 #include "view3d/GLControl.h"
@@ -648,7 +649,7 @@ TEST_F(BaseActionTest, PressOnAnEditorSelectsItAndIsNoClick)
 // ---- panel, hints, properties, notifications ----
 
 // A panel that only counts its update bracket and holds a position control.
-class TCountingPanel : public IDynParameters {
+class TCountingPanel : public TNullDynParameters {
 public:
   class TPos : public IDynPos {
   public:
@@ -659,15 +660,6 @@ public:
     double GetZ() const override { return 0; }
     void SetZ(double) override {}
   };
-  void ChildWindowActivated() override {}
-  std::shared_ptr<IDynButton> AddButton(const std::string&) override { return nullptr; }
-  std::shared_ptr<IDynButton> AddTextButton(const std::string&) override { return nullptr; }
-  std::shared_ptr<IDynButton> AddApplyButton(const std::string&) override { return nullptr; }
-  std::shared_ptr<IDynButton> AddMenuItem(const std::string&) override { return nullptr; }
-  std::shared_ptr<IDynSeparator> AddSeparator() override { return nullptr; }
-  std::shared_ptr<IDynFloat> AddFloat(const std::string&, double) override { return nullptr; }
-  std::shared_ptr<IDynInteger> AddInteger(const std::string&, int) override { return nullptr; }
-  void GroupButtons(const std::vector<std::shared_ptr<IDynButton>>&) override {}
   void BeginUpdate() override { ++Depth, ++Begins; }
   void EndUpdate() override { --Depth; }
   std::shared_ptr<IDynPos> GetPos() override { return Pos; }

@@ -6,6 +6,7 @@
 #include "kernel3d/Construction3D.h"
 #include "kernel3d/Layer3D.h"
 #include "kernel3d/Undo3D.h"
+#include "services/tests/NullDynParameters.h"
 #include "view3d/GLBackground.h"
 
 #include "view3d/tests/CustomChild3DSupport.h"
@@ -436,20 +437,8 @@ TEST_F(CustomChild3DCommands, UpdateSettingsAppliesTheSettings)
 
 
 // A parameter panel that records where its pop-up was asked for.
-class TPopupPanel : public IDynParameters {
+class TPopupPanel : public TNullDynParameters {
 public:
-  void ChildWindowActivated() override {}
-  std::shared_ptr<IDynButton> AddButton(const std::string&) override { return nullptr; }
-  std::shared_ptr<IDynButton> AddTextButton(const std::string&) override { return nullptr; }
-  std::shared_ptr<IDynButton> AddApplyButton(const std::string&) override { return nullptr; }
-  std::shared_ptr<IDynButton> AddMenuItem(const std::string&) override { return nullptr; }
-  std::shared_ptr<IDynSeparator> AddSeparator() override { return nullptr; }
-  std::shared_ptr<IDynFloat> AddFloat(const std::string&, double) override { return nullptr; }
-  std::shared_ptr<IDynInteger> AddInteger(const std::string&, int) override { return nullptr; }
-  void GroupButtons(const std::vector<std::shared_ptr<IDynButton>>&) override {}
-  void BeginUpdate() override {}
-  void EndUpdate() override {}
-  std::shared_ptr<IDynPos> GetPos() override { return nullptr; }
   void ShowPopupMenu(int ScreenX, int ScreenY) override { Shown.emplace_back(ScreenX, ScreenY); }
   std::vector<std::pair<int, int>> Shown;
 };

@@ -3,6 +3,7 @@
 #include "persistence/Library.h"
 #include "persistence/XBSDoc.h"
 #include "services/DialogAnswerer.h"
+#include "services/tests/NullDynParameters.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -17,20 +18,9 @@
 
 namespace {
 
-class TFakeParams : public IDynParameters {
+class TFakeParams : public TNullDynParameters {
 public:
   void ChildWindowActivated() override { ++Activations; }
-  std::shared_ptr<IDynButton> AddButton(const std::string&) override { return nullptr; }
-  std::shared_ptr<IDynButton> AddTextButton(const std::string&) override { return nullptr; }
-  std::shared_ptr<IDynButton> AddApplyButton(const std::string&) override { return nullptr; }
-  std::shared_ptr<IDynButton> AddMenuItem(const std::string&) override { return nullptr; }
-  std::shared_ptr<IDynSeparator> AddSeparator() override { return nullptr; }
-  std::shared_ptr<IDynFloat> AddFloat(const std::string&, double) override { return nullptr; }
-  std::shared_ptr<IDynInteger> AddInteger(const std::string&, int) override { return nullptr; }
-  void GroupButtons(const std::vector<std::shared_ptr<IDynButton>>&) override {}
-  void BeginUpdate() override {}
-  void EndUpdate() override {}
-  std::shared_ptr<IDynPos> GetPos() override { return nullptr; }
   int Activations = 0;
 };
 
