@@ -287,6 +287,23 @@ void TSelect::Close()
   FEditor.Commands().ClearPickMode();
 }
 
+std::vector<Pnt> CurveEditPoints(const Primitiv& Prm)
+{
+  switch (Prm.npr) {
+  case ElemLine:
+    return {Prm.L.pl1, Prm.L.pl2};
+  case ElemCircle: {
+    const Pnt o = Prm.O.pl1;
+    const double r = Prm.O.RO;
+    return {o, {o.xp + r, o.yp}, {o.xp, o.yp + r}, {o.xp - r, o.yp}, {o.xp, o.yp - r}};
+  }
+  case ElemArc:
+    return {Prm.D.pl3, Prm.D.pl1, Prm.D.pl2, DugaMiddle(Prm.D)};
+  default:
+    return {};
+  }
+}
+
 void ClearSelect()
 {
   Model().OblSelect.AllClear();
@@ -400,28 +417,7 @@ void EditElemDrawProc(T2DEditor& Editor, bool Draw)
   m.ShapeList2D->Cleer();
   ClearSelect();
   ZaswetPrimitiv(prm, false, true);
-  std::vector<Pnt> pts;
-  switch (prm.npr) {
-  case ElemLine:
-    pts = {prm.L.pl1, prm.L.pl2};
-    break;
-  case ElemCircle: {
-    const Pnt o = prm.O.pl1;
-    const double r = prm.O.RO;
-    pts = {o, {o.xp + r, o.yp}, {o.xp, o.yp + r}, {o.xp - r, o.yp}, {o.xp, o.yp - r}};
-    break;
-  }
-  case ElemArc: {
-    const DUGA& d = prm.D;
-    pts = {d.pl3, d.pl1, d.pl2, DugaMiddle(d)};
-    break;
-  }
-  case ElemText:
-    pts = {prm.tt.tp};
-    break;
-  default:
-    break;
-  }
+  std::vector<Pnt> pts = prm.npr == ElemText ? std::vector<Pnt>{prm.tt.tp} : CurveEditPoints(prm);
   const int k = std::min<int>(int(pts.size()), 10);
   for (int i = 0; i < k; ++i)
     c.KomPnt[size_t(i + 1)] = pts[size_t(i)];

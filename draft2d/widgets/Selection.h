@@ -6,6 +6,7 @@
 #include "draft2d/base/DraftRecords.h"
 
 #include <cstdint>
+#include <vector>
 
 class T2DEditor;
 class TOblBufer;
@@ -51,6 +52,9 @@ private:
 };
 
 void ClearSelect();
+// The edit points of a picked line (its ends), circle (centre, then the four quadrant
+// points) or arc (centre, ends, middle); none for other kinds.
+std::vector<Pnt> CurveEditPoints(const Primitiv& Prm);
 void CollectSelect(T2DEditor& Editor);
 void UnZaswetObl(T2DEditor& Editor, TOblBufer& Buffer);
 void UnZaswetView(T2DEditor& Editor);

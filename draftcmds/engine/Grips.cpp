@@ -275,16 +275,9 @@ void TCommandEngine::CollectElementGrips()
   if (tek.ins == 0) {
     switch (tek.npr) {
     case ElemLine:
-      g = {tek.L.pl1, tek.L.pl2};
-      break;
-    case ElemCircle: {
-      const Pnt o = tek.O.pl1;
-      const double r = tek.O.RO;
-      g = {o, {o.xp + r, o.yp}, {o.xp, o.yp + r}, {o.xp - r, o.yp}, {o.xp, o.yp - r}};
-      break;
-    }
+    case ElemCircle:
     case ElemArc:
-      g = {tek.D.pl3, tek.D.pl1, tek.D.pl2, DugaMiddle(tek.D)};
+      g = CurveEditPoints(tek);
       break;
     case ElemText: {
       const StrTxtNew& t = tek.tt;
