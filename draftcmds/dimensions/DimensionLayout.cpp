@@ -155,6 +155,20 @@ bool LoadDimensionTexts(TRazmer& Dim)
   return true;
 }
 
+void SetDimensionTexts(const std::string& First, const std::string& Second)
+{
+  TEditorContext& c = Editor();
+  for (auto [t, text] : {std::pair{&c.Dim.PrimitivText1, &First}, std::pair{&c.Dim.PrimitivText2, &Second}}) {
+    *t = Primitiv{};
+    t->tt.txt = *text;
+    t->tt.hsim = c.ParRaz80.htxtrn;
+    t->tt.FontName = c.ParRaz80.FontName;
+    t->tt.Italic = c.ParRaz80.Italic;
+    t->MIN = MeasureText(*text);
+  }
+  UpdateDimensionTextExtent();
+}
+
 void UpdateDimensionTextExtent()
 {
   TDimBuilderState& b = Editor().Dim;

@@ -9,6 +9,7 @@
 #include "draft2d/base/DraftRecords.h"
 
 #include <cstdint>
+#include <string>
 
 class TcmCommand;
 class TRazmer;
@@ -20,6 +21,9 @@ void OrderDimensionLine(LIN& L, bool& OnShelf);
 // parameters become the current ones. A dimension without a text gets "0".
 bool LoadDimensionTexts(TRazmer& Dim);
 void UpdateDimensionTextExtent();
+// Composed texts of a dimension made without a user: into PrimitivText1 and 2 with
+// the current text parameters, measured, and the extent brought up to date.
+void SetDimensionTexts(const std::string& First, const std::string& Second);
 // Both texts centred on L: the first above it, the second below.
 void CalcDimensionTextPos(const LIN& L);
 // Both texts (and the frame of a framed first text) at Angle.
