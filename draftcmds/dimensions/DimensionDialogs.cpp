@@ -8,6 +8,7 @@
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
+#include "draftcmds/dimensions/DimensionLayout.h"
 #include "draftcmds/dimensions/DimensionText.h"
 #include "platform/Exception.h"
 #include "services/Localization.h"
@@ -35,14 +36,6 @@ std::string Trim(const std::string& S)
   if (b == std::string::npos)
     return {};
   return S.substr(b, S.find_last_not_of(' ') - b + 1);
-}
-
-double MeasureText(const std::string& Text)
-{
-  if (Text.empty())
-    return 0;
-  const Tparraz80& p = Editor().ParRaz80;
-  return GetTextWidth(p.FontName, p.Italic, Text, p.htxtrn, 1.0);
 }
 
 // Degrees from three fields: the sign of any field makes the whole negative.
@@ -549,8 +542,8 @@ void TDimensionTextPresenter::Accept(TRazmer& Dim)
   Primitiv& t2 = c.Dim.PrimitivText2;
   t1.tt.txt = text;
   t2.tt.txt = FKind == 1 && FSubtype == 3 ? std::string() : Under;
-  t1.MIN = MeasureText(t1.tt.txt);
-  t2.MIN = MeasureText(t2.tt.txt);
+  t1.MIN = MeasureDimensionText(t1.tt.txt);
+  t2.MIN = MeasureDimensionText(t2.tt.txt);
   SetParamRazmer(Dim, TRazmerParams{.Kind = uint8_t(FKind),
                                     .Attribute = uint8_t(attr),
                                     .Under = Under,

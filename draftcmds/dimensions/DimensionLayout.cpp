@@ -7,6 +7,7 @@
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/view/ViewDraw.h"
+#include "draftcmds/dimensions/DimensionSupport.h"
 #include "draftcmds/engine/Command.h"
 #include "draftcmds/engine/Engine.h"
 #include "services/Localization.h"
@@ -16,23 +17,12 @@
 
 namespace {
 
+using DimensionSupport::operator*;
+using DimensionSupport::Scale;
+using DimensionSupport::U;
+
 constexpr double Pi = std::numbers::pi;
 constexpr int ThinLine = 2;
-
-constexpr Pnt operator*(double K, const Pnt& P)
-{
-  return P * K;
-}
-
-Pnt U(double A)
-{
-  return {std::cos(A), std::sin(A)};
-}
-
-double Scale()
-{
-  return Editor().Drafting.MstbTek;
-}
 
 void WriteLine(const LIN& L)
 {
@@ -49,14 +39,6 @@ void WriteText(const Primitiv& T, double Angle)
                                    .Height = p.htxtrn,
                                    .Angle = Angle,
                                    .Italic = p.Italic});
-}
-
-double MeasureText(const std::string& Text)
-{
-  if (Text.empty())
-    return 0;
-  const Tparraz80& p = Editor().ParRaz80;
-  return GetTextWidth(p.FontName, p.Italic, Text, p.htxtrn, 1.0);
 }
 
 void LoadText(Primitiv& Into, const TElement& E)
@@ -149,10 +131,18 @@ bool LoadDimensionTexts(TRazmer& Dim)
   c.ParRaz80.htxtrn = b.PrimitivText1.tt.hsim;
   c.ParRaz80.FontName = b.PrimitivText1.tt.FontName;
   c.ParRaz80.Italic = b.PrimitivText1.tt.Italic;
-  b.PrimitivText1.MIN = MeasureText(b.PrimitivText1.tt.txt);
-  b.PrimitivText2.MIN = MeasureText(b.PrimitivText2.tt.txt);
+  b.PrimitivText1.MIN = MeasureDimensionText(b.PrimitivText1.tt.txt);
+  b.PrimitivText2.MIN = MeasureDimensionText(b.PrimitivText2.tt.txt);
   UpdateDimensionTextExtent();
   return true;
+}
+
+double MeasureDimensionText(const std::string& Text)
+{
+  if (Text.empty())
+    return 0;
+  const Tparraz80& p = Editor().ParRaz80;
+  return GetTextWidth(p.FontName, p.Italic, Text, p.htxtrn, 1.0);
 }
 
 void SetDimensionTexts(const std::string& First, const std::string& Second)
@@ -164,7 +154,7 @@ void SetDimensionTexts(const std::string& First, const std::string& Second)
     t->tt.hsim = c.ParRaz80.htxtrn;
     t->tt.FontName = c.ParRaz80.FontName;
     t->tt.Italic = c.ParRaz80.Italic;
-    t->MIN = MeasureText(*text);
+    t->MIN = MeasureDimensionText(*text);
   }
   UpdateDimensionTextExtent();
 }

@@ -21,6 +21,8 @@ void OrderDimensionLine(LIN& L, bool& OnShelf);
 // parameters become the current ones. A dimension without a text gets "0".
 bool LoadDimensionTexts(TRazmer& Dim);
 void UpdateDimensionTextExtent();
+// The width of a dimension text in the current font and height; 0 for an empty one.
+double MeasureDimensionText(const std::string& Text);
 // Composed texts of a dimension made without a user: into PrimitivText1 and 2 with
 // the current text parameters, measured, and the extent brought up to date.
 void SetDimensionTexts(const std::string& First, const std::string& Second);

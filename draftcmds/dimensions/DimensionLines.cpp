@@ -6,34 +6,24 @@
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/view/ViewDraw.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
+#include "draftcmds/dimensions/DimensionSupport.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
 
+using DimensionSupport::operator*;
+using DimensionSupport::Scale;
+using DimensionSupport::U;
+
 constexpr double Pi = std::numbers::pi;
 constexpr int ThinLine = 2, HiddenLine = 10;
 constexpr uint16_t ArrowInside = 1, ArrowOutside = 2, Dot = 4;
 
-constexpr Pnt operator*(double K, const Pnt& P)
-{
-  return P * K;
-}
-
-Pnt U(double A)
-{
-  return {std::cos(A), std::sin(A)};
-}
-
 double Dot2(const Pnt& A, const Pnt& B)
 {
   return A.xp * B.xp + A.yp * B.yp;
-}
-
-double Scale()
-{
-  return Editor().Drafting.MstbTek;
 }
 
 // The foot of P on the line through A along Dir (A itself for a zero direction).

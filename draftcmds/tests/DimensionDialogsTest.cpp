@@ -227,6 +227,10 @@ TEST_F(DimensionDialogsTest, ParametersAreCheckedThenStored)
   EXPECT_EQ(FContext.Drafting.DimArrowSize, 2.5);
   EXPECT_EQ(FContext.Drafting.DimAdditionalTextMethod, 2);
   EXPECT_EQ(FContext.Drafting.ParRaz.toslraz, 3);
+  // A new editor starts with the stored way of writing tolerances.
+  TEditorContext next(FContext.Drafting);
+  EXPECT_EQ(next.ParRaz80.KakKw, 2);
+  EXPECT_EQ(next.ParRaz80.strrazmm, 2.5);
 }
 
 TEST_F(DimensionDialogsTest, ToleranceChoiceListsBothSystems)

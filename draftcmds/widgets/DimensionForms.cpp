@@ -350,20 +350,17 @@ TForm81::TForm81(TRazmer& Dim, bool Editing, QWidget* Parent) : TForm(Parent), F
   connect(FCode, &QLineEdit::editingFinished, this, tolerances);
   connect(FValue, &QLineEdit::editingFinished, this, tolerances);
   connect(FStar, &QLineEdit::editingFinished, this, [this] { LeaveStar(); });
-  connect(FDigits, &QComboBox::currentIndexChanged, this, [this](int I) {
-    if (FRefreshing)
-      return;
-    ReadFields();
-    FP.SetLinearDigits(I);
-    Refresh();
-  });
-  connect(FAccuracy, &QComboBox::currentIndexChanged, this, [this](int I) {
-    if (FRefreshing)
-      return;
-    ReadFields();
-    FP.SetAngularAccuracy(I);
-    Refresh();
-  });
+  auto choice = [this](QComboBox* Box, void (TDimensionTextPresenter::*Handler)(int)) {
+    connect(Box, &QComboBox::currentIndexChanged, this, [this, Handler](int I) {
+      if (FRefreshing)
+        return;
+      ReadFields();
+      (FP.*Handler)(I);
+      Refresh();
+    });
+  };
+  choice(FDigits, &TDimensionTextPresenter::SetLinearDigits);
+  choice(FAccuracy, &TDimensionTextPresenter::SetAngularAccuracy);
   connect(FChoose, &QPushButton::clicked, this, [this] {
     ReadFields();
     TForm811 table(FromQt(FValue->text()), FP.Value, this);
