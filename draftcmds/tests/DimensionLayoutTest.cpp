@@ -311,3 +311,50 @@ TEST_F(DimensionLayoutTest, ChooseDimensionLineTakesTheLongerText)
 }
 
 } // namespace
+
+#include "draftcmds/tests/EngineTestSupport.h"
+
+namespace {
+
+class ShelfPointsTest : public TEngineTest {};
+
+// The two clicks of a shelf in a running step: a start on the dimension line and a
+// direction through the leader are refused, a sound pair writes leader, shelf and text.
+TEST_F(ShelfPointsTest, ShelfClicksAreCheckedThenCommitted)
+{
+  TEditorContext& c = ::Editor();
+  TOblBufer out{ScratchLayerNumber};
+  TOblWriteGuard write(&out);
+  TDimBuilderState& b = c.Dim;
+  b.DimKind = 1;
+  b.PrimitivTek.L = {{0, 0}, {40, 0}};
+  b.PrimitivText1.tt.txt = "25";
+  b.PrimitivText1.MIN = 5;
+  TcmCommand& cmd = Current();
+  cmd.SetFirstPoint(true);
+  b.PointEntered = true;
+  c.CursorPnt = {30, 0};
+  PickShelfPoints(cmd, 1, true);
+  EXPECT_EQ(EHost->Hint(), "Начало полки не должно лежать на размерной линии");
+  EXPECT_EQ(imkError, EHost->HintKind());
+  EXPECT_TRUE(cmd.FirstPoint());
+  c.CursorPnt = {30, 20};
+  PickShelfPoints(cmd, 1, true);
+  EXPECT_FALSE(cmd.FirstPoint());
+  ExpectNear({30, 20}, c.KomPnt[6]);
+  // The leader runs from the middle (20, 0) to (30, 20): a direction on its end.
+  c.CursorPnt = {30, 20};
+  PickShelfPoints(cmd, 1, true);
+  EXPECT_EQ(EHost->Hint(), "Некорректное задание направления полки");
+  EXPECT_EQ(out.Count(), 0);
+  c.CursorPnt = {50, 21};
+  PickShelfPoints(cmd, 1, true);
+  ASSERT_EQ(out.Count(), 3);
+  ExpectNear({20, 0}, out.Items(0)->View().L.pl1);
+  ExpectNear({30, 20}, out.Items(1)->View().L.pl1);
+  ExpectNear({30, 20}, b.PrimitivExt2.L.pl1);
+  ExpectNear({50, 20}, b.PrimitivExt2.L.pl2);
+  EXPECT_EQ(Cmd->CommandStep(), 0);
+}
+
+} // namespace
