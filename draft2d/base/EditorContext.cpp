@@ -34,6 +34,7 @@ TEditorContext::TEditorContext(const TDraftingState& DraftingState, bool Worker)
   ParRaz80.htxtrn = Drafting.DimTextHeight;
   ParRaz80.FontName = Drafting.DimFontName;
   ParRaz80.Italic = Drafting.DimItalic;
+  ParRaz80.KakKw = Drafting.DimAdditionalTextMethod;
   if (Drafting.MstbTek != 0)
     Mm2Tek = 2 / Drafting.MstbTek;
   Dim.DimTextGap = Mm2Tek;
