@@ -19,6 +19,7 @@ class TActionDataStorage;
 class TAutoCommand;
 class T2DEditor;
 class TChild2D;
+class TLineTypeParams;
 
 using TCommandFactory = std::function<std::unique_ptr<TcmCommand>(TCommandEngine&, std::shared_ptr<IDynParameters>)>;
 
@@ -78,6 +79,9 @@ public:
   // Opens the information window of the measuring tools with a kind; nothing is shown
   // while none is installed (a window layer installs it).
   std::function<void(int Kind)> ShowInfoForm;
+  // The line-type change dialog: fills the parameters, true on OK; the commands that
+  // change line types offer that mode only while a window layer installs it.
+  std::function<bool(TLineTypeParams& Params)> LineTypeDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;

@@ -1,0 +1,327 @@
+// The edit, transform and construction commands started by name on a real window:
+// their panels, the modes they restore and the fields they enable.
+#include "draftcmds/engine/EditCommands.h"
+#include "draftcmds/tests/EngineTestSupport.h"
+
+#include "draft2d/model/ShapeList.h"
+#include "services/DynControlHolders.h"
+#include "services/XmlValues.h"
+
+#include <map>
+
+namespace {
+
+// A panel whose number fields exist, found by caption (the last one of a caption).
+class TFieldPanel : public TFakeParams {
+public:
+  std::map<std::string, std::shared_ptr<IDynNumEdit>> Fields;
+  std::shared_ptr<IDynFloat> AddFloat(const std::string& Caption, double Value) override
+  {
+    auto f = std::make_shared<TDynNumberHolder<IDynFloat>>();
+    f->SetHint(Caption);
+    f->SetValue(Value);
+    Fields[Caption] = f;
+    return f;
+  }
+  std::shared_ptr<IDynInteger> AddInteger(const std::string& Caption, int Value) override
+  {
+    auto f = std::make_shared<TDynNumberHolder<IDynInteger>>();
+    f->SetHint(Caption);
+    f->SetValue(Value);
+    Fields[Caption] = f;
+    return f;
+  }
+};
+
+class EditCommandsTest : public TEngineTest {
+protected:
+  void SetUp() override
+  {
+    TEngineTest::SetUp();
+    Window.reset();
+    Panel = std::make_shared<TFieldPanel>();
+    EHost->Params = Panel;
+    Window = NewWindow();
+    PlainView();
+    Idle();
+  }
+
+  template <class C>
+  C& Start(const std::string& Name)
+  {
+    Cmd->StartCommand(Name);
+    Idle();
+    auto* c = dynamic_cast<C*>(Cmd->CurrentCommand());
+    if (!c)
+      throw std::runtime_error("not started: " + Name);
+    return *c;
+  }
+
+  // What the panel does on a press: a check button flips, a group button goes down.
+  void Press(const std::shared_ptr<IDynButton>& B)
+  {
+    B->SetDown(B->GetToggle() ? !B->GetDown() : true);
+    if (auto f = B->GetOnChange())
+      f(B.get());
+    Idle();
+  }
+
+  void Type(const std::shared_ptr<IDynNumEdit>& F, double V)
+  {
+    F->SetValue(V);
+    F->SetFixed(true);
+    if (auto f = F->GetOnChange())
+      f(F.get());
+    Idle();
+  }
+
+  pugi::xml_node Settings(const std::string& Class) { return EHost->Storage.NodeByName(Class, true); }
+
+  std::shared_ptr<TFieldPanel> Panel;
+};
+
+TEST_F(EditCommandsTest, EveryClassStartsByNameAndCancelsToAnEmptyCanvas)
+{
+  AddLine({10, 10}, {100, 10});
+  const QImage before = Screen();
+  for (const char* name :
+       {"TcmEditLine", "TcmEditCircle", "TcmEditDug", "TcmEditBitMap", "TcmEditSpline", "TcmEditSpecznak",
+        "TcmOformTextEdit", "TcmRazmEdit", "TcmEditElem", "TcmEditPovorotOs", "TcmOperPovorotSdvig",
+        "TcmOperPovorotTochka", "TcmOperSimmetr", "TcmOperCopyOnLine", "TcmOperCopyOnCircle", "TcmOperCopyOnGrid",
+        "TcmEditRezNitLin", "TcmEditRezNitPoint", "TcmStrVspomPostr", "TcmOperSelectKontur", "TcmOformShtrih",
+        "TcmInfoDlinaKontur"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Cmd->IsRegistered(name));
+    ASSERT_NO_THROW(Cmd->StartCommand(name));
+    Idle();
+    EXPECT_EQ(Cmd->CurrentCommandClass(), name);
+    Key(27);
+    EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmDefault");
+    EXPECT_EQ(Screen(), before);
+  }
+}
+
+TEST_F(EditCommandsTest, EditLineReopensInTheModeItEndedIn)
+{
+  auto& c = Start<TcmEditLine>("TcmEditLine");
+  EXPECT_TRUE(c.EditL1->GetDown());
+  EXPECT_TRUE(c.Length->GetEnabled());
+  EXPECT_FALSE(c.Angle->GetEnabled());
+  Press(c.EditL3);
+  EXPECT_EQ(c.SubCommand(), 3);
+  Key(27);
+  auto& again = Start<TcmEditLine>("TcmEditLine");
+  EXPECT_TRUE(again.EditL3->GetDown());
+  EXPECT_FALSE(again.EditL1->GetDown());
+  EXPECT_FALSE(again.Length->GetEnabled());
+  EXPECT_TRUE(again.Angle->GetEnabled());
+  EXPECT_EQ(XmlReadInt(Settings("TcmEditLine"), "SubCommand", 0), 3);
+}
+
+TEST_F(EditCommandsTest, EditLineKeepsTheNeighboursButton)
+{
+  auto& c = Start<TcmEditLine>("TcmEditLine");
+  Press(c.EditLSm);
+  EXPECT_TRUE(c.SmezhnElem);
+  Key(27);
+  EXPECT_TRUE(XmlReadBool(Settings("TcmEditLine"), "Smezhn_Elems", false));
+  auto& again = Start<TcmEditLine>("TcmEditLine");
+  EXPECT_TRUE(again.EditLSm->GetDown());
+  EXPECT_TRUE(again.SmezhnElem);
+}
+
+struct TDugCase {
+  int Grip;
+  bool Dug3Saved;
+  int SubCommand;
+  bool Dx, Dy, Radius, Angle;
+};
+
+TEST_F(EditCommandsTest, EditDugEnablesTheFieldsOfTheGrip)
+{
+  const TDugCase cases[] = {
+      {1, false, 0, true, true, false, false}, // centre: only the offsets
+      {2, true, 3, false, false, false, true}, // an end with the symmetric angle mode
+      {3, false, 0, false, false, false, false},
+      {4, false, 0, false, false, true, false}, // the middle: the radius
+  };
+  for (const TDugCase& k : cases) {
+    SCOPED_TRACE(k.Grip);
+    pugi::xml_node n = Settings("TcmEditDug");
+    n.remove_children();
+    n.append_child("EditDug_Elems3").text().set(k.Dug3Saved ? "True" : "False");
+    Editor->Model.ShapeList2D->nom = k.Grip;
+    Cmd->SwitchCommand("TcmEditDug");
+    auto* c = dynamic_cast<TcmEditDug*>(Cmd->CurrentCommand());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->SubCommand(), k.SubCommand);
+    EXPECT_EQ(c->Dx->GetEnabled(), k.Dx);
+    EXPECT_EQ(c->Dy->GetEnabled(), k.Dy);
+    EXPECT_EQ(c->Radius->GetEnabled(), k.Radius);
+    EXPECT_EQ(c->Angle->GetEnabled(), k.Angle);
+    EXPECT_EQ(c->EditDug1->GetEnabled(), k.Grip == 4);
+    EXPECT_EQ(c->EditDug3->GetEnabled(), k.Grip == 2 || k.Grip == 3);
+    Cmd->SetCurrentCommand("TcmDefault");
+  }
+}
+
+TEST_F(EditCommandsTest, CopyOnLineTakesTheTypedCountAsAWholePositiveNumber)
+{
+  const std::pair<double, double> cases[] = {{-3.7, 3}, {0.4, 1}, {7, 7}, {-0.9, 1}, {10000, 10000}};
+  for (const auto& [typed, taken] : cases) {
+    SCOPED_TRACE(typed);
+    auto& c = Start<TcmOperCopyOnLine>("TcmOperCopyOnLine");
+    Type(c.Count, typed);
+    EXPECT_EQ(c.Count->GetValue(), taken);
+    EXPECT_FALSE(Cmd->ErrorHintShown());
+    Key(27);
+  }
+}
+
+TEST_F(EditCommandsTest, CopyOnLineRefusesCountsBeyondTheLimit)
+{
+  for (const double typed : {10001.0, 2147483647.0, -2147483648.0}) {
+    SCOPED_TRACE(typed);
+    auto& c = Start<TcmOperCopyOnLine>("TcmOperCopyOnLine");
+    Type(c.Count, typed);
+    EXPECT_TRUE(Cmd->ErrorHintShown());
+    EXPECT_EQ(EHost->HintKind(), imkError);
+    EXPECT_LE(c.Count->GetValue(), MaxCopyCount);
+    Key(27);
+  }
+  // A hand-edited file cannot bring such a count back either.
+  pugi::xml_node n = Settings("TcmOperCopyOnLine");
+  n.remove_children();
+  n.append_child("Count").text().set("2147483647");
+  auto& c = Start<TcmOperCopyOnLine>("TcmOperCopyOnLine");
+  EXPECT_EQ(c.Count->GetValue(), 6);
+}
+
+TEST_F(EditCommandsTest, FreshSettingsGiveTheDefaults)
+{
+  auto& grid = Start<TcmOperCopyOnGrid>("TcmOperCopyOnGrid");
+  EXPECT_EQ(grid.ParOtw.kolx, 2);
+  EXPECT_EQ(grid.ParOtw.koly, 2);
+  EXPECT_EQ(grid.ParOtw.dx1, 10);
+  EXPECT_EQ(grid.ParOtw.dx2, 10);
+  EXPECT_EQ(grid.ParOtw.fi, 0);
+  EXPECT_EQ(grid.ParOtw.kol, 2);
+  Key(27);
+  auto& axis = Start<TcmEditPovorotOs>("TcmEditPovorotOs");
+  EXPECT_EQ(axis.Angle->GetValue(), 45);
+  EXPECT_EQ(EHost->Hint(), "Укажите ось вращения");
+  Key(27);
+  auto& line = Start<TcmOperCopyOnLine>("TcmOperCopyOnLine");
+  EXPECT_EQ(line.Count->GetValue(), 6);
+  EXPECT_EQ(line.Step->GetValue(), 10);
+  Key(27);
+  auto& circle = Start<TcmOperCopyOnCircle>("TcmOperCopyOnCircle");
+  EXPECT_EQ(circle.KsKopiFr, 2);
+  EXPECT_EQ(circle.AngleFragm, 0);
+  Key(27);
+  auto& dim = Start<TcmRazmEdit>("TcmRazmEdit");
+  EXPECT_TRUE(dim.EditOrto->GetDown());
+  EXPECT_TRUE(dim.DimOrtho);
+  Press(dim.EditOrto);
+  EXPECT_FALSE(dim.DimOrtho);
+  Key(27);
+  EXPECT_FALSE(XmlReadBool(Settings("TcmRazmEdit"), "Size_Orto", true));
+  auto& dim2 = Start<TcmRazmEdit>("TcmRazmEdit");
+  EXPECT_FALSE(dim2.EditOrto->GetDown());
+}
+
+TEST_F(EditCommandsTest, SavedGridAndAxisSettingsComeBack)
+{
+  pugi::xml_node g = Settings("TcmOperCopyOnGrid");
+  XmlWriteInt(g, "CountX", 3, 2);
+  XmlWriteInt(g, "CountY", 4, 2);
+  XmlWriteFloat(g, "OffsetX", 12.5);
+  XmlWriteFloat(g, "Angle", 30);
+  auto& grid = Start<TcmOperCopyOnGrid>("TcmOperCopyOnGrid");
+  EXPECT_EQ(grid.ParOtw.kolx, 3);
+  EXPECT_EQ(grid.ParOtw.koly, 4);
+  EXPECT_EQ(grid.ParOtw.dx1, 12.5);
+  EXPECT_EQ(grid.ParOtw.dx2, 10);
+  EXPECT_EQ(grid.ParOtw.fi, 30);
+  Key(27);
+  auto& again = Start<TcmOperCopyOnGrid>("TcmOperCopyOnGrid");
+  EXPECT_EQ(again.ParOtw.kolx, 3);
+  EXPECT_EQ(again.ParOtw.fi, 30);
+}
+
+TEST_F(EditCommandsTest, ConstructionLinesOfferOnlyWhatTheDrawingHolds)
+{
+  pugi::xml_node n = Settings("TcmStrVspomPostr");
+  n.append_child("SubCommand").text().set("4");
+  auto& c = Start<TcmStrVspomPostr>("TcmStrVspomPostr");
+  EXPECT_TRUE(c.VspomAngleLine->GetVisible());
+  for (const auto& b : {c.VspomAngleLineOtr, c.VspomNormal, c.VspomBissektr, c.VspomParallel, c.VspomIzmLineType})
+    EXPECT_FALSE(b->GetVisible()) << b->GetHint();
+  EXPECT_EQ(c.SubCommand(), 1);
+  EXPECT_TRUE(c.VspomAngleLine->GetDown());
+  EXPECT_EQ(EHost->Hint(), "Укажите точку, через которую должна пройти линия");
+  Key(27);
+}
+
+TEST_F(EditCommandsTest, ConstructionLinesKeepTheSavedModeWhenItIsOffered)
+{
+  AddLine({0, 0}, {100, 0});
+  AddLine({0, 0}, {0, 100});
+  pugi::xml_node n = Settings("TcmStrVspomPostr");
+  n.append_child("SubCommand").text().set("4");
+  auto& c = Start<TcmStrVspomPostr>("TcmStrVspomPostr");
+  for (const auto& b : {c.VspomAngleLineOtr, c.VspomNormal, c.VspomBissektr, c.VspomParallel})
+    EXPECT_TRUE(b->GetVisible()) << b->GetHint();
+  // No line-type dialog installed: that mode is not offered.
+  EXPECT_FALSE(c.VspomIzmLineType->GetVisible());
+  EXPECT_EQ(c.SubCommand(), 4);
+  EXPECT_TRUE(c.VspomBissektr->GetDown());
+  EXPECT_EQ(EHost->Hint(), "Укажите первую линию");
+  Press(c.VspomParallel);
+  EXPECT_EQ(c.SubCommand(), 5);
+  EXPECT_EQ(EHost->Hint(), "Укажите отрезок, параллельно которому проводить линию");
+  Key(27);
+  EXPECT_EQ(XmlReadInt(Settings("TcmStrVspomPostr"), "SubCommand", 0), 5);
+}
+
+TEST_F(EditCommandsTest, ConstructionLinesOfferTheLineTypeModeThroughItsDialog)
+{
+  AddLine({0, 0}, {100, 0});
+  int shown = 0;
+  bool answer = false;
+  Cmd->LineTypeDialog = [&](TLineTypeParams& P) {
+    ++shown;
+    P.LineTypeNew = 3;
+    return answer;
+  };
+  auto& c = Start<TcmStrVspomPostr>("TcmStrVspomPostr");
+  ASSERT_TRUE(c.VspomIzmLineType->GetVisible());
+  Press(c.VspomIzmLineType);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(c.SubCommand(), 0);
+  answer = true;
+  Press(c.VspomIzmLineType);
+  EXPECT_EQ(c.SubCommand(), 6);
+  EXPECT_EQ(c.LineTypeParams->LineTypeNew, 3);
+  EXPECT_EQ(EHost->Hint(), "Укажите элемент для редактирования типа линии");
+  Key(27);
+}
+
+TEST_F(EditCommandsTest, MirrorAndRotationPromptsFollowTheirModes)
+{
+  auto& m = Start<TcmOperSimmetr>("TcmOperSimmetr");
+  EXPECT_TRUE(m.SimmetrOtr->GetDown());
+  EXPECT_EQ(EHost->Hint(), "Укажите ось симметрии");
+  Press(m.Simmetr2T);
+  EXPECT_EQ(EHost->Hint(), "Укажите первую точку");
+  Key(27);
+  auto& again = Start<TcmOperSimmetr>("TcmOperSimmetr");
+  EXPECT_TRUE(again.Simmetr2T->GetDown());
+  EXPECT_FALSE(again.SimmetrOtr->GetDown());
+  Key(27);
+  Start<TcmOperPovorotTochka>("TcmOperPovorotTochka");
+  EXPECT_EQ(EHost->Hint(), "Укажите центр поворота");
+  Key(27);
+}
+
+} // namespace
