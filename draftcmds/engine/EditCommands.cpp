@@ -7,6 +7,7 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/widgets/Editor2D.h"
 #include "draft2d/widgets/Selection.h"
+#include "draftcmds/edit/LineEdit.h"
 #include "draftcmds/engine/Engine.h"
 #include "services/Localization.h"
 #include "services/XmlValues.h"
@@ -118,6 +119,12 @@ void TcmEditLine::ModeClick(int Tag)
   EnableFields();
   UpdateHint();
   ComDrawProc(true);
+}
+
+void TcmEditLine::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  EditLineDrawProc(*this, Log);
 }
 
 void TcmEditLine::SmezhnClick()

@@ -6,6 +6,7 @@
 
 #include "draft2d/base/DraftRecords.h"
 #include "platform/Color.h"
+#include "draftcmds/edit/Neighbours.h"
 #include "draftcmds/engine/Command.h"
 
 #include <memory>
@@ -30,7 +31,10 @@ public:
   bool SmezhnElem = false;
   std::shared_ptr<IDynButton> EditL1, EditL2, EditL3, EditL4, EditLSm;
   std::shared_ptr<IDynFloat> Length, Angle;
+  // The neighbours that follow the moved ends.
+  TNeighbours Neighbours;
 
+  void ComDrawProc(bool Log) override;
   void ModeClick(int Tag);
   void SmezhnClick();
   void ValueTyped();

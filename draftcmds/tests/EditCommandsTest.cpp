@@ -3,7 +3,12 @@
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/tests/EngineTestSupport.h"
 
+#include "draft2d/elements/Primitives.h"
+#include "draft2d/model/OblOkn.h"
+#include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
+#include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/widgets/Child2D.h"
 #include "services/DynControlHolders.h"
 #include "services/XmlValues.h"
 
@@ -78,7 +83,29 @@ protected:
   pugi::xml_node Settings(const std::string& Class) { return EHost->Storage.NodeByName(Class, true); }
 
   std::shared_ptr<TFieldPanel> Panel;
+
+  // Shows the line's grips, then drags grip Grip (1 start, 2 end) to To in Mode.
+  void DragLineGrip(const Pnt& A, const Pnt& B, int Grip, int Mode, const Pnt& To)
+  {
+    pugi::xml_node n = Settings("TcmEditLine");
+    n.remove_child("SubCommand");
+    n.append_child("SubCommand").text().set(Mode);
+    DoubleClick(MiddlePnt(A, B));
+    Click({390, 290}); // the mouse down after a double click is the double click's
+    Click(Grip == 1 ? A : B);
+    ASSERT_EQ(Cmd->CurrentCommandClass(), "TcmEditLine");
+    Move(To);
+    Click(To);
+  }
+
+  const TLin& LineAt(int Index) const { return dynamic_cast<const TLin&>(*Layer().Items(Index)); }
 };
+
+void ExpectPnt(const Pnt& Want, const Pnt& Got)
+{
+  EXPECT_NEAR(Want.xp, Got.xp, 1e-6);
+  EXPECT_NEAR(Want.yp, Got.yp, 1e-6);
+}
 
 TEST_F(EditCommandsTest, EveryClassStartsByNameAndCancelsToAnEmptyCanvas)
 {
@@ -322,6 +349,114 @@ TEST_F(EditCommandsTest, MirrorAndRotationPromptsFollowTheirModes)
   Start<TcmOperPovorotTochka>("TcmOperPovorotTochka");
   EXPECT_EQ(EHost->Hint(), "Укажите центр поворота");
   Key(27);
+}
+
+TEST_F(EditCommandsTest, SymmetricLengthKeepsTheMiddle)
+{
+  AddLine({100, 100}, {200, 100});
+  DragLineGrip({100, 100}, {200, 100}, 2, 2, {220, 130});
+  EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmDefault");
+  ASSERT_EQ(Layer().Count(), 1);
+  ExpectPnt({80, 100}, LineAt(0).Tli.pl1);
+  ExpectPnt({220, 100}, LineAt(0).Tli.pl2);
+  EXPECT_EQ(Editor->Model.ShapeList2D->Count(), 0);
+}
+
+TEST_F(EditCommandsTest, LengthModeMovesThePickedEndAlongTheLine)
+{
+  AddLine({100, 100}, {200, 100});
+  AddLine({50, 200}, {150, 250});
+  DragLineGrip({100, 100}, {200, 100}, 2, 1, {250, 160});
+  ASSERT_EQ(Layer().Count(), 2);
+  ExpectPnt({100, 100}, LineAt(0).Tli.pl1);
+  ExpectPnt({250, 100}, LineAt(0).Tli.pl2);
+  // The other line is not touched.
+  ExpectPnt({50, 200}, LineAt(1).Tli.pl1);
+}
+
+TEST_F(EditCommandsTest, DraggingTheStartInModeFourSwapsTheEndStyles)
+{
+  Editor->Context.Drafting.OrthoOn = false;
+  TLinSpec s;
+  s.Seg = {{100, 100}, {200, 100}};
+  s.StartStyle = 1;
+  s.EndStyle = 2;
+  {
+    TNotDrawGuard quiet;
+    AddLin(Layer(), s);
+  }
+  DragLineGrip({100, 100}, {200, 100}, 1, 4, {130, 170});
+  ASSERT_EQ(Layer().Count(), 1);
+  ExpectPnt({200, 100}, LineAt(0).Tli.pl1);
+  ExpectPnt({130, 170}, LineAt(0).Tli.pl2);
+  EXPECT_EQ(LineAt(0).tipns, 2);
+  EXPECT_EQ(LineAt(0).tipks, 1);
+  // One undo step brings the old line back.
+  TekOtkat()->Get();
+  ASSERT_EQ(Layer().Count(), 1);
+  ExpectPnt({100, 100}, LineAt(0).Tli.pl1);
+  ExpectPnt({200, 100}, LineAt(0).Tli.pl2);
+  EXPECT_EQ(LineAt(0).tipns, 1);
+}
+
+TEST_F(EditCommandsTest, NeighboursFollowBothEndsAndUndoAsOneGroup)
+{
+  Editor->Context.Drafting.OrthoOn = false;
+  pugi::xml_node n = Settings("TcmEditLine");
+  n.append_child("Smezhn_Elems").text().set("True");
+  AddLine({100, 100}, {200, 100});
+  AddLine({200, 100}, {300, 100}); // starts at the moving end
+  AddLine({250, 50}, {200, 100});  // ends there: turned before it follows
+  AddLine({100, 100}, {100, 200}); // at the fixed end: stays where it is in mode 4
+  AddLine({100, 200}, {300, 200}); // touches nothing
+  DUGA d;
+  d.pl3 = {200, 50};
+  d.pl1 = {200, 100};
+  d.pl2 = {250, 50};
+  d.ORN = false;
+  {
+    TNotDrawGuard quiet;
+    AddDug(Layer(), TDugSpec{.Arc = d});
+  }
+  const int before = TekOtkat()->Count();
+  DragLineGrip({100, 100}, {200, 100}, 2, 4, {210, 140});
+  ASSERT_EQ(Layer().Count(), 6);
+  ExpectPnt({210, 140}, LineAt(0).Tli.pl2);
+  ExpectPnt({210, 140}, LineAt(1).Tli.pl1);
+  ExpectPnt({300, 100}, LineAt(1).Tli.pl2);
+  ExpectPnt({210, 140}, LineAt(2).Tli.pl1);
+  ExpectPnt({250, 50}, LineAt(2).Tli.pl2);
+  // Turned so its end is at the fixed end, which does not move in this mode.
+  ExpectPnt({100, 200}, LineAt(3).Tli.pl1);
+  ExpectPnt({100, 100}, LineAt(3).Tli.pl2);
+  ExpectPnt({100, 200}, LineAt(4).Tli.pl1);
+  const auto& arc = dynamic_cast<const TDug&>(*Layer().Items(5));
+  const bool moved = PntEqual(arc.Tdu.pl1, {210, 140}) || PntEqual(arc.Tdu.pl2, {210, 140});
+  EXPECT_TRUE(moved);
+  EXPECT_GT(TekOtkat()->Count(), before + 1);
+  TekOtkat()->Get();
+  ExpectPnt({200, 100}, LineAt(0).Tli.pl2);
+  ExpectPnt({200, 100}, LineAt(1).Tli.pl1);
+  ExpectPnt({250, 50}, LineAt(2).Tli.pl1);
+  const auto& back = dynamic_cast<const TDug&>(*Layer().Items(5));
+  EXPECT_TRUE(back.Tdu == d);
+}
+
+TEST_F(EditCommandsTest, ALineEditLeavesTheCanvasAsARedrawWouldAfterCancel)
+{
+  AddLine({100, 100}, {200, 100});
+  RepaintChild2D(*Editor);
+  Idle();
+  const QImage before = Screen();
+  DoubleClick({150, 100});
+  Click({390, 290});
+  Click({200, 100});
+  Move({240, 150});
+  Move({260, 170});
+  Key(27);
+  EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmDefault");
+  EXPECT_EQ(Screen(), before);
+  ExpectPnt({200, 100}, LineAt(0).Tli.pl2);
 }
 
 } // namespace
