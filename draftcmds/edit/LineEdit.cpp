@@ -1,4 +1,4 @@
-#include "draftcmds/edit/LineEdit.h"
+#include "draftcmds/edit/GripEdit.h"
 
 #include "draft2d/base/DraftElemList.h"
 #include "draft2d/base/PlaneGeometry.h"
@@ -14,6 +14,7 @@
 #include "draftcmds/engine/Engine.h"
 
 #include <cmath>
+#include <algorithm>
 #include <numbers>
 
 namespace {
@@ -41,7 +42,9 @@ void EditLineDrawProc(TcmEditLine& C, bool Log)
     return;
   std::array<Pnt, 11>& P = c.KomPnt;
   Primitiv& tek = c.PrmMas[1];
-  const bool startPicked = ed.Model.ShapeList2D->nom == 1;
+  if (C.CmdFirstRun)
+    C.Grip = std::clamp(ed.Model.ShapeList2D->nom, 1, 2);
+  const bool startPicked = C.Grip == 1;
   const LIN old = tek.L;
   const Pnt fixed0 = startPicked ? old.pl2 : old.pl1;
   const int mode = C.SubCommand();

@@ -7,7 +7,7 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/widgets/Editor2D.h"
 #include "draft2d/widgets/Selection.h"
-#include "draftcmds/edit/LineEdit.h"
+#include "draftcmds/edit/GripEdit.h"
 #include "draftcmds/engine/Engine.h"
 #include "services/Localization.h"
 #include "services/XmlValues.h"
@@ -186,6 +186,12 @@ void TcmEditCircle::AfterCreate()
   ThreadClick(4);
 }
 
+void TcmEditCircle::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  EditCircleDrawProc(*this, Log);
+}
+
 void TcmEditCircle::ThreadClick(int Tag)
 {
   if (Tag == 5) {
@@ -261,6 +267,12 @@ void TcmEditDug::AfterCreate()
   EditDug3->SetDown(FSaved[2] && !FSaved[1]);
   EditDugSm->SetDown(FSaved[3]);
   ApplyEnablingRule();
+}
+
+void TcmEditDug::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  EditDugDrawProc(*this, Log);
 }
 
 void TcmEditDug::ModeClick(int Tag)

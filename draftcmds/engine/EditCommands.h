@@ -33,6 +33,8 @@ public:
   std::shared_ptr<IDynFloat> Length, Angle;
   // The neighbours that follow the moved ends.
   TNeighbours Neighbours;
+  // The grip picked, taken at the first step: later clicks search the grips anew.
+  int Grip = 0;
 
   void ComDrawProc(bool Log) override;
   void ModeClick(int Tag);
@@ -52,7 +54,9 @@ public:
   int RezbaOkr = 0;
   std::shared_ptr<IDynButton> OkrOsi, OkrVnutrRezba, OkrNarRezba;
   std::shared_ptr<IDynFloat> Diametr, Dx, Dy;
+  int Grip = 0;
 
+  void ComDrawProc(bool Log) override;
   void ThreadClick(int Tag);
   void ValueTyped();
 };
@@ -67,7 +71,11 @@ public:
   std::shared_ptr<IDynSeparator> Sep1, Sep2;
   std::shared_ptr<IDynButton> EditDug1, EditDug2, EditDug3, EditDugSm;
   std::shared_ptr<IDynFloat> Angle, Radius, Dx, Dy;
+  TNeighbours Neighbours;
+  // The grip picked, taken at the first step: later clicks search the grips anew.
+  int Grip = 0;
 
+  void ComDrawProc(bool Log) override;
   void ModeClick(int Tag);
   void ValueTyped();
   // The fields and modes open at the edited grip (1 centre, 2 and 3 ends, 4 middle).

@@ -12,7 +12,9 @@
 #include "services/DynControlHolders.h"
 #include "services/XmlValues.h"
 
+#include <cmath>
 #include <map>
+#include <numbers>
 
 namespace {
 
@@ -457,6 +459,139 @@ TEST_F(EditCommandsTest, ALineEditLeavesTheCanvasAsARedrawWouldAfterCancel)
   EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmDefault");
   EXPECT_EQ(Screen(), before);
   ExpectPnt({200, 100}, LineAt(0).Tli.pl2);
+}
+
+// Shows the element's grips by a double click at On and picks grip Grip at At.
+#define PICK_GRIP(On, At)                                                                                         \
+  DoubleClick(On);                                                                                                \
+  Click({390, 290});                                                                                              \
+  Click(At)
+
+TEST_F(EditCommandsTest, CircleThreadsOnRadiusTen)
+{
+  struct TCase {
+    bool Outer;
+    double CircleR, ArcR;
+  };
+  for (const TCase& k : {TCase{true, 10, 9}, TCase{false, 9, 10}}) {
+    SCOPED_TRACE(k.Outer);
+    Layer().AllClear();
+    AddCircle({150, 150}, 10);
+    PICK_GRIP(Pnt(160, 150), Pnt(160, 150));
+    auto* c = dynamic_cast<TcmEditCircle*>(Cmd->CurrentCommand());
+    ASSERT_NE(c, nullptr);
+    Press(k.Outer ? c->OkrNarRezba : c->OkrVnutrRezba);
+    EXPECT_EQ(c->RezbaOkr, k.Outer ? 1 : 2);
+    Type(c->Diametr, 20);
+    ASSERT_EQ(Layer().Count(), 2);
+    const auto& arc = dynamic_cast<const TDug&>(*Layer().Items(0));
+    const auto& circle = dynamic_cast<const TOkr&>(*Layer().Items(1));
+    EXPECT_NEAR(circle.TOk.RO, k.CircleR, 1e-9);
+    EXPECT_NEAR(PntDistance(arc.Tdu.pl3, arc.Tdu.pl1), k.ArcR, 1e-9);
+    EXPECT_NEAR(PntAngle(arc.Tdu.pl3, arc.Tdu.pl1), 75 * std::numbers::pi / 180, 1e-9);
+    EXPECT_NEAR(PntAngle(arc.Tdu.pl3, arc.Tdu.pl2), 345 * std::numbers::pi / 180, 1e-9);
+    EXPECT_TRUE(arc.Tdu.ORN);
+    EXPECT_EQ(arc.tipl, 2);
+    Idle();
+  }
+}
+
+TEST_F(EditCommandsTest, CircleCentreMovesByTheTypedOffsets)
+{
+  AddCircle({150, 150}, 30);
+  PICK_GRIP(Pnt(180, 150), Pnt(150, 150));
+  auto* c = dynamic_cast<TcmEditCircle*>(Cmd->CurrentCommand());
+  ASSERT_NE(c, nullptr);
+  EXPECT_FALSE(c->Diametr->GetEnabled());
+  EXPECT_TRUE(c->Dx->GetEnabled());
+  c->Dx->SetValue(5);
+  c->Dx->SetFixed(true);
+  Type(c->Dy, -7);
+  ASSERT_EQ(Layer().Count(), 1);
+  const auto& circle = dynamic_cast<const TOkr&>(*Layer().Items(0));
+  ExpectPnt({155, 143}, circle.TOk.pl1);
+  EXPECT_NEAR(circle.TOk.RO, 30, 1e-9);
+}
+
+class ArcEditTest : public EditCommandsTest {
+protected:
+  // A quarter arc about (150, 150) of radius 50 from (200, 150) counter-clockwise.
+  DUGA Quarter() const
+  {
+    DUGA d;
+    d.ORN = true;
+    d.pl3 = {150, 150};
+    d.pl1 = {200, 150};
+    d.pl2 = {150, 200};
+    return d;
+  }
+  TcmEditDug& PickArcGrip(const Pnt& At)
+  {
+    {
+      TNotDrawGuard quiet;
+      AddDug(Layer(), TDugSpec{.Arc = Quarter()});
+    }
+    PICK_GRIP(DugaMiddle(Quarter()), At);
+    auto* c = dynamic_cast<TcmEditDug*>(Cmd->CurrentCommand());
+    if (!c)
+      throw std::runtime_error("no arc edit");
+    return *c;
+  }
+};
+
+TEST_F(ArcEditTest, ASweepOfAFullTurnMakesACircle)
+{
+  Settings("TcmEditDug").append_child("EditDug_Elems2").text().set("True");
+  auto& c = PickArcGrip({150, 200});
+  EXPECT_EQ(c.SubCommand(), 2);
+  EXPECT_TRUE(c.Angle->GetEnabled());
+  Type(c.Angle, 360);
+  ASSERT_EQ(Layer().Count(), 1);
+  const auto* circle = dynamic_cast<const TOkr*>(Layer().Items(0));
+  ASSERT_NE(circle, nullptr);
+  ExpectPnt({150, 150}, circle->TOk.pl1);
+  EXPECT_NEAR(circle->TOk.RO, 50, 1e-9);
+}
+
+TEST_F(ArcEditTest, ARadiusBelowHalfTheChordGivesTheSemicircle)
+{
+  auto& c = PickArcGrip(DugaMiddle(Quarter()));
+  EXPECT_EQ(c.SubCommand(), 0);
+  EXPECT_TRUE(c.Radius->GetEnabled());
+  Type(c.Radius, 10);
+  ASSERT_EQ(Layer().Count(), 1);
+  const auto& arc = dynamic_cast<const TDug&>(*Layer().Items(0));
+  ExpectPnt({175, 175}, arc.Tdu.pl3);
+  ExpectPnt({200, 150}, arc.Tdu.pl1);
+  ExpectPnt({150, 200}, arc.Tdu.pl2);
+  EXPECT_NEAR(DugaSweepAngle(arc.Tdu), std::numbers::pi, 1e-9);
+}
+
+TEST_F(ArcEditTest, TheMiddleDraggedOntoTheChordKeepsTheLastArcAndIgnoresTheClick)
+{
+  PickArcGrip(DugaMiddle(Quarter()));
+  Move({200, 200});
+  Click({175, 175}); // on the chord: no arc goes through the three points
+  EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmEditDug");
+  const auto& arc = dynamic_cast<const TDug&>(*Layer().Items(0));
+  EXPECT_TRUE(arc.Tdu == Quarter());
+  Click({205, 205}); // a valid point is taken
+  EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmDefault");
+  const auto& after = dynamic_cast<const TDug&>(*Layer().Items(0));
+  EXPECT_NEAR(PntDistance(after.Tdu.pl3, {205, 205}), PntDistance(after.Tdu.pl3, after.Tdu.pl1), 1e-6);
+  ExpectPnt({200, 150}, after.Tdu.pl1);
+  ExpectPnt({150, 200}, after.Tdu.pl2);
+}
+
+TEST_F(ArcEditTest, TheRadiusModeMovesBothEndsAlongTheirRays)
+{
+  Settings("TcmEditDug").append_child("EditDug_Elems1").text().set("True");
+  PickArcGrip(DugaMiddle(Quarter()));
+  Click({206, 206});
+  const double r = 56 * std::sqrt(2.0);
+  const auto& arc = dynamic_cast<const TDug&>(*Layer().Items(0));
+  ExpectPnt({150 + r, 150}, arc.Tdu.pl1);
+  ExpectPnt({150, 150 + r}, arc.Tdu.pl2);
 }
 
 } // namespace
