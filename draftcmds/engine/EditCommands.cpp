@@ -7,6 +7,7 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/widgets/Editor2D.h"
 #include "draft2d/widgets/Selection.h"
+#include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/edit/GripEdit.h"
 #include "draftcmds/engine/Engine.h"
 #include "services/Localization.h"
@@ -57,6 +58,13 @@ void Enable(const std::shared_ptr<IDynNumEdit>& Field, bool Value)
 {
   if (Field)
     Field->SetEnabled(Value);
+}
+
+// The base point of the selection comes first: pick mode 2.
+void InstallBasePointPick(TcmCommand& C)
+{
+  TCommandEngine& e = C.Engine();
+  e.SetPickMode([&e](bool Log) { BasePointPickProc(e, Log); }, 2);
 }
 
 std::string Prompt(TcmCommand& C, const char* Text, int Cursor)
@@ -572,6 +580,19 @@ TcmOperCopyOnLine::TcmOperCopyOnLine(TCommandEngine& Engine, std::shared_ptr<IDy
   OnChange<TcmOperCopyOnLine>(Count, Engine, [](TcmOperCopyOnLine& c) { c.CountTyped(); });
 }
 
+void TcmOperCopyOnLine::AfterCreate()
+{
+  TcmCommand::AfterCreate();
+  InstallBasePointPick(*this);
+}
+
+void TcmOperCopyOnLine::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  OperCopyOnLineDrawProc(*this, Log);
+  CmdRepeat = CmdFinish && !CmdCancel;
+}
+
 bool TcmOperCopyOnLine::CountTyped()
 {
   const double v = std::fabs(std::trunc(Count->GetValue()));
@@ -651,6 +672,18 @@ TcmOperCopyOnGrid::TcmOperCopyOnGrid(TCommandEngine& Engine, std::shared_ptr<IDy
   ParOtw.kol = 2;
   ParOtw.dx = 0;
   ParOtw.tl = 0;
+}
+
+void TcmOperCopyOnGrid::AfterCreate()
+{
+  TcmCommand::AfterCreate();
+  InstallBasePointPick(*this);
+}
+
+void TcmOperCopyOnGrid::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  OperCopyOnGridDrawProc(*this, Log);
 }
 
 void TcmOperCopyOnGrid::SaveTo(pugi::xml_node Node)

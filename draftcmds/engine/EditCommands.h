@@ -193,6 +193,8 @@ public:
   void GetPrompt(std::string& Text) override;
   void SaveTo(pugi::xml_node Node) override;
   void LoadFrom(const pugi::xml_node& Node) override;
+  void AfterCreate() override;
+  void ComDrawProc(bool Log) override;
   std::shared_ptr<IDynInteger> Count;
   std::shared_ptr<IDynFloat> Step;
   // The typed count as the copies take it: the absolute integer part, at least one;
@@ -221,6 +223,8 @@ public:
   TcmOperCopyOnGrid(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams);
   void SaveTo(pugi::xml_node Node) override;
   void LoadFrom(const pugi::xml_node& Node) override;
+  void AfterCreate() override;
+  void ComDrawProc(bool Log) override;
   TParamOtw ParOtw;
   bool FormShow = false;
 };

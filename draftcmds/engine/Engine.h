@@ -20,6 +20,7 @@ class TAutoCommand;
 class T2DEditor;
 class TChild2D;
 class TLineTypeParams;
+struct TParamOtw;
 
 using TCommandFactory = std::function<std::unique_ptr<TcmCommand>(TCommandEngine&, std::shared_ptr<IDynParameters>)>;
 
@@ -82,6 +83,8 @@ public:
   // The line-type change dialog: fills the parameters, true on OK; the commands that
   // change line types offer that mode only while a window layer installs it.
   std::function<bool(TLineTypeParams& Params)> LineTypeDialog;
+  // The grid copy's parameters dialog: true on OK.
+  std::function<bool(TParamOtw& Params)> CopyOnGridDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;

@@ -9,11 +9,14 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/widgets/Child2D.h"
+#include "draft2d/widgets/Selection.h"
 #include "services/DynControlHolders.h"
 #include "services/XmlValues.h"
 
 #include <cmath>
 #include <map>
+#include <random>
+#include <set>
 #include <numbers>
 
 namespace {
@@ -592,6 +595,104 @@ TEST_F(ArcEditTest, TheRadiusModeMovesBothEndsAlongTheirRays)
   const auto& arc = dynamic_cast<const TDug&>(*Layer().Items(0));
   ExpectPnt({150 + r, 150}, arc.Tdu.pl1);
   ExpectPnt({150, 150 + r}, arc.Tdu.pl2);
+}
+
+class CopyStepsTest : public EditCommandsTest {
+protected:
+  // Selects every element of the layer, as the window's highlight does.
+  void SelectAll()
+  {
+    for (int i = 0; i < Layer().Count(); ++i)
+      Layer().Items(i)->jrk = true;
+    CollectSelect(*Editor);
+  }
+  // Seeded short lines in a 60 × 40 box at (20, 20).
+  void AddNoisyLines(int N, unsigned Seed)
+  {
+    std::mt19937 rng(Seed);
+    std::uniform_real_distribution<double> x(20, 80), y(20, 60), d(-3, 3);
+    for (int i = 0; i < N; ++i) {
+      const Pnt a{x(rng), y(rng)};
+      AddLine(a, {a.xp + d(rng) + 4, a.yp + d(rng)});
+    }
+  }
+  std::vector<LIN> Lines(int From, int To) const
+  {
+    std::vector<LIN> out;
+    for (int i = From; i < To; ++i)
+      out.push_back(LineAt(i).Tli);
+    return out;
+  }
+};
+
+TEST_F(CopyStepsTest, ThreeCopiesTenApartAlongTheDirection)
+{
+  AddLine({100, 100}, {110, 100});
+  SelectAll();
+  auto& c = Start<TcmOperCopyOnLine>("TcmOperCopyOnLine");
+  Type(c.Count, 3);
+  EXPECT_EQ(EHost->Hint(), "Укажите базовую точку фрагмента");
+  Click({100, 100}); // the base point
+  EXPECT_EQ(EHost->Hint(), "Укажите точку привязки первой копии");
+  Click({150, 150});
+  EXPECT_EQ(EHost->Hint(), "Задайте направление копирования");
+  Click({250, 150});
+  ASSERT_EQ(Layer().Count(), 4);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ExpectPnt({150.0 + 10 * i, 150}, LineAt(i + 1).Tli.pl1);
+    ExpectPnt({160.0 + 10 * i, 150}, LineAt(i + 1).Tli.pl2);
+  }
+  // The command starts again for the next run, with the count it was given.
+  auto* again = dynamic_cast<TcmOperCopyOnLine*>(Cmd->CurrentCommand());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Count->GetValue(), 3);
+  // One undo takes all three copies away.
+  TekOtkat()->Get();
+  EXPECT_EQ(Layer().Count(), 1);
+}
+
+TEST_F(CopyStepsTest, AGridOfThreeByTwoAtTenAndTwentyOnANoisyDrawing)
+{
+  Editor->Context.Drafting.OrthoOn = false;
+  AddNoisyLines(400, 7);
+  SelectAll();
+  const std::vector<LIN> originals = Lines(0, 400);
+  pugi::xml_node n = Settings("TcmOperCopyOnGrid");
+  XmlWriteInt(n, "CountX", 3, 2);
+  XmlWriteInt(n, "CountY", 2, 2);
+  XmlWriteFloat(n, "OffsetX", 10);
+  XmlWriteFloat(n, "OffsetY", 20);
+  int shown = 0;
+  Cmd->CopyOnGridDialog = [&](TParamOtw& G) {
+    ++shown;
+    EXPECT_EQ(G.kolx, 3);
+    return false; // cancelled: the parameters stay
+  };
+  Start<TcmOperCopyOnGrid>("TcmOperCopyOnGrid");
+  Click({20, 20}); // the base point
+  Move({200, 150});
+  Click({200, 150});
+  EXPECT_EQ(shown, 1);
+  ASSERT_EQ(Layer().Count(), 400 * 7);
+  // Every original has its six shifted copies somewhere in the layer.
+  std::multiset<std::pair<long, long>> starts;
+  for (int i = 400; i < Layer().Count(); ++i)
+    starts.insert({std::lround(LineAt(i).Tli.pl1.xp * 1000), std::lround(LineAt(i).Tli.pl1.yp * 1000)});
+  for (const LIN& o : originals)
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 3; ++col) {
+        const Pnt want{o.pl1.xp - 20 + 200 + 10 * col, o.pl1.yp - 20 + 150 + 20 * row};
+        const auto it = starts.find({std::lround(want.xp * 1000), std::lround(want.yp * 1000)});
+        ASSERT_NE(it, starts.end()) << want.xp << " " << want.yp;
+        starts.erase(it);
+      }
+  EXPECT_TRUE(starts.empty());
+  // The command stays for the next grid; one undo takes this one away.
+  EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmOperCopyOnGrid");
+  TekOtkat()->Get();
+  EXPECT_EQ(Layer().Count(), 400);
+  Key(27);
 }
 
 } // namespace

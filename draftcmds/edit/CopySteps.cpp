@@ -1,0 +1,135 @@
+#include "draftcmds/edit/CopySteps.h"
+
+#include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/model/DraftModel.h"
+#include "draft2d/model/OblOkn.h"
+#include "draft2d/model/Otkat.h"
+#include "draft2d/view/ViewDraw.h"
+#include "draft2d/widgets/Editor2D.h"
+#include "draftcmds/engine/EditCommands.h"
+#include "draftcmds/engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Deg = std::numbers::pi / 180;
+
+void Snap(TEditorContext& c, const T2DEditor& ed, const Pnt& Base, Pnt& P)
+{
+  if (c.Drafting.OrthoOn && !ed.AutoBindingEnabled)
+    OrthoSnapPnt(Base, P);
+}
+
+void NextGroup()
+{
+  if (TOtkat* undo = TekOtkat())
+    ++undo->CountOtkat;
+}
+
+} // namespace
+
+void BasePointPickProc(TCommandEngine& E, bool Log)
+{
+  TEditorContext& c = E.Editor2D().Context;
+  if (!Log || !c.StepClick)
+    return;
+  c.KomPnt[3] = c.CursorPnt;
+  E.ClearPickMode();
+}
+
+void OperCopyOnLineDrawProc(TcmOperCopyOnLine& C, bool Log)
+{
+  TCommandEngine& E = C.Engine();
+  T2DEditor& ed = E.Editor2D();
+  TEditorContext& c = ed.Context;
+  std::array<Pnt, 11>& P = c.KomPnt;
+  if (E.CommandStep() == 1) {
+    if (Log && c.StepClick) {
+      P[1] = c.CursorPnt;
+      P[2] = P[1];
+      DrawPntMarker(P[1]);
+    }
+    return;
+  }
+  DrawRubberArrow(P[1], P[2]);
+  if (!Log) {
+    if (C.CmdFinish || C.CmdCancel)
+      DrawPntMarker(P[1]);
+    return;
+  }
+  P[2] = c.CursorPnt;
+  Snap(c, ed, P[1], P[2]);
+  if (!c.StepClick) {
+    DrawRubberArrow(P[1], P[2]);
+    return;
+  }
+  // The count as the field took it; a value beyond the limit never gets here.
+  const int count = std::clamp(static_cast<int>(std::fabs(C.Count->GetValue())), 1, MaxCopyCount);
+  const double step = C.Step->GetValue();
+  const double a = PntAngle(P[1], P[2]);
+  P[2] = P[1];
+  NextGroup();
+  for (int i = 0; i < count; ++i) {
+    AffinSelected(P[2], P[3], true, 1, 0);
+    P[2] = PolarPnt(P[1], a, step * (i + 1));
+  }
+  DrawPntMarker(P[1]);
+  C.CmdFinish = true;
+}
+
+namespace {
+
+// Every copy of the grid with its origin at O: rows along y, copies along x.
+template <class F>
+void EachGridPlace(const TParamOtw& G, const Pnt& O, F Place)
+{
+  Pnt row = O;
+  for (int y = 0; y < G.koly; ++y) {
+    for (int x = 0; x < G.kolx; ++x)
+      Place(Pnt{row.xp + G.dx1 * x, row.yp});
+    row.yp += G.dx2;
+  }
+}
+
+void GridPreview(const TParamOtw& G, const Pnt& O, const Pnt& Base)
+{
+  EachGridPlace(G, O, [&](const Pnt& At) { AffinSelected(At, Base, false, 1, G.fi * Deg); });
+}
+
+} // namespace
+
+void OperCopyOnGridDrawProc(TcmOperCopyOnGrid& C, bool Log)
+{
+  TCommandEngine& E = C.Engine();
+  T2DEditor& ed = E.Editor2D();
+  TEditorContext& c = ed.Context;
+  std::array<Pnt, 11>& P = c.KomPnt;
+  if (C.CmdFirstRun) {
+    if (!C.FormShow) {
+      C.FormShow = true;
+      // Cancel keeps the parameters in force: the result is not consulted.
+      if (E.CopyOnGridDialog)
+        E.CopyOnGridDialog(C.ParOtw);
+    }
+    C.CmdFirstRun = false;
+    P[1] = P[3];
+    P[2] = P[1];
+    GridPreview(C.ParOtw, P[1], P[3]);
+  }
+  GridPreview(C.ParOtw, P[1], P[3]);
+  if (!Log)
+    return;
+  P[1] = c.CursorPnt;
+  Snap(c, ed, P[3], P[1]);
+  P[2] = P[1];
+  if (c.StepClick) {
+    NextGroup();
+    EachGridPlace(C.ParOtw, P[1], [&](const Pnt& At) { AffinSelected(At, P[3], true, 1, C.ParOtw.fi * Deg); });
+    // The step stays: every entered point places another grid.
+    c.StepClick = false;
+  }
+  GridPreview(C.ParOtw, P[1], P[3]);
+}

@@ -1,0 +1,13 @@
+// The steps that copy the selection along a direction and on a grid, and the pick of
+// the selection's base point that comes before them.
+#pragma once
+
+class TCommandEngine;
+class TcmOperCopyOnLine;
+class TcmOperCopyOnGrid;
+
+// Pick mode 2: the entered point becomes the base point (P3) and the command's own
+// steps start.
+void BasePointPickProc(TCommandEngine& E, bool Log);
+void OperCopyOnLineDrawProc(TcmOperCopyOnLine& C, bool Log);
+void OperCopyOnGridDrawProc(TcmOperCopyOnGrid& C, bool Log);
