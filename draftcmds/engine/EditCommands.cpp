@@ -7,6 +7,7 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/widgets/Editor2D.h"
 #include "draft2d/widgets/Selection.h"
+#include "draftcmds/edit/ConstructionLines.h"
 #include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/edit/GripEdit.h"
 #include "draftcmds/engine/Engine.h"
@@ -874,6 +875,13 @@ void TcmStrVspomPostr::GetPrompt(std::string& Text)
     TcmCommand::GetPrompt(Text);
     break;
   }
+}
+
+void TcmStrVspomPostr::ComDrawProc(bool Log)
+{
+  TcmEditChangeLineType::ComDrawProc(Log);
+  StrVspomPostrDrawProc(*this, Log);
+  CmdRepeat = CmdFinish && !CmdCancel;
 }
 
 void TcmStrVspomPostr::DoMouseDown()

@@ -262,6 +262,7 @@ public:
   void AfterCreate() override;
   void GetPrompt(std::string& Text) override;
   void DoMouseDown() override;
+  void ComDrawProc(bool Log) override;
 
   std::shared_ptr<IDynSeparator> Sep1, Sep2;
   std::shared_ptr<IDynButton> VspomAngleLine, VspomAngleLineOtr, VspomNormal, VspomBissektr, VspomParallel,

@@ -14,6 +14,7 @@
 #include "services/XmlValues.h"
 
 #include <cmath>
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -693,6 +694,103 @@ TEST_F(CopyStepsTest, AGridOfThreeByTwoAtTenAndTwentyOnANoisyDrawing)
   TekOtkat()->Get();
   EXPECT_EQ(Layer().Count(), 400);
   Key(27);
+}
+
+class ConstructionTest : public EditCommandsTest {
+protected:
+  void SetUp() override
+  {
+    EditCommandsTest::SetUp();
+    AddLine({100, 100}, {300, 100});
+    Layer0 = Editor->Model.OblSloi[0];
+    if (!Layer0) {
+      Editor->Model.WidTek->FillOblSloi();
+      Layer0 = Editor->Model.OblSloi[0];
+    }
+    Before = Layer0->Count();
+  }
+  TcmStrVspomPostr& StartMode(int Mode)
+  {
+    pugi::xml_node n = Settings("TcmStrVspomPostr");
+    n.remove_child("SubCommand");
+    n.append_child("SubCommand").text().set(Mode);
+    return Start<TcmStrVspomPostr>("TcmStrVspomPostr");
+  }
+  // The directions of the construction lines added, in degrees 0 to 180.
+  std::vector<double> AddedDirections() const
+  {
+    std::vector<double> out;
+    for (int i = Before; i < Layer0->Count(); ++i) {
+      const auto& l = dynamic_cast<const TLin&>(*Layer0->Items(i));
+      EXPECT_EQ(l.tipl, 0);
+      double a = PntAngle(l.Tli.pl1, l.Tli.pl2) * 180 / std::numbers::pi;
+      a = std::fmod(a + 360, 180);
+      out.push_back(std::round(a * 1e6) / 1e6);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  TOblBufer* Layer0 = nullptr;
+  int Before = 0;
+};
+
+TEST_F(ConstructionTest, ATypedAngleToASegmentGivesBothSymmetricLines)
+{
+  struct TCase {
+    double Angle;
+    std::vector<double> Want;
+  };
+  for (const TCase& k : {TCase{30, {30, 150}}, TCase{90, {90}}, TCase{0, {0}}}) {
+    SCOPED_TRACE(k.Angle);
+    Before = Layer0->Count();
+    auto& c = StartMode(2);
+    EXPECT_EQ(EHost->Hint(), "Укажите отрезок, относительно которого задавать угол");
+    Click({200, 100});
+    Click({200, 100});
+    Type(c.Angle, k.Angle);
+    EXPECT_EQ(AddedDirections(), k.Want);
+    // Both go through the pick point.
+    for (int i = Before; i < Layer0->Count(); ++i)
+      EXPECT_TRUE(PntOnLin({200, 100}, dynamic_cast<const TLin&>(*Layer0->Items(i)).Tli));
+    Key(27);
+  }
+}
+
+TEST_F(ConstructionTest, AnUntypedAngleAddsOneLineUndoneAtOnce)
+{
+  StartMode(2);
+  Click({200, 100});
+  Click({200, 100});
+  Move({250, 150});
+  Click({250, 150});
+  EXPECT_EQ(AddedDirections(), std::vector<double>{45});
+  TekOtkat()->Get();
+  EXPECT_EQ(Layer0->Count(), Before);
+}
+
+TEST_F(ConstructionTest, ALineAtATypedAngleThroughAPoint)
+{
+  auto& c = StartMode(1);
+  Click({150, 200});
+  Type(c.Angle, 60);
+  EXPECT_EQ(AddedDirections(), std::vector<double>{60});
+  EXPECT_TRUE(PntOnLin({150, 200}, dynamic_cast<const TLin&>(*Layer0->Items(Before)).Tli));
+}
+
+TEST_F(ConstructionTest, ATypedDistanceOnTheSegmentGivesTwoParallels)
+{
+  auto& c = StartMode(5);
+  Click({200, 100});
+  Type(c.Length, 15);
+  ASSERT_EQ(Layer0->Count(), Before + 2);
+  std::vector<double> ys;
+  for (int i = Before; i < Layer0->Count(); ++i) {
+    const LIN& l = dynamic_cast<const TLin&>(*Layer0->Items(i)).Tli;
+    EXPECT_NEAR(l.pl1.yp, l.pl2.yp, 1e-6);
+    ys.push_back(std::round(l.pl1.yp * 1e6) / 1e6);
+  }
+  std::sort(ys.begin(), ys.end());
+  EXPECT_EQ(ys, (std::vector<double>{85, 115}));
 }
 
 } // namespace
