@@ -1,13 +1,16 @@
 #include "draftcmds/edit/CopySteps.h"
 
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/base/DraftElemList.h"
 #include "draft2d/model/DraftModel.h"
+#include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/widgets/Editor2D.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/Engine.h"
+#include "services/Localization.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,4 +135,86 @@ void OperCopyOnGridDrawProc(TcmOperCopyOnGrid& C, bool Log)
     c.StepClick = false;
   }
   GridPreview(C.ParOtw, P[1], P[3]);
+}
+
+namespace {
+
+int PanelBlocks(const TOblBufer& Selection)
+{
+  const TCountElems n = Selection.CountElems();
+  return n[ElemPanel - 1];
+}
+
+void MirrorSelection(const LIN& Axis)
+{
+  TDraftModel& m = Model();
+  TOtkat* undo = TekOtkat();
+  NextGroup();
+  for (int i = 0; i < m.OblSelect.Count(); ++i) {
+    TElement* e = m.OblSelect.Items(i);
+    TOblBufer* b = e->AdresObl;
+    const int n = b ? b->Count() : 0;
+    e->Summet(true, Axis, true);
+    if (b && undo && b->Count() > n) {
+      undo->Add(n, b->Count() - 1, b);
+      undo->AddCount();
+    }
+  }
+}
+
+} // namespace
+
+void OperSimmetrDrawProc(TcmOperSimmetr& C, bool Log)
+{
+  TCommandEngine& E = C.Engine();
+  T2DEditor& ed = E.Editor2D();
+  TEditorContext& c = ed.Context;
+  std::array<Pnt, 11>& P = c.KomPnt;
+  const int panels = PanelBlocks(ed.Model.OblSelect);
+  if (C.CmdFirstRun)
+    C.CmdFirstRun = false;
+  const bool entered = Log && c.StepClick;
+  if (C.SubCommand() == 1) {
+    if (!entered)
+      return;
+    Primitiv& tek = c.Dim.PrimitivTek;
+    tek = Primitiv{};
+    if (ed.Model.WidTek)
+      ed.Model.WidTek->FindPrm(MakeElemTypes({ElemLine}), c.CursorPnt, tek, false);
+    if (tek.npr != ElemLine)
+      return;
+    const LIN axis = tek.L;
+    // Panels mirrored together keep their faces only about a horizontal or vertical axis.
+    if (panels >= 2 && !ValuesEqual(axis.pl1.xp, axis.pl2.xp) && !ValuesEqual(axis.pl1.yp, axis.pl2.yp)) {
+      C.Error(TranslateText("Отрезок должен быть ортогональным"));
+      return;
+    }
+    MirrorSelection(axis);
+    C.CmdFinish = true;
+    return;
+  }
+  if (E.CommandStep() == 1) {
+    if (entered) {
+      P[1] = P[2] = c.CursorPnt;
+      DrawPntMarker(P[1]);
+    }
+    return;
+  }
+  DrawRubberLine(P[1], P[2]);
+  if (!Log) {
+    DrawPntMarker(P[1]);
+    return;
+  }
+  P[2] = c.CursorPnt;
+  if ((c.Drafting.OrthoOn && !ed.AutoBindingEnabled) || panels > 1)
+    OrthoSnapPnt(P[1], P[2]);
+  if (!entered) {
+    DrawRubberLine(P[1], P[2]);
+    return;
+  }
+  DrawPntMarker(P[1]);
+  if (PntEqual(P[1], P[2]))
+    return;
+  MirrorSelection({P[1], P[2]});
+  C.CmdFinish = true;
 }

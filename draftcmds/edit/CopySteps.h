@@ -11,3 +11,7 @@ class TcmOperCopyOnGrid;
 void BasePointPickProc(TCommandEngine& E, bool Log);
 void OperCopyOnLineDrawProc(TcmOperCopyOnLine& C, bool Log);
 void OperCopyOnGridDrawProc(TcmOperCopyOnGrid& C, bool Log);
+
+class TcmOperSimmetr;
+// Mirrors the selection about a picked segment or two points; the originals stay.
+void OperSimmetrDrawProc(TcmOperSimmetr& C, bool Log);

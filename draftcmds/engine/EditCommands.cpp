@@ -5,6 +5,7 @@
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/ShapeList.h"
+#include "draft2d/widgets/Child2D.h"
 #include "draft2d/widgets/Editor2D.h"
 #include "draft2d/widgets/Selection.h"
 #include "draftcmds/edit/ConstructionLines.h"
@@ -554,6 +555,15 @@ void TcmOperSimmetr::AfterCreate()
 {
   TcmCommand::AfterCreate();
   ModeClick(FSubCommand == 2 ? 2 : 1);
+}
+
+void TcmOperSimmetr::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  OperSimmetrDrawProc(*this, Log);
+  CmdRepeat = CmdFinish && !CmdCancel;
+  if (CmdFinish && !CmdCancel)
+    RepaintChild2D(Engine().Editor2D());
 }
 
 void TcmOperSimmetr::ModeClick(int Tag)

@@ -182,6 +182,7 @@ class TcmOperSimmetr : public TcmCommand {
 public:
   TcmOperSimmetr(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams);
   void AfterCreate() override;
+  void ComDrawProc(bool Log) override;
   void GetPrompt(std::string& Text) override;
   std::shared_ptr<IDynButton> Simmetr2T, SimmetrOtr;
   void ModeClick(int Tag);

@@ -793,4 +793,38 @@ TEST_F(ConstructionTest, ATypedDistanceOnTheSegmentGivesTwoParallels)
   EXPECT_EQ(ys, (std::vector<double>{85, 115}));
 }
 
+TEST_F(CopyStepsTest, MirrorAboutAPickedSegmentAndAboutTwoPoints)
+{
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    Layer().AllClear();
+    AddLine({100, 150}, {150, 200});
+    SelectAll();
+    AddLine({50, 120}, {300, 120}); // the axis, not selected
+    pugi::xml_node n = Settings("TcmOperSimmetr");
+    n.remove_child("SubCommand");
+    n.append_child("SubCommand").text().set(mode);
+    Start<TcmOperSimmetr>("TcmOperSimmetr");
+    if (mode == 1) {
+      EXPECT_EQ(EHost->Hint(), "Укажите ось симметрии");
+      Click({200, 120});
+    } else {
+      EXPECT_EQ(EHost->Hint(), "Укажите первую точку");
+      Click({50, 120});
+      EXPECT_EQ(EHost->Hint(), "Укажите вторую точку");
+      Move({300, 120});
+      Click({300, 120});
+    }
+    ASSERT_EQ(Layer().Count(), 3);
+    ExpectPnt({100, 150}, LineAt(0).Tli.pl1); // the original stays
+    ExpectPnt({100, 90}, LineAt(2).Tli.pl1);
+    ExpectPnt({150, 40}, LineAt(2).Tli.pl2);
+    EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmOperSimmetr"); // ready for the next one
+    TekOtkat()->Get();
+    EXPECT_EQ(Layer().Count(), 2);
+    Key(27);
+    Key(27);
+  }
+}
+
 } // namespace
