@@ -7,6 +7,7 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/widgets/Editor2D.h"
+#include "draftcmds/edit/EditSupport.h"
 #include "draftcmds/edit/GripEdit.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/Engine.h"
@@ -17,12 +18,7 @@
 
 namespace {
 
-constexpr double Deg = std::numbers::pi / 180;
-
-bool TypedValue(const std::shared_ptr<IDynFloat>& F)
-{
-  return F && F->HasValue();
-}
+constexpr double Deg = EditDeg;
 
 // P on the circle of Centre and R, along its ray.
 Pnt OnCircle(const Pnt& Centre, const Pnt& P, double R)
@@ -93,8 +89,8 @@ void EditDugDrawProc(TcmEditDug& C, bool Log)
   P[4] = DugaMiddle(old);
   const double R = tek.max;
   if (mode == 0 && grip == 1) {
-    const double dx = entered || TypedValue(C.Dx) ? C.Dx->GetValue() : cur.xp - P[1].xp;
-    const double dy = entered || TypedValue(C.Dy) ? C.Dy->GetValue() : cur.yp - P[1].yp;
+    const double dx = entered || FieldTyped(C.Dx) ? C.Dx->GetValue() : cur.xp - P[1].xp;
+    const double dy = entered || FieldTyped(C.Dy) ? C.Dy->GetValue() : cur.yp - P[1].yp;
     for (int i = 1; i <= 3; ++i)
       MovePnt(P[size_t(i)], dx, dy);
     if (!entered) {
@@ -117,7 +113,7 @@ void EditDugDrawProc(TcmEditDug& C, bool Log)
     P[2] = d.pl1;
     P[3] = d.pl2;
     P[1] = d.pl3;
-    if (entered && grip == 4 && TypedValue(C.Radius)) {
+    if (entered && grip == 4 && FieldTyped(C.Radius)) {
       const double chord = PntDistance(P[2], P[3]);
       const double r = std::max(C.Radius->GetValue(), chord / 2);
       const Pnt mid = MiddlePnt(P[2], P[3]);
@@ -127,10 +123,10 @@ void EditDugDrawProc(TcmEditDug& C, bool Log)
       P[4] = mid;
       P[1] = PntDistance(a, d.pl3) <= PntDistance(b, d.pl3) ? a : b;
     }
-    if (!entered && grip == 4 && !TypedValue(C.Radius))
+    if (!entered && grip == 4 && !FieldTyped(C.Radius))
       C.Radius->SetValue(PntDistance(P[1], P[2]));
   } else if (mode == 1) {
-    const double r = entered && TypedValue(C.Radius) ? C.Radius->GetValue() : PntDistance(P[1], cur);
+    const double r = entered && FieldTyped(C.Radius) ? C.Radius->GetValue() : PntDistance(P[1], cur);
     P[2] = OnCircle(P[1], P[2], r);
     P[3] = OnCircle(P[1], P[3], r);
     if (!entered)
@@ -158,7 +154,7 @@ void EditDugDrawProc(TcmEditDug& C, bool Log)
       P[size_t(other)] = PolarPnt(P[1], 2 * m - PntAngle(P[1], moved), R);
     }
   }
-  if ((mode == 2 || mode == 3) && !entered && !TypedValue(C.Angle))
+  if ((mode == 2 || mode == 3) && !entered && !FieldTyped(C.Angle))
     C.Angle->SetValue(DugaSweepAngle(arc()) / Deg);
   if (!entered) {
     preview();

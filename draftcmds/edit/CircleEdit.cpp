@@ -7,6 +7,7 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/widgets/Editor2D.h"
+#include "draftcmds/edit/EditSupport.h"
 #include "draftcmds/edit/GripEdit.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/Engine.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-constexpr double Deg = std::numbers::pi / 180;
-
-bool TypedValue(const std::shared_ptr<IDynFloat>& F)
-{
-  return F && F->HasValue();
-}
+constexpr double Deg = EditDeg;
 
 } // namespace
 
@@ -57,11 +53,11 @@ void EditCircleDrawProc(TcmEditCircle& C, bool Log)
   };
   auto showFields = [&] {
     if (grip == 1) {
-      if (!TypedValue(C.Dx))
+      if (!FieldTyped(C.Dx))
         C.Dx->SetValue(P[1].xp - old.pl1.xp);
-      if (!TypedValue(C.Dy))
+      if (!FieldTyped(C.Dy))
         C.Dy->SetValue(P[1].yp - old.pl1.yp);
-    } else if (!TypedValue(C.Diametr)) {
+    } else if (!FieldTyped(C.Diametr)) {
       C.Diametr->SetValue(2 * PntDistance(old.pl1, P[grip]));
     }
   };

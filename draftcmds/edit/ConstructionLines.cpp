@@ -1,4 +1,5 @@
 #include "draftcmds/edit/ConstructionLines.h"
+#include "draftcmds/edit/EditSupport.h"
 
 #include "draft2d/base/DraftElemList.h"
 #include "draft2d/base/PlaneGeometry.h"
@@ -18,13 +19,8 @@
 
 namespace {
 
-constexpr double Deg = std::numbers::pi / 180;
+constexpr double Deg = EditDeg;
 constexpr double Reach = 1000000;
-
-bool Typed(const std::shared_ptr<IDynFloat>& F)
-{
-  return F && F->HasValue();
-}
 
 LIN Through(const Pnt& P, double A)
 {
@@ -68,6 +64,17 @@ bool PickLine(T2DEditor& Ed, const Pnt& At, Primitiv& Prm)
     return false;
   Ed.Model.WidTek->FindPrm(MakeElemTypes({ElemLine}), At, Prm, false);
   return Prm.npr == ElemLine;
+}
+
+// The segment under the point, highlighted; the step's error when there is none.
+bool PickSegment(TcmStrVspomPostr& C, const Pnt& At, Primitiv& Prm)
+{
+  if (!PickLine(C.Engine().Editor2D(), At, Prm)) {
+    C.Error(TranslateText("Укажите отрезок"));
+    return false;
+  }
+  ZaswetPrimitiv(Prm, false, true);
+  return true;
 }
 
 // The angle shown for a direction relative to a base: 0 to 180 degrees.
@@ -124,13 +131,13 @@ void StrVspomPostrDrawProc(TcmStrVspomPostr& C, bool Log)
     }
     P[2] = c.CursorPnt;
     if (!entered) {
-      if (!Typed(C.Angle))
+      if (!FieldTyped(C.Angle))
         C.Angle->SetValue(PntAngle(line().pl1, line().pl2) / Deg);
       Preview(line());
       return;
     }
     DrawPntMarker(P[1]);
-    AddConstruction(ed, Typed(C.Angle) ? Through(P[1], C.Angle->GetValue() * Deg) : line());
+    AddConstruction(ed, FieldTyped(C.Angle) ? Through(P[1], C.Angle->GetValue() * Deg) : line());
     C.Angle->SetEnabled(false);
     C.CmdFinish = true;
     return;
@@ -139,11 +146,8 @@ void StrVspomPostrDrawProc(TcmStrVspomPostr& C, bool Log)
     if (step == 1) {
       if (entered) {
         P[1] = c.CursorPnt;
-        if (!PickLine(ed, P[1], tek)) {
-          C.Error(TranslateText("Укажите отрезок"));
+        if (!PickSegment(C, P[1], tek))
           return;
-        }
-        ZaswetPrimitiv(tek, false, true);
         double base = PntAngle(tek.L.pl1, tek.L.pl2);
         if (base > std::numbers::pi)
           base -= std::numbers::pi;
@@ -170,7 +174,7 @@ void StrVspomPostrDrawProc(TcmStrVspomPostr& C, bool Log)
     }
     P[1] = c.CursorPnt;
     if (!entered) {
-      if (!Typed(C.Angle))
+      if (!FieldTyped(C.Angle))
         C.Angle->SetValue(RelativeDegrees(PntAngle(line().pl1, line().pl2), tek.MIN));
       Preview(line());
       return;
@@ -180,7 +184,7 @@ void StrVspomPostrDrawProc(TcmStrVspomPostr& C, bool Log)
     AddConstruction(ed, Through(tek.pl, tek.MIN + a * Deg));
     const double m = std::fmod(std::fabs(a), 360);
     const bool axis = ValuesEqual(m, 0) || ValuesEqual(m, 90) || ValuesEqual(m, 180) || ValuesEqual(m, 270);
-    if (!axis && Typed(C.Angle))
+    if (!axis && FieldTyped(C.Angle))
       AddConstruction(ed, Through(tek.pl, tek.MIN - a * Deg));
     C.CmdFinish = true;
     return;
@@ -189,11 +193,8 @@ void StrVspomPostrDrawProc(TcmStrVspomPostr& C, bool Log)
     if (step == 1) {
       if (entered) {
         P[1] = c.CursorPnt;
-        if (!PickLine(ed, P[1], tek)) {
-          C.Error(TranslateText("Укажите отрезок"));
+        if (!PickSegment(C, P[1], tek))
           return;
-        }
-        ZaswetPrimitiv(tek, false, true);
         tek.max = PntAngle(tek.L.pl1, tek.L.pl2);
         C.Length->SetEnabled(true);
         Preview(Through(P[1], tek.max));
@@ -211,13 +212,13 @@ void StrVspomPostrDrawProc(TcmStrVspomPostr& C, bool Log)
     double dist = 0;
     PerpendicularToLin(tek.L, P[1], foot, dist);
     if (!entered) {
-      if (!Typed(C.Length))
+      if (!FieldTyped(C.Length))
         C.Length->SetValue(PntDistance(P[1], foot.pl2));
       Preview(Through(P[1], tek.max));
       return;
     }
     ZaswetPrimitiv(tek, false, false);
-    if (Typed(C.Length)) {
+    if (FieldTyped(C.Length)) {
       const double d = C.Length->GetValue();
       if (PntOnLin(P[1], tek.L)) {
         AddConstruction(ed, Through(OffsetPntFromLin(tek.L, tek.pl, -d), tek.max));

@@ -1,3 +1,4 @@
+#include "draftcmds/edit/EditSupport.h"
 #include "draftcmds/edit/GripEdit.h"
 
 #include "draft2d/base/DraftElemList.h"
@@ -19,17 +20,7 @@
 
 namespace {
 
-constexpr double Deg = std::numbers::pi / 180;
-
-TOblBufer* BufferOf(const Primitiv& P)
-{
-  return dynamic_cast<TOblBufer*>(P.OblAdres);
-}
-
-bool TypedValue(const std::shared_ptr<IDynFloat>& F)
-{
-  return F && F->HasValue();
-}
+constexpr double Deg = EditDeg;
 
 } // namespace
 
@@ -101,17 +92,17 @@ void EditLineDrawProc(TcmEditLine& C, bool Log)
   }
   if (!c.StepClick) {
     if (mode <= 2) {
-      if (!TypedValue(C.Length))
+      if (!FieldTyped(C.Length))
         C.Length->SetValue(PntDistance(P[1], P[2]));
       P[2] = PolarPnt(P[1], PntAngle(P[1], P[2]), C.Length->GetValue());
     } else if (mode == 3) {
-      if (!TypedValue(C.Angle))
+      if (!FieldTyped(C.Angle))
         C.Angle->SetValue(PntAngle(P[1], P[2]) / Deg);
       P[2] = PolarPnt(P[1], C.Angle->GetValue() * Deg, PntDistance(P[1], P[2]));
     } else {
-      if (!TypedValue(C.Length))
+      if (!FieldTyped(C.Length))
         C.Length->SetValue(PntDistance(P[1], P[2]));
-      if (!TypedValue(C.Angle))
+      if (!FieldTyped(C.Angle))
         C.Angle->SetValue(PntAngle(P[1], P[2]) / Deg);
       P[2] = PolarPnt(P[1], C.Angle->GetValue() * Deg, C.Length->GetValue());
     }
@@ -119,8 +110,8 @@ void EditLineDrawProc(TcmEditLine& C, bool Log)
     return;
   }
   // The entered point: the typed values win over the mouse.
-  const double a = (mode >= 3 && TypedValue(C.Angle)) ? C.Angle->GetValue() * Deg : PntAngle(P[1], P[2]);
-  double L = mode == 3 ? len0 : (TypedValue(C.Length) ? C.Length->GetValue() : PntDistance(P[1], P[2]));
+  const double a = (mode >= 3 && FieldTyped(C.Angle)) ? C.Angle->GetValue() * Deg : PntAngle(P[1], P[2]);
+  double L = mode == 3 ? len0 : (FieldTyped(C.Length) ? C.Length->GetValue() : PntDistance(P[1], P[2]));
   if (mode == 2) {
     P[1] = mid;
     P[2] = PolarPnt(P[1], a, L / 2);
@@ -128,7 +119,7 @@ void EditLineDrawProc(TcmEditLine& C, bool Log)
   } else {
     P[2] = PolarPnt(P[1], a, L);
   }
-  TOblBufer* buf = BufferOf(tek);
+  TOblBufer* buf = HitBuffer(tek);
   if (!buf || tek.adres < 0 || tek.adres >= buf->Count())
     return;
   ed.Model.ShapeList2D->Cleer();
