@@ -7,7 +7,11 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/view/ViewDraw.h"
+#include "draft2d/elements/EditHelpers.h"
+#include "draft2d/widgets/Child2D.h"
 #include "draft2d/widgets/Editor2D.h"
+#include "draft2d/widgets/Selection.h"
+#include "draftcmds/edit/EditSupport.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/Engine.h"
 #include "services/Localization.h"
@@ -217,4 +221,98 @@ void OperSimmetrDrawProc(TcmOperSimmetr& C, bool Log)
     return;
   MirrorSelection({P[1], P[2]});
   C.CmdFinish = true;
+}
+
+void OperPovorotTochkaDrawProc(TcmOperPovorotTochka& C, bool Log)
+{
+  TCommandEngine& E = C.Engine();
+  T2DEditor& ed = E.Editor2D();
+  TEditorContext& c = ed.Context;
+  std::array<Pnt, 11>& P = c.KomPnt;
+  const bool entered = Log && c.StepClick;
+  switch (E.CommandStep()) {
+  case 1:
+    if (entered) {
+      P[1] = P[3] = c.CursorPnt;
+      DrawPntMarker(P[1]);
+    }
+    return;
+  case 2:
+    DrawRubberLine(P[1], P[3]);
+    if (!Log) {
+      DrawPntMarker(P[1]);
+      return;
+    }
+    P[3] = c.CursorPnt;
+    Snap(c, ed, P[1], P[3]);
+    if (entered) {
+      P[2] = P[3];
+      DrawPntMarker(P[3]);
+      AffinSelected(P[3], P[3], false, 1, 0);
+      C.Fi = 0;
+      C.Angle->SetEnabled(true);
+    }
+    DrawRubberLine(P[1], P[3]);
+    return;
+  default:
+    break;
+  }
+  AffinSelected(P[2], P[3], false, 1, C.Fi);
+  DrawRubberLine(P[1], P[2]);
+  if (!Log) {
+    DrawPntMarker(P[3]);
+    DrawPntMarker(P[1]);
+    return;
+  }
+  P[2] = c.CursorPnt;
+  Snap(c, ed, P[1], P[2]);
+  const double radius = PntDistance(P[1], P[3]);
+  if (!entered) {
+    P[2] = PolarPnt(P[1], PntAngle(P[1], P[2]), radius);
+    const double a2 = PntAngle(P[1], P[2]), a3 = PntAngle(P[1], P[3]);
+    C.Fi = a2 - a3;
+    if (!FieldTyped(C.Angle))
+      C.Angle->SetValue((a2 >= a3 ? C.Fi : 2 * std::numbers::pi - std::fabs(C.Fi)) / Deg);
+    AffinSelected(P[2], P[3], false, 1, C.Fi);
+    DrawRubberLine(P[1], P[2]);
+    return;
+  }
+  C.Fi = C.Angle->GetValue() * Deg;
+  TOtkat* undo = TekOtkat();
+  DrawPntMarker(P[3]);
+  DrawPntMarker(P[1]);
+  if (C.PovorotMove->GetDown()) {
+    if (undo)
+      undo->Open();
+    NextGroup();
+    if (ed.Model.WidTek)
+      DeleteSelectedInViewKeepBlocks(*ed.Model.WidTek);
+    if (undo) {
+      undo->AddCount();
+      undo->es = false;
+    }
+  } else {
+    NextGroup();
+    UnZaswetView(ed);
+  }
+  // What the rotation makes is highlighted and becomes the selection.
+  const bool keep = c.KeepNomerPanel;
+  c.KeepNomerPanel = true;
+  const int before = undo ? undo->Count() : 0;
+  AffinSelected(P[1], P[1], true, 1, C.Fi);
+  if (undo)
+    undo->ZaswetEl(before, undo->Count() - 1);
+  c.KeepNomerPanel = keep;
+  ClearSelect();
+  CollectSelect(ed);
+  P[3] = P[2];
+  DrawPntMarker(P[1]);
+  DrawPntMarker(P[3]);
+  C.Fi = 0;
+  C.Angle->SetValue(0);
+  C.Angle->SetFixed(false);
+  C.SetCountSpl(C.CountSpl() + 1);
+  E.SetCommandStep(2);
+  c.StepClick = true;
+  RepaintChild2D(ed);
 }

@@ -15,3 +15,8 @@ void OperCopyOnGridDrawProc(TcmOperCopyOnGrid& C, bool Log);
 class TcmOperSimmetr;
 // Mirrors the selection about a picked segment or two points; the originals stay.
 void OperSimmetrDrawProc(TcmOperSimmetr& C, bool Log);
+
+class TcmOperPovorotTochka;
+// Rotates (or copies rotated) the selection about a centre, one rotation per entered
+// angle; what was made becomes the selection for the next one.
+void OperPovorotTochkaDrawProc(TcmOperPovorotTochka& C, bool Log);

@@ -513,6 +513,14 @@ void TcmOperPovorotTochka::AfterCreate()
   PressInGroup({PovorotMove, PovorotCopy}, FSubCommand);
 }
 
+void TcmOperPovorotTochka::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  OperPovorotTochkaDrawProc(*this, Log);
+  if (CmdFinish && !CmdCancel && Engine().Editor2D().Model.OblSelect.Count() > 0)
+    CmdRepeat = true;
+}
+
 void TcmOperPovorotTochka::ModeClick(int Tag)
 {
   PressInGroup({PovorotMove, PovorotCopy}, Tag);

@@ -166,6 +166,7 @@ class TcmOperPovorotTochka : public TcmCommand {
 public:
   TcmOperPovorotTochka(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams);
   void AfterCreate() override;
+  void ComDrawProc(bool Log) override;
   void GetPrompt(std::string& Text) override;
   void DoMouseDown() override;
 

@@ -827,4 +827,53 @@ TEST_F(CopyStepsTest, MirrorAboutAPickedSegmentAndAboutTwoPoints)
   }
 }
 
+TEST_F(CopyStepsTest, RotatedCopiesBecomeTheSelectionForTheNextTurn)
+{
+  Editor->Context.Drafting.OrthoOn = false;
+  AddLine({150, 100}, {200, 100});
+  SelectAll();
+  auto& c = Start<TcmOperPovorotTochka>("TcmOperPovorotTochka");
+  Press(c.PovorotCopy);
+  Click({100, 100}); // the centre
+  EXPECT_EQ(EHost->Hint(), "Укажите базовую точку фрагмента");
+  Click({150, 100}); // the base point
+  EXPECT_EQ(EHost->Hint(), "Задайте угол поворота фрагмента");
+  Move({100, 150});
+  EXPECT_NEAR(c.Angle->GetValue(), 90, 1e-6);
+  Click({100, 150});
+  ASSERT_EQ(Layer().Count(), 2);
+  ExpectPnt({150, 100}, LineAt(0).Tli.pl1);
+  ExpectPnt({100, 150}, LineAt(1).Tli.pl1);
+  ExpectPnt({100, 200}, LineAt(1).Tli.pl2);
+  // The copy is now the selection, and the next angle turns it further.
+  ASSERT_EQ(Editor->Model.OblSelect.Count(), 1);
+  EXPECT_TRUE(Layer().Items(1)->jrk);
+  EXPECT_FALSE(Layer().Items(0)->jrk);
+  c.Angle->SetValue(90);
+  c.Angle->SetFixed(true);
+  Click({60, 60});
+  ASSERT_EQ(Layer().Count(), 3);
+  ExpectPnt({50, 100}, LineAt(2).Tli.pl1);
+  ExpectPnt({0, 100}, LineAt(2).Tli.pl2);
+  Key(27);
+}
+
+TEST_F(CopyStepsTest, RotatingMovesTheSelectionUnderOneUndo)
+{
+  Editor->Context.Drafting.OrthoOn = false;
+  AddLine({150, 100}, {200, 100});
+  SelectAll();
+  Start<TcmOperPovorotTochka>("TcmOperPovorotTochka");
+  Click({100, 100});
+  Click({150, 100});
+  Move({100, 150});
+  Click({100, 150});
+  ASSERT_EQ(Layer().Count(), 1);
+  ExpectPnt({100, 150}, LineAt(0).Tli.pl1);
+  TekOtkat()->Get();
+  ASSERT_EQ(Layer().Count(), 1);
+  ExpectPnt({150, 100}, LineAt(0).Tli.pl1);
+  Key(27);
+}
+
 } // namespace
