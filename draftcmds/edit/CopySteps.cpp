@@ -316,3 +316,106 @@ void OperPovorotTochkaDrawProc(TcmOperPovorotTochka& C, bool Log)
   c.StepClick = true;
   RepaintChild2D(ed);
 }
+
+namespace {
+
+// The target and rotation of the copy at angle T (radians) of the circle.
+void CircleCopy(TcmOperCopyOnCircle& C, const OKR& O, double T, double Start, bool First, bool Commit)
+{
+  const Pnt& base = C.Engine().Editor2D().Context.KomPnt[3];
+  double turn = C.AngleFragm * EditDeg;
+  if (!First && C.Povorot)
+    turn += T - Start;
+  AffinSelected(PolarPnt(O.pl1, T, O.RO), base, Commit, 1, turn);
+}
+
+} // namespace
+
+void OperCopyOnCircleDrawProc(TcmOperCopyOnCircle& C, bool Log)
+{
+  TCommandEngine& E = C.Engine();
+  T2DEditor& ed = E.Editor2D();
+  TEditorContext& c = ed.Context;
+  std::array<Pnt, 11>& P = c.KomPnt;
+  Primitiv& circle = c.Dim.PrimitivEdit;
+  Primitiv& picked = c.Dim.PrimitivExt1;
+  const bool entered = Log && c.StepClick;
+  if (E.CommandStep() == 1) {
+    if (!entered)
+      return;
+    P[1] = c.CursorPnt;
+    Primitiv hit;
+    if (ed.Model.WidTek)
+      ed.Model.WidTek->FindPrm(MakeElemTypes({ElemCircle, ElemArc}), P[1], hit, false);
+    // A click on neither a circle nor an arc is no pick: the step waits for one.
+    if (hit.npr != ElemCircle && hit.npr != ElemArc) {
+      c.StepClick = false;
+      return;
+    }
+    circle = hit;
+    picked = hit;
+    ZaswetPrimitiv(circle, false, true);
+    if (hit.npr == ElemArc) {
+      circle.npr = ElemCircle;
+      circle.O = {hit.D.pl3, PntDistance(hit.D.pl1, hit.D.pl3)};
+      double a = PntAngle(hit.D.pl3, hit.D.pl1), b = PntAngle(hit.D.pl3, hit.D.pl2);
+      if (!hit.D.ORN)
+        std::swap(a, b);
+      picked.MIN = a;
+      picked.max = b;
+    }
+    if (!E.CopyOnCircleDialog || !E.CopyOnCircleDialog(C)) {
+      ZaswetPrimitiv(circle, false, false);
+      C.CmdFinish = true;
+      return;
+    }
+    C.SetCountSpl(0);
+    circle.MIN = C.Fi * EditDeg;
+    if (!C.Ravn) {
+      CircleCopy(C, circle.O, PntAngle(circle.O.pl1, P[1]), circle.MIN, true, false);
+      return;
+    }
+    const int n = std::clamp(C.KsKopiFr, 1, MaxCopyCount);
+    double step = 2 * std::numbers::pi / n;
+    if (C.RavnDug && picked.npr == ElemArc && n > 1) {
+      double sweep = picked.max - picked.MIN;
+      if (sweep <= 0)
+        sweep += 2 * std::numbers::pi;
+      double lead = circle.MIN - picked.MIN;
+      if (lead < 0)
+        lead += 2 * std::numbers::pi;
+      step = (ValuesEqual(circle.MIN, picked.MIN) ? sweep : sweep - lead) / (n - 1);
+    }
+    NextGroup();
+    for (int i = 0; i < n; ++i)
+      CircleCopy(C, circle.O, circle.MIN + step * i, circle.MIN, i == 0, true);
+    ZaswetPrimitiv(circle, false, false);
+    C.CmdFinish = true;
+    return;
+  }
+  auto placeAngle = [&] {
+    return entered && FieldTyped(C.Angle) ? C.Angle->GetValue() * EditDeg : PntAngle(circle.O.pl1, P[1]);
+  };
+  CircleCopy(C, circle.O, PntAngle(circle.O.pl1, P[1]), circle.MIN, true, false);
+  if (!Log) {
+    if (C.CmdFinish)
+      ZaswetPrimitiv(circle, false, false);
+    // A cancelled placement takes back the copies it made.
+    if (C.CmdCancel && C.CountSpl() > 0)
+      if (TOtkat* undo = TekOtkat())
+        undo->GetOO();
+    return;
+  }
+  P[1] = c.CursorPnt;
+  if (entered) {
+    if (C.CountSpl() == 0)
+      NextGroup();
+    const double a = placeAngle();
+    CircleCopy(C, circle.O, a, 0, !C.Povorot, true);
+    C.SetCountSpl(C.CountSpl() + 1);
+    C.Angle->SetEnabled(true);
+    c.StepClick = false;
+  }
+  C.Angle->SetValue(PntAngle(circle.O.pl1, P[1]) / EditDeg);
+  CircleCopy(C, circle.O, PntAngle(circle.O.pl1, P[1]), circle.MIN, true, false);
+}

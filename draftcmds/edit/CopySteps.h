@@ -20,3 +20,8 @@ class TcmOperPovorotTochka;
 // Rotates (or copies rotated) the selection about a centre, one rotation per entered
 // angle; what was made becomes the selection for the next one.
 void OperPovorotTochkaDrawProc(TcmOperPovorotTochka& C, bool Log);
+
+class TcmOperCopyOnCircle;
+// Copies the selection on a picked circle or arc: all at once, evenly, or one per
+// entered point.
+void OperCopyOnCircleDrawProc(TcmOperCopyOnCircle& C, bool Log);

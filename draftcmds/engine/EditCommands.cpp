@@ -657,6 +657,19 @@ TcmOperCopyOnCircle::TcmOperCopyOnCircle(TCommandEngine& Engine, std::shared_ptr
                                 [](TcmOperCopyOnCircle& c) { c.Engine().Editor2D().Context.StepClick = true; });
 }
 
+void TcmOperCopyOnCircle::AfterCreate()
+{
+  TcmCommand::AfterCreate();
+  InstallBasePointPick(*this);
+}
+
+void TcmOperCopyOnCircle::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  OperCopyOnCircleDrawProc(*this, Log);
+  CmdRepeat = CmdFinish && !CmdCancel;
+}
+
 void TcmOperCopyOnCircle::GetPrompt(std::string& Text)
 {
   if (Engine().CommandStep() == 1)

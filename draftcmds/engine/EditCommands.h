@@ -207,6 +207,8 @@ public:
 class TcmOperCopyOnCircle : public TcmCommand {
 public:
   TcmOperCopyOnCircle(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams);
+  void AfterCreate() override;
+  void ComDrawProc(bool Log) override;
   void GetPrompt(std::string& Text) override;
   void DoMouseDown() override;
   void SaveTo(pugi::xml_node Node) override;

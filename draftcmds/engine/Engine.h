@@ -21,6 +21,7 @@ class T2DEditor;
 class TChild2D;
 class TLineTypeParams;
 struct TParamOtw;
+class TcmOperCopyOnCircle;
 
 using TCommandFactory = std::function<std::unique_ptr<TcmCommand>(TCommandEngine&, std::shared_ptr<IDynParameters>)>;
 
@@ -85,6 +86,8 @@ public:
   std::function<bool(TLineTypeParams& Params)> LineTypeDialog;
   // The grid copy's parameters dialog: true on OK.
   std::function<bool(TParamOtw& Params)> CopyOnGridDialog;
+  // The circle copy's dialog: fills the command's copy fields, true on OK.
+  std::function<bool(TcmOperCopyOnCircle& Command)> CopyOnCircleDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;

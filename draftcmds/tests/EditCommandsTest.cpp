@@ -876,4 +876,80 @@ TEST_F(CopyStepsTest, RotatingMovesTheSelectionUnderOneUndo)
   Key(27);
 }
 
+class CircleCopyTest : public CopyStepsTest {
+protected:
+  // The dialog's answer: the copies' fields as a user sets them.
+  void Answer(int Count, bool Even, bool Turn, bool AlongArc)
+  {
+    Cmd->CopyOnCircleDialog = [=, this](TcmOperCopyOnCircle& C) {
+      ++Shown;
+      C.KsKopiFr = Count;
+      C.Ravn = Even;
+      C.Povorot = Turn;
+      C.RavnDug = AlongArc;
+      C.Fi = 0;
+      C.AngleFragm = 0;
+      return true;
+    };
+  }
+  int Shown = 0;
+};
+
+TEST_F(CircleCopyTest, FourCopiesOnACircleWithAndWithoutTurning)
+{
+  for (const bool turn : {false, true}) {
+    SCOPED_TRACE(turn);
+    Layer().AllClear();
+    AddLine({150, 150}, {160, 150});
+    SelectAll();
+    Answer(4, true, turn, false);
+    Start<TcmOperCopyOnCircle>("TcmOperCopyOnCircle");
+    Click({150, 150}); // the base point
+    EXPECT_EQ(EHost->Hint(), "Укажите окружность или дугу для копирования");
+    Shown = 0;
+    Click({60, 260}); // no circle or arc in the drawing: ignored, no dialog
+    EXPECT_EQ(Shown, 0);
+    EXPECT_EQ(Cmd->CommandStep(), 1);
+    EXPECT_EQ(Layer().Count(), 1);
+    AddCircle({200, 150}, 50);
+    Click({250, 150});
+    EXPECT_EQ(Shown, 1);
+    ASSERT_EQ(Layer().Count(), 6);
+    const Pnt at[] = {{250, 150}, {200, 200}, {150, 150}, {200, 100}};
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      const LIN& l = LineAt(2 + i).Tli;
+      ExpectPnt(at[i], l.pl1);
+      const double a = turn ? i * std::numbers::pi / 2 : 0;
+      ExpectPnt(PolarPnt(at[i], a, 10), l.pl2);
+    }
+    TekOtkat()->Get();
+    EXPECT_EQ(Layer().Count(), 2);
+    Key(27);
+  }
+}
+
+TEST_F(CircleCopyTest, ThreeCopiesEvenlyAlongAQuarterArc)
+{
+  AddLine({150, 150}, {160, 150});
+  SelectAll();
+  DUGA d;
+  d.ORN = true;
+  d.pl3 = {200, 150};
+  d.pl1 = {250, 150};
+  d.pl2 = {200, 200};
+  {
+    TNotDrawGuard quiet;
+    AddDug(Layer(), TDugSpec{.Arc = d});
+  }
+  Answer(3, true, false, true);
+  Start<TcmOperCopyOnCircle>("TcmOperCopyOnCircle");
+  Click({150, 150});
+  Click(DugaMiddle(d));
+  ASSERT_EQ(Layer().Count(), 5);
+  for (int i = 0; i < 3; ++i)
+    ExpectPnt(PolarPnt({200, 150}, i * std::numbers::pi / 4, 50), LineAt(2 + i).Tli.pl1);
+  Key(27);
+}
+
 } // namespace
