@@ -419,3 +419,67 @@ void OperCopyOnCircleDrawProc(TcmOperCopyOnCircle& C, bool Log)
   C.Angle->SetValue(PntAngle(circle.O.pl1, P[1]) / EditDeg);
   CircleCopy(C, circle.O, PntAngle(circle.O.pl1, P[1]), circle.MIN, true, false);
 }
+
+void OperPovorotSdvigDrawProc(TcmOperPovorotSdvig& C, bool Log)
+{
+  TCommandEngine& E = C.Engine();
+  T2DEditor& ed = E.Editor2D();
+  TEditorContext& c = ed.Context;
+  std::array<Pnt, 11>& P = c.KomPnt;
+  // P4 is the target of the image on the screen.
+  auto preview = [&] {
+    DrawRubberArrow(P[3], P[4]);
+    AffinSelected(P[4], P[3], false, 1, C.Angle->GetValue() * EditDeg);
+  };
+  if (C.CmdFirstRun) {
+    for (const auto& f : {C.Dx, C.Dy, C.Angle})
+      f->SetEnabled(true);
+    P[4] = P[3];
+    DrawPntMarker(P[3]);
+    preview();
+    C.CmdFirstRun = false;
+  }
+  preview();
+  if (!Log) {
+    DrawPntMarker(P[3]);
+    return;
+  }
+  P[4] = c.CursorPnt;
+  const bool dx = FieldTyped(C.Dx), dy = FieldTyped(C.Dy);
+  if (dx)
+    P[4].xp = P[3].xp + C.Dx->GetValue();
+  if (dy)
+    P[4].yp = P[3].yp + C.Dy->GetValue();
+  if (!dx && !dy)
+    Snap(c, ed, P[3], P[4]);
+  if (!dx)
+    C.Dx->SetValue(P[4].xp - P[3].xp);
+  if (!dy)
+    C.Dy->SetValue(P[4].yp - P[3].yp);
+  if (!c.StepClick) {
+    preview();
+    return;
+  }
+  DrawPntMarker(P[3]);
+  TOtkat* undo = TekOtkat();
+  if (undo)
+    undo->Open();
+  NextGroup();
+  if (ed.Model.WidTek)
+    DeleteSelectedInViewKeepBlocks(*ed.Model.WidTek);
+  if (undo)
+    undo->AddCount();
+  const bool keep = c.KeepNomerPanel;
+  c.KeepNomerPanel = true;
+  const int before = undo ? undo->Count() : 0;
+  AffinSelected(P[4], P[3], true, 1, C.Angle->GetValue() * EditDeg);
+  if (undo) {
+    undo->ZaswetEl(before, undo->Count() - 1);
+    undo->es = false;
+  }
+  c.KeepNomerPanel = keep;
+  ClearSelect();
+  CollectSelect(ed);
+  C.CmdFinish = true;
+  RepaintChild2D(ed);
+}

@@ -25,3 +25,7 @@ class TcmOperCopyOnCircle;
 // Copies the selection on a picked circle or arc: all at once, evenly, or one per
 // entered point.
 void OperCopyOnCircleDrawProc(TcmOperCopyOnCircle& C, bool Log);
+
+class TcmOperPovorotSdvig;
+// Moves and turns the selection from its base point to the entered point.
+void OperPovorotSdvigDrawProc(TcmOperPovorotSdvig& C, bool Log);

@@ -480,8 +480,36 @@ TcmOperPovorotSdvig::TcmOperPovorotSdvig(TCommandEngine& Engine, std::shared_ptr
   Dx = AddFloat(TranslateText("D&x"));
   Dy = AddFloat(TranslateText("D&y"));
   Angle = AddFloat(TranslateText("&Fi"));
-  for (const auto& f : {Dx, Dy, Angle})
+  for (const auto& f : {Dx, Dy, Angle}) {
     f->SetEnabled(false);
+    OnChange<TcmOperPovorotSdvig>(f, Engine, [](TcmOperPovorotSdvig& c) { c.ValueTyped(); });
+  }
+}
+
+void TcmOperPovorotSdvig::AfterCreate()
+{
+  TcmCommand::AfterCreate();
+  InstallBasePointPick(*this);
+}
+
+void TcmOperPovorotSdvig::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  OperPovorotSdvigDrawProc(*this, Log);
+  CmdRepeat = CmdFinish && !CmdCancel;
+}
+
+void TcmOperPovorotSdvig::ValueTyped()
+{
+  // Before the base point is taken there is nothing to move from.
+  if (!Typed(Dx) || !Typed(Dy) || Engine().PickMode() != 0)
+    return;
+  const bool angle = Typed(Angle);
+  if (angle)
+    Engine().Editor2D().Context.StepClick = true;
+  ComDrawProc(true);
+  if (angle)
+    PostSelf();
 }
 
 void TcmOperPovorotSdvig::GetPrompt(std::string& Text)

@@ -158,7 +158,10 @@ public:
 class TcmOperPovorotSdvig : public TcmCommand {
 public:
   TcmOperPovorotSdvig(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams);
+  void AfterCreate() override;
+  void ComDrawProc(bool Log) override;
   void GetPrompt(std::string& Text) override;
+  void ValueTyped();
   std::shared_ptr<IDynFloat> Dx, Dy, Angle;
 };
 

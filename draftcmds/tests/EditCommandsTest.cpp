@@ -952,4 +952,42 @@ TEST_F(CircleCopyTest, ThreeCopiesEvenlyAlongAQuarterArc)
   Key(27);
 }
 
+TEST_F(CopyStepsTest, MoveAndTurnByTypedValues)
+{
+  AddLine({150, 100}, {200, 100});
+  AddNoisyLines(50, 3);
+  SelectAll();
+  const std::vector<LIN> before = Lines(0, Layer().Count());
+  auto& c = Start<TcmOperPovorotSdvig>("TcmOperPovorotSdvig");
+  Click({150, 100}); // the base point
+  EXPECT_TRUE(c.Dx->GetEnabled());
+  c.Dx->SetValue(20);
+  c.Dx->SetFixed(true);
+  c.Angle->SetValue(90);
+  c.Angle->SetFixed(true);
+  Type(c.Dy, 30);
+  ASSERT_EQ(Layer().Count(), 51);
+  // Every element moved: the base point to (170, 130), turned a quarter about it.
+  std::vector<std::pair<long, long>> got, want;
+  for (int i = 0; i < Layer().Count(); ++i)
+    got.push_back({std::lround(LineAt(i).Tli.pl1.xp * 1000), std::lround(LineAt(i).Tli.pl1.yp * 1000)});
+  for (const LIN& l : before) {
+    const Pnt p{170 - (l.pl1.yp - 100), 130 + (l.pl1.xp - 150)};
+    want.push_back({std::lround(p.xp * 1000), std::lround(p.yp * 1000)});
+  }
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(Editor->Model.OblSelect.Count(), 51); // the moved elements stay selected
+  TekOtkat()->Get();
+  ASSERT_EQ(Layer().Count(), 51);
+  EXPECT_EQ(Lines(0, 51).size(), before.size());
+  bool found = false;
+  for (int i = 0; i < Layer().Count(); ++i)
+    found |= PntEqual(LineAt(i).Tli.pl1, {150, 100});
+  EXPECT_TRUE(found);
+  Key(27);
+  Key(27);
+}
+
 } // namespace
