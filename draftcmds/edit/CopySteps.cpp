@@ -223,6 +223,27 @@ void OperSimmetrDrawProc(TcmOperSimmetr& C, bool Log)
   C.CmdFinish = true;
 }
 
+namespace {
+
+// Commits the transform of the selection; what it makes is highlighted and becomes the
+// selection. Panel and fastener numbers stay as they are through the transform.
+void CommitAndReselect(T2DEditor& Ed, const Pnt& Target, const Pnt& Base, double Fi)
+{
+  TEditorContext& c = Ed.Context;
+  TOtkat* undo = TekOtkat();
+  const bool keep = c.KeepNomerPanel;
+  c.KeepNomerPanel = true;
+  const int before = undo ? undo->Count() : 0;
+  AffinSelected(Target, Base, true, 1, Fi);
+  if (undo)
+    undo->ZaswetEl(before, undo->Count() - 1);
+  c.KeepNomerPanel = keep;
+  ClearSelect();
+  CollectSelect(Ed);
+}
+
+} // namespace
+
 void OperPovorotTochkaDrawProc(TcmOperPovorotTochka& C, bool Log)
 {
   TCommandEngine& E = C.Engine();
@@ -295,16 +316,7 @@ void OperPovorotTochkaDrawProc(TcmOperPovorotTochka& C, bool Log)
     NextGroup();
     UnZaswetView(ed);
   }
-  // What the rotation makes is highlighted and becomes the selection.
-  const bool keep = c.KeepNomerPanel;
-  c.KeepNomerPanel = true;
-  const int before = undo ? undo->Count() : 0;
-  AffinSelected(P[1], P[1], true, 1, C.Fi);
-  if (undo)
-    undo->ZaswetEl(before, undo->Count() - 1);
-  c.KeepNomerPanel = keep;
-  ClearSelect();
-  CollectSelect(ed);
+  CommitAndReselect(ed, P[1], P[1], C.Fi);
   P[3] = P[2];
   DrawPntMarker(P[1]);
   DrawPntMarker(P[3]);
@@ -469,17 +481,9 @@ void OperPovorotSdvigDrawProc(TcmOperPovorotSdvig& C, bool Log)
     DeleteSelectedInViewKeepBlocks(*ed.Model.WidTek);
   if (undo)
     undo->AddCount();
-  const bool keep = c.KeepNomerPanel;
-  c.KeepNomerPanel = true;
-  const int before = undo ? undo->Count() : 0;
-  AffinSelected(P[4], P[3], true, 1, C.Angle->GetValue() * EditDeg);
-  if (undo) {
-    undo->ZaswetEl(before, undo->Count() - 1);
+  CommitAndReselect(ed, P[4], P[3], C.Angle->GetValue() * EditDeg);
+  if (undo)
     undo->es = false;
-  }
-  c.KeepNomerPanel = keep;
-  ClearSelect();
-  CollectSelect(ed);
   C.CmdFinish = true;
   RepaintChild2D(ed);
 }
