@@ -3,14 +3,18 @@
 // drafting font (the aim is 10 000 a second). The window runs on the offscreen platform
 // with a command engine that does nothing.
 #include "draft2d/elements/Primitives.h"
+#include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
+#include "draft2d/model/Otkat.h"
 #include "draft2d/widgets/Child2D.h"
+#include "draft2d/widgets/Selection.h"
 #include "settings/MvrParams.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -143,5 +147,30 @@ void BM_Child2DRepaintTexts(benchmark::State& state)
   state.counters["texts_per_s"] = benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Child2DRepaintTexts)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One preview frame of a transform command with 10 000 elements selected: the image
+// at the last cursor point taken off (not-xor) and drawn at the new one.
+void BM_TransformPreview10kSelected(benchmark::State& state)
+{
+  TBenchWindow b(10000, 0);
+  TEditorScope scope(b.Editor.Context);
+  TOblBufer& layer = *b.Window->OknObl().TekBufer();
+  for (int i = 0; i < layer.Count(); ++i)
+    layer.Items(i)->jrk = true;
+  CollectSelect(b.Editor);
+  const Pnt base{200, 120};
+  Pnt last{210, 125};
+  double t = 0;
+  AffinSelected(last, base, false, 1, 0.1);
+  for (auto _ : state) {
+    const Pnt next{200 + 20 * std::cos(t), 120 + 20 * std::sin(t)};
+    AffinSelected(last, base, false, 1, 0.1);
+    AffinSelected(next, base, false, 1, 0.1);
+    last = next;
+    t += 0.01;
+  }
+  state.counters["selected"] = double(b.Editor.Model.OblSelect.Count());
+}
+BENCHMARK(BM_TransformPreview10kSelected)->Unit(benchmark::kMillisecond);
 
 } // namespace

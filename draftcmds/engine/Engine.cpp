@@ -7,6 +7,7 @@
 #include "draft2d/widgets/Editor2D.h"
 #include "draft2d/widgets/Selection.h"
 #include "draftcmds/engine/AutoCommand.h"
+#include "draftcmds/engine/EditCommands.h"
 #include "services/Localization.h"
 #include "view3d/ActionDataStorage.h"
 #include "widgets/ChildForm.h"
@@ -39,6 +40,7 @@ bool In(const std::array<const char*, N>& List, const std::string& Name)
 TCommandEngine::TCommandEngine(T2DEditor& Editor) : FEditor(Editor)
 {
   Register<TcmDefault>(CmdClass::Default);
+  RegisterEditCommands(*this);
   FEditor.Engine = this;
 }
 

@@ -19,6 +19,9 @@ class TActionDataStorage;
 class TAutoCommand;
 class T2DEditor;
 class TChild2D;
+class TLineTypeParams;
+struct TParamOtw;
+class TcmOperCopyOnCircle;
 
 using TCommandFactory = std::function<std::unique_ptr<TcmCommand>(TCommandEngine&, std::shared_ptr<IDynParameters>)>;
 
@@ -78,6 +81,13 @@ public:
   // Opens the information window of the measuring tools with a kind; nothing is shown
   // while none is installed (a window layer installs it).
   std::function<void(int Kind)> ShowInfoForm;
+  // The line-type change dialog: fills the parameters, true on OK; the commands that
+  // change line types offer that mode only while a window layer installs it.
+  std::function<bool(TLineTypeParams& Params)> LineTypeDialog;
+  // The grid copy's parameters dialog: true on OK.
+  std::function<bool(TParamOtw& Params)> CopyOnGridDialog;
+  // The circle copy's dialog: fills the command's copy fields, true on OK.
+  std::function<bool(TcmOperCopyOnCircle& Command)> CopyOnCircleDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;
