@@ -481,7 +481,7 @@ TEST_F(EditCommandsTest, CircleThreadsOnRadiusTen)
     SCOPED_TRACE(k.Outer);
     Layer().AllClear();
     AddCircle({150, 150}, 10);
-    PICK_GRIP(Pnt(160, 150), Pnt(160, 150));
+    PICK_GRIP((Pnt{160, 150}), (Pnt{160, 150}));
     auto* c = dynamic_cast<TcmEditCircle*>(Cmd->CurrentCommand());
     ASSERT_NE(c, nullptr);
     Press(k.Outer ? c->OkrNarRezba : c->OkrVnutrRezba);
@@ -503,7 +503,7 @@ TEST_F(EditCommandsTest, CircleThreadsOnRadiusTen)
 TEST_F(EditCommandsTest, CircleCentreMovesByTheTypedOffsets)
 {
   AddCircle({150, 150}, 30);
-  PICK_GRIP(Pnt(180, 150), Pnt(150, 150));
+  PICK_GRIP((Pnt{180, 150}), (Pnt{150, 150}));
   auto* c = dynamic_cast<TcmEditCircle*>(Cmd->CurrentCommand());
   ASSERT_NE(c, nullptr);
   EXPECT_FALSE(c->Diametr->GetEnabled());
