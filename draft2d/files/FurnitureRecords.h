@@ -12,6 +12,14 @@
 #include <string>
 
 class TOblBufer;
+
+// The extra-parameter list that panels and assemblies carry from version 70: at most
+// this many items of this size each; the furniture reads them, the plain reader keeps
+// their bytes. From version 61 a furniture item's quantity is a Double.
+inline constexpr int MaxExtraParamCount = 10;
+inline constexpr int64_t ExtraParamBytes = 53;
+inline constexpr int FirstVersionExtraParams = 70;
+inline constexpr int FirstVersionDoubleQuantity = 61;
 class TOblOkn;
 
 // What the record loop offers a furniture record reader while it reads one record.

@@ -62,10 +62,6 @@ enum : uint16_t {
 };
 
 constexpr int FirstVersionIntegerCounts = 81;
-constexpr int FirstVersionExtraParams = 70;
-constexpr int FirstVersionDoubleQuantity = 61;
-constexpr int MaxExtraParams = 10;
-constexpr int ExtraParamSize = 53;
 constexpr int ParamMOSize = 264;
 constexpr int ProductDataSize = 44;
 
@@ -372,11 +368,11 @@ void TReader::RawStructure(uint16_t Type, int32_t Count, TOblBufer& Target, int 
   }
   if (FVersion >= FirstVersionExtraParams) {
     const int32_t n = FS.ReadInteger();
-    if (n < 0 || n > MaxExtraParams)
+    if (n < 0 || n > MaxExtraParamCount)
       StructureError("assembly parameter count " + std::to_string(n));
     std::vector<uint8_t> tail(4);
     std::memcpy(tail.data(), &n, 4); // the platform is little-endian, as the file
-    const std::vector<uint8_t> items = Bytes(int64_t(n) * ExtraParamSize);
+    const std::vector<uint8_t> items = Bytes(int64_t(n) * ExtraParamBytes);
     tail.insert(tail.end(), items.begin(), items.end());
     if (made)
       made->Tail = std::move(tail);

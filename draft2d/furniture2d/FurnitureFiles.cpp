@@ -23,13 +23,11 @@ constexpr int FirstVersionName = 60;
 constexpr int FirstVersionMaterialKind = 51;
 constexpr int LastVersionMaterialFullName = 51;
 constexpr int FirstVersionGrooves = 61;
-constexpr int FirstVersionDoubleQuantity = 61;
 constexpr int FirstVersionNewFasteners = 70;
 constexpr int FirstVersionGrooveFrame = 71;
 constexpr int FirstVersionVisibleCount = 72;
 constexpr int FirstVersionFilenka = 75;
 constexpr int FirstVersionPlasticOrient = 76;
-constexpr int64_t ExtraParamBytes = 53;
 constexpr int64_t PlasticLeastBytes = 1 + 24 + LegacyPrice::TParamM::RecordBytes + 4;
 constexpr int ParWidth = 4;
 

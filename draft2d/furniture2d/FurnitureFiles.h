@@ -17,10 +17,9 @@ inline constexpr int64_t OldPanelRecordSize = 357;
 inline constexpr int64_t FastenerRecordSize = 361;
 inline constexpr int64_t OldFastenerRecordSize = 77;
 inline constexpr int64_t GrooveRecordSize = 312;
-// A furniture item may carry at most this many values, a fastener 1 to 20, a panel
-// or an assembly at most 10 extra parameters.
+// A furniture item may carry at most this many values, a fastener 1 to 20 (the extra
+// parameters' limit is the file seam's).
 inline constexpr int MaxFastenerValues = 20;
-inline constexpr int MaxExtraParamCount = 10;
 
 void ReadPanelRecord(IFurnitureRecordInput& In, int32_t Count, TOblBufer& Target);
 void ReadFurnitureItemRecord(IFurnitureRecordInput& In, int32_t Count, TOblBufer& Target);
