@@ -8,6 +8,7 @@
 #include "draft2d/widgets/Child2D.h"
 #include "draft2d/widgets/Editor2D.h"
 #include "draft2d/widgets/Selection.h"
+#include "draftcmds/contours/LineTypeChange.h"
 #include "draftcmds/edit/ConstructionLines.h"
 #include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/edit/GripEdit.h"
@@ -799,6 +800,14 @@ TcmEditChangeLineType::TcmEditChangeLineType(TCommandEngine& Engine, std::shared
 {
 }
 
+void TcmEditChangeLineTypeSelected::AfterCreate()
+{
+  TcmEditChangeLineType::AfterCreate();
+  if (Engine().LineTypeDialog && Engine().LineTypeDialog(*LineTypeParams))
+    ChangeLineTypeOfSelection(*this);
+  CmdFinish = true;
+}
+
 TcmStrVspomPostr::TcmStrVspomPostr(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams)
     : TcmEditChangeLineType(Engine, std::move(AParams))
 {
@@ -939,7 +948,10 @@ void TcmStrVspomPostr::GetPrompt(std::string& Text)
 void TcmStrVspomPostr::ComDrawProc(bool Log)
 {
   TcmEditChangeLineType::ComDrawProc(Log);
-  StrVspomPostrDrawProc(*this, Log);
+  if (FSubCommand == 6)
+    ChangeLineTypeByPick(*this, Log);
+  else
+    StrVspomPostrDrawProc(*this, Log);
   CmdRepeat = CmdFinish && !CmdCancel;
 }
 
@@ -1020,6 +1032,16 @@ void TcmInfoDlinaKontur::DoMouseDown()
   SetOkEnabled(false);
 }
 
+void TcmOperSloyRassloenie::AfterCreate()
+{
+  TcmCommandRunOnce::AfterCreate();
+  int layer = 0;
+  if (!Engine().LayerSeparationDialog || !Engine().LayerSeparationDialog(layer))
+    return;
+  SloyRassloenie(Engine().Editor2D(), layer);
+  RepaintChild2D(Engine().Editor2D());
+}
+
 void RegisterEditCommands(TCommandEngine& E)
 {
   E.Register<TcmEditLine>("TcmEditLine");
@@ -1044,4 +1066,6 @@ void RegisterEditCommands(TCommandEngine& E)
   E.Register<TcmOperSelectKontur>("TcmOperSelectKontur");
   E.Register<TcmOformShtrih>(CmdClass::OformShtrih);
   E.Register<TcmInfoDlinaKontur>("TcmInfoDlinaKontur");
+  E.Register<TcmEditChangeLineTypeSelected>(CmdClass::ChangeLineType);
+  E.Register<TcmOperSloyRassloenie>(CmdClass::SloyRassloenie);
 }

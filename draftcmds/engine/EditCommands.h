@@ -263,6 +263,13 @@ public:
   std::unique_ptr<TLineTypeParams> LineTypeParams;
 };
 
+// Shows the line-type dialog and changes the whole selection; ends at once.
+class TcmEditChangeLineTypeSelected : public TcmEditChangeLineType {
+public:
+  using TcmEditChangeLineType::TcmEditChangeLineType;
+  void AfterCreate() override;
+};
+
 class TcmStrVspomPostr : public TcmEditChangeLineType {
 public:
   TcmStrVspomPostr(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams);
@@ -309,4 +316,11 @@ public:
   TcmInfoDlinaKontur(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams);
   void DoMouseDown() override;
   std::shared_ptr<IDynFloat> Length;
+};
+
+// Asks for a layer and moves the selection into it; ends at once.
+class TcmOperSloyRassloenie : public TcmCommandRunOnce {
+public:
+  using TcmCommandRunOnce::TcmCommandRunOnce;
+  void AfterCreate() override;
 };

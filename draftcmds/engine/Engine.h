@@ -84,6 +84,8 @@ public:
   // The line-type change dialog: fills the parameters, true on OK; the commands that
   // change line types offer that mode only while a window layer installs it.
   std::function<bool(TLineTypeParams& Params)> LineTypeDialog;
+  // The layer separation's dialog: the target layer's index in the view, true on OK.
+  std::function<bool(int& Layer)> LayerSeparationDialog;
   // The grid copy's parameters dialog: true on OK.
   std::function<bool(TParamOtw& Params)> CopyOnGridDialog;
   // The circle copy's dialog: fills the command's copy fields, true on OK.

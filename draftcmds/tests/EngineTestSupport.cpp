@@ -19,6 +19,24 @@ const std::string& TEngineHost::Hint() const
   return Hints.empty() ? none : Hints.back().first;
 }
 
+std::shared_ptr<IDynFloat> TFieldPanel::AddFloat(const std::string& Caption, double Value)
+{
+  auto f = std::make_shared<TDynNumberHolder<IDynFloat>>();
+  f->SetHint(Caption);
+  f->SetValue(Value);
+  Fields[Caption] = f;
+  return f;
+}
+
+std::shared_ptr<IDynInteger> TFieldPanel::AddInteger(const std::string& Caption, int Value)
+{
+  auto f = std::make_shared<TDynNumberHolder<IDynInteger>>();
+  f->SetHint(Caption);
+  f->SetValue(Value);
+  Fields[Caption] = f;
+  return f;
+}
+
 void TEngineTest::SetUp()
 {
   TWindowTest::SetUp();

@@ -8,6 +8,7 @@
 #include "draftcmds/engine/Engine.h"
 #include "view3d/ActionDataStorage.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,14 @@ public:
   void StateChanged() override;
   const std::string& Hint() const;
   TInfoMessageKind HintKind() const { return Hints.empty() ? imkInfo : Hints.back().second; }
+};
+
+// A panel whose number fields exist, found by caption (the last one of a caption).
+class TFieldPanel : public TFakeParams {
+public:
+  std::map<std::string, std::shared_ptr<IDynNumEdit>> Fields;
+  std::shared_ptr<IDynFloat> AddFloat(const std::string& Caption, double Value) override;
+  std::shared_ptr<IDynInteger> AddInteger(const std::string& Caption, int Value) override;
 };
 
 class TEngineTest : public TWindowTest {
