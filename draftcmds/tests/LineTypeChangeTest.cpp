@@ -431,3 +431,27 @@ TEST_F(LineTypeChangeTest, TheDialogRulesOfItsButtons)
   EXPECT_EQ(c.Row(), 0);
   EXPECT_TRUE(c.CurrentEnabled());
 }
+
+TEST_F(LineTypeChangeTest, BothClassesStartByNameAndACancelLeavesTheCanvasAsItWas)
+{
+  Scatter(20, 3);
+  RepaintChild2D(*Editor);
+  const QImage before = Screen();
+  const std::vector<TSig> drawing = Signature(Layer());
+  for (const bool seams : {false, true}) {
+    if (seams) {
+      Answer([](TLineTypeChoice& C) { C.SelectRow(2); }, false);
+      Cmd->LayerSeparationDialog = [](int&) { return false; };
+    }
+    for (const char* name : {CmdClass::ChangeLineType, CmdClass::SloyRassloenie}) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(Cmd->IsRegistered(name));
+      Cmd->StartCommand(name);
+      Idle();
+      EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+      EXPECT_EQ(Signature(Layer()), drawing);
+      EXPECT_EQ(Screen(), before);
+    }
+  }
+  EXPECT_EQ(Shown, 1);
+}
