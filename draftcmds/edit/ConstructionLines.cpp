@@ -52,6 +52,8 @@ void AddConstruction(T2DEditor& Ed, const LIN& L)
   if (!AddLin(*layer, {Ed.Context.Drafting.LineColors[0], 0, l, -1, 0, 0}))
     return;
   if (TOtkat* undo = TekOtkat()) {
+    // A group of its own: the number of the last group would join it to that.
+    ++undo->CountOtkat;
     undo->Add(layer->Count() - 1, layer->Count() - 1, layer);
     undo->AddCount();
   }

@@ -455,3 +455,25 @@ TEST_F(LineTypeChangeTest, BothClassesStartByNameAndACancelLeavesTheCanvasAsItWa
   }
   EXPECT_EQ(Shown, 1);
 }
+
+TEST_F(LineTypePickTest, AConstructionLineAfterAPickRunIsUndoneOnItsOwn)
+{
+  Answer([](TLineTypeChoice& C) { C.SelectRow(2); });
+  StartPicking();
+  Click({100, 60});
+  Cmd->FinishCommand();
+  Idle();
+  ASSERT_EQ(Layer().Items(0)->tipl, 3);
+  const int zero = Layer0->Count();
+  auto& c = dynamic_cast<TcmStrVspomPostr&>(Current());
+  ASSERT_EQ(c.SubCommand(), 1);
+  Click({150, 200});
+  Move({250, 250});
+  Click({250, 250});
+  ASSERT_EQ(Layer0->Count(), zero + 1);
+  TekOtkat()->Get();
+  EXPECT_EQ(Layer0->Count(), zero);
+  EXPECT_EQ(Layer().Items(0)->tipl, 3);
+  TekOtkat()->Get();
+  EXPECT_EQ(Layer().Items(0)->tipl, 1);
+}
