@@ -44,7 +44,7 @@ QPixmap LayerPicture(int N)
 
 QColor ToQColor(TColor C)
 {
-  return QColor(int(C & 0xFF), int((C >> 8) & 0xFF), int((C >> 16) & 0xFF));
+  return QColor(RedOf(C), GreenOf(C), BlueOf(C));
 }
 
 // Columns 0 to 3 of the layer grid: a frame, the state pictures and the colour swatch.
@@ -166,11 +166,13 @@ TFormSloy2D::TFormSloy2D(T2DEditor& Editor, QWidget* Parent)
   main->addLayout(buttons);
   connect(FNew, &QPushButton::clicked, this, &TFormSloy2D::NewClicked);
   connect(FDelete, &QPushButton::clicked, this, &TFormSloy2D::DeleteClicked);
-  for (auto [b, state] : {std::pair{FInactiveVisible, uint8_t(2)}, std::pair{FInactiveHidden, uint8_t(3)}})
+  for (const auto& [b, s] : {std::pair{FInactiveVisible, uint8_t(2)}, std::pair{FInactiveHidden, uint8_t(3)}}) {
+    const uint8_t state = s;
     connect(b, &QPushButton::clicked, this, [this, state] {
       FTable.SetInactiveState(state);
       FGrid->viewport()->update();
     });
+  }
   connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
 
