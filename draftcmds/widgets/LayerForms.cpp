@@ -184,6 +184,12 @@ TFormSloy2D::TFormSloy2D(T2DEditor& Editor, QWidget* Parent)
   AfterConstruction();
 }
 
+TFormSloy2D::~TFormSloy2D()
+{
+  if (!FClosed)
+    FTable.Cancel();
+}
+
 void TFormSloy2D::AddRow(int Row)
 {
   const bool filling = FFilling;
@@ -245,6 +251,7 @@ void TFormSloy2D::UpdateButtons()
 
 void TFormSloy2D::done(int Result)
 {
+  FClosed = true;
   if (Result == QDialog::Accepted) {
     for (int r = 1; r <= FTable.RowCount(); ++r)
       if (const QTableWidgetItem* item = FGrid->item(GridRow(r), TLayerTable::ColName))

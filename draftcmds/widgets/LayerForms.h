@@ -20,6 +20,8 @@ class TFormSloy2D : public TForm {
 public:
   // The layers of the editor's current view.
   explicit TFormSloy2D(T2DEditor& Editor, QWidget* Parent = nullptr);
+  // A table never closed is cancelled: its new layers do not stay behind.
+  ~TFormSloy2D() override;
 
   TLayerTable& Table() { return FTable; }
   int NewTek() const { return FTable.NewTek(); }
@@ -47,6 +49,7 @@ private:
   T2DEditor& FEditor;
   TLayerTable FTable;
   bool FFilling = false;
+  bool FClosed = false;
   QTableWidget* FGrid = nullptr;
   QCheckBox* FOnlyCurrent = nullptr;
   QPushButton* FNew = nullptr;

@@ -109,6 +109,16 @@ TEST_F(LayerFormsTest, NewThenCancelLeavesTheLayersAsTheyWere)
   EXPECT_EQ(View().Items(2)->SostS, 2);
 }
 
+TEST_F(LayerFormsTest, ATableClosedWithoutAnAnswerTakesItsNewLayersAlong)
+{
+  {
+    TFormSloy2D f(*Editor);
+    f.ButtonNew()->click();
+    EXPECT_EQ(View().Count(), 6);
+  }
+  EXPECT_EQ(View().Count(), 5);
+}
+
 TEST_F(LayerFormsTest, DeleteThenCancelKeepsTheLayer)
 {
   TOblBufer* empty = View().Items(3);
