@@ -36,10 +36,46 @@ const char* const GridKey = "Layers2DGrid";
 constexpr std::array<int, 5> ColumnWidths{30, 67, 67, 58, 238};
 
 // The pictures of the layer states: 1 current, 2 visible, 3 invisible, 4 active,
-// 5 inactive, 6 and 7 the buttons of the inactive layers.
+// 5 inactive, 6 and 7 the buttons of the inactive layers. Until the resources are
+// there, plain marks of the same meaning stand in.
 QPixmap LayerPicture(int N)
 {
-  return QPixmap(QString(":/layers/S%1").arg(N));
+  QPixmap p(QString(":/layers/S%1").arg(N));
+  if (!p.isNull())
+    return p;
+  p = QPixmap(16, 16);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  const bool visible = N == 2 || N == 6;
+  switch (N) {
+  case 1: // an arrow at the current layer
+    g.setBrush(Qt::darkBlue);
+    g.drawPolygon(QPolygon({{3, 2}, {13, 8}, {3, 14}}));
+    break;
+  case 2:
+  case 3:
+  case 6:
+  case 7: // an eye, open or struck through
+    g.setPen(QPen(Qt::black, 1.5));
+    g.drawEllipse(QRectF(1.5, 4.5, 13, 7));
+    g.setBrush(Qt::black);
+    g.drawEllipse(QRectF(6, 6, 4, 4));
+    if (!visible) {
+      g.setPen(QPen(Qt::red, 2));
+      g.drawLine(2, 14, 14, 2);
+    }
+    break;
+  case 4: // a tick
+    g.setPen(QPen(Qt::darkGreen, 2.5));
+    g.drawPolyline(QPolygon({{2, 8}, {6, 13}, {14, 3}}));
+    break;
+  default: // a bar
+    g.setPen(QPen(Qt::gray, 2.5));
+    g.drawLine(3, 8, 13, 8);
+    break;
+  }
+  return p;
 }
 
 QColor ToQColor(TColor C)

@@ -93,6 +93,33 @@ TEST_F(LayerFormsTest, TheGridShowsTheLayersAndEditsOnlyTheirNames)
   f.reject();
 }
 
+TEST_F(LayerFormsTest, TheCellsShowTheStatesAndTheColour)
+{
+  View().Items(2)->SostS = 3;
+  View().Items(2)->Dostup = false;
+  View().Items(3)->Color = Green;
+  TFormSloy2D f(*Editor);
+  f.show();
+  QTableWidget* g = f.StringGrid1();
+  const QImage shot = g->viewport()->grab().toImage();
+  auto cell = [&](int Row, int Column) {
+    return shot.copy(g->visualItemRect(g->item(TFormSloy2D::GridRow(Row), Column)));
+  };
+  // The current row has its mark, the others none; states differ by their picture.
+  EXPECT_NE(cell(4, TLayerTable::ColCurrent), cell(1, TLayerTable::ColCurrent));
+  EXPECT_EQ(cell(1, TLayerTable::ColCurrent), cell(3, TLayerTable::ColCurrent));
+  EXPECT_NE(cell(2, TLayerTable::ColVisible), cell(1, TLayerTable::ColVisible));
+  EXPECT_NE(cell(2, TLayerTable::ColActive), cell(1, TLayerTable::ColActive));
+  EXPECT_EQ(cell(3, TLayerTable::ColActive), cell(1, TLayerTable::ColActive));
+  // The swatch: 18 pixels wide from 10 left of the middle, from 3 below the top.
+  const QImage swatch = cell(3, TLayerTable::ColColour);
+  const int mid = swatch.width() / 2;
+  EXPECT_EQ(swatch.pixelColor(mid, 10), QColor(0, 160, 0));
+  EXPECT_EQ(swatch.pixelColor(mid - 10, 10), QColor(Qt::black));
+  EXPECT_EQ(swatch.pixelColor(mid - 11, 10), QColor(Qt::white));
+  f.reject();
+}
+
 TEST_F(LayerFormsTest, NewThenCancelLeavesTheLayersAsTheyWere)
 {
   TFormSloy2D f(*Editor);
