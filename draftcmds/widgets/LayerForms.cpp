@@ -40,10 +40,17 @@ constexpr std::array<int, 5> ColumnWidths{30, 67, 67, 58, 238};
 // there, plain marks of the same meaning stand in.
 QPixmap LayerPicture(int N)
 {
-  QPixmap p(QString(":/layers/S%1").arg(N));
-  if (!p.isNull())
-    return p;
-  p = QPixmap(16, 16);
+  const QImage stored(QString(":/layericons/S%1").arg(N));
+  if (!stored.isNull()) {
+    // White is the pictures' background.
+    QImage img = stored.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixelColor(x, y) == QColor(Qt::white))
+          img.setPixelColor(x, y, Qt::transparent);
+    return QPixmap::fromImage(img);
+  }
+  QPixmap p(16, 16);
   p.fill(Qt::transparent);
   QPainter g(&p);
   g.setRenderHint(QPainter::Antialiasing);
