@@ -12,7 +12,9 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/widgets/Selection.h"
 
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <set>
 #include <tuple>
@@ -476,4 +478,77 @@ TEST_F(LineTypePickTest, AConstructionLineAfterAPickRunIsUndoneOnItsOwn)
   EXPECT_EQ(Layer().Items(0)->tipl, 3);
   TekOtkat()->Get();
   EXPECT_EQ(Layer().Items(0)->tipl, 1);
+}
+
+TEST_F(LineTypePickTest, ConstructionCirclesAndArcsBecomeRealArcsOrWholeCircles)
+{
+  struct TCase {
+    const char* Name;
+    bool Arc;
+    OKR Circle;
+    Pnt Pick;
+    uint8_t Made;
+    double Sweep; // degrees of the arc made
+  };
+  // The vertical lines at x 100 and 300 cut a circle about (200, 150) of radius 150
+  // at about 48 and 132 degrees (and their mirror), the construction line y = 150 at
+  // 0 and 180; a circle of radius 20 about (200, 60) nothing cuts.
+  const double cut = std::acos(100.0 / 150) * 180 / std::numbers::pi;
+  const double a20 = 20 * std::numbers::pi / 180;
+  const std::vector<TCase> cases{
+      {"cut circle, top piece", false, {{200, 150}, 150}, {200, 300}, ElemArc, 180 - 2 * cut},
+      {"cut circle, right piece", false, {{200, 150}, 150}, {200 + 150 * std::cos(a20), 150 + 150 * std::sin(a20)},
+       ElemArc, cut},
+      {"whole circle", false, {{200, 60}, 20}, {200, 80}, ElemCircle, 360},
+      {"arc", true, {{200, 150}, 150}, {200, 300}, ElemArc, 180 - 2 * cut},
+  };
+  Answer([](TLineTypeChoice& C) { C.SelectRow(0); });
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Name);
+    {
+      TNotDrawGuard quiet;
+      const TPColor c = Editor->Context.Drafting.LineColors[0];
+      if (k.Arc) {
+        const Pnt a{k.Circle.pl1.xp + k.Circle.RO, k.Circle.pl1.yp}, b{k.Circle.pl1.xp - k.Circle.RO, k.Circle.pl1.yp};
+        AddDug(*Layer0, {.Color = c, .LineType = 0, .Arc = {true, a, b, k.Circle.pl1}});
+      } else {
+        AddOkr(*Layer0, {.Color = c, .LineType = 0, .Circle = k.Circle});
+      }
+    }
+    const int count = Layer().Count();
+    StartPicking();
+    Click(k.Pick);
+    ASSERT_EQ(Layer().Count(), count + 1);
+    const TElement& made = *Layer().Items(count);
+    EXPECT_EQ(made.nom, k.Made);
+    EXPECT_EQ(made.tipl, 1);
+    if (const auto* d = dynamic_cast<const TDug*>(&made)) {
+      EXPECT_TRUE(PntEqual(d->Tdu.pl3, k.Circle.pl1));
+      EXPECT_NEAR(DugaSweepAngle(d->Tdu) * 180 / std::numbers::pi, k.Sweep, 1e-6);
+      EXPECT_TRUE(PntOnDuga(k.Pick, d->Tdu));
+    } else {
+      EXPECT_EQ(dynamic_cast<const TOkr&>(made).TOk, k.Circle);
+    }
+    Key(27);
+    EXPECT_EQ(Layer().Count(), count);
+    Layer0->Delete(Layer0->Count() - 1);
+  }
+}
+
+TEST_F(LineTypePickTest, APickedDimensionTakesTypeTwo)
+{
+  TRazmer* dim = nullptr;
+  {
+    TNotDrawGuard quiet;
+    auto r = NewRazmer(Layer());
+    AddLin(r.Target(), {.LineType = 2, .Seg = {{150, 250}, {250, 250}}});
+    dim = &r.Made();
+  }
+  Answer([](TLineTypeChoice& C) { C.SelectRow(2); });
+  StartPicking();
+  Click({200, 250});
+  EXPECT_EQ(Current().CountSpl(), 1);
+  EXPECT_EQ(dim->Structur->Items(0)->tipl, 2);
+  EXPECT_EQ(dim->Structur->Items(0)->ColorEl, MakePColor(Red, false));
+  Cmd->FinishCommand();
 }
