@@ -301,10 +301,11 @@ void WriteAngularDimensionLines(bool Commit, bool SmallArc)
     th[i] = PntAngle(v, q[i]);
   std::sort(th.begin(), th.end());
   const double ca = PntAngle(v, a);
+  // A cursor on a side's direction takes the sector that begins there.
   double first = th[3], second = th[0];
-  if (!(ca <= th[0] || ca >= th[3]))
+  if (!(ca < th[0] || ca >= th[3]))
     for (size_t i = 0; i < 3; ++i)
-      if (th[i] <= ca && ca <= th[i + 1]) {
+      if (th[i] <= ca && ca < th[i + 1]) {
         first = th[i];
         second = th[i + 1];
         break;

@@ -203,6 +203,13 @@ protected:
     return s.str();
   }
 
+  static std::string Describe(const TElement& E)
+  {
+    TOblBufer one(ScratchLayerNumber);
+    one.Add(E.Copy());
+    return Describe(one);
+  }
+
   int Dialogs = 0;
   std::function<bool(TRazmer&)> DialogAnswer;
 };
