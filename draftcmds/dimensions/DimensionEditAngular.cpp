@@ -87,8 +87,11 @@ double Degrees(const DUGA& A)
   return DugaSweepAngle(A) * 180 / Pi;
 }
 
+const char* const ForbiddenZone = "Надпись в запретной зоне";
+
 // The texts of a one-sided dimension along its arc towards the cursor, or a shelf.
-void PlaceAngularTextAlongArc(TcmRazmEdit& C, bool Commit)
+// True when the cursor's direction lies in the forbidden zone.
+bool PlaceAngularTextAlongArc(TcmRazmEdit& C, bool Commit)
 {
   TEditorContext& c = Editor();
   TDimBuilderState& b = c.Dim;
@@ -105,8 +108,9 @@ void PlaceAngularTextAlongArc(TcmRazmEdit& C, bool Commit)
   if (t >= 180 && t <= 270)
     t -= 180;
   b.DimAngle = t * Pi / 180;
-  if ((t > 90 && t < 120) || (t > 270 && t < 300)) {
-    C.Error(TranslateText("Надпись в запретной зоне"));
+  const bool forbidden = (t > 90 && t < 120) || (t > 270 && t < 300);
+  if (forbidden) {
+    C.Error(TranslateText(ForbiddenZone));
     b.DimOnShelf = true;
   } else {
     const double h = b.DimTextExtent / 2;
@@ -139,18 +143,19 @@ void PlaceAngularTextAlongArc(TcmRazmEdit& C, bool Commit)
     } else {
       WriteDimensionTexts(b.DimAngle);
     }
-    return;
+    return forbidden;
   }
   if (b.DimOnShelf) {
     C.Error(TranslateText("Tребуемое построение выполнить невозможно"));
     b.DimOnShelf = false;
-    return;
+    return forbidden;
   }
   DrawPntMarker(p);
   DrawDimensionTextBox(b.PrimitivText1);
   if (!b.PrimitivText2.tt.txt.empty())
     DrawDimensionTextBox(b.PrimitivText2);
   DrawArc(a);
+  return false;
 }
 
 bool ApplyAngularTextDialog(TcmRazmEdit& C, TRazmer& D)
@@ -241,7 +246,8 @@ void ShelfDirection(TcmRazmEdit& C, bool Log, int Drop)
   Repaint(C);
 }
 
-void WriteAngularSubtype1Lines(TcmRazmEdit& C, bool Commit)
+// False when the arc would be degenerate (nothing written or drawn).
+bool WriteAngularSubtype1Lines(TcmRazmEdit& C, bool Commit)
 {
   TEditorContext& c = Editor();
   TDimBuilderState& b = c.Dim;
@@ -250,11 +256,14 @@ void WriteAngularSubtype1Lines(TcmRazmEdit& C, bool Commit)
   const Pnt v = b.PrimitivTek.pl;
   const double r = PntDistance(P[2], v);
   const LIN side = b.PrimitivExt1.L;
-  uint8_t code = 0;
+  uint8_t code = 1;
   IntersectOkrLin(OKR{v, r}, side, code, P[4], P[3]);
   if (code == 0)
-    return;
+    return false;
   const Pnt e = PntDistance(P[3], P[2]) < PntDistance(P[4], P[2]) ? P[3] : P[4];
+  // A free end on the side would close the arc into a circle.
+  if (PntEqual(e, P[2]))
+    return false;
   DUGA arc;
   arc.pl1 = P[2];
   arc.pl2 = e;
@@ -269,7 +278,7 @@ void WriteAngularSubtype1Lines(TcmRazmEdit& C, bool Commit)
     if (extension)
       DrawRubberLine(l.pl1, l.pl2);
     DrawArc(arc);
-    return;
+    return true;
   }
   if (extension)
     WriteLine(l);
@@ -279,6 +288,7 @@ void WriteAngularSubtype1Lines(TcmRazmEdit& C, bool Commit)
   s.ArcIndex = b.PrimitivExt1.adres;
   if (extension)
     b.PrimitivExt1.L = l;
+  return true;
 }
 
 } // namespace
@@ -291,7 +301,8 @@ void WriteAngularDimensionLines(bool Commit, bool SmallArc)
   const Pnt a = c.KomPnt[2];
   const double r = PntDistance(a, v);
   std::array<Pnt, 4> q{};
-  uint8_t code1 = 0, code2 = 0;
+  // Code 1 asks for the whole lines, not the segments.
+  uint8_t code1 = 1, code2 = 1;
   IntersectOkrLin(OKR{v, r}, b.PrimitivExt1.L, code1, q[0], q[1]);
   IntersectOkrLin(OKR{v, r}, b.PrimitivExt2.L, code2, q[2], q[3]);
   if (code1 == 0 || code2 == 0 || r <= c.Eps2D)
@@ -300,7 +311,10 @@ void WriteAngularDimensionLines(bool Commit, bool SmallArc)
   for (size_t i = 0; i < 4; ++i)
     th[i] = PntAngle(v, q[i]);
   std::sort(th.begin(), th.end());
-  const double ca = PntAngle(v, a);
+  double ca = PntAngle(v, a);
+  for (double t : th)
+    if (std::abs(ca - t) < 1e-9)
+      ca = t;
   // A cursor on a side's direction takes the sector that begins there.
   double first = th[3], second = th[0];
   if (!(ca < th[0] || ca >= th[3]))
@@ -592,8 +606,15 @@ void EditAngularSubtype1Step(TcmRazmEdit& C, bool Log)
         WriteAngularSubtype1Lines(C, false);
       } else if (TRazmer* d = EditedDimension()) {
         d->Delete();
+        // The inner list is rewritten on a copy first: a degenerate arc leaves it.
+        std::unique_ptr<TElement> keep = d->Copy();
         d->Structur->AllClear();
-        WriteAngularSubtype1Lines(C, true);
+        if (!WriteAngularSubtype1Lines(C, true)) {
+          d->Structur->CopyObl(*keep->Inner());
+          c.StepClick = false;
+          Repaint(C);
+          return;
+        }
         const DUGA& a = b.PrimitivExt1.D;
         const Pnt m = DugaMiddle(a);
         const LIN tangent{m, m + U(PntAngle(a.pl3, m) + Pi / 2)};
@@ -630,10 +651,13 @@ void EditAngularSubtype1Step(TcmRazmEdit& C, bool Log)
       } else if (TRazmer* d = EditedDimension()) {
         d->Delete();
         DropInner(*d, texts);
-        PlaceAngularTextAlongArc(C, true);
+        const bool forbidden = PlaceAngularTextAlongArc(C, true);
         if (b.DimOnShelf) {
           e.SetCommandStep(3);
           C.SetTekCount(3);
+          // The new step's prompt must not hide why the text went to a shelf.
+          if (forbidden)
+            C.Error(TranslateText(ForbiddenZone));
         } else {
           e.SetCommandStep(0);
           d->gde_nadp = 3;
