@@ -393,8 +393,12 @@ void EditLinearSubtype1Step(TcmRazmEdit& C, bool Log)
     moved(from);
     if (Log) {
       P[0] = c.CursorPnt;
-      if (tek == 2)
-        ProjectPntOnLin(b.PrimitivExt2.L, c.CursorPnt, P[0]);
+      if (tek == 2) {
+        // Along the extension line the dimension line ends on.
+        Pnt f;
+        ProjectPntOnLin(b.PrimitivExt1.L, from, f);
+        ProjectPntOnLin(PntEqual(f, from) ? b.PrimitivExt1.L : b.PrimitivExt2.L, c.CursorPnt, P[0]);
+      }
       if (!PointEntered()) {
         if (tek == 2)
           DrawRubberLine(g1, P[0]);

@@ -32,13 +32,14 @@ protected:
   }
   // An angular dimension of the sides at A1 and A2 with its arc of radius R through
   // the direction Cursor, its text on the arc.
-  TRazmer& AddAngular(double A1, double A2, double R, double Cursor)
+  TRazmer& AddAngular(double A1, double A2, double R, double Cursor, uint16_t Side2 = 2)
   {
     TEditorContext& c = Editor->Context;
     TNotDrawGuard quiet;
     Fresh(2, 0);
     auto made = NewRazmer(Layer());
     Sides(A1, A2);
+    c.Dim.PrimitivExt2.tl = Side2;
     c.KomPnt[2] = Polar(Cursor, R);
     WriteAngularDimensionLines(true, true);
     bool zone = false;
@@ -247,6 +248,20 @@ TEST_F(DimensionEditAngularTest, CancelDuringAnArcDragLeavesTheCanvasAsTheDrawin
   EXPECT_EQ(before, Describe(Layer()));
   Window->RepaintAll();
   EXPECT_TRUE(Screen() == clean);
+}
+
+TEST_F(DimensionEditAngularTest, ASideDrawnAsAStubStaysAStubAfterAnArcMove)
+{
+  AddAngular(0, 60, 80, 30, 0);
+  ExpectLine(Dim(), 1, Polar(60, 78), Polar(60, 82));
+  // What an earlier operation left in the work records does not count.
+  Editor->Context.Dim.PrimitivExt2.tl = 2;
+  Edit(Polar(30, 80));
+  Drag(Polar(0, 80), Polar(20, 100));
+  TRazmer& d = Dim();
+  const double r = PntDistance(V, Arc(d).View().D.pl1);
+  ExpectLine(d, 0, Polar(0, 40), Polar(0, r + 2));
+  ExpectLine(d, 1, Polar(60, r - 2), Polar(60, r + 2));
 }
 
 } // namespace

@@ -266,4 +266,46 @@ TEST_F(DimensionEditTest, ASubtypeThreeTextEditKeepsItAlong)
   EXPECT_EQ(3, Dim().gde_nadp);
 }
 
+TEST_F(DimensionEditTest, ASubtypeOneDimensionMovesWholeByItsOriginAndStretchesByItsLine)
+{
+  AddLinear({100, 100}, {200, 100}, {200, 150}).podtip = 1;
+  const std::string before = Describe(Dim());
+  Edit({150, 150});
+  ASSERT_EQ(4, Grips().Count());
+  Drag({100, 100}, {130, 120});
+  TRazmer& d = Dim();
+  EXPECT_EQ(0, Layer().IndexOf(&d));
+  ExpectLine(d, 0, {130, 120}, {130, 172});
+  ExpectLine(d, 2, {230, 170}, {130, 170});
+  EXPECT_DOUBLE_EQ(100, d.Zna);
+  EXPECT_EQ(Texts(d), std::vector<std::string>{"100"});
+  EXPECT_NE(before, Describe(d));
+
+  // The dimension line's end on the first extension line, dragged along it: that
+  // extension line keeps its origin and stretches.
+  Drag({130, 170}, {128, 200});
+  TRazmer& d2 = Dim();
+  ExpectLine(d2, 0, {130, 120}, {130, 202});
+  ExpectLine(d2, 2, {230, 200}, {130, 200});
+}
+
+TEST_F(DimensionEditTest, ASubtypeFourDimensionLineMovesParallelAndItsOriginCarriesTheLine)
+{
+  AddLinear({100, 100}, {200, 100}, {200, 150}).podtip = 4;
+  Edit({150, 150});
+  // The first origin is not offered.
+  ASSERT_EQ(3, Grips().Count());
+  Drag({200, 150}, {203, 180});
+  TRazmer& d = Dim();
+  ExpectLine(d, 0, {100, 100}, {100, 182});
+  ExpectLine(d, 1, {200, 100}, {200, 182});
+  ExpectLine(d, 2, {200, 180}, {100, 180});
+  EXPECT_DOUBLE_EQ(100, d.Zna);
+  Drag({200, 100}, {220, 100});
+  TRazmer& d2 = Dim();
+  ExpectLine(d2, 1, {220, 100}, {220, 182});
+  ExpectLine(d2, 2, {220, 180}, {100, 180});
+  EXPECT_DOUBLE_EQ(120, d2.Zna);
+}
+
 } // namespace
