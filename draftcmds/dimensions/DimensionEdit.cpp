@@ -17,6 +17,8 @@
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/Engine.h"
 
+#include <functional>
+
 namespace {
 
 // The pick aperture of a dimension, in pixels: farther clicks find none.
@@ -207,6 +209,11 @@ bool Prologue(TcmRazmEdit& C, bool Log)
   return true;
 }
 
+TStepState::TStepState(TcmRazmEdit& C)
+    : c(Editor()), b(c.Dim), e(C.Engine()), s(State(C)), P(c.KomPnt), Step(e.CommandStep()), Tek(C.TekCount())
+{
+}
+
 void Epilogue(TcmRazmEdit& C)
 {
   TCommandEngine& e = C.Engine();
@@ -341,6 +348,59 @@ void DrawTransformed(double Fi, const Pnt& Base, const Pnt& To)
 {
   if (Editor().CanvasTek)
     AffinSelected(To, Base, false, 1, Fi);
+}
+
+// The shelf's start (the first click of a shelf).
+void ShelfStart(TcmRazmEdit& C, bool Log, uint8_t LeaderMode)
+{
+  TEditorContext& c = Editor();
+  PlaceDimensionTextWithShelf(LeaderMode, C.FirstPoint(), false);
+  if (!Log)
+    return;
+  c.KomPnt[5] = c.CursorPnt;
+  PlaceDimensionTextWithShelf(LeaderMode, C.FirstPoint(), false);
+  if (PointEntered()) {
+    c.KomPnt[6] = c.KomPnt[5];
+    C.SetFirstPoint(false);
+  }
+}
+
+// A click that ends a placement: Draw (False a rubber band) at the point P[Point],
+// which follows the cursor; the click drops the inner list from Drop on, gives the
+// dimension its text place Place and commits.
+void PlacementClick(TcmRazmEdit& C, bool Log, int Point, int Drop, int16_t Place,
+                    const std::function<void(bool)>& Draw)
+{
+  TEditorContext& c = Editor();
+  Draw(false);
+  if (!Log)
+    return;
+  c.KomPnt[size_t(Point)] = c.CursorPnt;
+  if (!PointEntered()) {
+    Draw(false);
+    return;
+  }
+  TRazmer* d = EditedDimension();
+  if (!d)
+    return;
+  d->Delete();
+  if (Drop >= 0)
+    DropInner(*d, Drop);
+  C.Engine().SetCommandStep(0);
+  d->gde_nadp = Place;
+  Draw(true);
+  Repaint(C);
+}
+
+void ShelfDirection(TcmRazmEdit& C, bool Log, uint8_t LeaderMode, int Drop)
+{
+  PlacementClick(C, Log, 6, Drop, 2,
+                 [&](bool Commit) { PlaceDimensionTextWithShelf(LeaderMode, C.FirstPoint(), Commit); });
+}
+
+void AlongPoint(TcmRazmEdit& C, bool Log, int Drop)
+{
+  PlacementClick(C, Log, 5, Drop, 3, [](bool Commit) { PlaceDimensionTextAlongLine(Commit); });
 }
 
 } // namespace DimensionEditing

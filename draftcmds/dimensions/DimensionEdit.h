@@ -9,10 +9,15 @@
 #include "draft2d/base/DraftRecords.h"
 #include "settings/DraftingState.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+class TCommandEngine;
+class TEditorContext;
 class TcmRazmEdit;
+struct TDimBuilderState;
 class TElOtkat;
 class TOblBufer;
 class TRazmer;
@@ -63,6 +68,17 @@ int ChooseGrip(TcmRazmEdit& C, int Count, bool PixelLimit);
 // The start of every step: the first run, and the undo of a drag the finish cut off.
 // False when the step has nothing more to do.
 bool Prologue(TcmRazmEdit& C, bool Log);
+// What a step works on, read once at its start.
+struct TStepState {
+  explicit TStepState(TcmRazmEdit& C);
+  TEditorContext& c;
+  TDimBuilderState& b;
+  TCommandEngine& e;
+  TDimensionEdit& s;
+  std::array<Pnt, 11>& P;
+  int Step;
+  int Tek;
+};
 // The end of every step: a completed change offers the grips of the changed dimension.
 void Epilogue(TcmRazmEdit& C);
 // Paper millimetres in drawing units.
@@ -84,6 +100,12 @@ void Repaint(TcmRazmEdit& C);
 // The dimension replaced, at its index, by a copy turned by Fi about Base and moved
 // so that Base comes to To; gives the copy, whose inner list becomes the write target.
 TRazmer* WriteTransformed(TcmRazmEdit& C, double Fi, const Pnt& Base, const Pnt& To);
+// The clicks of a text placement: the shelf's start, the shelf's direction and the
+// point of a text along the dimension line. The commits drop the inner list from Drop
+// on (nothing for a negative Drop) and write the texts.
+void ShelfStart(TcmRazmEdit& C, bool Log, uint8_t LeaderMode);
+void ShelfDirection(TcmRazmEdit& C, bool Log, uint8_t LeaderMode, int Drop);
+void AlongPoint(TcmRazmEdit& C, bool Log, int Drop);
 // The copy in the selection buffer drawn so transformed, as a rubber band.
 void DrawTransformed(double Fi, const Pnt& Base, const Pnt& To);
 

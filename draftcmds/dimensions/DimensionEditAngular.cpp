@@ -208,44 +208,6 @@ bool ApplyAngularTextDialog(TcmRazmEdit& C, TRazmer& D)
   return true;
 }
 
-// The shelf's start; the shelf's direction, dropping the inner list from Drop on.
-void ShelfStart(TcmRazmEdit& C, bool Log)
-{
-  TEditorContext& c = Editor();
-  PlaceDimensionTextWithShelf(1, C.FirstPoint(), false);
-  if (!Log)
-    return;
-  c.KomPnt[5] = c.CursorPnt;
-  PlaceDimensionTextWithShelf(1, C.FirstPoint(), false);
-  if (PointEntered()) {
-    c.KomPnt[6] = c.KomPnt[5];
-    C.SetFirstPoint(false);
-  }
-}
-
-void ShelfDirection(TcmRazmEdit& C, bool Log, int Drop)
-{
-  TEditorContext& c = Editor();
-  PlaceDimensionTextWithShelf(1, C.FirstPoint(), false);
-  if (!Log)
-    return;
-  c.KomPnt[6] = c.CursorPnt;
-  if (!PointEntered()) {
-    PlaceDimensionTextWithShelf(1, C.FirstPoint(), false);
-    return;
-  }
-  TRazmer* d = EditedDimension();
-  if (!d)
-    return;
-  d->Delete();
-  if (Drop >= 0)
-    DropInner(*d, Drop);
-  C.Engine().SetCommandStep(0);
-  d->gde_nadp = 2;
-  PlaceDimensionTextWithShelf(1, C.FirstPoint(), true);
-  Repaint(C);
-}
-
 // False when the arc would be degenerate (nothing written or drawn).
 bool WriteAngularSubtype1Lines(TcmRazmEdit& C, bool Commit)
 {
@@ -385,14 +347,8 @@ void EditAngularDimensionStep(TcmRazmEdit& C, bool Log)
 {
   if (!Prologue(C, Log))
     return;
-  TEditorContext& c = Editor();
-  TDimBuilderState& b = c.Dim;
-  TCommandEngine& e = C.Engine();
-  TDimensionEdit& s = *C.DimEdit;
-  std::array<Pnt, 11>& P = c.KomPnt;
-  const int step = e.CommandStep();
-  const int tek = C.TekCount();
-  auto originBand = [&] {
+  const auto [c, b, e, s, P, step, tek] = TStepState(C);
+  auto originBand = [&P = P] {
     DrawRubberLine(P[1], P[2]);
     DrawPntMarker(P[1]);
   };
@@ -470,11 +426,11 @@ void EditAngularDimensionStep(TcmRazmEdit& C, bool Log)
       }
     }
   } else if ((step == 2 && tek == 4) || (step == 3 && tek == 3)) {
-    ShelfStart(C, Log);
+    ShelfStart(C, Log, 1);
   } else if (step == 3 && tek == 4) {
-    ShelfDirection(C, Log, 3);
+    ShelfDirection(C, Log, 1, 3);
   } else if (step == 4) {
-    ShelfDirection(C, Log, -1);
+    ShelfDirection(C, Log, 1, -1);
   }
   Epilogue(C);
 }
@@ -526,15 +482,9 @@ void EditAngularSubtype1Step(TcmRazmEdit& C, bool Log)
 {
   if (!Prologue(C, Log))
     return;
-  TEditorContext& c = Editor();
-  TDimBuilderState& b = c.Dim;
-  TCommandEngine& e = C.Engine();
-  TDimensionEdit& s = *C.DimEdit;
-  std::array<Pnt, 11>& P = c.KomPnt;
-  const int step = e.CommandStep();
-  const int tek = C.TekCount();
+  const auto [c, b, e, s, P, step, tek] = TStepState(C);
   const int texts = s.ArcIndex + 1;
-  auto originBand = [&] {
+  auto originBand = [&P = P] {
     DrawRubberLine(P[1], P[2]);
     DrawPntMarker(P[1]);
   };
@@ -639,9 +589,9 @@ void EditAngularSubtype1Step(TcmRazmEdit& C, bool Log)
       }
     }
   } else if (step == 3 && tek == 3) {
-    ShelfStart(C, Log);
+    ShelfStart(C, Log, 1);
   } else if (step == 4 && tek == 3) {
-    ShelfDirection(C, Log, texts);
+    ShelfDirection(C, Log, 1, texts);
   } else if (step == 3 && tek == 4) {
     PlaceAngularTextAlongArc(C, false);
     if (Log) {

@@ -81,69 +81,6 @@ bool PlaceAfterRewrite(TcmRazmEdit& C, TRazmer& D, bool ValueAlways)
   return false;
 }
 
-// The shelf's start (the first click of a shelf).
-void ShelfStart(TcmRazmEdit& C, bool Log, uint8_t LeaderMode)
-{
-  TEditorContext& c = Editor();
-  PlaceDimensionTextWithShelf(LeaderMode, true, false);
-  if (!Log)
-    return;
-  c.KomPnt[5] = c.CursorPnt;
-  PlaceDimensionTextWithShelf(LeaderMode, true, false);
-  if (PointEntered()) {
-    c.KomPnt[6] = c.KomPnt[5];
-    C.SetFirstPoint(false);
-  }
-}
-
-// The shelf's direction; the inner list from Drop on goes before the shelf is written.
-void ShelfDirection(TcmRazmEdit& C, bool Log, uint8_t LeaderMode, int Drop)
-{
-  TEditorContext& c = Editor();
-  PlaceDimensionTextWithShelf(LeaderMode, C.FirstPoint(), false);
-  if (!Log)
-    return;
-  c.KomPnt[6] = c.CursorPnt;
-  if (!PointEntered()) {
-    PlaceDimensionTextWithShelf(LeaderMode, C.FirstPoint(), false);
-    return;
-  }
-  TRazmer* d = EditedDimension();
-  if (!d)
-    return;
-  d->Delete();
-  if (Drop >= 0)
-    DropInner(*d, Drop);
-  C.Engine().SetCommandStep(0);
-  d->gde_nadp = 2;
-  PlaceDimensionTextWithShelf(LeaderMode, C.FirstPoint(), true);
-  Repaint(C);
-}
-
-// The text along the dimension line at the cursor.
-void AlongPoint(TcmRazmEdit& C, bool Log, int Drop)
-{
-  TEditorContext& c = Editor();
-  PlaceDimensionTextAlongLine(false);
-  if (!Log)
-    return;
-  c.KomPnt[5] = c.CursorPnt;
-  if (!PointEntered()) {
-    PlaceDimensionTextAlongLine(false);
-    return;
-  }
-  TRazmer* d = EditedDimension();
-  if (!d)
-    return;
-  d->Delete();
-  if (Drop >= 0)
-    DropInner(*d, Drop);
-  C.Engine().SetCommandStep(0);
-  d->gde_nadp = 3;
-  PlaceDimensionTextAlongLine(true);
-  Repaint(C);
-}
-
 bool ApplyLinearTextDialog(TcmRazmEdit& C, TRazmer& D)
 {
   TEditorContext& c = Editor();
@@ -229,13 +166,7 @@ void EditLinearDimensionStep(TcmRazmEdit& C, bool Log)
 {
   if (!Prologue(C, Log))
     return;
-  TEditorContext& c = Editor();
-  TDimBuilderState& b = c.Dim;
-  TCommandEngine& e = C.Engine();
-  TDimensionEdit& s = *C.DimEdit;
-  std::array<Pnt, 11>& P = c.KomPnt;
-  const int step = e.CommandStep();
-  const int tek = C.TekCount();
+  const auto [c, b, e, s, P, step, tek] = TStepState(C);
   if (step == 1) {
     if (tek == 7) {
       EditText(C, ApplyLinearTextDialog, 5, 6, 3);
@@ -350,16 +281,10 @@ void EditLinearSubtype1Step(TcmRazmEdit& C, bool Log)
 {
   if (!Prologue(C, Log))
     return;
-  TEditorContext& c = Editor();
-  TDimBuilderState& b = c.Dim;
-  TCommandEngine& e = C.Engine();
-  TDimensionEdit& s = *C.DimEdit;
-  std::array<Pnt, 11>& P = c.KomPnt;
-  const int step = e.CommandStep();
-  const int tek = C.TekCount();
+  const auto [c, b, e, s, P, step, tek] = TStepState(C);
   const Pnt g1 = s.Grips.empty() ? Pnt{} : s.Grips[0];
   // The copy drawn moved by the displacement of the dragged grip.
-  auto moved = [&](const Pnt& From) {
+  auto moved = [&c = c, &P = P](const Pnt& From) {
     if (c.CanvasTek)
       AffinSelected(P[0] - From, {}, false, 1, 0);
   };
@@ -491,14 +416,8 @@ void EditLinearSubtype3Step(TcmRazmEdit& C, bool Log)
 {
   if (!Prologue(C, Log))
     return;
-  TEditorContext& c = Editor();
-  TDimBuilderState& b = c.Dim;
-  TCommandEngine& e = C.Engine();
-  TDimensionEdit& s = *C.DimEdit;
-  std::array<Pnt, 11>& P = c.KomPnt;
-  const int step = e.CommandStep();
-  const int tek = C.TekCount();
-  auto layout = [&](bool Commit) {
+  const auto [c, b, e, s, P, step, tek] = TStepState(C);
+  auto layout = [&s = s](bool Commit) {
     bool ok = false;
     LayoutLinearDimension(Commit, s.StartStyle, s.EndStyle, ok);
   };
@@ -607,13 +526,7 @@ void EditLinearSubtype4Step(TcmRazmEdit& C, bool Log)
 {
   if (!Prologue(C, Log))
     return;
-  TEditorContext& c = Editor();
-  TDimBuilderState& b = c.Dim;
-  TCommandEngine& e = C.Engine();
-  TDimensionEdit& s = *C.DimEdit;
-  std::array<Pnt, 11>& P = c.KomPnt;
-  const int step = e.CommandStep();
-  const int tek = C.TekCount();
+  const auto [c, b, e, s, P, step, tek] = TStepState(C);
   if (step == 1) {
     if (tek == 7) {
       EditText(C, ApplyLinearTextDialog, 4, 5, 3);

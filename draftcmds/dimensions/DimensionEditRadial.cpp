@@ -214,12 +214,7 @@ void EditDiameterDimensionStep(TcmRazmEdit& C, bool Log)
 {
   if (!Prologue(C, Log))
     return;
-  TEditorContext& c = Editor();
-  TDimBuilderState& b = c.Dim;
-  TCommandEngine& e = C.Engine();
-  std::array<Pnt, 11>& P = c.KomPnt;
-  const int step = e.CommandStep();
-  const int tek = C.TekCount();
+  const auto [c, b, e, s, P, step, tek] = TStepState(C);
   if (step == 1) {
     if (tek == 7) {
       EditText(C, ApplyRadialTextDialog, 3, 4, 1);
@@ -264,46 +259,11 @@ void EditDiameterDimensionStep(TcmRazmEdit& C, bool Log)
         }
     }
   } else if (step == 2 && tek == 3) {
-    // The shelf start.
-    PlaceDimensionTextWithShelf(1, true, false);
-    if (Log) {
-      P[5] = c.CursorPnt;
-      PlaceDimensionTextWithShelf(1, true, false);
-      if (PointEntered()) {
-        P[6] = P[5];
-        C.SetFirstPoint(false);
-      }
-    }
+    ShelfStart(C, Log, 1);
   } else if (step == 3 && tek == 3) {
-    PlaceDimensionTextWithShelf(1, C.FirstPoint(), false);
-    if (Log) {
-      P[6] = c.CursorPnt;
-      if (!PointEntered()) {
-        PlaceDimensionTextWithShelf(1, C.FirstPoint(), false);
-      } else if (TRazmer* d = EditedDimension()) {
-        d->Delete();
-        DropInner(*d, 1);
-        e.SetCommandStep(0);
-        d->gde_nadp = 2;
-        PlaceDimensionTextWithShelf(1, C.FirstPoint(), true);
-        Repaint(C);
-      }
-    }
+    ShelfDirection(C, Log, 1, 1);
   } else if (step == 2 && tek == 4) {
-    PlaceDimensionTextAlongLine(false);
-    if (Log) {
-      P[5] = c.CursorPnt;
-      if (!PointEntered()) {
-        PlaceDimensionTextAlongLine(false);
-      } else if (TRazmer* d = EditedDimension()) {
-        d->Delete();
-        DropInner(*d, 1);
-        e.SetCommandStep(0);
-        d->gde_nadp = 3;
-        PlaceDimensionTextAlongLine(true);
-        Repaint(C);
-      }
-    }
+    AlongPoint(C, Log, 1);
   }
   Epilogue(C);
 }
@@ -347,20 +307,15 @@ void EditRadiusDimensionStep(TcmRazmEdit& C, bool Log)
 {
   if (!Prologue(C, Log))
     return;
-  TEditorContext& c = Editor();
-  TDimBuilderState& b = c.Dim;
-  TCommandEngine& e = C.Engine();
-  std::array<Pnt, 11>& P = c.KomPnt;
-  const int step = e.CommandStep();
-  const int tek = C.TekCount();
-  auto prepareText = [&] {
+  const auto [c, b, e, s, P, step, tek] = TStepState(C);
+  auto prepareText = [&b = b] {
     LIN& l = b.PrimitivTek.L;
     b.PrimitivTek.pl = l.pl1;
     l.pl2 = l.pl1 + 1.0 * U(PntAngle(l.pl1, l.pl2));
   };
   if (step == 1) {
     if (tek == 7) {
-      const int before = [&] {
+      const int before = [] {
         const TRazmer* d = EditedDimension();
         return d ? d->Structur->Count() : 0;
       }();
