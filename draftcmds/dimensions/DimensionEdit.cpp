@@ -142,26 +142,21 @@ int ChooseGrip(TcmRazmEdit& C, int Count, bool PixelLimit)
 {
   TEditorContext& c = Editor();
   TDimensionEdit& s = State(C);
-  TShapeList& list = *C.Engine().Editor2D().Model.ShapeList2D;
   Count = std::min(Count, int(s.Grips.size()));
   if (Count <= 0)
     return 0;
-  if (PixelLimit) {
-    bool near = false;
-    for (int i = 0; i < Count; ++i)
-      near = near || PntDistance(s.Grips[size_t(i)], c.CursorPnt) <= PixelsToWorld(4) * std::sqrt(2.0);
-    if (!near)
-      return 0;
-  }
   int best = 1;
   for (int i = 1; i < Count; ++i)
     if (PntDistance(s.Grips[size_t(i)], c.CursorPnt) < PntDistance(s.Grips[size_t(best - 1)], c.CursorPnt))
       best = i + 1;
-  if (PixelLimit && PntDistance(s.Grips[size_t(best - 1)], c.CursorPnt) > PixelsToWorld(4) * std::sqrt(2.0))
+  const Pnt& g = s.Grips[size_t(best - 1)];
+  // Within 4 pixels as the edit points are found: across and up alike.
+  const double near = PixelsToWorld(4);
+  if (PixelLimit && (std::abs(g.xp - c.CursorPnt.xp) >= near || std::abs(g.yp - c.CursorPnt.yp) >= near))
     return 0;
-  list.Cleer();
+  C.Engine().Editor2D().Model.ShapeList2D->Cleer();
   // The cursor snaps to the grip: the drag starts there.
-  c.CursorPnt = s.Grips[size_t(best - 1)];
+  c.CursorPnt = g;
   return best;
 }
 

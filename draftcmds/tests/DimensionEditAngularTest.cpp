@@ -264,4 +264,33 @@ TEST_F(DimensionEditAngularTest, ASideDrawnAsAStubStaysAStubAfterAnArcMove)
   ExpectLine(d, 1, Polar(60, r - 2), Polar(60, r + 2));
 }
 
+TEST_F(DimensionEditAngularTest, AOneSidedOriginSlidesAlongItsSideAndKeepsItsEnd)
+{
+  AddOneSided(90, 80, true);
+  const std::vector<std::string> texts = Texts(Dim());
+  Edit(Polar(0, 60));
+  Drag(Polar(0, 40), {222, 204});
+  TRazmer& d = Dim();
+  ExpectLine(d, 0, {222, 200}, Polar(0, 82));
+  EXPECT_EQ(ElemArc, d.Structur->Items(1)->nom);
+  EXPECT_EQ(texts, Texts(d));
+}
+
+TEST_F(DimensionEditAngularTest, ANewTextOnTheArcReplacesTheOldOne)
+{
+  AddAngular(0, 60, 80, 30);
+  DialogAnswer = [&](TRazmer&) {
+    SetTexts("60x");
+    return true;
+  };
+  Edit(Polar(30, 80));
+  EditTextPressed();
+  EXPECT_EQ(1, Dialogs);
+  TRazmer& d = Dim();
+  EXPECT_EQ(std::vector<std::string>{"60x"}, Texts(d));
+  EXPECT_EQ(1, d.gde_nadp);
+  EXPECT_EQ(ElemArc, d.Structur->Items(2)->nom);
+  EXPECT_EQ(1, Cmd->CommandStep());
+}
+
 } // namespace

@@ -308,4 +308,36 @@ TEST_F(DimensionEditTest, ASubtypeFourDimensionLineMovesParallelAndItsOriginCarr
   EXPECT_DOUBLE_EQ(120, d2.Zna);
 }
 
+TEST_F(DimensionEditTest, AChainDimensionFollowsItsMovedOriginAndMeasuresAnew)
+{
+  TEditorContext& c = Editor->Context;
+  {
+    TNotDrawGuard quiet;
+    Fresh(1, 3);
+    auto made = NewRazmer(Layer());
+    c.KomPnt[1] = {100, 100};
+    c.KomPnt[2] = {100, 150};
+    c.KomPnt[3] = {200, 100};
+    bool ok = false;
+    LayoutLinearDimension(true, 1, 1, ok);
+    ASSERT_TRUE(ok);
+    SetDimensionTexts(ValueText(1, 100), "");
+    PlaceDimensionTextOnLine({{140, 150}, {160, 150}});
+    Finish(made, 1, 100, 1);
+  }
+  Edit({150, 150});
+  // Only the second origin is offered while the text is not on a shelf.
+  ASSERT_EQ(1, Grips().Count());
+  ExpectNear({200, 100}, Grips().Point(1));
+  Drag({200, 100}, {240, 100});
+  TRazmer& d = Dim();
+  ExpectLine(d, 0, {100, 100}, {100, 152});
+  ExpectLine(d, 1, {240, 100}, {240, 152});
+  ExpectLine(d, 2, {240, 150}, {100, 150});
+  EXPECT_DOUBLE_EQ(140, d.Zna);
+  EXPECT_EQ(std::vector<std::string>{"140"}, Texts(d));
+  EXPECT_EQ(1, d.gde_nadp);
+  EXPECT_EQ(1, Cmd->CommandStep());
+}
+
 } // namespace
