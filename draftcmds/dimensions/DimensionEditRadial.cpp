@@ -142,6 +142,8 @@ void BuildRadiusDimension(TcmRazmEdit& C, TRazmer& D)
   TEditorContext& c = Editor();
   TDimBuilderState& b = c.Dim;
   TOblBufer& in = *D.Structur;
+  if (in.Count() < 2)
+    return;
   const LIN n = b.PrimitivTek.L;
   const Pnt a = b.PrimitivTek.pl;
   const Pnt e = PntDistance(n.pl1, a) >= PntDistance(n.pl2, a) ? n.pl1 : n.pl2;
@@ -149,7 +151,7 @@ void BuildRadiusDimension(TcmRazmEdit& C, TRazmer& D)
   const double ang = PntAngle(a, e);
   const double t = len / 3;
   const TLinSpec line{.Color = c.ColorTek, .LineType = 2};
-  auto spec = [&](const LIN& L, uint16_t Start) {
+  auto thin = [&](const LIN& L, uint16_t Start) {
     TLinSpec s = line;
     s.Seg = L;
     s.StartStyle = Start;
@@ -158,16 +160,16 @@ void BuildRadiusDimension(TcmRazmEdit& C, TRazmer& D)
   const int at = std::clamp(b.PrimitivTek.adres, 0, in.Count() - 1);
   // A jog needs room for three text extents.
   if (b.DimKind != 4 || len <= 3 * b.DimTextExtent) {
-    ReplaceLin(in, at, spec({a, e}, c.ParRaz80.strraz));
+    ReplaceLin(in, at, thin({a, e}, c.ParRaz80.strraz));
     b.PrimitivEdit.pl = a;
   } else {
     const Pnt x = a + t * U(ang);
-    ReplaceLin(in, at, spec({a, x}, c.ParRaz80.strraz));
+    ReplaceLin(in, at, thin({a, x}, c.ParRaz80.strraz));
     b.PrimitivEdit.pl = a;
     const Pnt y = x + Mm(5) * U(ang + Pi / 2);
     const Pnt z = y + 2 * t * U(ang);
-    AddLin(in, spec({x, y}, 0));
-    AddLin(in, spec({y, z}, 0));
+    AddLin(in, thin({x, y}, 0));
+    AddLin(in, thin({y, z}, 0));
     LIN under{z - b.DimTextExtent * U(ang), z};
     bool zone = false;
     OrderDimensionLine(under, zone);
@@ -175,7 +177,7 @@ void BuildRadiusDimension(TcmRazmEdit& C, TRazmer& D)
   }
   const OKR& o = b.PrimitivEdit.O;
   if (b.DimLeaderToCentre && PntDistance(e, o.pl1) > o.RO)
-    AddLin(in, spec({a, a + o.RO * U(PntAngle(a, o.pl1))}, 0));
+    AddLin(in, thin({a, a + o.RO * U(PntAngle(a, o.pl1))}, 0));
   {
     TOblWriteGuard write(&in);
     WriteDimensionTexts(b.DimAngle);
