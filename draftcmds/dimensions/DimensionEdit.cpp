@@ -138,6 +138,14 @@ void ShowGrips(TcmRazmEdit& C, int Shown)
     list.Add(s.Grips[size_t(i)]);
 }
 
+void SnapCursor(TcmRazmEdit& C, const Pnt& P)
+{
+  // The screen cursor moves there too: the drag starts at the grip.
+  if (TChild2D* w = C.Engine().Window())
+    w->gdwmrk(P, true);
+  Editor().CursorPnt = P;
+}
+
 int ChooseGrip(TcmRazmEdit& C, int Count, bool PixelLimit)
 {
   TEditorContext& c = Editor();
@@ -155,8 +163,7 @@ int ChooseGrip(TcmRazmEdit& C, int Count, bool PixelLimit)
   if (PixelLimit && (std::abs(g.xp - c.CursorPnt.xp) >= near || std::abs(g.yp - c.CursorPnt.yp) >= near))
     return 0;
   C.Engine().Editor2D().Model.ShapeList2D->Cleer();
-  // The cursor snaps to the grip: the drag starts there.
-  c.CursorPnt = g;
+  SnapCursor(C, g);
   return best;
 }
 

@@ -62,6 +62,8 @@ TRazmer* EditedDimension();
 TRazmer* BeginCommon(TcmRazmEdit& C);
 // The grips shown as edit points of the dimension.
 void ShowGrips(TcmRazmEdit& C, int Shown);
+// The cursor, and the screen cursor, put at P.
+void SnapCursor(TcmRazmEdit& C, const Pnt& P);
 // The grip nearest to the cursor among the first Count (1-based, the first of equally
 // near ones); with PixelLimit only one within 4 pixels, else 0.
 int ChooseGrip(TcmRazmEdit& C, int Count, bool PixelLimit);

@@ -504,8 +504,8 @@ void EditAngularSubtype1Step(TcmRazmEdit& C, bool Log)
       }
       if (k == 0)
         return;
-      c.CursorPnt = s.Grips[size_t(k - 1)];
       C.Engine().Editor2D().Model.ShapeList2D->Cleer();
+      SnapCursor(C, s.Grips[size_t(k - 1)]);
       if (k == 3 && !b.DimOnShelf)
         k = 4;
       C.SetTekCount(k);
