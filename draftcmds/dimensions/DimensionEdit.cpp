@@ -309,7 +309,6 @@ bool EditText(TcmRazmEdit& C, bool (*Apply)(TcmRazmEdit& C, TRazmer& D), int She
       DropInner(*d, TextsFrom, State(C).CountBeforeDialog);
     d->gde_nadp = 1;
   }
-  d->strmm = c.ParRaz80.strrazmm;
   Repaint(C);
   c.StepClick = true;
   b.DimValueKept = false;

@@ -340,4 +340,31 @@ TEST_F(DimensionEditTest, AChainDimensionFollowsItsMovedOriginAndMeasuresAnew)
   EXPECT_EQ(1, Cmd->CommandStep());
 }
 
+TEST_F(DimensionEditTest, ATextPutOnAShelfByTheDialogTakesTwoClicks)
+{
+  AddLinear({100, 100}, {200, 100}, {200, 150});
+  DialogAnswer = [&](TRazmer&) {
+    Editor->Context.Drafting.ParRaz.polka = true;
+    SetTexts("100");
+    return true;
+  };
+  Edit({150, 150});
+  EditTextPressed();
+  EXPECT_EQ(2, Cmd->CommandStep());
+  EXPECT_EQ(5, Cmd->TekCount);
+  Click({260, 220});
+  EXPECT_EQ(3, Cmd->CommandStep());
+  Click({300, 220});
+  TRazmer& d = Dim();
+  EXPECT_EQ(2, d.gde_nadp);
+  EXPECT_EQ(std::vector<std::string>{"100"}, Texts(d));
+  int lines = 0;
+  for (int i = 0; i < d.Structur->Count(); ++i)
+    lines += d.Structur->Items(i)->nom == ElemLine;
+  EXPECT_EQ(5, lines); // two extension lines, the dimension line, the leader, the shelf
+  const Pnt at = TextAt(d, 0);
+  EXPECT_GT(at.xp, 260);
+  EXPECT_NEAR(222, at.yp, 1e-6);
+}
+
 } // namespace
