@@ -452,13 +452,18 @@ void DispatchDimensionEdit(TcmRazmEdit& C)
   C.EditNadpis->SetEnabled(true);
   if (d->tiprazm == 1) {
     C.EditOrto->SetEnabled(true);
-    if (d->podtip == 0 || d->podtip == 2)
+    if (d->podtip == 0 || d->podtip == 2) {
       C.DimOrtho = true;
+      C.EditOrto->SetDown(true);
+    }
   } else if (d->tiprazm == 2) {
     C.EditMalDuga->SetEnabled(true);
     C.EditBolshDuga->SetEnabled(true);
-    if (d->podtip != 1)
+    if (d->podtip != 1) {
       C.DimSmallArc = true;
+      C.EditMalDuga->SetDown(true);
+      C.EditBolshDuga->SetDown(false);
+    }
   }
   TDimensionEdit& s = State(C);
   s.Step = k.Step;

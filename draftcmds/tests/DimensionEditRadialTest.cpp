@@ -211,4 +211,36 @@ TEST_F(DimensionEditRadialTest, CancelMidTurnLeavesTheCanvasAsTheDrawing)
   EXPECT_TRUE(Screen() == clean);
 }
 
+TEST_F(DimensionEditRadialTest, ARadiusTextMovesToANewShelfOnItsLeader)
+{
+  const Pnt c{200, 200};
+  TRazmer& r = AddRadius(3, c, 50, 0);
+  {
+    // The text on a shelf: the leader from the arrow point, the shelf, the text.
+    TNotDrawGuard quiet;
+    TOblBufer& in = *r.Structur;
+    while (in.Count() > 1)
+      in.Extract(in.Count() - 1);
+    AddLin(in, TLinSpec{.LineType = 2, .Seg = {{250, 200}, {280, 200}}, .StartStyle = 1});
+    AddLin(in, TLinSpec{.LineType = 2, .Seg = {{280, 200}, {300, 200}}});
+    AddText(in, TTextSpec{.Text = ValueText(3, 50), .Start = {282, 202}, .Height = 5, .Italic = true});
+    r.gde_nadp = 2;
+  }
+  Edit({265, 200});
+  ASSERT_EQ(2, Grips().Count());
+  Click(Grips().Point(2));
+  EXPECT_EQ(2, Cmd->CommandStep());
+  // The shelf starts on the leader's line, wherever the click is beside it.
+  Click({320, 210});
+  EXPECT_EQ(3, Cmd->CommandStep());
+  Click({350, 210});
+  TRazmer& d = Dim();
+  EXPECT_EQ(2, d.gde_nadp);
+  EXPECT_EQ(ElemCircle, d.Structur->Items(0)->nom);
+  ExpectLine(d, 1, {250, 200}, {320, 200});
+  EXPECT_EQ(1, d.Structur->Items(1)->tipns);
+  EXPECT_EQ(std::vector<std::string>{ValueText(3, 50)}, Texts(d));
+  EXPECT_EQ(1, Cmd->CommandStep());
+}
+
 } // namespace
