@@ -9,6 +9,7 @@
 #include "draft2d/widgets/Editor2D.h"
 #include "draft2d/widgets/Selection.h"
 #include "draftcmds/contours/LineTypeChange.h"
+#include "draftcmds/dimensions/DimensionEdit.h"
 #include "draftcmds/edit/ConstructionLines.h"
 #include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/edit/GripEdit.h"
@@ -380,14 +381,25 @@ TcmRazmEdit::TcmRazmEdit(TCommandEngine& Engine, std::shared_ptr<IDynParameters>
   OnChange<TcmRazmEdit>(EditNadpis, Engine, [](TcmRazmEdit& c) { c.NadpisClick(); });
 }
 
+TcmRazmEdit::~TcmRazmEdit() = default;
+
 void TcmRazmEdit::AfterCreate()
 {
   TcmCommand::AfterCreate();
   CurSizeAssigned = Engine().CurSizeAssigned;
+  TcmRazmEdit* self = this;
+  TCommandEngine& e = Engine();
+  e.SetPickMode(
+      [&e, self](bool Log) {
+        if (e.CurrentCommand() == self)
+          PickDimensionToEdit(*self, Log);
+      },
+      10);
 }
 
 void TcmRazmEdit::BeforeDestroy()
 {
+  EndDimensionEdit(*this);
   CmdFinish = false;
   Engine().Editor2D().Context.StepClick = false;
   TcmCommand::BeforeDestroy();
@@ -396,6 +408,9 @@ void TcmRazmEdit::BeforeDestroy()
 void TcmRazmEdit::ComDrawProc(bool Log)
 {
   TcmCommand::ComDrawProc(Log);
+  // The panel buttons step the edit directly.
+  if (DimEdit && DimEdit->Step && Engine().PickMode() == 11)
+    DimEdit->Step(*this, Log);
   CmdRepeat = CmdFinish;
 }
 

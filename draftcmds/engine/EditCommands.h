@@ -117,9 +117,12 @@ public:
   void DoMouseDown() override;
 };
 
+struct TDimensionEdit;
+
 class TcmRazmEdit : public TcmCommand {
 public:
   TcmRazmEdit(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams);
+  ~TcmRazmEdit() override;
   void AfterCreate() override;
   void BeforeDestroy() override;
   void ComDrawProc(bool Log) override;
@@ -133,6 +136,9 @@ public:
   // The edit flow's choices: the small arc of an angular dimension, orthogonal moves.
   bool DimSmallArc = true;
   bool DimOrtho = true;
+  // The dimension picked, and its edit.
+  Primitiv Found;
+  std::unique_ptr<TDimensionEdit> DimEdit;
 
   void ArcClick(int Tag);
   void OrtoClick();

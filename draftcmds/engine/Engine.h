@@ -22,6 +22,7 @@ class TChild2D;
 class TLineTypeParams;
 struct TParamOtw;
 class TcmOperCopyOnCircle;
+class TRazmer;
 
 using TCommandFactory = std::function<std::unique_ptr<TcmCommand>(TCommandEngine&, std::shared_ptr<IDynParameters>)>;
 
@@ -90,6 +91,9 @@ public:
   std::function<bool(TParamOtw& Params)> CopyOnGridDialog;
   // The circle copy's dialog: fills the command's copy fields, true on OK.
   std::function<bool(TcmOperCopyOnCircle& Command)> CopyOnCircleDialog;
+  // The dimension text dialog on Dim; Editing when a dimension edit opens it. True on
+  // OK, with the text composed and the attributes stored in Dim.
+  std::function<bool(TRazmer& Dim, bool Editing)> DimensionTextDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;

@@ -4,6 +4,7 @@
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/model/ShapeList.h"
 #include "draftcmds/engine/AutoCommand.h"
+#include "draftcmds/engine/EditCommands.h"
 
 namespace {
 
@@ -24,20 +25,25 @@ protected:
   void SetUp() override
   {
     TEngineTest::SetUp();
-    for (const char* c : {"TcmEditLine", "TcmEditCircle", "TcmRazmEdit", "TStepper"})
+    for (const char* c : {"TcmEditLine", "TcmEditCircle", "TStepper"})
       Cmd->Register<TEditRecorder>(c);
+    Cmd->Register<TcmRazmEdit>("TcmRazmEdit");
   }
   TShapeList& Grips() const { return *Editor->Model.ShapeList2D; }
 
-  // A dimension whose inner lines lie in Target.
+  // A linear dimension in Target whose dimension line runs from A to B.
   void AddDimension(TOblBufer& Target, const Pnt& A, const Pnt& B)
   {
     auto r = std::make_unique<TRazmer>(TPColor{});
     r->tiprazm = 1;
-    TLinSpec s;
-    s.Seg = {A, B};
+    r->gde_nadp = 1;
     TNotDrawGuard quiet;
-    AddLin(*r->Structur, s);
+    for (const LIN& l : {LIN{A - Pnt{0, 20}, A + Pnt{0, 2}}, LIN{B - Pnt{0, 20}, B + Pnt{0, 2}}, LIN{A, B}}) {
+      TLinSpec s;
+      s.Seg = l;
+      s.LineType = 2;
+      AddLin(*r->Structur, s);
+    }
     Target.Add(std::move(r));
   }
 };
@@ -95,7 +101,9 @@ TEST_F(GripsTest, ADimensionInAnotherLayerDoesNothingInTheCurrentOneStartsItsEdi
   DoubleClick({200, 100});
   EXPECT_EQ("TcmRazmEdit", Current().ClassName());
   EXPECT_TRUE(Cmd->CurSizeAssigned);
-  EXPECT_EQ(0, Grips().Count());
+  // The edit offers the dimension's grips at once.
+  EXPECT_EQ(11, Editor->Context.PickMode);
+  EXPECT_EQ(5, Grips().Count());
 }
 
 TEST_F(GripsTest, SignFortyEightIsHighlightedWithoutGripsAndThePromptStays)

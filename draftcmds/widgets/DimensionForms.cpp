@@ -2,6 +2,7 @@
 
 #include "draft2d/base/NumberTexts.h"
 #include "draftcmds/dimensions/DimensionText.h"
+#include "draftcmds/engine/Engine.h"
 #include "services/Localization.h"
 #include "widgets/QtText.h"
 
@@ -486,4 +487,9 @@ bool ShowDimensionTextDialog(TRazmer& Dim, bool Editing)
   if (ok)
     form.Presenter().Accept(Dim);
   return ok;
+}
+
+void InstallDimensionTextDialog(TCommandEngine& Engine)
+{
+  Engine.DimensionTextDialog = [](TRazmer& Dim, bool Editing) { return ShowDimensionTextDialog(Dim, Editing); };
 }

@@ -18,6 +18,7 @@ class QRadioButton;
 class QTableWidget;
 class QToolButton;
 class TRazmer;
+class TCommandEngine;
 
 class TFormParRazm : public TForm {
   Q_OBJECT
@@ -135,3 +136,5 @@ private:
 void ShowDimensionParamsDialog(bool EditMode);
 // True when closed with OK: the text composed and the attributes stored in Dim.
 bool ShowDimensionTextDialog(TRazmer& Dim, bool Editing);
+// Makes the engine's commands open the dimension text dialog modally.
+void InstallDimensionTextDialog(TCommandEngine& Engine);

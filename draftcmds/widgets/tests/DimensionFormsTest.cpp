@@ -1,6 +1,7 @@
 // The dimension dialogs offscreen, driven through their widgets.
 #include "draftcmds/widgets/DimensionForms.h"
 
+#include "draftcmds/tests/EngineTestSupport.h"
 #include "draftcmds/tests/ToleranceTableSupport.h"
 
 #include "draft2d/elements/Annotation.h"
@@ -158,6 +159,29 @@ TEST_F(DimensionFormsTest, ParametersDialogKeepsOpenOnABadNumber)
   EXPECT_EQ(FContext.ParRaz80.FontName, "");
   TFormParRazm edit(true);
   EXPECT_TRUE(edit.ApplyToAll()->isVisibleTo(&edit));
+}
+
+class DimensionTextSeamTest : public TEngineTest {};
+
+TEST_F(DimensionTextSeamTest, TheEngineOpensTheDialogForAnEditKeepingTheDeviations)
+{
+  InstallDimensionTextDialog(*Cmd);
+  ASSERT_TRUE(Cmd->DimensionTextDialog);
+  TEditorContext& c = Editor->Context;
+  c.Dim.DimKind = 1;
+  c.Dim.PrimitivTek.MIN = 25;
+  c.Drafting.ParRaz.vdop = 0.3;
+  c.Drafting.ParRaz.ndop = -0.3;
+  TNewStructure<TRazmer> made = NewRazmer(Layer());
+  std::string upper;
+  QTimer::singleShot(0, [&upper] {
+    auto* form = qobject_cast<TForm81*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    upper = FromQt(form->Upper()->text());
+    form->reject();
+  });
+  EXPECT_FALSE(Cmd->DimensionTextDialog(made.Made(), true));
+  EXPECT_EQ("0.3", upper);
 }
 
 } // namespace
