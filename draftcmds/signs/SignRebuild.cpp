@@ -52,11 +52,13 @@ LIN LineOf(const TElement& E)
   return E.View().L;
 }
 
-// The sign's inner elements sorted by kind, in their order.
+// The sign's inner elements sorted by kind, in their order (valid until the inner
+// list is emptied), and the lines' segments.
 struct TParts {
   std::vector<const TElement*> Lines;
   std::vector<const TElement*> Texts;
   std::vector<const TElement*> Circles;
+  std::vector<LIN> Segments;
 };
 
 TParts Split(const TOblBufer& Inner)
@@ -64,8 +66,10 @@ TParts Split(const TOblBufer& Inner)
   TParts p;
   for (int i = 0; i < Inner.Count(); ++i) {
     const TElement* e = Inner.Items(i);
-    if (e->nom == ElemLine)
+    if (e->nom == ElemLine) {
       p.Lines.push_back(e);
+      p.Segments.push_back(LineOf(*e));
+    }
     else if (e->TextLine())
       p.Texts.push_back(e);
     else if (e->nom == ElemCircle)
@@ -164,10 +168,10 @@ void PositionSign(TSpecznak& Sign, double K)
 // The leader segments between the first line and the Tail lines of the frame or
 // cells, chained from From with K times their lengths; gives the chain's end and
 // appends the segments when Write.
-Pnt Chain(const std::vector<const TElement*>& Lines, size_t Tail, Pnt From, double K, LIN& Last)
+Pnt Chain(const std::vector<LIN>& Lines, size_t Tail, Pnt From, double K, LIN& Last)
 {
   for (size_t i = 1; i + Tail < Lines.size(); ++i) {
-    const LIN l = LineOf(*Lines[i]);
+    const LIN& l = Lines[i];
     const Pnt to = From + K * (l.pl2 - l.pl1);
     SignSupport::Line(true, From, to);
     Last = {From, to};
@@ -201,7 +205,7 @@ void TextBoxSign(TSpecznak& Sign, double K)
   LIN last = Rescaled(first, K);
   SignSupport::Line(true, last.pl1, last.pl2, SignSupport::ThinLine,
                     kind == 20 ? SignSupport::OpenEnd : SignSupport::ArrowEnd, SignSupport::NoEnd);
-  const Pnt end = Chain(p.Lines, 4, last.pl2, K, last);
+  const Pnt end = Chain(p.Segments, 4, last.pl2, K, last);
   BuildTextBoxSign(end, text, last.pl2.xp - last.pl1.xp, last.pl2.yp - last.pl1.yp);
 }
 
@@ -224,7 +228,7 @@ void MarkSign(TSpecznak& Sign, double K)
     dir = first.pl2 - first.pl1;
   }
   LIN last = first;
-  const Pnt anchor = Chain(p.Lines, 3 + n, first.pl2, K, last);
+  const Pnt anchor = Chain(p.Segments, 3 + n, first.pl2, K, last);
   BuildMarkSign(Sign.nomspc, anchor, t[0], dir.xp, dir.yp, t[1], t[2], t[3]);
 }
 
@@ -242,17 +246,28 @@ void CircleLeaderSign(TSpecznak& Sign, double K)
   BuildCircleLeaderSign(true, Sign.Tp, {circle.pl1.xp + circle.RO, circle.pl1.yp}, text, d, leader.pl2);
 }
 
-// The centre of the circle through the ends of two sides of a triangle.
-std::optional<Pnt> Circumcentre(const LIN& A, const LIN& B)
+// The texts of a sign in element order: those before Divider (the leader or shelf
+// they stand along) are the main text, those after it go to the upper or lower
+// place by the side of the divider they stand on, so that a missing upper text does
+// not move the lower one into its place.
+void SortTexts(const TOblBufer& Inner, const TElement* Divider, std::string Texts[3])
 {
-  const Pnt ma = MiddlePnt(A.pl1, A.pl2);
-  const Pnt mb = MiddlePnt(B.pl1, B.pl2);
-  const Pnt da = A.pl2 - A.pl1;
-  const Pnt db = B.pl2 - B.pl1;
-  double x = 0, y = 0;
-  if (!SolveLinear2x2(da.xp, da.yp, Dot(da, ma), db.xp, db.yp, Dot(db, mb), x, y))
-    return {};
-  return Pnt{x, y};
+  bool after = false;
+  const LIN d = Divider ? LineOf(*Divider) : LIN{};
+  for (int i = 0; i < Inner.Count(); ++i) {
+    const TElement* e = Inner.Items(i);
+    if (e == Divider) {
+      after = true;
+      continue;
+    }
+    const StrTxtNew* t = e->TextLine();
+    if (!t)
+      continue;
+    if (!after)
+      Texts[0] = t->txt;
+    else
+      Texts[Dot(t->tp - d.pl1, U(t->nakstr + Pi / 2)) > 0 ? 1 : 2] = t->txt;
+  }
 }
 
 void ShelfSign(TSpecznak& Sign, double Scale, double K)
@@ -273,17 +288,20 @@ void ShelfSign(TSpecznak& Sign, double Scale, double K)
   const LIN l = LineOf(*leader);
   Pnt c;
   if (triangle) {
-    const std::optional<Pnt> m = Circumcentre(LineOf(*others[0]), LineOf(*others[1]));
-    if (!m)
+    // The centre lies on the height from the base (the second side) to the apex (the
+    // first side's start), 4.39 mm above the base as the builder puts it.
+    const LIN base = LineOf(*others[1]);
+    const Pnt apex = LineOf(*others[0]).pl1;
+    const Pnt mid = MiddlePnt(base.pl1, base.pl2);
+    if (PntEqual(mid, apex))
       return;
-    c = *m;
+    c = mid + (4.39 / Scale) * U(PntAngle(mid, apex));
   } else {
     c = l.pl2 + (5 / Scale) * U(PntAngle(l.pl1, l.pl2));
   }
   c = l.pl1 + K * (c - l.pl1);
   std::string t[3];
-  for (size_t i = 0; i < 3 && i < p.Texts.size(); ++i)
-    t[i] = TextOf(p.Texts[i]);
+  SortTexts(*Sign.Structur, leader, t);
   TRebuildScope scope(Sign, p.Lines.back(), p.Texts.empty() ? nullptr : FontOf(p.Texts[0]));
   BuildShelfSign(kind, true, Sign.Tp, c, t[0], t[1], t[2]);
 }
@@ -336,9 +354,12 @@ void RoughnessSign(TSpecznak& Sign)
     return;
   const TParts p = Split(inner);
   const LIN leg = LineOf(*inner.Items(0));
+  // The shelf is the line that starts at the long leg's end (when there is one).
+  const TElement* shelf = nullptr;
+  if (p.Lines.size() >= 3 && PntEqual(LineOf(*p.Lines[2]).pl1, LineOf(*p.Lines[1]).pl2))
+    shelf = p.Lines[2];
   std::string t[3];
-  for (size_t i = 0; i < 3 && i < p.Texts.size(); ++i)
-    t[i] = TextOf(p.Texts[i]);
+  SortTexts(inner, shelf, t);
   const double surface = PntAngle(leg.pl1, leg.pl2) - Pi / 6 - Pi / 2;
   TRebuildScope scope(Sign, inner.Items(0), p.Texts.empty() ? nullptr : FontOf(p.Texts[0]));
   BuildRoughnessSign(Sign.nomspc, true, Sign.Tp, surface, leg.pl2, t[0], t[1], t[2], false, {}, {});
