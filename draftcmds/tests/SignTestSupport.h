@@ -21,7 +21,13 @@ class TSignTest : public TElementsTest {
 protected:
   TSignTest();
 
-  void SetScale(double M) { FContext.Drafting.MstbTek = M; }
+  // The view's scale, with the 2 mm gap the window derives from it.
+  void SetScale(double M)
+  {
+    FContext.Drafting.MstbTek = M;
+    FContext.Mm2Tek = 2 / M;
+    FContext.Dim.DimTextGap = 2 / M;
+  }
   // The width of S in the test renderer at the drawing parameters' height.
   double W(const std::string& S, double Height = 5) const;
   // One line per element: "L2 1/0 (x y)-(x y)" for a line of type 2 with its end
