@@ -309,3 +309,69 @@ TEST_F(PanelSigns, PanelMarksAreRebuiltOnAScaleChange)
 }
 
 } // namespace
+
+namespace {
+
+class RadialRebuild : public DimensionRebuild {
+protected:
+  // A diameter of 10 about (0, 0) with its text on a shelf from (20, 20) to the right.
+  TRazmer& Diameter()
+  {
+    TDimBuilderState& b = FContext.Dim;
+    b = TDimBuilderState{};
+    b.DimKind = 5;
+    b.DimOnShelf = true;
+    TNewStructure<TRazmer> made = NewRazmer(Sheet());
+    b.PrimitivTek.pl = {0, 0};
+    b.PrimitivTek.max = 5;
+    FContext.KomPnt[0] = {0, 30};
+    WriteRadialDimensionLine(true);
+    bool zone = false;
+    OrderDimensionLine(b.PrimitivTek.L, zone);
+    SetDimensionTexts("D10", "");
+    FContext.KomPnt[5] = {20, 20};
+    FContext.KomPnt[6] = {30, 20};
+    PlaceDimensionTextWithShelf(1, false, true);
+    SetParamRazmer(made.Made(), TRazmerParams{.Kind = 5, .Value = 10, .Mark = -1});
+    made.Made().gde_nadp = 2;
+    return made.Made();
+  }
+};
+
+TEST_F(RadialRebuild, DiameterShelfKeepsItsPaperLength)
+{
+  TRazmer& d = Diameter();
+  ASSERT_EQ(4, d.Structur->Count()) << Dump(*d.Structur);
+  const LIN shelf = d.Structur->Items(2)->View().L;
+  SetScale(2);
+  RescaleTextsInList(Sheet(), false, 1);
+  const TRazmer& r = At<TRazmer>(Sheet(), 0);
+  ASSERT_EQ(4, r.Structur->Count()) << Dump(*r.Structur);
+  const LIN now = r.Structur->Items(2)->View().L;
+  ExpectNear(shelf.pl1, now.pl1);
+  EXPECT_NEAR(Length(shelf) / 2, Length(now), 1e-9);
+  const TText& t = TextOf(r);
+  EXPECT_EQ("D10", t.Tte.txt);
+  EXPECT_NEAR(W("D10"), t.Tte.dlina, 1e-12);
+  EXPECT_NEAR(0, t.Tte.nakstr, 1e-12);
+  EXPECT_GT(t.Tte.tp.yp, now.pl1.yp);
+}
+
+TEST_F(RadialRebuild, MovedOrMirroredDiameterReadsLeftToRight)
+{
+  TRazmer& d = Diameter();
+  const std::string before = Dump(*d.Structur);
+  d.Affin(true, 0, 10, 5, 1, {0, 0}, true);
+  const TText& moved = TextOf(Last());
+  EXPECT_EQ("D10", moved.Tte.txt);
+  EXPECT_EQ(4, Last().Structur->Count()) << Dump(*Last().Structur);
+  d.Summet(true, LIN{{0, -1}, {0, 1}}, true);
+  const TText& t = TextOf(Last());
+  EXPECT_EQ("D10", t.Tte.txt);
+  EXPECT_NEAR(0, t.Tte.nakstr, 1e-9);
+  EXPECT_GT(t.Tte.tk.xp, t.Tte.tp.xp);
+  // The mirrored shelf runs to the left of its leader, the text on it.
+  EXPECT_LT(t.Tte.tp.xp, 0);
+}
+
+} // namespace

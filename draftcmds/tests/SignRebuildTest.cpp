@@ -273,3 +273,77 @@ TEST_F(SignRebuild, RebuildKeepsTheDrawingParametersAndColour)
 }
 
 } // namespace
+
+#include <random>
+
+namespace {
+
+TEST_F(SignRebuild, SeededSignsReadBackTheirTexts)
+{
+  std::mt19937 rng(20261228);
+  std::uniform_real_distribution<double> coord(-500, 500);
+  std::uniform_real_distribution<double> angle(0, 2 * Pi);
+  std::uniform_real_distribution<double> length(5, 200);
+  std::uniform_int_distribution<int> chars(0, 6);
+  const double scales[] = {0.5, 1, 2, 5};
+  auto text = [&] {
+    std::string s;
+    for (int i = chars(rng); i > 0; --i)
+      s += char('A' + i);
+    return s;
+  };
+  int along = 0;
+  for (int n = 0; n < 400; ++n) {
+    SetScale(scales[n % 4]);
+    const Pnt p2{coord(rng), coord(rng)};
+    const Pnt p1 = p2 + SignSupport::U(angle(rng)) * length(rng);
+    const Pnt p3 = p2 + SignSupport::U(angle(rng)) * length(rng);
+    const TSignTexts t{text(), text(), text(), text()};
+    TSpecznak& s = Make(1, p1, [&] { BuildSpecznak1to18(1, p1, p2, p3, 1, 0, t); });
+    for (int i = 0; i < s.Structur->Count(); ++i)
+      if (const StrTxtNew* x = s.Structur->Items(i)->TextLine()) {
+        ASSERT_TRUE(std::isfinite(x->tp.xp) && std::isfinite(x->tp.yp)) << n;
+      }
+    const double a = PntAngle(p2, p1);
+    const bool dropped = (a > Pi / 2 && a < 2 * Pi / 3) || (a > 1.5 * Pi && a < 5 * Pi / 3);
+    TSignTexts want = t;
+    if (dropped)
+      want[2] = want[3] = "";
+    else if (!t[2].empty() || !t[3].empty())
+      ++along;
+    TSignTexts read;
+    GetSpecznakTexts(s, read);
+    ASSERT_EQ(want, read) << n;
+    // A rebuild at the same scale gives the same sign back.
+    const std::string before = Dump(*s.Structur);
+    RebuildSpecznak(s, FContext.Drafting.MstbTek);
+    ASSERT_EQ(before, Dump(*s.Structur)) << n;
+  }
+  EXPECT_GT(along, 200);
+}
+
+TEST_F(SignRebuild, PreviewsDrawRubberBandsAndMakeNothing)
+{
+  const std::function<void()> previews[] = {
+      [] {
+        std::vector<std::string> l{"1", "2"};
+        BuildPositionSign(false, {-10, -10}, {0, 0}, l);
+      },
+      [] { BuildCircleLeaderSign(false, {0, 0}, {0, 5}, "AB", {60, 40}, {30, 40}); },
+      [] { BuildOutlineSign(nullptr, true, false, {0, 0}, {10, 30}, "A", {60, 60}, {30, 60}); },
+      [] { BuildMarkSign(-23, {0, 0}, "A", 1, 1, "B", "", ""); },
+      [] { BuildShelfSign(37, false, {30, 30}, {0, 0}, "A", "B", "C"); },
+      [] { BuildViewArrowSign(false, {0, 0}, "A", 1); },
+      [] { BuildRoughnessSign(46, false, {0, 0}, 0, {0, 10}, "A", "B", "C", false, {}, {}); },
+      [] { BuildSectionLine(false, {{0, 0}, {40, 0}}, {20, 30}, "A"); },
+      [] { DrawShelfRubber(); },
+  };
+  for (size_t i = 0; i < std::size(previews); ++i) {
+    const int lines = FCanvas.Lines + FCanvas.Ellipses;
+    previews[i]();
+    EXPECT_EQ(0, FWrite.Count()) << i;
+    EXPECT_GT(FCanvas.Lines + FCanvas.Ellipses, lines) << i;
+  }
+}
+
+} // namespace
