@@ -9,7 +9,6 @@
 #include "draftcmds/signs/SignSupport.h"
 #include "persistence/Variant.h"
 #include "services/NumberText.h"
-#include "settings/MvrParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,18 +21,6 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr double Eps = 0.001;
-
-double Narrowing()
-{
-  TMvrParams* p = MvrParams();
-  return p ? p->Text().Suzhenie : 1.0;
-}
-
-double Norm(double A)
-{
-  A = std::fmod(A, 2 * Pi);
-  return A < 0 ? A + 2 * Pi : A;
-}
 
 const std::string& Slot(int I)
 {
@@ -326,7 +313,7 @@ void BuildShelfSign(int Kind, bool Build, const Pnt& PFar, const Pnt& C, const s
     g += wl;
     ta = ang + Pi;
   }
-  ta = Norm(ta);
+  ta = NormAngle(ta);
   const Pnt l = anchor + g * U(ang);
   Text(UpperText, l + Mm(2) * U(ta + Pi / 2), ta);
   Text(LowerText, l + Mm(H() + 2) * U(ta + 1.5 * Pi), ta);
@@ -373,7 +360,7 @@ void PlaceSectionLetter(const Pnt& G, const Pnt& H, const Pnt& F, const std::str
   const double w = Width(Letter, -1, wf);
   const double h = Mm(SignSupport::H());
   const Pnt q = G + 0.75 * (H - G);
-  const double s = Norm(StrokeAngle);
+  const double s = NormAngle(StrokeAngle);
   const double cx = std::abs(Mm(1.3 * std::cos(s)));
   const double cy = std::abs(Mm(1.3 * std::sin(s)));
   const bool up = F.yp > G.yp;
@@ -392,8 +379,8 @@ void PlaceSectionLetter(const Pnt& G, const Pnt& H, const Pnt& F, const std::str
 TSpecznak& BuildLetterMark(TOblBufer& Bufer, const Pnt& P, const std::string& Letter, double HalfLength,
                            double Angle)
 {
-  const double e = Norm(Angle + Pi / 2);
-  const double g = Norm(Angle - Pi / 2);
+  const double e = NormAngle(Angle + Pi / 2);
+  const double g = NormAngle(Angle - Pi / 2);
   const double c = HalfLength + Mm(2);
   const Pnt e1 = P + c * U(e);
   const Pnt f1 = e1 + Mm(10) * U(e);
@@ -516,7 +503,7 @@ void BuildRoughnessSign(int Kind, bool Build, const Pnt& P, double SurfaceAngle,
       ta += 2 * Pi;
     t9 = ang + Pi / 2;
   }
-  ta = Norm(ta);
+  ta = NormAngle(ta);
   if (DrawLines) {
     Line(Build, Line1.pl1, Line1.pl2);
     Line(Build, Line2.pl1, Line2.pl2);

@@ -9,7 +9,6 @@
 #include "draftcmds/engine/Command.h"
 #include "draftcmds/signs/SignSupport.h"
 #include "services/Localization.h"
-#include "settings/MvrParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +19,6 @@ using namespace SignSupport;
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-double Narrowing()
-{
-  TMvrParams* p = MvrParams();
-  return p ? p->Text().Suzhenie : 1.0;
-}
 
 // Whether the segments meet; Code gets the intersection code.
 bool Crosses(const LIN& A, const LIN& B, uint8_t& Code)

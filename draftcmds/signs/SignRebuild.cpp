@@ -24,16 +24,10 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 constexpr double Tol = 0.001;
 
-double Norm(double A)
-{
-  A = std::fmod(A, 2 * Pi);
-  return A < 0 ? A + 2 * Pi : A;
-}
-
 // Whether two directions lie along one line (equal or opposite).
 bool Along(double A, double B)
 {
-  const double d = Norm(A - B);
+  const double d = SignSupport::NormAngle(A - B);
   return d < Tol || std::abs(d - Pi) < Tol || d > 2 * Pi - Tol;
 }
 

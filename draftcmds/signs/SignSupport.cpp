@@ -5,8 +5,10 @@
 #include "draft2d/elements/FontRenderer.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/view/ViewDraw.h"
+#include "settings/MvrParams.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace SignSupport {
 
@@ -18,6 +20,18 @@ Pnt operator*(double K, const Pnt& P)
 Pnt U(double A)
 {
   return {std::cos(A), std::sin(A)};
+}
+
+double NormAngle(double A)
+{
+  A = std::fmod(A, 2 * std::numbers::pi);
+  return A < 0 ? A + 2 * std::numbers::pi : A;
+}
+
+double Narrowing()
+{
+  TMvrParams* p = MvrParams();
+  return p ? p->Text().Suzhenie : 1.0;
 }
 
 double Mm(double X)

@@ -21,6 +21,10 @@ inline constexpr uint16_t OpenEnd = 13;
 Pnt operator*(double K, const Pnt& P);
 // The unit vector at angle A.
 Pnt U(double A);
+// A in [0, 2 pi).
+double NormAngle(double A);
+// The width factor of the settings' texts (1 without settings).
+double Narrowing();
 // Sheet millimetres in drawing units.
 double Mm(double X);
 // The text height of the drawing parameters, in sheet millimetres.

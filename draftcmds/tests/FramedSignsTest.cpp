@@ -265,3 +265,69 @@ TEST_F(FramedSigns, BrokenSectionLine)
 }
 
 } // namespace
+
+#include "draftcmds/signs/LeaderSigns.h"
+
+namespace {
+
+class SignSteps : public FramedSigns {
+protected:
+  void SetUp() override
+  {
+    if (!FModel.ShapeList2D)
+      FModel.ShapeList2D = std::make_unique<TShapeList>();
+    FModel.ShapeList2D->Cleer();
+  }
+  void TearDown() override { FModel.ShapeList2D->Cleer(); }
+  void Grips(std::initializer_list<Pnt> P)
+  {
+    for (const Pnt& p : P)
+      FModel.ShapeList2D->Copy(p);
+  }
+};
+
+TEST_F(SignSteps, BoxLeaderThroughTheGrips)
+{
+  // The last grip is the text's when slot 0 holds a text.
+  Grips({{0, 0}, {10, 5}, {30, 5}});
+  FContext.Dim.PrimitivTek.tt.txt = "AB";
+  DrawBoxLeaderStep(true, 20);
+  EXPECT_EQ("L2 13/0 (0 0)-(10 5)\n"
+            "T 'AB' (12.5 7.5) a=0 h=5\n"
+            "L2 0/0 (10 5)-(20 5)\n"
+            "L2 0/0 (20 5)-(20 15)\n"
+            "L2 0/0 (20 15)-(10 15)\n"
+            "L2 0/0 (10 15)-(10 5)\n",
+            Dump(FWrite));
+  // Kind 22 of one grip: no leader, the box as if the leader came from the lower left.
+  FWrite.AllClear();
+  FModel.ShapeList2D->Cleer();
+  Grips({{5, 5}, {9, 9}});
+  DrawBoxLeaderStep(true, 22);
+  ExpectNear({5, 5}, Line(1).pl1);
+  EXPECT_EQ(5, FWrite.Count());
+}
+
+TEST_F(SignSteps, MarkLeaderThroughTheGrips)
+{
+  Grips({{0, 0}, {10, 10}, {12, 12}, {40, 10}});
+  FContext.Dim.PrimitivTek.tt.txt = "A";
+  FContext.Dim.PrimitivExt1.tt.txt = "B";
+  FContext.KomPnt[1] = {0, 0};
+  FContext.KomPnt[2] = {10, 10};
+  DrawMarkLeaderStep(true, 25);
+  ASSERT_EQ(1 + 5 + 2, FWrite.Count()) << Dump(FWrite);
+  EXPECT_EQ("L2 1/0 (0 0)-(10 10)\n", Dump(FWrite).substr(0, 21));
+  ExpectNear({10, 10}, Line(1).pl1);
+}
+
+TEST_F(SignSteps, ExtraLeadersRunFromTheLeaderGripsToTheKnee)
+{
+  Grips({{0, 0}, {20, 0}, {-10, -10}, {-20, -5}, {15, 2}, {-5, -20}});
+  FModel.ShapeList2D->Shapes(5).tptxt = true;
+  FModel.ShapeList2D->Shapes(6).es1 = false;
+  BuildExtraLeaders(true);
+  EXPECT_EQ("L2 1/0 (-20 -5)-(0 0)\n", Dump(FWrite));
+}
+
+} // namespace
