@@ -375,3 +375,62 @@ TEST_F(RadialRebuild, MovedOrMirroredDiameterReadsLeftToRight)
 }
 
 } // namespace
+
+namespace {
+
+using AngularRebuild = DimensionRebuild;
+
+// A right angle of radius 40 about the origin with its text "90" over the arc.
+TEST_F(AngularRebuild, MovedAngleKeepsItsTextOverTheArcReadingLeftToRight)
+{
+  {
+    TNewStructure<TRazmer> made = NewRazmer(Sheet());
+    AddLin(made.Target(), TLinSpec{.LineType = 2, .Seg = {{0, 0}, {42, 0}}});
+    AddLin(made.Target(), TLinSpec{.LineType = 2, .Seg = {{0, 0}, {0, 42}}});
+    AddDug(made.Target(), TDugSpec{.LineType = 2, .StartStyle = 1, .EndStyle = 1,
+                                   .Arc = DUGA{true, {40, 0}, {0, 40}, {0, 0}}});
+    AddText(made.Target(), TTextSpec{.FontName = "GostMavor", .Text = "90", .Start = {27, 29}, .Height = 5,
+                                     .Angle = 1.75 * Pi});
+    SetParamRazmer(made.Made(), TRazmerParams{.Kind = 2, .Value = 90, .Mark = -1});
+    made.Made().gde_nadp = 1;
+  }
+  At<TRazmer>(Sheet(), 0).Affin(true, 0, 5, 5, 1, {0, 0}, true);
+  TRazmer& once = Last();
+  const TText& t1 = TextOf(once);
+  EXPECT_EQ("90", t1.Tte.txt);
+  EXPECT_NEAR(1.75 * Pi, t1.Tte.nakstr, 1e-9);
+  EXPECT_GT(t1.Tte.tk.xp, t1.Tte.tp.xp);
+  // Over the arc: the text's middle a little outside the radius.
+  const Pnt mid = (t1.Tte.tp + t1.Tte.tk) / 2;
+  const double r = PntDistance({5, 5}, mid);
+  EXPECT_GT(r, 40);
+  EXPECT_LT(r, 50);
+  // Moving back gives the same layout moved back.
+  const StrTxtNew first = t1.Tte;
+  once.Affin(true, 0, -5, -5, 1, {0, 0}, true);
+  const TText& t2 = TextOf(Last());
+  ExpectNear(first.tp - Pnt{5, 5}, t2.Tte.tp, 1e-9);
+  EXPECT_NEAR(first.nakstr, t2.Tte.nakstr, 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DimensionRebuild, AllLayersOfTheViewAreRescaledQuietly)
+{
+  TOblBufer other{2};
+  for (TOblBufer* layer : {&Sheet(), &other})
+    AddText(*layer, TTextSpec{.FontName = "GostMavor", .Text = "AB", .Start = {0, 0}, .Height = 5});
+  FModel.OblSloi = {};
+  FModel.OblSloi[1] = &Sheet();
+  FModel.OblSloi[2] = &other;
+  SetScale(2);
+  RescaleAllTexts(1);
+  for (TOblBufer* layer : {&Sheet(), &other})
+    EXPECT_NEAR(2.5, layer->Items(0)->TextLine()->dlina, 1e-12);
+  EXPECT_FALSE(FContext.NotDraw);
+  FModel.OblSloi = {};
+}
+
+} // namespace
