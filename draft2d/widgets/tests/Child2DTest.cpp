@@ -4,6 +4,7 @@
 
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/view/QImageCanvas.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/view/ViewDraw.h"
 #include "settings/ParamsMain.h"
 #include "widgets/QtText.h"
@@ -217,6 +218,32 @@ TEST_F(Child2DTest, AScaleWithinATolerancePlacesOnlyInvalidatesTheCounts)
   EXPECT_EQ(Answers->Messages.size(), 1u);
   EXPECT_DOUBLE_EQ(Window->OknObl().TekView()->MstbW, 2.0);
   EXPECT_TRUE(Window->OknObl().GetEditOkn());
+}
+
+TEST_F(Child2DTest, AScaleChangeRescalesEveryLayerTextHeightsOnlyWhenAsked)
+{
+  AddTextAt({1, 1}, "T");
+  std::vector<std::pair<double, bool>> calls;
+  TDraftServices s;
+  s.RescaleTextsInList = [&](TOblBufer&, bool OnlyTexts, double Old) {
+    EXPECT_FALSE(OnlyTexts);
+    calls.emplace_back(Old, Editor->Context.ScaleTextHeights);
+  };
+  TDraftServicesScope scope(s);
+  Answers->AnswerMessage(mrNo);
+  Window->MstbChange(2.0);
+  ASSERT_FALSE(calls.empty());
+  for (const auto& [old, heights] : calls) {
+    EXPECT_EQ(1.0, old);
+    EXPECT_FALSE(heights);
+  }
+  const size_t first = calls.size();
+  Answers->AnswerMessage(mrYes);
+  Window->MstbChange(4.0);
+  ASSERT_EQ(2 * first, calls.size());
+  EXPECT_EQ(2.0, calls.back().first);
+  EXPECT_TRUE(calls.back().second);
+  EXPECT_FALSE(Editor->Context.ScaleTextHeights);
 }
 
 TEST_F(Child2DTest, AScaleChangeWithoutTextsAsksNothing)
