@@ -1,4 +1,5 @@
-// The settings' text height for the life of the guard (the sign builders read it).
+// The settings' text height for the life of the guard. The sign builders take their
+// heights from the sign settings (htxtrn), so it only reaches what reads the settings.
 #pragma once
 
 #include "settings/MvrParams.h"
