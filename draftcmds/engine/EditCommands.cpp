@@ -12,6 +12,7 @@
 #include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/edit/GripEdit.h"
 #include "draftcmds/engine/Engine.h"
+#include "draftcmds/texts/TableCommand.h"
 #include "draftcmds/texts/TextEdit.h"
 #include "services/Localization.h"
 #include "services/XmlValues.h"
@@ -1036,6 +1037,7 @@ void RegisterEditCommands(TCommandEngine& E)
   E.Register<TcmEditSpline>("TcmEditSpline");
   E.Register<TcmEditSpecznak>("TcmEditSpecznak");
   E.Register<TcmOformTextEdit>("TcmOformTextEdit");
+  RegisterTableCommand(E);
   E.Register<TcmRazmEdit>("TcmRazmEdit");
   E.Register<TcmEditElem>(CmdClass::EditElem);
   E.Register<TcmEditPovorotOs>("TcmEditPovorotOs");

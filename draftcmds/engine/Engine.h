@@ -23,6 +23,7 @@ class TLineTypeParams;
 struct TParamOtw;
 class TcmOperCopyOnCircle;
 class TcmOformTextCustom;
+class TTableGrid;
 
 using TCommandFactory = std::function<std::unique_ptr<TcmCommand>(TCommandEngine&, std::shared_ptr<IDynParameters>)>;
 
@@ -92,6 +93,8 @@ public:
   // The text dialog on the records of the model's OblPrimitiv2D with a caption: true
   // on OK, the records then hold the typed lines and parameters.
   std::function<bool(TcmOformTextCustom& Command, const std::string& Caption)> TextDialog;
+  // The table dialog: fills the grid, true on OK.
+  std::function<bool(TTableGrid& Grid)> TableDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;
