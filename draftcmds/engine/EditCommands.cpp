@@ -12,6 +12,7 @@
 #include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/edit/GripEdit.h"
 #include "draftcmds/engine/Engine.h"
+#include "draftcmds/signs/SignEdit.h"
 #include "draftcmds/texts/TableCommand.h"
 #include "draftcmds/texts/TextEdit.h"
 #include "services/Localization.h"
@@ -361,6 +362,12 @@ void TcmOformTextEdit::DoMouseDown()
 {
   TcmOformTextCustom::DoMouseDown();
   SetOkEnabled(CountSpl() > 0);
+}
+
+void TcmEditSpecznak::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  EditSpecznakDrawProc(*this, Log);
 }
 
 void TcmOformTextEdit::ComDrawProc(bool Log)

@@ -1,5 +1,9 @@
 #include "draftcmds/widgets/SignForms.h"
 
+#include "draft2d/base/EditorContext.h"
+#include "draftcmds/engine/Engine.h"
+#include "draftcmds/signs/SignEdit.h"
+#include "draftcmds/widgets/TextForms.h"
 #include "services/Localization.h"
 #include "widgets/QtText.h"
 
@@ -7,7 +11,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -18,7 +25,134 @@ QString Tr(const char* Text)
   return ToQt(TranslateText(Text));
 }
 
+// The drafting signs of the sign dialog's first page, in its order.
+const std::u32string SignSymbols =
+    U"⏤⏥◯⌭‗⫽⏊∫⌾⌯⌖⨰↗⇈⌒⌓ⓂⓅⓈMCR◺⍜⍛⏔⏕Z⊐⌀⎕±⨯§°\uFFF8∠⦣⊲⊳≤≥≈()¹✱≠'";
+
 } // namespace
+
+TForm47_1::TForm47_1(int Kind, bool Flag, const std::array<std::string, 4>& Texts, QWidget* Parent)
+    : TForm(Parent), FCount(SignDialogFieldCount(Kind, Flag))
+{
+  setWindowTitle(Tr("Параметры спецзнака"));
+  setFont(QFont("Tahoma", 10));
+  auto* main = new QVBoxLayout(this);
+  const char* labels[4] = {"Текст 1", "Текст 2", "Текст 3", "Текст 4"};
+  for (size_t i = 0; i < 4; ++i) {
+    FLabels[i] = new QLabel(Tr(labels[i]), this);
+    FEdits[i] = new QTextEdit(this);
+    FEdits[i]->setAcceptRichText(false);
+    FEdits[i]->setLineWrapMode(QTextEdit::NoWrap);
+    FEdits[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FEdits[i]->setFixedHeight(34);
+    FEdits[i]->setPlainText(ToQt(Texts[i]));
+    FEdits[i]->installEventFilter(this);
+    FLabels[i]->setBuddy(FEdits[i]);
+    main->addWidget(FLabels[i]);
+    main->addWidget(FEdits[i]);
+    const bool shown = int(i) < FCount;
+    FLabels[i]->setVisible(shown);
+    FEdits[i]->setVisible(shown);
+    QTextEdit* e = FEdits[i];
+    connect(e, &QTextEdit::textChanged, this, [this, e] { FieldChanged(e); });
+    // The symbols go to the field the user was last in.
+    connect(e, &QTextEdit::cursorPositionChanged, this, [this, e] { FLastField = e; });
+    FieldChanged(e);
+  }
+  FPages = MakeSymbolPages(this, SignSymbols, [this](const QString& T) { Insert(T); });
+  main->addWidget(FPages);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  FOk = new QPushButton(Tr("ОК"), this);
+  auto* cancel = new QPushButton(Tr("Отмена"), this);
+  FOk->setAutoDefault(false);
+  cancel->setAutoDefault(false);
+  row->addWidget(FOk);
+  row->addWidget(cancel);
+  main->addLayout(row);
+  connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  FLastField = FEdits[0];
+  FEdits[0]->setFocus();
+  AfterConstruction();
+}
+
+std::array<std::string, 4> TForm47_1::Texts() const
+{
+  std::array<std::string, 4> r;
+  for (size_t i = 0; i < 4; ++i)
+    r[i] = FromQt(FEdits[i]->toPlainText());
+  return r;
+}
+
+// A field keeps one line: what a paste or a line break adds after it goes.
+void TForm47_1::FieldChanged(QTextEdit* Edit)
+{
+  QString t = Edit->toPlainText();
+  const qsizetype br = t.indexOf(QChar('\n'));
+  if (br >= 0) {
+    const QSignalBlocker quiet(Edit);
+    t.truncate(br);
+    if (t.endsWith(QChar('\r')))
+      t.chop(1);
+    Edit->setPlainText(t);
+    QTextCursor c = Edit->textCursor();
+    c.movePosition(QTextCursor::End);
+    Edit->setTextCursor(c);
+  }
+  const TEditorContext* ctx = CurrentEditor();
+  TFormText::RichEditTextChange(Edit, ctx ? ctx->ParRaz80.FontName : std::string(), false);
+}
+
+void TForm47_1::Insert(const QString& Text)
+{
+  QTextEdit* e = FLastField;
+  for (QTextEdit* f : FEdits)
+    if (f->hasFocus())
+      e = f;
+  if (!e || !e->isVisible())
+    return;
+  QTextCursor c = e->textCursor();
+  c.insertText(Text);
+  e->setTextCursor(c);
+  e->setFocus();
+}
+
+bool TForm47_1::eventFilter(QObject* Watched, QEvent* Event)
+{
+  auto* edit = qobject_cast<QTextEdit*>(Watched);
+  if (edit && Event->type() == QEvent::FocusIn)
+    FLastField = edit;
+  if (edit && Event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(Event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      const auto at = size_t(std::find(FEdits.begin(), FEdits.end(), edit) - FEdits.begin());
+      QWidget* next = at + 1 < size_t(FCount) ? static_cast<QWidget*>(FEdits[at + 1]) : FOk;
+      if (next->isVisible() && next->isEnabled())
+        next->setFocus();
+      return true;
+    }
+    if (key == Qt::Key_Up || key == Qt::Key_Down)
+      return true;
+  }
+  return TForm::eventFilter(Watched, Event);
+}
+
+bool ShowSpecznakDialog(int Kind, bool Flag, std::array<std::string, 4>& Texts)
+{
+  TForm47_1 form(Kind, Flag, Texts, QApplication::activeWindow());
+  const bool ok = form.exec() == QDialog::Accepted;
+  Texts = form.Texts();
+  return ok;
+}
+
+void InstallSignDialogs(TCommandEngine& Engine)
+{
+  Engine.SignDialog = [](int Kind, bool Flag, std::array<std::string, 4>& Texts) {
+    return ShowSpecznakDialog(Kind, Flag, Texts);
+  };
+  Engine.PositionGroupDialog = [](std::vector<std::string>& Lines) { return ShowPositionGroupDialog(Lines); };
+}
 
 TForm47_19::TForm47_19(QWidget* Parent) : TForm(Parent)
 {

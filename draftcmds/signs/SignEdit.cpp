@@ -1,0 +1,414 @@
+#include "draftcmds/signs/SignEdit.h"
+
+#include "draft2d/base/EditorContext.h"
+#include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/elements/Annotation.h"
+#include "draft2d/elements/Primitives.h"
+#include "draft2d/elements/Structures.h"
+#include "draft2d/model/DraftModel.h"
+#include "draft2d/model/OblBufer.h"
+#include "draft2d/model/OblOkn.h"
+#include "draft2d/model/Otkat.h"
+#include "draft2d/model/ShapeList.h"
+#include "draft2d/view/ViewDraw.h"
+#include "draft2d/widgets/Editor2D.h"
+#include "draftcmds/edit/EditSupport.h"
+#include "draftcmds/engine/EditCommands.h"
+#include "draftcmds/engine/Engine.h"
+#include "draftcmds/signs/LeaderSigns.h"
+#include "draftcmds/signs/SignRebuild.h"
+#include "services/Localization.h"
+#include "settings/MvrParams.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// The text slots 0 to 4 of the sign under edit.
+std::string& Slot(TEditorContext& C, int N)
+{
+  switch (N) {
+  case 0:
+    return C.PrmMas[1].tt.txt;
+  case 1:
+    return C.Dim.PrimitivExt1.tt.txt;
+  case 2:
+    return C.Dim.PrimitivExt2.tt.txt;
+  case 3:
+    return C.Dim.PrimitivText1.tt.txt;
+  default:
+    return C.Dim.PrimitivText2.tt.txt;
+  }
+}
+
+bool InOpen(double Deg, double A, double B)
+{
+  return Deg > A && Deg < B;
+}
+
+// The text parameters of the sign for one step, and the colour of thin lines, put back
+// on every way out.
+class TStepParams {
+public:
+  explicit TStepParams(TEditorContext& C) : FC(C), FPar(C.ParRaz80), FColour(C.Drafting.LineColors[2])
+  {
+    if (TMvrParams* p = MvrParams()) {
+      FFactor = p->Text().Suzhenie;
+      p->Text().Suzhenie = 1;
+    }
+    const StrTxtNew& t = C.PrmMas[1].tt;
+    C.ParRaz80.htxtrn = t.hsim;
+    C.ParRaz80.Italic = t.Italic;
+    C.ParRaz80.FontName = t.FontName;
+  }
+  ~TStepParams()
+  {
+    FC.ParRaz80.htxtrn = FPar.htxtrn;
+    FC.ParRaz80.Italic = FPar.Italic;
+    FC.ParRaz80.FontName = FPar.FontName;
+    FC.Drafting.LineColors[2] = FColour;
+    if (TMvrParams* p = MvrParams(); p && FFactor)
+      p->Text().Suzhenie = *FFactor;
+  }
+  TStepParams(const TStepParams&) = delete;
+  TStepParams& operator=(const TStepParams&) = delete;
+
+private:
+  TEditorContext& FC;
+  Tparraz80 FPar;
+  TPColor FColour;
+  std::optional<double> FFactor;
+};
+
+// One kind family's part of the edit: its points, its dialog, its check and builder.
+class TKindEdit {
+public:
+  TKindEdit(TcmEditSpecznak& C, TSpecznak& Sign)
+      : Cmd(C), Ed(C.Engine().Editor2D()), Ctx(Ed.Context), P(Ctx.KomPnt), Grips(*Ed.Model.ShapeList2D),
+        Sign(Sign)
+  {
+  }
+  virtual ~TKindEdit() = default;
+  virtual void Load() = 0;
+  virtual void Rubber() = 0;
+  virtual void Move(const Pnt& Cursor) = 0;
+  // The grip that opens the dialog; 0 for none.
+  virtual int DialogGrip() const { return 0; }
+  // The dialog: false when it was cancelled.
+  virtual bool Dialog() { return false; }
+  virtual bool Check() { return true; }
+  // The builder into OblWrite; the sign's reference point.
+  virtual Pnt Build() = 0;
+
+  // The dialog on the fields of slots From..From+3 (or slot 0 alone).
+  bool SlotDialog(bool Flag, const int (&Slots)[4])
+  {
+    TCommandEngine& e = Cmd.Engine();
+    std::array<std::string, 4> t;
+    for (int i = 0; i < 4; ++i)
+      if (Slots[i] >= 0)
+        t[size_t(i)] = Slot(Ctx, Slots[i]);
+    const bool ok = e.SignDialog && e.SignDialog(Cmd.SubCommand(), Flag, t);
+    for (int i = 0; i < 4; ++i)
+      if (Slots[i] >= 0)
+        Slot(Ctx, Slots[i]) = t[size_t(i)];
+    return ok;
+  }
+  const Pnt& GripAt(int I) const { return Grips.Point(std::clamp(I, 1, Grips.Count())); }
+  int LastGrip() const { return Grips.Count(); }
+
+  TcmEditSpecznak& Cmd;
+  T2DEditor& Ed;
+  TEditorContext& Ctx;
+  std::array<Pnt, 11>& P;
+  TShapeList& Grips;
+  TSpecznak& Sign;
+};
+
+// Kinds 1 to 18: a leader to a knee and a shelf with up to four texts.
+class TShelfLeaderEdit : public TKindEdit {
+public:
+  using TKindEdit::TKindEdit;
+  void Load() override
+  {
+    TSignTexts t;
+    GetSpecznakTexts(Sign, t);
+    for (int i = 0; i < 4; ++i)
+      Slot(Ctx, i + 1) = t[size_t(i)];
+    P[1] = GripAt(1);
+    P[2] = GripAt(2);
+    P[3] = Grips.Count() >= 3 ? GripAt(3) : GripAt(2);
+    for (int i = 0; i < Sign.Structur->Count(); ++i)
+      if (const TElement* e = Sign.Structur->Items(i); e->nom == ElemLine) {
+        Cmd.LeaderStart = e->tipns;
+        Cmd.LeaderEnd = e->tipks;
+        break;
+      }
+  }
+  void Rubber() override { DrawShelfRubber(); }
+  void Move(const Pnt& Cursor) override
+  {
+    switch (Cmd.Grip) {
+    case 1:
+      P[1] = Cursor;
+      break;
+    case 2:
+      P[3] = {P[3].xp + Cursor.xp - P[2].xp, P[3].yp + Cursor.yp - P[2].yp};
+      P[2] = Cursor;
+      break;
+    case 3:
+      P[3] = Cursor;
+      break;
+    default:
+      break;
+    }
+  }
+  int DialogGrip() const override { return 4; }
+  bool Dialog() override
+  {
+    const double a = PntAngle(P[2], P[1]) * 180 / Pi;
+    return SlotDialog(InOpen(a, 90, 120) || InOpen(a, 270, 300), {1, 2, 3, 4});
+  }
+  bool Check() override
+  {
+    const double a = PntAngle(P[2], P[1]);
+    const bool right = P[3].xp >= P[2].xp;
+    if (std::abs(a - (right ? 0 : Pi)) <= 0.001 || (right && std::abs(a - 2 * Pi) <= 0.001)) {
+      Cmd.Error(TranslateText("Некорректное задание параметра."));
+      return false;
+    }
+    return true;
+  }
+  Pnt Build() override
+  {
+    const Pnt p1 = P[1], p2 = P[2], p3 = P[3];
+    BuildSpecznak1to18(Cmd.SubCommand(), p1, p2, p3, Cmd.LeaderStart, Cmd.LeaderEnd,
+                       {Slot(Ctx, 1), Slot(Ctx, 2), Slot(Ctx, 3), Slot(Ctx, 4)});
+    return p1;
+  }
+};
+
+// Kind 19: the position callout, its lines edited in the group positions dialog.
+class TPositionEdit : public TKindEdit {
+public:
+  using TKindEdit::TKindEdit;
+  void Load() override
+  {
+    P[1] = GripAt(1);
+    P[2] = GripAt(2);
+    P[3] = GripAt(3);
+    Cmd.PositionLines.clear();
+    const TOblBufer& in = *Sign.Structur;
+    for (int i = 1; i + 1 < in.Count(); i += 2)
+      if (const StrTxtNew* t = in.Items(i)->TextLine())
+        Cmd.PositionLines.push_back(t->txt);
+  }
+  void Rubber() override
+  {
+    if (Cmd.Grip == 1) {
+      DrawRubberLine(P[1], P[2]);
+      return;
+    }
+    std::vector<std::string> lines = Cmd.PositionLines;
+    BuildPositionSign(false, P[1], P[2], lines);
+  }
+  void Move(const Pnt& Cursor) override
+  {
+    if (Cmd.Grip == 1)
+      P[1] = Cursor;
+    else if (Cmd.Grip == 2)
+      P[2] = Cursor;
+  }
+  int DialogGrip() const override { return 3; }
+  bool Dialog() override
+  {
+    TCommandEngine& e = Cmd.Engine();
+    std::vector<std::string> lines = Cmd.PositionLines;
+    if (!e.PositionGroupDialog || !e.PositionGroupDialog(lines) || lines.empty())
+      return false;
+    Cmd.PositionLines = lines;
+    return true;
+  }
+  Pnt Build() override
+  {
+    const Pnt p1 = P[1], p2 = P[2];
+    BuildPositionSign(true, p1, p2, Cmd.PositionLines);
+    return p1;
+  }
+};
+
+// Kinds 31 to 33: a circle or an outline with a leader to a knee and a shelf.
+class TFramedLeaderEdit : public TKindEdit {
+public:
+  using TKindEdit::TKindEdit;
+  void Load() override
+  {
+    for (int i = 1; i <= 4; ++i)
+      P[size_t(i)] = GripAt(i);
+  }
+  void Rubber() override { Run(false); }
+  void Move(const Pnt& Cursor) override
+  {
+    const Pnt d{Cursor.xp - P[Cmd.Grip == 4 ? 4 : std::clamp(Cmd.Grip, 1, 3)].xp,
+                Cursor.yp - P[Cmd.Grip == 4 ? 4 : std::clamp(Cmd.Grip, 1, 3)].yp};
+    switch (Cmd.Grip) {
+    case 1:
+      // The whole sign moves with its first point only for the circle.
+      if (Cmd.SubCommand() == 31)
+        for (int i = 2; i <= 4; ++i)
+          P[size_t(i)] = {P[size_t(i)].xp + d.xp, P[size_t(i)].yp + d.yp};
+      P[1] = Cursor;
+      break;
+    case 2:
+      P[2] = Cursor;
+      break;
+    case 3:
+      P[4] = {P[4].xp + d.xp, P[4].yp + d.yp};
+      P[3] = Cursor;
+      break;
+    case 4:
+      P[4].xp = Cursor.xp;
+      break;
+    default:
+      break;
+    }
+  }
+  int DialogGrip() const override { return Slot(Ctx, 0).empty() ? 0 : LastGrip(); }
+  bool Dialog() override { return SlotDialog(false, {0, -1, -1, -1}); }
+  bool Check() override { return !Cmd.Engine().ErrorHintShown(); }
+  Pnt Build() override
+  {
+    Run(true);
+    return P[1];
+  }
+
+private:
+  void Run(bool Build)
+  {
+    const Pnt p1 = P[1], p2 = P[2], p3 = P[3], p4 = P[4];
+    const int kind = Cmd.SubCommand();
+    if (kind == 31)
+      BuildCircleLeaderSign(Build, p1, p2, Slot(Ctx, 0), p4, p3);
+    else
+      BuildOutlineSign(&Cmd, kind == 32, Build, p1, p2, Slot(Ctx, 0), p4, p3);
+  }
+};
+
+std::unique_ptr<TKindEdit> MakeEdit(int Kind, TcmEditSpecznak& C, TSpecznak& Sign)
+{
+  if (Kind >= 1 && Kind <= 18)
+    return std::make_unique<TShelfLeaderEdit>(C, Sign);
+  if (Kind == 19)
+    return std::make_unique<TPositionEdit>(C, Sign);
+  if (Kind >= 31 && Kind <= 33)
+    return std::make_unique<TFramedLeaderEdit>(C, Sign);
+  return nullptr;
+}
+
+// The sign replaced by a copy rebuilt from the edited points, as one undo step.
+void Commit(TKindEdit& K, TOblBufer& Buf, int Index)
+{
+  TEditorContext& c = K.Ctx;
+  K.Grips.Cleer();
+  std::unique_ptr<TElement> made = K.Sign.Copy();
+  auto* copy = dynamic_cast<TSpecznak*>(made.get());
+  if (!copy)
+    return;
+  if (copy->Structur->Count() > 0)
+    c.Drafting.LineColors[2] = copy->Structur->Items(0)->ColorEl;
+  copy->Structur->AllClear();
+  {
+    TOblWriteGuard write(copy->Structur.get());
+    TNotDrawGuard quiet;
+    copy->Tp = K.Build();
+  }
+  TOtkat* undo = TekOtkat();
+  if (undo)
+    undo->Open();
+  Buf.Delete(Index);
+  Buf.Insert(Index, std::move(made));
+  if (undo) {
+    undo->SetAdres(Index, Index, &Buf);
+    undo->es = false;
+  }
+  K.Cmd.CmdFinish = true;
+  if (TOblOkn* okn = K.Ed.Model.OknTek)
+    okn->DrawAll(true);
+}
+
+} // namespace
+
+int SignDialogFieldCount(int Kind, bool Flag)
+{
+  if (Kind >= 1 && Kind <= 11)
+    return Flag ? 2 : 4;
+  if ((Kind >= 12 && Kind <= 18) || Kind == 47)
+    return 2;
+  if (Kind >= 23 && Kind <= 30)
+    return 4;
+  if (Kind >= 35 && Kind <= 38)
+    return Flag ? 2 : 3;
+  if (Kind == 41 || Kind == 42)
+    return 3;
+  return 1;
+}
+
+bool SignKindEditable(int Kind)
+{
+  return (Kind >= 1 && Kind <= 19) || (Kind >= 31 && Kind <= 33);
+}
+
+void EditSpecznakDrawProc(TcmEditSpecznak& C, bool Log)
+{
+  TCommandEngine& E = C.Engine();
+  T2DEditor& ed = E.Editor2D();
+  TEditorContext& c = ed.Context;
+  TShapeList& grips = *ed.Model.ShapeList2D;
+  Primitiv& tek = c.PrmMas[1];
+  TOblBufer* buf = HitBuffer(tek);
+  auto* sign = dynamic_cast<TSpecznak*>(HitElement(tek));
+  if (!sign || !buf)
+    return;
+  if (C.CmdFirstRun)
+    grips.DrawAllNew(false);
+  TStepParams params(c);
+  const int kind = sign->nomspc;
+  if (kind < 0 || kind > 255)
+    return;
+  C.SetSubCommand(uint8_t(kind));
+  std::unique_ptr<TKindEdit> k = MakeEdit(kind, C, *sign);
+  if (!k)
+    return;
+  if (C.CmdFirstRun) {
+    C.Grip = grips.nom;
+    k->Load();
+    k->Rubber();
+    C.CmdFirstRun = false;
+  }
+  k->Rubber();
+  if (!Log)
+    return;
+  if (C.Grip == k->DialogGrip() && C.Grip > 0) {
+    // A repaint replays the step: the dialog is shown once, never from a repaint.
+    if (c.DialogActive || C.DialogShown) {
+      k->Rubber();
+      return;
+    }
+    C.DialogShown = true;
+    if (!k->Dialog()) {
+      C.CmdFinish = true;
+      return;
+    }
+    c.StepClick = true;
+  } else {
+    k->Move(c.CursorPnt);
+  }
+  if (c.StepClick && k->Check()) {
+    Commit(*k, *buf, tek.adres);
+    return;
+  }
+  k->Rubber();
+}
