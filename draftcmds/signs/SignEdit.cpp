@@ -15,7 +15,9 @@
 #include "draftcmds/edit/EditSupport.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/Engine.h"
+#include "draftcmds/signs/FramedSigns.h"
 #include "draftcmds/signs/LeaderSigns.h"
+#include "draftcmds/signs/SignSupport.h"
 #include "draftcmds/signs/SignRebuild.h"
 #include "services/Localization.h"
 #include "settings/MvrParams.h"
@@ -297,6 +299,137 @@ private:
   }
 };
 
+
+// Kinds 35 to 38: a circle or triangle on a leader, its point 5 mm beyond the knee.
+class TCircleShelfEdit : public TKindEdit {
+public:
+  using TKindEdit::TKindEdit;
+  void Load() override
+  {
+    P[1] = GripAt(1);
+    P[2] = GripAt(2);
+  }
+  void Rubber() override { Run(false); }
+  void Move(const Pnt& Cursor) override
+  {
+    if (Cmd.Grip == 1)
+      P[1] = Cursor;
+    else if (Cmd.Grip == 2)
+      P[2] = Cursor;
+  }
+  int DialogGrip() const override { return 3; }
+  bool Dialog() override { return SlotDialog(false, {0, 1, 2, -1}); }
+  bool Check() override
+  {
+    const double a = std::floor(PntAngle(P[1], P[2]) * 180 / Pi);
+    if (InOpen(a, 90, 120) || InOpen(a, 270, 300)) {
+      Cmd.Error(TranslateText("Надпись в запретной зоне"));
+      return false;
+    }
+    return true;
+  }
+  Pnt Build() override
+  {
+    Run(true);
+    return P[1];
+  }
+
+private:
+  void Run(bool Build)
+  {
+    P[3] = PolarPnt(P[2], PntAngle(P[1], P[2]), SignSupport::Mm(5));
+    const Pnt p1 = P[1], p3 = P[3];
+    BuildShelfSign(Cmd.SubCommand(), Build, p1, p3, Slot(Ctx, 0), Slot(Ctx, 1), Slot(Ctx, 2));
+  }
+};
+
+// Kind 39: the view arrow turning about its tip; kinds 50 and 51: the direction arrow.
+class TArrowEdit : public TKindEdit {
+public:
+  using TKindEdit::TKindEdit;
+  void Load() override
+  {
+    P[1] = GripAt(1);
+    P[2] = GripAt(2);
+  }
+  void Rubber() override
+  {
+    if (View())
+      BuildViewArrowSign(false, P[1], Slot(Ctx, 0), PntAngle(P[1], P[2]));
+    else
+      DrawRubberLine(P[1], P[2]);
+  }
+  void Move(const Pnt& Cursor) override
+  {
+    const double len = SignSupport::Mm(View() ? 15 : 24.33);
+    if (Cmd.Grip == 1)
+      P[1] = PolarPnt(P[2], PntAngle(P[2], Cursor), len);
+    else if (Cmd.Grip == 2)
+      P[2] = View() ? Cursor : PolarPnt(P[1], PntAngle(P[1], Cursor), len);
+  }
+  int DialogGrip() const override { return View() ? 3 : 0; }
+  bool Dialog() override { return SlotDialog(false, {0, -1, -1, -1}); }
+  Pnt Build() override
+  {
+    const Pnt p1 = P[1];
+    if (View())
+      BuildViewArrowSign(true, p1, Slot(Ctx, 0), PntAngle(P[1], P[2]));
+    else
+      BuildDirectionArrow(Cmd.SubCommand(), p1, PntAngle(P[1], P[2]));
+    return p1;
+  }
+
+private:
+  bool View() const { return Cmd.SubCommand() == 39; }
+};
+
+// Kinds 20 to 22 and 52: the builders read the grips, which follow the cursor.
+class TGripDrivenEdit : public TKindEdit {
+public:
+  using TKindEdit::TKindEdit;
+  void Load() override
+  {
+    if (Circled()) {
+      const StrTxtNew* t = Sign.Structur->Count() > 1 ? Sign.Structur->Items(1)->TextLine() : nullptr;
+      Slot(Ctx, 0) = t ? t->txt : std::string();
+    }
+    P[1] = GripAt(Cmd.Grip);
+  }
+  void Rubber() override { Run(false); }
+  void Move(const Pnt& Cursor) override
+  {
+    if (Cmd.Grip < 1 || Cmd.Grip > Grips.Count() || Cmd.Grip == DialogGrip())
+      return;
+    Pnt to = Cursor;
+    const bool offFirst = !PntEqual(Cursor, GripAt(1));
+    if (Cmd.Grip == 2 && Ctx.Drafting.OrthoOn && (Circled() || offFirst)) {
+      LIN foot;
+      double d = 0;
+      PerpendicularToLin(LIN{GripAt(1), P[1]}, Cursor, foot, d);
+      to = foot.pl2;
+    }
+    Grips.UpdatePnt(Cmd.Grip, to);
+  }
+  int DialogGrip() const override { return Slot(Ctx, 0).empty() ? 0 : LastGrip(); }
+  bool Dialog() override { return SlotDialog(false, {0, -1, -1, -1}); }
+  Pnt Build() override
+  {
+    const Pnt first = GripAt(1);
+    Run(true);
+    return first;
+  }
+
+private:
+  bool Circled() const { return Cmd.SubCommand() == 52; }
+  void Run(bool Build)
+  {
+    if (Circled())
+      BuildCircledText(Build, Slot(Ctx, 0));
+    else
+      DrawBoxLeaderStep(Build, Cmd.SubCommand());
+  }
+};
+
 std::unique_ptr<TKindEdit> MakeEdit(int Kind, TcmEditSpecznak& C, TSpecznak& Sign)
 {
   if (Kind >= 1 && Kind <= 18)
@@ -305,6 +438,12 @@ std::unique_ptr<TKindEdit> MakeEdit(int Kind, TcmEditSpecznak& C, TSpecznak& Sig
     return std::make_unique<TPositionEdit>(C, Sign);
   if (Kind >= 31 && Kind <= 33)
     return std::make_unique<TFramedLeaderEdit>(C, Sign);
+  if (Kind >= 35 && Kind <= 38)
+    return std::make_unique<TCircleShelfEdit>(C, Sign);
+  if (Kind == 39 || Kind == 50 || Kind == 51)
+    return std::make_unique<TArrowEdit>(C, Sign);
+  if ((Kind >= 20 && Kind <= 22) || Kind == 52)
+    return std::make_unique<TGripDrivenEdit>(C, Sign);
   return nullptr;
 }
 
@@ -358,7 +497,8 @@ int SignDialogFieldCount(int Kind, bool Flag)
 
 bool SignKindEditable(int Kind)
 {
-  return (Kind >= 1 && Kind <= 19) || (Kind >= 31 && Kind <= 33);
+  return (Kind >= 1 && Kind <= 22) || (Kind >= 31 && Kind <= 33) || (Kind >= 35 && Kind <= 39) || Kind == 50 ||
+         Kind == 51 || Kind == 52;
 }
 
 void EditSpecznakDrawProc(TcmEditSpecznak& C, bool Log)

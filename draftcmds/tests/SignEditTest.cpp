@@ -1,6 +1,7 @@
 // The special-sign edit on a real window: grips dragged, the text grip's dialog, the
 // commit as one undo step and the refusals.
 #include "draftcmds/engine/EditCommands.h"
+#include "draftcmds/signs/FramedSigns.h"
 #include "draftcmds/signs/LeaderSigns.h"
 #include "draftcmds/signs/SignEdit.h"
 #include "draftcmds/signs/SignRebuild.h"
@@ -204,6 +205,37 @@ TEST_F(SignEditTest, APositionCalloutTakesItsLinesFromTheGroupDialog)
   for (int i = 0; i < SignAt(0).Structur->Count(); ++i)
     texts += SignAt(0).Structur->Items(i)->TextLine() != nullptr;
   EXPECT_EQ(texts, 3);
+}
+
+TEST_F(SignEditTest, ACircleSignRefusesAnInscriptionInTheForbiddenZone)
+{
+  {
+    TNotDrawGuard quiet;
+    TNewStructure<TSpecznak> s = NewSpecznak(Layer(), 36, {100, 100});
+    BuildShelfSign(36, true, {100, 100}, {160, 100}, "1", "", "");
+  }
+  LIN leader{};
+  for (int i = 0; i < SignAt(0).Structur->Count(); ++i)
+    if (const TElement* e = SignAt(0).Structur->Items(i); e->nom == ElemLine && e->tipns != 0) {
+      leader = e->View().L;
+      break;
+    }
+  const Pnt grip2 = leader.pl2;
+  const Pnt grip1 = leader.pl1;
+  PressGrip(MiddlePnt(grip1, grip2), grip2);
+  const double a = 100 * std::numbers::pi / 180;
+  const Pnt steep{grip1.xp + 50 * std::cos(a), grip1.yp + 50 * std::sin(a)};
+  Move(steep);
+  Click(steep);
+  EXPECT_EQ(EHost->HintKind(), imkError);
+  EXPECT_EQ(EHost->Hint(), "Надпись в запретной зоне");
+  EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmEditSpecznak");
+  const Pnt flat{grip1.xp + 40, grip1.yp + 40};
+  Move(flat);
+  Click(flat);
+  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+  ASSERT_EQ(Layer().Count(), 1);
+  EXPECT_EQ(SignAt(0).nomspc, 36);
 }
 
 TEST(SignDialogFields, TheRefusalTableOfFieldCounts)
