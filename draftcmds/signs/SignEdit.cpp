@@ -430,6 +430,96 @@ private:
   }
 };
 
+// Kind 47: a shelf from grip 1 to grip 2, the main leader from grip 3 and further
+// leaders from every leader-end grip after it.
+class TMultiLeaderEdit : public TKindEdit {
+public:
+  using TKindEdit::TKindEdit;
+  void Load() override
+  {
+    TSignTexts t;
+    GetSpecznakTexts(Sign, t);
+    for (int i = 0; i < 4; ++i)
+      Slot(Ctx, i) = t[size_t(i)];
+  }
+  void Rubber() override
+  {
+    if (Cmd.Grip == 1) {
+      BuildExtraLeaders(false);
+    } else if (Cmd.Grip == 2) {
+      DrawRubberLine(GripAt(1), GripAt(2));
+    } else if (Cmd.Grip >= 3 && Cmd.Grip <= Grips.Count() && !Grips.Shapes(Cmd.Grip).tptxt) {
+      DrawRubberLine(GripAt(Cmd.Grip), GripAt(1));
+    }
+  }
+  void Move(const Pnt& Cursor) override
+  {
+    if (Cmd.Grip < 1 || Cmd.Grip > Grips.Count() || Grips.Shapes(Cmd.Grip).tptxt)
+      return;
+    if (Cmd.Grip == 1) {
+      const Pnt d{Cursor.xp - GripAt(1).xp, Cursor.yp - GripAt(1).yp};
+      if (Grips.Count() >= 2)
+        Grips.UpdatePnt(2, {GripAt(2).xp + d.xp, GripAt(2).yp + d.yp});
+      Grips.UpdatePnt(1, Cursor);
+    } else if (Cmd.Grip == 2) {
+      // The shelf stays horizontal or vertical.
+      const Pnt k = GripAt(1);
+      const bool flat = std::abs(Cursor.xp - k.xp) > std::abs(Cursor.yp - k.yp);
+      Grips.UpdatePnt(2, flat ? Pnt{Cursor.xp, k.yp} : Pnt{k.xp, Cursor.yp});
+    } else {
+      Grips.UpdatePnt(Cmd.Grip, Cursor);
+    }
+  }
+  int DialogGrip() const override
+  {
+    if (Slot(Ctx, 0).empty() && Slot(Ctx, 1).empty())
+      return 0;
+    for (int i = 1; i <= Grips.Count(); ++i)
+      if (Grips.Shapes(i).tptxt)
+        return i;
+    return 0;
+  }
+  bool Dialog() override { return SlotDialog(false, {0, 1, -1, -1}); }
+  bool Check() override
+  {
+    const std::string coincide = TranslateText("Конец отрезка совпадает с началом");
+    if (Cmd.Grip == 2 && PntEqual(GripAt(2), GripAt(1))) {
+      Cmd.Error(coincide);
+      return false;
+    }
+    if (Cmd.Grip < 3 || Cmd.Grip > Grips.Count() || Grips.Shapes(Cmd.Grip).tptxt)
+      return true;
+    int ends = 0;
+    for (int i = 1; i <= Grips.Count(); ++i)
+      ends += !Grips.Shapes(i).tptxt;
+    for (int i = 1; i <= Grips.Count(); ++i) {
+      if (i == Cmd.Grip || Grips.Shapes(i).tptxt || !PntEqual(GripAt(i), GripAt(Cmd.Grip)))
+        continue;
+      if (Cmd.Grip == 3) {
+        if (i <= 2 && ends <= 3) {
+          Cmd.Error(coincide);
+          return false;
+        }
+        if (Grips.Count() >= 4) {
+          Grips.UpdatePnt(3, GripAt(4));
+          Grips.Shapes(4).es1 = false;
+        }
+      } else {
+        Grips.Shapes(Cmd.Grip).es1 = false;
+      }
+      break;
+    }
+    return true;
+  }
+  Pnt Build() override
+  {
+    const Pnt tip = GripAt(3);
+    BuildSpecznak1to18(47, tip, GripAt(1), GripAt(2), 1, 0, {Slot(Ctx, 0), Slot(Ctx, 1), "", ""});
+    BuildExtraLeaders(true);
+    return tip;
+  }
+};
+
 std::unique_ptr<TKindEdit> MakeEdit(int Kind, TcmEditSpecznak& C, TSpecznak& Sign)
 {
   if (Kind >= 1 && Kind <= 18)
@@ -444,6 +534,8 @@ std::unique_ptr<TKindEdit> MakeEdit(int Kind, TcmEditSpecznak& C, TSpecznak& Sig
     return std::make_unique<TArrowEdit>(C, Sign);
   if ((Kind >= 20 && Kind <= 22) || Kind == 52)
     return std::make_unique<TGripDrivenEdit>(C, Sign);
+  if (Kind == 47)
+    return std::make_unique<TMultiLeaderEdit>(C, Sign);
   return nullptr;
 }
 
@@ -498,7 +590,7 @@ int SignDialogFieldCount(int Kind, bool Flag)
 bool SignKindEditable(int Kind)
 {
   return (Kind >= 1 && Kind <= 22) || (Kind >= 31 && Kind <= 33) || (Kind >= 35 && Kind <= 39) || Kind == 50 ||
-         Kind == 51 || Kind == 52;
+         Kind == 47 || Kind == 51 || Kind == 52;
 }
 
 void EditSpecznakDrawProc(TcmEditSpecznak& C, bool Log)

@@ -249,6 +249,17 @@ void BuildTable(const TTableGrid& Grid)
     AddLin(into, TLinSpec{c.Drafting.LineColors[1], 1, LIN{{X, 0}, {X, -R * rowH}}});
   };
   border(0);
+  auto cellText = [&](const std::string& Text, const Pnt& At) {
+    TTextSpec cell;
+    cell.Color = c.Drafting.LineColors[2];
+    cell.FontName = t.FontName;
+    cell.Text = Text;
+    cell.Height = h;
+    cell.WidthFactor = t.Suzhenie;
+    cell.Italic = t.Italic;
+    cell.Start = At;
+    return cell;
+  };
   double x = 0;
   for (int col = 1; col <= Grid.Columns(); ++col) {
     double widest = 0;
@@ -256,15 +267,7 @@ void BuildTable(const TTableGrid& Grid)
       const std::string& text = Grid.Cell(col, r);
       if (text.empty())
         continue;
-      TTextSpec spec;
-      spec.Color = c.Drafting.LineColors[2];
-      spec.FontName = t.FontName;
-      spec.Text = text;
-      spec.Height = h;
-      spec.WidthFactor = t.Suzhenie;
-      spec.Italic = t.Italic;
-      spec.Start = {x + 2 / s, (-(h + 2) - (r - 1) * (h + 4)) / s};
-      AddText(into, spec);
+      AddText(into, cellText(text, {x + 2 / s, (-(h + 2) - (r - 1) * (h + 4)) / s}));
       widest = std::max(widest, GetTextWidth(t.FontName, t.Italic, text, h, t.Suzhenie));
     }
     x += widest + 4 / s;
@@ -273,15 +276,7 @@ void BuildTable(const TTableGrid& Grid)
   for (int r = 0; r <= R; ++r)
     AddLin(into, TLinSpec{c.Drafting.LineColors[1], 1, LIN{{0, -r * rowH}, {x, -r * rowH}}});
   if (!Grid.Title.empty()) {
-    TTextSpec spec;
-    spec.Color = c.Drafting.LineColors[2];
-    spec.FontName = t.FontName;
-    spec.Text = Grid.Title;
-    spec.Height = h;
-    spec.WidthFactor = t.Suzhenie;
-    spec.Italic = t.Italic;
-    spec.Start = {0, 2 / s};
-    AddText(into, spec);
+    AddText(into, cellText(Grid.Title, {0, 2 / s}));
   }
 }
 
