@@ -120,6 +120,25 @@ public:
     return ok;
   }
   const Pnt& GripAt(int I) const { return Grips.Point(std::clamp(I, 1, Grips.Count())); }
+  // The four texts read back from the sign into the slots from First on.
+  void LoadSignTexts(int First)
+  {
+    TSignTexts t;
+    GetSpecznakTexts(Sign, t);
+    for (int i = 0; i < 4; ++i)
+      Slot(Ctx, First + i) = t[size_t(i)];
+  }
+  // CP1 and CP2 from grips 1 and 2, and the dragged one of them to the cursor.
+  void LoadFirstTwo()
+  {
+    P[1] = GripAt(1);
+    P[2] = GripAt(2);
+  }
+  void MoveFirstTwo(const Pnt& Cursor)
+  {
+    if (Cmd.Grip == 1 || Cmd.Grip == 2)
+      P[size_t(Cmd.Grip)] = Cursor;
+  }
   int LastGrip() const { return Grips.Count(); }
 
   TcmEditSpecznak& Cmd;
@@ -136,10 +155,7 @@ public:
   using TKindEdit::TKindEdit;
   void Load() override
   {
-    TSignTexts t;
-    GetSpecznakTexts(Sign, t);
-    for (int i = 0; i < 4; ++i)
-      Slot(Ctx, i + 1) = t[size_t(i)];
+    LoadSignTexts(1);
     P[1] = GripAt(1);
     P[2] = GripAt(2);
     P[3] = Grips.Count() >= 3 ? GripAt(3) : GripAt(2);
@@ -199,8 +215,7 @@ public:
   using TKindEdit::TKindEdit;
   void Load() override
   {
-    P[1] = GripAt(1);
-    P[2] = GripAt(2);
+    LoadFirstTwo();
     P[3] = GripAt(3);
     Cmd.PositionLines.clear();
     const TOblBufer& in = *Sign.Structur;
@@ -217,13 +232,7 @@ public:
     std::vector<std::string> lines = Cmd.PositionLines;
     BuildPositionSign(false, P[1], P[2], lines);
   }
-  void Move(const Pnt& Cursor) override
-  {
-    if (Cmd.Grip == 1)
-      P[1] = Cursor;
-    else if (Cmd.Grip == 2)
-      P[2] = Cursor;
-  }
+  void Move(const Pnt& Cursor) override { MoveFirstTwo(Cursor); }
   int DialogGrip() const override { return 3; }
   bool Dialog() override
   {
@@ -304,19 +313,9 @@ private:
 class TCircleShelfEdit : public TKindEdit {
 public:
   using TKindEdit::TKindEdit;
-  void Load() override
-  {
-    P[1] = GripAt(1);
-    P[2] = GripAt(2);
-  }
+  void Load() override { LoadFirstTwo(); }
   void Rubber() override { Run(false); }
-  void Move(const Pnt& Cursor) override
-  {
-    if (Cmd.Grip == 1)
-      P[1] = Cursor;
-    else if (Cmd.Grip == 2)
-      P[2] = Cursor;
-  }
+  void Move(const Pnt& Cursor) override { MoveFirstTwo(Cursor); }
   int DialogGrip() const override { return 3; }
   bool Dialog() override { return SlotDialog(false, {0, 1, 2, -1}); }
   bool Check() override
@@ -347,11 +346,7 @@ private:
 class TArrowEdit : public TKindEdit {
 public:
   using TKindEdit::TKindEdit;
-  void Load() override
-  {
-    P[1] = GripAt(1);
-    P[2] = GripAt(2);
-  }
+  void Load() override { LoadFirstTwo(); }
   void Rubber() override
   {
     if (View())
@@ -437,10 +432,7 @@ public:
   using TKindEdit::TKindEdit;
   void Load() override
   {
-    TSignTexts t;
-    GetSpecznakTexts(Sign, t);
-    for (int i = 0; i < 4; ++i)
-      Slot(Ctx, i) = t[size_t(i)];
+    LoadSignTexts(0);
   }
   void Rubber() override
   {

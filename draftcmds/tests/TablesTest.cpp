@@ -11,7 +11,7 @@
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "draftcmds/tests/EngineTestSupport.h"
 #include "draft2d/widgets/Editor2D.h"
-#include "settings/MvrParams.h"
+#include "draftcmds/tests/SettingsScope.h"
 
 #include <gtest/gtest.h>
 
@@ -127,15 +127,13 @@ TEST(TablesTest, SeparatorChoice)
 // Box texts: every character half the height wide.
 class TableBuildTest : public TElementsTest {
 protected:
-  TableBuildTest() : FSaved(SetMvrParams(&FParams))
+  TableBuildTest()
   {
     FParams.Text().HSimStr = 4;
     FParams.Text().Suzhenie = 1;
     FParams.Text().Italic = false;
   }
-  ~TableBuildTest() override { SetMvrParams(FSaved); }
-  TMvrParams FParams{"", false};
-  TMvrParams* FSaved;
+  TSettingsScope FParams;
 };
 
 TEST_F(TableBuildTest, ColumnsAreAsWideAsTheirWidestTextAndAnEmptyColumnFourWide)

@@ -4,7 +4,7 @@
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "persistence/TempFile.h"
 #include "services/DialogAnswerer.h"
-#include "settings/MvrParams.h"
+#include "draftcmds/tests/SettingsScope.h"
 #include "widgets/QtText.h"
 
 #include <QCheckBox>
@@ -22,10 +22,7 @@ namespace {
 
 class TableFormsTest : public TElementsTest {
 protected:
-  TableFormsTest() : FSaved(SetMvrParams(&FParams)) {}
-  ~TableFormsTest() override { SetMvrParams(FSaved); }
-  TMvrParams FParams{"", false};
-  TMvrParams* FSaved;
+  TSettingsScope FParams;
   TDialogAnswerer Dialogs;
 };
 
