@@ -99,6 +99,7 @@ public:
   virtual void Move(const Pnt& Cursor) = 0;
   // The grip that opens the dialog; 0 for none.
   virtual int DialogGrip() const { return 0; }
+  virtual bool IsDialogGrip(int Grip) const { return Grip > 0 && Grip == DialogGrip(); }
   // The dialog: false when it was cancelled.
   virtual bool Dialog() { return false; }
   virtual bool Check() { return true; }
@@ -512,6 +513,55 @@ public:
   }
 };
 
+// Kind 40: a section line through its vertex grips, its letters at the last two grips.
+class TSectionLineEdit : public TKindEdit {
+public:
+  using TKindEdit::TKindEdit;
+  void Load() override {}
+  void Rubber() override { BuildSectionLineStep(false); }
+  bool IsDialogGrip(int Grip) const override
+  {
+    return HasLetter() && Grip > Grips.Count() - 2 && Grip <= Grips.Count();
+  }
+  void Move(const Pnt& Cursor) override
+  {
+    const int m = Vertices();
+    const int g = Cmd.Grip;
+    if (g < 1 || g > m || m < 2)
+      return;
+    Pnt to = Cursor;
+    if (Ctx.Drafting.OrthoOn && !Ed.AutoBindingEnabled)
+      OrthoSnapPnt(GripAt(g == 1 ? 2 : g - 1), to);
+    // The side of view turns with the last segment.
+    if (g == m)
+      RotatePntAbout(P[3], GripAt(m - 1), PntAngle(GripAt(m - 1), to) - PntAngle(GripAt(m - 1), GripAt(m)));
+    else if (g == m - 1)
+      RotatePntAbout(P[3], GripAt(m), PntAngle(GripAt(m), to) - PntAngle(GripAt(m), GripAt(m - 1)));
+    Grips.UpdatePnt(g, to);
+  }
+  bool Dialog() override
+  {
+    if (!SlotDialog(false, {0, -1, -1, -1}))
+      return false;
+    std::string& letter = Slot(Ctx, 0);
+    if (letter.find_first_not_of(' ') == std::string::npos) {
+      Grips.DeletePnt(Grips.Count());
+      Grips.DeletePnt(Grips.Count());
+    }
+    return true;
+  }
+  Pnt Build() override
+  {
+    const Pnt first = GripAt(1);
+    BuildSectionLineStep(true);
+    return first;
+  }
+
+private:
+  bool HasLetter() const { return !Slot(Ctx, 0).empty(); }
+  int Vertices() const { return HasLetter() ? Grips.Count() - 2 : Grips.Count(); }
+};
+
 std::unique_ptr<TKindEdit> MakeEdit(int Kind, TcmEditSpecznak& C, TSpecznak& Sign)
 {
   if (Kind >= 1 && Kind <= 18)
@@ -528,6 +578,8 @@ std::unique_ptr<TKindEdit> MakeEdit(int Kind, TcmEditSpecznak& C, TSpecznak& Sig
     return std::make_unique<TGripDrivenEdit>(C, Sign);
   if (Kind == 47)
     return std::make_unique<TMultiLeaderEdit>(C, Sign);
+  if (Kind == 40)
+    return std::make_unique<TSectionLineEdit>(C, Sign);
   return nullptr;
 }
 
@@ -581,7 +633,7 @@ int SignDialogFieldCount(int Kind, bool Flag)
 
 bool SignKindEditable(int Kind)
 {
-  return (Kind >= 1 && Kind <= 22) || (Kind >= 31 && Kind <= 33) || (Kind >= 35 && Kind <= 39) || Kind == 50 ||
+  return (Kind >= 1 && Kind <= 22) || (Kind >= 31 && Kind <= 33) || (Kind >= 35 && Kind <= 40) || Kind == 50 ||
          Kind == 47 || Kind == 51 || Kind == 52;
 }
 
@@ -615,7 +667,7 @@ void EditSpecznakDrawProc(TcmEditSpecznak& C, bool Log)
   k->Rubber();
   if (!Log)
     return;
-  if (C.Grip == k->DialogGrip() && C.Grip > 0) {
+  if (k->IsDialogGrip(C.Grip)) {
     // A repaint replays the step: the dialog is shown once, never from a repaint.
     if (c.DialogActive || C.DialogShown) {
       k->Rubber();
