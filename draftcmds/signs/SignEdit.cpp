@@ -11,6 +11,7 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"
+#include "draft2d/view/ViewSearch.h"
 #include "draft2d/widgets/Editor2D.h"
 #include "draftcmds/edit/EditSupport.h"
 #include "draftcmds/engine/EditCommands.h"
@@ -562,6 +563,108 @@ private:
   int Vertices() const { return HasLetter() ? Grips.Count() - 2 : Grips.Count(); }
 };
 
+// Kinds 41 to 46: the roughness mark, its tip on the surface found under it.
+class TRoughnessEdit : public TKindEdit {
+public:
+  using TKindEdit::TKindEdit;
+  void Load() override
+  {
+    P[1] = GripAt(1);
+    P[2] = GripAt(2);
+    Primitiv& under = Ctx.Dim.PrimitivEdit;
+    TOblBufer* buf = HitBuffer(Ctx.PrmMas[1]);
+    FindPrmTekEx(MakeElemTypes({ElemLine, ElemCircle, ElemArc}), P[1], buf, Ctx.PrmMas[1].adres, false, under);
+    under.ins = under.npr >= 1 && under.npr <= 3 && PntEqual(under.pl, P[1]) ? under.npr : 0;
+    SortTexts();
+  }
+  void Rubber() override { Run(false); }
+  void Move(const Pnt& Cursor) override
+  {
+    if (Cmd.Grip == 2) {
+      P[2] = Cursor;
+      return;
+    }
+    if (Cmd.Grip != 1)
+      return;
+    const Primitiv& under = Ctx.Dim.PrimitivEdit;
+    double& surface = Ctx.PrmMas[1].MIN;
+    switch (under.ins) {
+    case 1: {
+      LIN foot;
+      double d = 0;
+      PerpendicularToLin(under.L, Cursor, foot, d);
+      P[1] = foot.pl2;
+      surface = PntAngle(under.L.pl1, under.L.pl2);
+      break;
+    }
+    case 2:
+    case 3: {
+      const Pnt c = under.ins == 2 ? under.O.pl1 : under.D.pl3;
+      const double r = under.ins == 2 ? under.O.RO : PntDistance(under.D.pl3, under.D.pl1);
+      const double a = PntAngle(c, Cursor);
+      const double keep = PntDistance(c, P[2]);
+      P[1] = PolarPnt(c, a, r);
+      surface = std::fmod(a + Pi / 2, 2 * Pi);
+      P[2] = PolarPnt(c, a, keep);
+      break;
+    }
+    default:
+      P[2] = {P[2].xp + Cursor.xp - P[1].xp, P[2].yp + Cursor.yp - P[1].yp};
+      P[1] = Cursor;
+      break;
+    }
+  }
+  int DialogGrip() const override { return 3; }
+  bool Dialog() override { return SlotDialog(false, {0, 1, 2, 4}); }
+  Pnt Build() override
+  {
+    Run(true);
+    return P[1];
+  }
+
+private:
+  void Run(bool Build)
+  {
+    const Pnt p1 = P[1], p2 = P[2];
+    BuildRoughnessSign(Cmd.SubCommand(), Build, p1, Ctx.PrmMas[1].MIN, p2, Slot(Ctx, 0), Slot(Ctx, 1), Slot(Ctx, 2),
+                       false, LIN{}, LIN{});
+  }
+  // The texts back into their slots by their distance from the two lines of the mark.
+  void SortTexts()
+  {
+    for (int i = 0; i <= 2; ++i)
+      Slot(Ctx, i).clear();
+    const double c = Ctx.PrmMas[1].tt.nakstr;
+    const TOblBufer& in = *Sign.Structur;
+    Pnt second = P[2];
+    bool found = false;
+    int atKnee = 0;
+    for (int i = 1; i < in.Count() && !found; ++i)
+      if (const TElement* e = in.Items(i); e->nom == ElemLine) {
+        second = e->View().L.pl1;
+        if (PntEqual(second, P[2]) && ++atKnee == 2)
+          found = true;
+      }
+    auto distance = [c](const Pnt& Through, const Pnt& Q) {
+      return std::abs(-(Q.xp - Through.xp) * std::sin(c) + (Q.yp - Through.yp) * std::cos(c));
+    };
+    TEps2DGuard eps(0.001);
+    for (int i = 0; i < in.Count(); ++i) {
+      const StrTxtNew* t = in.Items(i)->TextLine();
+      if (!t)
+        continue;
+      const double d1 = distance(P[2], t->tp);
+      const double d2 = distance(second, t->tp);
+      int slot = 2;
+      if (IsEqualEps2D(d1, SignSupport::Mm(2)) || IsEqualEps2D(d1, SignSupport::Mm(t->hsim + 2)))
+        slot = 0;
+      else if (IsEqualEps2D(d2, SignSupport::Mm(2)))
+        slot = 1;
+      Slot(Ctx, slot) = t->txt;
+    }
+  }
+};
+
 std::unique_ptr<TKindEdit> MakeEdit(int Kind, TcmEditSpecznak& C, TSpecznak& Sign)
 {
   if (Kind >= 1 && Kind <= 18)
@@ -580,6 +683,8 @@ std::unique_ptr<TKindEdit> MakeEdit(int Kind, TcmEditSpecznak& C, TSpecznak& Sig
     return std::make_unique<TMultiLeaderEdit>(C, Sign);
   if (Kind == 40)
     return std::make_unique<TSectionLineEdit>(C, Sign);
+  if (Kind >= 41 && Kind <= 46)
+    return std::make_unique<TRoughnessEdit>(C, Sign);
   return nullptr;
 }
 
@@ -633,7 +738,7 @@ int SignDialogFieldCount(int Kind, bool Flag)
 
 bool SignKindEditable(int Kind)
 {
-  return (Kind >= 1 && Kind <= 22) || (Kind >= 31 && Kind <= 33) || (Kind >= 35 && Kind <= 40) || Kind == 50 ||
+  return (Kind >= 1 && Kind <= 22) || (Kind >= 31 && Kind <= 33) || (Kind >= 35 && Kind <= 46) || Kind == 50 ||
          Kind == 47 || Kind == 51 || Kind == 52;
 }
 

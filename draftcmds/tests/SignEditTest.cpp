@@ -238,6 +238,32 @@ TEST_F(SignEditTest, ACircleSignRefusesAnInscriptionInTheForbiddenZone)
   EXPECT_EQ(SignAt(0).nomspc, 36);
 }
 
+TEST_F(SignEditTest, ARoughnessTipSlidesAlongTheLineUnderItAndKeepsItsText)
+{
+  {
+    TNotDrawGuard quiet;
+    AddLin(Layer(), TLinSpec{{}, 1, LIN{{0, 100}, {300, 100}}});
+    TNewStructure<TSpecznak> s = NewSpecznak(Layer(), 41, {150, 100});
+    BuildRoughnessSign(41, true, {150, 100}, 0, {150, 130}, "Ra 3,2", "", "", false, LIN{}, LIN{});
+  }
+  const TSpecznak& sign = SignAt(1);
+  const LIN first = LineOf(sign, 0);
+  PressGrip(MiddlePnt(first.pl1, first.pl2), {150, 100});
+  Move({180, 106});
+  Click({180, 106});
+  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+  ASSERT_EQ(Layer().Count(), 2);
+  const TSpecznak& edited = SignAt(1);
+  EXPECT_EQ(edited.nomspc, 41);
+  EXPECT_NEAR(edited.Tp.yp, 100, 1e-9); // on the line
+  EXPECT_NEAR(edited.Tp.xp, 180, 1);
+  bool text = false;
+  for (int i = 0; i < edited.Structur->Count(); ++i)
+    if (const StrTxtNew* t = edited.Structur->Items(i)->TextLine())
+      text = text || t->txt == "Ra 3,2";
+  EXPECT_TRUE(text);
+}
+
 TEST(SignDialogFields, TheRefusalTableOfFieldCounts)
 {
   struct Case {
