@@ -665,6 +665,52 @@ private:
   }
 };
 
+// Kinds 23 to 30: framed cells on a leader; the last grip gives the side of the cells.
+class TMarkEdit : public TKindEdit {
+public:
+  using TKindEdit::TKindEdit;
+  void Load() override
+  {
+    if (!HasText() || Grips.Count() < 3)
+      return;
+    P[1] = GripAt(Grips.Count() - 2);
+    P[2] = GripAt(Grips.Count());
+    // The cells take the height of the last filled text.
+    for (Primitiv* r : {&Ctx.Dim.PrimitivText1, &Ctx.Dim.PrimitivExt2, &Ctx.Dim.PrimitivExt1})
+      if (!r->tt.txt.empty()) {
+        Ctx.ParRaz80.htxtrn = r->tt.hsim;
+        Ctx.PrmMas[1].tt.hsim = r->tt.hsim;
+        break;
+      }
+  }
+  void Rubber() override
+  {
+    if (HasText() && Cmd.Grip == Grips.Count())
+      DrawRubberCircle(P[1], P[2]);
+    else
+      DrawMarkLeaderStep(false, Cmd.SubCommand());
+  }
+  void Move(const Pnt& Cursor) override
+  {
+    if (Cmd.Grip < 1 || Cmd.Grip > Grips.Count() || IsDialogGrip(Cmd.Grip))
+      return;
+    if (HasText() && Cmd.Grip == Grips.Count())
+      P[2] = Cursor;
+    Grips.UpdatePnt(Cmd.Grip, Cursor);
+  }
+  int DialogGrip() const override { return HasText() ? Grips.Count() - 1 : 0; }
+  bool Dialog() override { return SlotDialog(false, {0, 1, 2, 3}); }
+  Pnt Build() override
+  {
+    const Pnt first = GripAt(1);
+    DrawMarkLeaderStep(true, Cmd.SubCommand());
+    return first;
+  }
+
+private:
+  bool HasText() const { return !Slot(Ctx, 0).empty(); }
+};
+
 std::unique_ptr<TKindEdit> MakeEdit(int Kind, TcmEditSpecznak& C, TSpecznak& Sign)
 {
   if (Kind >= 1 && Kind <= 18)
@@ -685,6 +731,8 @@ std::unique_ptr<TKindEdit> MakeEdit(int Kind, TcmEditSpecznak& C, TSpecznak& Sig
     return std::make_unique<TSectionLineEdit>(C, Sign);
   if (Kind >= 41 && Kind <= 46)
     return std::make_unique<TRoughnessEdit>(C, Sign);
+  if (Kind >= 23 && Kind <= 30)
+    return std::make_unique<TMarkEdit>(C, Sign);
   return nullptr;
 }
 
@@ -738,8 +786,7 @@ int SignDialogFieldCount(int Kind, bool Flag)
 
 bool SignKindEditable(int Kind)
 {
-  return (Kind >= 1 && Kind <= 22) || (Kind >= 31 && Kind <= 33) || (Kind >= 35 && Kind <= 46) || Kind == 50 ||
-         Kind == 47 || Kind == 51 || Kind == 52;
+  return (Kind >= 1 && Kind <= 33) || (Kind >= 35 && Kind <= 47) || (Kind >= 50 && Kind <= 52);
 }
 
 void EditSpecznakDrawProc(TcmEditSpecznak& C, bool Log)
