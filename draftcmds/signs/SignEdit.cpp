@@ -784,11 +784,6 @@ int SignDialogFieldCount(int Kind, bool Flag)
   return 1;
 }
 
-bool SignKindEditable(int Kind)
-{
-  return (Kind >= 1 && Kind <= 33) || (Kind >= 35 && Kind <= 47) || (Kind >= 50 && Kind <= 52);
-}
-
 void EditSpecznakDrawProc(TcmEditSpecznak& C, bool Log)
 {
   TCommandEngine& E = C.Engine();

@@ -11,5 +11,3 @@ void EditSpecznakDrawProc(TcmEditSpecznak& C, bool Log);
 // How many text fields the sign dialog shows for a sign of Kind (1 to 4); Flag: the
 // leader of a leader-and-shelf sign is steep.
 int SignDialogFieldCount(int Kind, bool Flag);
-// Whether the sign edit knows the kind.
-bool SignKindEditable(int Kind);

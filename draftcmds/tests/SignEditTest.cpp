@@ -279,14 +279,3 @@ TEST(SignDialogFields, TheRefusalTableOfFieldCounts)
 
 } // namespace
 
-namespace {
-
-TEST(SignDialogFields, EveryKindWithGripsHasItsEdit)
-{
-  for (int k = 0; k <= 60; ++k) {
-    const bool own = (k >= 1 && k <= 33) || (k >= 35 && k <= 47) || (k >= 50 && k <= 52);
-    EXPECT_EQ(SignKindEditable(k), own) << k;
-  }
-}
-
-} // namespace
