@@ -264,6 +264,28 @@ TEST_F(SignEditTest, ARoughnessTipSlidesAlongTheLineUnderItAndKeepsItsText)
   EXPECT_TRUE(text);
 }
 
+TEST_F(SignEditTest, ADirectionArrowTurnsTowardsTheCursorAboutItsStart)
+{
+  {
+    TNotDrawGuard quiet;
+    TNewStructure<TSpecznak> s = NewSpecznak(Layer(), 50, {100, 100});
+    BuildDirectionArrow(50, {100, 100}, 0);
+  }
+  const TOblBufer& in = *SignAt(0).Structur;
+  const Pnt end = in.Items(in.Count() - 1)->View().L.pl2;
+  const double length = PntDistance({100, 100}, end);
+  PressGrip(MiddlePnt({100, 100}, end), end);
+  Move({100, 200});
+  Click({100, 200});
+  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+  const TSpecznak& s = SignAt(0);
+  ExpectNearPnt({100, 100}, s.Tp, 1e-9);
+  const TOblBufer& after = *s.Structur;
+  const Pnt turned = after.Items(after.Count() - 1)->View().L.pl2;
+  EXPECT_NEAR(PntAngle(s.Tp, turned), std::numbers::pi / 2, 0.02);
+  EXPECT_NEAR(PntDistance(s.Tp, turned), length, 1e-6);
+}
+
 TEST(SignDialogFields, TheRefusalTableOfFieldCounts)
 {
   struct Case {
