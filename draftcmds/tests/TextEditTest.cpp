@@ -240,6 +240,21 @@ TEST_F(TextEditTest, ABlockNarrowerThanTheNewHeightKeepsItsLines)
   EXPECT_EQ(TekOtkat()->Count(), steps);
 }
 
+TEST_F(TextEditTest, TheGripOfABlockOpensTheBlockDialog)
+{
+  AddBlock({100, 300}, {200, 300}, {"один", "два"});
+  Change = [](std::vector<Primitiv>& R) { R[1].tt.txt = "три"; };
+  DoubleClick({102, 301});
+  Click({390, 290});
+  Click({100, 300});
+  EXPECT_EQ(Dialogs, 1);
+  ASSERT_FALSE(Captions.empty());
+  EXPECT_EQ(Captions.back(), "Редактирование текстового блока");
+  ASSERT_EQ(BlockAt(0).Structur->Count(), 1); // the two lines join on a line of 100
+  EXPECT_EQ(dynamic_cast<const TText&>(*BlockAt(0).Structur->Items(0)).Tte.txt, "один три");
+  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+}
+
 TEST_F(TextEditTest, ARepaintOpensNoSecondDialogAndCancelChangesNothing)
 {
   AddTextAt({100, 100}, "аб");
