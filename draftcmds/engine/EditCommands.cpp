@@ -8,6 +8,8 @@
 #include "draft2d/widgets/Child2D.h"
 #include "draft2d/widgets/Editor2D.h"
 #include "draft2d/widgets/Selection.h"
+#include "draftcmds/contours/ContourSearch.h"
+#include "draftcmds/contours/Hatching.h"
 #include "draftcmds/edit/ConstructionLines.h"
 #include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/edit/GripEdit.h"
@@ -969,6 +971,15 @@ void TcmOperSelectKontur::AfterCreate()
     FSubCommand = 1;
   PressInGroup({SelectPoint, SelectElem}, FSubCommand);
   Dlkontur = 0;
+  InstallContourPick(*this);
+}
+
+void TcmOperSelectKontur::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  // The pick has ended: the highlighted pieces stay as the selection.
+  if (!CmdCancel)
+    CmdFinish = true;
 }
 
 void TcmOperSelectKontur::SubCommandClick(int Tag)
@@ -998,6 +1009,13 @@ void TcmOformShtrih::AfterCreate()
   TcmOperSelectKontur::AfterCreate();
   if (ButtonCancelUnSelectContext)
     ButtonCancelUnSelectContext->SetEnabled(false);
+}
+
+void TcmOformShtrih::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  HatchContourStep(*this);
+  CmdRepeat = CmdFinish;
 }
 
 void TcmOformShtrih::UpdateCtrls()

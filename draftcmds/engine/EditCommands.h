@@ -290,6 +290,7 @@ public:
   void AfterCreate() override;
   void GetPrompt(std::string& Text) override;
   void DoMouseDown() override;
+  void ComDrawProc(bool Log) override;
   virtual void SubCommandClick(int Tag);
 
   bool Zamknut = false;
@@ -302,6 +303,7 @@ public:
   using TcmOperSelectKontur::TcmOperSelectKontur;
   void AfterCreate() override;
   void UpdateCtrls() override;
+  void ComDrawProc(bool Log) override;
 };
 
 class TcmInfoDlinaKontur : public TcmOperSelectKontur {
