@@ -14,6 +14,7 @@
 #include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/edit/GripEdit.h"
 #include "draftcmds/engine/Engine.h"
+#include "draftcmds/splines/SplineEdit.h"
 #include "services/Localization.h"
 #include "services/XmlValues.h"
 
@@ -439,6 +440,12 @@ void TcmRazmEdit::LoadFrom(const pugi::xml_node& Node)
   DimOrtho = EditOrto->GetDown();
 }
 
+void TcmEditSpline::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  EditSplineDrawProc(*this, Log);
+}
+
 void TcmEditElem::GetPrompt(std::string& Text)
 {
   Text = Prompt(*this, "Укажите точку элемента для редактирования", CursorPick);
@@ -455,6 +462,12 @@ TcmEditPovorotOs::TcmEditPovorotOs(TCommandEngine& Engine, std::shared_ptr<IDynP
     : TcmCommand(Engine, std::move(AParams))
 {
   Angle = AddFloat(TranslateText("&Fi"));
+}
+
+void TcmEditPovorotOs::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  EditPovorotOsDrawProc(*this);
 }
 
 void TcmEditPovorotOs::GetPrompt(std::string& Text)

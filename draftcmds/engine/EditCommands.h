@@ -93,6 +93,7 @@ public:
 class TcmEditSpline : public TcmCommand {
 public:
   using TcmCommand::TcmCommand;
+  void ComDrawProc(bool Log) override;
   bool Zamknut = false;
 };
 
@@ -152,6 +153,7 @@ public:
   void GetPrompt(std::string& Text) override;
   void SaveTo(pugi::xml_node Node) override;
   void LoadFrom(const pugi::xml_node& Node) override;
+  void ComDrawProc(bool Log) override;
   std::shared_ptr<IDynFloat> Angle;
 };
 
