@@ -392,6 +392,28 @@ bool PiecesEqual(const Primitiv& P, const TElement& E)
   return false;
 }
 
+// The element search names the structure a hit lies in by its own kind: the piece is
+// the inner element, with its kind, line type, colour, styles and thickness.
+void TakeHitElement(Primitiv& P)
+{
+  auto* list = dynamic_cast<TOblBufer*>(P.OblAdres);
+  if (P.npr == 0 || !list || P.adres < 0 || P.adres >= list->Count())
+    return;
+  const TElement* e = list->Items(P.adres);
+  if (P.ins != 0) {
+    const TOblBufer* inner = e->Inner();
+    if (!inner || P.adres_ins < 0 || P.adres_ins >= inner->Count())
+      return;
+    e = inner->Items(P.adres_ins);
+  }
+  P.npr = e->nom;
+  P.tl = e->tipl;
+  P.ColorPr = e->ColorEl;
+  P.tns = e->tipns;
+  P.tks = e->tipks;
+  P.Width = e->tolst;
+}
+
 } // namespace
 
 TContourBoundary CollectContourBoundary(const TOblWid& View)
@@ -674,6 +696,7 @@ void SelectKonturProc(TcmOperSelectKontur& C, bool Log)
   if (C.SubCommand() == 1) {
     tek = Primitiv{};
     m.WidTek->FindPrm(MakeElemTypes({1, 2, 3, 13, 16, 33, 60}), click, tek, false);
+    TakeHitElement(tek);
     if (tek.npr != 0 && PntEqual(tek.pl, click)) {
       C.Error(TranslateText("Точка не находится в области."));
     } else if (tek.npr != 0) {
@@ -688,10 +711,13 @@ void SelectKonturProc(TcmOperSelectKontur& C, bool Log)
     m.WidTek->FindPrm(MakeElemTypes({0, 5}), click, text, false);
     if (text.npr == KindText && (tek.npr == 0 || text.MIN < tek.MIN))
       tek = text;
+    const uint8_t structure = tek.ins;
+    const int top = tek.adres;
     auto* list = dynamic_cast<TOblBufer*>(tek.OblAdres);
     const TOblBufer* inner = nullptr;
-    if ((tek.ins == 13 || tek.ins == 26) && list && tek.adres >= 0 && tek.adres < list->Count())
-      inner = list->Items(tek.adres)->Inner();
+    if ((structure == 13 || structure == 26) && list && top >= 0 && top < list->Count())
+      inner = list->Items(top)->Inner();
+    TakeHitElement(tek);
     if (inner) {
       for (int i = 0; i < inner->Count(); ++i) {
         Primitiv piece = tek;

@@ -95,14 +95,17 @@ void EditSplineDrawProc(TcmEditSpline& C, bool Log)
   }
   const uint16_t kind = old->tipspl;
   const int count = old->countspl;
+  // The colour and line type of the element the pick designates.
+  const TPColor colour = old->ColorEl;
+  const uint16_t lineType = old->tipl;
   const int index = tek.adres;
   TOtkat* undo = TekOtkat();
   if (undo)
     undo->Open();
   list->Delete(index);
   {
-    TOblWriteGuard write = InsertSplain(*list, index, tek.ColorPr, c.SplineEditY.data(), c.SplineEditX.data(), count,
-                                        kind, tek.tl);
+    TOblWriteGuard write = InsertSplain(*list, index, colour, c.SplineEditY.data(), c.SplineEditX.data(), count, kind,
+                                        lineType);
     const auto* made = dynamic_cast<const TSplain*>(list->Items(index));
     ClearSplinePoints();
     if (made)
