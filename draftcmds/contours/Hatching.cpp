@@ -37,6 +37,8 @@ struct TTurned {
   double Start = 0, Sweep = 0;
   bool Whole = false;
   bool TopOn = false, BottomOn = false;
+  // The element's extent across the scan lines.
+  double Lo = 0, Hi = 0;
 };
 
 double Norm(double A)
@@ -62,15 +64,21 @@ std::vector<TTurned> TurnBoundary(const TOblBufer& B, double A, double& Lo, doub
 {
   const double c = std::cos(A), s = std::sin(A);
   std::vector<TTurned> out;
+  out.reserve(size_t(B.Count()));
   Lo = 1e21;
   Hi = -1e21;
+  TTurned t;
   auto span = [&](double y) {
     Lo = std::min(Lo, y);
     Hi = std::max(Hi, y);
+    t.Lo = std::min(t.Lo, y);
+    t.Hi = std::max(t.Hi, y);
   };
   for (int i = 0; i < B.Count(); ++i) {
     const TElement* e = B.Items(i);
-    TTurned t;
+    t = TTurned{};
+    t.Lo = 1e21;
+    t.Hi = -1e21;
     if (const auto* l = dynamic_cast<const TLin*>(e)) {
       t.Kind = 1;
       t.L = {Turn(l->Tli.pl1, c, s), Turn(l->Tli.pl2, c, s)};
@@ -111,7 +119,8 @@ std::vector<TTurned> TurnBoundary(const TOblBufer& B, double A, double& Lo, doub
 }
 
 // The crossings of the scan line at y; false when it passes a vertex or a peak.
-bool ScanLine(const std::vector<TTurned>& Els, double Y, double Eps, std::vector<double>& Xs)
+bool ScanLine(const std::vector<TTurned>& All, const std::vector<int>& Active, double Y, double Eps,
+              std::vector<double>& Xs)
 {
   Xs.clear();
   auto near = [&](double v) { return std::abs(Y - v) < Eps; };
@@ -119,7 +128,8 @@ bool ScanLine(const std::vector<TTurned>& Els, double Y, double Eps, std::vector
     if (Xs.size() < MaxCrossings)
       Xs.push_back(x);
   };
-  for (const TTurned& t : Els) {
+  for (const int k : Active) {
+    const TTurned& t = All[size_t(k)];
     if (t.Kind == 1) {
       const double y1 = t.L.pl1.yp, y2 = t.L.pl2.yp;
       if (near(y1) || near(y2))
@@ -170,9 +180,21 @@ std::vector<THatchSegment> HatchSegments(const TOblBufer& Boundary, double Angle
   const double c = std::cos(a), s = std::sin(a);
   const double eps = 0.001 * Step;
   std::vector<double> xs;
+  // The elements a scan line can meet, in list order: only they are looked at.
+  std::vector<int> byLo(els.size());
+  for (size_t i = 0; i < els.size(); ++i)
+    byLo[i] = int(i);
+  std::sort(byLo.begin(), byLo.end(), [&](int a, int b) { return els[size_t(a)].Lo < els[size_t(b)].Lo; });
+  std::vector<int> active;
+  size_t next = 0;
   bool forward = true;
   for (double y = lo + Step / 2; y < hi;) {
-    if (!ScanLine(els, y, eps, xs)) {
+    while (next < byLo.size() && els[size_t(byLo[next])].Lo - eps <= y) {
+      const int k = byLo[next++];
+      active.insert(std::lower_bound(active.begin(), active.end(), k), k);
+    }
+    std::erase_if(active, [&](int k) { return els[size_t(k)].Hi + eps < y; });
+    if (!ScanLine(els, active, y, eps, xs)) {
       y += 0.1 * Step;
       continue;
     }
