@@ -1,6 +1,7 @@
 #include "draftcmds/contours/Hatching.h"
 
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/base/NumberTexts.h"
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/FontRenderer.h"
@@ -394,4 +395,81 @@ void AddHatchServices(TDraftServices& Services)
   Services.DrawHatch = [](int HatchType, double Angle, TOblBufer& Contour, int Mode, TColor Color, double Step) {
     DrawHatch(HatchType, Angle, Contour, Mode, Color, Step);
   };
+}
+
+THatchParamsDialog::THatchParamsDialog(const TDraftingState& D)
+    : Type(D.ParStrih.TypStrihV), Step(D.ParStrih.StepStrihV), Angle(D.ParStrih.NaklStrihV)
+{
+  for (int t = 1; t <= 9; ++t) {
+    const bool in = (D.LineStyleBuffer[size_t(t / 8)] >> (t % 8) & 1) != 0;
+    (in ? Inside : Outside).push_back(t);
+  }
+}
+
+bool THatchParamsDialog::Take(int Row, const std::string& StepText, const std::string& AngleText, int& BadField)
+{
+  double step = 0, angle = 0;
+  if (!StrToFloatRange(StepText, step, 0.01, 1000)) {
+    BadField = 1;
+    return false;
+  }
+  if (!StrToFloatRange(AngleText, angle, 0, 360)) {
+    BadField = 2;
+    return false;
+  }
+  BadField = 0;
+  Type = Row + 1;
+  Step = step;
+  Angle = static_cast<int>(std::trunc(angle));
+  return true;
+}
+
+namespace {
+
+int MoveAcross(std::vector<int>& From, std::vector<int>& To, int Row)
+{
+  if (Row < 0 || Row >= int(From.size()))
+    return From.empty() ? -1 : std::clamp(Row, 0, int(From.size()) - 1);
+  To.push_back(From[size_t(Row)]);
+  From.erase(From.begin() + Row);
+  if (From.empty())
+    return -1;
+  return std::min(Row, int(From.size()) - 1);
+}
+
+} // namespace
+
+int THatchParamsDialog::MoveRight(int Row)
+{
+  return MoveAcross(Outside, Inside, Row);
+}
+
+int THatchParamsDialog::MoveLeft(int Row)
+{
+  return MoveAcross(Inside, Outside, Row);
+}
+
+void THatchParamsDialog::ApplyContourSet(TDraftingState& D) const
+{
+  D.LineStyleBuffer.fill(0);
+  for (const int t : Inside)
+    if (t >= 0 && t < 128)
+      D.LineStyleBuffer[size_t(t / 8)] |= uint8_t(1u << (t % 8));
+}
+
+void THatchParamsDialog::ApplyParams(TDraftingState& D) const
+{
+  D.ParStrih.SetTypStrih(static_cast<uint16_t>(Type));
+  D.ParStrih.SetStepStrih(Step);
+  D.ParStrih.SetNaklStrih(static_cast<int16_t>(Angle));
+}
+
+THatchStrokes HatchSample(int Type, double AngleDeg, double Step, int Width, int Height)
+{
+  TEditorContext c;
+  TEditorScope scope(c);
+  c.NotDraw = true;
+  TOblBufer frame(ScratchLayerNumber);
+  AddRectangle(frame, {}, LineTypeHidden, {2, 2}, {double(Width - 2), double(Height - 2)});
+  return HatchStrokes(Type, AngleDeg, frame, Step, 1);
 }

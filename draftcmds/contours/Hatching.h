@@ -8,10 +8,12 @@
 #include "draft2d/model/DraftServices.h"
 #include "platform/Color.h"
 
+#include <string>
 #include <vector>
 
 class TOblBufer;
 class TcmOformShtrih;
+struct TDraftingState;
 
 // One hatch segment, in its drawing sense, and whether its scan line ran forward
 // (left to right in the turned frame).
@@ -44,3 +46,31 @@ void HatchContourStep(TcmOformShtrih& C);
 
 // Fills the hatch entry of the services table.
 void AddHatchServices(TDraftServices& Services);
+
+// What the hatch parameters dialog works on: the type, step and angle for new
+// hatches and the drafting line types 1 to 9 split into those that bound contours
+// and those that do not.
+class THatchParamsDialog {
+public:
+  explicit THatchParamsDialog(const TDraftingState& D);
+
+  int Type = 1;
+  double Step = 3;
+  int Angle = 45;
+  std::vector<int> Outside, Inside;
+
+  // Type from the list row, step (0.01 to 1000) and angle (0 to 360, whole degrees)
+  // from their texts; false after the range message when one is wrong, BadField then
+  // 1 for the step and 2 for the angle, and nothing is taken.
+  bool Take(int Row, const std::string& StepText, const std::string& AngleText, int& BadField);
+  // Moves the line type at Row across; the row to select afterwards in the source
+  // list, -1 when it is empty.
+  int MoveRight(int Row);
+  int MoveLeft(int Row);
+  void ApplyContourSet(TDraftingState& D) const;
+  void ApplyParams(TDraftingState& D) const;
+};
+
+// The sample's hatch: the strokes of Type in a rectangle Width by Height two units
+// inside its edges, one drawing unit a unit of the sample.
+THatchStrokes HatchSample(int Type, double AngleDeg, double Step, int Width, int Height);

@@ -1017,6 +1017,16 @@ void TcmOperSelectKontur::DoMouseDown()
   SetOkEnabled(Dlkontur != 0);
 }
 
+TcmOformShtrih::TcmOformShtrih(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams)
+    : TcmOperSelectKontur(Engine, std::move(AParams))
+{
+  FShtrihParam = Panel().AddLink(TranslateText("Параметры штриховки"));
+  OnChange<TcmOformShtrih>(FShtrihParam, Engine, [](TcmOformShtrih& c) {
+    if (c.Engine().HatchDialog)
+      c.Engine().HatchDialog();
+  });
+}
+
 void TcmOformShtrih::AfterCreate()
 {
   TcmOperSelectKontur::AfterCreate();

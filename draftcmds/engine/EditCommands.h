@@ -302,7 +302,8 @@ public:
 
 class TcmOformShtrih : public TcmOperSelectKontur {
 public:
-  using TcmOperSelectKontur::TcmOperSelectKontur;
+  TcmOformShtrih(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams);
+  std::shared_ptr<IDynButton> FShtrihParam;
   void AfterCreate() override;
   void UpdateCtrls() override;
   void ComDrawProc(bool Log) override;

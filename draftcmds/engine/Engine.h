@@ -88,6 +88,8 @@ public:
   std::function<bool(TParamOtw& Params)> CopyOnGridDialog;
   // The circle copy's dialog: fills the command's copy fields, true on OK.
   std::function<bool(TcmOperCopyOnCircle& Command)> CopyOnCircleDialog;
+  // The hatch parameters dialog: true on OK.
+  std::function<bool()> HatchDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;
