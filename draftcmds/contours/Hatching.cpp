@@ -372,7 +372,7 @@ void HatchContourStep(TcmOformShtrih& C)
     }
   }
   for (int i = 0; i < select.Count(); ++i)
-    select.Items(i)->jrk = false;
+    select.Zaswet(i, false);
   select.AllClear();
   TElement* hatch = layer->Items(index);
   if (hatch->Inner() && hatch->Inner()->Count() > 0) {

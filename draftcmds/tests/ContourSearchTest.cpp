@@ -4,14 +4,17 @@
 // which finds the same face as the intersection of half-planes.
 #include "draftcmds/contours/ContourSearch.h"
 #include "draftcmds/engine/EditCommands.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/splines/SplineDrawing.h"
+#include "draftcmds/tests/ContourTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/EditHelpers.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 
 #include <clipper.hpp>
 #include <gtest/gtest.h>
@@ -323,24 +326,8 @@ TEST(ContourMeasures, ChordsSidesAndLengths)
 }
 
 // Through the window: the pick mode of the commands and what it ignores.
-class ContourCommands : public TEngineTest {
+class ContourCommands : public TContourWindowTest {
 protected:
-  void SetUp() override
-  {
-    TEngineTest::SetUp();
-    PlainView();
-    Idle();
-    auto& buf = Editor->Context.Drafting.LineStyleBuffer;
-    buf.fill(0);
-    buf[0] = 0x06; // line types 1 and 2
-  }
-  void Rect(double x1, double y1, double x2, double y2)
-  {
-    AddLine({x1, y1}, {x2, y1});
-    AddLine({x2, y1}, {x2, y2});
-    AddLine({x2, y2}, {x1, y2});
-    AddLine({x1, y2}, {x1, y1});
-  }
   TOblBufer& Select() { return Editor->Model.OblSelect; }
   void Press(const std::shared_ptr<IDynButton>& B)
   {
@@ -406,6 +393,38 @@ TEST_F(ContourCommands, PickedElementsAndTheirLength)
   EXPECT_NEAR(c->Dlkontur, 300, 1e-9);
   Click({299, 150});
   EXPECT_NEAR(c->Dlkontur, 200, 1e-9);
+}
+
+TEST_F(ContourCommands, PickingASplineTakesItsLines)
+{
+  Rect(100, 100, 300, 200);
+  TDraftServices services;
+  AddSplineServices(services);
+  TDraftServicesScope scope(std::move(services));
+  const double xs[] = {120, 160, 200, 240}, ys[] = {150, 170, 140, 160};
+  {
+    TNotDrawGuard quiet;
+    TOblWriteGuard g = AddSplain(Layer(), TPColor{}, 1, ys, xs, 4, 1);
+    auto& s = static_cast<TSplain&>(*Layer().Items(Layer().Count() - 1));
+    s.ComputeCurve(true, s.countspl, s.masx, s.masy);
+  }
+  const auto& spline = static_cast<TSplain&>(*Layer().Items(Layer().Count() - 1));
+  const int lines = spline.Structur->Count();
+  ASSERT_GT(lines, 5);
+  Cmd->StartCommand("TcmOperSelectKontur");
+  Idle();
+  auto* c = dynamic_cast<TcmOperSelectKontur*>(Cmd->CurrentCommand());
+  ASSERT_NE(c, nullptr);
+  Press(c->SelectElem);
+  const LIN& first = dynamic_cast<const TLin&>(*spline.Structur->Items(0)).Tli;
+  Click(MiddlePnt(first.pl1, first.pl2));
+  EXPECT_EQ(Select().Count(), lines);
+  double length = 0;
+  for (int i = 0; i < lines; ++i) {
+    const LIN& l = dynamic_cast<const TLin&>(*spline.Structur->Items(i)).Tli;
+    length += PntDistance(l.pl1, l.pl2);
+  }
+  EXPECT_NEAR(c->Dlkontur, length, 1e-9);
 }
 
 } // namespace

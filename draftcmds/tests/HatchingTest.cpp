@@ -2,7 +2,7 @@
 // stepped over, holes, the material patterns, and the hatching step of the command.
 #include "draftcmds/contours/Hatching.h"
 #include "draftcmds/engine/EditCommands.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/tests/ContourTestSupport.h"
 
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/Primitives.h"
@@ -186,25 +186,11 @@ TEST(HatchParams, StepZeroDrawsNothing)
   EXPECT_EQ(p.TypStrihV, 1);
 }
 
-class HatchCommand : public TEngineTest {
-protected:
-  void SetUp() override
-  {
-    TEngineTest::SetUp();
-    PlainView();
-    Idle();
-    auto& buf = Editor->Context.Drafting.LineStyleBuffer;
-    buf.fill(0);
-    buf[0] = 0x06;
-  }
-};
+using HatchCommand = TContourWindowTest;
 
 TEST_F(HatchCommand, ClickThenFinishMakesOneHatch)
 {
-  AddLine({100, 100}, {300, 100});
-  AddLine({300, 100}, {300, 200});
-  AddLine({300, 200}, {100, 200});
-  AddLine({100, 200}, {100, 100});
+  Rect(100, 100, 300, 200);
   Editor->Context.Drafting.ParStrih = TParStrih{};
   const int before = Layer().Count();
   TOtkat* undo = TekOtkat();

@@ -112,9 +112,33 @@ TEST_F(SplineEdit, TautWithThreePointsStillEdits)
 {
   AddSpline({100, 150, 200}, {100, 180, 120}, 3);
   const int index = Layer().Count() - 1;
-  // No curve: grips come from the points; the inner list stays empty.
   auto& s = static_cast<TSplain&>(*Layer().Items(index));
+  // No curve to pick: the grips are shown as the pick would show them.
   EXPECT_EQ(s.Structur->Count(), 0);
+  TEditorContext& c = Editor->Context;
+  Primitiv& tek = c.PrmMas[1];
+  tek = Primitiv{};
+  tek.npr = ElemSpline;
+  tek.ins = ElemSpline;
+  tek.OblAdres = &Layer();
+  tek.adres = index;
+  TShapeList& grips = *Editor->Model.ShapeList2D;
+  grips.Init();
+  for (int i = 0; i < 3; ++i)
+    grips.Add({s.masx[size_t(i)], s.masy[size_t(i)]});
+  grips.nom = 3;
+  Cmd->EditSelected();
+  Idle();
+  ASSERT_EQ(Cmd->CurrentCommandClass(), "TcmEditSpline");
+  EXPECT_TRUE(c.SplinePoints.empty());
+  Move({210, 140});
+  Click({210, 140});
+  auto* made = dynamic_cast<TSplain*>(Layer().Items(index));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->tipspl, 3);
+  EXPECT_EQ(made->countspl, 3);
+  EXPECT_EQ(made->masx[2], 210);
+  EXPECT_EQ(made->Structur->Count(), 0);
 }
 
 // A panel whose number fields exist.
