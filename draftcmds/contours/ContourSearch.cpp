@@ -15,6 +15,7 @@
 #include "draftcmds/engine/Engine.h"
 #include "services/Localization.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -82,9 +83,35 @@ bool SameCentre(const DUGA& A, const Pnt& C, double R)
   return PntEqual(A.pl3, C) && std::abs(Radius(A) - R) < Editor().Eps2D;
 }
 
+struct TBox {
+  double X1, Y1, X2, Y2;
+};
+
+// The extent of a primitive; of an arc, that of its circle.
+TBox BoxOf(const Primitiv& P)
+{
+  if (P.npr == KindLine)
+    return {std::min(P.L.pl1.xp, P.L.pl2.xp), std::min(P.L.pl1.yp, P.L.pl2.yp), std::max(P.L.pl1.xp, P.L.pl2.xp),
+            std::max(P.L.pl1.yp, P.L.pl2.yp)};
+  const Pnt c = P.npr == KindCircle ? P.O.pl1 : P.D.pl3;
+  const double r = P.npr == KindCircle ? P.O.RO : Radius(P.D);
+  return {c.xp - r, c.yp - r, c.xp + r, c.yp + r};
+}
+
+// Primitives whose extents (grown by a little more than the tolerance) are apart
+// have nothing in common: most of a large drawing is rejected here.
+bool Apart(const Primitiv& A, const Primitiv& B)
+{
+  const double m = 2 * Editor().Eps2D;
+  const TBox a = BoxOf(A), b = BoxOf(B);
+  return a.X2 + m < b.X1 || b.X2 + m < a.X1 || a.Y2 + m < b.Y1 || b.Y2 + m < a.Y1;
+}
+
 // The crossings of two primitives that count: one or two points.
 int Crossings(const Primitiv& A, const Primitiv& B, Pnt Out[2])
 {
+  if (Apart(A, B))
+    return 0;
   uint8_t code = 0;
   Pnt pa, pb;
   const uint8_t ka = A.npr, kb = B.npr;
@@ -252,6 +279,8 @@ private:
   // The crossings of Q with R and the ways R continues Q at its second end.
   int Touches(const Primitiv& Q, const Primitiv& R, Pnt Out[2]) const
   {
+    if (Apart(Q, R))
+      return 0;
     const Pnt e = SecondEnd(Q);
     if (Q.npr == KindLine && R.npr == KindLine) {
       uint8_t code = 0;

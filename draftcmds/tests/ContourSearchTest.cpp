@@ -391,6 +391,8 @@ TEST_F(ContourCommands, PickedElementsAndTheirLength)
   Click({200, 101});
   Click({300, 150});
   EXPECT_NEAR(c->Dlkontur, 300, 1e-9);
+  ASSERT_NE(c->Length, nullptr);
+  EXPECT_NEAR(c->Length->GetValue(), 300, 1e-9);
   Click({299, 150});
   EXPECT_NEAR(c->Dlkontur, 200, 1e-9);
 }

@@ -3,12 +3,28 @@
 #pragma once
 
 #include "draftcmds/tests/EngineTestSupport.h"
+#include "services/DynControlHolders.h"
+
+// A panel whose number fields exist.
+class TNumberPanel : public TFakeParams {
+public:
+  std::shared_ptr<IDynFloat> AddFloat(const std::string& Caption, double Value) override
+  {
+    auto f = std::make_shared<TDynNumberHolder<IDynFloat>>();
+    f->SetHint(Caption);
+    f->SetValue(Value);
+    return f;
+  }
+};
 
 class TContourWindowTest : public TEngineTest {
 protected:
   void SetUp() override
   {
     TEngineTest::SetUp();
+    Window.reset();
+    EHost->Params = std::make_shared<TNumberPanel>();
+    Window = NewWindow();
     PlainView();
     Idle();
     auto& buf = Editor->Context.Drafting.LineStyleBuffer;

@@ -2,7 +2,7 @@
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/splines/SplineDrawing.h"
 #include "draftcmds/splines/SplineEdit.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/tests/ContourTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/DerivedShapes.h"
@@ -14,7 +14,6 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/widgets/Selection.h"
-#include "services/DynControlHolders.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +30,17 @@ TDraftServices SplineServices()
   return s;
 }
 
-class SplineEdit : public TEngineTest {
+class SplineEdit : public TContourWindowTest {
 protected:
   void SetUp() override
   {
-    TEngineTest::SetUp();
-    PlainView();
-    Idle();
+    TContourWindowTest::SetUp();
     FServices.emplace(SplineServices());
   }
   void TearDown() override
   {
     FServices.reset();
-    TEngineTest::TearDown();
+    TContourWindowTest::TearDown();
   }
   TSplain& AddSpline(const std::vector<double>& X, const std::vector<double>& Y, uint16_t Kind)
   {
@@ -141,30 +138,7 @@ TEST_F(SplineEdit, TautWithThreePointsStillEdits)
   EXPECT_EQ(made->Structur->Count(), 0);
 }
 
-// A panel whose number fields exist.
-class TNumberPanel : public TFakeParams {
-public:
-  std::shared_ptr<IDynFloat> AddFloat(const std::string& Caption, double Value) override
-  {
-    auto f = std::make_shared<TDynNumberHolder<IDynFloat>>();
-    f->SetHint(Caption);
-    f->SetValue(Value);
-    return f;
-  }
-};
-
-class AxisRotation : public TEngineTest {
-protected:
-  void SetUp() override
-  {
-    TEngineTest::SetUp();
-    Window.reset();
-    EHost->Params = std::make_shared<TNumberPanel>();
-    Window = NewWindow();
-    PlainView();
-    Idle();
-  }
-};
+using AxisRotation = TContourWindowTest;
 
 TEST_F(AxisRotation, SelectionTurnsAboutTheAxis)
 {
