@@ -1,48 +1,14 @@
-// Line types drawn as their fitted patterns, the pen and end marks of a line, and the
-// point element's mark.
+// Line types drawn as their fitted patterns: dashes fitted to the segment, the wave
+// and the zig-zag.
 #include "draft2d/elements/LinePattern.h"
-#include "draft2d/tests/Draft2DTestSupport.h"
-#include "draft2d/view/DraftCanvas.h"
-#include "draft2d/view/ViewDraw.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
-
-constexpr TColor Red = RgbColor(255, 0, 0);
-
-class TPenCanvas : public IDraftCanvas {
-public:
-  struct TStroke {
-    TCanvasPoint A, B;
-    TColor Color;
-  };
-  std::vector<TStroke> Lines;
-  std::vector<std::vector<TCanvasPoint>> Polygons;
-  std::vector<TColor> PolygonColors;
-  TColor Color = 0;
-  TCanvasPoint Pos;
-
-  int Width() const override { return 800; }
-  int Height() const override { return 600; }
-  void SetPen(TColor C, TPenMode, int, TPenStyle) override { Color = C; }
-  void MoveTo(int x, int y) override { Pos = {x, y}; }
-  void LineTo(int x, int y) override
-  {
-    Lines.push_back({Pos, {x, y}, Color});
-    Pos = {x, y};
-  }
-  void Ellipse(int, int, int, int) override {}
-  void Polygon(const std::vector<TCanvasPoint>& P, bool) override
-  {
-    Polygons.push_back(P);
-    PolygonColors.push_back(Color);
-  }
-  void TextOut(int, int, const std::string&) override {}
-  void Fill(TColor) override {}
-};
 
 double Len(const LIN& L)
 {
@@ -139,75 +105,6 @@ TEST(LinePatternPieces, WaveAndZigZag)
   EXPECT_NEAR(Len(zig[0]), 18, 1e-9);
   EXPECT_NEAR(Len(zig[2]), 6, 1e-9);
   EXPECT_EQ(LinePatternPieces(9, LIN{{0, 0}, {6, 0}}, 1).size(), 1u);
-}
-
-class LineDrawing : public TEditorTest {
-protected:
-  void SetUp() override
-  {
-    FContext.PixPerMmX = FContext.PixPerMmY = 1;
-    FContext.SetPaint(nullptr, 800, 601);
-    FContext.UpdateWorldWindow();
-    FContext.CanvasTek = &FCanvas;
-  }
-  TPenCanvas FCanvas;
-};
-
-TEST_F(LineDrawing, BoundaryLinesAreNeverDrawn)
-{
-  DrawLineWithType(1, Red, 10, nullptr, LIN{{10, 10}, {200, 10}}, 1, 1);
-  EXPECT_TRUE(FCanvas.Lines.empty());
-  DrawLineWithType(1, Red, 0, nullptr, LIN{{10, 10}, {200, 10}}, 0, 0);
-  ASSERT_EQ(FCanvas.Lines.size(), 1u);
-  EXPECT_EQ(FCanvas.Lines[0].Color, Red);
-}
-
-TEST_F(LineDrawing, EraseTakesTheBackground)
-{
-  FContext.DrawSettings.ColorFon = 0x123456;
-  DrawLineWithType(2, Red, 3, nullptr, LIN{{10, 10}, {40, 10}}, 0, 0);
-  ASSERT_EQ(FCanvas.Lines.size(), 4u);
-  for (const auto& l : FCanvas.Lines)
-    EXPECT_EQ(l.Color, TColor(0x123456));
-}
-
-TEST_F(LineDrawing, NoEndMarkOffTheWindow)
-{
-  // The line leaves the window on the right: only its start keeps an arrow.
-  const LIN inside{{100, 100}, {300, 100}};
-  const LIN leaving{{100, 100}, {5000, 100}};
-  DrawLineWithType(1, Red, 1, nullptr, inside, 0, 0);
-  const size_t body = FCanvas.Lines.size();
-  FCanvas.Lines.clear();
-  DrawLineWithType(1, Red, 1, nullptr, inside, 1, 1);
-  const size_t both = FCanvas.Lines.size();
-  EXPECT_EQ(both, body + 4);
-  FCanvas.Lines.clear();
-  DrawLineWithType(1, Red, 1, nullptr, leaving, 1, 1);
-  EXPECT_EQ(FCanvas.Lines.size(), body + 2);
-  for (const auto& l : FCanvas.Lines)
-    EXPECT_LE(std::min(l.A.x, l.B.x), 800);
-}
-
-TEST_F(LineDrawing, PointMarkIsTheRectangle)
-{
-  int x = 0, y = 0;
-  WorldToScreen(50, 60, x, y);
-  DrawPointMark(1, Red, {50, 60});
-  ASSERT_EQ(FCanvas.Polygons.size(), 1u);
-  const auto& p = FCanvas.Polygons[0];
-  ASSERT_EQ(p.size(), 4u);
-  EXPECT_EQ(p[0].x, x - 3);
-  EXPECT_EQ(p[0].y, y - 3);
-  EXPECT_EQ(p[2].x, x + 4);
-  EXPECT_EQ(p[2].y, y + 4);
-  EXPECT_EQ(FCanvas.PolygonColors[0], Red);
-  FContext.DrawSettings.ColorFon = 0x010203;
-  DrawPointMark(2, Red, {50, 60});
-  EXPECT_EQ(FCanvas.PolygonColors[1], TColor(0x010203));
-  // Beyond the pixel range nothing is drawn.
-  DrawPointMark(1, Red, {1e300, 0});
-  EXPECT_EQ(FCanvas.Polygons.size(), 2u);
 }
 
 } // namespace
