@@ -217,6 +217,42 @@ TEST_F(HatchCommand, ClickThenFinishMakesOneHatch)
   EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmOformShtrih");
 }
 
+TEST_F(HatchCommand, APickedTextAddsItsBox)
+{
+  Rect(100, 100, 300, 200);
+  TElement* text = AddTextAt({180, 140}, "ABC");
+  ASSERT_NE(text, nullptr);
+  const int before = Layer().Count();
+  Cmd->StartCommand("TcmOformShtrih");
+  Idle();
+  auto* c = dynamic_cast<TcmOformShtrih*>(Cmd->CurrentCommand());
+  ASSERT_NE(c, nullptr);
+  c->SelectElem->SetDown(true);
+  c->SelectElem->GetOnChange()(c->SelectElem.get());
+  Idle();
+  for (const Pnt& p : {Pnt{200, 100}, Pnt{300, 150}, Pnt{200, 200}, Pnt{100, 150}})
+    Click(p);
+  const StrTxtNew& tt = *text->TextLine();
+  Click({tt.tp.xp + 1, tt.tp.yp + 1});
+  ASSERT_EQ(Editor->Model.OblSelect.Count(), 5);
+  Cmd->FinishCommand();
+  Idle();
+  ASSERT_EQ(Layer().Count(), before + 1);
+  auto* h = dynamic_cast<TStrih*>(Layer().Items(before));
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(h->Structur->Count(), 8);
+  // The four edges of the text's box lie inside the outline.
+  double lo = 1e9, hi = -1e9;
+  for (int i = 4; i < 8; ++i) {
+    const LIN& l = dynamic_cast<const TLin&>(*h->Structur->Items(i)).Tli;
+    lo = std::min({lo, l.pl1.yp, l.pl2.yp});
+    hi = std::max({hi, l.pl1.yp, l.pl2.yp});
+  }
+  EXPECT_GT(hi, lo);
+  EXPECT_GE(lo, 100);
+  EXPECT_LE(hi, 200);
+}
+
 TEST_F(HatchCommand, NothingSelectedMakesNoHatch)
 {
   AddLine({100, 100}, {300, 100});
