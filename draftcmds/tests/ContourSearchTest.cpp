@@ -209,9 +209,10 @@ TEST_F(ContourWalk, TangentArcsAreToldByTheirChords)
   FBoundary.push_back(Arc(true, {100, 0}, {100, 100}, {100, 50}));
   struct TCase {
     Pnt Click;
-    double LineLength; // of the bottom piece
+    double BottomStart; // where the bottom piece of the face begins
   };
-  for (const TCase& c : {TCase{{20, 60}, 100}, TCase{{190, 60}, 100}}) {
+  // Nearest to the left side, to the right side, and to the arc from inside its bulge.
+  for (const TCase& c : {TCase{{20, 60}, 0}, TCase{{190, 60}, 100}, TCase{{140, 50}, 0}, TCase{{160, 10}, 100}}) {
     FSelect.AllClear();
     EXPECT_TRUE(Search(c.Click)) << c.Click.xp;
     EXPECT_NEAR(Length(), 300 + Pi * 50, 1e-6) << c.Click.xp;
@@ -224,7 +225,7 @@ TEST_F(ContourWalk, TangentArcsAreToldByTheirChords)
         bottomLo = std::min({bottomLo, l->Tli.pl1.xp, l->Tli.pl2.xp});
     }
     EXPECT_EQ(arcs, 1);
-    EXPECT_NEAR(bottomLo, c.Click.xp < 100 ? 0 : 100, 1e-9);
+    EXPECT_NEAR(bottomLo, c.BottomStart, 1e-9) << c.Click.xp;
   }
 }
 
