@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <utility>
 
 class IDraftCanvas;
@@ -199,6 +200,12 @@ public:
   LegacyPrice::TParamPaz ParamPaz;
   // The text typed for the running command and not taken yet.
   std::string PendingInput;
+
+  // The polyline the spline drawing traced last: a rubber band is erased by drawing
+  // it once more. The working copy of the points of the spline being edited.
+  std::vector<Pnt> SplinePoints;
+  Mas_PointSplain SplineEditX{};
+  Mas_PointSplain SplineEditY{};
 
   // Temporary flags, set for the duration of one operation.
   bool KeepOnDelete = false;

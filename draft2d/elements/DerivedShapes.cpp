@@ -209,22 +209,23 @@ void TSplain::Draw()
   TStructurs::Draw();
 }
 
-void TSplain::ComputeCurve(bool Write, int Count, const Mas_PointSplain& Xs, const Mas_PointSplain& Ys) const
+void TSplain::ComputeCurve(bool Write, int Count, const Mas_PointSplain& Xs, const Mas_PointSplain& Ys,
+                           bool Normal) const
 {
   const TDraftServices& s = DraftServices();
   if (s.ClearSplinePoints)
     s.ClearSplinePoints();
   if (s.DrawSpline)
     s.DrawSpline(TSplineCall{.LineType = tipl,
-                             .Color = ColorEl.Color,
-                             .Mode = 1,
-                             .Write = Write,
-                             .Flag = false,
-                             .Kind = tipspl,
-                             .Count = ClampedCount(Count),
-                             .Ys = Ys.data(),
+                             .Color = ColorEl,
+                             .Style = 1,
+                             .Thickness = tolst,
                              .Xs = Xs.data(),
-                             .Thickness = tolst});
+                             .Ys = Ys.data(),
+                             .Count = ClampedCount(Count),
+                             .Kind = tipspl,
+                             .Normal = Normal,
+                             .Write = Write});
 }
 
 bool TSplain::NewTL_Color(int tl, TPColor Cl)
@@ -297,7 +298,7 @@ void TSplain::LinRN(bool gde, double dx, double dy)
       ys[size_t(i)] += dy;
     }
   if (!gde) {
-    ComputeCurve(false, n, xs, ys);
+    ComputeCurve(false, n, xs, ys, false);
     return;
   }
   TOblBufer& dest = WriteTarget();
@@ -307,7 +308,7 @@ void TSplain::LinRN(bool gde, double dx, double dy)
   copy->Structur->AllClear();
   {
     TOblWriteGuard write(copy->Structur.get());
-    ComputeCurve(true, n, xs, ys);
+    ComputeCurve(true, n, xs, ys, false);
   }
   copy->masx = xs;
   copy->masy = ys;

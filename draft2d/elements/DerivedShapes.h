@@ -55,8 +55,10 @@ public:
   void RadRN(const Pnt& pc, double dr) override;
   void SaveToFile(TMvrStreamWrapper& Stream, int AVersion) override;
 
-  // Runs the spline computation on the points: Write adds the polyline to OblWrite.
-  void ComputeCurve(bool Write, int Count, const Mas_PointSplain& Xs, const Mas_PointSplain& Ys) const;
+  // Runs the spline computation on the points: Write adds the polyline to OblWrite;
+  // Normal false draws it as a rubber band (the stretch).
+  void ComputeCurve(bool Write, int Count, const Mas_PointSplain& Xs, const Mas_PointSplain& Ys,
+                    bool Normal = true) const;
 
 private:
   // A new spline with the points inside the stretch window moved by Move.

@@ -1,5 +1,9 @@
 #include "draft2d/elements/LinePattern.h"
 
+#include "draft2d/base/EditorContext.h"
+#include "draft2d/view/DraftCanvas.h"
+#include "draft2d/view/ViewDraw.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -171,4 +175,48 @@ std::vector<LIN> LinePatternPieces(int LineType, const LIN& L, double Mstb)
   else
     out.push_back(L);
   return out;
+}
+
+void DrawLineWithType(int Mode, TColor Colour, int LineType, IPenOutput* Target, const LIN& Line, int EndStyleAtEnd,
+                      int EndStyleAtStart, double Thickness)
+{
+  if (LineType == 10)
+    return;
+  TEditorContext& c = Editor();
+  if (!c.CanvasTek && !Target)
+    return;
+  Pnt a = Line.pl1, b = Line.pl2;
+  // A target takes the whole segment as geometry; the screen only what is visible.
+  if (!Target && LineType != 6 && !ClipLine(c.WinMin, c.WinMax, a, b))
+    return;
+  if (!Target) {
+    const int pen = Mode == 2 ? (LineType <= 0 ? -1 : -LineType) : LineType;
+    SetPenLineType(pen, Colour, Mode == 3, Thickness);
+  }
+  for (const LIN& piece : LinePatternPieces(LineType, LIN{a, b}, c.Drafting.MstbTek)) {
+    MoveOrLineTo(false, Target, piece.pl1.xp, piece.pl1.yp);
+    MoveOrLineTo(true, Target, piece.pl2.xp, piece.pl2.yp);
+  }
+  if (EndStyleAtStart != 0 && a == Line.pl1)
+    DrawLineEnd(EndStyleAtStart, Line, Target, Line.pl1.xp, Line.pl1.yp, 0);
+  if (EndStyleAtEnd != 0 && b == Line.pl2)
+    DrawLineEnd(EndStyleAtEnd, LIN{Line.pl2, Line.pl1}, Target, Line.pl2.xp, Line.pl2.yp, 0);
+}
+
+void DrawPointMark(int Mode, TColor Colour, const Pnt& P)
+{
+  TEditorContext& c = Editor();
+  IDraftCanvas* cv = c.CanvasTek;
+  if (!cv)
+    return;
+  const double k = c.Drafting.MstbTek * c.KFokno;
+  const double sx = (P.xp - c.Xokno) * k * c.PixPerMmX;
+  const double sy = c.PaintBottom - (P.yp - c.Yokno) * k * c.PixPerMmY;
+  constexpr double Limit = 2147483647.0 - 4;
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > Limit || std::abs(sy) > Limit)
+    return;
+  int x = 0, y = 0;
+  WorldToScreen(P.xp, P.yp, x, y);
+  SetPenLineType(Mode == 2 ? -1 : 0, Colour, false);
+  cv->Polygon({{x - 3, y - 3}, {x + 4, y - 3}, {x + 4, y + 4}, {x - 3, y + 4}}, false);
 }

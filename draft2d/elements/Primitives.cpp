@@ -130,12 +130,12 @@ std::unique_ptr<TElement> TPnt::Copy() const
 
 void TPnt::Draw()
 {
-  DrawPntMarker(Tp);
+  DrawPointMark(1, ColorEl.Color, Tp);
 }
 
 void TPnt::Delete()
 {
-  DrawPntMarker(Tp);
+  DrawPointMark(2, ColorEl.Color, Tp);
 }
 
 void AddPnt(const Pnt& P)
@@ -170,25 +170,7 @@ void TLin::Paint(int Mode, TColor Color, IPenOutput* List)
 {
   if (TmpNotWidim || tipl == LineTypeHidden)
     return;
-  TEditorContext& c = Editor();
-  Pnt a = Tli.pl1, b = Tli.pl2;
-  if (!List) {
-    if (!c.CanvasTek)
-      return;
-    SetPenLineType(tipl, Mode == 2 ? c.DrawSettings.ColorFon : Color, Mode == 3, tolst);
-    // A wave is never clipped: its phase runs from the first end.
-    if (tipl != 6 && !ClipLine(c.WinMin, c.WinMax, a, b))
-      return;
-  }
-  for (const LIN& piece : LinePatternPieces(tipl, LIN{a, b}, c.Drafting.MstbTek)) {
-    MoveOrLineTo(false, List, piece.pl1.xp, piece.pl1.yp);
-    MoveOrLineTo(true, List, piece.pl2.xp, piece.pl2.yp);
-  }
-  // No end mark at an end the window cut off.
-  if (a == Tli.pl1)
-    DrawLineEnd(tipns, Tli, List, Tli.pl1.xp, Tli.pl1.yp, 0);
-  if (b == Tli.pl2)
-    DrawLineEnd(tipks, LIN{Tli.pl2, Tli.pl1}, List, Tli.pl2.xp, Tli.pl2.yp, 0);
+  DrawLineWithType(Mode, Color, tipl, List, Tli, tipks, tipns, tolst);
 }
 
 void TLin::Draw()

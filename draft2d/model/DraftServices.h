@@ -17,19 +17,23 @@ class TOblBufer;
 class TRazmer;
 class TSpecznak;
 
-// One run of the spline computation: Count points (at most 50) of Xs and Ys; Write
-// adds the polyline to OblWrite as lines, otherwise it is drawn as a rubber band.
+// One run of the spline computation, in the order of the drawing routine's
+// arguments: the pen's and the written lines' line type, colour and style (3 takes
+// the highlight colour for line types below 100), the written lines' thickness,
+// Count points (at most 50) of Xs and Ys and the spline kind. Normal draws with the
+// line-type pen, otherwise as a rubber band that the next such call erases; Write
+// adds the polyline to OblWrite as lines.
 struct TSplineCall {
   int LineType = 1;
-  TColor Color = 0;
-  int Mode = 1;
-  bool Write = false;
-  bool Flag = false;
-  int Kind = 0;
-  int Count = 0;
-  const double* Ys = nullptr;
-  const double* Xs = nullptr;
+  TPColor Color{};
+  int Style = 1;
   double Thickness = -1;
+  const double* Xs = nullptr;
+  const double* Ys = nullptr;
+  int Count = 0;
+  int Kind = 0;
+  bool Normal = true;
+  bool Write = false;
 };
 
 using TSignTexts = std::array<std::string, 4>;

@@ -30,7 +30,7 @@ protected:
       // The curve as the polyline through its points.
       if (C.Write)
         for (int i = 1; i < C.Count; ++i)
-          AddLin(WriteTarget(), TLinSpec{.Color = {C.Color, false}, .LineType = C.LineType,
+          AddLin(WriteTarget(), TLinSpec{.Color = C.Color, .LineType = C.LineType,
                                          .Seg = {{C.Xs[i - 1], C.Ys[i - 1]}, {C.Xs[i], C.Ys[i]}}});
     };
     s.DrawHatch = [this](int Type, double Angle, TOblBufer& Contour, int Mode, TColor Color, double Step) {

@@ -1,3 +1,4 @@
+#include "draft2d/elements/LinePattern.h"
 #include "draft2d/view/QImageCanvas.h"
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/tests/Draft2DTestSupport.h"
@@ -43,11 +44,15 @@ public:
     Pos = {x, y};
   }
   void Ellipse(int, int, int, int) override { ++Ellipses; }
-  void Polygon(const std::vector<TCanvasPoint>&, bool F) override
+  void Polygon(const std::vector<TCanvasPoint>& P, bool F) override
   {
     ++Polygons;
     Filled += F;
+    PolygonPoints.push_back(P);
+    PolygonColors.push_back(Color);
   }
+  std::vector<std::vector<TCanvasPoint>> PolygonPoints;
+  std::vector<TColor> PolygonColors;
   void TextOut(int, int, const std::string&) override {}
   void Fill(TColor) override {}
 };
@@ -289,6 +294,65 @@ TEST_F(ViewDraw, NotXorTwiceLeavesTheImage)
   }
   image.Flush();
   EXPECT_EQ(image.Image(), before);
+}
+
+// Lines in their line types through the drawing routine of the elements, and points.
+constexpr TColor Red = RgbColor(255, 0, 0);
+
+TEST_F(ViewDraw, BoundaryLinesAreNeverDrawn)
+{
+  DrawLineWithType(1, Red, 10, nullptr, LIN{{10, 10}, {200, 10}}, 1, 1);
+  EXPECT_TRUE(FCanvas.Lines.empty());
+  DrawLineWithType(1, Red, 0, nullptr, LIN{{10, 10}, {200, 10}}, 0, 0);
+  ASSERT_EQ(FCanvas.Lines.size(), 1u);
+  EXPECT_EQ(FCanvas.Lines[0].Color, Red);
+}
+
+TEST_F(ViewDraw, EraseTakesTheBackground)
+{
+  FContext.DrawSettings.ColorFon = 0x123456;
+  DrawLineWithType(2, Red, 3, nullptr, LIN{{10, 10}, {40, 10}}, 0, 0);
+  ASSERT_EQ(FCanvas.Lines.size(), 4u);
+  for (const auto& l : FCanvas.Lines)
+    EXPECT_EQ(l.Color, TColor(0x123456));
+}
+
+TEST_F(ViewDraw, NoEndMarkOffTheWindow)
+{
+  // The line leaves the window on the right: only its start keeps an arrow.
+  const LIN inside{{100, 100}, {300, 100}};
+  const LIN leaving{{100, 100}, {5000, 100}};
+  DrawLineWithType(1, Red, 1, nullptr, inside, 0, 0);
+  const size_t body = FCanvas.Lines.size();
+  FCanvas.Lines.clear();
+  DrawLineWithType(1, Red, 1, nullptr, inside, 1, 1);
+  EXPECT_EQ(FCanvas.Lines.size(), body + 4);
+  FCanvas.Lines.clear();
+  DrawLineWithType(1, Red, 1, nullptr, leaving, 1, 1);
+  EXPECT_EQ(FCanvas.Lines.size(), body + 2);
+  for (const auto& l : FCanvas.Lines)
+    EXPECT_LE(std::min(l.A.x, l.B.x), 800);
+}
+
+TEST_F(ViewDraw, PointMarkIsTheRectangle)
+{
+  int x = 0, y = 0;
+  WorldToScreen(50, 60, x, y);
+  DrawPointMark(1, Red, {50, 60});
+  ASSERT_EQ(FCanvas.PolygonPoints.size(), 1u);
+  const auto& p = FCanvas.PolygonPoints[0];
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_EQ(p[0].x, x - 3);
+  EXPECT_EQ(p[0].y, y - 3);
+  EXPECT_EQ(p[2].x, x + 4);
+  EXPECT_EQ(p[2].y, y + 4);
+  EXPECT_EQ(FCanvas.PolygonColors[0], Red);
+  FContext.DrawSettings.ColorFon = 0x010203;
+  DrawPointMark(2, Red, {50, 60});
+  EXPECT_EQ(FCanvas.PolygonColors[1], TColor(0x010203));
+  // Beyond the pixel range nothing is drawn.
+  DrawPointMark(1, Red, {1e300, 0});
+  EXPECT_EQ(FCanvas.PolygonPoints.size(), 2u);
 }
 
 } // namespace

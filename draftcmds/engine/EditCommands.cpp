@@ -10,6 +10,8 @@
 #include "draft2d/widgets/Selection.h"
 #include "draftcmds/contours/LineTypeChange.h"
 #include "draftcmds/dimensions/DimensionEdit.h"
+#include "draftcmds/contours/ContourSearch.h"
+#include "draftcmds/contours/Hatching.h"
 #include "draftcmds/edit/ConstructionLines.h"
 #include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/edit/GripEdit.h"
@@ -17,6 +19,7 @@
 #include "draftcmds/signs/SignEdit.h"
 #include "draftcmds/texts/TableCommand.h"
 #include "draftcmds/texts/TextEdit.h"
+#include "draftcmds/splines/SplineEdit.h"
 #include "services/Localization.h"
 #include "services/XmlValues.h"
 
@@ -468,6 +471,12 @@ void TcmRazmEdit::LoadFrom(const pugi::xml_node& Node)
   DimOrtho = EditOrto->GetDown();
 }
 
+void TcmEditSpline::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  EditSplineDrawProc(*this, Log);
+}
+
 void TcmEditElem::GetPrompt(std::string& Text)
 {
   Text = Prompt(*this, "Укажите точку элемента для редактирования", CursorPick);
@@ -484,6 +493,12 @@ TcmEditPovorotOs::TcmEditPovorotOs(TCommandEngine& Engine, std::shared_ptr<IDynP
     : TcmCommand(Engine, std::move(AParams))
 {
   Angle = AddFloat(TranslateText("&Fi"));
+}
+
+void TcmEditPovorotOs::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  EditPovorotOsDrawProc(*this);
 }
 
 void TcmEditPovorotOs::GetPrompt(std::string& Text)
@@ -1011,6 +1026,15 @@ void TcmOperSelectKontur::AfterCreate()
     FSubCommand = 1;
   PressInGroup({SelectPoint, SelectElem}, FSubCommand);
   Dlkontur = 0;
+  InstallContourPick(*this);
+}
+
+void TcmOperSelectKontur::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  // The pick has ended: the highlighted pieces stay as the selection.
+  if (!CmdCancel)
+    CmdFinish = true;
 }
 
 void TcmOperSelectKontur::SubCommandClick(int Tag)
@@ -1035,11 +1059,28 @@ void TcmOperSelectKontur::DoMouseDown()
   SetOkEnabled(Dlkontur != 0);
 }
 
+TcmOformShtrih::TcmOformShtrih(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams)
+    : TcmOperSelectKontur(Engine, std::move(AParams))
+{
+  FShtrihParam = Panel().AddLink(TranslateText("Параметры штриховки"));
+  OnChange<TcmOformShtrih>(FShtrihParam, Engine, [](TcmOformShtrih& c) {
+    if (c.Engine().HatchDialog)
+      c.Engine().HatchDialog();
+  });
+}
+
 void TcmOformShtrih::AfterCreate()
 {
   TcmOperSelectKontur::AfterCreate();
   if (ButtonCancelUnSelectContext)
     ButtonCancelUnSelectContext->SetEnabled(false);
+}
+
+void TcmOformShtrih::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  HatchContourStep(*this);
+  CmdRepeat = CmdFinish;
 }
 
 void TcmOformShtrih::UpdateCtrls()

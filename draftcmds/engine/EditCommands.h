@@ -95,6 +95,7 @@ public:
 class TcmEditSpline : public TcmCommand {
 public:
   using TcmCommand::TcmCommand;
+  void ComDrawProc(bool Log) override;
   bool Zamknut = false;
 };
 
@@ -174,6 +175,7 @@ public:
   void GetPrompt(std::string& Text) override;
   void SaveTo(pugi::xml_node Node) override;
   void LoadFrom(const pugi::xml_node& Node) override;
+  void ComDrawProc(bool Log) override;
   std::shared_ptr<IDynFloat> Angle;
 };
 
@@ -319,6 +321,7 @@ public:
   void AfterCreate() override;
   void GetPrompt(std::string& Text) override;
   void DoMouseDown() override;
+  void ComDrawProc(bool Log) override;
   virtual void SubCommandClick(int Tag);
 
   bool Zamknut = false;
@@ -328,9 +331,11 @@ public:
 
 class TcmOformShtrih : public TcmOperSelectKontur {
 public:
-  using TcmOperSelectKontur::TcmOperSelectKontur;
+  TcmOformShtrih(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams);
+  std::shared_ptr<IDynButton> FShtrihParam;
   void AfterCreate() override;
   void UpdateCtrls() override;
+  void ComDrawProc(bool Log) override;
 };
 
 class TcmInfoDlinaKontur : public TcmOperSelectKontur {

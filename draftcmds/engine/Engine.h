@@ -108,6 +108,8 @@ public:
   std::function<bool(int Kind, bool Flag, std::array<std::string, 4>& Texts)> SignDialog;
   // The position lines of a position callout: true on OK with at least one line.
   std::function<bool(std::vector<std::string>& Lines)> PositionGroupDialog;
+  // The hatch parameters dialog: true on OK.
+  std::function<bool()> HatchDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;

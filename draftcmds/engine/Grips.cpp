@@ -310,7 +310,7 @@ void TCommandEngine::CollectElementGrips()
     case ElemSpline:
       m.ShapeList2D->Init();
       if (const auto* s = dynamic_cast<const TSplain*>(e))
-        for (int i = 1; i <= std::min(s->countspl, 50); ++i)
+        for (int i = 0; i < std::min(s->countspl, 50); ++i)
           m.ShapeList2D->Add({s->masx[size_t(i)], s->masy[size_t(i)]});
       break;
     case ElemTextBlock:
