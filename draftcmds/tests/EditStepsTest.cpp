@@ -1,6 +1,7 @@
 // The picture edit, the stretches, the normal and bisector constructions and the mirror
 // of panel blocks, driven by scripted events on a real window.
 #include "draftcmds/engine/EditCommands.h"
+#include "draftcmds/edit/PasteSteps.h"
 #include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
@@ -469,3 +470,119 @@ TEST_F(EditStepsTest, TheElementEditPicksAnElementAndShowsItsGrips)
 }
 
 } // namespace
+
+// --- placing at points -----------------------------------------------------------------
+
+namespace {
+
+// A placing command as the paste commands are: the step runs, then the step goes back
+// to 1 so that every point places one more copy.
+class TTestPlacing : public TcmCommand {
+public:
+  TTestPlacing(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams)
+      : TcmCommand(Engine, std::move(AParams))
+  {
+    S.Angle = AddFloat("&Fi");
+    S.Koef = AddFloat("&K");
+    S.Koef->SetValue(1);
+  }
+  void ComDrawProc(bool Log) override
+  {
+    TcmCommand::ComDrawProc(Log);
+    if (FromFile)
+      FragmentPasteNoExecDrawProc(*this, FileOpened, S, Log);
+    else
+      OperPasteOnPointDrawProc(*this, S, Log);
+    Engine().SetCommandStep(1);
+  }
+  TPastePlacement S;
+  bool FromFile = false;
+  bool FileOpened = true;
+};
+
+} // namespace
+
+class PlacingTest : public EditStepsTest {
+protected:
+  void SetUp() override
+  {
+    EditStepsTest::SetUp();
+    // Under the names of the commands that keep the selection they place.
+    Cmd->Register<TTestPlacing>("TcmOperCopyOnPoint");
+    Cmd->Register<TTestPlacing>("TscmFragmentPasteNoExec");
+    AddLine({100, 100}, {110, 100});
+    SelectAll();
+    Editor->Context.KomPnt[3] = {100, 100};
+    Repainted();
+  }
+  TTestPlacing& StartPlacing(bool FromFile, bool Opened = true)
+  {
+    auto& c = Start<TTestPlacing>(FromFile ? "TscmFragmentPasteNoExec" : "TcmOperCopyOnPoint");
+    c.FromFile = FromFile;
+    c.FileOpened = Opened;
+    return c;
+  }
+};
+
+TEST_F(PlacingTest, EveryPointPlacesOneCopyTurnedAndScaledByTheFields)
+{
+  for (const bool file : {false, true}) {
+    SCOPED_TRACE(file);
+    while (Layer().Count() > 1)
+      Layer().Delete(Layer().Count() - 1);
+    Repainted();
+    auto& c = StartPlacing(file);
+    Move({140, 140});
+    Move({150, 150});
+    Click({150, 150});
+    ASSERT_EQ(Layer().Count(), 2);
+    ExpectPnt({150, 150}, dynamic_cast<const TLin&>(*Layer().Items(1)).Tli.pl1);
+    ExpectPnt({160, 150}, dynamic_cast<const TLin&>(*Layer().Items(1)).Tli.pl2);
+    c.S.Angle->SetValue(90);
+    c.S.Koef->SetValue(2);
+    Move({200, 200});
+    Click({200, 200});
+    ASSERT_EQ(Layer().Count(), 3);
+    ExpectPnt({200, 200}, dynamic_cast<const TLin&>(*Layer().Items(2)).Tli.pl1);
+    ExpectPnt({200, 220}, dynamic_cast<const TLin&>(*Layer().Items(2)).Tli.pl2);
+    EXPECT_EQ(Cmd->CurrentCommandClass(), file ? "TscmFragmentPasteNoExec" : "TcmOperCopyOnPoint");
+    Key(27);
+    EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmDefault");
+    // Nothing of the previews stays: the screen is what a redraw of the drawing gives.
+    const QImage after = Screen();
+    Repainted();
+    EXPECT_EQ(Screen(), after);
+    // Each copy is its own undo group.
+    TekOtkat()->Get();
+    EXPECT_EQ(Layer().Count(), 2);
+    SelectAll();
+  }
+}
+
+TEST_F(PlacingTest, ACancelledPlacementLeavesTheCanvasAsItWas)
+{
+  for (const bool file : {false, true}) {
+    SCOPED_TRACE(file);
+    SelectAll();
+    StartPlacing(file);
+    Move({140, 140});
+    Move({150, 170});
+    Key(27);
+    EXPECT_EQ(Layer().Count(), 1);
+    const QImage after = Screen();
+    Repainted();
+    EXPECT_EQ(Screen(), after);
+  }
+}
+
+TEST_F(PlacingTest, NothingIsPlacedBeforeTheFileIsRead)
+{
+  StartPlacing(true, false);
+  Move({150, 150});
+  Click({150, 150});
+  EXPECT_EQ(Layer().Count(), 1);
+  const QImage after = Screen();
+  Repainted();
+  EXPECT_EQ(Screen(), after);
+  Key(27);
+}
