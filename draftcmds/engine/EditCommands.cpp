@@ -1138,6 +1138,27 @@ void TcmInfoDlinaKontur::DoMouseDown()
   SetOkEnabled(false);
 }
 
+// --- technical requirements and tables ---------------------------------------------
+
+void TcmOformTT::AfterCreate()
+{
+  if (Engine().TTDialog)
+    Engine().TTDialog();
+  TcmCommandRunOnce::AfterCreate();
+}
+
+void TcmOformTable::AfterCreate()
+{
+  TcmCommand::AfterCreate();
+  if (!Engine().TableDialog || !Engine().TableDialog(*this))
+    CmdFinish = true;
+}
+
+void TcmOformTable::GetPrompt(std::string& Text)
+{
+  Text = Prompt(*this, "Укажите точку привязки таблицы", CursorPoint);
+}
+
 void RegisterEditCommands(TCommandEngine& E)
 {
   E.Register<TcmEditLine>("TcmEditLine");
@@ -1162,4 +1183,6 @@ void RegisterEditCommands(TCommandEngine& E)
   E.Register<TcmOperSelectKontur>("TcmOperSelectKontur");
   E.Register<TcmOformShtrih>(CmdClass::OformShtrih);
   E.Register<TcmInfoDlinaKontur>("TcmInfoDlinaKontur");
+  E.Register<TcmOformTT>("TcmOformTT");
+  E.Register<TcmOformTable>("TcmOformTable");
 }

@@ -334,3 +334,18 @@ public:
   void DoMouseDown() override;
   std::shared_ptr<IDynFloat> Length;
 };
+
+// Opens the technical-requirements dialog once.
+class TcmOformTT : public TcmCommandRunOnce {
+public:
+  using TcmCommandRunOnce::TcmCommandRunOnce;
+  void AfterCreate() override;
+};
+
+// Places a table set up in its dialog.
+class TcmOformTable : public TcmCommand {
+public:
+  using TcmCommand::TcmCommand;
+  void AfterCreate() override;
+  void GetPrompt(std::string& Text) override;
+};

@@ -22,6 +22,7 @@ class TChild2D;
 class TLineTypeParams;
 struct TParamOtw;
 class TcmOperCopyOnCircle;
+class TcmOformTable;
 
 using TCommandFactory = std::function<std::unique_ptr<TcmCommand>(TCommandEngine&, std::shared_ptr<IDynParameters>)>;
 
@@ -88,6 +89,10 @@ public:
   std::function<bool(TParamOtw& Params)> CopyOnGridDialog;
   // The circle copy's dialog: fills the command's copy fields, true on OK.
   std::function<bool(TcmOperCopyOnCircle& Command)> CopyOnCircleDialog;
+  // The technical-requirements dialog; nothing is shown while none is installed.
+  std::function<void()> TTDialog;
+  // The table dialog: true when confirmed; without one the table command ends at once.
+  std::function<bool(TcmOformTable& Command)> TableDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;

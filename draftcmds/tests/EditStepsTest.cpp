@@ -586,3 +586,36 @@ TEST_F(PlacingTest, NothingIsPlacedBeforeTheFileIsRead)
   EXPECT_EQ(Screen(), after);
   Key(27);
 }
+
+// --- technical requirements and tables -----------------------------------------------
+
+TEST_F(EditStepsTest, TheRequirementsCommandOpensItsDialogOnceAndEnds)
+{
+  int shown = 0;
+  Cmd->TTDialog = [&] { ++shown; };
+  Cmd->StartCommand("TcmOformTT");
+  Idle();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmDefault");
+}
+
+TEST_F(EditStepsTest, TheTableCommandWaitsForItsPointOnlyAfterTheDialogIsConfirmed)
+{
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm);
+    int shown = 0;
+    Cmd->TableDialog = [&](TcmOformTable&) {
+      ++shown;
+      return confirm;
+    };
+    Cmd->StartCommand("TcmOformTable");
+    Idle();
+    EXPECT_EQ(shown, 1);
+    if (confirm) {
+      EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmOformTable");
+      EXPECT_EQ(EHost->Hint(), "Укажите точку привязки таблицы");
+      Key(27);
+    }
+    EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmDefault");
+  }
+}
