@@ -1,5 +1,6 @@
 // The dialogs of the copies on a grid and on a circle or arc, offscreen.
 #include "draftcmds/widgets/CopyForms.h"
+#include "draftcmds/widgets/LayerIcons.h"
 
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/tests/EngineTestSupport.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -260,4 +262,25 @@ TEST_F(CopyFormsTest, TheCircleDialogRefusesBadFieldsAndStoresGoodOnes)
   EXPECT_TRUE(c.RavnDug);
   EXPECT_TRUE(c.Povorot);
   Key(27);
+}
+
+TEST(LayerIcons, AllSevenAreResourcesOfSixteenBySixteen)
+{
+  for (int i = 1; i <= 7; ++i) {
+    SCOPED_TRACE(i);
+    const QImage img = LoadLayerIcon(i);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), QSize(16, 16));
+    // A white background with a drawing on it.
+    EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
+    int drawn = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        drawn += img.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_GT(drawn, 10);
+    const QImage clear = LoadLayerIconTransparent(i);
+    EXPECT_EQ(clear.pixelColor(0, 0).alpha(), 0);
+  }
+  EXPECT_TRUE(LoadLayerIcon(0).isNull());
+  EXPECT_TRUE(LoadLayerIcon(8).isNull());
 }
