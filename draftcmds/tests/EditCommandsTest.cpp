@@ -346,6 +346,20 @@ TEST_F(EditCommandsTest, SymmetricLengthKeepsTheMiddle)
   EXPECT_EQ(Editor->Model.ShapeList2D->Count(), 0);
 }
 
+TEST_F(EditCommandsTest, SymmetricLengthOfAShortLineAtTheOrigin)
+{
+  // Ten pixels to the millimetre, so that the grips of a short line lie apart.
+  Editor->Context.KFokno = 10;
+  Editor->Context.Xokno = Editor->Context.Yokno = -5;
+  Editor->Context.UpdateWorldWindow();
+  Editor->Context.SaveParamCanvas(Window->ParamCanvas());
+  AddLine({0, 0}, {10, 0});
+  DragLineGrip({0, 0}, {10, 0}, 2, 2, {12, 0});
+  ASSERT_EQ(Layer().Count(), 1);
+  ExpectPnt({-2, 0}, LineAt(0).Tli.pl1);
+  ExpectPnt({12, 0}, LineAt(0).Tli.pl2);
+}
+
 TEST_F(EditCommandsTest, LengthModeMovesThePickedEndAlongTheLine)
 {
   AddLine({100, 100}, {200, 100});

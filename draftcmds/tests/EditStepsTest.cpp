@@ -619,3 +619,87 @@ TEST_F(EditStepsTest, TheTableCommandWaitsForItsPointOnlyAfterTheDialogIsConfirm
     EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmDefault");
   }
 }
+
+// --- every cancel leaves the canvas as a redraw gives it ---------------------------------
+
+TEST_F(EditStepsTest, CancellingHalfWayLeavesNothingOfThePreviews)
+{
+  struct TCase {
+    const char* Class;
+    int Mode;
+    std::vector<Pnt> Clicks;
+  };
+  // Each runs its clicks, two moves and Esc.
+  const std::vector<TCase> cases{
+      {"TcmOperPovorotSdvig", 0, {{100, 150}}},
+      {"TcmOperPovorotTochka", 0, {{100, 100}}},
+      {"TcmOperPovorotTochka", 0, {{100, 100}, {150, 100}}},
+      {"TcmOperCopyOnLine", 0, {{100, 150}, {150, 150}}},
+      {"TcmOperCopyOnGrid", 0, {{100, 150}}},
+      {"TcmOperCopyOnCircle", 0, {{100, 150}, {300, 250}}},
+      {"TcmOperSimmetr", 2, {{50, 120}}},
+      {"TcmStrVspomPostr", 1, {{200, 60}}},
+      {"TcmStrVspomPostr", 2, {{250, 120}, {250, 120}}},
+      {"TcmStrVspomPostr", 5, {{250, 120}}},
+  };
+  AddLine({100, 150}, {150, 200});
+  AddLine({50, 120}, {300, 120});
+  AddCircle({300, 220}, 30);
+  Cmd->CopyOnCircleDialog = [](TcmOperCopyOnCircle& C) {
+    C.Ravn = false;
+    return true;
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(std::string(k.Class) + " " + std::to_string(k.Mode) + " " + std::to_string(k.Clicks.size()));
+    UnZaswetView(*Editor);
+    Layer().Items(0)->jrk = true;
+    CollectSelect(*Editor);
+    Repainted();
+    const int count = Layer().Count();
+    if (k.Mode)
+      SetMode(k.Class, k.Mode);
+    Start<TcmCommand>(k.Class);
+    for (const Pnt& p : k.Clicks)
+      Click(p);
+    Move({180, 230});
+    Move({190, 240});
+    Key(27);
+    EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmDefault");
+    EXPECT_EQ(Layer().Count(), count);
+    const QImage after = Screen();
+    Repainted();
+    EXPECT_EQ(Screen(), after);
+  }
+}
+
+TEST_F(EditStepsTest, CancellingAGripEditLeavesNothingOfThePreviews)
+{
+  struct TCase {
+    const char* Name;
+    Pnt On, Grip;
+  };
+  AddCircle({100, 100}, 30);
+  DUGA d;
+  d.ORN = true;
+  d.pl3 = {250, 150};
+  d.pl1 = {300, 150};
+  d.pl2 = {250, 200};
+  AddDug(Layer(), TDugSpec{.Arc = d});
+  for (const TCase& k : {TCase{"circle centre", {130, 100}, {100, 100}}, TCase{"circle side", {130, 100}, {130, 100}},
+                         TCase{"arc end", DugaMiddle(d), {300, 150}}, TCase{"arc middle", DugaMiddle(d), DugaMiddle(d)},
+                         TCase{"arc centre", DugaMiddle(d), {250, 150}}}) {
+    SCOPED_TRACE(k.Name);
+    Repainted();
+    DoubleClick(k.On);
+    Click({390, 290});
+    Click(k.Grip);
+    EXPECT_NE(Cmd->CurrentCommandClass(), "TcmDefault");
+    Move({180, 230});
+    Move({190, 240});
+    Key(27);
+    EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmDefault");
+    const QImage after = Screen();
+    Repainted();
+    EXPECT_EQ(Screen(), after);
+  }
+}
