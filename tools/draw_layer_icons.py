@@ -9,14 +9,13 @@ draftcmds/widgets/layericons/. Only the standard library is used.
 """
 import math
 import os
-import struct
+
+from bmp4 import bmp4
 
 W = H = 16
 OUT = os.path.join("draftcmds", "widgets", "layericons")
 
-PALETTE = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
-           (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
-           (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+# Indexes into the palette of bmp4.
 BLACK, GREEN, NAVY, GREY, RED, WHITE = 0, 2, 4, 8, 9, 15
 
 
@@ -92,33 +91,11 @@ ICONS = {
 }
 
 
-def bmp16(pixels):
-    """A 4-bit BMP of W by H pixels; pixels maps (x, y) from the top left to a palette index."""
-    row_bytes = ((W * 4 + 31) // 32) * 4
-    rows = []
-    for y in range(H - 1, -1, -1):
-        row = bytearray(row_bytes)
-        for x in range(W):
-            idx = pixels.get((x, y), WHITE) if 0 <= x < W and 0 <= y < H else WHITE
-            if x % 2 == 0:
-                row[x // 2] |= idx << 4
-            else:
-                row[x // 2] |= idx
-        rows.append(bytes(row))
-    data = b"".join(rows)
-    pal = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
-    offset = 14 + 40 + len(pal)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, W, H, 1, 4, 0, len(data), 2835, 2835, 16, 0)
-    return header + info + pal + data
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, pixels in ICONS.items():
-        inside = {k: v for k, v in pixels.items() if 0 <= k[0] < W and 0 <= k[1] < H}
         with open(os.path.join(OUT, f"{name}.bmp"), "wb") as f:
-            f.write(bmp16(inside))
+            f.write(bmp4(W, H, lambda x, y: pixels.get((x, y), WHITE)))
     with open(os.path.join(OUT, "LayerIcons.qrc"), "w", encoding="utf-8") as f:
         f.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/layericons\">\n")
         for name in ICONS:

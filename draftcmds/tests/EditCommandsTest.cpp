@@ -22,58 +22,12 @@
 
 namespace {
 
-class EditCommandsTest : public TEngineTest {
+class EditCommandsTest : public TPanelEngineTest {
 protected:
-  void SetUp() override
-  {
-    TEngineTest::SetUp();
-    Window.reset();
-    Panel = std::make_shared<TFieldPanel>();
-    EHost->Params = Panel;
-    Window = NewWindow();
-    PlainView();
-    Idle();
-  }
-
-  template <class C>
-  C& Start(const std::string& Name)
-  {
-    Cmd->StartCommand(Name);
-    Idle();
-    auto* c = dynamic_cast<C*>(Cmd->CurrentCommand());
-    if (!c)
-      throw std::runtime_error("not started: " + Name);
-    return *c;
-  }
-
-  // What the panel does on a press: a check button flips, a group button goes down.
-  void Press(const std::shared_ptr<IDynButton>& B)
-  {
-    B->SetDown(B->GetToggle() ? !B->GetDown() : true);
-    if (auto f = B->GetOnChange())
-      f(B.get());
-    Idle();
-  }
-
-  void Type(const std::shared_ptr<IDynNumEdit>& F, double V)
-  {
-    F->SetValue(V);
-    F->SetFixed(true);
-    if (auto f = F->GetOnChange())
-      f(F.get());
-    Idle();
-  }
-
-  pugi::xml_node Settings(const std::string& Class) { return EHost->Storage.NodeByName(Class, true); }
-
-  std::shared_ptr<TFieldPanel> Panel;
-
   // Shows the line's grips, then drags grip Grip (1 start, 2 end) to To in Mode.
   void DragLineGrip(const Pnt& A, const Pnt& B, int Grip, int Mode, const Pnt& To)
   {
-    pugi::xml_node n = Settings("TcmEditLine");
-    n.remove_child("SubCommand");
-    n.append_child("SubCommand").text().set(Mode);
+    SetMode("TcmEditLine", Mode);
     DoubleClick(MiddlePnt(A, B));
     Click({390, 290}); // the mouse down after a double click is the double click's
     Click(Grip == 1 ? A : B);

@@ -29,44 +29,12 @@ void ExpectPnt(const Pnt& Want, const Pnt& Got)
   EXPECT_NEAR(Want.yp, Got.yp, 1e-6);
 }
 
-class EditStepsTest : public TEngineTest {
+class EditStepsTest : public TPanelEngineTest {
 protected:
   void SetUp() override
   {
-    TEngineTest::SetUp();
-    Window.reset();
-    EHost->Params = std::make_shared<TFieldPanel>();
-    Window = NewWindow();
-    PlainView();
+    TPanelEngineTest::SetUp();
     Editor->Context.Drafting.OrthoOn = false;
-    Idle();
-  }
-
-  template <class C>
-  C& Start(const std::string& Name)
-  {
-    Cmd->StartCommand(Name);
-    Idle();
-    auto* c = dynamic_cast<C*>(Cmd->CurrentCommand());
-    if (!c)
-      throw std::runtime_error("not started: " + Name);
-    return *c;
-  }
-
-  void SetMode(const std::string& Class, int Mode)
-  {
-    pugi::xml_node n = EHost->Storage.NodeByName(Class, true);
-    n.remove_child("SubCommand");
-    n.append_child("SubCommand").text().set(Mode);
-  }
-
-  void Type(const std::shared_ptr<IDynNumEdit>& F, double V)
-  {
-    F->SetValue(V);
-    F->SetFixed(true);
-    if (auto f = F->GetOnChange())
-      f(F.get());
-    Idle();
   }
 
   void SelectAll()

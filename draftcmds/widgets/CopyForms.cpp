@@ -107,6 +107,19 @@ QComboBox* CountBox(QWidget* Parent, int Value)
   return b;
 }
 
+// "ОК" and "Отмена" under the dialog's fields; gives the OK button.
+QPushButton* OkCancel(QDialog& Form, QVBoxLayout& Main)
+{
+  auto* buttons = new QDialogButtonBox(&Form);
+  QPushButton* ok = buttons->addButton(Tr("ОК"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(Tr("Отмена"), QDialogButtonBox::RejectRole);
+  ok->setDefault(true);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &Form, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &Form, &QDialog::reject);
+  Main.addWidget(buttons);
+  return ok;
+}
+
 } // namespace
 
 // --- copy on a grid ----------------------------------------------------------------
@@ -133,13 +146,7 @@ TFormCopyOnGrid::TFormCopyOnGrid(TParamOtw& Params, QWidget* Parent) : TForm(Par
     grid->addWidget(field, r++, 1);
   }
   main->addWidget(group);
-  auto* buttons = new QDialogButtonBox(this);
-  FOk = buttons->addButton(Tr("ОК"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(Tr("Отмена"), QDialogButtonBox::RejectRole);
-  FOk->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  main->addWidget(buttons);
+  FOk = OkCancel(*this, *main);
   AfterConstruction();
 }
 
@@ -238,13 +245,7 @@ TFormCopyOnCircle::TFormCopyOnCircle(TcmOperCopyOnCircle& Command, const Primiti
   }
   FInfo->setVisible(FArc);
   main->addWidget(FInfo);
-  auto* buttons = new QDialogButtonBox(this);
-  FOk = buttons->addButton(Tr("ОК"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(Tr("Отмена"), QDialogButtonBox::RejectRole);
-  FOk->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  main->addWidget(buttons);
+  FOk = OkCancel(*this, *main);
   connect(FPoOkr, &QCheckBox::clicked, this, [this] { EvenClicked(1); });
   connect(FPoObrazOkr, &QCheckBox::clicked, this, [this] { EvenClicked(2); });
   EvenClicked(0);

@@ -26,17 +26,12 @@
 
 namespace {
 
-class CopyFormsTest : public TEngineTest {
+class CopyFormsTest : public TPanelEngineTest {
 protected:
   void SetUp() override
   {
-    TEngineTest::SetUp();
-    Window.reset();
-    EHost->Params = std::make_shared<TFieldPanel>();
-    Window = NewWindow();
-    PlainView();
+    TPanelEngineTest::SetUp();
     Editor->Context.Drafting.OrthoOn = false;
-    Idle();
   }
   TcmOperCopyOnCircle& CircleCommand()
   {
