@@ -6,7 +6,8 @@ Only the standard library is used.
 """
 import math
 import os
-import struct
+
+from bmp4 import bmp4
 
 W, H = 90, 14
 MID = H // 2
@@ -76,26 +77,7 @@ SAMPLES = {
 
 def bmp16(pixels):
     """A 4-bit BMP: palette index 0 black, 15 white."""
-    palette = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
-               (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
-               (255, 0, 255), (0, 255, 255), (255, 255, 255)]
-    row_bytes = ((W * 4 + 31) // 32) * 4
-    rows = []
-    for y in range(H - 1, -1, -1):
-        row = bytearray(row_bytes)
-        for x in range(W):
-            idx = 0 if (x, y) in pixels else 15
-            if x % 2 == 0:
-                row[x // 2] |= idx << 4
-            else:
-                row[x // 2] |= idx
-        rows.append(bytes(row))
-    data = b"".join(rows)
-    pal = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette)
-    offset = 14 + 40 + len(pal)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, W, H, 1, 4, 0, len(data), 2835, 2835, 16, 0)
-    return header + info + pal + data
+    return bmp4(W, H, lambda x, y: 0 if (x, y) in pixels else 15)
 
 
 def main():

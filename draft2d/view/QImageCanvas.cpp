@@ -11,6 +11,16 @@ namespace {
 
 QColor ToQColor(TColor C) { return QColor(RedOf(C), GreenOf(C), BlueOf(C)); }
 
+// The painter's steps across a one-pixel line of N steps from its end with the smaller
+// coordinate along it, for an offset D across it over the whole line: 16.16 fixed
+// point, the step rounded towards zero, from half a step on when the offset grows and
+// from the end itself when it shrinks. First gives the start, Step the step.
+void CrossSteps(int D, int N, long long& First, long long& Step)
+{
+  Step = N ? (static_cast<long long>(D) << 16) / N : 0;
+  First = Step > 0 ? Step - (Step >> 1) : 0;
+}
+
 } // namespace
 
 TQImageCanvas::TQImageCanvas(int Width, int Height) : FImage(Width, Height, QImage::Format_RGB32)
@@ -65,9 +75,47 @@ void TQImageCanvas::MoveTo(int x, int y)
   FPos = QPoint(x, y);
 }
 
+bool TQImageCanvas::NearImage(QPoint P) const
+{
+  return P.x() >= -1 && P.y() >= -1 && P.x() <= FImage.width() + 1 && P.y() <= FImage.height() + 1;
+}
+
+void TQImageCanvas::NotXorLine(QPoint A, QPoint B)
+{
+  // The painter hands the spans of a long line to its worker threads, which makes a
+  // preview of many lines slow: the same pixels are set here. Lines with an end more
+  // than a pixel outside the image stay the painter's, which clips them in fractions
+  // of a pixel.
+  FPainter.reset();
+  uchar* bits = FImage.bits();
+  const qsizetype bpl = FImage.bytesPerLine();
+  const uint color = FColor.rgb() & 0x00ffffffu;
+  const int w = FImage.width(), h = FImage.height();
+  auto plot = [&](int px, int py) {
+    if (px < 0 || py < 0 || px >= w || py >= h)
+      return;
+    uint* d = reinterpret_cast<uint*>(bits + py * bpl) + px;
+    *d = (color ^ ~*d) | 0xff000000u;
+  };
+  const int dx = B.x() - A.x(), dy = B.y() - A.y();
+  long long v = 0, inc = 0;
+  if (std::abs(dx) >= std::abs(dy)) {
+    const QPoint s = dx >= 0 ? A : B;
+    const int n = std::abs(dx);
+    CrossSteps(dx >= 0 ? dy : -dy, n, v, inc);
+    for (int i = 0; i <= n; ++i, v += inc)
+      plot(s.x() + i, s.y() + static_cast<int>(v >> 16));
+  } else {
+    const QPoint s = dy > 0 ? A : B;
+    const int n = std::abs(dy);
+    CrossSteps(dy > 0 ? dx : -dx, n, v, inc);
+    for (int i = 0; i <= n; ++i, v += inc)
+      plot(s.x() + static_cast<int>(v >> 16), s.y() + i);
+  }
+}
+
 void TQImageCanvas::LineTo(int x, int y)
 {
-  QPainter& p = Painter();
   const QPoint to(x, y);
   if (to != FPos) {
     // The end pixel is left out, as the window canvas does, so that a chain of
@@ -76,10 +124,16 @@ void TQImageCanvas::LineTo(int x, int y)
     const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
     const QPoint end(to.x() - (2 * d.x() + (d.x() >= 0 ? steps : -steps)) / (2 * steps),
                      to.y() - (2 * d.y() + (d.y() >= 0 ? steps : -steps)) / (2 * steps));
-    if (end == FPos)
-      p.drawPoint(FPos);
-    else
-      p.drawLine(FPos, end);
+    if (FMode == TPenMode::NotXor && FWidth == 1 && FStyle == TPenStyle::Solid &&
+        FImage.format() == QImage::Format_RGB32 && NearImage(FPos) && NearImage(end)) {
+      NotXorLine(FPos, end);
+    } else {
+      QPainter& p = Painter();
+      if (end == FPos)
+        p.drawPoint(FPos);
+      else
+        p.drawLine(FPos, end);
+    }
   }
   FPos = to;
 }

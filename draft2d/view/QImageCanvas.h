@@ -33,6 +33,11 @@ public:
 private:
   QPainter& Painter();
   void ApplyPen();
+  // Within a pixel of the image: a line between two such points is not clipped.
+  bool NearImage(QPoint P) const;
+  // The solid one-pixel not-xor line from A to B, both ends set, its pixels in the
+  // image.
+  void NotXorLine(QPoint A, QPoint B);
 
   QImage FImage;
   std::unique_ptr<QPainter> FPainter;

@@ -110,6 +110,8 @@ public:
   std::function<bool(std::vector<std::string>& Lines)> PositionGroupDialog;
   // The hatch parameters dialog: true on OK.
   std::function<bool()> HatchDialog;
+  // The technical-requirements dialog; nothing is shown while none is installed.
+  std::function<void()> TTDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;

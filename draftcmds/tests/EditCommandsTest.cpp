@@ -22,58 +22,12 @@
 
 namespace {
 
-class EditCommandsTest : public TEngineTest {
+class EditCommandsTest : public TPanelEngineTest {
 protected:
-  void SetUp() override
-  {
-    TEngineTest::SetUp();
-    Window.reset();
-    Panel = std::make_shared<TFieldPanel>();
-    EHost->Params = Panel;
-    Window = NewWindow();
-    PlainView();
-    Idle();
-  }
-
-  template <class C>
-  C& Start(const std::string& Name)
-  {
-    Cmd->StartCommand(Name);
-    Idle();
-    auto* c = dynamic_cast<C*>(Cmd->CurrentCommand());
-    if (!c)
-      throw std::runtime_error("not started: " + Name);
-    return *c;
-  }
-
-  // What the panel does on a press: a check button flips, a group button goes down.
-  void Press(const std::shared_ptr<IDynButton>& B)
-  {
-    B->SetDown(B->GetToggle() ? !B->GetDown() : true);
-    if (auto f = B->GetOnChange())
-      f(B.get());
-    Idle();
-  }
-
-  void Type(const std::shared_ptr<IDynNumEdit>& F, double V)
-  {
-    F->SetValue(V);
-    F->SetFixed(true);
-    if (auto f = F->GetOnChange())
-      f(F.get());
-    Idle();
-  }
-
-  pugi::xml_node Settings(const std::string& Class) { return EHost->Storage.NodeByName(Class, true); }
-
-  std::shared_ptr<TFieldPanel> Panel;
-
   // Shows the line's grips, then drags grip Grip (1 start, 2 end) to To in Mode.
   void DragLineGrip(const Pnt& A, const Pnt& B, int Grip, int Mode, const Pnt& To)
   {
-    pugi::xml_node n = Settings("TcmEditLine");
-    n.remove_child("SubCommand");
-    n.append_child("SubCommand").text().set(Mode);
+    SetMode("TcmEditLine", Mode);
     DoubleClick(MiddlePnt(A, B));
     Click({390, 290}); // the mouse down after a double click is the double click's
     Click(Grip == 1 ? A : B);
@@ -344,6 +298,20 @@ TEST_F(EditCommandsTest, SymmetricLengthKeepsTheMiddle)
   ExpectPnt({80, 100}, LineAt(0).Tli.pl1);
   ExpectPnt({220, 100}, LineAt(0).Tli.pl2);
   EXPECT_EQ(Editor->Model.ShapeList2D->Count(), 0);
+}
+
+TEST_F(EditCommandsTest, SymmetricLengthOfAShortLineAtTheOrigin)
+{
+  // Ten pixels to the millimetre, so that the grips of a short line lie apart.
+  Editor->Context.KFokno = 10;
+  Editor->Context.Xokno = Editor->Context.Yokno = -5;
+  Editor->Context.UpdateWorldWindow();
+  Editor->Context.SaveParamCanvas(Window->ParamCanvas());
+  AddLine({0, 0}, {10, 0});
+  DragLineGrip({0, 0}, {10, 0}, 2, 2, {12, 0});
+  ASSERT_EQ(Layer().Count(), 1);
+  ExpectPnt({-2, 0}, LineAt(0).Tli.pl1);
+  ExpectPnt({12, 0}, LineAt(0).Tli.pl2);
 }
 
 TEST_F(EditCommandsTest, LengthModeMovesThePickedEndAlongTheLine)

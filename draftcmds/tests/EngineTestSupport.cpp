@@ -106,3 +106,38 @@ QImage TEngineTest::Screen() const
 {
   return Window->Canvas().Image().copy();
 }
+
+void TPanelEngineTest::SetUp()
+{
+  TEngineTest::SetUp();
+  Window.reset();
+  Panel = std::make_shared<TFieldPanel>();
+  EHost->Params = Panel;
+  Window = NewWindow();
+  PlainView();
+  Idle();
+}
+
+void TPanelEngineTest::Press(const std::shared_ptr<IDynButton>& B)
+{
+  B->SetDown(B->GetToggle() ? !B->GetDown() : true);
+  if (auto f = B->GetOnChange())
+    f(B.get());
+  Idle();
+}
+
+void TPanelEngineTest::Type(const std::shared_ptr<IDynNumEdit>& F, double V)
+{
+  F->SetValue(V);
+  F->SetFixed(true);
+  if (auto f = F->GetOnChange())
+    f(F.get());
+  Idle();
+}
+
+void TPanelEngineTest::SetMode(const std::string& Class, int Mode)
+{
+  pugi::xml_node n = Settings(Class);
+  n.remove_child("SubCommand");
+  n.append_child("SubCommand").text().set(Mode);
+}

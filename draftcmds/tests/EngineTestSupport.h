@@ -7,8 +7,10 @@
 #include "draft2d/widgets/tests/WindowTestSupport.h"
 #include "draftcmds/engine/Engine.h"
 #include "view3d/ActionDataStorage.h"
+#include "services/DynControlHolders.h"
 
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,3 +60,31 @@ protected:
   std::shared_ptr<TEngineHost> EHost;
   std::unique_ptr<TCommandEngine> Cmd;
 };
+
+// The engine on a window whose panel has number fields, at one pixel a millimetre,
+// with the helpers the command tests share.
+class TPanelEngineTest : public TEngineTest {
+protected:
+  void SetUp() override;
+
+  template <class C>
+  C& Start(const std::string& Name)
+  {
+    Cmd->StartCommand(Name);
+    Idle();
+    auto* c = dynamic_cast<C*>(Cmd->CurrentCommand());
+    if (!c)
+      throw std::runtime_error("not started: " + Name);
+    return *c;
+  }
+  // What the panel does on a press: a check button flips, a group button goes down.
+  void Press(const std::shared_ptr<IDynButton>& B);
+  // A value typed into the field.
+  void Type(const std::shared_ptr<IDynNumEdit>& F, double V);
+  pugi::xml_node Settings(const std::string& Class) { return EHost->Storage.NodeByName(Class, true); }
+  // The saved sub-command the class opens in.
+  void SetMode(const std::string& Class, int Mode);
+
+  std::shared_ptr<TFieldPanel> Panel;
+};
+

@@ -1,0 +1,120 @@
+// The raster canvas's not-xor lines set the pixels the painter sets, on seeded lines of
+// every direction and length, also partly outside the image.
+#include "draft2d/view/QImageCanvas.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace {
+
+// The painter's way: the end pixel left out, both ends of the rest drawn.
+void PainterLine(QPainter& P, QPoint From, QPoint To)
+{
+  if (To == From)
+    return;
+  const QPoint d = To - From;
+  const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
+  const QPoint end(To.x() - (2 * d.x() + (d.x() >= 0 ? steps : -steps)) / (2 * steps),
+                   To.y() - (2 * d.y() + (d.y() >= 0 ? steps : -steps)) / (2 * steps));
+  if (end == From)
+    P.drawPoint(From);
+  else
+    P.drawLine(From, end);
+}
+
+bool SameBits(const QImage& A, const QImage& B)
+{
+  if (A.size() != B.size() || A.format() != B.format())
+    return false;
+  for (int y = 0; y < A.height(); ++y)
+    if (std::memcmp(A.constScanLine(y), B.constScanLine(y), size_t(A.width()) * 4) != 0)
+      return false;
+  return true;
+}
+
+} // namespace
+
+TEST(QImageCanvas, NotXorLinesSetThePixelsThePainterSets)
+{
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> x(-40, 340), y(-40, 240), small(-3, 3), pick(0, 4), edge(-2, 2);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    TQImageCanvas canvas(300, 200);
+    QImage want(300, 200, QImage::Format_RGB32);
+    want.fill(Qt::white);
+    const TColor colour = round % 2 ? 0x00FF00 : 0x8040C0;
+    canvas.SetPen(colour, TPenMode::NotXor, 1);
+    QPainter p(&want);
+    p.setPen(QPen(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)), 1));
+    p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    for (int k = 0; k < 30; ++k) {
+      QPoint a(x(rng), y(rng));
+      // Long lines, short ones, and the axis and diagonal directions; chains too.
+      QPoint b;
+      switch (pick(rng)) {
+      case 0:
+        b = QPoint(x(rng), y(rng));
+        break;
+      case 1:
+        b = a + QPoint(small(rng), small(rng));
+        break;
+      case 2:
+        b = a + (k % 2 ? QPoint(small(rng) * 20, 0) : QPoint(0, small(rng) * 20));
+        break;
+      case 3: {
+        const int s = small(rng) * 15;
+        b = a + QPoint(s, k % 2 ? s : -s);
+        break;
+      }
+      default:
+        // Both ends on or just beyond the image's edges.
+        b = QPoint(k % 2 ? 300 + edge(rng) : x(rng) % 300, k % 2 ? y(rng) % 200 : 200 + edge(rng));
+        a = QPoint(k % 3 ? edge(rng) : 300 + edge(rng), y(rng) % 200);
+      }
+      PainterLine(p, a, b);
+      canvas.MoveTo(a.x(), a.y());
+      canvas.LineTo(b.x(), b.y());
+      // The same line again takes it off.
+      if (k % 7 == 0) {
+        PainterLine(p, a, b);
+        canvas.MoveTo(a.x(), a.y());
+        canvas.LineTo(b.x(), b.y());
+      }
+    }
+    p.end();
+    canvas.Flush();
+    ASSERT_TRUE(SameBits(canvas.Image(), want));
+  }
+}
+
+TEST(QImageCanvas, NotXorLinesAndPainterDrawingsMix)
+{
+  TQImageCanvas canvas(100, 80);
+  canvas.SetPen(0x000000, TPenMode::Copy, 1);
+  canvas.MoveTo(5, 5);
+  canvas.LineTo(90, 70);
+  canvas.SetPen(0x0000FF, TPenMode::NotXor, 1);
+  canvas.MoveTo(10, 60);
+  canvas.LineTo(80, 10);
+  canvas.Ellipse(20, 20, 60, 50);
+  canvas.MoveTo(10, 60);
+  canvas.LineTo(80, 10);
+  canvas.Ellipse(20, 20, 60, 50);
+  canvas.Flush();
+  // Only the copied line is left.
+  QImage want(100, 80, QImage::Format_RGB32);
+  want.fill(Qt::white);
+  {
+    QPainter p(&want);
+    p.setPen(QPen(Qt::black, 1));
+    PainterLine(p, {5, 5}, {90, 70});
+  }
+  EXPECT_TRUE(SameBits(canvas.Image(), want));
+}
