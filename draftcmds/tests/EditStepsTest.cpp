@@ -3,6 +3,7 @@
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/edit/PasteSteps.h"
 #include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/texts/Tables.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/DerivedShapes.h"
@@ -572,7 +573,7 @@ TEST_F(EditStepsTest, TheTableCommandWaitsForItsPointOnlyAfterTheDialogIsConfirm
   for (const bool confirm : {false, true}) {
     SCOPED_TRACE(confirm);
     int shown = 0;
-    Cmd->TableDialog = [&](TcmOformTable&) {
+    Cmd->TableDialog = [&](TTableGrid&) {
       ++shown;
       return confirm;
     };

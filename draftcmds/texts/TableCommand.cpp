@@ -24,7 +24,7 @@ void TcmOformTable::AfterCreate()
 void TcmOformTable::GetPrompt(std::string& Text)
 {
   SetCurN(CursorPoint);
-  Text = TranslateText("Укажите точку вставки таблицы");
+  Text = TranslateText("Укажите точку привязки таблицы");
 }
 
 void TcmOformTable::ComDrawProc(bool Log)
