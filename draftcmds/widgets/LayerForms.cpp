@@ -4,6 +4,7 @@
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/widgets/Editor2D.h"
 #include "draftcmds/engine/Engine.h"
+#include "draftcmds/widgets/LayerIcons.h"
 #include "services/Localization.h"
 #include "settings/MvrParams.h"
 #include "widgets/QtText.h"
@@ -40,49 +41,7 @@ constexpr std::array<int, 5> ColumnWidths{30, 67, 67, 58, 238};
 // there, plain marks of the same meaning stand in.
 QPixmap LayerPicture(int N)
 {
-  const QImage stored(QString(":/layericons/S%1").arg(N));
-  if (!stored.isNull()) {
-    // White is the pictures' background.
-    QImage img = stored.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x)
-        if (img.pixelColor(x, y) == QColor(Qt::white))
-          img.setPixelColor(x, y, Qt::transparent);
-    return QPixmap::fromImage(img);
-  }
-  QPixmap p(16, 16);
-  p.fill(Qt::transparent);
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing);
-  const bool visible = N == 2 || N == 6;
-  switch (N) {
-  case 1: // an arrow at the current layer
-    g.setBrush(Qt::darkBlue);
-    g.drawPolygon(QPolygon({{3, 2}, {13, 8}, {3, 14}}));
-    break;
-  case 2:
-  case 3:
-  case 6:
-  case 7: // an eye, open or struck through
-    g.setPen(QPen(Qt::black, 1.5));
-    g.drawEllipse(QRectF(1.5, 4.5, 13, 7));
-    g.setBrush(Qt::black);
-    g.drawEllipse(QRectF(6, 6, 4, 4));
-    if (!visible) {
-      g.setPen(QPen(Qt::red, 2));
-      g.drawLine(2, 14, 14, 2);
-    }
-    break;
-  case 4: // a tick
-    g.setPen(QPen(Qt::darkGreen, 2.5));
-    g.drawPolyline(QPolygon({{2, 8}, {6, 13}, {14, 3}}));
-    break;
-  default: // a bar
-    g.setPen(QPen(Qt::gray, 2.5));
-    g.drawLine(3, 8, 13, 8);
-    break;
-  }
-  return p;
+  return QPixmap::fromImage(LoadLayerIconTransparent(N));
 }
 
 QColor ToQColor(TColor C)
