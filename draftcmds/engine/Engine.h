@@ -22,6 +22,8 @@ class TChild2D;
 class TLineTypeParams;
 struct TParamOtw;
 class TcmOperCopyOnCircle;
+class IObjectViewProvider;
+class TMvrModelViewParams;
 
 using TCommandFactory = std::function<std::unique_ptr<TcmCommand>(TCommandEngine&, std::shared_ptr<IDynParameters>)>;
 
@@ -88,6 +90,11 @@ public:
   std::function<bool(TParamOtw& Params)> CopyOnGridDialog;
   // The circle copy's dialog: fills the command's copy fields, true on OK.
   std::function<bool(TcmOperCopyOnCircle& Command)> CopyOnCircleDialog;
+  // The drawing generator's drawers for pasting 3D objects as a view; without them the
+  // 3D paste is absent.
+  std::shared_ptr<IObjectViewProvider> ObjectViews;
+  // The paste parameters dialog: true on OK.
+  std::function<bool(TMvrModelViewParams& Params)> ClipboardPasteParamsDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;
