@@ -421,6 +421,8 @@ void EditElemDrawProc(T2DEditor& Editor, bool Draw)
   const int k = std::min<int>(int(pts.size()), 10);
   for (int i = 0; i < k; ++i)
     c.KomPnt[size_t(i + 1)] = pts[size_t(i)];
+  // The grips' element is the one the edit started from a grip works on.
+  c.PrmMas[1] = prm;
   m.ShapeList2D->InitMas(k);
   Editor.Commands().SetElementEditPending(false);
   Editor.Commands().SetCommandStep(1);

@@ -88,6 +88,68 @@ double RelativeDegrees(double A, double Base)
   return d;
 }
 
+// The normal to the picked element through P: for a line through the foot of the
+// perpendicular, for a circle or arc through the point of the circle towards P. The
+// circle's centre is in Prm.pl and its radius in Prm.max.
+LIN NormalThrough(const Primitiv& Prm, const Pnt& P)
+{
+  if (Prm.npr == ElemLine) {
+    LIN foot;
+    double dist = 0;
+    PerpendicularToLin(Prm.L, P, foot, dist);
+    if (PntEqual(P, foot.pl2))
+      return Through(P, PntAngle(Prm.L.pl1, Prm.L.pl2) + std::numbers::pi / 2);
+    return {P, foot.pl2};
+  }
+  const double a = PntAngle(Prm.pl, P);
+  const Pnt q = PolarPnt(Prm.pl, a, Prm.max);
+  return PntEqual(P, q) ? LIN{P, PolarPnt(Prm.pl, a, Prm.max - 10)} : LIN{P, q};
+}
+
+bool PickCurve(TcmStrVspomPostr& C, const Pnt& At, Primitiv& Prm)
+{
+  T2DEditor& ed = C.Engine().Editor2D();
+  Prm = Primitiv{};
+  if (ed.Model.WidTek)
+    ed.Model.WidTek->FindPrm(MakeElemTypes({ElemLine, ElemCircle, ElemArc}), At, Prm, false);
+  if (Prm.npr != ElemLine && Prm.npr != ElemCircle && Prm.npr != ElemArc) {
+    C.Error(TranslateText("Укажите элемент"));
+    return false;
+  }
+  ZaswetPrimitiv(Prm, false, true);
+  if (Prm.npr == ElemCircle) {
+    Prm.max = Prm.O.RO;
+    Prm.pl = Prm.O.pl1;
+  } else if (Prm.npr == ElemArc) {
+    Prm.max = PntDistance(Prm.D.pl3, Prm.D.pl1);
+    Prm.pl = Prm.D.pl3;
+  }
+  return true;
+}
+
+// The two bisectors of the lines of First and Second, or the middle parallel of two
+// parallels; false when the lines coincide.
+bool AddBisectors(T2DEditor& Ed, const LIN& First, const LIN& Second)
+{
+  uint8_t code = 1;
+  Pnt x;
+  IntersectLinLines(First, Second, code, x);
+  if (code == 1) {
+    const Pnt a = PolarPnt(x, PntAngle(First.pl1, First.pl2), 10);
+    const Pnt b = PolarPnt(x, PntAngle(Second.pl1, Second.pl2), 10);
+    const Pnt m = MiddlePnt(a, b);
+    AddConstruction(Ed, {x, m});
+    AddConstruction(Ed, Through(x, PntAngle(x, m) + std::numbers::pi / 2));
+    return true;
+  }
+  if (code == 5) {
+    const Pnt c = MiddlePnt(LinMiddle(First), LinMiddle(Second));
+    AddConstruction(Ed, {c, Pnt{c.xp + First.pl1.xp - First.pl2.xp, c.yp + First.pl1.yp - First.pl2.yp}});
+    return true;
+  }
+  return false;
+}
+
 } // namespace
 
 bool ExtendConstructionLine(LIN& L)
@@ -186,6 +248,63 @@ void StrVspomPostrDrawProc(TcmStrVspomPostr& C, bool Log)
     const bool axis = ValuesEqual(m, 0) || ValuesEqual(m, 90) || ValuesEqual(m, 180) || ValuesEqual(m, 270);
     if (!axis && FieldTyped(C.Angle))
       AddConstruction(ed, Through(tek.pl, tek.MIN - a * Deg));
+    C.CmdFinish = true;
+    return;
+  }
+  case 3: {
+    if (step == 1) {
+      if (entered) {
+        P[1] = c.CursorPnt;
+        if (!PickCurve(C, P[1], tek))
+          return;
+        Preview(NormalThrough(tek, P[1]));
+      }
+      return;
+    }
+    Preview(NormalThrough(tek, P[1]));
+    if (!Log) {
+      if (C.CmdFinish)
+        ZaswetPrimitiv(tek, false, false);
+      return;
+    }
+    P[1] = c.CursorPnt;
+    if (!entered) {
+      Preview(NormalThrough(tek, P[1]));
+      return;
+    }
+    ZaswetPrimitiv(tek, false, false);
+    AddConstruction(ed, NormalThrough(tek, P[1]));
+    C.CmdFinish = true;
+    return;
+  }
+  case 4: {
+    Primitiv& first = c.Dim.PrimitivExt1;
+    Primitiv& second = c.Dim.PrimitivExt2;
+    if (step == 1) {
+      if (entered) {
+        P[1] = c.CursorPnt;
+        PickSegment(C, P[1], first);
+      }
+      return;
+    }
+    if (!Log) {
+      if (C.CmdFinish)
+        ZaswetPrimitiv(first, false, false);
+      return;
+    }
+    if (!entered)
+      return;
+    P[2] = c.CursorPnt;
+    if (!PickLine(ed, P[2], second)) {
+      C.Error(TranslateText("Укажите отрезок"));
+      return;
+    }
+    if (!AddBisectors(ed, first.L, second.L)) {
+      // Coinciding lines have no bisector: the step waits for another second line.
+      C.Error(TranslateText("Tребуемое построение выполнить невозможно."));
+      return;
+    }
+    ZaswetPrimitiv(first, false, false);
     C.CmdFinish = true;
     return;
   }

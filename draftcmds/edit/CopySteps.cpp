@@ -175,8 +175,14 @@ void OperSimmetrDrawProc(TcmOperSimmetr& C, bool Log)
   TEditorContext& c = ed.Context;
   std::array<Pnt, 11>& P = c.KomPnt;
   const int panels = PanelBlocks(ed.Model.OblSelect);
-  if (C.CmdFirstRun)
+  if (C.CmdFirstRun) {
+    // Panel blocks mirrored together snap their axis horizontal or vertical.
+    C.OrthoZoneSaved = c.Drafting.OrthoZone;
+    C.OrthoZoneTaken = true;
+    if (panels > 1)
+      c.Drafting.OrthoZone = 45;
     C.CmdFirstRun = false;
+  }
   const bool entered = Log && c.StepClick;
   if (C.SubCommand() == 1) {
     if (!entered)

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"
+#include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
+#include "draft2d/model/OblOkn.h"
+#include "draft2d/widgets/Editor2D.h"
 #include "services/DynParameters.h"
 
 #include <memory>
@@ -27,4 +30,13 @@ inline TElement* HitElement(const Primitiv& P)
 {
   TOblBufer* b = HitBuffer(P);
   return b && P.adres >= 0 && P.adres < b->Count() ? b->Items(P.adres) : nullptr;
+}
+
+// The current layer of the current view; the layer table is filled on demand.
+inline TOblBufer* EditLayer(T2DEditor& Ed)
+{
+  TDraftModel& m = Ed.Model;
+  if (!m.OblSloi[Ed.Context.SloyTek] && m.WidTek)
+    m.WidTek->FillOblSloi();
+  return m.OblSloi[Ed.Context.SloyTek];
 }

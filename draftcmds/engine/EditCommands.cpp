@@ -11,6 +11,7 @@
 #include "draftcmds/edit/ConstructionLines.h"
 #include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/edit/GripEdit.h"
+#include "draftcmds/edit/StretchSteps.h"
 #include "draftcmds/engine/Engine.h"
 #include "services/Localization.h"
 #include "services/XmlValues.h"
@@ -328,6 +329,12 @@ void TcmEditDug::LoadFrom(const pugi::xml_node& Node)
   FSaved[3] = XmlReadBool(Node, "EditDug_EditDugSm", false);
 }
 
+void TcmEditBitMap::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  EditBitMapDrawProc(*this, Log);
+}
+
 void TcmOformTextCustom::SaveToRoot(pugi::xml_node Node)
 {
   pugi::xml_node sizes = Node.child("FormSizes");
@@ -437,6 +444,27 @@ void TcmRazmEdit::LoadFrom(const pugi::xml_node& Node)
   DimOrtho = EditOrto->GetDown();
 }
 
+void TcmEditElem::AfterCreate()
+{
+  TcmCommand::AfterCreate();
+  InstallElementPick();
+}
+
+void TcmEditElem::InstallElementPick()
+{
+  TCommandEngine& e = Engine();
+  e.SetPickMode(
+      [&e](bool Log) {
+        TEditorContext& c = e.Editor2D().Context;
+        const bool click = Log && c.StepClick;
+        EditElemDrawProc(e.Editor2D(), Log);
+        // An element found shows its grips: the next click is the command's, on a grip.
+        if (click && !c.StepClick && e.PickMode() == 5)
+          e.ClearPickMode();
+      },
+      5);
+}
+
 void TcmEditElem::GetPrompt(std::string& Text)
 {
   Text = Prompt(*this, "Укажите точку элемента для редактирования", CursorPick);
@@ -445,7 +473,17 @@ void TcmEditElem::GetPrompt(std::string& Text)
 void TcmEditElem::ComDrawProc(bool Log)
 {
   TcmCommand::ComDrawProc(Log);
-  EditElemFindShape(Engine().Editor2D(), Log);
+  T2DEditor& ed = Engine().Editor2D();
+  TEditorContext& c = ed.Context;
+  // A click beside the grips picks another element.
+  if (Log && c.StepClick && !ed.Model.ShapeList2D->Find(c.CursorPnt)) {
+    UnZaswetView(ed);
+    InstallElementPick();
+    c.StepClick = true;
+    Engine().RunCommandStep(true);
+    return;
+  }
+  EditElemFindShape(ed, Log);
   CmdRepeat = CmdFinish;
 }
 
@@ -597,9 +635,24 @@ void TcmOperSimmetr::ComDrawProc(bool Log)
 {
   TcmCommand::ComDrawProc(Log);
   OperSimmetrDrawProc(*this, Log);
+  if (CmdFinish)
+    RestoreOrthoZone();
   CmdRepeat = CmdFinish && !CmdCancel;
   if (CmdFinish && !CmdCancel)
     RepaintChild2D(Engine().Editor2D());
+}
+
+void TcmOperSimmetr::RestoreOrthoZone()
+{
+  if (OrthoZoneTaken)
+    Engine().Editor2D().Context.Drafting.OrthoZone = OrthoZoneSaved;
+  OrthoZoneTaken = false;
+}
+
+void TcmOperSimmetr::BeforeDestroy()
+{
+  RestoreOrthoZone();
+  TcmCommand::BeforeDestroy();
 }
 
 void TcmOperSimmetr::ModeClick(int Tag)
@@ -778,8 +831,73 @@ TcmEditRezNitLin::TcmEditRezNitLin(TCommandEngine& Engine, std::shared_ptr<IDynP
 {
   Dx = AddFloat(TranslateText("D&x"));
   Dy = AddFloat(TranslateText("D&y"));
-  Dx->SetEnabled(false);
-  Dy->SetEnabled(false);
+  for (const auto& f : {Dx, Dy}) {
+    f->SetEnabled(false);
+    OnChange<TcmEditRezNitLin>(f, Engine, [](TcmEditRezNitLin& c) { c.ValueTyped(); });
+  }
+}
+
+void TcmEditRezNitLin::AfterCreate()
+{
+  TcmCommand::AfterCreate();
+  Engine().Editor2D().Select2D.Init(true, stSelectRect);
+}
+
+void TcmEditRezNitLin::BeforeDestroy()
+{
+  RestoreRebuilding();
+  Engine().Editor2D().Select2D.Close();
+  TcmCommand::BeforeDestroy();
+}
+
+void TcmEditRezNitLin::RestoreRebuilding()
+{
+  if (FRebuildingSet)
+    Engine().Editor2D().Context.Rebuilding = FRebuildingWas;
+  FRebuildingSet = false;
+}
+
+void TcmEditRezNitLin::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  TEditorContext& c = Engine().Editor2D().Context;
+  // A panel block the line stretch deletes and adds again keeps the fasteners the
+  // other blocks share with it.
+  if (!PointStretch && CmdFirstRun && !FRebuildingSet) {
+    FRebuildingWas = c.Rebuilding;
+    FRebuildingSet = true;
+    c.Rebuilding = true;
+  }
+  CmdFirstRun = false;
+  EditRezNitDrawProc(*this, Log);
+  if (CmdFinish)
+    RestoreRebuilding();
+  // The line stretch always starts again once done, the point stretch when it ended.
+  if (CmdFinish)
+    CmdRepeat = true;
+}
+
+void TcmEditRezNitLin::ValueTyped()
+{
+  if (Engine().CommandStep() != 3)
+    return;
+  // Both offsets typed take the stretch at once.
+  if (Typed(Dx) && Typed(Dy))
+    Engine().Editor2D().Context.StepClick = true;
+  Engine().RunCommandStep(true);
+}
+
+TcmEditRezNitPoint::TcmEditRezNitPoint(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams)
+    : TcmEditRezNitLin(Engine, std::move(AParams))
+{
+  PointStretch = true;
+}
+
+void TcmEditRezNitPoint::AfterCreate()
+{
+  TcmCommand::AfterCreate();
+  T2DEditor& ed = Engine().Editor2D();
+  Engine().SetPickMode([&ed](bool Log) { WindowDrawProc(ed, Log); }, 4);
 }
 
 void TcmEditRezNitLin::GetPrompt(std::string& Text)

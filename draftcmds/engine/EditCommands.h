@@ -88,6 +88,7 @@ private:
 class TcmEditBitMap : public TcmCommand {
 public:
   using TcmCommand::TcmCommand;
+  void ComDrawProc(bool Log) override;
 };
 
 class TcmEditSpline : public TcmCommand {
@@ -142,8 +143,12 @@ public:
 class TcmEditElem : public TcmCommand {
 public:
   using TcmCommand::TcmCommand;
+  void AfterCreate() override;
   void GetPrompt(std::string& Text) override;
   void ComDrawProc(bool Log) override;
+
+private:
+  void InstallElementPick();
 };
 
 class TcmEditPovorotOs : public TcmCommand {
@@ -190,6 +195,11 @@ public:
   void GetPrompt(std::string& Text) override;
   std::shared_ptr<IDynButton> Simmetr2T, SimmetrOtr;
   void ModeClick(int Tag);
+  void BeforeDestroy() override;
+  // The ortho zone the command found, put back when it ends.
+  double OrthoZoneSaved = 0;
+  bool OrthoZoneTaken = false;
+  void RestoreOrthoZone();
 };
 
 class TcmOperCopyOnLine : public TcmCommand {
@@ -239,14 +249,28 @@ public:
 class TcmEditRezNitLin : public TcmCommand {
 public:
   TcmEditRezNitLin(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams);
+  void AfterCreate() override;
+  void BeforeDestroy() override;
+  void ComDrawProc(bool Log) override;
   void GetPrompt(std::string& Text) override;
   std::shared_ptr<IDynFloat> Dx, Dy;
   double FDx = 0, FDy = 0;
+  // The points inside the window move, not the ends.
+  bool PointStretch = false;
+
+  void ValueTyped();
+
+private:
+  // The panel-block state of the model before the line stretch, put back at its end.
+  bool FRebuildingWas = false;
+  bool FRebuildingSet = false;
+  void RestoreRebuilding();
 };
 
 class TcmEditRezNitPoint : public TcmEditRezNitLin {
 public:
-  using TcmEditRezNitLin::TcmEditRezNitLin;
+  TcmEditRezNitPoint(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams);
+  void AfterCreate() override;
 };
 
 // The line type and colour a change gives, and whether the colour is the layer's.

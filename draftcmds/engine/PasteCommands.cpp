@@ -175,6 +175,8 @@ void TcmOperPasteOnPoint::AfterCreate()
 {
   TcmCommand::AfterCreate();
   AddPasteFields(*this, Angle, Koef);
+  Placement.Angle = Angle;
+  Placement.Koef = Koef;
   OnChange<TcmOperPasteOnPoint>(Koef, Engine(), [](TcmOperPasteOnPoint& c) { c.KoefTyped(); });
 }
 
@@ -186,7 +188,7 @@ void TcmOperPasteOnPoint::GetPrompt(std::string& Text)
 void TcmOperPasteOnPoint::ComDrawProc(bool Log)
 {
   TcmCommand::ComDrawProc(Log);
-  OperPasteOnPointDrawProc(*this, Log);
+  OperPasteOnPointDrawProc(*this, Placement, Log);
   Engine().SetCommandStep(1);
 }
 
@@ -324,6 +326,8 @@ void TscmFragmentPasteNoExec::AfterCreate()
 {
   TcmCommand::AfterCreate();
   AddPasteFields(*this, Angle, Koef);
+  Placement.Angle = Angle;
+  Placement.Koef = Koef;
   OnChange<TscmFragmentPasteNoExec>(Koef, Engine(), [](TscmFragmentPasteNoExec& c) { c.KoefTyped(); });
   OldMstb = 1.0;
 }
@@ -331,8 +335,7 @@ void TscmFragmentPasteNoExec::AfterCreate()
 void TscmFragmentPasteNoExec::ComDrawProc(bool Log)
 {
   TcmCommand::ComDrawProc(Log);
-  if (FFileOpened)
-    FragmentPasteNoExecDrawProc(*this, Log);
+  FragmentPasteNoExecDrawProc(*this, FFileOpened, Placement, Log);
   Engine().SetCommandStep(1);
 }
 

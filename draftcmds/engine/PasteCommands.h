@@ -6,6 +6,7 @@
 // points with an angle and a scale factor.
 #pragma once
 
+#include "draftcmds/edit/PasteSteps.h"
 #include "draftcmds/engine/Command.h"
 #include "geometry/Matrix3D.h"
 
@@ -63,6 +64,8 @@ public:
 
   double OldMstb = 1.0;
   std::shared_ptr<IDynFloat> Angle, Koef;
+  // The image the placing step shows.
+  TPastePlacement Placement;
 };
 
 class TcmOperCopyOnPoint : public TcmOperPasteOnPoint {
@@ -150,6 +153,7 @@ public:
   bool FFileOpened = false;
   double OldMstb = 1.0;
   std::shared_ptr<IDynFloat> Angle, Koef;
+  TPastePlacement Placement;
 
 protected:
   // Enables the fields on success, finishes on failure.
@@ -197,7 +201,3 @@ class TscmFragmentSaveBLF : public TcmCommandRunOnce {
 public:
   using TcmCommandRunOnce::TcmCommandRunOnce;
 };
-
-// The placing steps of the paste commands.
-void OperPasteOnPointDrawProc(TcmOperPasteOnPoint& C, bool Log);
-void FragmentPasteNoExecDrawProc(TscmFragmentPasteNoExec& C, bool Log);

@@ -22,28 +22,6 @@
 
 namespace {
 
-// A panel whose number fields exist, found by caption (the last one of a caption).
-class TFieldPanel : public TFakeParams {
-public:
-  std::map<std::string, std::shared_ptr<IDynNumEdit>> Fields;
-  std::shared_ptr<IDynFloat> AddFloat(const std::string& Caption, double Value) override
-  {
-    auto f = std::make_shared<TDynNumberHolder<IDynFloat>>();
-    f->SetHint(Caption);
-    f->SetValue(Value);
-    Fields[Caption] = f;
-    return f;
-  }
-  std::shared_ptr<IDynInteger> AddInteger(const std::string& Caption, int Value) override
-  {
-    auto f = std::make_shared<TDynNumberHolder<IDynInteger>>();
-    f->SetHint(Caption);
-    f->SetValue(Value);
-    Fields[Caption] = f;
-    return f;
-  }
-};
-
 class EditCommandsTest : public TEngineTest {
 protected:
   void SetUp() override

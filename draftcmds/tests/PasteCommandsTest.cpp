@@ -304,6 +304,15 @@ TEST_F(PasteCommandsTest, CopyAndCutPutTheSelectionOnTheClipboard)
   ASSERT_EQ(Cmd->CurrentCommandClass(), CmdClass::ClipboardPaste);
   EXPECT_EQ(Selection().Count(), 1);
   EXPECT_NEAR(Editor->Context.KomPnt[3].xp, 10, 1e-9);
+  // Each entered point places one copy, the base point on it.
+  Move({40, 60});
+  Click({50, 50});
+  ASSERT_EQ(Layer().Count(), 2);
+  const auto& copy = dynamic_cast<const TLin&>(*Layer().Items(1));
+  EXPECT_NEAR(copy.Tli.pl1.xp, 50, 1e-6);
+  EXPECT_NEAR(copy.Tli.pl1.yp, 50, 1e-6);
+  EXPECT_NEAR(copy.Tli.pl2.xp, 140, 1e-6);
+  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::ClipboardPaste);
 }
 
 TEST_F(PasteCommandsTest, DeleteSelectedOnlyUnderTheDefaultCommand)
