@@ -424,19 +424,25 @@ bool TscmFragmentPasteNoExec::OpenLDW(const std::string& FileName)
       sheet = CreateOblOkn();
       m.OknTek = sheet.get();
       ok = TRWFiles::ReadLDWFromFile(FileName, *sheet);
+      if (!ok) {
+        TEditorContext& c = ed.Context;
+        const std::string reason = c.PendingMessage.empty() ? TranslateText("файл не прочитан") : c.PendingMessage;
+        c.PendingMessage.clear();
+        TDialogs2D::MsgDlg(FileName + ": " + reason);
+      }
       for (int v = 1; ok && v < sheet->Count(); ++v) {
         TOblWid& view = *sheet->Items(v);
-        for (int l = 1; l < view.Count(); ++l) {
-          if (sel.Count() > 0 && view.MstbW != 0 && std::fabs(view.MstbW - 1) > 1e-12) {
-            // What was gathered so far, scaled by 1 / the view's scale about the origin.
-            TOblBufer scaled{ScratchLayerNumber};
-            TNotDrawGuard quiet;
-            AffinSelectedToObl({0, 0}, {0, 0}, true, &scaled, true, 1 / view.MstbW, 0);
-            sel.AllClear();
-            sel.AddList(scaled, false);
-          }
-          sel.AddList(*view.Items(l), true);
+        // What was gathered before the view, scaled by 1 / the view's scale about the
+        // origin: once for the view, however many layers it has.
+        if (sel.Count() > 0 && view.MstbW != 0 && std::fabs(view.MstbW - 1) > 1e-12) {
+          TOblBufer scaled{ScratchLayerNumber};
+          TNotDrawGuard quiet;
+          AffinSelectedToObl({0, 0}, {0, 0}, true, &scaled, true, 1 / view.MstbW, 0);
+          sel.AllClear();
+          sel.AddList(scaled, false);
         }
+        for (int l = 1; l < view.Count(); ++l)
+          sel.AddList(*view.Items(l), true);
       }
       if (ok)
         sel.DeleteMebelElems();
@@ -516,8 +522,11 @@ bool TscmImportSVG::ImportFile(const std::string& FileName, double Quality)
   TSVGImporter2D importer(sel);
   importer.Quality = Quality;
   const bool ok = importer.LoadFromFile(FileName);
-  if (!ok)
+  if (!ok) {
     sel.AllClear();
+    // The reader's reason names the file.
+    TDialogs2D::MsgDlg(TranslateText("Не удалось импортировать SVG") + ": " + importer.ErrorText());
+  }
   Opened(ok);
   return ok;
 }

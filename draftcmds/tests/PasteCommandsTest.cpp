@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -170,6 +171,39 @@ TEST_F(PasteCommandsTest, OpenFrwRefusesASheetWhichOpenLdwReads)
     EXPECT_EQ(Selection().Items(i)->AdresObl, &Layer());
   }
   EXPECT_FALSE(c.OpenLDW((Folder / "x.frw").string()));
+}
+
+// The layers of every view are gathered; what was gathered before a view is scaled
+// by one over that view's scale about the origin, once for the view (the second view
+// has two layers).
+TEST_F(PasteCommandsTest, SheetViewsGatheredWithTheirScales)
+{
+  TOblOkn doc("sheet", 1);
+  TOblWid* v1 = doc.AddWid(1);
+  TOblBufer* l1 = v1->AddS(1, "a", true);
+  TOblWid* v2 = doc.AddWid(2);
+  v2->AddS(1, "b1", true);
+  TOblBufer* l2 = v2->AddS(2, "b2", true);
+  {
+    TNotDrawGuard quiet;
+    AddLin(*l1, TLinSpec{.Seg = {{10, 20}, {30, 20}}});
+    AddLin(*l2, TLinSpec{.Seg = {{1, 2}, {3, 4}}});
+  }
+  const std::string sheet = (Folder / "views.ldw").string();
+  TRWFiles::WriteOblToFile(doc, sheet, 100, false);
+  auto& c = Start<TscmFragmentPasteNoExec>(CmdClass::FragmentPasteNoExec);
+  ASSERT_TRUE(c.OpenLDW(sheet));
+  ASSERT_EQ(Selection().Count(), 2);
+  std::vector<LIN> lines;
+  for (int i = 0; i < 2; ++i) {
+    lines.push_back(dynamic_cast<const TLin&>(*Selection().Items(i)).Tli);
+  }
+  std::sort(lines.begin(), lines.end(), [](const LIN& a, const LIN& b) { return a.pl1.xp < b.pl1.xp; });
+  EXPECT_NEAR(lines[0].pl1.xp, 1, 1e-9);
+  EXPECT_NEAR(lines[0].pl2.yp, 4, 1e-9);
+  EXPECT_NEAR(lines[1].pl1.xp, 5, 1e-9);
+  EXPECT_NEAR(lines[1].pl1.yp, 10, 1e-9);
+  EXPECT_NEAR(lines[1].pl2.xp, 15, 1e-9);
 }
 
 TEST_F(PasteCommandsTest, ScaleQuestionOnlyForTexts)
@@ -352,6 +386,19 @@ TEST_F(PasteCommandsTest, SvgImportFillsTheSelection)
   EXPECT_EQ(b->zagolowok, "panel");
   Move({50, 50});
   EXPECT_EQ(b->Structur->Items(0)->AdresObl, &Layer());
+  const int before = Layer().Count();
+  Click({60, 60});
+  ASSERT_EQ(Layer().Count(), before + 1);
+  auto* placed = dynamic_cast<TBlock*>(Layer().Items(before));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->zagolowok, "panel");
+  ASSERT_EQ(placed->Structur->Count(), 1);
+  // (0, 0)-(100, 50) in user units is (0, 0)-(10, -5) mm, placed at (60, 60).
+  const auto& line = dynamic_cast<const TLin&>(*placed->Structur->Items(0));
+  EXPECT_NEAR(line.Tli.pl1.xp, 60, 1e-6);
+  EXPECT_NEAR(line.Tli.pl1.yp, 60, 1e-6);
+  EXPECT_NEAR(line.Tli.pl2.xp, 70, 1e-6);
+  EXPECT_NEAR(line.Tli.pl2.yp, 55, 1e-6);
 
   Cmd->CancelCommand();
   Idle();
@@ -359,10 +406,14 @@ TEST_F(PasteCommandsTest, SvgImportFillsTheSelection)
   std::ofstream(bad) << "<svg><line transform=\"translate(1,2)\"/></svg>";
   Files.Answers.push_back(std::make_pair(bad, 1));
   Answers->AnswerInput("letters");
+  Answers->Messages.clear();
   Cmd->StartCommand("TscmImportSVG");
   Idle();
   EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
   EXPECT_EQ(Selection().Count(), 0);
+  ASSERT_EQ(Answers->Messages.size(), 1u);
+  EXPECT_NE(Answers->Messages[0].Text.find("bad.svg"), std::string::npos);
+  EXPECT_NE(Answers->Messages[0].Text.find("transform"), std::string::npos);
 }
 
 // The drawing generator's drawer, faked: a square about the origin of the view.
