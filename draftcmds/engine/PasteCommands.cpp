@@ -34,17 +34,16 @@
 
 namespace {
 
-// Panel handlers reach the command through the engine: the command that made the
-// control may be gone when the click arrives.
-template <class C, class F>
-void OnChange(const std::shared_ptr<IDynControl>& Control, TCommandEngine& E, F Call)
+// A typed scale factor reaches the command through the engine: the command that made
+// the field may be gone when the value arrives.
+template <class C>
+void OnKoefTyped(const std::shared_ptr<IDynFloat>& Koef, TCommandEngine& E)
 {
-  if (!Control)
-    return;
-  Control->SetOnChange([&E, Call](IDynControl*) {
-    if (auto* c = dynamic_cast<C*>(E.CurrentCommand()))
-      Call(*c);
-  });
+  if (Koef)
+    Koef->SetOnChange([&E](IDynControl*) {
+      if (auto* c = dynamic_cast<C*>(E.CurrentCommand()))
+        c->KoefTyped();
+    });
 }
 
 void Enable(const std::shared_ptr<IDynFloat>& Field, bool Value)
@@ -177,7 +176,7 @@ void TcmOperPasteOnPoint::AfterCreate()
   AddPasteFields(*this, Angle, Koef);
   Placement.Angle = Angle;
   Placement.Koef = Koef;
-  OnChange<TcmOperPasteOnPoint>(Koef, Engine(), [](TcmOperPasteOnPoint& c) { c.KoefTyped(); });
+  OnKoefTyped<TcmOperPasteOnPoint>(Koef, Engine());
 }
 
 void TcmOperPasteOnPoint::GetPrompt(std::string& Text)
@@ -328,7 +327,7 @@ void TscmFragmentPasteNoExec::AfterCreate()
   AddPasteFields(*this, Angle, Koef);
   Placement.Angle = Angle;
   Placement.Koef = Koef;
-  OnChange<TscmFragmentPasteNoExec>(Koef, Engine(), [](TscmFragmentPasteNoExec& c) { c.KoefTyped(); });
+  OnKoefTyped<TscmFragmentPasteNoExec>(Koef, Engine());
   OldMstb = 1.0;
 }
 

@@ -142,9 +142,27 @@ void SetStroke(pugi::xml_node Node, TColor Color, bool Fill, bool Cap, bool Join
   }
 }
 
-void SetNumber(pugi::xml_node Node, const char* Name, double Value)
+// The number attributes of a simple shape, by name.
+struct TNumberAttr {
+  const char* Name;
+  double* Value;
+};
+
+void ReadNumbers(const pugi::xml_node& Node, std::initializer_list<TNumberAttr> Attrs)
 {
-  Node.append_attribute(Name) = SvgFloatToStr(Value).c_str();
+  for (const TNumberAttr& a : Attrs)
+    *a.Value = NumberAttr(Node, a.Name);
+}
+
+struct TNumberOut {
+  const char* Name;
+  double Value;
+};
+
+void WriteNumbers(pugi::xml_node Node, std::initializer_list<TNumberOut> Attrs)
+{
+  for (const TNumberOut& a : Attrs)
+    Node.append_attribute(a.Name) = SvgFloatToStr(a.Value).c_str();
 }
 
 std::string ToLower(std::string Text)
@@ -305,10 +323,7 @@ void TSVGCustomObject::SaveTo(pugi::xml_node ANode) const
 void TSVGLine::LoadFrom(const pugi::xml_node& ANode, const TSVGLoadContext& Context)
 {
   TSVGCustomObject::LoadFrom(ANode, Context);
-  x1 = NumberAttr(ANode, "x1");
-  y1 = NumberAttr(ANode, "y1");
-  x2 = NumberAttr(ANode, "x2");
-  y2 = NumberAttr(ANode, "y2");
+  ReadNumbers(ANode, {{"x1", &x1}, {"y1", &y1}, {"x2", &x2}, {"y2", &y2}});
 }
 
 void TSVGLine::SaveTo(pugi::xml_node ANode) const
@@ -316,10 +331,7 @@ void TSVGLine::SaveTo(pugi::xml_node ANode) const
   ANode.set_name("line");
   TSVGCustomObject::SaveTo(ANode);
   SetStroke(ANode, Color, false, true, false);
-  SetNumber(ANode, "x1", x1);
-  SetNumber(ANode, "y1", y1);
-  SetNumber(ANode, "x2", x2);
-  SetNumber(ANode, "y2", y2);
+  WriteNumbers(ANode, {{"x1", x1}, {"y1", y1}, {"x2", x2}, {"y2", y2}});
 }
 
 std::string TSVGLine::PathStr(bool AWithMove) const
@@ -344,9 +356,7 @@ std::string TSVGArc::PathStr(bool AWithMove) const
 void TSVGCircle::LoadFrom(const pugi::xml_node& ANode, const TSVGLoadContext& Context)
 {
   TSVGCustomObject::LoadFrom(ANode, Context);
-  x = NumberAttr(ANode, "cx");
-  y = NumberAttr(ANode, "cy");
-  r = NumberAttr(ANode, "r");
+  ReadNumbers(ANode, {{"cx", &x}, {"cy", &y}, {"r", &r}});
 }
 
 void TSVGCircle::SaveTo(pugi::xml_node ANode) const
@@ -354,9 +364,7 @@ void TSVGCircle::SaveTo(pugi::xml_node ANode) const
   ANode.set_name("circle");
   TSVGCustomObject::SaveTo(ANode);
   SetStroke(ANode, Color, true, false, false);
-  SetNumber(ANode, "cx", x);
-  SetNumber(ANode, "cy", y);
-  SetNumber(ANode, "r", r);
+  WriteNumbers(ANode, {{"cx", x}, {"cy", y}, {"r", r}});
 }
 
 std::string TSVGCircle::PathStr() const
@@ -369,10 +377,7 @@ std::string TSVGCircle::PathStr() const
 void TSVGRect::LoadFrom(const pugi::xml_node& ANode, const TSVGLoadContext& Context)
 {
   TSVGCustomObject::LoadFrom(ANode, Context);
-  x = NumberAttr(ANode, "x");
-  y = NumberAttr(ANode, "y");
-  width = NumberAttr(ANode, "width");
-  height = NumberAttr(ANode, "height");
+  ReadNumbers(ANode, {{"x", &x}, {"y", &y}, {"width", &width}, {"height", &height}});
 }
 
 void TSVGRect::SaveTo(pugi::xml_node ANode) const
@@ -380,10 +385,7 @@ void TSVGRect::SaveTo(pugi::xml_node ANode) const
   ANode.set_name("rect");
   TSVGCustomObject::SaveTo(ANode);
   SetStroke(ANode, Color, false, false, true);
-  SetNumber(ANode, "x", x);
-  SetNumber(ANode, "y", y);
-  SetNumber(ANode, "width", width);
-  SetNumber(ANode, "height", height);
+  WriteNumbers(ANode, {{"x", x}, {"y", y}, {"width", width}, {"height", height}});
 }
 
 TSVGGroup::TSVGGroup() { Name = "Группа"; }
@@ -444,11 +446,17 @@ void TSVGGroup::SaveTo(pugi::xml_node ANode) const
   }
   ANode.set_name("g");
   TSVGCustomObject::SaveTo(ANode);
+  SaveItems(ANode);
+}
+
+void TSVGGroup::SaveItems(pugi::xml_node ANode) const
+{
   for (const auto& item : FItems) {
     const auto* group = dynamic_cast<const TSVGGroup*>(item.get());
     if (group != nullptr && group->Count() == 0) {
       continue;
     }
+    // The item renames the element it is given.
     item->SaveTo(ANode.append_child("Temp"));
   }
 }
@@ -655,13 +663,7 @@ void TSVGRoot::SaveTo(pugi::xml_node ANode) const
   ANode.append_attribute("viewBox") =
       (SvgFloatToStr(G1.x) + " " + SvgFloatToStr(G1.y) + " " + SvgFloatToStr(w) + " " + SvgFloatToStr(h)).c_str();
   TSVGCustomObject::SaveTo(ANode);
-  for (const auto& item : FItems) {
-    const auto* group = dynamic_cast<const TSVGGroup*>(item.get());
-    if (group != nullptr && group->Count() == 0) {
-      continue;
-    }
-    item->SaveTo(ANode.append_child("Temp"));
-  }
+  SaveItems(ANode);
 }
 
 // Curve approximation.

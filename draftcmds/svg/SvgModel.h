@@ -127,6 +127,8 @@ public:
   bool FWriteSubItems = true;
 
 protected:
+  void SaveItems(pugi::xml_node ANode) const;
+
   std::vector<std::unique_ptr<TSVGCustomObject>> FItems;
 };
 

@@ -28,19 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TFieldPanel : public TFakeParams {
-public:
-  std::map<std::string, std::shared_ptr<IDynNumEdit>> Fields;
-  std::shared_ptr<IDynFloat> AddFloat(const std::string& Caption, double Value) override
-  {
-    auto f = std::make_shared<TDynNumberHolder<IDynFloat>>();
-    f->SetHint(Caption);
-    f->SetValue(Value);
-    Fields[Caption] = f;
-    return f;
-  }
-};
-
 class PasteCommandsTest : public TEngineTest {
 protected:
   void SetUp() override
