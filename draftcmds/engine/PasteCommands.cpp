@@ -631,7 +631,7 @@ bool TscmClipboardPaste::LoadObjects3D()
     return false;
   const bool positions = p.DrawPositions();
   std::unique_ptr<TFormProgress> progress;
-  if (e.Window() && !c.NotDraw)
+  if (e.Window())
     progress = std::make_unique<TFormProgress>(TranslateText("Вставка из буфера обмена"), positions ? 2 : 1);
   const auto cancelled = [&progress] { return progress && progress->Cancel(); };
   if (IMainForm* host = e.Host())

@@ -1,5 +1,7 @@
 #include "draftcmds/svg/SvgModel.h"
 
+#include "services/Localization.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -7,6 +9,21 @@
 #include <numbers>
 
 namespace {
+
+// A piece of the file for a message: at most 40 bytes, never cut inside a character.
+std::string Quoted(std::string_view Text)
+{
+  size_t n = std::min<size_t>(Text.size(), 40);
+  while (n > 0 && n < Text.size() && (static_cast<unsigned char>(Text[n]) & 0xC0) == 0x80) {
+    --n;
+  }
+  return "'" + std::string(Text.substr(0, n)) + (n < Text.size() ? "…'" : "'");
+}
+
+ESVGError Failure(const char* Reason, std::string_view Text)
+{
+  return ESVGError(TranslateText(Reason) + ": " + Quoted(Text));
+}
 
 constexpr std::string_view Blanks = " \t\r\n";
 
@@ -66,7 +83,7 @@ int HexByte(const std::string& Text, size_t At)
   const int hi = HexDigit(Text[At]);
   const int lo = HexDigit(Text[At + 1]);
   if (hi < 0 || lo < 0) {
-    throw ESVGError("'" + Text + "' is not a colour");
+    throw Failure("Не цвет", Text);
   }
   return hi * 16 + lo;
 }
@@ -202,7 +219,7 @@ double SvgStrToFloat(std::string_view Text)
 {
   double v = 0;
   if (!SvgTryStrToFloat(Text, v)) {
-    throw ESVGError("'" + std::string(Text.substr(0, 40)) + "' is not a number");
+    throw Failure("Не число", Text);
   }
   return v;
 }
@@ -285,7 +302,7 @@ void TSVGCustomObject::LoadFrom(const pugi::xml_node& ANode, const TSVGLoadConte
     ReplaceAll(text, ")", "");
     const std::vector<std::string> parts = SplitAtSpaces(text);
     if (parts.size() < 6) {
-      throw ESVGError("the transform '" + std::string(t.value()).substr(0, 40) + "' is not a matrix of six numbers");
+      throw Failure("Преобразование не задано матрицей из шести чисел", t.value());
     }
     double v[6];
     for (size_t i = 0; i < 6; ++i) {
@@ -400,7 +417,8 @@ void TSVGGroup::LoadFrom(const pugi::xml_node& ANode, const TSVGLoadContext& Con
 {
   TSVGCustomObject::LoadFrom(ANode, Context);
   if (Context.Depth >= TSVGCustomImporter::MaxDepth) {
-    throw ESVGError("groups nested deeper than " + std::to_string(TSVGCustomImporter::MaxDepth) + " levels");
+    throw ESVGError(TranslateText("Группы вложены глубже допустимого") + ": " +
+                    std::to_string(TSVGCustomImporter::MaxDepth));
   }
   TSVGLoadContext inner = Context;
   ++inner.Depth;
@@ -639,11 +657,11 @@ void TSVGRoot::LoadFrom(const pugi::xml_node& ANode, const TSVGLoadContext& Cont
   const double w = SvgStrToFloat(SvgStripUnits(width.value())) * SvgUnitFactor(width.value());
   const std::vector<std::string> parts = SplitAtSpaces(viewBox.value());
   if (parts.size() < 3) {
-    throw ESVGError("the viewBox '" + std::string(viewBox.value()).substr(0, 40) + "' has fewer than three parts");
+    throw Failure("В viewBox меньше трёх чисел", viewBox.value());
   }
   const double scale = SvgStrToFloat(parts[2]) / w;
   if (!std::isfinite(scale) || scale == 0) {
-    throw ESVGError("the width and the viewBox give no scale");
+    throw ESVGError(TranslateText("Ширина и viewBox не дают масштаба"));
   }
   Scale = scale;
 }
@@ -805,7 +823,7 @@ bool TSVGCustomImporter::ReadDocument(const pugi::xml_parse_result& Parsed)
 {
   try {
     if (!Parsed) {
-      throw ESVGError(std::string("not an XML document: ") + Parsed.description());
+      throw ESVGError(TranslateText("Не документ XML") + ": " + Parsed.description());
     }
     FSVGRoot = std::make_unique<TSVGRoot>();
     FList.Clear();

@@ -400,7 +400,7 @@ TEST_F(PasteCommandsTest, SvgImportFillsTheSelection)
   EXPECT_EQ(Selection().Count(), 0);
   ASSERT_EQ(Answers->Messages.size(), 1u);
   EXPECT_NE(Answers->Messages[0].Text.find("bad.svg"), std::string::npos);
-  EXPECT_NE(Answers->Messages[0].Text.find("transform"), std::string::npos);
+  EXPECT_NE(Answers->Messages[0].Text.find("translate(1,2)"), std::string::npos);
 }
 
 // The drawing generator's drawer, faked: a square about the origin of the view.

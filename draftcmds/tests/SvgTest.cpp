@@ -81,6 +81,14 @@ TEST(SvgColors, ValuesOfTheStrokeTexts)
     EXPECT_EQ(SvgParseColor(c.Text), c.Expected) << c.Text;
   }
   EXPECT_THROW(SvgParseColor("#GG0000"), ESVGError);
+  // A long text in a message is cut between characters.
+  try {
+    SvgStrToFloat(std::string(39, 'x') + "жжж");
+    ADD_FAILURE();
+  } catch (const ESVGError& e) {
+    const std::string m = e.what();
+    EXPECT_NE(m.find(std::string(39, 'x') + "…"), std::string::npos) << m;
+  }
 }
 
 // Qt's own table of the same keywords checks every value.
@@ -279,7 +287,7 @@ TEST(SvgTree, NestingBeyondTheLimitFails)
   }
   TListImporter imp;
   EXPECT_FALSE(imp.Load(Svg(deep)));
-  EXPECT_NE(imp.ErrorText().find("nested"), std::string::npos);
+  EXPECT_NE(imp.ErrorText().find(std::to_string(TSVGCustomImporter::MaxDepth)), std::string::npos);
 }
 
 TEST(SvgFiles, MissingAndMalformedFilesFail)
