@@ -477,3 +477,31 @@ TEST_F(PasteCommandsTest, ObjectsPasteAsADrawnView)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PasteCommandsTest, BlockAddMakesTheSelectionABlockAndEndsAtOnce)
+{
+  AddLine({10, 10}, {100, 10});
+  AddLine({10, 30}, {100, 30});
+  Layer().Items(0)->jrk = true;
+  Selection().CopyObl(Layer());
+  Answers->AnswerInput("Узел");
+  const int refreshes = EHost->ControlUpdates;
+  Cmd->StartCommand("TscmBlockAdd");
+  Idle();
+  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+  ASSERT_EQ(Layer().Count(), 2);
+  auto* b = dynamic_cast<TBlock*>(Layer().Items(1));
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->zagolowok, "Узел");
+  EXPECT_EQ(b->Structur->Count(), 1);
+  EXPECT_GT(EHost->ControlUpdates, refreshes);
+
+  Cmd->StartCommand("TscmFragmentSaveBLF");
+  Idle();
+  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+  EXPECT_EQ(Layer().Count(), 2);
+}
+
+} // namespace
