@@ -186,6 +186,10 @@ public:
   int PenPx = 0;
   int PenPy = 0;
 
+  // A change of scale also changes the heights of texts (the user's answer to the
+  // scale change's question, for the length of the rescale).
+  bool ScaleTextHeights = false;
+
   // The legacy material tables and groove settings of the drafting commands. The
   // decimal separator is the one the legacy tables read and write their numbers with.
   char DecimalSeparator = '.';

@@ -449,6 +449,7 @@ void TChild2D::MstbChange(double Value)
   FEditor.ScaleChanging = true;
   try {
     FOknObl->SetNewMstb(Value);
+    TEditorGuard<bool> heights(&TEditorContext::ScaleTextHeights, FEditor.ScaleTexts);
     if (FEditor.ScaleTexts && DraftServices().RescaleTextsInList)
       for (int v = 0; v < FOknObl->Count(); ++v)
         for (int l = 0; l < FOknObl->Items(v)->Count(); ++l)

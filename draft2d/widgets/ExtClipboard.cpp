@@ -148,6 +148,7 @@ bool TExtClipboard::LoadObjectsFRW(TOblBufer& AOblBufer)
       FEditor.ScaleTexts = TDialogs2D::MsgDlgQuest(TranslateText("Масштабировать высоту текста?"));
     if (const auto& rescale = DraftServices().RescaleTextsInList) {
       TNotDrawGuard quiet;
+      TEditorGuard<bool> heights(&TEditorContext::ScaleTextHeights, FEditor.ScaleTexts);
       const Pnt base = c.KomPnt[3];
       rescale(AOblBufer, false, mm);
       c.KomPnt[3] = base;

@@ -2,11 +2,18 @@
 
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "draftcmds/dimensions/DimensionLines.h"
+#include "draftcmds/dimensions/DimensionRebuild.h"
 
 void AddDimensionServices(TDraftServices& Services)
 {
   Services.LoadDimensionTexts = [](TRazmer& Dim) { LoadDimensionTexts(Dim); };
   Services.WriteLinearDimensionLines = [](bool Commit, int Subtype, int LineType1, int LineType2) {
     WriteLinearDimensionLines(Commit, Subtype, LineType1, LineType2);
+  };
+  Services.RebuildLinearDimension = [](int Placement) { RebuildLinearDimension(Placement); };
+  Services.RebuildAngularDimension = [](int Placement) { RebuildAngularDimension(Placement); };
+  Services.RebuildRadialDimension = [](int Placement, int Variant) { RebuildRadialDimension(Placement, Variant); };
+  Services.RescaleTextsInList = [](TOblBufer& List, bool OnlyTexts, double OldScale) {
+    RescaleTextsInList(List, OnlyTexts, OldScale);
   };
 }

@@ -93,9 +93,26 @@ void InstallBasePointPick(TcmCommand& C)
   e.SetPickMode([&e](bool Log) { BasePointPickProc(e, Log); }, 2);
 }
 
+// The texts of Buffer from OldScale to the current scale, their heights when the user
+// says so (asked only when the buffer holds texts).
+void RescaleTexts(T2DEditor& Ed, TOblBufer& Buffer, double OldScale)
+{
+  const bool heights =
+      HoldsTexts(Buffer) && TDialogs2D::MsgDlgQuest(TranslateText("Масштабировать высоту текста?"));
+  struct TAnswer {
+    bool& Where;
+    bool Saved;
+    ~TAnswer() { Where = Saved; }
+  } answer{Ed.ScaleTexts, Ed.ScaleTexts};
+  Ed.ScaleTexts = heights;
+  TEditorGuard<bool> flag(&TEditorContext::ScaleTextHeights, heights);
+  if (const auto& rescale = DraftServices().RescaleTextsInList)
+    rescale(Buffer, false, OldScale);
+}
+
 // A scale factor typed into Koef: below 0.001 the previous one comes back; a changed
-// factor rescales the texts of OblSelect from the previous one, their heights when the
-// user says so.
+// factor rescales the texts of OblSelect from the previous one, with the view scale
+// set to the new factor meanwhile.
 void ApplyPasteScale(TcmCommand& C, IDynFloat& Koef, double& OldMstb)
 {
   double k = Koef.GetValue();
@@ -106,25 +123,13 @@ void ApplyPasteScale(TcmCommand& C, IDynFloat& Koef, double& OldMstb)
   if (std::fabs(k - OldMstb) < 0.001)
     return;
   T2DEditor& ed = C.Engine().Editor2D();
-  TEditorContext& c = ed.Context;
-  TOblBufer& sel = ed.Model.OblSelect;
-  const double savedMstb = c.Drafting.MstbTek;
-  const bool savedScale = ed.ScaleTexts;
   struct TRestore {
-    T2DEditor& Ed;
-    double Mstb;
-    bool Scale;
-    ~TRestore()
-    {
-      Ed.Context.Drafting.MstbTek = Mstb;
-      Ed.ScaleTexts = Scale;
-    }
-  } restore{ed, savedMstb, savedScale};
-  if (HoldsTexts(sel))
-    ed.ScaleTexts = TDialogs2D::MsgDlgQuest(TranslateText("Масштабировать высоту текста?"));
-  c.Drafting.MstbTek = k;
-  if (const auto& rescale = DraftServices().RescaleTextsInList)
-    rescale(sel, false, OldMstb);
+    double& Where;
+    double Saved;
+    ~TRestore() { Where = Saved; }
+  } restore{ed.Context.Drafting.MstbTek, ed.Context.Drafting.MstbTek};
+  ed.Context.Drafting.MstbTek = k;
+  RescaleTexts(ed, ed.Model.OblSelect, OldMstb);
   OldMstb = k;
 }
 
@@ -378,22 +383,13 @@ bool TscmFragmentPasteNoExec::OpenFRW(const std::string& FileName)
     } else {
       sel.DeleteMebelElems();
       if (std::fabs(mm - c.Drafting.MstbTek) >= 0.001) {
-        struct TClear {
-          bool& Flag;
-          ~TClear() { Flag = false; }
-        } clear{ed.ScaleTexts};
-        if (HoldsTexts(sel))
-          ed.ScaleTexts = TDialogs2D::MsgDlgQuest(TranslateText("Масштабировать высоту текста?"));
-        if (const auto& rescale = DraftServices().RescaleTextsInList) {
-          TNotDrawGuard quiet;
-          const Pnt base = c.KomPnt[3];
-          struct TBase {
-            Pnt& Where;
-            Pnt Saved;
-            ~TBase() { Where = Saved; }
-          } keep{c.KomPnt[3], base};
-          rescale(sel, false, mm);
-        }
+        TNotDrawGuard quiet;
+        struct TBase {
+          Pnt& Where;
+          Pnt Saved;
+          ~TBase() { Where = Saved; }
+        } keep{c.KomPnt[3], c.KomPnt[3]};
+        RescaleTexts(ed, sel, mm);
       }
     }
   } catch (...) {

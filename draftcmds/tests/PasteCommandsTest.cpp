@@ -1,5 +1,6 @@
 // The clipboard, fragment, sheet and SVG paste commands on a real window.
 #include "draftcmds/engine/PasteCommands.h"
+#include "draftcmds/dimensions/DimensionServices.h"
 #include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/elements/Primitives.h"
@@ -502,6 +503,38 @@ TEST_F(PasteCommandsTest, BlockAddMakesTheSelectionABlockAndEndsAtOnce)
   Idle();
   EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
   EXPECT_EQ(Layer().Count(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// With the dimension builder's rescale: the heights follow the answer.
+TEST_F(PasteCommandsTest, TextHeightsFollowTheAnswer)
+{
+  TDraftServices s = SavedServices;
+  AddDimensionServices(s);
+  InstallDraftServices(s);
+  const std::string file = Fragment("h.frw", 2, true);
+  const struct {
+    int Answer;
+    double Height;
+  } cases[] = {{mrYes, 2.5}, {mrNo, 5}};
+  for (const auto& k : cases) {
+    Answers->AnswerMessage(k.Answer);
+    auto& c = Start<TscmFragmentPasteNoExec>(CmdClass::FragmentPasteNoExec);
+    ASSERT_TRUE(c.OpenFRW(file));
+    const TText* text = nullptr;
+    for (int i = 0; i < Selection().Count(); ++i) {
+      if (auto* t = dynamic_cast<const TText*>(Selection().Items(i)))
+        text = t;
+    }
+    ASSERT_NE(text, nullptr);
+    EXPECT_NEAR(text->Tte.hsim, k.Height, 1e-9) << k.Answer;
+    EXPECT_FALSE(Editor->Context.ScaleTextHeights);
+    Cmd->CancelCommand();
+    Idle();
+  }
 }
 
 } // namespace
