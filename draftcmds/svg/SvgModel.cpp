@@ -589,6 +589,13 @@ void TSVGPath::LoadFrom(const pugi::xml_node& ANode, const TSVGLoadContext& Cont
       a.SetQuality(Context.Quality);
       a.Curve(cur.x, cur.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y);
       const auto& pts = a.Points();
+      if (Context.CurveWork != nullptr) {
+        *Context.CurveWork += a.Work();
+        if (*Context.CurveWork > Context.MaxCurveWork) {
+          throw ESVGError(TranslateText("Кривые файла требуют слишком много шагов деления") + ": " +
+                          std::to_string(Context.MaxCurveWork));
+        }
+      }
       for (size_t i = 1; i < pts.size(); ++i) {
         FItems.push_back(std::make_unique<TSVGLine>(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, Color));
       }
@@ -723,6 +730,7 @@ double AngleDiff(double a, double b)
 void TSVGCurveApproximation::RecursiveBezier(double x1, double y1, double x2, double y2, double x3, double y3,
                                              double x4, double y4, int Level)
 {
+  ++FWork;
   if (Level > std::min(FCurveRecursionLimit, MaxUsefulLevel)) {
     return;
   }
@@ -827,8 +835,11 @@ bool TSVGCustomImporter::ReadDocument(const pugi::xml_parse_result& Parsed)
     }
     FSVGRoot = std::make_unique<TSVGRoot>();
     FList.Clear();
+    size_t curveWork = 0;
     TSVGLoadContext context;
     context.Quality = Quality;
+    context.CurveWork = &curveWork;
+    context.MaxCurveWork = MaxCurveWork;
     FSVGRoot->LoadFrom(FDoc.document_element(), context);
     Import();
     FError.clear();

@@ -32,7 +32,15 @@ inline constexpr double SvgDefaultQuality = 50;
 struct TSVGLoadContext {
   double Quality = SvgDefaultQuality;
   int Depth = 0;
+  // The halving steps the curves of the file have taken so far, shared by the whole
+  // load, and how many it may take.
+  size_t* CurveWork = nullptr;
+  size_t MaxCurveWork = 0;
 };
+
+// More halving steps than this in one file fail the load: no drawing needs them, and a
+// hostile file would otherwise make each few bytes of a curve cost thousands of steps.
+inline constexpr size_t SvgMaxCurveWork = 16000000;
 
 // Text to number: "." and "," are the decimal point, surrounding blanks are allowed,
 // anything else raises ESVGError (so do infinities and not-a-number).
@@ -174,6 +182,8 @@ public:
   double DistanceTolerance() const { return FDistanceTolerance; }
   void Curve(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
   const std::vector<T2DPoint>& Points() const { return FPoints; }
+  // The halving steps taken so far.
+  size_t Work() const { return FWork; }
 
   // Halving below this level only follows coordinates far beyond any drawing: it would
   // make more pieces than the file has bytes.
@@ -184,6 +194,7 @@ private:
                        int Level);
 
   std::vector<T2DPoint> FPoints;
+  size_t FWork = 0;
   double FDistanceTolerance = 0;
   int FCurveRecursionLimit = 999;
   double FCurveCollinearityEpsilon = 0;
@@ -210,6 +221,8 @@ public:
 
   // The curve approximation quality, 0..100, for the next load.
   double Quality = SvgDefaultQuality;
+  // The most halving steps the curves of one load may take.
+  size_t MaxCurveWork = SvgMaxCurveWork;
   const std::string& ErrorText() const { return FError; }
   const TSVGRoot& Root() const { return *FSVGRoot; }
   TSVGRoot& Root() { return *FSVGRoot; }

@@ -374,13 +374,22 @@ TEST(SvgCurve, HugeCoordinatesStayBounded)
   a.Curve(0, 0, 0, 1e300, 1e300, 1e300, 1e300, 0);
   EXPECT_LE(a.Points().size(), (size_t(2) << TSVGCurveApproximation::MaxUsefulLevel) + 2);
   // Many such curves in one path: the work follows the data.
-  std::string d = "M 0 0";
+  std::string d;
   for (int i = 0; i < 50; ++i) {
-    d += " C 0 1e300 1e300 1e300 1e300 0";
+    d += " M 0 0 C 0 1e300 1e300 1e300 1e300 0";
   }
   TListImporter imp;
   imp.Quality = 100;
   EXPECT_TRUE(imp.Load(Svg("<path d=\"" + d + "\"/>"))) << imp.ErrorText();
+  // A file whose curves would take more halving than any drawing needs fails.
+  // Halving that never finds a flat piece stops at its level and keeps the ends.
+  EXPECT_EQ(a.Points().size(), 2u);
+  EXPECT_EQ(a.Work(), (size_t(4) << TSVGCurveApproximation::MaxUsefulLevel) - 1);
+  imp.MaxCurveWork = 50 * a.Work();
+  EXPECT_TRUE(imp.Load(Svg("<path d=\"" + d + "\"/>"))) << imp.ErrorText();
+  imp.MaxCurveWork -= 1;
+  EXPECT_FALSE(imp.Load(Svg("<path d=\"" + d + "\"/>")));
+  EXPECT_NE(imp.ErrorText().find(std::to_string(imp.MaxCurveWork)), std::string::npos);
 }
 
 // The writers, read back by the reader.
