@@ -10,7 +10,7 @@
 
 namespace {
 
-// A piece of the file for a message: at most 40 bytes, never cut inside a character.
+// A quote of the file for a message: at most 40 bytes, never cut inside a character.
 std::string Quoted(std::string_view Text)
 {
   size_t n = std::min<size_t>(Text.size(), 40);

@@ -172,7 +172,7 @@ public:
   T2DPoint G1, G2;     // the drawing's lower and upper corner, for the writer
 };
 
-// Flattens cubic Bézier segments by recursive halving until each piece is flat within
+// Flattens cubic Bézier segments by recursive halving until each part is flat within
 // the tolerance the quality gives.
 class TSVGCurveApproximation {
 public:
@@ -186,7 +186,7 @@ public:
   size_t Work() const { return FWork; }
 
   // Halving below this level only follows coordinates far beyond any drawing: it would
-  // make more pieces than the file has bytes.
+  // make more segments than the file has bytes.
   static constexpr int MaxUsefulLevel = 12;
 
 private:

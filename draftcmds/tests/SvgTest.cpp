@@ -382,7 +382,7 @@ TEST(SvgCurve, HugeCoordinatesStayBounded)
   imp.Quality = 100;
   EXPECT_TRUE(imp.Load(Svg("<path d=\"" + d + "\"/>"))) << imp.ErrorText();
   // A file whose curves would take more halving than any drawing needs fails.
-  // Halving that never finds a flat piece stops at its level and keeps the ends.
+  // Halving that never finds a flat part stops at its level and keeps the ends.
   EXPECT_EQ(a.Points().size(), 2u);
   EXPECT_EQ(a.Work(), (size_t(4) << TSVGCurveApproximation::MaxUsefulLevel) - 1);
   imp.MaxCurveWork = 50 * a.Work();
