@@ -8,6 +8,7 @@
 #include "draft2d/widgets/Selection.h"
 #include "draftcmds/engine/AutoCommand.h"
 #include "draftcmds/engine/EditCommands.h"
+#include "draftcmds/engine/PasteCommands.h"
 #include "services/Localization.h"
 #include "view3d/ActionDataStorage.h"
 #include "widgets/ChildForm.h"
@@ -41,6 +42,7 @@ TCommandEngine::TCommandEngine(T2DEditor& Editor) : FEditor(Editor)
 {
   Register<TcmDefault>(CmdClass::Default);
   RegisterEditCommands(*this);
+  RegisterPasteCommands(*this);
   FEditor.Engine = this;
 }
 

@@ -26,6 +26,8 @@ class TcmOperCopyOnCircle;
 class TRazmer;
 class TcmOformTextCustom;
 class TTableGrid;
+class IObjectViewProvider;
+class TMvrModelViewParams;
 
 using TCommandFactory = std::function<std::unique_ptr<TcmCommand>(TCommandEngine&, std::shared_ptr<IDynParameters>)>;
 
@@ -112,6 +114,11 @@ public:
   std::function<bool()> HatchDialog;
   // The technical-requirements dialog; nothing is shown while none is installed.
   std::function<void()> TTDialog;
+  // The drawing generator's drawers for pasting 3D objects as a view; without them the
+  // 3D paste is absent.
+  std::shared_ptr<IObjectViewProvider> ObjectViews;
+  // The paste parameters dialog: true on OK.
+  std::function<bool(TMvrModelViewParams& Params)> ClipboardPasteParamsDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;
