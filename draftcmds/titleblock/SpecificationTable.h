@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,3 +97,26 @@ public:
 private:
   void EnsureRows(int Count);
 };
+
+class TOblOkn;
+class TListStamp;
+
+// What drawing the table onto sheets asks of the windows above.
+struct TSpecSheetHooks {
+  // Runs the title-block editor in its parts-list mode on the current document, which
+  // is a temporary one; true when it closed with OK.
+  std::function<bool()> EditTitleBlock;
+  // A new 2D drawing window with Caption; its document, made current. Null stops.
+  std::function<TOblOkn*(const std::string& Caption)> NewSheetWindow;
+  // The window of Doc zoomed to show everything.
+  std::function<void(TOblOkn& Doc)> ShowAll;
+};
+
+// The title of the sheets: designation and name from the title block, else Fallback.
+std::string SpecSheetTitle(const TListStamp& Stamp, const std::string& Fallback);
+
+// Draws the table onto A4 sheets, one new window each; the document current before is
+// current again afterwards. False, with nothing drawn, when the title block was
+// cancelled.
+bool DrawSpecification(const TSpecGrid& Grid, double TextHeight, const std::string& Fallback,
+                       const TSpecSheetHooks& Hooks);
