@@ -12,6 +12,7 @@
 #include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/edit/GripEdit.h"
 #include "draftcmds/engine/Engine.h"
+#include "draftcmds/texts/TextEdit.h"
 #include "services/Localization.h"
 #include "services/XmlValues.h"
 
@@ -359,6 +360,12 @@ void TcmOformTextEdit::DoMouseDown()
 {
   TcmOformTextCustom::DoMouseDown();
   SetOkEnabled(CountSpl() > 0);
+}
+
+void TcmOformTextEdit::ComDrawProc(bool Log)
+{
+  TcmOformTextCustom::ComDrawProc(Log);
+  OformTextEditDrawProc(*this, Log);
 }
 
 TcmRazmEdit::TcmRazmEdit(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams)

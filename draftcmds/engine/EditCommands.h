@@ -115,6 +115,12 @@ public:
   TcmOformTextEdit(TCommandEngine& Engine, std::shared_ptr<IDynParameters> AParams);
   void GetPrompt(std::string& Text) override;
   void DoMouseDown() override;
+  void ComDrawProc(bool Log) override;
+
+  // The grip dragged (1 move, 2 stretch, 3 the dialog), taken at the first step; the
+  // point it was taken at and the point the rubber outline was drawn for.
+  int Grip = 0;
+  Pnt GripPoint, RubberPoint;
 };
 
 class TcmRazmEdit : public TcmCommand {

@@ -22,6 +22,7 @@ class TChild2D;
 class TLineTypeParams;
 struct TParamOtw;
 class TcmOperCopyOnCircle;
+class TcmOformTextCustom;
 
 using TCommandFactory = std::function<std::unique_ptr<TcmCommand>(TCommandEngine&, std::shared_ptr<IDynParameters>)>;
 
@@ -88,6 +89,9 @@ public:
   std::function<bool(TParamOtw& Params)> CopyOnGridDialog;
   // The circle copy's dialog: fills the command's copy fields, true on OK.
   std::function<bool(TcmOperCopyOnCircle& Command)> CopyOnCircleDialog;
+  // The text dialog on the records of the model's OblPrimitiv2D with a caption: true
+  // on OK, the records then hold the typed lines and parameters.
+  std::function<bool(TcmOformTextCustom& Command, const std::string& Caption)> TextDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;
