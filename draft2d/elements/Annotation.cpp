@@ -645,26 +645,24 @@ void TSpecznak::Remirror(TSpecznak& Sign, const TSignTexts& Texts)
   const TDraftServices& s = DraftServices();
   TOblBufer& inner = *Sign.Structur;
   const int32_t n = Sign.nomspc;
+  // The builders write with the dimension drawing parameters: the sign's own text
+  // settings stand in for them while it is rebuilt.
   auto takeTextParams = [&](const TElement& e) {
     if (const StrTxtNew* t = e.TextLine()) {
-      c.Dim.TextHeight = t->hsim;
-      c.Dim.TextFont = t->FontName;
-      c.Dim.TextItalic = t->Italic;
+      c.ParRaz80.htxtrn = t->hsim;
+      c.ParRaz80.FontName = t->FontName;
+      c.ParRaz80.Italic = t->Italic;
     }
   };
-  auto rebuild = [&](const LIN& Reference, int StartStyle, int EndStyle, Pnt& RefPoint) {
-    TValueGuard<double> h(c.Dim.TextHeight);
-    TValueGuard<std::string> f(c.Dim.TextFont);
-    TValueGuard<bool> it(c.Dim.TextItalic);
+  auto rebuild = [&](const LIN& Reference, int StartStyle, int EndStyle) {
+    TValueGuard<Tparraz80> params(c.ParRaz80);
     for (int i = inner.Count() - 1; i >= 0; --i) {
       takeTextParams(*inner.Items(i));
       inner.Extract(i);
     }
-    LIN ref = Reference;
-    RefPoint = ref.pl1;
     TOblWriteGuard write(&inner);
     if (s.BuildSpecznak1to18)
-      s.BuildSpecznak1to18(n, Sign.Tp, ref, Texts, StartStyle, EndStyle, RefPoint);
+      s.BuildSpecznak1to18(n, Sign.Tp, Reference.pl1, Reference.pl2, StartStyle, EndStyle, Texts);
   };
   // The sign's own inner elements are read by position: a sign from a file with fewer
   // keeps its mirrored structure as it is.
@@ -676,8 +674,7 @@ void TSpecznak::Remirror(TSpecznak& Sign, const TSignTexts& Texts)
     if (refElem.nom != ElemLine)
       return;
     c.Drafting.LineColors[2] = first.ColorEl;
-    Pnt refPoint;
-    rebuild(refElem.View().L, first.tipns, first.tipks, refPoint);
+    rebuild(refElem.View().L, first.tipns, first.tipks);
   } else if (n == 47) {
     if (inner.Count() < 1)
       return;
@@ -699,11 +696,12 @@ void TSpecznak::Remirror(TSpecznak& Sign, const TSignTexts& Texts)
     if (!reference)
       return;
     c.Drafting.LineColors[2] = inner.Items(0)->ColorEl;
-    Pnt refPoint;
-    rebuild(*reference, startStyle, 0, refPoint);
+    rebuild(*reference, startStyle, 0);
+    // The further leaders meet the rebuilt knee, where the shelf starts.
+    const Pnt knee = reference->pl1;
     TOblWriteGuard write(&inner);
     for (const Pnt& p : ends)
-      AddLin(inner, TLinSpec{.Color = c.Drafting.LineColors[2], .LineType = 2, .Seg = {p, refPoint}, .StartStyle = 1});
+      AddLin(inner, TLinSpec{.Color = c.Drafting.LineColors[2], .LineType = 2, .Seg = {p, knee}, .StartStyle = 1});
   } else if (n >= 20 && n <= 22 && inner.Count() >= 5) {
     std::optional<LIN> line;
     std::string text;
@@ -717,12 +715,21 @@ void TSpecznak::Remirror(TSpecznak& Sign, const TSignTexts& Texts)
         inner.Extract(i);
       }
     }
-    for (int k = 0; k < 4; ++k)
+    // A frame without a leader keeps its lower left corner.
+    Pnt corner = inner.Items(inner.Count() - 1)->View().L.pl1;
+    for (int k = 0; k < 4; ++k) {
+      const LIN side = inner.Items(inner.Count() - 1)->View().L;
+      for (const Pnt& p : {side.pl1, side.pl2})
+        corner = {std::min(corner.xp, p.xp), std::min(corner.yp, p.yp)};
       inner.Extract(inner.Count() - 1);
-    if (line && s.BuildTextBoxSign) {
+    }
+    // The frame goes on the far side of the mirrored leader's arrival.
+    if (s.BuildTextBoxSign) {
       TOblWriteGuard write(&inner);
-      s.BuildTextBoxSign(line->pl2, text, std::fabs(line->pl2.xp - line->pl1.xp),
-                         std::fabs(line->pl2.yp - line->pl1.yp));
+      if (line)
+        s.BuildTextBoxSign(line->pl2, text, line->pl2.xp - line->pl1.xp, line->pl2.yp - line->pl1.yp);
+      else
+        s.BuildTextBoxSign(corner, text, 1, 1);
     }
   }
 }

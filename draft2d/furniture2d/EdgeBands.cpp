@@ -101,7 +101,8 @@ void TKrepeg::BuildKromkaMark()
       else
         t = {f, "", gs, n};
       THSimStrGuard height(hsum);
-      build(MarkSignKind, end, t, end - tp2);
+      const Pnt d = end - tp2;
+      build(MarkSignKind, end, t[0], d.xp, d.yp, t[1], t[2], t[3]);
     }
   }
   if (!c.NotDraw)

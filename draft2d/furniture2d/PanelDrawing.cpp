@@ -233,7 +233,7 @@ void MakePozicijSign(TBlockM& B, int w, bool sb)
   THSimStrGuard height(2 * c.ParRaz80.htxtrn);
   auto sign = NewSpecznak(Model().OblSelect, PositionSignKind, anchor);
   if (const auto& build = DraftServices().BuildPositionSign)
-    build(1, anchor, end, texts);
+    build(true, anchor, end, texts);
 }
 
 void GetIzoPaneli(TBlockM& B, TOblBufer& OOO)

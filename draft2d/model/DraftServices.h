@@ -39,8 +39,9 @@ struct TDraftServices {
   std::function<void(TElement&)> NewDraw;
   // The fasteners of a list get new numbers before a committed transform.
   std::function<void(TOblBufer&)> RenumberFastenersInList;
-  // Text heights of a list from an old scale to the current one.
-  std::function<void(TOblBufer&, bool OnlyStructures, double OldScale)> RescaleTextsInList;
+  // Everything sized in paper millimetres in a list, from an old scale to the current
+  // one; with OnlyTexts only texts, text blocks, pictures and blocks are looked at.
+  std::function<void(TOblBufer&, bool OnlyTexts, double OldScale)> RescaleTextsInList;
 
   // The pattern of a hatch clipped to the closed contour held in Contour: Mode 1 or 3
   // draws, 2 erases.
@@ -56,19 +57,26 @@ struct TDraftServices {
   std::function<void(int Placement)> RebuildAngularDimension;
   std::function<void(int Placement, int Mode)> RebuildRadialDimension;
 
-  // Special signs.
+  // Special signs. The builders write into OblWrite with the text height, font and
+  // italic flag of the dimension drawing parameters (ParRaz80).
   std::function<void(TSpecznak&, double Scale)> RebuildSpecznak;
-  std::function<void(TSpecznak&, TSignTexts&)> GetSpecznakTexts;
-  std::function<void(int SignNumber, const Pnt& P, LIN& Reference, const TSignTexts& Texts, int StartStyle,
-                     int EndStyle, Pnt& ReferencePoint)>
+  // Texts above and below the shelf and along the leader; False when none was found.
+  std::function<bool(const TSpecznak&, TSignTexts&)> GetSpecznakTexts;
+  // A leader P1 -> P2 with its end styles, the shelf from P2 towards P3 and the texts.
+  std::function<void(int SignNumber, const Pnt& P1, const Pnt& P2, const Pnt& P3, int StartStyle, int EndStyle,
+                     const TSignTexts& Texts)>
       BuildSpecznak1to18;
-  std::function<void(const Pnt& P, const std::string& Text, double Width, double Height)> BuildTextBoxSign;
-  // The shelf and texts of a mark sign of kinds 23 to 30 into OblWrite, from the
-  // leader end P along Direction (leader end minus anchor).
-  std::function<void(int SignNumber, const Pnt& P, const TSignTexts& Texts, const Pnt& Direction)> BuildMarkSign;
+  // A framed text at P; (DX, DY) the direction in which the leader arrives.
+  std::function<void(const Pnt& P, const std::string& Text, double DX, double DY)> BuildTextBoxSign;
+  // The cells of a mark sign of kinds 23 to 30 for the non-empty texts S1 to S4; DX, DY
+  // say on which side of P they lie.
+  std::function<void(int SignNumber, const Pnt& P, const std::string& S1, double DX, double DY,
+                     const std::string& S2, const std::string& S3, const std::string& S4)>
+      BuildMarkSign;
   // The position callout (sign kind 19) into OblWrite: a leader from A to E and one
-  // text line per text.
-  std::function<void(int Mode, const Pnt& A, const Pnt& E, const std::vector<std::string>& Texts)> BuildPositionSign;
+  // shelf per text line.
+  std::function<void(bool Build, const Pnt& A, const Pnt& E, const std::vector<std::string>& Texts)>
+      BuildPositionSign;
 };
 
 // Installs the table; start-up code calls it before any document is read, tests before

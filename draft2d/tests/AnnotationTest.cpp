@@ -52,16 +52,19 @@ protected:
     s.WriteLinearDimensionLines = [record](bool Commit, int Subtype, int, int) {
       record(Commit ? "lines" : "preview lines", Subtype, 0);
     };
-    s.GetSpecznakTexts = [](TSpecznak&, TSignTexts& T) { T = {"A", "B", "", ""}; };
-    s.BuildSpecznak1to18 = [this](int N, const Pnt& P, LIN& Ref, const TSignTexts& T, int S1, int S2, Pnt& RefP) {
-      Signs.push_back({N, P, Ref, T, S1, S2, FModel.OblWrite ? FModel.OblWrite->Count() : -1,
-                       FContext.Drafting.LineColors[2]});
-      RefP = Ref.pl1;
-      AddLin(WriteTarget(), TLinSpec{.LineType = 2, .Seg = {P, Ref.pl2}});
+    s.GetSpecznakTexts = [](const TSpecznak&, TSignTexts& T) {
+      T = {"A", "B", "", ""};
+      return true;
+    };
+    s.BuildSpecznak1to18 = [this](int N, const Pnt& P, const Pnt& P2, const Pnt& P3, int S1, int S2,
+                                  const TSignTexts& T) {
+      Signs.push_back({N, P, {P2, P3}, T, S1, S2, FModel.OblWrite ? FModel.OblWrite->Count() : -1,
+                       FContext.Drafting.LineColors[2], FContext.ParRaz80.htxtrn});
+      AddLin(WriteTarget(), TLinSpec{.LineType = 2, .Seg = {P, P3}});
     };
     s.RebuildSpecznak = [this](TSpecznak& S, double Scale) { Rebuilt.push_back({S.nomspc, Scale}); };
-    s.BuildTextBoxSign = [this](const Pnt& P, const std::string& T, double W, double H) {
-      Boxes.push_back({P, T, W, H, FModel.OblWrite ? FModel.OblWrite->Count() : -1});
+    s.BuildTextBoxSign = [this](const Pnt& P, const std::string& T, double DX, double DY) {
+      Boxes.push_back({P, T, DX, DY, FModel.OblWrite ? FModel.OblWrite->Count() : -1});
     };
     FServices.emplace(std::move(s));
     FDoc.OblOtkat->es = true;
@@ -98,6 +101,7 @@ protected:
     int S1, S2;
     int InnerCount;
     TPColor Colour2;
+    double TextHeight;
   };
 
   TOblOkn FDoc{"", 1.0};
@@ -108,7 +112,7 @@ protected:
   struct TBoxCall {
     Pnt P;
     std::string Text;
-    double W, H;
+    double DX, DY;
     int InnerCount;
   };
   std::vector<TBoxCall> Boxes;
@@ -319,7 +323,8 @@ TEST_F(Annotation, MirroredSignIsRebuiltFromItsTextsAndReferenceSegment)
   EXPECT_EQ(0, c.InnerCount); // the mirrored elements went first
   EXPECT_EQ((TPColor{0x00FF00, false}), c.Colour2);
   EXPECT_EQ((TPColor{0x111111, false}), FContext.Drafting.LineColors[2]);
-  EXPECT_EQ(5.0, FContext.Dim.TextHeight);
+  EXPECT_EQ(7.0, c.TextHeight); // the sign's own text height while it is rebuilt
+  EXPECT_EQ(5.0, FContext.ParRaz80.htxtrn);
   const TSpecznak& made = At<TSpecznak>(FWrite, 0);
   EXPECT_EQ((Pnt{-10, 5}), made.Tp);
   EXPECT_EQ(1, made.Structur->Count());
@@ -360,8 +365,8 @@ TEST_F(Annotation, MirroredFramedSignsWriteTheirTextInAFittedBox)
   ASSERT_EQ(1u, Boxes.size());
   EXPECT_EQ((Pnt{-10, 5}), Boxes[0].P);
   EXPECT_EQ("Б", Boxes[0].Text);
-  EXPECT_EQ(10, Boxes[0].W);
-  EXPECT_EQ(5, Boxes[0].H);
+  EXPECT_EQ(-10, Boxes[0].DX); // the mirrored leader arrives from the right
+  EXPECT_EQ(5, Boxes[0].DY);
   EXPECT_EQ(1, Boxes[0].InnerCount); // only the leader is left
 }
 

@@ -179,8 +179,9 @@ TEST_F(EdgeBandsTest, TheMarkIsAKind25SignBuiltByTheServices)
   };
   std::vector<TCall> calls;
   TDraftServices s;
-  s.BuildMarkSign = [&](int Kind, const Pnt& P, const TSignTexts& T, const Pnt& D) {
-    calls.push_back({Kind, P, T, D});
+  s.BuildMarkSign = [&](int Kind, const Pnt& P, const std::string& S1, double DX, double DY, const std::string& S2,
+                        const std::string& S3, const std::string& S4) {
+    calls.push_back({Kind, P, {S1, S2, S3, S4}, {DX, DY}});
   };
   InstallDraftServices(s);
   FContext.Drafting.MstbTek = 2;

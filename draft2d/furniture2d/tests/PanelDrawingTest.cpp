@@ -113,7 +113,7 @@ TEST_F(PanelDrawing, CalloutTextsAndWhereCalloutsAreMade)
 {
   std::vector<std::vector<std::string>> built;
   TDraftServices s;
-  s.BuildPositionSign = [&](int, const Pnt&, const Pnt&, const std::vector<std::string>& T) { built.push_back(T); };
+  s.BuildPositionSign = [&](bool, const Pnt&, const Pnt&, const std::vector<std::string>& T) { built.push_back(T); };
   InstallDraftServices(s);
   auto front = Panel(3);
   front->SetPozicij("7");

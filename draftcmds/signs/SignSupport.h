@@ -1,0 +1,45 @@
+// What every special-sign builder shares: sheet millimetres turned into drawing units
+// at the view's scale, the text height and font of the dimension drawing parameters,
+// and the pieces (lines, circles, arcs, texts) written into OblWrite or, for a
+// preview, drawn as rubber bands.
+#pragma once
+
+#include "draft2d/base/DraftRecords.h"
+
+#include <string>
+
+namespace SignSupport {
+
+inline constexpr int ThickLine = 1;
+inline constexpr int ThinLine = 2;
+inline constexpr int SectionLine = 8;
+inline constexpr uint16_t NoEnd = 0;
+inline constexpr uint16_t ArrowEnd = 1;
+inline constexpr uint16_t DotEnd = 4;
+inline constexpr uint16_t OpenEnd = 13;
+
+Pnt operator*(double K, const Pnt& P);
+// The unit vector at angle A.
+Pnt U(double A);
+// Sheet millimetres in drawing units.
+double Mm(double X);
+// The text height of the drawing parameters, in sheet millimetres.
+double H();
+// The standard gap between a line and a text, in drawing units.
+double Gap();
+// The width of Text in the drawing parameters' font and height, width factor 1 (0 for
+// an empty text), in drawing units.
+double Width(const std::string& Text, double Height = -1, double WidthFactor = 1);
+
+// A line of LineType (1 thick, 2 thin, 8 section stroke) in that type's colour;
+// Build False draws it as a rubber band instead. True when an element was added.
+bool Line(bool Build, const Pnt& A, const Pnt& B, int LineType = ThinLine, uint16_t StartStyle = NoEnd,
+          uint16_t EndStyle = NoEnd);
+bool Circle(bool Build, const Pnt& C, double R, int LineType = ThinLine);
+void Arc(bool Build, const DUGA& D, int LineType = ThinLine);
+// A text in the colour of thin lines; Height < 0 takes H(). A preview shows nothing.
+void Text(const std::string& S, const Pnt& At, double Angle, double Height = -1, double WidthFactor = 1);
+// The outline of a text's box as rubber bands (the preview of a text).
+void TextBox(const std::string& S, const Pnt& At, double Angle, double Height = -1);
+
+} // namespace SignSupport

@@ -1,0 +1,275 @@
+#include "draftcmds/signs/SignRebuild.h"
+
+#include "draft2d/elements/Annotation.h"
+#include "draft2d/model/ShapeList.h"
+#include "draftcmds/signs/FramedSigns.h"
+#include "draftcmds/signs/LeaderSigns.h"
+#include "draftcmds/signs/SignSupport.h"
+#include "draftcmds/tests/SignTestSupport.h"
+#include "settings/MvrParams.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+class SignRebuild : public TSignTest {
+protected:
+  // A sign of Kind at P in FObl whose inner elements Build writes.
+  TSpecznak& Make(int Kind, const Pnt& P, const std::function<void()>& Build)
+  {
+    auto s = NewSpecznak(FObl, Kind, P);
+    Build();
+    return s.Made();
+  }
+  // The sign moved by D (and turned by Fi about the origin) as the element model
+  // commits it: into FWrite, rebuilt there.
+  TSpecznak& Moved(TSpecznak& S, const Pnt& D, double Fi = 0)
+  {
+    const int before = FWrite.Count();
+    S.Affin(false, Fi, D.xp, D.yp, 1, {0, 0}, true);
+    EXPECT_EQ(before + 1, FWrite.Count());
+    return At<TSpecznak>(FWrite, FWrite.Count() - 1);
+  }
+};
+
+TEST_F(SignRebuild, Kind1Golden)
+{
+  TSpecznak& s = Make(1, {-30, -20}, [] {
+    BuildSpecznak1to18(1, {-30, -20}, {0, 0}, {40, 0}, 1, 0, {"ABCD", "AB", "E", "FG"});
+  });
+  EXPECT_EQ("L2 1/0 (-30 -20)-(0 0)\n"
+            "L2 0/0 (0 0)-(12 0)\n"
+            "T 'ABCD' (2 2) a=0 h=5\n"
+            "T 'AB' (4.5 -7) a=0 h=5\n"
+            "T 'E' (-15.2697 -7.77607) a=33.6901 h=5\n"
+            "T 'FG' (-10.2774 -15.2645) a=33.6901 h=5\n",
+            Dump(*s.Structur));
+}
+
+TEST_F(SignRebuild, TextsAreReadBackInTheirRoles)
+{
+  const TSignTexts t{"ABCD", "AB", "E", "FG"};
+  struct Case {
+    Pnt P1, P3;
+  } cases[] = {
+      {{-30, -20}, {40, 0}}, {{30, -20}, {-40, 0}}, {{-30, 20}, {40, 1}}, {{30, 20}, {-40, 0}},
+      {{-20, -30}, {0, 40}}, {{20, -30}, {0, -40}}, {{30, -30}, {40, 0}}, {{0, -30}, {40, 0}},
+  };
+  for (const Case& c : cases) {
+    TSpecznak& s = Make(1, c.P1, [&] { BuildSpecznak1to18(1, c.P1, {0, 0}, c.P3, 1, 0, t); });
+    TSignTexts read;
+    EXPECT_TRUE(GetSpecznakTexts(s, read));
+    EXPECT_EQ(t, read) << c.P1.xp << " " << c.P1.yp << " " << c.P3.xp << " " << c.P3.yp;
+  }
+  // Kind 19 is not read: False and four empty texts.
+  std::vector<std::string> lines{"1", "2"};
+  TSpecznak& p = Make(19, {-10, -10}, [&] { BuildPositionSign(true, {-10, -10}, {0, 0}, lines); });
+  TSignTexts read{"x", "x", "x", "x"};
+  EXPECT_FALSE(GetSpecznakTexts(p, read));
+  EXPECT_EQ(TSignTexts{}, read);
+  // A sign without texts finds none.
+  TSpecznak& bare = Make(5, {-10, -10}, [] { BuildSpecznak1to18(5, {-10, -10}, {0, 0}, {10, 0}, 1, 0, {}); });
+  EXPECT_FALSE(GetSpecznakTexts(bare, read));
+}
+
+TEST_F(SignRebuild, Kind1KeepsItsLengthsWhenMovedOrTurned)
+{
+  const TSignTexts t{"ABCD", "AB", "", ""};
+  TSpecznak& s = Make(1, {-30, -40}, [&] { BuildSpecznak1to18(1, {-30, -40}, {0, 0}, {40, 0}, 1, 0, t); });
+  const double leader = Length(s.Structur->Items(0)->View().L);
+  const double shelf = Length(s.Structur->Items(1)->View().L);
+  for (double fi : {0.0, Pi / 6, 2.0}) {
+    TSpecznak& m = Moved(s, {100, 50}, fi);
+    EXPECT_NEAR(leader, Length(m.Structur->Items(0)->View().L), 1e-9) << fi;
+    EXPECT_NEAR(shelf, Length(m.Structur->Items(1)->View().L), 1e-9) << fi;
+    TSignTexts read;
+    EXPECT_TRUE(GetSpecznakTexts(m, read));
+    EXPECT_EQ(t, read);
+  }
+  // From scale 1 to 2 they halve in drawing units, the same on the sheet.
+  SetScale(2);
+  RebuildSpecznak(s, 1);
+  EXPECT_NEAR(leader / 2, Length(s.Structur->Items(0)->View().L), 1e-9);
+  EXPECT_NEAR(shelf / 2, Length(s.Structur->Items(1)->View().L), 1e-9);
+  ExpectNear({-30, -40}, s.Structur->Items(0)->View().L.pl1);
+  EXPECT_EQ(5, s.Structur->Items(2)->TextLine()->hsim);
+}
+
+TEST_F(SignRebuild, MovedSignsComeBackAsTheBuildersMakeThem)
+{
+  if (!FModel.ShapeList2D)
+    FModel.ShapeList2D = std::make_unique<TShapeList>();
+  using TBuild = std::function<void(const Pnt&)>;
+  struct Case {
+    int Kind;
+    TBuild Build;
+  } cases[] = {
+      {19, [](const Pnt& O) {
+         std::vector<std::string> l{"12", "3"};
+         BuildPositionSign(true, O + Pnt{-20, -5}, O, l);
+       }},
+      {20, [](const Pnt& O) {
+         SignSupport::Line(true, O + Pnt{-20, -10}, O + Pnt{-5, 0}, 2, 13);
+         SignSupport::Line(true, O + Pnt{-5, 0}, O, 2);
+         BuildTextBoxSign(O, "AB", 5, 0);
+       }},
+      {21, [](const Pnt& O) {
+         SignSupport::Line(true, O + Pnt{20, 10}, O, 2, 1);
+         BuildTextBoxSign(O, "ABCDEFGH", -20, -10);
+       }},
+      {25, [](const Pnt& O) {
+         SignSupport::Line(true, O + Pnt{-20, -10}, O, 2, 1);
+         BuildMarkSign(25, O, "&2&", 20, 10, "AB", "3", "");
+       }},
+      {29, [](const Pnt& O) {
+         SignSupport::Line(true, O + Pnt{-20, -10}, O, 2, 1);
+         BuildMarkSign(29, O, "A", 20, 10, "BCDEFGHIJ", "", "");
+       }},
+      {31, [](const Pnt& O) { BuildCircleLeaderSign(true, O, O + Pnt{0, 5}, "AB", O + Pnt{60, 40}, O + Pnt{30, 40}); }},
+      {35, [](const Pnt& O) { BuildShelfSign(35, true, O + Pnt{30, 30}, O, "AB", "U", "LL"); }},
+      {38, [](const Pnt& O) { BuildShelfSign(38, true, O + Pnt{-30, 20}, O, "7", "", "L"); }},
+      {39, [](const Pnt& O) { BuildViewArrowSign(true, O, "A", 0.3); }},
+      {41, [](const Pnt& O) { BuildRoughnessSign(41, true, O, 0, O + Pnt{0, 10}, "Ra", "U", "L", false, {}, {}); }},
+      {42, [](const Pnt& O) { BuildRoughnessSign(42, true, O, 2, O + Pnt{0, -10}, "", "", "L", false, {}, {}); }},
+      {44, [](const Pnt& O) { BuildRoughnessSign(44, true, O, 0, O + Pnt{0, 10}, "Ra", "U", "", false, {}, {}); }},
+      {36, [](const Pnt& O) { BuildShelfSign(36, true, O + Pnt{30, 30}, O, "", "", "LL"); }},
+      {46, [](const Pnt& O) { BuildRoughnessSign(46, true, O, 0.5, O + Pnt{0, -10}, "", "", "", false, {}, {}); }},
+      {48, [](const Pnt& O) { BuildPointMark(48, O); }},
+      {50, [](const Pnt& O) { BuildDirectionArrow(50, O, 1); }},
+      {51, [](const Pnt& O) { BuildDirectionArrow(51, O, 4); }},
+      {40, [](const Pnt& O) { BuildSectionLine(true, {O, O + Pnt{50, 0}, O + Pnt{50, 40}}, O + Pnt{80, 40}, "Б"); }},
+  };
+  const Pnt d{7, -3};
+  for (const Case& c : cases) {
+    TSpecznak& s = Make(c.Kind, {0, 0}, [&] { c.Build({0, 0}); });
+    if (c.Kind >= 35 && c.Kind <= 38)
+      s.Tp = c.Kind == 38 ? Pnt{-30, 20} : Pnt{30, 30};
+    const int count = s.Structur->Count();
+    ASSERT_GT(count, 0) << c.Kind;
+    TSpecznak& m = Moved(s, d);
+    TOblBufer expected{ScratchLayerNumber};
+    {
+      TOblWriteGuard write(&expected);
+      c.Build(d);
+    }
+    EXPECT_EQ(Dump(expected), Dump(*m.Structur)) << c.Kind;
+  }
+}
+
+TEST_F(SignRebuild, MarksAndFramesAfterATransform)
+{
+  // Kind 26 is rebuilt with the arrow at its first leader segment.
+  TSpecznak& mark = Make(26, {0, 0}, [] {
+    SignSupport::Line(true, {0, 0}, {10, 10}, 2);
+    BuildMarkSign(26, {10, 10}, "A", 10, 10, "", "", "");
+  });
+  TSpecznak& m = Moved(mark, {1, 1});
+  EXPECT_EQ(1, m.Structur->Items(0)->tipns);
+  EXPECT_EQ(6, m.Structur->Count());
+  // Kind 22 keeps its frame's lower left corner.
+  TSpecznak& box = Make(22, {3, 4}, [] { BuildTextBoxSign({3, 4}, "ABCDEFGH", 1, 1); });
+  TSpecznak& b = Moved(box, {10, 0});
+  EXPECT_EQ("T 'ABCDEFGH' (15 6.5) a=0 h=5\n"
+            "L2 0/0 (13 4)-(37 4)\n"
+            "L2 0/0 (37 4)-(37 14)\n"
+            "L2 0/0 (37 14)-(13 14)\n"
+            "L2 0/0 (13 14)-(13 4)\n",
+            Dump(*b.Structur));
+  // Kind 23 has no leader of its own: the cells start at the sign's point.
+  TSpecznak& row = Make(23, {5, 5}, [] {
+    SignSupport::Line(true, {0, 0}, {5, 5}, 2);
+    BuildMarkSign(23, {5, 5}, "A", 1, 1, "", "", "");
+  });
+  TSpecznak& r = Moved(row, {0, 10});
+  ExpectNear({5, 15}, r.Structur->Items(0)->View().L.pl1);
+  EXPECT_EQ(5, r.Structur->Count());
+}
+
+TEST_F(SignRebuild, MultiLeaderNoteIsReversedWhenItsArrowSitsAtTheEnd)
+{
+  TSpecznak& s = Make(47, {0, 0}, [] {
+    SignSupport::Line(true, {0, 0}, {-20, -20}, 2, 0, 1); // the arrow at the end
+    SignSupport::Line(true, {0, 0}, {20, 0}, 2);
+    SignSupport::Line(true, {10, -20}, {0, 0}, 2, 1);
+  });
+  RebuildSpecznak(s, 1);
+  EXPECT_EQ("L2 1/0 (-20 -20)-(0 0)\n"
+            "L2 0/0 (0 0)-(20 0)\n"
+            "L2 1/0 (10 -20)-(0 0)\n",
+            Dump(*s.Structur));
+  ExpectNear({-20, -20}, s.Tp);
+}
+
+TEST_F(SignRebuild, SignsWithTooFewElementsAreLeftAsTheyWere)
+{
+  const std::function<void()> builds[] = {
+      [] { SignSupport::Circle(true, {0, 0}, 3); },                                    // 1: no leader
+      [] { SignSupport::Text("x", {0, 0}, 0); },                                       // 19
+      [] { SignSupport::Line(true, {0, 0}, {3, 0}); },                                  // 21: no frame
+      [] { SignSupport::Line(true, {0, 0}, {3, 0}); SignSupport::Text("A", {3, 0}, 0); }, // 25: no cells
+      [] { SignSupport::Line(true, {0, 0}, {3, 0}); },                                  // 31: no circle
+      [] { SignSupport::Circle(true, {0, 0}, 3); },                                    // 35: no leader
+      [] { SignSupport::Line(true, {0, 0}, {3, 0}, 2, 1); },                            // 37: no triangle
+      [] { SignSupport::Text("x", {0, 0}, 0); },                                       // 40
+      [] { SignSupport::Circle(true, {0, 0}, 3); },                                    // 41
+      [] { SignSupport::Text("x", {0, 0}, 0); },                                       // 50
+      [] {},                                                                             // 48
+      [] { SignSupport::Line(true, {0, 0}, {3, 0}); },                                  // 60: no such kind
+  };
+  const int kinds[] = {1, 19, 21, 25, 31, 35, 37, 40, 41, 50, 48, 60};
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    TSpecznak& s = Make(kinds[i], {0, 0}, builds[i]);
+    const std::string before = Dump(*s.Structur);
+    RebuildSpecznak(s, 1);
+    EXPECT_EQ(before, Dump(*s.Structur)) << kinds[i];
+  }
+  // A kind-1 sign of a single line is read with a shelf of no length.
+  TSpecznak& one = Make(3, {0, 0}, [] { SignSupport::Line(true, {0, 0}, {3, 0}, 2, 4); });
+  RebuildSpecznak(one, 1);
+  EXPECT_EQ("L2 4/0 (0 0)-(3 0)\n", Dump(*one.Structur));
+}
+
+TEST_F(SignRebuild, KindsKeptAsTransformed)
+{
+  for (int kind : {32, 33, 34, 48, 49, 52}) {
+    TSpecznak& s = Make(kind, {0, 0}, [] {
+      SignSupport::Line(true, {0, 0}, {3, 0});
+      SignSupport::Circle(true, {0, 0}, 7);
+    });
+    TSpecznak& m = Moved(s, {5, 5});
+    EXPECT_EQ("L2 0/0 (5 5)-(8 5)\n"
+              "C2 (5 5) 7\n",
+              Dump(*m.Structur))
+        << kind;
+  }
+}
+
+TEST_F(SignRebuild, RebuildKeepsTheDrawingParametersAndColour)
+{
+  FContext.Drafting.LineColors[2] = {0x123456, false};
+  FContext.ParRaz80.htxtrn = 3.5;
+  TSpecznak& s = Make(1, {-30, -20}, [] {
+    BuildSpecznak1to18(1, {-30, -20}, {0, 0}, {40, 0}, 1, 0, {"A", "", "", ""});
+  });
+  s.Structur->Items(0)->ColorEl = {0x00FF00, false};
+  for (int i = 0; i < s.Structur->Count(); ++i)
+    if (TText* t = dynamic_cast<TText*>(s.Structur->Items(i)))
+      t->Tte.hsim = 7;
+  if (TMvrParams* p = MvrParams())
+    p->Text().Suzhenie = 0.8;
+  RebuildSpecznak(s, 1);
+  EXPECT_EQ(7, s.Structur->Items(2)->TextLine()->hsim);
+  EXPECT_EQ((TPColor{0x00FF00, false}), s.Structur->Items(1)->ColorEl);
+  EXPECT_EQ(3.5, FContext.ParRaz80.htxtrn);
+  EXPECT_EQ((TPColor{0x123456, false}), FContext.Drafting.LineColors[2]);
+  if (TMvrParams* p = MvrParams()) {
+    EXPECT_EQ(1, p->Text().Suzhenie);
+  }
+}
+
+} // namespace
