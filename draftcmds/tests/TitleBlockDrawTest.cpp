@@ -271,7 +271,7 @@ TEST_F(TitleBlockDraw, RoughnessSignKinds)
     DrawRoughnessSign(c.Kind, "6,3", 297, 210);
     ASSERT_EQ(1, FWrite.Count());
     auto& sign = At<TSpecznak>(FWrite, 0);
-    EXPECT_EQ(c.Kind, sign.nomspc);
+    EXPECT_EQ(RoughnessSignBase + c.Kind, sign.nomspc);
     ExpectNear({178 / 2.0, 267 / 2.0}, sign.Tp);
     int lines = 0, circles = 0;
     const TText* text = nullptr;

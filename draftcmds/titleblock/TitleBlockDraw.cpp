@@ -313,7 +313,7 @@ void DrawRoughnessSign(int Kind, const std::string& S, double Height, double Wid
   const double ms = e.Drafting.MstbTek;
   double x = Width - 32;
   const double y = Height - 30;
-  TNewStructure<TSpecznak> sign = NewSpecznak(Target(), Kind, Pnt{x / ms, y / ms});
+  TNewStructure<TSpecznak> sign = NewSpecznak(Target(), RoughnessSignBase + Kind, Pnt{x / ms, y / ms});
   TOblBufer& in = sign.Target();
   const TPColor thick = e.Drafting.LineColors[Thick], thin = e.Drafting.LineColors[Thin];
   auto line = [&](int Type, double X1, double Y1, double X2, double Y2) {

@@ -146,7 +146,10 @@ void TTitleBlockEditor::Activate()
     const TOblBufer& in = *stamp->Structur;
     if (in.Count() > 0)
       if (const auto* sign = dynamic_cast<const TSpecznak*>(in.Items(in.Count() - 1))) {
-        RoughnessKind = std::clamp(sign->nomspc, 0, 6);
+        const int n = sign->nomspc;
+        RoughnessKind = n > RoughnessSignBase && n <= RoughnessSignBase + 6 ? n - RoughnessSignBase
+                        : n >= 1 && n <= 6                                 ? n
+                                                                           : 0;
         for (int i = 0; i < sign->Structur->Count(); ++i)
           if (const StrTxtNew* t = sign->Structur->Items(i)->TextLine())
             RoughnessText = t->txt;
