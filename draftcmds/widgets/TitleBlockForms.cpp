@@ -3,6 +3,7 @@
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
+#include "draft2d/widgets/Child2D.h"
 #include "draftcmds/texts/TextFiles.h"
 #include "draftcmds/titleblock/TitleBlockDraw.h"
 #include "draftcmds/widgets/TextForms.h"
@@ -1003,4 +1004,19 @@ bool ShowSpecificationDialog(const std::string& FileName, std::vector<TOblOkn*>*
   DrawSpecification(form.Grid(), form.HeightBox()->value(), FromQt(QFileInfo(ToQt(FileName)).completeBaseName()),
                     Hooks);
   return true;
+}
+
+TSpecSheetHooks Child2DSheetHooks(std::shared_ptr<IMainForm> Main, T2DEditor& Editor, QWidget* Parent)
+{
+  TSpecSheetHooks h;
+  h.NewSheetWindow = [Main, &Editor, Parent](const std::string& Caption) -> TOblOkn* {
+    auto* w = new TChild2D(Main, Editor, Parent);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowTitle(ToQt(Caption));
+    w->show();
+    w->OknObl().Activate();
+    return &w->OknObl();
+  };
+  h.ShowAll = [](TOblOkn& Doc) { ShowAllOkn(&Doc); };
+  return h;
 }

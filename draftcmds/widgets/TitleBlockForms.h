@@ -189,6 +189,13 @@ private:
   std::vector<QToolButton*> FButtons;
 };
 
+class IMainForm;
+class T2DEditor;
+
+// Sheets as new 2D drawing windows of Main on Editor, shown at once; a window frees
+// itself when it is closed.
+TSpecSheetHooks Child2DSheetHooks(std::shared_ptr<IMainForm> Main, T2DEditor& Editor, QWidget* Parent = nullptr);
+
 // The parts-list dialog on FileName (loaded when it exists); on OK the table is drawn
 // with Hooks (the title-block editor is the dialog's own when Hooks has none), the
 // created sheets' documents appended to Windows when given. True on OK.

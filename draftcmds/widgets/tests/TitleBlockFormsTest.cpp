@@ -3,12 +3,16 @@
 #include "draftcmds/widgets/TitleBlockForms.h"
 
 #include "draft2d/elements/Annotation.h"
+#include "draft2d/model/DraftModel.h"
+#include "draft2d/widgets/Child2D.h"
+#include "draft2d/widgets/tests/WindowTestSupport.h"
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "persistence/TempFile.h"
 #include "services/DialogAnswerer.h"
 #include "settings/MvrParams.h"
 #include "widgets/QtText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -207,6 +211,41 @@ TEST_F(TitleBlockFormsTest, PartsListSectionsTextsAndPositions)
   EXPECT_EQ("АБВГ.001", FromQt(g.Table()->item(1, 3)->text()));
   g.reject();
   f.reject();
+}
+
+} // namespace
+
+namespace {
+
+class PartsListWindows : public TWindowTest {};
+
+TEST_F(PartsListWindows, EachSheetOpensItsOwnDrawingWindow)
+{
+  TSpecGrid g;
+  for (int r = 1; r <= 40; ++r)
+    g.Rows[size_t(r)].Text = {"A4", "", std::to_string(r), "Д-" + std::to_string(r), "Деталь", "1", ""};
+  TSpecSheetHooks h = Child2DSheetHooks(Host, *Editor);
+  h.EditTitleBlock = [] {
+    TListStamp& l = *Model().OknTek->ListStampOkn;
+    l.InitSt(3);
+    for (auto& c : l.Cells)
+      if (!c->fics && c->fics_txt == "Наименование детали")
+        c->s[0] = "Тумба";
+    return true;
+  };
+  TOblOkn* before = Model().OknTek;
+  ASSERT_TRUE(DrawSpecification(g, 3.5, "t", h));
+  EXPECT_EQ(before, Model().OknTek);
+  std::vector<TChild2D*> sheets;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* c = dynamic_cast<TChild2D*>(w); c && c != Window.get())
+      sheets.push_back(c);
+  ASSERT_EQ(2u, sheets.size());
+  for (TChild2D* c : sheets) {
+    EXPECT_EQ("Тумба", FromQt(c->windowTitle()));
+    EXPECT_NE(nullptr, FindSheetStamp(c->OknObl()));
+    c->close();
+  }
 }
 
 } // namespace
