@@ -53,10 +53,10 @@ TStampCellLayout LayoutStampCell(const TMasStamp& Cell, const TStampMargins& Mar
 // Draws the title block of List for a sheet of Height by Width mm.
 void DrawShtamp(const TListStamp& List, double Height, double Width);
 
-// The special-sign kinds of the surface-roughness symbols: the sheet's sign of kind k
-// (1..6) is numbered RoughnessSignBase + k, so that it is known as a roughness sign.
+// The sign kinds of the surface-roughness symbols: the sheet's sign of kind k (1..6) is
+// numbered RoughnessSignBase + k, so that the sign builders know it as a roughness sign.
 constexpr int RoughnessSignBase = 40;
 
 // The roughness sign of Kind (1..6) with Text, for a sheet of Height by Width mm, as a
-// special-sign structure in OblWrite.
+// sign structure (type 7) in OblWrite.
 void DrawRoughnessSign(int Kind, const std::string& Text, double Height, double Width);

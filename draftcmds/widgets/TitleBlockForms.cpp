@@ -576,19 +576,31 @@ TFormTT::TFormTT(QWidget* Parent) : TForm(Parent)
     if (FPushing)
       return;
     Pull();
-    const int before = int(FP.Lines.size());
     FP.Changed();
-    (void)before;
     Push();
   });
   connect(FMemo, &QPlainTextEdit::cursorPositionChanged, this, [this] { UpdateStatus(); });
-  connect(FHeight->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-    FP.HeightText = FromQt(FHeight->currentText());
-    if (!FP.CheckHeight())
-      FHeight->setFocus();
-  });
+  connect(FHeight->lineEdit(), &QLineEdit::returnPressed, this, [this] { CheckHeight(); });
+  FMemo->installEventFilter(this);
   resize(760, 520);
   AfterConstruction();
+}
+
+bool TFormTT::CheckHeight()
+{
+  FP.HeightText = FromQt(FHeight->currentText());
+  if (!FHeight->isEnabled() || FP.CheckHeight())
+    return true;
+  FHeight->setFocus();
+  return false;
+}
+
+bool TFormTT::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // Entering the memo checks the height typed before.
+  if (Watched == FMemo && Event->type() == QEvent::FocusIn)
+    CheckHeight();
+  return TForm::eventFilter(Watched, Event);
 }
 
 QToolButton* TFormTT::Button(const std::string& Caption) const

@@ -113,6 +113,11 @@ public:
   QToolButton* Button(const std::string& Caption) const;
 
   void Place();
+  // The height box against 1..1000; the focus goes back to it when it is wrong.
+  bool CheckHeight();
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void Pull();

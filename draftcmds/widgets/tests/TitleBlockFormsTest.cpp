@@ -249,3 +249,24 @@ TEST_F(PartsListWindows, EachSheetOpensItsOwnDrawingWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TitleBlockFormsTest, AWrongHeightIsToldWhenTheMemoIsEntered)
+{
+  {
+    TFormShtamp s(false);
+    s.show();
+    s.OkButton()->click();
+  }
+  TFormTT f;
+  ASSERT_TRUE(f.HeightBox()->isEnabled());
+  f.HeightBox()->setCurrentText("0,5");
+  EXPECT_FALSE(f.CheckHeight());
+  ASSERT_EQ(1u, FDialogs.Messages.size());
+  f.HeightBox()->setCurrentText("3,5");
+  EXPECT_TRUE(f.CheckHeight());
+  EXPECT_EQ(1u, FDialogs.Messages.size());
+}
+
+} // namespace
