@@ -3,28 +3,16 @@
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/model/OblOkn.h"
-#include "draft2d/tests/ElementsTestSupport.h"
-#include "services/Utf8.h"
-#include "settings/MvrParams.h"
+#include "draftcmds/tests/TitleBlockTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class TCharBoxTexts : public TBoxTexts {
-public:
-  double TextWidth(const TTextPlacement& T) const override
-  {
-    return 0.5 * T.Height * T.WidthFactor * double(Utf8ToUtf16(T.Text).size());
-  }
-};
-
-class SpecificationDraw : public TElementsTest {
+class SpecificationDraw : public TTitleBlockTest {
 protected:
   SpecificationDraw()
   {
-    FContext.Texts = &FChars;
-    FSaved = SetMvrParams(&FParams);
     FCurrent.Activate();
     FHooks.EditTitleBlock = [this] {
       ++FEdits;
@@ -46,11 +34,7 @@ protected:
     };
     FHooks.ShowAll = [this](TOblOkn&) { ++FShown; };
   }
-  ~SpecificationDraw() override
-  {
-    FSheets.clear();
-    SetMvrParams(FSaved);
-  }
+  ~SpecificationDraw() override { FSheets.clear(); }
 
   void FillRows(TSpecGrid& G, int N)
   {
@@ -74,9 +58,6 @@ protected:
     return n;
   }
 
-  TCharBoxTexts FChars;
-  TMvrParams FParams{"", false};
-  TMvrParams* FSaved = nullptr;
   TOblOkn FCurrent{"текущий", 1.0};
   TSpecSheetHooks FHooks;
   std::vector<std::unique_ptr<TOblOkn>> FSheets;

@@ -4,12 +4,11 @@
 #include "draftcmds/titleblock/TitleBlockEditor.h"
 
 #include "draft2d/elements/Annotation.h"
-#include "draft2d/tests/ElementsTestSupport.h"
+#include "draftcmds/tests/TitleBlockTestSupport.h"
 #include "draftcmds/texts/TextFiles.h"
 #include "persistence/CodePage.h"
 #include "persistence/TempFile.h"
 #include "services/DialogAnswerer.h"
-#include "settings/MvrParams.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +16,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class TechRequirements : public TElementsTest {
+class TechRequirements : public TTitleBlockTest {
 protected:
-  TechRequirements()
-  {
-    FSaved = SetMvrParams(&FParams);
-    FDoc.Activate();
-  }
-  ~TechRequirements() override { SetMvrParams(FSaved); }
+  TechRequirements() { FDoc.Activate(); }
 
   void PlaceStamp()
   {
@@ -33,8 +27,6 @@ protected:
     e.Close(TStampClose::Ok);
   }
 
-  TMvrParams FParams{"", false};
-  TMvrParams* FSaved = nullptr;
   TOblOkn FDoc{"d", 1.0};
   TDialogAnswerer FDialogs;
 };

@@ -5,9 +5,7 @@
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/model/OblOkn.h"
-#include "draft2d/tests/ElementsTestSupport.h"
-#include "services/Utf8.h"
-#include "settings/MvrParams.h"
+#include "draftcmds/tests/TitleBlockTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,27 +19,15 @@ size_t Chars(const std::string& S)
   return Utf8ToUtf16(S).size();
 }
 
-// Each character is half the height wide times the width factor.
-class TCharBoxTexts : public TBoxTexts {
-public:
-  double TextWidth(const TTextPlacement& T) const override
-  {
-    return 0.5 * T.Height * T.WidthFactor * double(Chars(T.Text));
-  }
-};
-
-class TitleBlockDraw : public TElementsTest {
+class TitleBlockDraw : public TTitleBlockTest {
 protected:
   TitleBlockDraw()
   {
-    FContext.Texts = &FChars;
     FContext.Drafting.LineColors[1] = MakePColor(0x111111, false);
     FContext.Drafting.LineColors[2] = MakePColor(0x222222, false);
-    FSaved = SetMvrParams(&FParams);
     FParams.Text().Italic = false;
     FParams.Text().FontName = "GostMavor";
   }
-  ~TitleBlockDraw() override { SetMvrParams(FSaved); }
 
   void Draw(TListStamp& L, int Nomf, int Orienf, bool Wsp, double H, double W, int Kratf = 1)
   {
@@ -80,6 +66,18 @@ protected:
     }
     return false;
   }
+  // Each row: the ends and the line type; Present false asks for no such line.
+  struct TLineCase {
+    double X1, Y1, X2, Y2;
+    int Type = 1;
+    bool Present = true;
+  };
+  void ExpectLines(std::initializer_list<TLineCase> Cases) const
+  {
+    for (const TLineCase& c : Cases)
+      EXPECT_EQ(c.Present, HasLine(c.X1, c.Y1, c.X2, c.Y2, c.Type))
+          << c.X1 << "," << c.Y1 << " - " << c.X2 << "," << c.Y2 << " type " << c.Type;
+  }
   const TText* FindText(const std::string& S) const
   {
     for (const TText* t : Texts())
@@ -88,33 +86,32 @@ protected:
     return nullptr;
   }
 
-  TCharBoxTexts FChars;
-  TMvrParams FParams{"", false};
-  TMvrParams* FSaved = nullptr;
 };
 
 TEST_F(TitleBlockDraw, A4VerticalFirstSheetWithTheDesignationBox)
 {
   TListStamp l(1);
   Draw(l, 4, 1, false, 297, 210);
-  // Sheet edge thin, inner frame thick.
-  EXPECT_TRUE(HasLine(0, 0, 210, 0, 2));
-  EXPECT_TRUE(HasLine(0, 297, 0, 0, 2));
-  EXPECT_TRUE(HasLine(20, 5, 205, 5));
-  EXPECT_TRUE(HasLine(205, 292, 20, 292));
-  // The block stands at (20, 5).
-  EXPECT_TRUE(HasLine(27, 35, 27, 60));
-  EXPECT_TRUE(HasLine(160, 40, 160, 25, 2));
-  EXPECT_TRUE(HasLine(205, 60, 20, 60));
-  // The line between the sheet cells stands at 154, the cells divide at 155.
-  EXPECT_TRUE(HasLine(174, 25, 174, 20));
-  EXPECT_FALSE(HasLine(175, 25, 175, 20));
-  // A4 at multiplicity 1: the designation box along the top at the left.
-  EXPECT_TRUE(HasLine(20, 278, 90, 278));
-  EXPECT_TRUE(HasLine(90, 278, 90, 292));
-  // Left strip.
-  EXPECT_TRUE(HasLine(8, 5, 8, 150));
-  EXPECT_FALSE(HasLine(8, 172, 8, 292));
+  ExpectLines({
+      // Sheet edge thin, inner frame thick.
+      {0, 0, 210, 0, 2},
+      {0, 297, 0, 0, 2},
+      {20, 5, 205, 5},
+      {205, 292, 20, 292},
+      // The block stands at (20, 5).
+      {27, 35, 27, 60},
+      {160, 40, 160, 25, 2},
+      {205, 60, 20, 60},
+      // The line between the sheet cells stands at 154, the cells divide at 155.
+      {174, 25, 174, 20},
+      {175, 25, 175, 20, 1, false},
+      // A4 at multiplicity 1: the designation box along the top at the left.
+      {20, 278, 90, 278},
+      {90, 278, 90, 292},
+      // Left strip, without the second one.
+      {8, 5, 8, 150},
+      {8, 172, 8, 292, 1, false},
+  });
   for (const TLin* line : Lines())
     EXPECT_EQ(FContext.Drafting.LineColors[line->tipl].Color, line->ColorEl.Color);
   const TText* utv = FindText("Утв.");
@@ -133,9 +130,7 @@ TEST_F(TitleBlockDraw, TextDocumentsDrawNoDesignationBox)
     SCOPED_TRACE(n);
     TListStamp l(n);
     Draw(l, 4, 1, false, 297, 210);
-    EXPECT_FALSE(HasLine(20, 278, 90, 278));
-    EXPECT_FALSE(HasLine(90, 278, 90, 292));
-    EXPECT_TRUE(HasLine(20, 5, 205, 5));
+    ExpectLines({{20, 278, 90, 278, 1, false}, {90, 278, 90, 292, 1, false}, {20, 5, 205, 5}});
   }
   TListStamp text(3);
   Draw(text, 4, 1, false, 297, 210);
@@ -152,17 +147,19 @@ TEST_F(TitleBlockDraw, HorizontalA3WithTheAuxiliaryColumns)
   TListStamp l(1);
   Draw(l, 3, 0, true, 297, 420);
   const double x0 = 230;
-  EXPECT_TRUE(HasLine(x0 + 185, 70, x0 + 65, 70));
-  EXPECT_TRUE(HasLine(x0 + 65, 70, x0 + 65, 60));
-  // The 137 mm box at the top left.
-  EXPECT_TRUE(HasLine(20, 278, 157, 278));
-  EXPECT_TRUE(HasLine(157, 278, 157, 292));
-  EXPECT_TRUE(HasLine(157, 285, 104, 285));
-  EXPECT_TRUE(HasLine(90, 278, 90, 292));
-  // The second strip from 172 to 292.
-  EXPECT_TRUE(HasLine(8, 172, 8, 292));
-  EXPECT_TRUE(HasLine(13, 292, 13, 172));
-  EXPECT_TRUE(HasLine(8, 232, 20, 232));
+  ExpectLines({
+      {x0 + 185, 70, x0 + 65, 70},
+      {x0 + 65, 70, x0 + 65, 60},
+      // The 137 mm box at the top left.
+      {20, 278, 157, 278},
+      {157, 278, 157, 292},
+      {157, 285, 104, 285},
+      {90, 278, 90, 292},
+      // The second strip from 172 to 292.
+      {8, 172, 8, 292},
+      {13, 292, 13, 172},
+      {8, 232, 20, 232},
+  });
   EXPECT_NE(nullptr, FindText("Справ. №"));
   EXPECT_NE(nullptr, FindText("Перв. примен."));
   // A vertical A1 sheet puts the box down the right frame line.

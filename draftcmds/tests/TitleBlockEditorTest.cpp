@@ -2,33 +2,16 @@
 // sheet rules, and what closing does to the sheet.
 #include "draftcmds/titleblock/TitleBlockEditor.h"
 
-
 #include "draft2d/elements/Annotation.h"
-#include "draft2d/tests/ElementsTestSupport.h"
-#include "services/Utf8.h"
-#include "settings/MvrParams.h"
+#include "draftcmds/tests/TitleBlockTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class TCharBoxTexts : public TBoxTexts {
-public:
-  double TextWidth(const TTextPlacement& T) const override
-  {
-    return 0.5 * T.Height * T.WidthFactor * double(Utf8ToUtf16(T.Text).size());
-  }
-};
-
-class TitleBlockEditor : public TElementsTest {
+class TitleBlockEditor : public TTitleBlockTest {
 protected:
-  TitleBlockEditor()
-  {
-    FContext.Texts = &FChars;
-    FSaved = SetMvrParams(&FParams);
-    FDoc.Activate();
-  }
-  ~TitleBlockEditor() override { SetMvrParams(FSaved); }
+  TitleBlockEditor() { FDoc.Activate(); }
 
   TOblBufer& Sheet() { return *FDoc.Items(0)->Items(1); }
   // Applies a first title block: stamp 1 on A1, horizontal, with the given roughness.
@@ -42,9 +25,6 @@ protected:
     e.Close(TStampClose::Ok);
   }
 
-  TCharBoxTexts FChars;
-  TMvrParams FParams{"", false};
-  TMvrParams* FSaved = nullptr;
   TOblOkn FDoc{"d", 1.0};
 };
 

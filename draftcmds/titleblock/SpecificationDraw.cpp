@@ -20,12 +20,6 @@ namespace {
 constexpr double ColumnX[SpecColumns] = {21, 27, 33, 41, 111, 174, 184};
 constexpr double ColumnW[SpecColumns] = {6, 6, 8, 70, 63, 10, 22};
 
-std::string FontName()
-{
-  TMvrParams* p = MvrParams();
-  return p ? p->Text().FontName : std::string();
-}
-
 const TMasStamp* EntryCell(const TListStamp& L, const std::string& Caption)
 {
   for (const auto& c : L.Cells)
@@ -53,7 +47,7 @@ std::string JoinedLines(const TMasStamp* C)
 // Draws into one layer with the colour of line type 1.
 class TSheetPen {
 public:
-  explicit TSheetPen(TOblBufer& Layer) : FLayer(Layer), FFont(FontName()) {}
+  explicit TSheetPen(TOblBufer& Layer) : FLayer(Layer), FFont(DraftTextFont()) {}
 
   void Line(int Type, double X1, double Y1, double X2, double Y2) const
   {
@@ -62,15 +56,7 @@ public:
   void Text(const std::string& S, double X, double Y, double Height, double Factor, uint8_t Anchor,
             double Angle = 0) const
   {
-    AddText(FLayer, TTextSpec{.Color = Colour(),
-                              .FontName = FFont,
-                              .Text = S,
-                              .Start = {X, Y},
-                              .gde_tp = Anchor,
-                              .WidthFactor = Factor,
-                              .Height = Height,
-                              .Angle = Angle,
-                              .Italic = true});
+    AddDraftText(FLayer, Colour(), S, X, Y, Height, Factor, Anchor, Angle);
   }
   double Width(const std::string& S, double Height, double Factor = 1) const
   {

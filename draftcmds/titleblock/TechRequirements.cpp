@@ -20,36 +20,18 @@ namespace {
 
 constexpr const char* FirstItem = "    1. ";
 
-std::u32string Utf8ToUtf32(const std::string& S)
+// The characters of the ANSI code page's bytes 0x80..0xFF (all in the basic plane).
+std::array<char16_t, 128> AnsiHighCharacters()
 {
-  std::u32string r;
-  size_t pos = 0;
-  while (pos < S.size())
-    r.push_back(NextCodePoint(S, pos));
-  return r;
-}
-
-std::string Utf32ToUtf8(const std::u32string& S)
-{
-  std::string r;
-  for (char32_t c : S)
-    AppendUtf8(r, c);
-  return r;
-}
-
-// The Unicode characters of the ANSI code page's bytes 0x80..0xFF.
-std::array<char32_t, 128> AnsiHighCharacters()
-{
-  std::array<char32_t, 128> t{};
+  std::array<char16_t, 128> t{};
   for (int b = 0x80; b <= 0xFF; ++b) {
-    const std::string u = CodePageToUtf8(std::string(1, char(b)), CodePageAnsi);
-    const std::u32string c = Utf8ToUtf32(u);
+    const std::u16string c = Utf8ToUtf16(CodePageToUtf8(std::string(1, char(b)), CodePageAnsi));
     t[size_t(b - 0x80)] = c.size() == 1 ? c[0] : 0;
   }
   return t;
 }
 
-int AnsiByteOf(const std::array<char32_t, 128>& Table, char32_t C)
+int AnsiByteOf(const std::array<char16_t, 128>& Table, char16_t C)
 {
   if (C < 0x80)
     return int(C);
@@ -111,9 +93,9 @@ std::string NumberedTechItem(const std::string& Line, int Number)
 
 std::string DosToAnsiLine(const std::string& Line)
 {
-  static const std::array<char32_t, 128> table = AnsiHighCharacters();
-  std::u32string s = Utf8ToUtf32(Line);
-  for (char32_t& c : s) {
+  static const std::array<char16_t, 128> table = AnsiHighCharacters();
+  std::u16string s = Utf8ToUtf16(Line);
+  for (char16_t& c : s) {
     const int b = AnsiByteOf(table, c);
     if (b < 0x80)
       continue;
@@ -121,7 +103,7 @@ std::string DosToAnsiLine(const std::string& Line)
     if (to != b && table[size_t(to - 0x80)] != 0)
       c = table[size_t(to - 0x80)];
   }
-  return Utf32ToUtf8(s);
+  return Utf16ToUtf8(s);
 }
 
 TTechRequirements::TTechRequirements()

@@ -25,12 +25,6 @@ struct TSeg {
   double X1, Y1, X2, Y2;
 };
 
-std::string FontName()
-{
-  TMvrParams* p = MvrParams();
-  return p ? p->Text().FontName : std::string();
-}
-
 TOblBufer& Target()
 {
   TOblBufer* t = Model().OblWrite;
@@ -60,15 +54,7 @@ private:
 
 void Text(const std::string& S, double X, double Y, double Height, double Factor, uint8_t Anchor, double Angle = 0)
 {
-  AddText(Target(), TTextSpec{.Color = Editor().Drafting.LineColors[Thin],
-                              .FontName = FontName(),
-                              .Text = S,
-                              .Start = {X, Y},
-                              .gde_tp = Anchor,
-                              .WidthFactor = Factor,
-                              .Height = Height,
-                              .Angle = Angle,
-                              .Italic = true});
+  AddDraftText(Target(), Editor().Drafting.LineColors[Thin], S, X, Y, Height, Factor, Anchor, Angle);
 }
 
 int Truncated(double V)
@@ -199,9 +185,29 @@ void DrawStripCaptions(int F, bool WspGraf)
 
 } // namespace
 
+std::string DraftTextFont()
+{
+  TMvrParams* p = MvrParams();
+  return p ? p->Text().FontName : std::string();
+}
+
+void AddDraftText(TOblBufer& Target, TPColor Colour, const std::string& Text, double X, double Y, double Height,
+                  double Factor, uint8_t Anchor, double Angle)
+{
+  AddText(Target, TTextSpec{.Color = Colour,
+                            .FontName = DraftTextFont(),
+                            .Text = Text,
+                            .Start = {X, Y},
+                            .gde_tp = Anchor,
+                            .WidthFactor = Factor,
+                            .Height = Height,
+                            .Angle = Angle,
+                            .Italic = true});
+}
+
 double StampTextWidth(const std::string& Text, double Height)
 {
-  return GetTextWidth(FontName(), true, Text, Height, 1);
+  return GetTextWidth(DraftTextFont(), true, Text, Height, 1);
 }
 
 TStampCellLayout LayoutStampCell(const TMasStamp& C, const TStampMargins& M, const TStampMeasure& Measure)
@@ -344,14 +350,8 @@ void DrawRoughnessSign(int Kind, const std::string& S, double Height, double Wid
     x += 1;
   }
   if (!S.empty()) {
-    const double w = GetTextWidth(FontName(), true, S, 7, 1) * ms;
+    const double w = StampTextWidth(S, 7) * ms;
     const double xs = w / 2 > 7 ? x - w : x - w / 2 - 7;
-    AddText(in, TTextSpec{.Color = thin,
-                          .FontName = FontName(),
-                          .Text = S,
-                          .Start = {xs / ms, (y + 12) / ms},
-                          .WidthFactor = 1,
-                          .Height = 7,
-                          .Italic = true});
+    AddDraftText(in, thin, S, xs / ms, (y + 12) / ms, 7, 1, 0);
   }
 }

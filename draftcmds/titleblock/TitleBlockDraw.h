@@ -5,13 +5,22 @@
 // at a new title-block structure.
 #pragma once
 
+#include "settings/DraftingState.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 class TListStamp;
+class TOblBufer;
 struct TMasStamp;
+
+// The font of the program's text settings; empty without settings.
+std::string DraftTextFont();
+// An italic text of the title block or the tables drawn with it.
+void AddDraftText(TOblBufer& Target, TPColor Colour, const std::string& Text, double X, double Y, double Height,
+                  double Factor, uint8_t Anchor, double Angle = 0);
 
 // A text of a cell, in block millimetres (origin: the block's lower left corner).
 struct TStampTextPlace {

@@ -776,14 +776,8 @@ TFormSpecif::TFormSpecif(QWidget* Parent) : TForm(Parent), ChooseTexts(ChooseSto
     if (FEditing)
       return;
     QMenu m(this);
-    m.addAction(Tr("Вставить строку"), this, [this] { Act([this](int R) {
-                  FGrid.InsertRow(R);
-                  return R;
-                }); });
-    m.addAction(Tr("Удалить строку"), this, [this] { Act([this](int R) {
-                  FGrid.DeleteRow(R);
-                  return std::min(R, FGrid.RowCount() - 1);
-                }); });
+    m.addAction(Tr("Вставить строку"), this, [this] { AddRow(); });
+    m.addAction(Tr("Удалить строку"), this, [this] { DeleteRow(); });
     m.addMenu(FSections)->setText(Tr("Вставить раздел"));
     m.addAction(Tr("Вставить текст"), this, [this] { InsertText(); });
     m.addAction(Tr("Поставить позиции"), this, [this] { SetPositions(); });
@@ -806,14 +800,8 @@ TFormSpecif::TFormSpecif(QWidget* Parent) : TForm(Parent), ChooseTexts(ChooseSto
   root->addLayout(bottom);
 
   connect(edit, &QToolButton::clicked, this, [this] { ToggleEditing(); });
-  connect(add, &QToolButton::clicked, this, [this] { Act([this](int R) {
-            FGrid.InsertRow(R);
-            return R;
-          }); });
-  connect(del, &QToolButton::clicked, this, [this] { Act([this](int R) {
-            FGrid.DeleteRow(R);
-            return std::min(R, FGrid.RowCount() - 1);
-          }); });
+  connect(add, &QToolButton::clicked, this, [this] { AddRow(); });
+  connect(del, &QToolButton::clicked, this, [this] { DeleteRow(); });
   connect(text, &QToolButton::clicked, this, [this] { InsertText(); });
   connect(up, &QToolButton::clicked, this, [this] { Act([this](int R) { return FGrid.MoveUp(R); }); });
   connect(down, &QToolButton::clicked, this, [this] { Act([this](int R) { return FGrid.MoveDown(R); }); });
@@ -913,6 +901,22 @@ void TFormSpecif::Act(const std::function<int(int)>& Action)
   const int next = Action(CurrentRow());
   Push();
   SetCurrentRow(next);
+}
+
+void TFormSpecif::AddRow()
+{
+  Act([this](int R) {
+    FGrid.InsertRow(R);
+    return R;
+  });
+}
+
+void TFormSpecif::DeleteRow()
+{
+  Act([this](int R) {
+    FGrid.DeleteRow(R);
+    return std::min(R, FGrid.RowCount() - 1);
+  });
 }
 
 void TFormSpecif::ToggleEditing()

@@ -173,6 +173,8 @@ public:
   // The grid row of the current table row (1-based).
   int CurrentRow() const;
   void SetCurrentRow(int Row);
+  void AddRow();
+  void DeleteRow();
   void InsertSection(int Section);
   void InsertText();
   void SetPositions();
