@@ -582,6 +582,7 @@ TFormTT::TFormTT(QWidget* Parent) : TForm(Parent)
   connect(FMemo, &QPlainTextEdit::cursorPositionChanged, this, [this] { UpdateStatus(); });
   connect(FHeight->lineEdit(), &QLineEdit::returnPressed, this, [this] { CheckHeight(); });
   FMemo->installEventFilter(this);
+  FHeight->lineEdit()->installEventFilter(this);
   resize(760, 520);
   AfterConstruction();
 }
@@ -600,6 +601,12 @@ bool TFormTT::eventFilter(QObject* Watched, QEvent* Event)
   // Entering the memo checks the height typed before.
   if (Watched == FMemo && Event->type() == QEvent::FocusIn)
     CheckHeight();
+  // The height takes digits and a decimal separator only.
+  if (Watched == FHeight->lineEdit() && Event->type() == QEvent::KeyPress) {
+    const QString t = static_cast<QKeyEvent*>(Event)->text();
+    if (t.size() == 1 && t[0].isPrint() && FilterNumKeyDef(t[0].unicode(), false, true) == 0)
+      return true;
+  }
   return TForm::eventFilter(Watched, Event);
 }
 
@@ -834,6 +841,16 @@ TFormSpecif::TFormSpecif(QWidget* Parent) : TForm(Parent), ChooseTexts(ChooseSto
           }); });
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Moving rows needs the grid's focus; leaving the grid ends the cell editing.
+  up->setEnabled(false);
+  down->setEnabled(false);
+  connect(qApp, &QApplication::focusChanged, this, [this, up, down](QWidget*, QWidget* Now) {
+    const bool inGrid = Now && (Now == FTable || FTable->isAncestorOf(Now));
+    if (FEditing && !inGrid && Now && isAncestorOf(Now))
+      ToggleEditing();
+    up->setEnabled(inGrid && !FEditing);
+    down->setEnabled(inGrid && !FEditing);
+  });
   Push();
   SetCurrentRow(1);
 

@@ -270,3 +270,28 @@ TEST_F(TitleBlockFormsTest, AWrongHeightIsToldWhenTheMemoIsEntered)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TitleBlockFormsTest, PartsListEditingEndsWhenTheGridIsLeft)
+{
+  TFormSpecif f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  f.Table()->setFocus();
+  QApplication::processEvents();
+  if (!f.Table()->hasFocus())
+    GTEST_SKIP() << "the platform gives no focus";
+  EXPECT_TRUE(f.Button("Переместить вверх")->isEnabled());
+  f.Button("Редактировать")->click();
+  EXPECT_EQ("Закончить редактирование", FromQt(f.Button("Закончить редактирование")->toolTip()));
+  EXPECT_FALSE(f.Button("Сортировать")->isEnabled());
+  f.HeightBox()->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.Button("Сортировать")->isEnabled());
+  EXPECT_EQ("Редактировать", FromQt(f.Button("Редактировать")->toolTip()));
+  EXPECT_FALSE(f.Button("Переместить вверх")->isEnabled());
+  f.reject();
+}
+
+} // namespace
