@@ -12,6 +12,8 @@
 #include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/edit/GripEdit.h"
 #include "draftcmds/engine/Engine.h"
+#include "draftcmds/signs/SignEdit.h"
+#include "draftcmds/texts/TableCommand.h"
 #include "draftcmds/texts/TextEdit.h"
 #include "services/Localization.h"
 #include "services/XmlValues.h"
@@ -360,6 +362,12 @@ void TcmOformTextEdit::DoMouseDown()
 {
   TcmOformTextCustom::DoMouseDown();
   SetOkEnabled(CountSpl() > 0);
+}
+
+void TcmEditSpecznak::ComDrawProc(bool Log)
+{
+  TcmCommand::ComDrawProc(Log);
+  EditSpecznakDrawProc(*this, Log);
 }
 
 void TcmOformTextEdit::ComDrawProc(bool Log)
@@ -1036,6 +1044,7 @@ void RegisterEditCommands(TCommandEngine& E)
   E.Register<TcmEditSpline>("TcmEditSpline");
   E.Register<TcmEditSpecznak>("TcmEditSpecznak");
   E.Register<TcmOformTextEdit>("TcmOformTextEdit");
+  RegisterTableCommand(E);
   E.Register<TcmRazmEdit>("TcmRazmEdit");
   E.Register<TcmEditElem>(CmdClass::EditElem);
   E.Register<TcmEditPovorotOs>("TcmEditPovorotOs");

@@ -10,6 +10,8 @@
 #include "draftcmds/engine/Command.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class TCommandEngine;
 
@@ -99,6 +101,14 @@ public:
 class TcmEditSpecznak : public TcmCommand {
 public:
   using TcmCommand::TcmCommand;
+  void ComDrawProc(bool Log) override;
+
+  // The grip dragged, taken at the first step; whether its dialog was shown; the lines
+  // of a position callout; the end styles of the old leader.
+  int Grip = 0;
+  bool DialogShown = false;
+  std::vector<std::string> PositionLines;
+  uint16_t LeaderStart = 0, LeaderEnd = 0;
 };
 
 // The text commands share the size of the text dialog under the root of the settings.

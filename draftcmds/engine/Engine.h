@@ -8,6 +8,7 @@
 
 #include "draftcmds/engine/Command.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@ class TLineTypeParams;
 struct TParamOtw;
 class TcmOperCopyOnCircle;
 class TcmOformTextCustom;
+class TTableGrid;
 
 using TCommandFactory = std::function<std::unique_ptr<TcmCommand>(TCommandEngine&, std::shared_ptr<IDynParameters>)>;
 
@@ -92,6 +94,14 @@ public:
   // The text dialog on the records of the model's OblPrimitiv2D with a caption: true
   // on OK, the records then hold the typed lines and parameters.
   std::function<bool(TcmOformTextCustom& Command, const std::string& Caption)> TextDialog;
+  // The table dialog: fills the grid, true on OK.
+  std::function<bool(TTableGrid& Grid)> TableDialog;
+  // The special-sign dialog for a sign of Kind with its four text fields (Flag: the
+  // sign's leader is steep, fewer fields): the fields are copied back whatever the
+  // answer, true on OK.
+  std::function<bool(int Kind, bool Flag, std::array<std::string, 4>& Texts)> SignDialog;
+  // The position lines of a position callout: true on OK with at least one line.
+  std::function<bool(std::vector<std::string>& Lines)> PositionGroupDialog;
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;

@@ -2,7 +2,7 @@
 // the records of single texts and of a text block.
 #include "draftcmds/texts/TextDialog.h"
 
-#include "settings/MvrParams.h"
+#include "draftcmds/tests/SettingsScope.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,7 @@ Primitiv Rec(const std::string& Text, double H, bool Italic = false, const std::
 
 class TextDialogTest : public ::testing::Test {
 protected:
-  TextDialogTest() : FSaved(SetMvrParams(&FParams)) {}
-  ~TextDialogTest() override { SetMvrParams(FSaved); }
-  TMvrParams FParams{"", false};
-  TMvrParams* FSaved;
+  TSettingsScope FParams;
 };
 
 TEST_F(TextDialogTest, MixedHeightsOpenEmptyAndOkKeepsEachOne)

@@ -10,6 +10,7 @@
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
+#include "draft2d/model/OblBufer.h"
 #include "draft2d/widgets/Child2D.h"
 #include "draft2d/widgets/Editor2D.h"
 
@@ -253,6 +254,74 @@ TEST_F(TextEditTest, ARepaintOpensNoSecondDialogAndCancelChangesNothing)
   EXPECT_EQ(Dialogs, 1);
   EXPECT_EQ(TextAt(0).Tte.txt, "аб");
   EXPECT_EQ(Editor->Model.OblPrimitiv2D.Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class SheetTextTest : public TEngineTest {
+protected:
+  // A title block of form Form on the sheet, W by H.
+  void AddStamp(int Form, double W, double H)
+  {
+    TOblOkn& okn = Window->OknObl();
+    const int view = okn.Vtekwid;
+    okn.SetTekwid(0);
+    {
+      TNotDrawGuard quiet;
+      TNewStructure<TStamp> s = NewStamp(*okn.TekBufer(), TStampFormat{});
+      s.Made().Width = W;
+      s.Made().Height = H;
+      AddLin(s.Target(), TLinSpec{{}, 1, LIN{{W - 185, 0}, {W, 55}}});
+    }
+    Sheet = okn.TekBufer();
+    okn.SetTekwid(view);
+    if (!okn.ListStampOkn)
+      okn.ListStampOkn = std::make_unique<TListStamp>(Form);
+    okn.ListStampOkn->NomerStamp = Form;
+    okn.ListStampOkn->Nomf = 3;
+    okn.ListStampOkn->Kratf = 1;
+    Editor->Context.CursorPnt = {W - 10, 10};
+  }
+  TOblBufer* Sheet = nullptr;
+};
+
+TEST_F(SheetTextTest, LinesGoIntoColumnsAboveTheTitleBlock)
+{
+  AddStamp(1, 420, 297);
+  std::string error;
+  const int before = Sheet->Count();
+  const int view = Window->OknObl().Vtekwid;
+  ASSERT_TRUE(PlaceSheetText({"1. Размеры для справок.", "", "2. Кромка 2 мм."}, 5, error)) << error;
+  EXPECT_EQ(Window->OknObl().Vtekwid, view);
+  ASSERT_EQ(Sheet->Count(), before + 1);
+  const TOblBufer& in = *Sheet->Items(before)->Inner();
+  ASSERT_EQ(in.Count(), 2); // the empty line keeps its place only
+  const StrTxtNew& first = *in.Items(0)->TextLine();
+  const StrTxtNew& last = *in.Items(1)->TextLine();
+  // Form 1: the first column's top is 3 lines of 10 above 90.
+  EXPECT_NEAR(first.tp.xp, 420 - 185 - 5, 1e-9);
+  EXPECT_NEAR(first.tp.yp, 3 * 10 + 90 - 10, 1e-9);
+  EXPECT_NEAR(last.tp.yp, 3 * 10 + 90 - 30, 1e-9);
+  EXPECT_EQ(in.Items(0)->ColorEl, Editor->Context.Drafting.LineColors[2]);
+  TekOtkat()->Get();
+  EXPECT_EQ(Sheet->Count(), before);
+}
+
+TEST_F(SheetTextTest, NothingIsPlacedForNoLinesOrTooMany)
+{
+  AddStamp(2, 210, 100);
+  std::string error;
+  const int before = Sheet->Count();
+  EXPECT_FALSE(PlaceSheetText({}, 3.5, error));
+  EXPECT_EQ(error, "Файл пуст");
+  // Form 2: (100 - 50) / 7 = 7 lines, a second column of 8: 15 in all (three
+  // leading blanks keep every line a line of its own).
+  EXPECT_TRUE(PlaceSheetText(std::vector<std::string>(15, "   а"), 3.5, error)) << error;
+  EXPECT_FALSE(PlaceSheetText(std::vector<std::string>(16, "   а"), 3.5, error));
+  EXPECT_EQ(error, "остаток > 0");
+  EXPECT_EQ(Sheet->Count(), before + 1);
 }
 
 } // namespace

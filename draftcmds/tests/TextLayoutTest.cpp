@@ -6,7 +6,7 @@
 #include "draft2d/elements/FontRenderer.h"
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "services/Utf8.h"
-#include "settings/MvrParams.h"
+#include "draftcmds/tests/SettingsScope.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +46,10 @@ protected:
   TextLayoutTest()
   {
     FContext.Texts = &FChars;
-    FSaved = SetMvrParams(&FParams);
     FParams.Text().Italic = false;
     FParams.Text().Suzhenie = 1;
     FParams.Text().Napravlen = 0;
   }
-  ~TextLayoutTest() override { SetMvrParams(FSaved); }
 
   // Height 2: a character is 1 wide, a blank 1.2.
   std::vector<std::string> Wrap(std::vector<std::string> L, double Width)
@@ -61,8 +59,7 @@ protected:
   }
 
   TCharBoxTexts FChars;
-  TMvrParams FParams{"", false};
-  TMvrParams* FSaved = nullptr;
+  TSettingsScope FParams;
 };
 
 using Lines = std::vector<std::string>;

@@ -59,7 +59,7 @@ void DrawOutline(const StrTxtNew& T, const Pnt& Start, double Factor)
   DrawRubberLine(c[2], c[0]);
 }
 
-TTextSpec SpecOf(const TText& Old)
+TTextSpec TextRecordOf(const TText& Old)
 {
   const StrTxtNew& t = Old.Tte;
   TTextSpec s;
@@ -109,7 +109,7 @@ void DragGrip(TcmOformTextEdit& C, bool Log)
   }
   TOblBufer* buf = HitBuffer(tek);
   const int index = tek.adres;
-  TTextSpec s = SpecOf(*text);
+  TTextSpec s = TextRecordOf(*text);
   if (C.Grip == 1)
     s.Start = c.CursorPnt;
   else
@@ -144,7 +144,7 @@ void ApplyRecords(T2DEditor& Ed, const TOblPrimitiv& Records)
       continue;
     const StrTxtNew o = old->Tte;
     const StrTxtNew& n = r.tt;
-    TTextSpec s = SpecOf(*old);
+    TTextSpec s = TextRecordOf(*old);
     s.Text = n.txt;
     s.gde_tp = n.gde_tp;
     s.WidthFactor = n.sug;

@@ -80,11 +80,13 @@ std::vector<std::string> ReadTextLines(const std::string& FileName)
   return lines;
 }
 
-void WriteTextLines(const std::string& FileName, const std::vector<std::string>& Lines)
+namespace {
+
+void WriteLines(const std::string& FileName, const std::vector<std::string>& Lines, bool Ansi)
 {
   std::string bytes;
   for (const std::string& l : Lines) {
-    bytes += Utf8ToAnsi(l);
+    bytes += Ansi ? Utf8ToAnsi(l) : l;
     bytes += "\r\n";
   }
   const int err = WriteFileReplacing(FileName, [&bytes](std::FILE* F) {
@@ -92,4 +94,16 @@ void WriteTextLines(const std::string& FileName, const std::vector<std::string>&
   });
   if (err != 0)
     throw ETextFileError(FileError("Не удалось записать файл", FileName, err));
+}
+
+} // namespace
+
+void WriteTextLines(const std::string& FileName, const std::vector<std::string>& Lines)
+{
+  WriteLines(FileName, Lines, true);
+}
+
+void WriteUtf8Lines(const std::string& FileName, const std::vector<std::string>& Lines)
+{
+  WriteLines(FileName, Lines, false);
 }

@@ -17,3 +17,5 @@ KD_DECLARE_EXCEPTION(ETextFileError, Exception);
 std::vector<std::string> ReadTextLines(const std::string& FileName);
 // Through WriteFileReplacing: an interrupted save leaves the old file whole.
 void WriteTextLines(const std::string& FileName, const std::vector<std::string>& Lines);
+// The same in UTF-8, for the program's own files that any text must survive.
+void WriteUtf8Lines(const std::string& FileName, const std::vector<std::string>& Lines);

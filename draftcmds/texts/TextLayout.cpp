@@ -428,21 +428,33 @@ bool PlaceSheetText(std::vector<std::string> Lines, double Height, std::string& 
     Error = TranslateText("Нет листа для текста");
     return false;
   }
-  const int oldView = okn->Vtekwid;
   struct TViewBack {
     TOblOkn* Okn;
     int View;
-    ~TViewBack() { Okn->SetTekwid(View); }
-  } back{okn, oldView};
+    uint16_t Layer;
+    ~TViewBack()
+    {
+      Okn->SetTekwid(View);
+      Editor().SloyTek = Layer;
+    }
+  } back{okn, okn->Vtekwid, Editor().SloyTek};
   okn->SetTekwid(0);
   TOblBufer* layer = okn->TekBufer();
-  Primitiv hit;
-  hit.MIN = SearchFar;
-  if (layer)
-    FindPrmInBuf(*layer, MakeElemTypes({ElemStamp}), Editor().CursorPnt, hit);
+  // The title block nearest to the cursor: the distance to its box, 0 inside.
   const TStamp* stamp = nullptr;
-  if (layer && hit.npr == ElemStamp && hit.adres >= 0 && hit.adres < layer->Count())
-    stamp = dynamic_cast<const TStamp*>(layer->Items(hit.adres));
+  double best = SearchFar;
+  const Pnt at = Editor().CursorPnt;
+  for (int i = 0; layer && i < layer->Count(); ++i)
+    if (auto* s = dynamic_cast<TStamp*>(layer->Items(i))) {
+      Pnt p1, p2;
+      s->Gabarit(p1, p2);
+      const double dx = std::max({p1.xp - at.xp, 0.0, at.xp - p2.xp});
+      const double dy = std::max({p1.yp - at.yp, 0.0, at.yp - p2.yp});
+      if (std::hypot(dx, dy) < best) {
+        best = std::hypot(dx, dy);
+        stamp = s;
+      }
+    }
   if (!stamp) {
     Error = TranslateText("На листе нет основной надписи");
     return false;

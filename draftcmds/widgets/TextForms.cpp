@@ -73,6 +73,35 @@ constexpr int SymbolColumns = 25;
 
 } // namespace
 
+QTabWidget* MakeSymbolPages(QWidget* Parent, const std::u32string& Signs, std::function<void(const QString&)> Insert)
+{
+  auto* pages = new QTabWidget(Parent);
+  auto page = [&](const char* Title, const std::u32string& List) {
+    auto* w = new QWidget(pages);
+    auto* g = new QGridLayout(w);
+    g->setSpacing(1);
+    for (size_t i = 0; i < List.size(); ++i) {
+      auto* b = new QToolButton(w);
+      b->setText(Char(List[i]));
+      b->setFont(QFont(DraftingFontQtFamily(), 12));
+      b->setFixedSize(26, 26);
+      b->setFocusPolicy(Qt::NoFocus);
+      QObject::connect(b, &QToolButton::clicked, w, [Insert, b] { Insert(b->text()); });
+      g->addWidget(b, int(i) / SymbolColumns, int(i) % SymbolColumns);
+    }
+    g->setColumnStretch(SymbolColumns, 1);
+    pages->addTab(w, Tr(Title));
+  };
+  page("Символы", Signs);
+  const std::vector<char32_t> greek = GreekLetters();
+  page("Греческие", std::u32string(greek.begin(), greek.end()));
+  std::u32string roman;
+  for (char32_t c = 0x2160; c <= 0x2169; ++c)
+    roman.push_back(c);
+  page("Римские", roman);
+  return pages;
+}
+
 QString DraftingFontQtFamily()
 {
   static const QString family = [] {
@@ -87,28 +116,8 @@ TFormText::TFormText(std::vector<Primitiv> Records, QWidget* Parent) : TForm(Par
 {
   setWindowTitle(Tr("Ввод текста"));
   auto* main = new QVBoxLayout(this);
-  FPages = new QTabWidget(this);
-  auto page = [this](const char* Title, const std::vector<char32_t>& Signs) {
-    auto* w = new QWidget(FPages);
-    auto* g = new QGridLayout(w);
-    g->setSpacing(1);
-    for (size_t i = 0; i < Signs.size(); ++i) {
-      auto* b = new QToolButton(w);
-      b->setText(Char(Signs[i]));
-      b->setFont(QFont(DraftingFontQtFamily(), 12));
-      b->setFixedSize(26, 26);
-      connect(b, &QToolButton::clicked, this, [this, b] { InsertAtCaret(b->text()); });
-      g->addWidget(b, int(i) / SymbolColumns, int(i) % SymbolColumns);
-    }
-    g->setColumnStretch(SymbolColumns, 1);
-    FPages->addTab(w, Tr(Title));
-  };
-  page("Символы", std::vector<char32_t>(std::begin(DraftingSigns), std::end(DraftingSigns)));
-  page("Греческие", GreekLetters());
-  std::vector<char32_t> roman;
-  for (char32_t c = 0x2160; c <= 0x2169; ++c)
-    roman.push_back(c);
-  page("Римские", roman);
+  FPages = MakeSymbolPages(this, std::u32string(std::begin(DraftingSigns), std::end(DraftingSigns)),
+                           [this](const QString& T) { InsertAtCaret(T); });
   main->addWidget(FPages);
 
   auto* params = new QHBoxLayout;

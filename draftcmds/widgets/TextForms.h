@@ -8,6 +8,7 @@
 #include "draftcmds/titleblock/StoredTexts.h"
 #include "widgets/Form.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class TcmOformTextCustom;
 
 // The family of the drafting font, loaded from the program's resources on first use.
 QString DraftingFontQtFamily();
+// The symbol pages: the drafting signs in the given order, the Greek letters and the
+// Roman numerals; a button hands its caption to Insert.
+QTabWidget* MakeSymbolPages(QWidget* Parent, const std::u32string& Signs, std::function<void(const QString&)> Insert);
 
 class TFormText : public TForm {
   Q_OBJECT

@@ -3,7 +3,7 @@
 
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "persistence/TempFile.h"
-#include "settings/MvrParams.h"
+#include "draftcmds/tests/SettingsScope.h"
 #include "widgets/QtText.h"
 
 #include <QCheckBox>
@@ -35,10 +35,7 @@ Primitiv Rec(const std::string& Text, double H, bool Italic = false, uint8_t Ins
 
 class TextFormsTest : public TElementsTest {
 protected:
-  TextFormsTest() : FSaved(SetMvrParams(&FParams)) {}
-  ~TextFormsTest() override { SetMvrParams(FSaved); }
-  TMvrParams FParams{"", false};
-  TMvrParams* FSaved;
+  TSettingsScope FParams;
 };
 
 TEST_F(TextFormsTest, MixedParametersShowEmptyAndGreyAndOkKeepsThem)
