@@ -160,3 +160,35 @@ TEST_F(TechRequirements, TheHeightBoxTakesOneToAThousand)
 }
 
 } // namespace
+
+namespace {
+
+// With the sheet-text layout itself: placed above the title block, and placed again
+// when the title block is replaced.
+TEST_F(TechRequirements, PlacedOnTheSheetAndKeptWhenTheTitleBlockIsReplaced)
+{
+  PlaceStamp();
+  TTechRequirements t;
+  t.Lines = {"    1. Кромка 2 мм.", "    2. Размеры для справок."};
+  ASSERT_TRUE(t.Place());
+  const TTextrb* tech = FindSheetTechText(FDoc);
+  ASSERT_NE(nullptr, tech);
+  EXPECT_EQ(t.Lines, TechTextLines(*tech));
+  EXPECT_TRUE(FDialogs.Messages.empty());
+
+  TTitleBlockEditor e(false);
+  e.Activate();
+  e.FormatIndex = 3;
+  e.Close(TStampClose::Ok);
+  EXPECT_EQ(3, FindSheetStamp(FDoc)->nomf);
+  const TTextrb* again = FindSheetTechText(FDoc);
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ(t.Lines, TechTextLines(*again));
+  int blocks = 0;
+  const TOblBufer& sheet = *FDoc.Items(0)->Items(1);
+  for (int i = 0; i < sheet.Count(); ++i)
+    blocks += sheet.Items(i)->nom == ElemFramedText ? 1 : 0;
+  EXPECT_EQ(1, blocks);
+}
+
+} // namespace

@@ -244,7 +244,7 @@ TEST_F(PartsListWindows, EachSheetOpensItsOwnDrawingWindow)
   for (TChild2D* c : sheets) {
     EXPECT_EQ("Тумба", FromQt(c->windowTitle()));
     EXPECT_NE(nullptr, FindSheetStamp(c->OknObl()));
-    c->close();
+    delete c; // the host would free it on closing
   }
 }
 
