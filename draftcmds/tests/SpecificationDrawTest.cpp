@@ -23,6 +23,12 @@ protected:
           c->s[0] = FNumber;
         if (!c->fics && c->fics_txt == "Разработал")
           c->s[0] = "Петров";
+        // The date next to "Разработал" and the signature next to "Проверил" carry
+        // no caption.
+        if (!c->fics && c->fics_txt.empty() && c->GLeft == 55 && c->GTop == 20)
+          c->s[0] = "01.12";
+        if (!c->fics && c->fics_txt.empty() && c->GLeft == 40 && c->GTop == 15)
+          c->s[0] = "подпись";
       }
       return FAccept;
     };
@@ -110,6 +116,15 @@ TEST_F(SpecificationDraw, SheetsCarryTheirTitleBlocks)
   };
   EXPECT_EQ("2", cell(first, "Листов"));
   EXPECT_EQ("Петров", cell(first, "Разработал"));
+  auto at = [](const TListStamp& L, int Left, int Bottom) -> std::string {
+    for (const auto& c : L.Cells)
+      if (c->GLeft == Left && c->GTop == Bottom)
+        return c->s[0];
+    return "?";
+  };
+  EXPECT_EQ("01.12", at(first, 55, 20));
+  EXPECT_EQ("подпись", at(first, 40, 15));
+  EXPECT_EQ("", at(first, 40, 0));
   EXPECT_EQ("АБВГ.01", cell(second, "Номер детали"));
   const TOblBufer& sheet = *FSheets[0]->Items(0)->Items(1);
   ASSERT_EQ(1, sheet.Count());

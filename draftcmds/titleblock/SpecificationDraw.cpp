@@ -33,6 +33,18 @@ TMasStamp* EntryCell(TListStamp& L, const std::string& Caption)
   return const_cast<TMasStamp*>(EntryCell(const_cast<const TListStamp&>(L), Caption));
 }
 
+// The entry cell of L that takes the lines of Cell: the one with its caption at its
+// place, else the first with its caption. The signature and date cells carry no
+// caption, so that their place tells them apart.
+TMasStamp* MatchingCell(TListStamp& L, const TMasStamp& Cell)
+{
+  for (const auto& c : L.Cells)
+    if (!c->fics && c->fics_txt == Cell.fics_txt && c->GLeft == Cell.GLeft && c->GTop == Cell.GTop &&
+        c->GRight == Cell.GRight && c->GBottom == Cell.GBottom)
+      return c.get();
+  return EntryCell(L, Cell.fics_txt);
+}
+
 std::string JoinedLines(const TMasStamp* C)
 {
   if (!C)
@@ -180,7 +192,7 @@ bool DrawSpecification(const TSpecGrid& Grid, double TextHeight, const std::stri
     block.Kratf = 1;
     for (const auto& c : source.Cells)
       if (!c->fics)
-        if (TMasStamp* into = EntryCell(block, c->fics_txt))
+        if (TMasStamp* into = MatchingCell(block, *c))
           into->s = c->s;
     doc->SetTekwid(0);
     {
