@@ -38,6 +38,9 @@ TEST_F(TitleBlockEditor, WithoutATitleBlockStampOneOnA1IsProposed)
   EXPECT_EQ(0, e.FormIndex);
   EXPECT_EQ(1, e.FormatIndex);
   EXPECT_EQ(1, FDoc.ListStampOkn->NomerStamp);
+  // The cells are those of the proposed form, so that OK draws them in their grid.
+  EXPECT_EQ(65u, FDoc.ListStampOkn->Cells.size());
+  EXPECT_EQ(TListStamp::StampName(1), FDoc.ListStampOkn->ims);
   EXPECT_FALSE(e.DeleteVisible());
   EXPECT_EQ(0, e.RoughnessKind);
 }

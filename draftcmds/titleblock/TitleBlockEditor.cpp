@@ -137,8 +137,12 @@ void TTitleBlockEditor::Activate()
   const TStamp* stamp = FindSheetStamp(*FDoc);
   FDeleteVisible = !FParts && stamp && !FFromTT;
   if (!stamp) {
-    FormIndex = 0;
+    FormIndex = FParts ? 2 : 0;
     FormatIndex = 1;
+    // The cells follow the proposed form, or OK would draw one form's grid around
+    // another form's cells (a sheet whose title block was deleted keeps its list).
+    if (FList->ims != TListStamp::StampName(FormIndex + 1))
+      FList->InitSt(FormIndex + 1);
     FList->NomerStamp = FParts ? 3 : 1;
   } else {
     FormIndex = std::clamp(FList->NomerStamp - 1, 0, 3);
