@@ -177,6 +177,9 @@ public:
   // views then also search layers without access.
   bool AuxConstructionCommand = false;
   uint8_t PickMode = 0;
+  // The orientation a new title block starts with: the title-block editor keeps the
+  // one it applied last.
+  int StampOrientation = 0;
   std::string PendingMessage;
   bool OrthoSnapped = false;
   Pnt OrthoP1;

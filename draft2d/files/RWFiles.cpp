@@ -155,6 +155,10 @@ private:
   TOblOkn* FDoc;
   TOblWid* FView = nullptr;
   int FViewsRead = 0;
+  // The document is made with the standard cells of stamp 1: the stored cells replace
+  // them, they are never added to them.
+  bool FStoredCellsRead = false;
+  void StartStoredCells();
   TOblBufer FScratch{ScratchLayerNumber};
   // The panel layout of the list being read, and its nesting depth.
   bool FOldPanels = false;
@@ -616,6 +620,13 @@ void TReader::View(uint16_t Type)
   ++FViewsRead;
 }
 
+void TReader::StartStoredCells()
+{
+  if (FDoc && !FStoredCellsRead)
+    FDoc->ListStampOkn->Clear();
+  FStoredCellsRead = true;
+}
+
 void TReader::CellsOld()
 {
   const uint16_t k = FS.ReadWord();
@@ -628,6 +639,7 @@ void TReader::CellsOld()
   if (count <= 0)
     return;
   NeedBytes(count, TMasStamp::RecordSize, "cell");
+  StartStoredCells();
   for (int64_t i = 0; i < count; ++i) {
     auto c = std::make_unique<TMasStamp>();
     c->LoadFrom(FS);
@@ -642,6 +654,7 @@ void TReader::Cells(int32_t Count)
   NeedBytes(int64_t(Count) + 1, TMasStamp::RecordSize, "cell");
   if (FDoc)
     FDoc->ListStampOkn->SetNom(imj);
+  StartStoredCells();
   for (int64_t i = 0; i <= Count; ++i) {
     auto c = std::make_unique<TMasStamp>();
     c->LoadFrom(FS);

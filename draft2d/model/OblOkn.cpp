@@ -96,55 +96,6 @@ void TMasStamp::SaveTo(TMvrStreamWrapper& S) const
     S.WriteString40(t);
 }
 
-std::string TListStamp::StampName(int N)
-{
-  static constexpr const char* Names[] = {
-      "Машиностроительный для чертежей и схем первый лист",
-      "Машиностроительный для чертежей и схем второй лист",
-      "Машиностроительный для текстовых документов первый лист",
-      "Машиностроительный для текстовых документов второй лист",
-  };
-  if (N < 1 || N > 4)
-    return {};
-  return TranslateText(Names[N - 1]);
-}
-
-TListStamp::TListStamp(int N)
-{
-  if (N >= 1 && N <= 4) {
-    NomerStamp = N;
-    SetNom(StampName(N));
-  }
-}
-
-void TListStamp::SetNom(const std::string& Name)
-{
-  ims = Name;
-  NomerStamp = 0;
-  for (int n = 1; n <= 4; ++n)
-    if (Name == StampName(n))
-      NomerStamp = n;
-  if (NomerStamp != 0 && LoadStandard)
-    LoadStandard(*this, NomerStamp);
-}
-
-void CopyListStamp(const TListStamp& Source, TListStamp& Target)
-{
-  if (&Source == &Target)
-    return;
-  Target.Clear();
-  Target.es_stamp1 = Source.es_stamp1;
-  Target.Nomf = Source.Nomf;
-  Target.Kratf = Source.Kratf;
-  Target.Orienf = Source.Orienf;
-  Target.ims = Source.ims;
-  Target.wsp_graf = Source.wsp_graf;
-  Target.es_zona = Source.es_zona;
-  Target.NomerStamp = Source.NomerStamp;
-  for (const auto& c : Source.Cells)
-    Target.Cells.push_back(std::make_unique<TMasStamp>(*c));
-}
-
 // Views.
 
 TOblWid::TOblWid(TOblOkn* Owner, const std::string& imj, double ms) : ImjW(imj), MstbW(ms), FOwner(Owner)

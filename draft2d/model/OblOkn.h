@@ -39,10 +39,12 @@ struct TMasStamp {
   bool operator==(const TMasStamp&) const = default;
 };
 
-// The title-block cells of a document. The standard cell layouts come from the
-// title-block code through LoadStandard.
+// The title-block cells of a document, with the sheet format they are drawn for.
+// Stamps 1..4 are the standard forms; their cells come from the standard layouts.
 class TListStamp {
 public:
+  // Takes the orientation from the current editor's default (0 without one) and
+  // builds stamp N.
   explicit TListStamp(int N);
 
   bool es_stamp1 = false;
@@ -56,13 +58,21 @@ public:
   std::string ims;
   std::vector<std::unique_ptr<TMasStamp>> Cells;
 
-  // Fills the cells of standard stamp N (1..4); empty by default.
-  std::function<void(TListStamp&, int)> LoadStandard;
-
+  // The translated name of standard stamp N (1..4); empty for any other N.
   static std::string StampName(int N);
+  // Replaces the cells with the layout of standard stamp N and names it; another N
+  // leaves the list empty and the name as it was.
+  void InitSt(int N);
+  // Names the list and numbers it after the standard stamp of that name (0: none);
+  // the cells stay as they are.
   void SetNom(const std::string& Name);
   void Clear() { Cells.clear(); }
 };
+
+// The standard cell layouts, appended to List in their order.
+void BuildDrawingFirstSheet(TListStamp& List);
+void BuildTextFirstSheet(TListStamp& List);
+void BuildNextSheet(TListStamp& List);
 
 void CopyListStamp(const TListStamp& Source, TListStamp& Target);
 

@@ -202,6 +202,7 @@ TEST_F(Document, StampCellIs181Bytes)
   back.LoadFrom(w);
   EXPECT_EQ(back, cell);
   TListStamp list(1);
+  list.Clear();
   list.Cells.push_back(std::make_unique<TMasStamp>(cell));
   TListStamp copy(2);
   CopyListStamp(list, copy);

@@ -465,6 +465,7 @@ protected:
     cell->GRight = 185;
     cell->s[0] = "Разраб.";
     FDoc.ListStampOkn->ims = "Штамп";
+    FDoc.ListStampOkn->Clear();
     FDoc.ListStampOkn->Cells.push_back(std::move(cell));
   }
   TOblOkn FDoc{"", 1.0};
@@ -513,6 +514,7 @@ TEST_F(Sheets, SheetReadsBackAndWritesTheSameBytes)
     EXPECT_EQ("Контур", back.Items(1)->Items(1)->ImjS);
     ASSERT_EQ(2, back.Items(1)->Items(1)->Count());
     EXPECT_EQ("Паз 10x4", At<TText>(*back.Items(1)->Items(1), 1).Tte.txt);
+    // Only the stored cell: the standard cells the new document started with go.
     ASSERT_EQ(1, back.ListStampOkn->Cells.size());
     EXPECT_EQ("Разраб.", back.ListStampOkn->Cells[0]->s[0]);
     EXPECT_EQ(1, back.Items(0)->Items(1)->Count());
