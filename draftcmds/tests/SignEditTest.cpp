@@ -6,6 +6,7 @@
 #include "draftcmds/signs/SignEdit.h"
 #include "draftcmds/signs/SignRebuild.h"
 #include "draftcmds/signs/SignServices.h"
+#include "draftcmds/signs/SignSupport.h"
 #include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
@@ -13,13 +14,16 @@
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
+#include "draft2d/model/ShapeList.h"
 #include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/widgets/Child2D.h"
 #include "draft2d/widgets/Editor2D.h"
 
 #include <cmath>
 #include <numbers>
+#include <functional>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -299,5 +303,358 @@ TEST(SignDialogFields, TheRefusalTableOfFieldCounts)
     EXPECT_EQ(SignDialogFieldCount(c.Kind, c.Flag), c.Fields) << c.Kind;
 }
 
-} // namespace
+// Every element of a sign's inner list with its geometry, to compare states.
+std::string Describe(const TOblBufer& List)
+{
+  std::ostringstream s;
+  s.precision(9);
+  for (int i = 0; i < List.Count(); ++i) {
+    const TElement& e = *List.Items(i);
+    const TDraftElemView v = e.View();
+    s << int(e.nom) << ' ' << v.L.pl1.xp << ' ' << v.L.pl1.yp << ' ' << v.L.pl2.xp << ' ' << v.L.pl2.yp << ' '
+      << v.O.pl1.xp << ' ' << v.O.pl1.yp << ' ' << v.O.RO << ' ' << e.tipns << ' ' << e.tipks;
+    if (const StrTxtNew* t = e.TextLine())
+      s << " '" << t->txt << "' " << t->tp.xp << ' ' << t->tp.yp;
+    s << '\n';
+  }
+  return s.str();
+}
 
+std::vector<std::string> TextsOf(const TSpecznak& S)
+{
+  std::vector<std::string> t;
+  for (int i = 0; i < S.Structur->Count(); ++i)
+    if (const StrTxtNew* l = S.Structur->Items(i)->TextLine())
+      t.push_back(l->txt);
+  return t;
+}
+
+std::vector<LIN> LinesOf(const TSpecznak& S)
+{
+  std::vector<LIN> l;
+  for (int i = 0; i < S.Structur->Count(); ++i)
+    if (const TElement* e = S.Structur->Items(i); e->nom == ElemLine)
+      l.push_back(e->View().L);
+  return l;
+}
+
+// The lines of a sign that carry an end style (its leaders and arrows).
+std::vector<LIN> ArrowedLinesOf(const TSpecznak& S)
+{
+  std::vector<LIN> l;
+  for (int i = 0; i < S.Structur->Count(); ++i)
+    if (const TElement* e = S.Structur->Items(i); e->nom == ElemLine && (e->tipns != 0 || e->tipks != 0))
+      l.push_back(e->View().L);
+  return l;
+}
+
+const TDraftElemView* CircleOf(const TSpecznak& S)
+{
+  static thread_local TDraftElemView v;
+  for (int i = 0; i < S.Structur->Count(); ++i)
+    if (const TElement* e = S.Structur->Items(i); e->nom == ElemCircle) {
+      v = e->View();
+      return &v;
+    }
+  return nullptr;
+}
+
+// The signs of the kinds whose builders read more than their arguments, each editable
+// by its grips on a real window.
+class SignKindEditTest : public SignEditTest {
+protected:
+  using TBuild = std::function<void()>;
+
+  void SetUp() override
+  {
+    SignEditTest::SetUp();
+    // The grips go where the script says, not to the nearest point of the sign.
+    Editor->AutoBindingEnabled = false;
+  }
+
+  // A line first, so that the sign sits at index 1 of its layer.
+  TSpecznak& Make(int Kind, const Pnt& Anchor, const TBuild& Build)
+  {
+    TNotDrawGuard quiet;
+    if (Layer().Count() == 0)
+      AddLin(Layer(), TLinSpec{{}, 1, LIN{{0, 0}, {10, 0}}});
+    TNewStructure<TSpecznak> s = NewSpecznak(Layer(), Kind, Anchor);
+    Build();
+    return s.Made();
+  }
+  // The grip-driven builders take their first point from the grips.
+  void AtGrips(std::initializer_list<Pnt> P, const TBuild& Build)
+  {
+    TShapeList& g = *Editor->Model.ShapeList2D;
+    for (const Pnt& p : P)
+      g.Copy(p);
+    Build();
+    g.Cleer();
+  }
+  TShapeList& Grips() const { return *Editor->Model.ShapeList2D; }
+  // A point on the sign's first line or circle, where a double click finds it.
+  static Pnt OnSign(const TSpecznak& S)
+  {
+    for (int i = 0; i < S.Structur->Count(); ++i) {
+      const TElement* e = S.Structur->Items(i);
+      const TDraftElemView v = e->View();
+      if (e->nom == ElemLine)
+        return MiddlePnt(v.L.pl1, v.L.pl2);
+      if (e->nom == ElemCircle)
+        return {v.O.pl1.xp + v.O.RO, v.O.pl1.yp};
+    }
+    return S.Tp;
+  }
+  // Shows the grips of the sign at index 1; their positions.
+  std::vector<Pnt> ShowGrips()
+  {
+    DoubleClick(OnSign(SignAt(1)));
+    Click({390, 290});
+    std::vector<Pnt> g;
+    for (int i = 1; i <= Grips().Count(); ++i)
+      g.push_back(Grips().Point(i));
+    return g;
+  }
+  // Drags grip N of the sign to To as a user does: press, move, click.
+  void Drag(int N, const Pnt& To)
+  {
+    const std::vector<Pnt> g = ShowGrips();
+    ASSERT_GE(int(g.size()), N);
+    Click(g[size_t(N - 1)]);
+    ASSERT_EQ(Cmd->CurrentCommandClass(), "TcmEditSpecznak");
+    Move(To);
+    Click(To);
+  }
+  // After a commit: the sign replaced at its index, and one undo puts the old one back.
+  void ExpectOneUndoStepBackTo(const std::string& Before)
+  {
+    EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+    ASSERT_EQ(Layer().Count(), 2);
+    EXPECT_NE(Describe(*SignAt(1).Structur), Before);
+    TekOtkat()->Get();
+    ASSERT_EQ(Layer().Count(), 2);
+    EXPECT_EQ(Describe(*SignAt(1).Structur), Before);
+    EXPECT_NE(Layer().Items(0)->nom, ElemSign);
+  }
+  // Esc in the middle of a drag: the command ends and the sign is as it was.
+  void ExpectCancelLeavesAll(int Kind, const Pnt& Anchor, const TBuild& Build, int N, const Pnt& To)
+  {
+    Layer().AllClear();
+    Make(Kind, Anchor, Build);
+    const std::string before = Describe(*SignAt(1).Structur);
+    const std::vector<Pnt> g = ShowGrips();
+    ASSERT_GE(int(g.size()), N);
+    Click(g[size_t(N - 1)]);
+    ASSERT_EQ(Cmd->CurrentCommandClass(), "TcmEditSpecznak");
+    Move(To);
+    Key(27);
+    Idle();
+    EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+    ASSERT_EQ(Layer().Count(), 2);
+    EXPECT_EQ(Describe(*SignAt(1).Structur), before);
+  }
+};
+
+struct TDragCase {
+  const char* Name;
+  int Kind;
+  Pnt Anchor;
+  std::function<void()> Build;
+  int Grips;  // how many the grip collection gives
+  int Grip;   // the one dragged
+  Pnt To;
+  std::function<void(const TSpecznak& Old, const TSpecznak& New)> Check;
+};
+
+using SignSupport::Mm;
+
+void ExpectNearLin(const LIN& Want, const LIN& Got, double Tol)
+{
+  ExpectNearPnt(Want.pl1, Got.pl1, Tol);
+  ExpectNearPnt(Want.pl2, Got.pl2, Tol);
+}
+
+TEST_F(SignKindEditTest, DraggedGripsRebuildTheSignAsOneUndoStep)
+{
+  using namespace SignSupport;
+  const TSignTexts shelfA{"А", "", "", ""};
+  const std::function<void()> box = [] { BuildTextBoxSign({100, 100}, "AB", 1, 1); };
+  const std::function<void()> cells = [] {
+    Line(true, {80, 90}, {100, 100}, ThinLine, ArrowEnd);
+    BuildMarkSign(25, {100, 100}, "A", 20, 10, "B", "", "");
+  };
+  const std::function<void()> circle = [] {
+    BuildCircleLeaderSign(true, {100, 100}, {100, 110}, "AB", {170, 140}, {140, 140});
+  };
+  const std::function<void()> slot = [] {
+    BuildOutlineSign(nullptr, true, true, {80, 80}, {120, 100}, "Т", {200, 150}, {160, 150});
+  };
+  const std::function<void()> rect = [] {
+    BuildOutlineSign(nullptr, false, true, {80, 80}, {120, 100}, "Т", {200, 150}, {160, 150});
+  };
+  const std::function<void()> view = [] { BuildViewArrowSign(true, {100, 100}, "А", 0); };
+  const std::function<void()> section = [] { BuildSectionLine(true, {{100, 100}, {200, 100}}, {150, 150}, "А"); };
+  const std::function<void()> multi = [shelfA] {
+    BuildSpecznak1to18(47, {60, 60}, {100, 100}, {140, 100}, ArrowEnd, NoEnd, shelfA);
+    Line(true, {80, 40}, {100, 100}, ThinLine, ArrowEnd);
+  };
+  const std::function<void()> direction = [] { BuildDirectionArrow(51, {100, 100}, 0); };
+  const std::function<void()> circled = [this] { AtGrips({{100, 100}}, [] { BuildCircledText(true, "7"); }); };
+
+  const TDragCase cases[] = {
+      {"the framed text moved by its corner", 22, {100, 100}, box, 2, 1, {130, 120},
+       [](const TSpecznak&, const TSpecznak& S) {
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"AB"}));
+         ExpectNearPnt({130, 120}, S.Tp, 1e-9);
+         ASSERT_EQ(LinesOf(S).size(), 4u);
+         ExpectNearPnt({130, 120}, LinesOf(S)[0].pl1, 1e-9);
+       }},
+      {"the cells turned to the lower left by the last grip", 25, {80, 90}, cells, 4, 4, {60, 70},
+       [](const TSpecznak& Old, const TSpecznak& S) {
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"A", "B"}));
+         EXPECT_EQ(S.Structur->Count(), Old.Structur->Count());
+         const std::vector<LIN> l = LinesOf(S);
+         ASSERT_FALSE(l.empty());
+         ExpectNearLin({{80, 90}, {100, 100}}, l[0], 1e-9);
+         EXPECT_EQ(S.Structur->Items(0)->tipns, ArrowEnd);
+         for (size_t i = 1; i < l.size(); ++i)
+           for (const Pnt& p : {l[i].pl1, l[i].pl2}) {
+             EXPECT_LE(p.xp, 100 + 1e-6) << i;
+             EXPECT_LE(p.yp, 100 + 1e-6) << i;
+           }
+       }},
+      {"the cells' leader started elsewhere", 25, {80, 90}, cells, 4, 1, {60, 60},
+       [](const TSpecznak& Old, const TSpecznak& S) {
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"A", "B"}));
+         const std::vector<LIN> was = LinesOf(Old), l = LinesOf(S);
+         ASSERT_EQ(l.size(), was.size());
+         ExpectNearLin({{60, 60}, {100, 100}}, l[0], 1e-9);
+         for (size_t i = 1; i < l.size(); ++i)
+           ExpectNearLin(was[i], l[i], 1e-9);
+       }},
+      {"the circle sign moved whole by its centre", 31, {100, 100}, circle, 5, 1, {90, 90},
+       [](const TSpecznak& Old, const TSpecznak& S) {
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"AB"}));
+         ASSERT_TRUE(CircleOf(S));
+         ExpectNearPnt({90, 90}, CircleOf(S)->O.pl1, 1e-9);
+         EXPECT_NEAR(CircleOf(S)->O.RO, 10, 1e-9);
+         const std::vector<LIN> was = LinesOf(Old), l = LinesOf(S);
+         ASSERT_EQ(l.size(), was.size());
+         for (size_t i = 0; i < l.size(); ++i)
+           ExpectNearLin({was[i].pl1 + Pnt{-10, -10}, was[i].pl2 + Pnt{-10, -10}}, l[i], 1e-6);
+       }},
+      {"the circle sign's radius", 31, {100, 100}, circle, 5, 2, {125, 100},
+       [](const TSpecznak& Old, const TSpecznak& S) {
+         ASSERT_TRUE(CircleOf(S));
+         ExpectNearPnt({100, 100}, CircleOf(S)->O.pl1, 1e-9);
+         EXPECT_NEAR(CircleOf(S)->O.RO, 25, 1e-9);
+         ExpectNearPnt(LinesOf(Old)[0].pl2, LinesOf(S)[0].pl2, 1e-9);
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"AB"}));
+       }},
+      {"the outline's far corner", 33, {80, 80}, rect, 5, 2, {130, 110},
+       [](const TSpecznak&, const TSpecznak& S) {
+         const std::vector<LIN> l = LinesOf(S);
+         ASSERT_GE(l.size(), 4u);
+         double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+         for (size_t i = 0; i < 4; ++i)
+           for (const Pnt& p : {l[i].pl1, l[i].pl2}) {
+             x0 = std::min(x0, p.xp), x1 = std::max(x1, p.xp);
+             y0 = std::min(y0, p.yp), y1 = std::max(y1, p.yp);
+           }
+         EXPECT_NEAR(x0, 80, 1e-9);
+         EXPECT_NEAR(x1, 130, 1e-9);
+         EXPECT_NEAR(y0, 80, 1e-9);
+         EXPECT_NEAR(y1, 110, 1e-9);
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"Т"}));
+       }},
+      {"the rounded outline's knee takes the shelf along", 32, {80, 80}, slot, 5, 3, {170, 160},
+       [](const TSpecznak& Old, const TSpecznak& S) {
+         const std::vector<LIN> was = LinesOf(Old), l = LinesOf(S);
+         ASSERT_EQ(l.size(), was.size());
+         ExpectNearPnt({170, 160}, l[l.size() - 2].pl2, 1e-9);
+         ExpectNearPnt({170, 160}, l.back().pl1, 1e-9);
+         EXPECT_NEAR(l.back().pl2.yp, 160, 1e-9);
+         EXPECT_NEAR(PntDistance(l.back().pl1, l.back().pl2), PntDistance(was.back().pl1, was.back().pl2), 1e-9);
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"Т"}));
+       }},
+      {"the view arrow turned about its tip", 39, {100, 100}, view, 3, 1, {40, 160},
+       [](const TSpecznak& Old, const TSpecznak& S) {
+         const Pnt tip = LinesOf(Old)[0].pl2;
+         EXPECT_NEAR(PntDistance(S.Tp, tip), Mm(15), 1e-9);
+         EXPECT_NEAR(PntAngle(tip, S.Tp), PntAngle(tip, {40, 160}), 1e-9);
+         EXPECT_NEAR(PntAngle(LinesOf(S)[0].pl1, LinesOf(S)[0].pl2), PntAngle(S.Tp, tip), 1e-9);
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"А"}));
+       }},
+      {"the view arrow aimed by its second grip", 39, {100, 100}, view, 3, 2, {100, 160},
+       [](const TSpecznak&, const TSpecznak& S) {
+         ExpectNearPnt({100, 100}, S.Tp, 1e-9);
+         EXPECT_NEAR(PntAngle(LinesOf(S)[0].pl1, LinesOf(S)[0].pl2), std::numbers::pi / 2, 1e-9);
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"А"}));
+       }},
+      {"the section line's last vertex", 40, {100, 100}, section, 4, 2, {200, 150},
+       [](const TSpecznak&, const TSpecznak& S) {
+         TOblBufer want{ScratchLayerNumber};
+         {
+           TOblWriteGuard write(&want);
+           Pnt side{150, 150};
+           RotatePntAbout(side, {100, 100}, std::atan2(50, 100));
+           BuildSectionLine(true, {{100, 100}, {200, 150}}, side, "А");
+         }
+         EXPECT_EQ(Describe(want), Describe(*S.Structur));
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"А", "А"}));
+       }},
+      {"the multi-leader note's knee takes the shelf and leaders", 47, {60, 60}, multi, 5, 1, {110, 120},
+       [](const TSpecznak&, const TSpecznak& S) {
+         const std::vector<LIN> a = ArrowedLinesOf(S);
+         ASSERT_EQ(a.size(), 2u);
+         for (const LIN& l : a)
+           EXPECT_TRUE(PntEqual(l.pl1, {110, 120}) || PntEqual(l.pl2, {110, 120}));
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"А"}));
+       }},
+      {"a further leader end dropped on the main one", 47, {60, 60}, multi, 5, 4, {60, 60},
+       [](const TSpecznak&, const TSpecznak& S) {
+         const std::vector<LIN> a = ArrowedLinesOf(S);
+         ASSERT_EQ(a.size(), 1u);
+         EXPECT_TRUE(PntEqual(a[0].pl1, {60, 60}) || PntEqual(a[0].pl2, {60, 60}));
+       }},
+      {"the main leader end dropped on the knee takes the further one's place", 47, {60, 60}, multi, 5, 3,
+       {100, 100},
+       [](const TSpecznak&, const TSpecznak& S) {
+         const std::vector<LIN> a = ArrowedLinesOf(S);
+         ASSERT_EQ(a.size(), 1u);
+         EXPECT_TRUE(PntEqual(a[0].pl1, {80, 40}) || PntEqual(a[0].pl2, {80, 40}));
+         ExpectNearPnt({80, 40}, S.Tp, 1e-9);
+       }},
+      {"the direction arrow's start kept at its length from the end", 51, {100, 100}, direction, 2, 1, {100, 60},
+       [](const TSpecznak& Old, const TSpecznak& S) {
+         const Pnt end = LinesOf(Old).back().pl2;
+         EXPECT_NEAR(PntDistance(S.Tp, end), Mm(24.33), 1e-9);
+         EXPECT_NEAR(PntAngle(end, S.Tp), PntAngle(end, {100, 60}), 1e-9);
+       }},
+      {"the circled text moved by its centre", 52, {100, 100}, circled, 2, 1, {130, 120},
+       [](const TSpecznak&, const TSpecznak& S) {
+         ASSERT_TRUE(CircleOf(S));
+         ExpectNearPnt({130, 120}, CircleOf(S)->O.pl1, 1e-9);
+         ExpectNearPnt({130, 120}, S.Tp, 1e-9);
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"7"}));
+       }},
+  };
+  for (const TDragCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Layer().AllClear();
+    Make(c.Kind, c.Anchor, c.Build);
+    const std::unique_ptr<TElement> old = SignAt(1).Copy();
+    const std::string before = Describe(*SignAt(1).Structur);
+    EXPECT_EQ(int(ShowGrips().size()), c.Grips);
+    Key(27);
+    Drag(c.Grip, c.To);
+    EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default) << EHost->Hint();
+    ASSERT_EQ(Layer().Count(), 2);
+    EXPECT_EQ(SignAt(1).nomspc, c.Kind);
+    c.Check(dynamic_cast<const TSpecznak&>(*old), SignAt(1));
+    ExpectOneUndoStepBackTo(before);
+    ExpectCancelLeavesAll(c.Kind, c.Anchor, c.Build, c.Grip, c.To);
+  }
+}
+
+} // namespace
