@@ -589,6 +589,8 @@ public:
       return false;
     std::string& letter = Slot(Ctx, 0);
     if (letter.find_first_not_of(' ') == std::string::npos) {
+      // No letters then: the builder must not take two more grips for them.
+      letter.clear();
       Grips.DeletePnt(Grips.Count());
       Grips.DeletePnt(Grips.Count());
     }

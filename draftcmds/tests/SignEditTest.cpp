@@ -359,6 +359,49 @@ const TDraftElemView* CircleOf(const TSpecznak& S)
   return nullptr;
 }
 
+using namespace SignSupport;
+
+// The signs of the edit scripts, made by their builders.
+void BuildBox()
+{
+  BuildTextBoxSign({100, 100}, "AB", 1, 1);
+}
+void BuildCells()
+{
+  Line(true, {80, 90}, {100, 100}, ThinLine, ArrowEnd);
+  BuildMarkSign(25, {100, 100}, "A", 20, 10, "B", "", "");
+}
+void BuildCircle()
+{
+  BuildCircleLeaderSign(true, {100, 100}, {100, 110}, "AB", {170, 140}, {140, 140});
+}
+void BuildSlot()
+{
+  BuildOutlineSign(nullptr, true, true, {80, 80}, {120, 100}, "Т", {200, 150}, {160, 150});
+}
+void BuildRect()
+{
+  BuildOutlineSign(nullptr, false, true, {80, 80}, {120, 100}, "Т", {200, 150}, {160, 150});
+}
+void BuildView()
+{
+  BuildViewArrowSign(true, {100, 100}, "А", 0);
+}
+void BuildSection()
+{
+  BuildSectionLine(true, {{100, 100}, {200, 100}}, {150, 150}, "А");
+}
+// The note of kind 47 with a further leader from (80, 40).
+void BuildMulti()
+{
+  BuildSpecznak1to18(47, {60, 60}, {100, 100}, {140, 100}, ArrowEnd, NoEnd, {"А", "", "", ""});
+  Line(true, {80, 40}, {100, 100}, ThinLine, ArrowEnd);
+}
+void BuildDirection()
+{
+  BuildDirectionArrow(51, {100, 100}, 0);
+}
+
 // The signs of the kinds whose builders read more than their arguments, each editable
 // by its grips on a real window.
 class SignKindEditTest : public SignEditTest {
@@ -392,6 +435,10 @@ protected:
     g.Cleer();
   }
   TShapeList& Grips() const { return *Editor->Model.ShapeList2D; }
+  TBuild Circled()
+  {
+    return [this] { AtGrips({{100, 100}}, [] { BuildCircledText(true, "7"); }); };
+  }
   // A point on the sign's first line or circle, where a double click finds it.
   static Pnt OnSign(const TSpecznak& S)
   {
@@ -436,22 +483,32 @@ protected:
     EXPECT_EQ(Describe(*SignAt(1).Structur), Before);
     EXPECT_NE(Layer().Items(0)->nom, ElemSign);
   }
-  // Esc in the middle of a drag: the command ends and the sign is as it was.
+  // Esc in the middle of a drag: the command ends, the sign is as it was and no
+  // rubber image is left on the canvas.
   void ExpectCancelLeavesAll(int Kind, const Pnt& Anchor, const TBuild& Build, int N, const Pnt& To)
   {
     Layer().AllClear();
     Make(Kind, Anchor, Build);
     const std::string before = Describe(*SignAt(1).Structur);
+    // The canvas once the grips were shown and cleared without an edit: the
+    // highlight of the sign's texts leaves its own fringe, which is not the edit's.
+    RepaintChild2D(*Editor);
+    Idle();
+    ShowGrips();
+    Grips().Cleer();
+    const QImage clean = Screen();
     const std::vector<Pnt> g = ShowGrips();
     ASSERT_GE(int(g.size()), N);
     Click(g[size_t(N - 1)]);
     ASSERT_EQ(Cmd->CurrentCommandClass(), "TcmEditSpecznak");
+    Move(MiddlePnt(g[size_t(N - 1)], To));
     Move(To);
     Key(27);
     Idle();
     EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
     ASSERT_EQ(Layer().Count(), 2);
     EXPECT_EQ(Describe(*SignAt(1).Structur), before);
+    EXPECT_TRUE(Screen() == clean);
   }
 };
 
@@ -466,7 +523,6 @@ struct TDragCase {
   std::function<void(const TSpecznak& Old, const TSpecznak& New)> Check;
 };
 
-using SignSupport::Mm;
 
 void ExpectNearLin(const LIN& Want, const LIN& Got, double Tol)
 {
@@ -476,30 +532,9 @@ void ExpectNearLin(const LIN& Want, const LIN& Got, double Tol)
 
 TEST_F(SignKindEditTest, DraggedGripsRebuildTheSignAsOneUndoStep)
 {
-  using namespace SignSupport;
-  const TSignTexts shelfA{"А", "", "", ""};
-  const std::function<void()> box = [] { BuildTextBoxSign({100, 100}, "AB", 1, 1); };
-  const std::function<void()> cells = [] {
-    Line(true, {80, 90}, {100, 100}, ThinLine, ArrowEnd);
-    BuildMarkSign(25, {100, 100}, "A", 20, 10, "B", "", "");
-  };
-  const std::function<void()> circle = [] {
-    BuildCircleLeaderSign(true, {100, 100}, {100, 110}, "AB", {170, 140}, {140, 140});
-  };
-  const std::function<void()> slot = [] {
-    BuildOutlineSign(nullptr, true, true, {80, 80}, {120, 100}, "Т", {200, 150}, {160, 150});
-  };
-  const std::function<void()> rect = [] {
-    BuildOutlineSign(nullptr, false, true, {80, 80}, {120, 100}, "Т", {200, 150}, {160, 150});
-  };
-  const std::function<void()> view = [] { BuildViewArrowSign(true, {100, 100}, "А", 0); };
-  const std::function<void()> section = [] { BuildSectionLine(true, {{100, 100}, {200, 100}}, {150, 150}, "А"); };
-  const std::function<void()> multi = [shelfA] {
-    BuildSpecznak1to18(47, {60, 60}, {100, 100}, {140, 100}, ArrowEnd, NoEnd, shelfA);
-    Line(true, {80, 40}, {100, 100}, ThinLine, ArrowEnd);
-  };
-  const std::function<void()> direction = [] { BuildDirectionArrow(51, {100, 100}, 0); };
-  const std::function<void()> circled = [this] { AtGrips({{100, 100}}, [] { BuildCircledText(true, "7"); }); };
+  const TBuild box = BuildBox, cells = BuildCells, circle = BuildCircle, slot = BuildSlot, rect = BuildRect,
+               view = BuildView, section = BuildSection, multi = BuildMulti, direction = BuildDirection,
+               circled = Circled();
 
   const TDragCase cases[] = {
       {"the framed text moved by its corner", 22, {100, 100}, box, 2, 1, {130, 120},
@@ -654,6 +689,150 @@ TEST_F(SignKindEditTest, DraggedGripsRebuildTheSignAsOneUndoStep)
     c.Check(dynamic_cast<const TSpecznak&>(*old), SignAt(1));
     ExpectOneUndoStepBackTo(before);
     ExpectCancelLeavesAll(c.Kind, c.Anchor, c.Build, c.Grip, c.To);
+  }
+}
+
+struct TDialogCase {
+  int Kind;
+  Pnt Anchor;
+  std::function<void()> Build;
+  int Grip;    // the text grip
+  int Fields;  // how many fields the dialog shows
+  std::vector<std::string> Texts;  // the sign's texts after "Б" is typed into the first
+};
+
+TEST_F(SignKindEditTest, TheTextGripOpensTheDialogOnceAndCancelLeavesTheSign)
+{
+  const TDialogCase cases[] = {
+      {22, {100, 100}, BuildBox, 2, 1, {"Б"}},
+      {25, {80, 90}, BuildCells, 3, 4, {"Б", "B"}},
+      {31, {100, 100}, BuildCircle, 5, 1, {"Б"}},
+      {33, {80, 80}, BuildRect, 5, 1, {"Т"}},
+      {39, {100, 100}, BuildView, 3, 1, {"Б"}},
+      {40, {100, 100}, BuildSection, 3, 1, {"Б", "Б"}},
+      {40, {100, 100}, BuildSection, 4, 1, {"Б", "Б"}},
+      {47, {60, 60}, BuildMulti, 5, 2, {"Б"}},
+      {52, {100, 100}, Circled(), 2, 1, {"Б"}},
+  };
+  // Kind 33 put to the test of its own text below.
+  for (const TDialogCase& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    SCOPED_TRACE(c.Grip);
+    Layer().AllClear();
+    Make(c.Kind, c.Anchor, c.Build);
+    const TElement* kept = Layer().Items(1);
+    const std::string before = Describe(*SignAt(1).Structur);
+    Dialogs = 0;
+    Kinds.clear();
+    Answer = false;
+    std::vector<Pnt> g = ShowGrips();
+    ASSERT_GE(int(g.size()), c.Grip);
+    Click(g[size_t(c.Grip - 1)]);
+    EXPECT_EQ(Dialogs, 1);
+    EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+    ASSERT_EQ(Layer().Count(), 2);
+    EXPECT_EQ(Layer().Items(1), kept);
+    EXPECT_EQ(Describe(*SignAt(1).Structur), before);
+
+    // A repaint of the window while the dialog is up replays the step.
+    Answer = true;
+    OnDialog = [this] {
+      Window->PaintBoxPaint();
+      Window->PaintBoxPaint();
+    };
+    g = ShowGrips();
+    Click(g[size_t(c.Grip - 1)]);
+    OnDialog = nullptr;
+    EXPECT_EQ(Dialogs, 2);
+    ASSERT_EQ(Kinds.size(), 2u);
+    EXPECT_EQ(Kinds[1], c.Fields);
+    EXPECT_EQ(SignAt(1).nomspc, c.Kind);
+    std::vector<std::string> want = c.Texts;
+    if (c.Kind == 33)
+      want = {"Б"};
+    EXPECT_EQ(TextsOf(SignAt(1)), want);
+    ExpectOneUndoStepBackTo(before);
+  }
+}
+
+TEST_F(SignKindEditTest, ABlankLetterTakesTheLettersOffTheSectionLine)
+{
+  Make(40, {100, 100}, BuildSection);
+  const size_t strokes = LinesOf(SignAt(1)).size();
+  NewText = "  ";
+  const std::vector<Pnt> g = ShowGrips();
+  ASSERT_EQ(g.size(), 4u);
+  Click(g[3]);
+  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+  EXPECT_TRUE(TextsOf(SignAt(1)).empty());
+  EXPECT_EQ(LinesOf(SignAt(1)).size(), strokes);
+}
+
+TEST_F(SignKindEditTest, FramedTextsWithALeaderHaveNoGrips)
+{
+  for (const int kind : {20, 21}) {
+    SCOPED_TRACE(kind);
+    Layer().AllClear();
+    Make(kind, {60, 60}, [kind] {
+      Line(true, {60, 60}, {100, 100}, ThinLine, kind == 20 ? OpenEnd : ArrowEnd);
+      BuildTextBoxSign({100, 100}, "AB", 40, 40);
+    });
+    EXPECT_TRUE(ShowGrips().empty());
+    Click({60, 60});
+    EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+  }
+}
+
+struct TRefusalCase {
+  const char* Name;
+  int Kind;
+  Pnt Anchor;
+  std::function<void()> Build;
+  int Grip;
+  Pnt To;     // refused
+  const char* Error;
+  Pnt Later;  // accepted afterwards
+  int Onto = 0;  // when set, To is the position of this grip
+};
+
+TEST_F(SignKindEditTest, RefusedDragsKeepTheCommandAndTheSign)
+{
+  const std::function<void()> single = [] {
+    BuildSpecznak1to18(47, {60, 60}, {100, 100}, {140, 100}, ArrowEnd, NoEnd, {"А", "", "", ""});
+  };
+  const TRefusalCase cases[] = {
+      {"a rounded outline's knee inside it", 32, {80, 80}, BuildSlot, 3, {100, 90},
+       "Tребуемое построение выполнить невозможно", {170, 160}},
+      {"an outline's knee inside it", 33, {80, 80}, BuildRect, 3, {110, 90},
+       "Tребуемое построение выполнить невозможно", {170, 160}},
+      {"the shelf end on the knee", 47, {60, 60}, BuildMulti, 2, {100, 100}, "Конец отрезка совпадает с началом",
+       {100, 140}},
+      {"the only leader end on the knee", 47, {60, 60}, single, 3, {100, 100}, "Конец отрезка совпадает с началом",
+       {60, 30}},
+      {"the only leader end on the shelf end", 47, {60, 60}, single, 3, {}, "Конец отрезка совпадает с началом",
+       {60, 30}, 2},
+  };
+  for (const TRefusalCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Layer().AllClear();
+    Make(c.Kind, c.Anchor, c.Build);
+    const std::string before = Describe(*SignAt(1).Structur);
+    Pnt to = c.To;
+    if (c.Onto > 0) {
+      to = ShowGrips()[size_t(c.Onto - 1)];
+      Key(27);
+    }
+    Drag(c.Grip, to);
+    EXPECT_EQ(EHost->HintKind(), imkError);
+    EXPECT_EQ(EHost->Hint(), c.Error);
+    EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmEditSpecznak");
+    ASSERT_EQ(Layer().Count(), 2);
+    EXPECT_EQ(Describe(*SignAt(1).Structur), before);
+    Move(c.Later);
+    Click(c.Later);
+    EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+    EXPECT_NE(EHost->HintKind(), imkError);
+    ExpectOneUndoStepBackTo(before);
   }
 }
 
