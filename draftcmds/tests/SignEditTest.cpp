@@ -586,6 +586,33 @@ TEST_F(SignKindEditTest, DraggedGripsRebuildTheSignAsOneUndoStep)
          ExpectNearPnt(LinesOf(Old)[0].pl2, LinesOf(S)[0].pl2, 1e-9);
          EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"AB"}));
        }},
+      {"the circle sign's shelf turned by the x of its end", 31, {100, 100}, circle, 5, 4, {60, 200},
+       [](const TSpecznak& Old, const TSpecznak& S) {
+         const std::vector<LIN> was = LinesOf(Old), l = LinesOf(S);
+         ASSERT_EQ(l.size(), was.size());
+         ExpectNearLin(was[0], l[0], 1e-9);
+         ExpectNearPnt({140, 140}, l.back().pl1, 1e-9);
+         EXPECT_NEAR(l.back().pl2.yp, 140, 1e-9);
+         EXPECT_LT(l.back().pl2.xp, 140);
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"AB"}));
+       }},
+      {"the outline's first corner alone", 33, {80, 80}, rect, 5, 1, {70, 60},
+       [](const TSpecznak& Old, const TSpecznak& S) {
+         const std::vector<LIN> was = LinesOf(Old), l = LinesOf(S);
+         ASSERT_EQ(l.size(), was.size());
+         double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+         for (size_t i = 0; i < 4; ++i)
+           for (const Pnt& p : {l[i].pl1, l[i].pl2}) {
+             x0 = std::min(x0, p.xp), x1 = std::max(x1, p.xp);
+             y0 = std::min(y0, p.yp), y1 = std::max(y1, p.yp);
+           }
+         EXPECT_NEAR(x0, 70, 1e-9);
+         EXPECT_NEAR(x1, 120, 1e-9);
+         EXPECT_NEAR(y0, 60, 1e-9);
+         EXPECT_NEAR(y1, 100, 1e-9);
+         ExpectNearPnt({70, 60}, S.Tp, 1e-9);
+         ExpectNearLin(was.back(), l.back(), 1e-9);
+       }},
       {"the outline's far corner", 33, {80, 80}, rect, 5, 2, {130, 110},
        [](const TSpecznak&, const TSpecznak& S) {
          const std::vector<LIN> l = LinesOf(S);
@@ -637,6 +664,30 @@ TEST_F(SignKindEditTest, DraggedGripsRebuildTheSignAsOneUndoStep)
          }
          EXPECT_EQ(Describe(want), Describe(*S.Structur));
          EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"А", "А"}));
+       }},
+      {"the section line's first vertex", 40, {100, 100}, section, 4, 1, {100, 50},
+       [](const TSpecznak&, const TSpecznak& S) {
+         TOblBufer want{ScratchLayerNumber};
+         {
+           TOblWriteGuard write(&want);
+           Pnt side{150, 150};
+           RotatePntAbout(side, {200, 100}, PntAngle({200, 100}, {100, 50}) - std::numbers::pi);
+           BuildSectionLine(true, {{100, 50}, {200, 100}}, side, "А");
+         }
+         EXPECT_EQ(Describe(want), Describe(*S.Structur));
+         ExpectNearPnt({100, 50}, S.Tp, 1e-9);
+       }},
+      {"the multi-leader note's shelf end snapped upright", 47, {60, 60}, multi, 5, 2, {110, 150},
+       [](const TSpecznak&, const TSpecznak& S) {
+         std::optional<LIN> shelf;
+         for (int i = 0; i < S.Structur->Count() && !shelf; ++i)
+           if (const TElement* e = S.Structur->Items(i); e->nom == ElemLine && e->tipns == 0 && e->tipks == 0)
+             shelf = e->View().L;
+         ASSERT_TRUE(shelf);
+         ExpectNearPnt({100, 100}, shelf->pl1, 1e-9);
+         EXPECT_NEAR(shelf->pl2.xp, 100, 1e-9);
+         EXPECT_GT(shelf->pl2.yp, 100);
+         EXPECT_EQ(ArrowedLinesOf(S).size(), 2u);
        }},
       {"the multi-leader note's knee takes the shelf and leaders", 47, {60, 60}, multi, 5, 1, {110, 120},
        [](const TSpecznak&, const TSpecznak& S) {
@@ -834,6 +885,36 @@ TEST_F(SignKindEditTest, RefusedDragsKeepTheCommandAndTheSign)
     EXPECT_NE(EHost->HintKind(), imkError);
     ExpectOneUndoStepBackTo(before);
   }
+}
+
+TEST_F(SignKindEditTest, TheCellsSideGripDrawsACircleAboutTheCellsCorner)
+{
+  Make(25, {80, 90}, BuildCells);
+  RepaintChild2D(*Editor);
+  Idle();
+  const QImage clean = Screen();
+  const std::vector<Pnt> g = ShowGrips();
+  ASSERT_EQ(g.size(), 4u);
+  ExpectNearPnt({100, 100}, g[1], 1e-9);
+  Click(g[3]);
+  Move({60, 70});
+  // The circle about the third-last grip through the cursor, radius 50.
+  const QImage dragged = Screen();
+  auto marked = [&](const Pnt& P) {
+    const TCanvasPoint c = Pixel(P);
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dragged.pixel(c.x + dx, c.y + dy) != clean.pixel(c.x + dx, c.y + dy))
+          return true;
+    return false;
+  };
+  EXPECT_TRUE(marked({150, 100}));
+  EXPECT_TRUE(marked({100, 150}));
+  EXPECT_TRUE(marked({50, 100}));
+  EXPECT_TRUE(marked({100, 50}));
+  EXPECT_FALSE(marked({125, 125}));
+  Click({60, 70});
+  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
 }
 
 } // namespace
