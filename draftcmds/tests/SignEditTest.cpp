@@ -348,15 +348,26 @@ std::vector<LIN> ArrowedLinesOf(const TSpecznak& S)
   return l;
 }
 
-const TDraftElemView* CircleOf(const TSpecznak& S)
+// The lower left and upper right corners of the first N lines.
+std::array<double, 4> Bounds(const std::vector<LIN>& L, size_t N)
 {
-  static thread_local TDraftElemView v;
-  for (int i = 0; i < S.Structur->Count(); ++i)
-    if (const TElement* e = S.Structur->Items(i); e->nom == ElemCircle) {
-      v = e->View();
-      return &v;
+  std::array<double, 4> b{1e9, 1e9, -1e9, -1e9};
+  for (size_t i = 0; i < N && i < L.size(); ++i)
+    for (const Pnt& p : {L[i].pl1, L[i].pl2}) {
+      b[0] = std::min(b[0], p.xp);
+      b[1] = std::min(b[1], p.yp);
+      b[2] = std::max(b[2], p.xp);
+      b[3] = std::max(b[3], p.yp);
     }
-  return nullptr;
+  return b;
+}
+
+std::optional<TDraftElemView> CircleOf(const TSpecznak& S)
+{
+  for (int i = 0; i < S.Structur->Count(); ++i)
+    if (const TElement* e = S.Structur->Items(i); e->nom == ElemCircle)
+      return e->View();
+  return std::nullopt;
 }
 
 using namespace SignSupport;
@@ -600,12 +611,7 @@ TEST_F(SignKindEditTest, DraggedGripsRebuildTheSignAsOneUndoStep)
        [](const TSpecznak& Old, const TSpecznak& S) {
          const std::vector<LIN> was = LinesOf(Old), l = LinesOf(S);
          ASSERT_EQ(l.size(), was.size());
-         double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
-         for (size_t i = 0; i < 4; ++i)
-           for (const Pnt& p : {l[i].pl1, l[i].pl2}) {
-             x0 = std::min(x0, p.xp), x1 = std::max(x1, p.xp);
-             y0 = std::min(y0, p.yp), y1 = std::max(y1, p.yp);
-           }
+         const auto [x0, y0, x1, y1] = Bounds(l, 4);
          EXPECT_NEAR(x0, 70, 1e-9);
          EXPECT_NEAR(x1, 120, 1e-9);
          EXPECT_NEAR(y0, 60, 1e-9);
@@ -617,12 +623,7 @@ TEST_F(SignKindEditTest, DraggedGripsRebuildTheSignAsOneUndoStep)
        [](const TSpecznak&, const TSpecznak& S) {
          const std::vector<LIN> l = LinesOf(S);
          ASSERT_GE(l.size(), 4u);
-         double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
-         for (size_t i = 0; i < 4; ++i)
-           for (const Pnt& p : {l[i].pl1, l[i].pl2}) {
-             x0 = std::min(x0, p.xp), x1 = std::max(x1, p.xp);
-             y0 = std::min(y0, p.yp), y1 = std::max(y1, p.yp);
-           }
+         const auto [x0, y0, x1, y1] = Bounds(l, 4);
          EXPECT_NEAR(x0, 80, 1e-9);
          EXPECT_NEAR(x1, 130, 1e-9);
          EXPECT_NEAR(y0, 80, 1e-9);
@@ -758,14 +759,13 @@ TEST_F(SignKindEditTest, TheTextGripOpensTheDialogOnceAndCancelLeavesTheSign)
       {22, {100, 100}, BuildBox, 2, 1, {"Б"}},
       {25, {80, 90}, BuildCells, 3, 4, {"Б", "B"}},
       {31, {100, 100}, BuildCircle, 5, 1, {"Б"}},
-      {33, {80, 80}, BuildRect, 5, 1, {"Т"}},
+      {33, {80, 80}, BuildRect, 5, 1, {"Б"}},
       {39, {100, 100}, BuildView, 3, 1, {"Б"}},
       {40, {100, 100}, BuildSection, 3, 1, {"Б", "Б"}},
       {40, {100, 100}, BuildSection, 4, 1, {"Б", "Б"}},
       {47, {60, 60}, BuildMulti, 5, 2, {"Б"}},
       {52, {100, 100}, Circled(), 2, 1, {"Б"}},
   };
-  // Kind 33 put to the test of its own text below.
   for (const TDialogCase& c : cases) {
     SCOPED_TRACE(c.Kind);
     SCOPED_TRACE(c.Grip);
@@ -798,10 +798,7 @@ TEST_F(SignKindEditTest, TheTextGripOpensTheDialogOnceAndCancelLeavesTheSign)
     ASSERT_EQ(Kinds.size(), 2u);
     EXPECT_EQ(Kinds[1], c.Fields);
     EXPECT_EQ(SignAt(1).nomspc, c.Kind);
-    std::vector<std::string> want = c.Texts;
-    if (c.Kind == 33)
-      want = {"Б"};
-    EXPECT_EQ(TextsOf(SignAt(1)), want);
+    EXPECT_EQ(TextsOf(SignAt(1)), c.Texts);
     ExpectOneUndoStepBackTo(before);
   }
 }
