@@ -914,4 +914,22 @@ TEST_F(SignKindEditTest, TheCellsSideGripDrawsACircleAboutTheCellsCorner)
   EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
 }
 
+TEST_F(SignKindEditTest, OrthoKeepsADraggedSectionVertexSquareToTheOneBefore)
+{
+  for (const bool ortho : {false, true}) {
+    SCOPED_TRACE(ortho);
+    Layer().AllClear();
+    Make(40, {100, 100}, BuildSection);
+    Editor->Context.Drafting.OrthoOn = ortho;
+    Editor->Context.Drafting.OrthoZone = 5;
+    Drag(2, {250, 106}); // within the ortho zone of the horizontal
+    EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+    // The stroke at the dragged vertex.
+    const LIN last = LinesOf(SignAt(1))[1];
+    EXPECT_EQ(ortho, std::abs(last.pl1.yp - 100) < 1e-9);
+    EXPECT_EQ(ortho, std::abs(last.pl2.yp - 100) < 1e-9);
+    EXPECT_GT(last.pl1.xp, 240);
+  }
+}
+
 } // namespace
