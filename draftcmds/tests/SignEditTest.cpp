@@ -382,6 +382,11 @@ void BuildCells()
   Line(true, {80, 90}, {100, 100}, ThinLine, ArrowEnd);
   BuildMarkSign(25, {100, 100}, "A", 20, 10, "B", "", "");
 }
+void BuildColumn()
+{
+  Line(true, {80, 90}, {100, 100}, ThinLine, ArrowEnd);
+  BuildMarkSign(29, {100, 100}, "A", 20, 10, "B", "", "");
+}
 void BuildCircle()
 {
   BuildCircleLeaderSign(true, {100, 100}, {100, 110}, "AB", {170, 140}, {140, 140});
@@ -543,7 +548,7 @@ void ExpectNearLin(const LIN& Want, const LIN& Got, double Tol)
 
 TEST_F(SignKindEditTest, DraggedGripsRebuildTheSignAsOneUndoStep)
 {
-  const TBuild box = BuildBox, cells = BuildCells, circle = BuildCircle, slot = BuildSlot, rect = BuildRect,
+  const TBuild box = BuildBox, cells = BuildCells, column = BuildColumn, circle = BuildCircle, slot = BuildSlot, rect = BuildRect,
                view = BuildView, section = BuildSection, multi = BuildMulti, direction = BuildDirection,
                circled = Circled();
 
@@ -568,6 +573,27 @@ TEST_F(SignKindEditTest, DraggedGripsRebuildTheSignAsOneUndoStep)
              EXPECT_LE(p.xp, 100 + 1e-6) << i;
              EXPECT_LE(p.yp, 100 + 1e-6) << i;
            }
+       }},
+      {"the cells moved with their corner", 25, {80, 90}, cells, 4, 2, {120, 130},
+       [](const TSpecznak& Old, const TSpecznak& S) {
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"A", "B"}));
+         const std::vector<LIN> was = LinesOf(Old), l = LinesOf(S);
+         ASSERT_EQ(l.size(), was.size());
+         ExpectNearLin({{80, 90}, {120, 130}}, l[0], 1e-9);
+         for (size_t i = 1; i < l.size(); ++i)
+           ExpectNearLin({was[i].pl1 + Pnt{20, 30}, was[i].pl2 + Pnt{20, 30}}, l[i], 1e-9);
+       }},
+      {"the column turned to the lower left by the last grip", 29, {80, 90}, column, 4, 4, {60, 70},
+       [](const TSpecznak& Old, const TSpecznak& S) {
+         EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"A", "B"}));
+         EXPECT_EQ(S.Structur->Count(), Old.Structur->Count());
+         const std::vector<LIN> l = LinesOf(S);
+         ExpectNearLin({{80, 90}, {100, 100}}, l[0], 1e-9);
+         const auto [x0, y0, x1, y1] = Bounds({l.begin() + 1, l.end()}, l.size() - 1);
+         EXPECT_NEAR(x1, 100, 1e-9);
+         EXPECT_NEAR(y1, 100, 1e-9);
+         EXPECT_LT(x0, 100);
+         EXPECT_LT(y0, 100);
        }},
       {"the cells' leader started elsewhere", 25, {80, 90}, cells, 4, 1, {60, 60},
        [](const TSpecznak& Old, const TSpecznak& S) {
