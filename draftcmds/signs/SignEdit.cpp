@@ -30,21 +30,26 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-// The text slots 0 to 4 of the sign under edit.
-std::string& Slot(TEditorContext& C, int N)
+// The text records of slots 0 to 4 of the sign under edit.
+StrTxtNew& SlotRecord(TEditorContext& C, int N)
 {
   switch (N) {
   case 0:
-    return C.PrmMas[1].tt.txt;
+    return C.PrmMas[1].tt;
   case 1:
-    return C.Dim.PrimitivExt1.tt.txt;
+    return C.Dim.PrimitivExt1.tt;
   case 2:
-    return C.Dim.PrimitivExt2.tt.txt;
+    return C.Dim.PrimitivExt2.tt;
   case 3:
-    return C.Dim.PrimitivText1.tt.txt;
+    return C.Dim.PrimitivText1.tt;
   default:
-    return C.Dim.PrimitivText2.tt.txt;
+    return C.Dim.PrimitivText2.tt;
   }
+}
+
+std::string& Slot(TEditorContext& C, int N)
+{
+  return SlotRecord(C, N).txt;
 }
 
 bool InOpen(double Deg, double A, double B)
@@ -84,6 +89,37 @@ private:
   Tparraz80 FPar;
   TPColor FColour;
   std::optional<double> FFactor;
+};
+
+// The grip-driven builders read their main text from the dimension builder's record,
+// while the grip collection puts it into the element record: hand it over for one call.
+class TMainTextGuard {
+public:
+  explicit TMainTextGuard(TEditorContext& C) : FText(C.Dim.PrimitivTek.tt.txt), FKept(FText)
+  {
+    FText = C.PrmMas[1].tt.txt;
+  }
+  ~TMainTextGuard() { FText = FKept; }
+  TMainTextGuard(const TMainTextGuard&) = delete;
+  TMainTextGuard& operator=(const TMainTextGuard&) = delete;
+
+private:
+  std::string& FText;
+  std::string FKept;
+};
+
+// The leader builders leave their own points in KomPnt, where the edit keeps the
+// sign's points between steps.
+class TPointsGuard {
+public:
+  explicit TPointsGuard(std::array<Pnt, 11>& P) : FP(P), FKept(P) {}
+  ~TPointsGuard() { FP = FKept; }
+  TPointsGuard(const TPointsGuard&) = delete;
+  TPointsGuard& operator=(const TPointsGuard&) = delete;
+
+private:
+  std::array<Pnt, 11>& FP;
+  std::array<Pnt, 11> FKept;
 };
 
 // One kind family's part of the edit: its points, its dialog, its check and builder.
@@ -302,6 +338,7 @@ private:
   void Run(bool Build)
   {
     const Pnt p1 = P[1], p2 = P[2], p3 = P[3], p4 = P[4];
+    TPointsGuard keep(P);
     const int kind = Cmd.SubCommand();
     if (kind == 31)
       BuildCircleLeaderSign(Build, p1, p2, Slot(Ctx, 0), p4, p3);
@@ -340,6 +377,7 @@ private:
   {
     P[3] = PolarPnt(P[2], PntAngle(P[1], P[2]), SignSupport::Mm(5));
     const Pnt p1 = P[1], p3 = P[3];
+    TPointsGuard keep(P);
     BuildShelfSign(Cmd.SubCommand(), Build, p1, p3, Slot(Ctx, 0), Slot(Ctx, 1), Slot(Ctx, 2));
   }
 };
@@ -420,6 +458,7 @@ private:
   bool Circled() const { return Cmd.SubCommand() == 52; }
   void Run(bool Build)
   {
+    TMainTextGuard text(Ctx);
     if (Circled())
       BuildCircledText(Build, Slot(Ctx, 0));
     else
@@ -519,7 +558,11 @@ class TSectionLineEdit : public TKindEdit {
 public:
   using TKindEdit::TKindEdit;
   void Load() override {}
-  void Rubber() override { BuildSectionLineStep(false); }
+  void Rubber() override
+  {
+    TMainTextGuard text(Ctx);
+    BuildSectionLineStep(false);
+  }
   bool IsDialogGrip(int Grip) const override
   {
     return HasLetter() && Grip > Grips.Count() - 2 && Grip <= Grips.Count();
@@ -546,6 +589,8 @@ public:
       return false;
     std::string& letter = Slot(Ctx, 0);
     if (letter.find_first_not_of(' ') == std::string::npos) {
+      // No letters then: the builder must not take two more grips for them.
+      letter.clear();
       Grips.DeletePnt(Grips.Count());
       Grips.DeletePnt(Grips.Count());
     }
@@ -554,6 +599,7 @@ public:
   Pnt Build() override
   {
     const Pnt first = GripAt(1);
+    TMainTextGuard text(Ctx);
     BuildSectionLineStep(true);
     return first;
   }
@@ -671,6 +717,13 @@ public:
   using TKindEdit::TKindEdit;
   void Load() override
   {
+    // The grips give the first cell's text only; the dialog edits them all.
+    if (HasText()) {
+      int n = 0;
+      for (int i = 0; i < Sign.Structur->Count() && n < 4; ++i)
+        if (const StrTxtNew* t = Sign.Structur->Items(i)->TextLine())
+          SlotRecord(Ctx, n++) = *t;
+    }
     if (!HasText() || Grips.Count() < 3)
       return;
     P[1] = GripAt(Grips.Count() - 2);
@@ -688,7 +741,7 @@ public:
     if (HasText() && Cmd.Grip == Grips.Count())
       DrawRubberCircle(P[1], P[2]);
     else
-      DrawMarkLeaderStep(false, Cmd.SubCommand());
+      RunMark(false);
   }
   void Move(const Pnt& Cursor) override
   {
@@ -703,11 +756,16 @@ public:
   Pnt Build() override
   {
     const Pnt first = GripAt(1);
-    DrawMarkLeaderStep(true, Cmd.SubCommand());
+    RunMark(true);
     return first;
   }
 
 private:
+  void RunMark(bool Build)
+  {
+    TMainTextGuard text(Ctx);
+    DrawMarkLeaderStep(Build, Cmd.SubCommand());
+  }
   bool HasText() const { return !Slot(Ctx, 0).empty(); }
 };
 
@@ -740,7 +798,6 @@ std::unique_ptr<TKindEdit> MakeEdit(int Kind, TcmEditSpecznak& C, TSpecznak& Sig
 void Commit(TKindEdit& K, TOblBufer& Buf, int Index)
 {
   TEditorContext& c = K.Ctx;
-  K.Grips.Cleer();
   std::unique_ptr<TElement> made = K.Sign.Copy();
   auto* copy = dynamic_cast<TSpecznak*>(made.get());
   if (!copy)
@@ -753,6 +810,8 @@ void Commit(TKindEdit& K, TOblBufer& Buf, int Index)
     TNotDrawGuard quiet;
     copy->Tp = K.Build();
   }
+  // Several builders read the grips, so they go only once the copy is built.
+  K.Grips.Cleer();
   TOtkat* undo = TekOtkat();
   if (undo)
     undo->Open();
