@@ -174,14 +174,10 @@ void TQImageCanvas::FillOutline(const TCanvasOutline& Outline)
     }
     first = end;
   }
-  QPainter& p = Painter();
-  p.setRenderHint(QPainter::Antialiasing, true);
-  // The anti-aliasing rasteriser works along the whole clip width: clipped to the
-  // outline's box it fills small glyphs on a wide image a third faster.
-  p.setClipRect(path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1));
-  p.fillPath(path, FColor);
-  p.setClipping(false);
-  p.setRenderHint(QPainter::Antialiasing, false);
+  // Without anti-aliasing: a text drawn again over itself in another colour (the
+  // highlight taken off, an erase) must cover exactly the pixels it covered before,
+  // or a fringe of the old colour stays on the canvas.
+  Painter().fillPath(path, FColor);
 }
 
 void TQImageCanvas::Fill(TColor Color)

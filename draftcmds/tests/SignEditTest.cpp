@@ -506,12 +506,8 @@ protected:
     Layer().AllClear();
     Make(Kind, Anchor, Build);
     const std::string before = Describe(*SignAt(1).Structur);
-    // The canvas once the grips were shown and cleared without an edit: the
-    // highlight of the sign's texts leaves its own fringe, which is not the edit's.
     RepaintChild2D(*Editor);
     Idle();
-    ShowGrips();
-    Grips().Cleer();
     const QImage clean = Screen();
     const std::vector<Pnt> g = ShowGrips();
     ASSERT_GE(int(g.size()), N);
