@@ -29,34 +29,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PasteCommandsTest : public TEngineTest {
+class PasteCommandsTest : public TPanelEngineTest {
 protected:
   void SetUp() override
   {
-    TEngineTest::SetUp();
-    Window.reset();
-    Panel = std::make_shared<TFieldPanel>();
-    EHost->Params = Panel;
-    Window = NewWindow();
-    PlainView();
-    Idle();
+    TPanelEngineTest::SetUp();
     SavedServices = DraftServices();
   }
   void TearDown() override
   {
     InstallDraftServices(SavedServices);
-    TEngineTest::TearDown();
-  }
-
-  template <class C>
-  C& Start(const std::string& Name)
-  {
-    Cmd->StartCommand(Name);
-    Idle();
-    auto* c = dynamic_cast<C*>(Cmd->CurrentCommand());
-    if (!c)
-      throw std::runtime_error("not started: " + Name);
-    return *c;
+    TPanelEngineTest::TearDown();
   }
 
   // A fragment file of a line and, with Text, a text, written at the scale.
@@ -80,7 +63,6 @@ protected:
 
   TOblBufer& Selection() const { return Editor->Model.OblSelect; }
 
-  std::shared_ptr<TFieldPanel> Panel;
   TDraftServices SavedServices;
 };
 
