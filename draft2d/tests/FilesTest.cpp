@@ -522,6 +522,27 @@ TEST_F(Sheets, SheetReadsBackAndWritesTheSameBytes)
   }
 }
 
+// Stored under a standard form's name, a title block's cells still come back as
+// stored: two cells, not the form's 65 with the two after them.
+TEST_F(Sheets, StandardNamedTitleBlockKeepsOnlyItsStoredCells)
+{
+  FillDocument();
+  TListStamp& cells = *FDoc.ListStampOkn;
+  cells.SetNom(TListStamp::StampName(1));
+  ASSERT_EQ(1, cells.NomerStamp);
+  auto second = std::make_unique<TMasStamp>(*cells.Cells[0]);
+  second->s[0] = "Пров.";
+  cells.Cells.push_back(std::move(second));
+  TOblOkn back("", 1.0);
+  ASSERT_EQ(65u, back.ListStampOkn->Cells.size());
+  ASSERT_TRUE(ReadLdw(LdwBytes(FDoc, 100), back));
+  EXPECT_EQ(TListStamp::StampName(1), back.ListStampOkn->ims);
+  EXPECT_EQ(1, back.ListStampOkn->NomerStamp);
+  ASSERT_EQ(2u, back.ListStampOkn->Cells.size());
+  EXPECT_EQ("Разраб.", back.ListStampOkn->Cells[0]->s[0]);
+  EXPECT_EQ("Пров.", back.ListStampOkn->Cells[1]->s[0]);
+}
+
 TEST_F(Sheets, ThreeViewRecordsGiveThreeViews)
 {
   TFileBytes f;

@@ -47,6 +47,27 @@ void AddIfLong(T2DElemList& List, std::unique_ptr<T2DElement> E, const TSVGCusto
   }
 }
 
+bool Finite(const T2DPoint& P)
+{
+  return std::isfinite(P.x) && std::isfinite(P.y);
+}
+
+// Numbers of the file whose transformed values leave the range of doubles give
+// elements at infinity, which no drawing can hold.
+bool Finite(const T2DElement& E)
+{
+  if (E.IsLine()) {
+    return Finite(E.AsLine().Pos1) && Finite(E.AsLine().Pos2);
+  }
+  if (E.IsCircle()) {
+    return Finite(E.AsCircle().Center) && std::isfinite(E.AsCircle().CirRadius);
+  }
+  if (E.IsArc()) {
+    return Finite(E.AsArc().Pos1) && Finite(E.AsArc().Pos2) && Finite(E.AsArc().Center);
+  }
+  return true;
+}
+
 void Convert(const TSVGCustomObject& Item, T2DElemList& List)
 {
   if (const auto* c = dynamic_cast<const TSVGCircle*>(&Item)) {
@@ -90,7 +111,10 @@ void Walk(const TSVGGroup& Group, T2DElemList& List, const T2DMatrix& ToMm)
     temp.Transform(item.Transform);
     temp.Transform(ToMm);
     while (temp.Count() > 0) {
-      List.Add(temp.Extract(0));
+      std::unique_ptr<T2DElement> e(temp.Extract(0));
+      if (Finite(*e)) {
+        List.Add(e.release());
+      }
     }
   }
 }

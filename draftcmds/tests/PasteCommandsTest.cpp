@@ -1,8 +1,10 @@
 // The clipboard, fragment, sheet and SVG paste commands on a real window.
 #include "draftcmds/engine/PasteCommands.h"
 #include "draftcmds/dimensions/DimensionServices.h"
+#include "draftcmds/signs/SignSupport.h"
 #include "draftcmds/tests/EngineTestSupport.h"
 
+#include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/files/RWFiles.h"
@@ -174,6 +176,47 @@ TEST_F(PasteCommandsTest, SheetViewsGatheredWithTheirScales)
   EXPECT_NEAR(lines[1].pl1.xp, 5, 1e-9);
   EXPECT_NEAR(lines[1].pl1.yp, 10, 1e-9);
   EXPECT_NEAR(lines[1].pl2.xp, 15, 1e-9);
+}
+
+// A failure while the views are gathered (here the rebuild of a sign scaled with the
+// layers before a view of scale 2) leaves nothing to place and the document as it was.
+TEST_F(PasteCommandsTest, AnExceptionWhileGatheringTheViewsPastesNothing)
+{
+  TOblOkn doc("sheet", 1);
+  TOblBufer* l1 = doc.AddWid(1)->AddS(1, "a", true);
+  TOblBufer* l2 = doc.AddWid(2)->AddS(1, "b", true);
+  {
+    TNotDrawGuard quiet;
+    {
+      auto s = NewSpecznak(*l1, 1, {0, 0});
+      SignSupport::Line(true, {0, 0}, {10, 10});
+    }
+    AddLin(*l2, TLinSpec{.Seg = {{1, 2}, {3, 4}}});
+  }
+  const std::string sheet = (Folder / "signs.ldw").string();
+  TRWFiles::WriteOblToFile(doc, sheet, 100, false);
+  TDraftServices s = SavedServices;
+  int rebuilds = 0;
+  s.RebuildSpecznak = [&rebuilds](TSpecznak&, double) {
+    ++rebuilds;
+    throw std::runtime_error("rebuild failed");
+  };
+  InstallDraftServices(s);
+  TOblOkn* before = Editor->Model.OknTek;
+  auto& c = Start<TscmFragmentPasteNoExec>(CmdClass::FragmentPasteNoExec);
+  EXPECT_FALSE(c.OpenLDW(sheet));
+  EXPECT_GT(rebuilds, 0);
+  EXPECT_EQ(Selection().Count(), 0);
+  EXPECT_EQ(Editor->Model.OknTek, before);
+  EXPECT_TRUE(c.CmdFinish);
+  EXPECT_FALSE(c.FFileOpened);
+  // Without the failure the same sheet is gathered: the sign and the line.
+  InstallDraftServices(SavedServices);
+  Cmd->CancelCommand();
+  Idle();
+  auto& again = Start<TscmFragmentPasteNoExec>(CmdClass::FragmentPasteNoExec);
+  ASSERT_TRUE(again.OpenLDW(sheet));
+  EXPECT_EQ(Selection().Count(), 2);
 }
 
 TEST_F(PasteCommandsTest, ScaleQuestionOnlyForTexts)

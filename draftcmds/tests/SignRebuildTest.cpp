@@ -346,4 +346,53 @@ TEST_F(SignRebuild, PreviewsDrawRubberBandsAndMakeNothing)
   }
 }
 
+// Signs as a foreign file may hold them: any kind number with a few lines (some with
+// arrows, some of no length), circles and texts in any order. Reading the texts back,
+// rebuilding at another scale and moving must neither fail nor leave a coordinate
+// that is not a number.
+TEST_F(SignRebuild, SignsOfAnyShapeAreRebuiltWithFiniteElements)
+{
+  std::mt19937 rng(1228);
+  std::uniform_int_distribution<int> kindOf(0, 60);
+  std::uniform_int_distribution<int> countOf(0, 9);
+  std::uniform_int_distribution<int> what(0, 5);
+  std::uniform_int_distribution<int> grid(-4, 4);
+  std::uniform_real_distribution<double> angle(0, 2 * Pi);
+  const double scales[] = {0.5, 1, 2, 4};
+  // Few distinct coordinates, so that ends meet, lines have no length and texts
+  // stand on lines as often as not.
+  auto point = [&] { return Pnt{5.0 * grid(rng), 5.0 * grid(rng)}; };
+  int rebuilt = 0;
+  for (int n = 0; n < 3000; ++n) {
+    SetScale(scales[n % 4]);
+    const int kind = kindOf(rng);
+    const int count = countOf(rng);
+    TSpecznak& s = Make(kind, point(), [&] {
+      for (int i = 0; i < count; ++i) {
+        const int w = what(rng);
+        if (w <= 2)
+          SignSupport::Line(true, point(), point(), SignSupport::ThinLine, w == 1 ? SignSupport::ArrowEnd : SignSupport::NoEnd,
+                            w == 2 ? SignSupport::ArrowEnd : SignSupport::NoEnd);
+        else if (w == 3)
+          SignSupport::Circle(true, point(), 0.5 * (grid(rng) + 4));
+        else
+          SignSupport::Text(w == 4 ? "AB" : "", point(), grid(rng) > 0 ? angle(rng) : Pi / 2 * (grid(rng) & 3));
+      }
+    });
+    TSignTexts texts;
+    GetSpecznakTexts(s, texts);
+    const std::string before = Dump(*s.Structur);
+    RebuildSpecznak(s, scales[(n + 1) % 4]);
+    const std::string after = Dump(*s.Structur);
+    rebuilt += after != before ? 1 : 0;
+    for (const std::string& d : {after, Dump(*Moved(s, point(), angle(rng)).Structur)}) {
+      ASSERT_EQ(std::string::npos, d.find("nan")) << n << " kind " << kind << "\n" << before;
+      ASSERT_EQ(std::string::npos, d.find("inf")) << n << " kind " << kind << "\n" << before;
+    }
+    FObl.AllClear();
+    FWrite.AllClear();
+  }
+  EXPECT_GT(rebuilt, 300);
+}
+
 } // namespace

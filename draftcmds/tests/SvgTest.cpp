@@ -8,6 +8,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -523,6 +524,54 @@ TEST(SvgImport, ArcCentresByFlags)
   EXPECT_NEAR(a.Center.x, 5, 1e-12);
   EXPECT_NEAR(a.Center.y, 0, 1e-12);
   EXPECT_NEAR(a.ArcAngle(), std::numbers::pi, 1e-9);
+}
+
+// Numbers the file may hold whose product leaves the range of doubles: such elements
+// are left out rather than placed at infinity.
+TEST(SvgImport, ElementsBeyondTheNumberRangeAreLeftOut)
+{
+  const struct {
+    const char* Body;
+    const char* Root;
+  } cases[] = {
+      {"<circle cx=\"1e308\" r=\"1\" transform=\"matrix(10 0 0 10 0 0)\"/>", ""},
+      {"<line x1=\"1e308\" x2=\"1e308\" y2=\"5\" transform=\"matrix(10 0 0 10 0 0)\"/>", ""},
+      {"<path d=\"M 1e308 0 A 5 5 0 0 1 1e308 8\" transform=\"matrix(10 0 0 10 0 0)\"/>", ""},
+      {"<rect x=\"1e308\" width=\"1e308\" height=\"1\"/>", ""},
+      {"<circle r=\"1\"/>", "width=\"1e300mm\" height=\"1mm\" viewBox=\"0 0 1e-10 1\""},
+  };
+  for (const auto& c : cases) {
+    TListImporter imp;
+    ASSERT_TRUE(imp.Load(Svg(std::string(c.Body) + "<line x1=\"1\" x2=\"4\"/>", c.Root))) << c.Body;
+    std::vector<const T2DElement*> all;
+    for (int i = 0; i < imp.List().Count(); ++i) {
+      const T2DElement* e = imp.List()[i];
+      if (e->IsList()) {
+        for (int k = 0; k < e->AsList().Count(); ++k)
+          all.push_back(e->AsList()[k]);
+      } else {
+        all.push_back(e);
+      }
+    }
+    for (const T2DElement* e : all) {
+      T2DPoint lo, hi;
+      e->Gabarits(lo, hi);
+      EXPECT_TRUE(std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y))
+          << c.Body;
+      if (e->IsCircle()) {
+        EXPECT_TRUE(std::isfinite(e->AsCircle().Center.x)) << c.Body;
+      }
+      if (e->IsArc()) {
+        EXPECT_TRUE(std::isfinite(e->AsArc().Center.x) && std::isfinite(e->AsArc().Pos1.x)) << c.Body;
+      }
+    }
+    // The ordinary line after it is kept unless the root's own scale is out of range.
+    if (std::string(c.Root).empty()) {
+      EXPECT_EQ(1, std::count_if(all.begin(), all.end(), [](const T2DElement* e) {
+                  return e->IsLine() && e->AsLine().Pos1.x == 1 && e->AsLine().Pos2.x == 4;
+                })) << c.Body;
+    }
+  }
 }
 
 // Into the editor's elements.
