@@ -607,6 +607,9 @@ void TReader::View(uint16_t Type)
   const double ysk = FS.ReadDouble();
   Skip(8 + 4 + 257); // angle, colour and layer states: not used
   const std::string komment = Type == RecViewOldest ? FS.ReadKommentF() : FS.ReadShortString();
+  // Every drawing of the view is divided and multiplied by its scale.
+  if (!std::isfinite(ms) || ms <= 0 || !std::isfinite(xsk) || !std::isfinite(ysk))
+    StructureError("a view without a usable scale or origin");
   if (!FDoc)
     return;
   if (FViewsRead > 1)

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -558,6 +559,25 @@ TEST_F(Sheets, ThreeViewRecordsGiveThreeViews)
   EXPECT_EQ(1, FDoc.Items(2)->Items(1)->Count());
   EXPECT_EQ(0x00FF00, FDoc.Items(2)->Items(1)->Color);
   EXPECT_EQ("Слой1", FDoc.Items(2)->Items(1)->ImjS);
+}
+
+// Every element of a view is divided by its scale when the view is shown: a damaged
+// scale is refused as the file's damage, never taken.
+TEST_F(Sheets, AViewWithoutAUsableScaleDamagesTheFile)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const auto& [scale, x] : std::vector<std::pair<double, double>>{
+           {0, 0}, {-2, 0}, {inf, 0}, {std::nan(""), 0}, {1, inf}, {1, std::nan("")}}) {
+    SCOPED_TRACE(std::to_string(scale) + " " + std::to_string(x));
+    TFileBytes f;
+    f.Ldw();
+    f.Rec(1111).Word(0).Byte(1).Dbl(scale).Dbl(x).Dbl(0).Zeros(8 + 4 + 257).Str("V", 255);
+    TOblOkn d("", 1.0);
+    FContext.PendingMessage.clear();
+    EXPECT_FALSE(ReadLdw(f.Bytes(), d));
+    EXPECT_EQ(FileStructureError, FContext.PendingMessage);
+    EXPECT_EQ(1.0, d.Items(0)->MstbW);
+  }
 }
 
 // Each read has its own document: the title block of a fragment goes to the document
