@@ -115,6 +115,33 @@ TEST(SplineCurve, SpanSearchExtendsTheEndPieces)
   EXPECT_EQ(FindSpan(b, 4, 0.5, memory).Piece, 1);
 }
 
+// A spline from a file may span the whole drawing range: its trace stays within what
+// memory holds, begins and ends on its end points, while a short curve keeps the step.
+TEST(SplineCurve, ATraceAcrossTheDrawingRangeIsBounded)
+{
+  const std::vector<double> x{0, 3e10, 7e10, 1e11}, y{0, 2e10, -2e10, 0};
+  for (int kind : {1, 3, 4}) {
+    SCOPED_TRACE(kind);
+    TSplineWork w;
+    ASSERT_TRUE(BuildSplineCoefs(kind, w, 4, x.data(), y.data()));
+    std::vector<std::array<double, 2>> out;
+    TraceSpline(w, 4, x.data(), y.data(), out);
+    EXPECT_GT(out.size(), 1000000u);
+    EXPECT_LT(out.size(), 3 * size_t(MaxTracePoints));
+    if (kind != 4) {
+      EXPECT_NEAR(out.front()[0], 0, 1e-3);
+      EXPECT_NEAR(out.back()[0], 1e11, 1e-3);
+    }
+  }
+  // A curve some 1000 units long: a point about every 5 units.
+  TSplineWork w;
+  const std::vector<double> sx{0, 300, 700, 1000}, sy{0, 0, 0, 0};
+  ASSERT_TRUE(BuildSplineCoefs(1, w, 4, sx.data(), sy.data()));
+  std::vector<std::array<double, 2>> out;
+  TraceSpline(w, 4, sx.data(), sy.data(), out);
+  EXPECT_NEAR(double(out.size()), 1000.0 / 5, 4);
+}
+
 TEST(SmoothingFit, ThreePointsAndCollinearPoints)
 {
   std::array<std::array<double, 5>, SplinePointLimit + 1> a{};
