@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -222,6 +223,7 @@ TEST(TautFit, FiftyRandomPointsStayInTheTables)
 {
   std::mt19937 rng(50);
   std::uniform_real_distribution<double> u(-100, 100);
+  int most = 0;
   for (int run = 0; run < 30; ++run) {
     std::vector<double> x, y;
     for (int i = 0; i < 50; ++i) {
@@ -234,12 +236,15 @@ TEST(TautFit, FiftyRandomPointsStayInTheTables)
       EXPECT_LE(f->L, 96);
       EXPECT_GE(f->L, 49);
       EXPECT_NEAR(f->B[size_t(f->L + 1)], w.T[50], 1e-9);
+      most = std::max(most, f->L);
     }
     for (int i = 1; i <= 50; ++i) {
       EXPECT_NEAR(EvalPiecewise(w.X, 0, w.T[size_t(i)], w.Memory), x[size_t(i - 1)], 1e-6);
       EXPECT_NEAR(EvalPiecewise(w.Y, 0, w.T[size_t(i)], w.Memory), y[size_t(i - 1)], 1e-6);
     }
   }
+  // The pieces beyond one per interval are really made, well past 50.
+  EXPECT_GT(most, 60);
 }
 
 class SplineDraw : public ::testing::Test {
