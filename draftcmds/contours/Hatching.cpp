@@ -26,6 +26,9 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 // More crossings on one scan line are dropped.
 constexpr size_t MaxCrossings = 100;
+// Scan lines of one pass: far more than a sheet at the finest step needs, few enough
+// that a step from a file cannot keep a redraw busy for ever.
+constexpr double MaxScanLines = 100000;
 constexpr double EndAngleTol = 5e-4;
 
 struct TTurned {
@@ -176,7 +179,8 @@ std::vector<THatchSegment> HatchSegments(const TOblBufer& Boundary, double Angle
   const double a = AngleDeg * Pi / 180;
   double lo = 0, hi = 0;
   const std::vector<TTurned> els = TurnBoundary(Boundary, a, lo, hi);
-  if (els.empty())
+  // Too fine a step for the outline, or one lost in the outline's coordinates.
+  if (els.empty() || (hi - lo) / Step > MaxScanLines || lo + 0.1 * Step == lo || hi + 0.1 * Step == hi)
     return out;
   const double c = std::cos(a), s = std::sin(a);
   const double eps = 0.001 * Step;

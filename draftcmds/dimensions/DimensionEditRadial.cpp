@@ -275,7 +275,9 @@ void BeginRadiusEdit(TcmRazmEdit& C)
   TEditorContext& c = Editor();
   TDimBuilderState& b = c.Dim;
   TRazmer* d = BeginCommon(C);
-  if (!d || !Inner(*d, 0) || !IsLine(*d, 1))
+  // The measured circle or arc comes first; without it there is no centre to turn about.
+  const TElement* first = d ? Inner(*d, 0) : nullptr;
+  if (!first || (first->nom != ElemCircle && first->nom != ElemArc) || !IsLine(*d, 1))
     return;
   TDimensionEdit& s = *C.DimEdit;
   CopyToSelection(C, *d);

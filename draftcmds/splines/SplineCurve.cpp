@@ -2,6 +2,7 @@
 
 #include "draftcmds/splines/SplineFits.h"
 
+#include <algorithm>
 #include <cmath>
 
 TSpan FindSpan(const double* B, int L, double T, int& Memory)
@@ -236,6 +237,12 @@ void TraceSpline(TSplineWork& W, int N, const double* Xs, const double* Ys, std:
       Out.push_back({Xs[i], Ys[i]});
     return;
   }
+  // The step along the curve widens for a curve so long (from a file) that its trace
+  // would not fit in memory; the polygon through the points bounds its length.
+  double polygon = 0;
+  for (int k = 1; k < N; ++k)
+    polygon += std::hypot(Xs[k] - Xs[k - 1], Ys[k] - Ys[k - 1]);
+  const double step = std::isfinite(polygon) ? std::max(W.Step, polygon / MaxTracePoints) : W.Step;
   int i = 1;
   double t = 0;
   const auto& T = W.T;
@@ -245,9 +252,9 @@ void TraceSpline(TSplineWork& W, int N, const double* Xs, const double* Ys, std:
     const double dy = EvalPiecewise(W.Y, 1, t, W.Memory);
     const double y = EvalPiecewise(W.Y, 0, t, W.Memory);
     const double v = std::hypot(dx, dy);
-    if (v != 0 && std::isfinite(v) && t + W.Step / v > t) {
+    if (v != 0 && std::isfinite(v) && t + step / v > t) {
       Out.push_back({x, y});
-      t += W.Step / v;
+      t += step / v;
     } else {
       t = T[size_t(i + 1)];
     }

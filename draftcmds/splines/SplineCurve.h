@@ -11,6 +11,8 @@ inline constexpr int SplinePointLimit = 50;
 // A taut spline may insert one break in every interval but the first and the last:
 // 2N - 4 pieces and 2N - 3 breaks at most.
 inline constexpr int SplinePieceLimit = 2 * SplinePointLimit - 4;
+// Points of one trace at most: a curve of 1e7 drawing units still takes the full step.
+inline constexpr double MaxTracePoints = 4e6;
 
 // Index 1 is the first entry throughout, as in the formulas.
 struct TPiecewise {

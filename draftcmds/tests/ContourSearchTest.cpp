@@ -360,6 +360,42 @@ TEST_F(ContourCommands, ClickInsideSelectsTheOutline)
   EXPECT_EQ(Select().Count(), 0);
 }
 
+TEST_F(ContourCommands, ACancelAfterPicksLeavesTheCanvasAsARedraw)
+{
+  struct TCase {
+    const char* Class;
+    bool PickElements;
+    std::vector<Pnt> Clicks;
+  };
+  Rect(100, 100, 300, 200);
+  AddLine({200, 50}, {200, 250});
+  Window->RepaintAll();
+  const QImage clean = Screen();
+  for (const TCase& k : {TCase{"TcmOperSelectKontur", false, {{150, 130}}},
+                         TCase{"TcmOperSelectKontur", false, {{150, 130}, {250, 130}}},
+                         TCase{"TcmOformShtrih", false, {{150, 130}}},
+                         TCase{"TcmInfoDlinaKontur", false, {{250, 130}}},
+                         TCase{"TcmInfoDlinaKontur", true, {{150, 101}, {300, 150}}}}) {
+    SCOPED_TRACE(std::string(k.Class) + " " + std::to_string(k.Clicks.size()));
+    const int count = Layer().Count();
+    Cmd->StartCommand(k.Class);
+    Idle();
+    if (k.PickElements) {
+      auto* c = dynamic_cast<TcmInfoDlinaKontur*>(Cmd->CurrentCommand());
+      ASSERT_NE(c, nullptr);
+      Press(c->SelectElem);
+    }
+    for (const Pnt& p : k.Clicks)
+      Click(p);
+    EXPECT_FALSE(Screen() == clean);
+    Move({320, 230});
+    Key(27);
+    EXPECT_EQ(Select().Count(), 0);
+    EXPECT_EQ(Layer().Count(), count);
+    EXPECT_TRUE(Screen() == clean);
+  }
+}
+
 TEST_F(ContourCommands, IgnoredBoundaries)
 {
   Rect(100, 100, 300, 200);

@@ -41,6 +41,38 @@ TEST_F(DimensionEditTest, AClickOnNoDimensionOrOnAnUnknownKindFinishesTheEdit)
   EXPECT_EQ(undo, UndoCount());
 }
 
+// Dimensions from other files need not hold what their kind draws: the inner list of a
+// linear dimension, cut short, relabelled as each kind, is refused and left as it was.
+TEST_F(DimensionEditTest, ADimensionWhoseInnerListIsNotOfItsKindIsLeftAlone)
+{
+  struct TCase {
+    uint8_t Kind;
+    uint8_t Subtype;
+    int Kept;
+  };
+  for (const TCase& k : {TCase{1, 0, 2}, TCase{1, 1, 2}, TCase{1, 3, 2}, TCase{1, 4, 2}, TCase{2, 0, 3},
+                         TCase{2, 1, 3}, TCase{2, 3, 1}, TCase{3, 0, 3}, TCase{4, 0, 3}, TCase{5, 1, 3}}) {
+    SCOPED_TRACE(testing::Message() << int(k.Kind) << '/' << int(k.Subtype) << '/' << k.Kept);
+    ClearLayer();
+    TRazmer& d = AddLinear({100, 100}, {200, 100}, {200, 150});
+    d.tiprazm = k.Kind;
+    d.podtip = k.Subtype;
+    while (d.Structur->Count() > k.Kept)
+      d.Structur->Extract(d.Structur->Count() - 1);
+    Window->RepaintAll();
+    const std::string before = Describe(Layer());
+    const int undo = UndoCount();
+    // On the first extension line, the one element every case keeps.
+    Edit({100, 130});
+    EXPECT_EQ(0, Grips().Count());
+    Drag({100, 100}, {60, 80});
+    Cmd->CancelCommand();
+    Idle();
+    EXPECT_EQ(before, Describe(Layer()));
+    EXPECT_EQ(undo, UndoCount());
+  }
+}
+
 TEST_F(DimensionEditTest, MovingAnOriginKeepsTheOtherAndTheSecondFootAndStoresTheNewValue)
 {
   AddLinear({100, 100}, {200, 100}, {200, 150});

@@ -186,6 +186,21 @@ TEST(HatchParams, StepZeroDrawsNothing)
   EXPECT_EQ(p.TypStrihV, 1);
 }
 
+// A hatch read from a file brings its own step: one too fine for its outline, or an
+// outline so far out that the step no longer moves the scan line, draws nothing
+// rather than hanging the window.
+TEST_F(Hatch, AStepTooFineForTheOutlineDrawsNothing)
+{
+  Square(30);
+  EXPECT_TRUE(HatchSegments(FBoundary, 0, 1e-6, 0).empty());
+  EXPECT_EQ(HatchSegments(FBoundary, 0, 30.0 / 2000, 0).size(), 2000u);
+  FBoundary.AllClear();
+  const double far = 9e10;
+  Poly({{far, far}, {far + 1, far}, {far + 1, far + 1}, {far, far + 1}});
+  ASSERT_EQ(FBoundary.Count(), 4);
+  EXPECT_TRUE(HatchSegments(FBoundary, 0, 2e-5, 0).empty());
+}
+
 using HatchCommand = TContourWindowTest;
 
 TEST_F(HatchCommand, ClickThenFinishMakesOneHatch)

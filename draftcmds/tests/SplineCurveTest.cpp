@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -115,6 +116,33 @@ TEST(SplineCurve, SpanSearchExtendsTheEndPieces)
   EXPECT_EQ(FindSpan(b, 4, 0.5, memory).Piece, 1);
 }
 
+// A spline from a file may span the whole drawing range: its trace stays within what
+// memory holds, begins and ends on its end points, while a short curve keeps the step.
+TEST(SplineCurve, ATraceAcrossTheDrawingRangeIsBounded)
+{
+  const std::vector<double> x{0, 3e10, 7e10, 1e11}, y{0, 2e10, -2e10, 0};
+  for (int kind : {1, 3, 4}) {
+    SCOPED_TRACE(kind);
+    TSplineWork w;
+    ASSERT_TRUE(BuildSplineCoefs(kind, w, 4, x.data(), y.data()));
+    std::vector<std::array<double, 2>> out;
+    TraceSpline(w, 4, x.data(), y.data(), out);
+    EXPECT_GT(out.size(), 1000000u);
+    EXPECT_LT(out.size(), 3 * size_t(MaxTracePoints));
+    if (kind != 4) {
+      EXPECT_NEAR(out.front()[0], 0, 1e-3);
+      EXPECT_NEAR(out.back()[0], 1e11, 1e-3);
+    }
+  }
+  // A curve some 1000 units long: a point about every 5 units.
+  TSplineWork w;
+  const std::vector<double> sx{0, 300, 700, 1000}, sy{0, 0, 0, 0};
+  ASSERT_TRUE(BuildSplineCoefs(1, w, 4, sx.data(), sy.data()));
+  std::vector<std::array<double, 2>> out;
+  TraceSpline(w, 4, sx.data(), sy.data(), out);
+  EXPECT_NEAR(double(out.size()), 1000.0 / 5, 4);
+}
+
 TEST(SmoothingFit, ThreePointsAndCollinearPoints)
 {
   std::array<std::array<double, 5>, SplinePointLimit + 1> a{};
@@ -195,6 +223,7 @@ TEST(TautFit, FiftyRandomPointsStayInTheTables)
 {
   std::mt19937 rng(50);
   std::uniform_real_distribution<double> u(-100, 100);
+  int most = 0;
   for (int run = 0; run < 30; ++run) {
     std::vector<double> x, y;
     for (int i = 0; i < 50; ++i) {
@@ -207,12 +236,15 @@ TEST(TautFit, FiftyRandomPointsStayInTheTables)
       EXPECT_LE(f->L, 96);
       EXPECT_GE(f->L, 49);
       EXPECT_NEAR(f->B[size_t(f->L + 1)], w.T[50], 1e-9);
+      most = std::max(most, f->L);
     }
     for (int i = 1; i <= 50; ++i) {
       EXPECT_NEAR(EvalPiecewise(w.X, 0, w.T[size_t(i)], w.Memory), x[size_t(i - 1)], 1e-6);
       EXPECT_NEAR(EvalPiecewise(w.Y, 0, w.T[size_t(i)], w.Memory), y[size_t(i - 1)], 1e-6);
     }
   }
+  // The pieces beyond one per interval are really made, well past 50.
+  EXPECT_GT(most, 60);
 }
 
 class SplineDraw : public ::testing::Test {

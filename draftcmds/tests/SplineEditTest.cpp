@@ -138,6 +138,34 @@ TEST_F(SplineEdit, TautWithThreePointsStillEdits)
   EXPECT_EQ(made->Structur->Count(), 0);
 }
 
+TEST_F(SplineEdit, ACancelMidDragLeavesTheSplineAndTheCanvasAsTheDrawing)
+{
+  const std::vector<double> x{100, 150, 200, 260}, y{100, 180, 120, 170};
+  AddSpline(x, y, 1);
+  const int index = Layer().Count() - 1;
+  const int steps = TekOtkat()->Count();
+  Window->RepaintAll();
+  const QImage clean = Screen();
+  auto& s = static_cast<TSplain&>(*Layer().Items(index));
+  const LIN& first = dynamic_cast<const TLin&>(*s.Structur->Items(1)).Tli;
+  DoubleClick(MiddlePnt(first.pl1, first.pl2));
+  Click({390, 290});
+  Click({s.masx[1], s.masy[1]});
+  ASSERT_EQ(Cmd->CurrentCommandClass(), "TcmEditSpline");
+  Move({170, 210});
+  Move({180, 230});
+  EXPECT_FALSE(Screen() == clean);
+  Key(27);
+  EXPECT_EQ(Cmd->CurrentCommandClass(), "TcmDefault");
+  ASSERT_EQ(Layer().Count(), index + 1);
+  EXPECT_EQ(Layer().Items(index), &s);
+  EXPECT_EQ(s.masx[1], 150);
+  EXPECT_EQ(TekOtkat()->Count(), steps);
+  const QImage after = Screen();
+  Window->RepaintAll();
+  EXPECT_TRUE(Screen() == after);
+}
+
 using AxisRotation = TContourWindowTest;
 
 TEST_F(AxisRotation, SelectionTurnsAboutTheAxis)
