@@ -733,7 +733,8 @@ TFormSpecif::TFormSpecif(QWidget* Parent) : TForm(Parent), ChooseTexts(ChooseSto
   };
   setWindowTitle(Tr("Формирование спецификации"));
   auto* root = new QVBoxLayout(this);
-  auto* tools = new QHBoxLayout;
+  // Two rows of tools: in one the captions make the form wider than a small screen.
+  auto* tools = new QGridLayout;
   root->addLayout(tools);
   QToolButton* edit = ToolButton(this, Tr("Редактировать"), FButtons);
   QToolButton* add = ToolButton(this, Tr("Добавить строку"), FButtons);
@@ -747,9 +748,10 @@ TFormSpecif::TFormSpecif(QWidget* Parent) : TForm(Parent), ChooseTexts(ChooseSto
   QToolButton* save = ToolButton(this, Tr("Сохранить в файле"), FButtons);
   QToolButton* positions = ToolButton(this, Tr("Поставить позиции в разделе с текущей строки"), FButtons);
   QToolButton* sort = ToolButton(this, Tr("Сортировать"), FButtons);
-  for (QToolButton* b : FButtons)
-    tools->addWidget(b);
-  tools->addStretch(1);
+  const int perRow = int(FButtons.size() + 1) / 2;
+  for (int i = 0; i < int(FButtons.size()); ++i)
+    tools->addWidget(FButtons[size_t(i)], i / perRow, i % perRow);
+  tools->setColumnStretch(perRow, 1);
   FSections = new QMenu(this);
   for (int s = 1; s <= 7; ++s) {
     QAction* a = FSections->addAction(ToQt(SpecSectionName(s)));
