@@ -293,4 +293,37 @@ TEST_F(DimensionEditAngularTest, ANewTextOnTheArcReplacesTheOldOne)
   EXPECT_EQ(1, Cmd->CommandStep());
 }
 
+
+TEST_F(DimensionEditAngularTest, AWideTextOnTheLargeArcOfASubtypeThreeDimensionGoesToAShelf)
+{
+  // The arc runs 300 degrees round: the text at its middle must pass between its ends,
+  // which are one radius apart, and does not.
+  const std::string text = "60 degrees";
+  DialogAnswer = [&](TRazmer&) {
+    SetTexts(text);
+    return true;
+  };
+  for (double side : {180.0, 270.0}) {
+    SCOPED_TRACE(side);
+    ClearLayer();
+    AddAngular(side, side + 60, 25, side + 30).podtip = 3;
+    Edit(Polar(side + 30, 25));
+    Command().ArcClick(2);
+    Drag(Polar(side, 25), Polar(side + 30, 25));
+    ASSERT_NEAR(300, DugaSweepAngle(Arc(Dim()).View().D) * 180 / std::numbers::pi, 1e-6);
+    const std::vector<std::string> before = Texts(Dim());
+    EditTextPressed();
+    // The shelf follows: nothing written yet, the next clicks give its start and direction.
+    EXPECT_EQ(2, Cmd->CommandStep());
+    EXPECT_EQ(4, Cmd->TekCount);
+    EXPECT_EQ(before, Texts(Dim()));
+    Click(Polar(side + 30, 60));
+    Click(Polar(side + 60, 70));
+    EXPECT_EQ(2, Dim().gde_nadp);
+    EXPECT_EQ(std::vector<std::string>{text}, Texts(Dim()));
+    Cmd->CancelCommand();
+    Idle();
+  }
+}
+
 } // namespace
