@@ -10,6 +10,8 @@
 #include "draft2d/widgets/Selection.h"
 #include "settings/MvrParams.h"
 
+#include "bench/Window2DBenchSupport.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -64,37 +66,13 @@ public:
   void DeactivateAutoCommand() override {}
 };
 
-class TNoHost : public IMainForm {
-public:
-  std::shared_ptr<IDynParameters> GetParams() override { return nullptr; }
-  TActionDataStorage* GetDataStorage() override { return nullptr; }
-  void UpdateState() override {}
-  void AddChild(TCustomChild*) override {}
-  void RemoveChild(TCustomChild*) override {}
-  void ChildActivated(TCustomChild*) override {}
-  void ChildCaptionChanged(TCustomChild*) override {}
-  int Progress(int Value) override { return Value; }
-  void UpdateContent() override {}
-};
-
-void StartApplication()
-{
-  static int argc = 1;
-  static char name[] = "bench_child2d";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (!QApplication::instance())
-    new QApplication(argc, argv);
-}
-
 // A window of 1600 x 1000 pixels over a sheet of Lines lines and Texts texts, all in view.
 struct TBenchWindow {
   TBenchWindow(int Lines, int Texts, int LineTypes = 1)
   {
     Editor.Engine = &Engine;
     TEditorScope scope(Editor.Context);
-    Window = std::make_unique<TChild2D>(std::make_shared<TNoHost>(), Editor);
+    Window = std::make_unique<TChild2D>(std::make_shared<TBenchHost>(), Editor);
     Window->ResizeCanvas(1600, 1000);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> coord(0, 400);
@@ -116,7 +94,7 @@ struct TBenchWindow {
     Window->ShowAllForce();
   }
   // Before the editor: its text renderer needs the application's font system.
-  bool Started = (StartApplication(), true);
+  bool Started = (StartOffscreenApplication(), true);
   TMvrParams Params{"", false};
   T2DEditor Editor;
   TIdleEngine Engine;

@@ -21,6 +21,8 @@
 #include "services/DynControlHolders.h"
 #include "settings/MvrParams.h"
 
+#include "bench/Window2DBenchSupport.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -77,33 +79,6 @@ private:
   std::shared_ptr<TPos> FPos = std::make_shared<TPos>();
 };
 
-class THost : public IMainForm {
-public:
-  std::shared_ptr<IDynParameters> GetParams() override { return FParams; }
-  TActionDataStorage* GetDataStorage() override { return nullptr; }
-  void UpdateState() override {}
-  void AddChild(TCustomChild*) override {}
-  void RemoveChild(TCustomChild*) override {}
-  void ChildActivated(TCustomChild*) override {}
-  void ChildCaptionChanged(TCustomChild*) override {}
-  int Progress(int Value) override { return Value; }
-  void UpdateContent() override {}
-
-private:
-  std::shared_ptr<THeldPanel> FParams = std::make_shared<THeldPanel>();
-};
-
-void StartApplication()
-{
-  static int argc = 1;
-  static char name[] = "bench_dimension_edit";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (!QApplication::instance())
-    new QApplication(argc, argv);
-}
-
 Pnt Polar(const Pnt& C, double Degrees, double R)
 {
   const double a = Degrees * 3.14159265358979323846 / 180;
@@ -117,7 +92,7 @@ struct TBench {
     TEditorScope scope(Editor.Context);
     Engine = std::make_unique<TCommandEngine>(Editor);
     RegisterEditCommands(*Engine);
-    Window = std::make_unique<TChild2D>(std::make_shared<THost>(), Editor);
+    Window = std::make_unique<TChild2D>(std::make_shared<TBenchHost>(std::make_shared<THeldPanel>()), Editor);
     Window->resize(1200, 800);
     Window->ResizeCanvas(1200, 800);
     Window->ActivateChild();
@@ -264,7 +239,7 @@ struct TBench {
     Engine->CancelCommand();
   }
 
-  bool Started = (StartApplication(), true);
+  bool Started = (StartOffscreenApplication(), true);
   TMvrParams Params{"", false};
   T2DEditor Editor;
   std::unique_ptr<TCommandEngine> Engine;
