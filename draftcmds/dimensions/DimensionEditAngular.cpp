@@ -39,8 +39,9 @@ const TElement* Inner(const TRazmer& D, int I)
   return I >= 0 && I < D.Structur->Count() ? D.Structur->Items(I) : nullptr;
 }
 
-// The line type a side's extension line stands for: 0 for a stub around the arc end
-// (about twice the gap long, its middle on the arc's circle), else its own.
+// The line type a side's extension line stands for: 0 for the short piece around the
+// arc end that stands for none (twice the gap long, its middle on the arc's circle),
+// else its own.
 uint16_t SideType(const TElement* E, const DUGA& Arc)
 {
   if (!E || E->nom != ElemLine)
@@ -48,9 +49,9 @@ uint16_t SideType(const TElement* E, const DUGA& Arc)
   const LIN l = E->View().L;
   const double gap = Editor().Dim.DimTextGap;
   const double r = PntDistance(Arc.pl3, Arc.pl1);
-  const bool stub = std::abs(PntDistance(l.pl1, l.pl2) - 2 * gap) < 1e-6 + 1e-9 * r &&
-                    std::abs(PntDistance(Arc.pl3, MiddlePnt(l.pl1, l.pl2)) - r) < 1e-6 + 1e-9 * r;
-  return stub ? 0 : E->tipl;
+  const bool shortPiece = std::abs(PntDistance(l.pl1, l.pl2) - 2 * gap) < 1e-6 + 1e-9 * r &&
+                          std::abs(PntDistance(Arc.pl3, MiddlePnt(l.pl1, l.pl2)) - r) < 1e-6 + 1e-9 * r;
+  return shortPiece ? 0 : E->tipl;
 }
 
 LIN ShortenedAtEnd(LIN L, double By)
@@ -61,8 +62,8 @@ LIN ShortenedAtEnd(LIN L, double By)
   return L;
 }
 
-// The extension line of a side from its origin O through the arc end E, or the stub
-// around E.
+// The extension line of a side from its origin O through the arc end E, or the short
+// piece around E.
 LIN SideLine(const Pnt& O, const Pnt& E, uint16_t Type)
 {
   const double gap = Editor().Dim.DimTextGap;

@@ -80,7 +80,7 @@ TEST_F(DimensionLinesTest, LinearLinesAndTheirArrows)
 TEST_F(DimensionLinesTest, PointOnTheMeasuredLine)
 {
   // The second point is the dimension point: the dimension line lies on the segment
-  // and the extension lines are invisible stubs.
+  // and the extension lines are invisible short pieces.
   Points({0, 0}, {10, 0}, {10, 0});
   WriteLinearDimensionLines(true, 0, 2, 2);
   ASSERT_EQ(FWrite.Count(), 3);

@@ -1,5 +1,5 @@
 // The lists of ready texts that the user keeps per text field (a title-block cell, a
-// specification column, the text templates of the text dialog): one entry per line of
+// parts-list column, the text templates of the text dialog): one entry per line of
 // a file in the folder of text documents named by the field's caption, an entry
 // holding up to three lines of a cell separated by "|". The list dialog shows this
 // state and hands every action to it.

@@ -754,7 +754,7 @@ TFormSpecif::TFormSpecif(QWidget* Parent) : TForm(Parent), ChooseTexts(ChooseSto
   tools->setColumnStretch(perRow, 1);
   FSections = new QMenu(this);
   for (int s = 1; s <= 7; ++s) {
-    QAction* a = FSections->addAction(ToQt(SpecSectionName(s)));
+    QAction* a = FSections->addAction(ToQt(PartsListSectionName(s)));
     a->setCheckable(true);
     connect(a, &QAction::triggered, this, [this, s] { InsertSection(s); });
   }
@@ -762,19 +762,19 @@ TFormSpecif::TFormSpecif(QWidget* Parent) : TForm(Parent), ChooseTexts(ChooseSto
     Pull();
     const QList<QAction*> items = FSections->actions();
     for (int s = 1; s <= 7; ++s)
-      items[s - 1]->setChecked(FGrid.HasSection(SpecSectionName(s)));
+      items[s - 1]->setChecked(FGrid.HasSection(PartsListSectionName(s)));
   });
   section->setMenu(FSections);
   section->setPopupMode(QToolButton::InstantPopup);
 
   FTable = new QTableWidget(this);
-  FTable->setColumnCount(SpecColumns);
+  FTable->setColumnCount(PartsListColumns);
   QStringList captions;
-  for (int c = 0; c < SpecColumns; ++c)
-    captions << ToQt(SpecColumnCaption(c));
+  for (int c = 0; c < PartsListColumns; ++c)
+    captions << ToQt(PartsListColumnCaption(c));
   FTable->setHorizontalHeaderLabels(captions);
-  for (int c = 0; c < SpecColumns; ++c)
-    FTable->setColumnWidth(c, SpecColumnPixels(c));
+  for (int c = 0; c < PartsListColumns; ++c)
+    FTable->setColumnWidth(c, PartsListColumnPixels(c));
   FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTable->setSelectionMode(QAbstractItemView::SingleSelection);
   FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -881,7 +881,7 @@ void TFormSpecif::Pull()
 {
   FGrid.Rows.resize(size_t(FTable->rowCount() + 1));
   for (int r = 0; r < FTable->rowCount(); ++r)
-    for (int c = 0; c < SpecColumns; ++c) {
+    for (int c = 0; c < PartsListColumns; ++c) {
       const QTableWidgetItem* i = FTable->item(r, c);
       FGrid.Rows[size_t(r + 1)].Text[size_t(c)] = i ? FromQt(i->text()) : std::string();
     }
@@ -891,7 +891,7 @@ void TFormSpecif::Push()
 {
   FTable->setRowCount(FGrid.RowCount() - 1);
   for (int r = 1; r < FGrid.RowCount(); ++r)
-    for (int c = 0; c < SpecColumns; ++c) {
+    for (int c = 0; c < PartsListColumns; ++c) {
       const QString t = ToQt(FGrid.Rows[size_t(r)].Text[size_t(c)]);
       QTableWidgetItem* i = FTable->item(r - 1, c);
       if (!i) {
@@ -955,7 +955,7 @@ void TFormSpecif::ToggleEditing()
 void TFormSpecif::InsertSection(int Section)
 {
   Pull();
-  const std::string name = SpecSectionName(Section);
+  const std::string name = PartsListSectionName(Section);
   if (FGrid.HasSection(name) && !TDialogs2D::MsgDlgQuest(TranslateText("Раздел уже существует. Вставить еще один?")))
     return;
   const int next = FGrid.InsertSection(CurrentRow(), name);
@@ -967,8 +967,8 @@ void TFormSpecif::InsertText()
 {
   if (!ChooseTexts)
     return;
-  const int column = std::clamp(MouseColumn, 0, SpecColumns - 1);
-  const TStoredTextChoice r = ChooseTexts(SpecColumnFieldCaption(column), ".spt",
+  const int column = std::clamp(MouseColumn, 0, PartsListColumns - 1);
+  const TStoredTextChoice r = ChooseTexts(PartsListColumnFieldCaption(column), ".spt",
                                           TranslateText("Данные для спецификации(*.spt)|*.spt"), false);
   Pull();
   FGrid.Rows[size_t(CurrentRow())].Text[size_t(column)] = r.Chosen ? r.Texts[0] : std::string();
@@ -1019,7 +1019,7 @@ void TFormSpecif::done(int Result)
   TForm::done(Result);
 }
 
-bool ShowSpecificationDialog(const std::string& FileName, std::vector<TOblOkn*>* Windows, TSpecSheetHooks Hooks)
+bool ShowPartsListDialog(const std::string& FileName, std::vector<TOblOkn*>* Windows, TPartsListSheetHooks Hooks)
 {
   TFormSpecif form(QApplication::activeWindow());
   if (!FileName.empty() && QFileInfo::exists(ToQt(FileName)))
@@ -1036,14 +1036,14 @@ bool ShowSpecificationDialog(const std::string& FileName, std::vector<TOblOkn*>*
         Windows->push_back(d);
       return d;
     };
-  DrawSpecification(form.Grid(), form.HeightBox()->value(), FromQt(QFileInfo(ToQt(FileName)).completeBaseName()),
+  DrawPartsList(form.Grid(), form.HeightBox()->value(), FromQt(QFileInfo(ToQt(FileName)).completeBaseName()),
                     Hooks);
   return true;
 }
 
-TSpecSheetHooks Child2DSheetHooks(std::shared_ptr<IMainForm> Main, T2DEditor& Editor, QWidget* Parent)
+TPartsListSheetHooks Child2DSheetHooks(std::shared_ptr<IMainForm> Main, T2DEditor& Editor, QWidget* Parent)
 {
-  TSpecSheetHooks h;
+  TPartsListSheetHooks h;
   h.NewSheetWindow = [Main, &Editor, Parent](const std::string& Caption) -> TOblOkn* {
     auto* w = new TChild2D(Main, Editor, Parent);
     w->setAttribute(Qt::WA_DeleteOnClose);

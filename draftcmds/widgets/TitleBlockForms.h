@@ -5,7 +5,7 @@
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
-#include "draftcmds/titleblock/SpecificationTable.h"
+#include "draftcmds/titleblock/PartsListTable.h"
 #include "draftcmds/titleblock/StoredTexts.h"
 #include "draftcmds/titleblock/TechRequirements.h"
 #include "draftcmds/titleblock/TitleBlockEditor.h"
@@ -156,7 +156,7 @@ public:
   explicit TFormSpecif(QWidget* Parent = nullptr);
   ~TFormSpecif() override;
 
-  TSpecGrid& Grid() { return FGrid; }
+  TPartsListGrid& Grid() { return FGrid; }
   QTableWidget* Table() const { return FTable; }
   QDoubleSpinBox* HeightBox() const { return FHeight; }
   QToolButton* Button(const std::string& Hint) const;
@@ -188,7 +188,7 @@ protected:
 private:
   void ToggleEditing();
   void Act(const std::function<int(int)>& Action);
-  TSpecGrid FGrid;
+  TPartsListGrid FGrid;
   bool FEditing = false;
   QTableWidget* FTable = nullptr;
   QDoubleSpinBox* FHeight = nullptr;
@@ -201,9 +201,9 @@ class T2DEditor;
 
 // Sheets as new 2D drawing windows of Main on Editor, shown at once; a window frees
 // itself when it is closed.
-TSpecSheetHooks Child2DSheetHooks(std::shared_ptr<IMainForm> Main, T2DEditor& Editor, QWidget* Parent = nullptr);
+TPartsListSheetHooks Child2DSheetHooks(std::shared_ptr<IMainForm> Main, T2DEditor& Editor, QWidget* Parent = nullptr);
 
 // The parts-list dialog on FileName (loaded when it exists); on OK the table is drawn
 // with Hooks (the title-block editor is the dialog's own when Hooks has none), the
 // created sheets' documents appended to Windows when given. True on OK.
-bool ShowSpecificationDialog(const std::string& FileName, std::vector<TOblOkn*>* Windows, TSpecSheetHooks Hooks);
+bool ShowPartsListDialog(const std::string& FileName, std::vector<TOblOkn*>* Windows, TPartsListSheetHooks Hooks);

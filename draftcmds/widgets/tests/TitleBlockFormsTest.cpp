@@ -169,7 +169,7 @@ TEST_F(TitleBlockFormsTest, PartsListSectionsTextsAndPositions)
 {
   TFormSpecif f;
   f.show();
-  EXPECT_EQ(SpecStartRows - 1, f.Table()->rowCount());
+  EXPECT_EQ(PartsListStartRows - 1, f.Table()->rowCount());
   EXPECT_EQ(3.5, f.HeightBox()->value());
   f.SetCurrentRow(1);
   f.InsertSection(4);
@@ -221,10 +221,10 @@ class PartsListWindows : public TWindowTest {};
 
 TEST_F(PartsListWindows, EachSheetOpensItsOwnDrawingWindow)
 {
-  TSpecGrid g;
+  TPartsListGrid g;
   for (int r = 1; r <= 40; ++r)
     g.Rows[size_t(r)].Text = {"A4", "", std::to_string(r), "Д-" + std::to_string(r), "Деталь", "1", ""};
-  TSpecSheetHooks h = Child2DSheetHooks(Host, *Editor);
+  TPartsListSheetHooks h = Child2DSheetHooks(Host, *Editor);
   h.EditTitleBlock = [] {
     TListStamp& l = *Model().OknTek->ListStampOkn;
     l.InitSt(3);
@@ -234,7 +234,7 @@ TEST_F(PartsListWindows, EachSheetOpensItsOwnDrawingWindow)
     return true;
   };
   TOblOkn* before = Model().OknTek;
-  ASSERT_TRUE(DrawSpecification(g, 3.5, "t", h));
+  ASSERT_TRUE(DrawPartsList(g, 3.5, "t", h));
   EXPECT_EQ(before, Model().OknTek);
   std::vector<TChild2D*> sheets;
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,4 +1,4 @@
-#include "draftcmds/titleblock/SpecificationTable.h"
+#include "draftcmds/titleblock/PartsListTable.h"
 #include "draftcmds/titleblock/TitleBlockDraw.h"
 
 #include "draft2d/base/EditorContext.h"
@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr double ColumnX[SpecColumns] = {21, 27, 33, 41, 111, 174, 184};
-constexpr double ColumnW[SpecColumns] = {6, 6, 8, 70, 63, 10, 22};
+constexpr double ColumnX[PartsListColumns] = {21, 27, 33, 41, 111, 174, 184};
+constexpr double ColumnW[PartsListColumns] = {6, 6, 8, 70, 63, 10, 22};
 
 const TMasStamp* EntryCell(const TListStamp& L, const std::string& Caption)
 {
@@ -109,10 +109,10 @@ int ColumnChars(const TSheetPen& P, double Width, double Height)
 }
 
 // A cell of columns 0..4 and 6; the lowest baseline it used.
-double DrawSpecCell(const TSheetPen& P, const std::string& Text, int Column, double Y, double Height, int L)
+double DrawPartsListCell(const TSheetPen& P, const std::string& Text, int Column, double Y, double Height, int L)
 {
   const std::string t = Trim(Text).empty() ? std::string(" ") : Trim(Text);
-  const std::vector<std::string> lines = WrapSpecText(t, L);
+  const std::vector<std::string> lines = WrapPartsListText(t, L);
   const double x = ColumnX[Column], cw = ColumnW[Column];
   double factor = 1;
   double y = Y;
@@ -122,7 +122,7 @@ double DrawSpecCell(const TSheetPen& P, const std::string& Text, int Column, dou
     factor = w + 2 > cw ? cw / (w + 2) : 1;
     P.Text(lines[i], x, y, Height, factor, 1);
   }
-  if (Column == SpecColumnName && SpecSectionIndex(Text) != 0) {
+  if (Column == PartsListColumnName && PartsListSectionIndex(Text) != 0) {
     const double w = P.Width(t, Height, factor);
     for (size_t i = 0; i < lines.size(); ++i)
       P.Line(2, x, Y - 0.5, x + w, Y - 0.5);
@@ -130,7 +130,7 @@ double DrawSpecCell(const TSheetPen& P, const std::string& Text, int Column, dou
   return y;
 }
 
-void DrawSpecQuantity(const TSheetPen& P, const std::string& Text, double Y, double Height)
+void DrawPartsListQuantity(const TSheetPen& P, const std::string& Text, double Y, double Height)
 {
   const std::string t = Trim(Text);
   if (t.empty())
@@ -151,7 +151,7 @@ void MakeCurrent(TOblOkn* Doc)
 
 } // namespace
 
-std::string SpecSheetTitle(const TListStamp& Stamp, const std::string& Fallback)
+std::string PartsListSheetTitle(const TListStamp& Stamp, const std::string& Fallback)
 {
   const std::string number = JoinedLines(EntryCell(Stamp, "Номер детали"));
   const std::string name = JoinedLines(EntryCell(Stamp, "Наименование детали"));
@@ -160,13 +160,13 @@ std::string SpecSheetTitle(const TListStamp& Stamp, const std::string& Fallback)
   return Trim(number + " " + name);
 }
 
-bool DrawSpecification(const TSpecGrid& Grid, double TextHeight, const std::string& Fallback,
-                       const TSpecSheetHooks& Hooks)
+bool DrawPartsList(const TPartsListGrid& Grid, double TextHeight, const std::string& Fallback,
+                       const TPartsListSheetHooks& Hooks)
 {
   TDraftModel& m = Model();
   TOblOkn* remembered = m.OknTek;
   const int n = Grid.LastFilled();
-  const int sheets = SpecSheetCount(n);
+  const int sheets = PartsListSheetCount(n);
   TListStamp source(3);
   {
     std::unique_ptr<TOblOkn> temp = CreateOblOkn();
@@ -183,7 +183,7 @@ bool DrawSpecification(const TSpecGrid& Grid, double TextHeight, const std::stri
     if (k == 1)
       if (TMasStamp* c = EntryCell(source, "Листов"))
         c->s[0] = std::to_string(sheets);
-    TOblOkn* doc = Hooks.NewSheetWindow ? Hooks.NewSheetWindow(SpecSheetTitle(source, Fallback)) : nullptr;
+    TOblOkn* doc = Hooks.NewSheetWindow ? Hooks.NewSheetWindow(PartsListSheetTitle(source, Fallback)) : nullptr;
     if (!doc)
       break;
     TListStamp& block = *doc->ListStampOkn;
@@ -207,13 +207,13 @@ bool DrawSpecification(const TSpecGrid& Grid, double TextHeight, const std::stri
     for (double y = 270.5; y > B + 16 && row <= n; ++row) {
       const TStrokaSpec& r = Grid.Rows[size_t(row)];
       double lowest = y;
-      for (int c = 0; c < SpecColumns; ++c) {
-        if (c == SpecColumnQuantity) {
-          DrawSpecQuantity(pen, r.Text[size_t(c)], y, TextHeight);
+      for (int c = 0; c < PartsListColumns; ++c) {
+        if (c == PartsListColumnQuantity) {
+          DrawPartsListQuantity(pen, r.Text[size_t(c)], y, TextHeight);
           continue;
         }
         const int L = c == 3 ? wideChars[0] : c == 4 ? wideChars[1] : 20;
-        lowest = std::min(lowest, DrawSpecCell(pen, r.Text[size_t(c)], c, y, TextHeight, L));
+        lowest = std::min(lowest, DrawPartsListCell(pen, r.Text[size_t(c)], c, y, TextHeight, L));
       }
       y = lowest - 8;
     }

@@ -1,5 +1,5 @@
 // The parts-list grid: sheets, line splitting, sections, numbering and its text file.
-#include "draftcmds/titleblock/SpecificationTable.h"
+#include "draftcmds/titleblock/PartsListTable.h"
 
 #include "draftcmds/texts/TextFiles.h"
 #include "persistence/TempFile.h"
@@ -32,26 +32,26 @@ TStrokaSpec Row(const std::string& Pos, const std::string& Designation, const st
 TStrokaSpec Header(int Section)
 {
   TStrokaSpec r;
-  r.Text[SpecColumnName] = SpecSectionName(Section);
+  r.Text[PartsListColumnName] = PartsListSectionName(Section);
   return r;
 }
 
-void Fill(TSpecGrid& G, const std::vector<TStrokaSpec>& Rows)
+void Fill(TPartsListGrid& G, const std::vector<TStrokaSpec>& Rows)
 {
   for (size_t i = 0; i < Rows.size(); ++i)
     G.Rows[i + 1] = Rows[i];
 }
 
-TEST(SpecificationTable, SheetCountFollowsTheRowsPerSheet)
+TEST(PartsListTable, SheetCountFollowsTheRowsPerSheet)
 {
   struct Case {
     int Rows, Sheets;
   };
   for (const Case& c : {Case{1, 1}, Case{27, 1}, Case{28, 2}, Case{57, 2}, Case{58, 3}, Case{87, 3}, Case{88, 4}})
-    EXPECT_EQ(c.Sheets, SpecSheetCount(c.Rows)) << c.Rows;
+    EXPECT_EQ(c.Sheets, PartsListSheetCount(c.Rows)) << c.Rows;
 }
 
-TEST(SpecificationTable, WrapKeepsAStandardWithItsNumber)
+TEST(PartsListTable, WrapKeepsAStandardWithItsNumber)
 {
   struct Case {
     std::string Text;
@@ -71,10 +71,10 @@ TEST(SpecificationTable, WrapKeepsAStandardWithItsNumber)
       {"a b c d e f", 4, {"a b", "c d", "e f"}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.Lines, WrapSpecText(c.Text, c.L)) << c.Text;
+    EXPECT_EQ(c.Lines, WrapPartsListText(c.Text, c.L)) << c.Text;
 }
 
-TEST(SpecificationTable, WrappedLinesNeverLoseOrReorderWords)
+TEST(PartsListTable, WrappedLinesNeverLoseOrReorderWords)
 {
   std::mt19937 rng(17);
   const Strings words = {"ГОСТ", "ТУ", "ОСТ", "Болт", "М10х40", "7798-70", "a", "Полиэтилен", "сталь", "3"};
@@ -85,15 +85,15 @@ TEST(SpecificationTable, WrappedLinesNeverLoseOrReorderWords)
       text += (i ? " " : "") + words[rng() % words.size()];
     const int L = 3 + int(rng() % 25);
     std::string joined;
-    for (const std::string& l : WrapSpecText(text, L))
+    for (const std::string& l : WrapPartsListText(text, L))
       joined += (joined.empty() ? "" : " ") + l;
     EXPECT_EQ(text, joined) << L;
   }
 }
 
-TEST(SpecificationTable, SortingOrdersEachSectionByItsColumn)
+TEST(PartsListTable, SortingOrdersEachSectionByItsColumn)
 {
-  TSpecGrid g;
+  TPartsListGrid g;
   Fill(g, {Row("", "Я-1", "Сборочный чертёж"), Row("", "А-1", "Пояснение"), Header(4), Row("", "Д-3", "Полка"),
            Row("", "Д-1", "Стенка"), Row("", "Д-2", "Дно"), Header(6), Row("", "", "ЛДСП"), Row("", "", "Клей"),
            Row("", "", "Кромка")});
@@ -106,11 +106,11 @@ TEST(SpecificationTable, SortingOrdersEachSectionByItsColumn)
   EXPECT_EQ((Strings{"Клей", "Кромка", "ЛДСП"}), (Strings{g.Rows[8].Text[4], g.Rows[9].Text[4], g.Rows[10].Text[4]}));
 }
 
-TEST(SpecificationTable, SortingNeverMovesRowsAcrossHeadersOrGaps)
+TEST(PartsListTable, SortingNeverMovesRowsAcrossHeadersOrGaps)
 {
   std::mt19937 rng(5);
   for (int run = 0; run < 200; ++run) {
-    TSpecGrid g;
+    TPartsListGrid g;
     const int n = 5 + int(rng() % 40);
     for (int r = 1; r <= n; ++r) {
       const int kind = int(rng() % 6);
@@ -119,7 +119,7 @@ TEST(SpecificationTable, SortingNeverMovesRowsAcrossHeadersOrGaps)
       else if (kind != 1)
         g.Rows[size_t(r)] = Row(std::to_string(r), "D" + std::to_string(rng() % 9), "N" + std::to_string(rng() % 9));
     }
-    const TSpecGrid before = g;
+    const TPartsListGrid before = g;
     g.SortSections();
     // Headers and empty rows keep their places; each run between two headers holds
     // the same rows as before.
@@ -143,9 +143,9 @@ TEST(SpecificationTable, SortingNeverMovesRowsAcrossHeadersOrGaps)
   }
 }
 
-TEST(SpecificationTable, PositionsRunToTheNextHeader)
+TEST(PartsListTable, PositionsRunToTheNextHeader)
 {
-  TSpecGrid g;
+  TPartsListGrid g;
   Fill(g, {Header(4), Row("7", "a", "x"), TStrokaSpec{}, Row("", "b", "y"), Row("", "c", "z"), Header(5), Row("", "d", "w")});
   EXPECT_EQ(7, g.ProposedPosition(2));
   EXPECT_EQ(1, g.ProposedPosition(4));
@@ -157,34 +157,34 @@ TEST(SpecificationTable, PositionsRunToTheNextHeader)
   EXPECT_EQ("", g.Rows[7].Text[2]);
 }
 
-TEST(SpecificationTable, DuplicatePositionsAreFoundOneByOne)
+TEST(PartsListTable, DuplicatePositionsAreFoundOneByOne)
 {
-  TSpecGrid g;
+  TPartsListGrid g;
   Fill(g, {Row("1", "a", "x"), Row("3", "b", "y"), Row("", "c", "z"), Row("3", "d", "w"), Row("2", "e", "v"),
            Row("1", "f", "u")});
   EXPECT_EQ(4, g.NextDuplicatePosition(0));
   EXPECT_EQ(6, g.NextDuplicatePosition(4));
   EXPECT_EQ(0, g.NextDuplicatePosition(6));
-  TSpecGrid letters;
+  TPartsListGrid letters;
   Fill(letters, {Row("1а", "a", "x"), Row("1А", "b", "y")});
   EXPECT_EQ(2, letters.NextDuplicatePosition(0));
 }
 
-TEST(SpecificationTable, RowEditing)
+TEST(PartsListTable, RowEditing)
 {
-  TSpecGrid g;
+  TPartsListGrid g;
   Fill(g, {Row("1", "a", "x"), Row("2", "b", "y")});
   g.InsertRow(2);
-  EXPECT_EQ(SpecStartRows + 1, g.RowCount());
+  EXPECT_EQ(PartsListStartRows + 1, g.RowCount());
   EXPECT_FALSE(g.Rows[2].Filled());
   EXPECT_EQ("2", g.Rows[3].Text[2]);
   g.DeleteRow(2);
   EXPECT_EQ("2", g.Rows[2].Text[2]);
-  EXPECT_EQ(SpecStartRows, g.RowCount());
-  EXPECT_FALSE(g.HasSection(SpecSectionName(4)));
-  EXPECT_EQ(2, g.InsertSection(1, SpecSectionName(4)));
+  EXPECT_EQ(PartsListStartRows, g.RowCount());
+  EXPECT_FALSE(g.HasSection(PartsListSectionName(4)));
+  EXPECT_EQ(2, g.InsertSection(1, PartsListSectionName(4)));
   EXPECT_TRUE(g.IsHeader(1));
-  EXPECT_TRUE(g.HasSection(SpecSectionName(4)));
+  EXPECT_TRUE(g.HasSection(PartsListSectionName(4)));
   EXPECT_EQ(1, g.MoveUp(1));
   EXPECT_EQ(1, g.MoveUp(2));
   EXPECT_EQ("1", g.Rows[1].Text[2]);
@@ -196,13 +196,13 @@ TEST(SpecificationTable, RowEditing)
   EXPECT_EQ(2, g.RowCount());
   g.Clear();
   EXPECT_EQ(0, g.LastFilled());
-  EXPECT_EQ(SpecColumnCaption(3), g.Rows[0].Text[3]);
+  EXPECT_EQ(PartsListColumnCaption(3), g.Rows[0].Text[3]);
 }
 
-TEST(SpecificationTable, FileRoundTripAndTheOldSeparator)
+TEST(PartsListTable, FileRoundTripAndTheOldSeparator)
 {
   TTempFolder dir("spc");
-  TSpecGrid g;
+  TPartsListGrid g;
   Fill(g, {Header(1), Row("", "АБВГ.123", "Сборочный чертёж", ""), TStrokaSpec{}, Row("1", "Д-1", " Стенка | левая ")});
   const std::string path = dir.PathOf("Тумба.spc");
   g.Write(path);
@@ -211,7 +211,7 @@ TEST(SpecificationTable, FileRoundTripAndTheOldSeparator)
   EXPECT_EQ(0, bytes.rfind("*\xD2\xE0\xE1\xEB\xE8\xF6\xE0 \xCC\xE0\xE2\xEE\xF0 v60*", 0));
   EXPECT_EQ(5u, ReadTextLines(path).size());
   EXPECT_EQ("\t\t\t\t\t\t\t", ReadTextLines(path)[3]);
-  TSpecGrid back;
+  TPartsListGrid back;
   back.Rows[30].Text[1] = "стирается";
   EXPECT_EQ(60, back.Read(path));
   EXPECT_EQ(g.Rows, back.Rows);

@@ -1,4 +1,4 @@
-#include "draftcmds/titleblock/SpecificationTable.h"
+#include "draftcmds/titleblock/PartsListTable.h"
 
 #include "draftcmds/texts/TextFiles.h"
 #include "services/Localization.h"
@@ -23,7 +23,7 @@ std::vector<std::string> SplitFields(const std::string& Line, char Separator)
 {
   std::vector<std::string> f;
   size_t start = 0;
-  while (f.size() < SpecColumns) {
+  while (f.size() < PartsListColumns) {
     const size_t p = Line.find(Separator, start);
     if (p == std::string::npos) {
       f.push_back(Line.substr(start));
@@ -59,49 +59,49 @@ void TSpisokStrok::Sort(int Column)
   });
 }
 
-std::string SpecSectionName(int Index)
+std::string PartsListSectionName(int Index)
 {
   if (Index < 1 || Index > 7)
     return {};
   return TranslateText(SectionNames[size_t(Index)]);
 }
 
-int SpecSectionIndex(const std::string& Text)
+int PartsListSectionIndex(const std::string& Text)
 {
   if (Text.empty())
     return 0;
   for (int i = 1; i <= 7; ++i)
-    if (Text == SpecSectionName(i))
+    if (Text == PartsListSectionName(i))
       return i;
   return 0;
 }
 
-std::string SpecColumnCaption(int Column)
+std::string PartsListColumnCaption(int Column)
 {
   static constexpr const char* Captions[] = {"Ф-т", "Зона", "Поз.", "Обозначение", "Наименование", "Кол-во", "Примечание"};
-  return Column >= 0 && Column < SpecColumns ? TranslateText(Captions[Column]) : std::string();
+  return Column >= 0 && Column < PartsListColumns ? TranslateText(Captions[Column]) : std::string();
 }
 
-std::string SpecColumnFieldCaption(int Column)
+std::string PartsListColumnFieldCaption(int Column)
 {
   static constexpr const char* Captions[] = {"Формат",       "Зона",       "Позиция",   "Обозначение",
                                              "Наименование", "Количество", "Примечание"};
-  return Column >= 0 && Column < SpecColumns ? TranslateText(Captions[Column]) : std::string();
+  return Column >= 0 && Column < PartsListColumns ? TranslateText(Captions[Column]) : std::string();
 }
 
-int SpecColumnPixels(int Column)
+int PartsListColumnPixels(int Column)
 {
   static constexpr int Units[] = {10, 10, 12, 70, 63, 16, 30};
-  return Column >= 0 && Column < SpecColumns ? int(std::lround(3.6 * Units[Column])) : 0;
+  return Column >= 0 && Column < PartsListColumns ? int(std::lround(3.6 * Units[Column])) : 0;
 }
 
-int SpecSheetCount(int LastFilled)
+int PartsListSheetCount(int LastFilled)
 {
   const int rest = LastFilled - 27;
   return 1 + rest / 30 + (rest % 30 > 0 ? 1 : 0);
 }
 
-std::vector<std::string> WrapSpecText(const std::string& Text, int L)
+std::vector<std::string> WrapPartsListText(const std::string& Text, int L)
 {
   std::vector<std::string> lines;
   std::u16string t = Utf8ToUtf16(Text);
@@ -132,25 +132,25 @@ std::vector<std::string> WrapSpecText(const std::string& Text, int L)
   return lines;
 }
 
-TSpecGrid::TSpecGrid()
+TPartsListGrid::TPartsListGrid()
 {
   Clear();
 }
 
-void TSpecGrid::Clear()
+void TPartsListGrid::Clear()
 {
-  Rows.assign(SpecStartRows, TStrokaSpec{});
-  for (int c = 0; c < SpecColumns; ++c)
-    Rows[0].Text[size_t(c)] = SpecColumnCaption(c);
+  Rows.assign(PartsListStartRows, TStrokaSpec{});
+  for (int c = 0; c < PartsListColumns; ++c)
+    Rows[0].Text[size_t(c)] = PartsListColumnCaption(c);
 }
 
-void TSpecGrid::EnsureRows(int Count)
+void TPartsListGrid::EnsureRows(int Count)
 {
   if (RowCount() < Count)
     Rows.resize(size_t(Count));
 }
 
-int TSpecGrid::LastFilled() const
+int TPartsListGrid::LastFilled() const
 {
   for (int r = RowCount() - 1; r >= 1; --r)
     if (Rows[size_t(r)].Filled())
@@ -158,43 +158,43 @@ int TSpecGrid::LastFilled() const
   return 0;
 }
 
-bool TSpecGrid::IsHeader(int Row) const
+bool TPartsListGrid::IsHeader(int Row) const
 {
-  return Row >= 1 && Row < RowCount() && SpecSectionIndex(Rows[size_t(Row)].Text[SpecColumnName]) != 0;
+  return Row >= 1 && Row < RowCount() && PartsListSectionIndex(Rows[size_t(Row)].Text[PartsListColumnName]) != 0;
 }
 
-bool TSpecGrid::HasSection(const std::string& Name) const
+bool TPartsListGrid::HasSection(const std::string& Name) const
 {
   for (int r = 1; r < RowCount(); ++r)
-    if (Rows[size_t(r)].Text[SpecColumnName] == Name)
+    if (Rows[size_t(r)].Text[PartsListColumnName] == Name)
       return true;
   return false;
 }
 
-void TSpecGrid::InsertRow(int Current)
+void TPartsListGrid::InsertRow(int Current)
 {
   if (Current < 1 || Current >= RowCount())
     return;
   Rows.insert(Rows.begin() + Current, TStrokaSpec{});
 }
 
-void TSpecGrid::DeleteRow(int Current)
+void TPartsListGrid::DeleteRow(int Current)
 {
   if (RowCount() <= 2 || Current < 1 || Current >= RowCount())
     return;
   Rows.erase(Rows.begin() + Current);
 }
 
-int TSpecGrid::InsertSection(int Current, const std::string& Name)
+int TPartsListGrid::InsertSection(int Current, const std::string& Name)
 {
   if (Current < 1 || Current >= RowCount())
     return Current;
   InsertRow(Current);
-  Rows[size_t(Current)].Text[SpecColumnName] = Name;
+  Rows[size_t(Current)].Text[PartsListColumnName] = Name;
   return std::min(Current + 1, RowCount() - 1);
 }
 
-int TSpecGrid::MoveUp(int Current)
+int TPartsListGrid::MoveUp(int Current)
 {
   if (Current <= 1 || Current >= RowCount())
     return Current;
@@ -202,7 +202,7 @@ int TSpecGrid::MoveUp(int Current)
   return Current - 1;
 }
 
-int TSpecGrid::MoveDown(int Current)
+int TPartsListGrid::MoveDown(int Current)
 {
   // The last grid row has nothing below it to swap with.
   if (Current < 1 || Current + 1 >= RowCount())
@@ -211,11 +211,11 @@ int TSpecGrid::MoveDown(int Current)
   return Current + 1;
 }
 
-int TSpecGrid::ProposedPosition(int Current) const
+int TPartsListGrid::ProposedPosition(int Current) const
 {
   if (Current < 1 || Current >= RowCount())
     return 1;
-  const std::string t = Trim(Rows[size_t(Current)].Text[SpecColumnPosition]);
+  const std::string t = Trim(Rows[size_t(Current)].Text[PartsListColumnPosition]);
   char* end = nullptr;
   const long v = std::strtol(t.c_str(), &end, 10);
   if (t.empty() || *end != '\0' || v < 1 || v > 1000)
@@ -223,7 +223,7 @@ int TSpecGrid::ProposedPosition(int Current) const
   return int(v);
 }
 
-void TSpecGrid::SetPositions(int Current, int Start, int Step)
+void TPartsListGrid::SetPositions(int Current, int Start, int Step)
 {
   if (Start < 1)
     return;
@@ -234,20 +234,20 @@ void TSpecGrid::SetPositions(int Current, int Start, int Step)
       break;
     if (!Rows[size_t(r)].Filled())
       continue;
-    Rows[size_t(r)].Text[SpecColumnPosition] = std::to_string(n);
+    Rows[size_t(r)].Text[PartsListColumnPosition] = std::to_string(n);
     n += Step;
   }
 }
 
-void TSpecGrid::SortSections()
+void TPartsListGrid::SortSections()
 {
   const int last = LastFilled();
   int r = 1;
   while (r <= last && !IsHeader(r))
     ++r;
   while (r <= last) {
-    const int section = SpecSectionIndex(Rows[size_t(r)].Text[SpecColumnName]);
-    const int column = section <= 4 ? SpecColumnDesignation : SpecColumnName;
+    const int section = PartsListSectionIndex(Rows[size_t(r)].Text[PartsListColumnName]);
+    const int column = section <= 4 ? PartsListColumnDesignation : PartsListColumnName;
     // Only the filled rows between this header and the next are sorted, each written
     // back into one of the places the filled rows held.
     std::vector<int> places;
@@ -265,21 +265,21 @@ void TSpecGrid::SortSections()
   }
 }
 
-int TSpecGrid::NextDuplicatePosition(int After) const
+int TPartsListGrid::NextDuplicatePosition(int After) const
 {
   const int last = LastFilled();
   for (int r = std::max(After + 1, 2); r <= last; ++r) {
-    const std::string& p = Rows[size_t(r)].Text[SpecColumnPosition];
+    const std::string& p = Rows[size_t(r)].Text[PartsListColumnPosition];
     if (p.empty())
       continue;
     for (int q = 1; q < r; ++q)
-      if (SameTextUtf8(p, Rows[size_t(q)].Text[SpecColumnPosition]))
+      if (SameTextUtf8(p, Rows[size_t(q)].Text[PartsListColumnPosition]))
         return r;
   }
   return 0;
 }
 
-int TSpecGrid::Read(const std::string& FileName)
+int TPartsListGrid::Read(const std::string& FileName)
 {
   const std::vector<std::string> lines = ReadTextLines(FileName);
   if (lines.empty())
@@ -302,7 +302,7 @@ int TSpecGrid::Read(const std::string& FileName)
   return version;
 }
 
-void TSpecGrid::Write(const std::string& FileName) const
+void TPartsListGrid::Write(const std::string& FileName) const
 {
   std::vector<std::string> lines{HeaderV60};
   const int last = LastFilled();

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-constexpr int SpecColumns = 7;
-constexpr int SpecColumnPosition = 2;
-constexpr int SpecColumnDesignation = 3;
-constexpr int SpecColumnName = 4;
-constexpr int SpecColumnQuantity = 5;
-constexpr int SpecStartRows = 500;
+constexpr int PartsListColumns = 7;
+constexpr int PartsListColumnPosition = 2;
+constexpr int PartsListColumnDesignation = 3;
+constexpr int PartsListColumnName = 4;
+constexpr int PartsListColumnQuantity = 5;
+constexpr int PartsListStartRows = 500;
 
 // One row: the texts of its seven columns.
 struct TStrokaSpec {
-  std::array<std::string, SpecColumns> Text;
+  std::array<std::string, PartsListColumns> Text;
   bool Filled() const;
   bool operator==(const TStrokaSpec&) const = default;
 };
@@ -32,26 +32,26 @@ public:
 };
 
 // The translated section names, index 1..7 (0: empty).
-std::string SpecSectionName(int Index);
+std::string PartsListSectionName(int Index);
 // 1..7 when Text is one of the section names, else 0.
-int SpecSectionIndex(const std::string& Text);
+int PartsListSectionIndex(const std::string& Text);
 // The column captions of the grid and the stored-text captions of its columns.
-std::string SpecColumnCaption(int Column);
-std::string SpecColumnFieldCaption(int Column);
+std::string PartsListColumnCaption(int Column);
+std::string PartsListColumnFieldCaption(int Column);
 // Grid column widths in pixels.
-int SpecColumnPixels(int Column);
+int PartsListColumnPixels(int Column);
 
 // Sheets needed for LastFilled rows: 27 rows on the first sheet, 30 on each further one.
-int SpecSheetCount(int LastFilled);
+int PartsListSheetCount(int LastFilled);
 
 // Splits Text into lines of at most L characters at blanks; a long first word stays
 // whole, and "ГОСТ", "ОСТ" or "ТУ" at a line's end move to the next line with the
 // number that follows them.
-std::vector<std::string> WrapSpecText(const std::string& Text, int L);
+std::vector<std::string> WrapPartsListText(const std::string& Text, int L);
 
-class TSpecGrid {
+class TPartsListGrid {
 public:
-  TSpecGrid();
+  TPartsListGrid();
 
   // Row 0 holds the column captions.
   std::vector<TStrokaSpec> Rows;
@@ -102,7 +102,7 @@ class TOblOkn;
 class TListStamp;
 
 // What drawing the table onto sheets asks of the windows above.
-struct TSpecSheetHooks {
+struct TPartsListSheetHooks {
   // Runs the title-block editor in its parts-list mode on the current document, which
   // is a temporary one; true when it closed with OK.
   std::function<bool()> EditTitleBlock;
@@ -113,10 +113,10 @@ struct TSpecSheetHooks {
 };
 
 // The title of the sheets: designation and name from the title block, else Fallback.
-std::string SpecSheetTitle(const TListStamp& Stamp, const std::string& Fallback);
+std::string PartsListSheetTitle(const TListStamp& Stamp, const std::string& Fallback);
 
 // Draws the table onto A4 sheets, one new window each; the document current before is
 // current again afterwards. False, with nothing drawn, when the title block was
 // cancelled.
-bool DrawSpecification(const TSpecGrid& Grid, double TextHeight, const std::string& Fallback,
-                       const TSpecSheetHooks& Hooks);
+bool DrawPartsList(const TPartsListGrid& Grid, double TextHeight, const std::string& Fallback,
+                       const TPartsListSheetHooks& Hooks);

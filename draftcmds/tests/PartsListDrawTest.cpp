@@ -1,5 +1,5 @@
 // The parts list drawn onto A4 sheets, one window each, through fake windows.
-#include "draftcmds/titleblock/SpecificationTable.h"
+#include "draftcmds/titleblock/PartsListTable.h"
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/model/OblOkn.h"
@@ -9,9 +9,9 @@
 
 namespace {
 
-class SpecificationDraw : public TTitleBlockTest {
+class PartsListDraw : public TTitleBlockTest {
 protected:
-  SpecificationDraw()
+  PartsListDraw()
   {
     FCurrent.Activate();
     FHooks.EditTitleBlock = [this] {
@@ -40,9 +40,9 @@ protected:
     };
     FHooks.ShowAll = [this](TOblOkn&) { ++FShown; };
   }
-  ~SpecificationDraw() override { FSheets.clear(); }
+  ~PartsListDraw() override { FSheets.clear(); }
 
-  void FillRows(TSpecGrid& G, int N)
+  void FillRows(TPartsListGrid& G, int N)
   {
     for (int r = 1; r <= N; ++r)
       G.Rows[size_t(r)].Text = {"A4", "", std::to_string(r), "Д-" + std::to_string(r), "Деталь " + std::to_string(r), "1", ""};
@@ -65,7 +65,7 @@ protected:
   }
 
   TOblOkn FCurrent{"текущий", 1.0};
-  TSpecSheetHooks FHooks;
+  TPartsListSheetHooks FHooks;
   std::vector<std::unique_ptr<TOblOkn>> FSheets;
   std::vector<std::string> FCaptions;
   std::string FNumber = "АБВГ.01";
@@ -74,16 +74,16 @@ protected:
   int FShown = 0;
 };
 
-TEST_F(SpecificationDraw, RowsFillTheSheetsTheCountPromises)
+TEST_F(PartsListDraw, RowsFillTheSheetsTheCountPromises)
 {
   for (int rows : {27, 28, 57, 58}) {
     SCOPED_TRACE(rows);
     FSheets.clear();
     FCaptions.clear();
-    TSpecGrid g;
+    TPartsListGrid g;
     FillRows(g, rows);
-    ASSERT_TRUE(DrawSpecification(g, 3.5, "Тумба", FHooks));
-    ASSERT_EQ(size_t(SpecSheetCount(rows)), FSheets.size());
+    ASSERT_TRUE(DrawPartsList(g, 3.5, "Тумба", FHooks));
+    ASSERT_EQ(size_t(PartsListSheetCount(rows)), FSheets.size());
     int total = 0;
     for (size_t k = 0; k < FSheets.size(); ++k) {
       const int drawn = RowsDrawn(*FSheets[k]);
@@ -96,12 +96,12 @@ TEST_F(SpecificationDraw, RowsFillTheSheetsTheCountPromises)
   EXPECT_EQ(FCaptions.front(), "АБВГ.01");
 }
 
-TEST_F(SpecificationDraw, SheetsCarryTheirTitleBlocks)
+TEST_F(PartsListDraw, SheetsCarryTheirTitleBlocks)
 {
-  TSpecGrid g;
+  TPartsListGrid g;
   FillRows(g, 40);
-  g.Rows[2].Text[4] = SpecSectionName(4);
-  ASSERT_TRUE(DrawSpecification(g, 3.5, "Тумба", FHooks));
+  g.Rows[2].Text[4] = PartsListSectionName(4);
+  ASSERT_TRUE(DrawPartsList(g, 3.5, "Тумба", FHooks));
   ASSERT_EQ(2u, FSheets.size());
   const TListStamp& first = *FSheets[0]->ListStampOkn;
   const TListStamp& second = *FSheets[1]->ListStampOkn;
@@ -140,33 +140,33 @@ TEST_F(SpecificationDraw, SheetsCarryTheirTitleBlocks)
   EXPECT_TRUE(underline);
 }
 
-TEST_F(SpecificationDraw, TheTitleFallsBackToTheFileName)
+TEST_F(PartsListDraw, TheTitleFallsBackToTheFileName)
 {
   FNumber.clear();
-  TSpecGrid g;
+  TPartsListGrid g;
   FillRows(g, 3);
-  ASSERT_TRUE(DrawSpecification(g, 3.5, "Тумба", FHooks));
+  ASSERT_TRUE(DrawPartsList(g, 3.5, "Тумба", FHooks));
   ASSERT_EQ(1u, FCaptions.size());
   EXPECT_EQ("Тумба", FCaptions[0]);
 }
 
-TEST_F(SpecificationDraw, ACancelledTitleBlockDrawsNothing)
+TEST_F(PartsListDraw, ACancelledTitleBlockDrawsNothing)
 {
   FAccept = false;
-  TSpecGrid g;
+  TPartsListGrid g;
   FillRows(g, 30);
-  EXPECT_FALSE(DrawSpecification(g, 3.5, "Тумба", FHooks));
+  EXPECT_FALSE(DrawPartsList(g, 3.5, "Тумба", FHooks));
   EXPECT_EQ(1, FEdits);
   EXPECT_TRUE(FSheets.empty());
   EXPECT_EQ(&FCurrent, FModel.OknTek);
 }
 
-TEST_F(SpecificationDraw, LongNamesWrapAndTakeTheirLines)
+TEST_F(PartsListDraw, LongNamesWrapAndTakeTheirLines)
 {
-  TSpecGrid g;
+  TPartsListGrid g;
   FillRows(g, 2);
   g.Rows[1].Text[4] = "Болт с шестигранной головкой М8х40 ГОСТ 7798-70";
-  ASSERT_TRUE(DrawSpecification(g, 3.5, "Тумба", FHooks));
+  ASSERT_TRUE(DrawPartsList(g, 3.5, "Тумба", FHooks));
   ASSERT_EQ(1u, FSheets.size());
   double gost = 0, second = 0;
   for (const TText* t : SheetTexts(*FSheets[0])) {
