@@ -14,6 +14,9 @@
 #ifndef KD_DATA_FROM_PROGRAM
 #define KD_DATA_FROM_PROGRAM "../../share/kandrivel"
 #endif
+#ifndef KD_DATA_IN_BUILD_TREE
+#define KD_DATA_IN_BUILD_TREE "share/kandrivel"
+#endif
 
 namespace {
 
@@ -56,10 +59,18 @@ void StopClosedLibraries()
 
 std::string DefaultSettingsFilesFolder()
 {
+  namespace fs = std::filesystem;
+  const fs::path program(ProgramFolder());
   std::error_code ec;
-  const std::filesystem::path folder =
-      std::filesystem::weakly_canonical(std::filesystem::path(ProgramFolder()) / KD_DATA_FROM_PROGRAM, ec);
-  return folder.generic_string();
+  const fs::path installed = fs::weakly_canonical(program / KD_DATA_FROM_PROGRAM, ec);
+  // A program started from its build folder has no prefix around it: the build keeps
+  // a copy of the shipped files beside it instead.
+  if (!fs::is_regular_file(installed / MaterialCatalogueFileName, ec)) {
+    const fs::path built = fs::weakly_canonical(program / KD_DATA_IN_BUILD_TREE, ec);
+    if (fs::is_regular_file(built / MaterialCatalogueFileName, ec))
+      return built.generic_string();
+  }
+  return installed.generic_string();
 }
 
 std::vector<std::string> InstallDefaultSettingsFiles(const std::string& DataFolder, const std::string& SettingsFolder)

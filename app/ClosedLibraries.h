@@ -27,8 +27,9 @@ inline constexpr const char* MaterialCatalogueFileName = "MaterialCatalogue.xml"
 // The presets of grooves and edgings, shipped with the catalogue.
 inline constexpr const char* CutEdgeFileName = "CutEdge.xml";
 
-// The folder of the files shipped for a new settings folder: share/kandrivel of the
-// installation, found from the program's folder.
+// The folder of the files shipped for a new settings folder, found from the program's
+// folder: share/kandrivel of the installation or, for a program in its build folder,
+// the copy the build keeps in share/kandrivel beside it.
 std::string DefaultSettingsFilesFolder();
 // Copies the catalogue and the presets from DataFolder into SettingsFolder where the
 // settings folder has none; a file there is never replaced, and a shipped file that is
