@@ -187,7 +187,6 @@ public:
       if (tag == "Sheet") {
         Sheets->Materials.push_back(std::make_shared<TTempFurnMaterial>(
             XmlRead(node, "Mat"), XmlReadFloat(node, "Thick", 0), XmlReadFloat(node, "Width", 0)));
-        Items.push_back(XmlRead(node, "Mat"));
       } else if (tag == "Band") {
         IButtMaterialPtr band = Bands->Add(XmlRead(node, "Mat"), XmlReadFloat(node, "Thick", 0));
         band->LoadFromXml(node);
@@ -205,7 +204,7 @@ public:
 
   std::shared_ptr<TCatalogueSheets> Sheets;
   std::shared_ptr<TCatalogueBands> Bands;
-  std::vector<std::string> Items; // material strings of the sheets and the items
+  std::vector<std::string> Items; // material strings of the furniture items
   std::vector<std::string> Cuts;
   std::vector<std::string> Pockets;
   std::vector<TCatalogueBase> Bases;

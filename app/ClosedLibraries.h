@@ -38,7 +38,7 @@ std::vector<std::string> InstallDefaultSettingsFiles(const std::string& DataFold
 
 // The libraries of this platform: their start and stop succeed silently; the material
 // bases and every choice come from the catalogue of the settings folder the call
-// names. Each choice (a furniture item among the sheets and items, an edge band, a
+// names. Each choice (a furniture item among the catalogue's items, an edge band, a
 // groove or pocket name, a material base) asks through Chooser (the choice window
 // unless a test answers in its place) and comes back empty only when the user
 // cancels; a choice whose list is empty says so, naming the catalogue's file, and
