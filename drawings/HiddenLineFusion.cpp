@@ -1,0 +1,946 @@
+#include "drawings/HiddenLineFusion.h"
+
+#include "geometry/ElemList2D.h"
+#include "geometry/Element2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+
+using namespace HLTrees;
+
+namespace {
+
+// Cosine above which two directions count as one.
+constexpr double CollinearCos = 0.999999;
+
+T2DPoint XY(const TVector3d& P) { return {P.x, P.y}; }
+
+double LengthXY(const THLLine& L) { return std::hypot(L.Pos2.x - L.Pos1.x, L.Pos2.y - L.Pos1.y); }
+
+// A progress callback that maps a child's 0..100 onto half of its parent's range.
+THLProgressEvent HalfOf(const THLProgressEvent& Parent, bool Right)
+{
+  if (!Parent) {
+    return {};
+  }
+  return [Parent, Right](double Percent, bool& Cancel) { Parent(Percent / 2 + (Right ? 50 : 0), Cancel); };
+}
+
+// Segments that all lie on one carrier line closely enough that any two of them pass the
+// direction and distance tests of the join: their join is decided by their intervals
+// along the carrier alone, so a sort replaces the pairwise comparison.
+struct TCarrier {
+  TVector3d Origin;
+  T2DPoint Dir;
+  bool YDominant = false;
+
+  double Along(const TVector3d& P) const { return YDominant ? P.y : P.x; }
+  // The point of the carrier at the dominant coordinate C, z 0.
+  TVector3d At(double C) const
+  {
+    if (YDominant) {
+      return {Dir.x * (C - Origin.y) / Dir.y + Origin.x, C, 0};
+    }
+    return {C, Dir.y * (C - Origin.x) / Dir.x + Origin.y, 0};
+  }
+};
+
+bool CommonCarrier(const std::vector<THLLine*>& Lines, TCarrier& Carrier)
+{
+  if (Lines.empty()) {
+    return false;
+  }
+  const THLLine& k = *Lines.front();
+  const double kl = LengthXY(k);
+  if (kl < EpsSmall) {
+    return false;
+  }
+  Carrier.Origin = k.Pos1;
+  Carrier.Dir = {(k.Pos2.x - k.Pos1.x) / kl, (k.Pos2.y - k.Pos1.y) / kl};
+  Carrier.YDominant = std::fabs(Carrier.Dir.y) >= std::fabs(Carrier.Dir.x);
+  // Far enough from a diagonal that every segment has the same dominant axis.
+  if (std::fabs(std::fabs(Carrier.Dir.y) - std::fabs(Carrier.Dir.x)) < 1e-6) {
+    return false;
+  }
+  for (const THLLine* l : Lines) {
+    const double ll = LengthXY(*l);
+    if (ll < EpsSmall) {
+      return false;
+    }
+    const double dot = ((l->Pos2.x - l->Pos1.x) * Carrier.Dir.x + (l->Pos2.y - l->Pos1.y) * Carrier.Dir.y) / ll;
+    if (std::fabs(dot) < 1 - 1e-9) {
+      return false;
+    }
+    for (const TVector3d* p : {&l->Pos1, &l->Pos2}) {
+      const double d = Carrier.Dir.x * (p->y - k.Pos1.y) - Carrier.Dir.y * (p->x - k.Pos1.x);
+      if (std::fabs(d) > Eps / 4) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The join of a group on one carrier: every run of intervals that overlap or leave gaps
+// up to Eps becomes its earliest segment, stretched over the run.
+void FuseAlongCarrier(std::vector<THLLine*>& Lines, const TCarrier& Carrier)
+{
+  struct TSpan {
+    double Lo, Hi;
+    size_t Index;
+  };
+  std::vector<TSpan> spans;
+  spans.reserve(Lines.size());
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    const double a = Carrier.Along(Lines[i]->Pos1), b = Carrier.Along(Lines[i]->Pos2);
+    spans.push_back({std::min(a, b), std::max(a, b), i});
+  }
+  std::sort(spans.begin(), spans.end(), [](const TSpan& A, const TSpan& B) { return A.Lo < B.Lo; });
+  std::vector<char> keep(Lines.size(), 0);
+  for (size_t r = 0; r < spans.size();) {
+    double hi = spans[r].Hi;
+    size_t first = spans[r].Index;
+    size_t e = r + 1;
+    while (e < spans.size() && spans[e].Lo - Eps <= hi) {
+      hi = std::max(hi, spans[e].Hi);
+      first = std::min(first, spans[e].Index);
+      ++e;
+    }
+    keep[first] = 1;
+    if (e - r > 1) {
+      THLLine* l = Lines[first];
+      l->Pos1 = Carrier.At(spans[r].Lo);
+      l->Pos2 = Carrier.At(hi);
+      l->UpdateData();
+    }
+    r = e;
+  }
+  size_t w = 0;
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    if (keep[i]) {
+      Lines[w++] = Lines[i];
+    }
+  }
+  Lines.resize(w);
+}
+
+bool EndsMatch(const THLLine& M, const THLLine& V)
+{
+  const T2DPoint m1 = XY(M.Pos1), m2 = XY(M.Pos2), v1 = XY(V.Pos1), v2 = XY(V.Pos2);
+  return (PointsEqual2D(m1, v1) && PointsEqual2D(m2, v2)) || (PointsEqual2D(m1, v2) && PointsEqual2D(m2, v1));
+}
+
+} // namespace
+
+// --- Merge rule -----------------------------------------------------------------
+
+T2DPoint HLTrees::CanonicalDirection(const THLLine& Line)
+{
+  double x = Line.Pos2.x - Line.Pos1.x, y = Line.Pos2.y - Line.Pos1.y;
+  if (y < 0) {
+    x = -x;
+    y = -y;
+  }
+  if (x < 0 && std::fabs(y) < Eps) {
+    x = -x;
+    y = 0;
+  }
+  const double len = std::hypot(x, y);
+  // A point has no direction; it joins the x axis rather than poisoning the trees.
+  if (len < EpsSmall) {
+    return {1, 0};
+  }
+  return {x / len, y / len};
+}
+
+bool HLTrees::TryMergeLines(const THLLine& L, const THLLine& K, THLLine& Merged)
+{
+  const double ll = LengthXY(L), kl = LengthXY(K);
+  // A segment without length has no direction to compare.
+  if (ll < EpsSmall || kl < EpsSmall) {
+    return false;
+  }
+  const T2DPoint dL{(L.Pos2.x - L.Pos1.x) / ll, (L.Pos2.y - L.Pos1.y) / ll};
+  const T2DPoint dK{(K.Pos2.x - K.Pos1.x) / kl, (K.Pos2.y - K.Pos1.y) / kl};
+  if (std::fabs(dL.x * dK.x + dL.y * dK.y) < CollinearCos) {
+    return false;
+  }
+  if (std::fabs(dK.x * (L.Pos1.y - K.Pos1.y) - dK.y * (L.Pos1.x - K.Pos1.x)) > Eps) {
+    return false;
+  }
+  TCarrier c;
+  c.Origin = K.Pos1;
+  c.Dir = dK;
+  c.YDominant = std::fabs(dK.y) >= std::fabs(dK.x);
+  const double l1 = c.Along(L.Pos1), l2 = c.Along(L.Pos2), k1 = c.Along(K.Pos1), k2 = c.Along(K.Pos2);
+  const double lmin = std::min(l1, l2), lmax = std::max(l1, l2);
+  const double kmin = std::min(k1, k2), kmax = std::max(k1, k2);
+  if (!(lmin - Eps <= kmax && lmax + Eps >= kmin)) {
+    return false;
+  }
+  Merged.Owner = nullptr;
+  Merged.Pos1 = c.At(std::min(lmin, kmin));
+  Merged.Pos2 = c.At(std::max(lmax, kmax));
+  Merged.UpdateData();
+  return true;
+}
+
+// --- TDrHLLines -----------------------------------------------------------------
+
+namespace {
+
+size_t SlotOf(const THLLine* Line, size_t Mask)
+{
+  uint64_t h = reinterpret_cast<uintptr_t>(Line);
+  h ^= h >> 17;
+  h *= 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> 20) & Mask;
+}
+
+} // namespace
+
+void TDrHLLines::Reserve(size_t Count)
+{
+  FOrder.reserve(Count);
+  size_t want = 16;
+  while (want < Count * 2) {
+    want *= 2;
+  }
+  if (want <= FSlots.size()) {
+    return;
+  }
+  std::vector<THLLine*> old = std::move(FSlots);
+  FSlots.assign(want, nullptr);
+  for (THLLine* l : old) {
+    if (l) {
+      size_t s = SlotOf(l, want - 1);
+      while (FSlots[s]) {
+        s = (s + 1) & (want - 1);
+      }
+      FSlots[s] = l;
+    }
+  }
+}
+
+bool TDrHLLines::Contains(THLLine* Line) const
+{
+  if (FSlots.empty()) {
+    return false;
+  }
+  const size_t mask = FSlots.size() - 1;
+  for (size_t s = SlotOf(Line, mask);; s = (s + 1) & mask) {
+    if (FSlots[s] == Line) {
+      return true;
+    }
+    if (!FSlots[s]) {
+      return false;
+    }
+  }
+}
+
+bool TDrHLLines::Add(THLLine* Line)
+{
+  if ((FOrder.size() + 1) * 2 > FSlots.size()) {
+    Reserve(std::max<size_t>(FOrder.size() * 2, 8));
+  }
+  const size_t mask = FSlots.size() - 1;
+  size_t s = SlotOf(Line, mask);
+  while (FSlots[s]) {
+    if (FSlots[s] == Line) {
+      return false;
+    }
+    s = (s + 1) & mask;
+  }
+  FSlots[s] = Line;
+  FOrder.push_back(Line);
+  return true;
+}
+
+// --- Point tree -----------------------------------------------------------------
+
+double TDrHLTreePoint::GetVal(int Axis) const
+{
+  if (Axis == 0) {
+    return x;
+  }
+  if (Axis == 1) {
+    return y;
+  }
+  throw EDrawingError("Invalid axis");
+}
+
+void TDrHLTreePoint::SetVal(int Axis, double Value)
+{
+  if (Axis == 0) {
+    x = Value;
+  } else if (Axis == 1) {
+    y = Value;
+  } else {
+    throw EDrawingError("Invalid axis");
+  }
+}
+
+TDrHLTreePointNode::TDrHLTreePointNode(TDrHLTreePointNode* AOwner) : FLevel(AOwner ? AOwner->FLevel + 1 : 0) {}
+
+TDrHLTreePointNode::~TDrHLTreePointNode() = default;
+
+void TDrHLTreePointNode::Split()
+{
+  FCalced = true;
+  if (FPoints.empty()) {
+    return;
+  }
+  FGMin = {HugeValue, HugeValue};
+  FGMax = {-HugeValue, -HugeValue};
+  for (const TDrHLTreePoint* p : FPoints) {
+    FGMin = MinPoint2D(FGMin, p->Pos());
+    FGMax = MaxPoint2D(FGMax, p->Pos());
+  }
+  bool split = static_cast<int>(FPoints.size()) > NodeCapacity && !PointsEqual2D(FGMin, FGMax);
+  if (split) {
+    FSplitAxis = FGMax.y - FGMin.y >= FGMax.x - FGMin.x ? 1 : 0;
+    FSplitPos = (FSplitAxis == 0 ? FGMin.x + FGMax.x : FGMin.y + FGMax.y) / 2;
+    FChildL = std::make_unique<TDrHLTreePointNode>(this);
+    FChildR = std::make_unique<TDrHLTreePointNode>(this);
+    FChildL->FPoints.reserve(FPoints.size());
+    FChildR->FPoints.reserve(FPoints.size());
+    for (TDrHLTreePoint* p : FPoints) {
+      (p->GetVal(FSplitAxis) > FSplitPos ? FChildR : FChildL)->FPoints.push_back(p);
+    }
+    // Coordinates too large for their difference to show leave one side empty.
+    split = !FChildL->FPoints.empty() && !FChildR->FPoints.empty();
+    if (!split) {
+      FChildL.reset();
+      FChildR.reset();
+    }
+  }
+  if (!split) {
+    for (TDrHLTreePoint* p : FPoints) {
+      p->Node = this;
+    }
+    return;
+  }
+  FSplitted = true;
+  FPoints.clear();
+  FPoints.shrink_to_fit();
+  FChildL->FPoints.shrink_to_fit();
+  FChildR->FPoints.shrink_to_fit();
+  FChildL->FOnProgress = HalfOf(FOnProgress, false);
+  FChildR->FOnProgress = HalfOf(FOnProgress, true);
+  FChildL->Split();
+  FChildR->Split();
+}
+
+void TDrHLTreePointNode::JoinCluster(TDrHLTreePoints& Cluster)
+{
+  THLLine merged;
+  for (size_t i = 0; i < Cluster.size(); ++i) {
+    for (size_t j = i + 1; j < Cluster.size();) {
+      THLLine* l = Cluster[i]->Line;
+      if (!TryMergeLines(*l, *Cluster[j]->Line, merged)) {
+        ++j;
+        continue;
+      }
+      TDrHLTreePoint* other = Cluster[j]->SecondPoint;
+      if (other && other->Node) {
+        TDrHLTreePoints& list = other->Node->FPoints;
+        const auto at = std::find(list.begin(), list.end(), other);
+        if (at != list.end()) {
+          list.erase(at);
+        }
+      }
+      Cluster.erase(Cluster.begin() + static_cast<std::ptrdiff_t>(j));
+      l->Assign(merged);
+      l->UpdateData();
+      j = i + 1;
+    }
+  }
+}
+
+void TDrHLTreePointNode::Optimize()
+{
+  bool cancel = false;
+  if (FOnProgress) {
+    FOnProgress(100, cancel);
+  }
+  if (FSplitted) {
+    FChildL->Optimize();
+    FChildR->Optimize();
+  }
+  if (cancel || FPoints.empty()) {
+    return;
+  }
+  TDrHLTreePoints rest = std::move(FPoints);
+  FPoints.clear();
+  FPoints.reserve(rest.size());
+  TDrHLTreePoints cluster;
+  while (!rest.empty()) {
+    const T2DPoint seed = rest.front()->Pos();
+    cluster.clear();
+    size_t w = rest.size();
+    for (size_t k = rest.size(); k-- > 0;) {
+      if (PointsEqual2D(rest[k]->Pos(), seed)) {
+        cluster.push_back(rest[k]);
+      } else {
+        rest[--w] = rest[k];
+      }
+    }
+    rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(w));
+    if (cluster.size() > 1) {
+      JoinCluster(cluster);
+    }
+    FPoints.insert(FPoints.end(), cluster.begin(), cluster.end());
+  }
+}
+
+void TDrHLTreePointNode::GetLines(TDrHLLines& List) const
+{
+  if (FChildL) {
+    FChildL->GetLines(List);
+  }
+  if (FChildR) {
+    FChildR->GetLines(List);
+  }
+  for (const TDrHLTreePoint* p : FPoints) {
+    List.Add(p->Line);
+  }
+}
+
+// --- Offset tree ----------------------------------------------------------------
+
+namespace {
+
+double OffsetOf(const THLLine& L)
+{
+  const T2DPoint d = CanonicalDirection(L);
+  return d.x * L.Pos1.y - d.y * L.Pos1.x;
+}
+
+// Moves the entries whose value Goes right into R, the others into L; false, with
+// nothing moved, when one side would stay empty.
+template <class V, class F>
+bool Partition(TDrHLTreeEntries<V>& Entries, TDrHLTreeEntries<V>& L, TDrHLTreeEntries<V>& R, const F& GoesRight)
+{
+  L.reserve(Entries.size());
+  R.reserve(Entries.size());
+  for (auto& e : Entries) {
+    (GoesRight(e.second) ? R : L).push_back(e);
+  }
+  if (L.empty() || R.empty()) {
+    L.clear();
+    R.clear();
+    return false;
+  }
+  L.shrink_to_fit();
+  R.shrink_to_fit();
+  Entries.clear();
+  Entries.shrink_to_fit();
+  return true;
+}
+
+} // namespace
+
+TDrHLTreeLinesParallelNode::TDrHLTreeLinesParallelNode(TDrHLTreeLinesParallelNode* AOwner)
+    : FLevel(AOwner ? AOwner->FLevel + 1 : 0)
+{
+}
+
+TDrHLTreeLinesParallelNode::~TDrHLTreeLinesParallelNode() = default;
+
+void TDrHLTreeLinesParallelNode::Split()
+{
+  FCalced = true;
+  if (static_cast<int>(FLines.size()) <= NodeCapacity) {
+    return;
+  }
+  double mn = HugeValue, mx = -HugeValue;
+  for (const auto& e : FLines) {
+    mn = std::min(mn, e.second);
+    mx = std::max(mx, e.second);
+  }
+  if (!(mx - mn >= Eps)) {
+    return;
+  }
+  const double pos = (mn + mx) / 2;
+  auto l = std::make_unique<TDrHLTreeLinesParallelNode>(this);
+  auto r = std::make_unique<TDrHLTreeLinesParallelNode>(this);
+  if (!Partition(FLines, l->FLines, r->FLines, [pos](double v) { return v > pos; })) {
+    return;
+  }
+  FSplitted = true;
+  FChildL = std::move(l);
+  FChildR = std::move(r);
+  FChildL->FOnProgress = HalfOf(FOnProgress, false);
+  FChildR->FOnProgress = HalfOf(FOnProgress, true);
+  FChildL->Split();
+  FChildR->Split();
+}
+
+void TDrHLTreeLinesParallelNode::Optimize(const TDrHLTreeLinesNodeAction& Action)
+{
+  bool cancel = false;
+  if (FOnProgress) {
+    FOnProgress(100, cancel);
+  }
+  if (FSplitted) {
+    FChildL->Optimize(Action);
+    FChildR->Optimize(Action);
+  }
+  if (cancel || FLines.empty()) {
+    return;
+  }
+  THLLines group;
+  group.Items().reserve(FLines.size());
+  for (const auto& e : FLines) {
+    group.Add(e.first);
+  }
+  Action(group);
+  FLines.clear();
+  for (THLLine* l : group.Items()) {
+    FLines.emplace_back(l, OffsetOf(*l));
+  }
+}
+
+void TDrHLTreeLinesParallelNode::GetLines(TDrHLLines& List) const
+{
+  if (FChildL) {
+    FChildL->GetLines(List);
+  }
+  if (FChildR) {
+    FChildR->GetLines(List);
+  }
+  for (const auto& e : FLines) {
+    List.Add(e.first);
+  }
+}
+
+// --- Direction tree -------------------------------------------------------------
+
+TDrHLTreeLinesAngleNode::TDrHLTreeLinesAngleNode(TDrHLTreeLinesAngleNode* AOwner)
+    : FLevel(AOwner ? AOwner->FLevel + 1 : 0)
+{
+}
+
+TDrHLTreeLinesAngleNode::~TDrHLTreeLinesAngleNode() = default;
+
+void TDrHLTreeLinesAngleNode::Split()
+{
+  FCalced = true;
+  if (static_cast<int>(FLines.size()) <= NodeCapacity) {
+    return;
+  }
+  T2DPoint dMin = FLines.front().second, dMax = dMin;
+  for (const auto& e : FLines) {
+    if (e.second.x < dMin.x) {
+      dMin = e.second;
+    }
+    if (e.second.x > dMax.x) {
+      dMax = e.second;
+    }
+  }
+  if (PointsEqual2D(dMin, dMax)) {
+    return;
+  }
+  T2DPoint s{dMin.x + dMax.x, dMin.y + dMax.y};
+  const double len = s.Length();
+  s = len < EpsSmall ? T2DPoint{0, 1} : T2DPoint{s.x / len, s.y / len};
+  auto l = std::make_unique<TDrHLTreeLinesAngleNode>(this);
+  auto r = std::make_unique<TDrHLTreeLinesAngleNode>(this);
+  if (!Partition(FLines, l->FLines, r->FLines, [s](const T2DPoint& d) { return d.x > s.x; })) {
+    return;
+  }
+  FSplitted = true;
+  FChildL = std::move(l);
+  FChildR = std::move(r);
+  FChildL->FOnProgress = HalfOf(FOnProgress, false);
+  FChildR->FOnProgress = HalfOf(FOnProgress, true);
+  FChildL->Split();
+  FChildR->Split();
+}
+
+void TDrHLTreeLinesAngleNode::Optimize(const TDrHLTreeLinesNodeAction& Action)
+{
+  bool cancel = false;
+  if (FOnProgress) {
+    FOnProgress(100, cancel);
+  }
+  if (FSplitted) {
+    FChildL->Optimize(Action);
+    FChildR->Optimize(Action);
+  }
+  if (cancel || FLines.empty()) {
+    return;
+  }
+  TDrHLTreeLinesParallelNode par(nullptr);
+  par.Lines().reserve(FLines.size());
+  for (const auto& e : FLines) {
+    par.Lines().emplace_back(e.first, e.second.x * e.first->Pos1.y - e.second.y * e.first->Pos1.x);
+  }
+  par.SetOnProgress(FOnProgress);
+  par.Split();
+  par.Optimize(Action);
+  TDrHLLines left;
+  left.Reserve(FLines.size());
+  par.GetLines(left);
+  FLines.clear();
+  for (THLLine* l : left.Items()) {
+    FLines.emplace_back(l, CanonicalDirection(*l));
+  }
+}
+
+void TDrHLTreeLinesAngleNode::GetLines(TDrHLLines& List) const
+{
+  if (FChildL) {
+    FChildL->GetLines(List);
+  }
+  if (FChildR) {
+    FChildR->GetLines(List);
+  }
+  for (const auto& e : FLines) {
+    List.Add(e.first);
+  }
+}
+
+// --- THLLines -------------------------------------------------------------------
+
+void THLLines::Gabarits(T2DPoint& Min, T2DPoint& Max) const
+{
+  if (FItems.empty()) {
+    Min = Max = {0, 0};
+    return;
+  }
+  Min = {HugeValue, HugeValue};
+  Max = {-HugeValue, -HugeValue};
+  for (const THLLine* l : FItems) {
+    Min = MinPoint2D(Min, XY(l->Min));
+    Max = MaxPoint2D(Max, XY(l->Max));
+  }
+}
+
+void THLLines::FuseContour()
+{
+  TCarrier carrier;
+  if (Count() > NodeCapacity && CommonCarrier(FItems, carrier)) {
+    FuseAlongCarrier(FItems, carrier);
+    return;
+  }
+  THLLine merged;
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    for (size_t j = i + 1; j < FItems.size();) {
+      if (!TryMergeLines(*FItems[i], *FItems[j], merged)) {
+        ++j;
+        continue;
+      }
+      FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(j));
+      FItems[i]->Assign(merged);
+      FItems[i]->UpdateData();
+      j = i + 1;
+    }
+  }
+}
+
+void THLLines::FuseByPointKD(const THLProgressEvent& OnProgress)
+{
+  std::vector<TDrHLTreePoint> master;
+  master.reserve(FItems.size() * 2);
+  TDrHLTreePointNode root(nullptr);
+  root.Points().reserve(FItems.size() * 2);
+  for (THLLine* l : FItems) {
+    if (LengthXY(*l) < Eps) {
+      continue;
+    }
+    TDrHLTreePoint& a = master.emplace_back();
+    TDrHLTreePoint& b = master.emplace_back();
+    a.x = l->Pos1.x;
+    a.y = l->Pos1.y;
+    b.x = l->Pos2.x;
+    b.y = l->Pos2.y;
+    a.Line = b.Line = l;
+    a.SecondPoint = &b;
+    b.SecondPoint = &a;
+    root.Points().push_back(&a);
+    root.Points().push_back(&b);
+  }
+  root.SetOnProgress(OnProgress);
+  root.Split();
+  root.Optimize();
+  TDrHLLines lines;
+  lines.Reserve(FItems.size());
+  root.GetLines(lines);
+  FItems = lines.Items();
+}
+
+void THLLines::FuseByLinesKD(const THLProgressEvent& OnProgress)
+{
+  TDrHLTreeLinesAngleNode root(nullptr);
+  root.Lines().reserve(FItems.size());
+  for (THLLine* l : FItems) {
+    if (LengthXY(*l) >= Eps) {
+      root.Add(l);
+    }
+  }
+  root.SetOnProgress(OnProgress);
+  root.Split();
+  root.Optimize([](THLLines& Group) { Group.FuseContour(); });
+  TDrHLLines lines;
+  lines.Reserve(FItems.size());
+  root.GetLines(lines);
+  FItems = lines.Items();
+}
+
+void THLLines::RemoveInvisibleUnderVisible(THLLines& Hidden)
+{
+  TDrHLLines visible;
+  visible.Reserve(FItems.size());
+  for (THLLine* l : FItems) {
+    visible.Add(l);
+  }
+  TDrHLTreeLinesAngleNode root(nullptr);
+  root.Lines().reserve(Hidden.FItems.size() + FItems.size());
+  for (THLLine* l : Hidden.FItems) {
+    root.Add(l);
+  }
+  for (THLLine* l : FItems) {
+    root.Add(l);
+  }
+  root.Split();
+  root.Optimize([&visible](THLLines& Group) {
+    std::vector<THLLine*> vis, rest;
+    for (THLLine* l : Group.Items()) {
+      (visible.Contains(l) ? vis : rest).push_back(l);
+    }
+    TCarrier carrier;
+    std::vector<THLLine*> all;
+    const bool large = vis.size() * rest.size() > static_cast<size_t>(NodeCapacity) * NodeCapacity;
+    if (large) {
+      all = vis;
+      all.insert(all.end(), rest.begin(), rest.end());
+    }
+    if (large && CommonCarrier(all, carrier)) {
+      // On one carrier a hidden piece is covered when one visible interval holds it:
+      // the visible ones sorted by start, with the furthest end reached so far.
+      std::vector<std::pair<double, double>> spans;
+      for (const THLLine* v : vis) {
+        const double a = carrier.Along(v->Pos1), b = carrier.Along(v->Pos2);
+        spans.emplace_back(std::min(a, b), std::max(a, b));
+      }
+      std::sort(spans.begin(), spans.end());
+      for (size_t k = 1; k < spans.size(); ++k) {
+        spans[k].second = std::max(spans[k].second, spans[k - 1].second);
+      }
+      std::vector<THLLine*> kept;
+      for (THLLine* h : rest) {
+        const double a = carrier.Along(h->Pos1), b = carrier.Along(h->Pos2);
+        const double lo = std::min(a, b), hi = std::max(a, b);
+        const auto at = std::lower_bound(spans.begin(), spans.end(), std::make_pair(lo + Eps, -HugeValue));
+        const bool covered = at != spans.begin() && std::prev(at)->second > hi - Eps;
+        if (!covered) {
+          kept.push_back(h);
+        }
+      }
+      Group.Items() = std::move(kept);
+      return;
+    }
+    THLLine merged;
+    for (size_t i = rest.size(); i-- > 0;) {
+      for (const THLLine* v : vis) {
+        if (TryMergeLines(*rest[i], *v, merged) && EndsMatch(merged, *v)) {
+          rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+          break;
+        }
+      }
+    }
+    Group.Items() = std::move(rest);
+  });
+  TDrHLLines left;
+  left.Reserve(Hidden.FItems.size());
+  root.GetLines(left);
+  Hidden.FItems = left.Items();
+}
+
+// --- Arcs and circles -----------------------------------------------------------
+
+namespace {
+
+class TArcFinder {
+public:
+  TArcFinder(const TDrHLTreePointNode& Tree, T2DElemList& Out) : FTree(Tree), FOut(Out) {}
+
+  // The segments of the tree at P (other than V, each once) of V's length.
+  void Neighbours(const THLLine* V, const T2DPoint& P, std::vector<THLLine*>& Dest) const
+  {
+    Dest.clear();
+    const double len = LengthXY(*V);
+    FTree.ForEachPointAt(P, [&](TDrHLTreePoint* p) {
+      THLLine* l = p->Line;
+      if (l != V && std::fabs(LengthXY(*l) - len) < Eps && std::find(Dest.begin(), Dest.end(), l) == Dest.end()) {
+        Dest.push_back(l);
+      }
+    });
+  }
+
+  // An arc or a circle from the pair (A, B); its segments in Chain.
+  bool TryArc(THLLine* A, THLLine* B, std::vector<THLLine*>& Chain)
+  {
+    if (PointsEqual2D(XY(A->Pos1), XY(B->Pos1)) || PointsEqual2D(XY(A->Pos1), XY(B->Pos2))) {
+      Flip(*A);
+    }
+    if (PointsEqual2D(XY(A->Pos2), XY(B->Pos2))) {
+      Flip(*B);
+    }
+    Chain.assign({A, B});
+    T2DPoint s = XY(A->Pos1), e = XY(B->Pos2), c;
+    if (!CircleCenterBy3Points2D(s, XY(A->Pos2), e, c)) {
+      return false;
+    }
+    const double r = PointDistance2D(c, s);
+    bool closed = false;
+    Extend(Chain, c, r, true, s, e, closed);
+    if (!closed && !PointsEqual2D(s, e)) {
+      Extend(Chain, c, r, false, s, e, closed);
+    }
+    if (Chain.size() <= 6) {
+      return false;
+    }
+    std::unique_ptr<T2DElement> elem;
+    if (PointsEqual2D(s, e)) {
+      auto circle = std::make_unique<T2DCircle>();
+      circle->Center = c;
+      circle->CirRadius = r;
+      elem = std::move(circle);
+    } else {
+      auto arc = std::make_unique<T2DArc>();
+      if (!arc->From3Points(s, XY(Chain[1]->Pos2), e)) {
+        return false;
+      }
+      elem = std::move(arc);
+    }
+    elem->Data = Chain.front()->Owner;
+    if (!(elem->ObjLength() > Eps)) {
+      return false;
+    }
+    FOut.Add(elem.release());
+    return true;
+  }
+
+private:
+  static void Flip(THLLine& L)
+  {
+    std::swap(L.Pos1, L.Pos2);
+    L.UpdateData();
+  }
+
+  // Grows the chain from its end (Forward) or its start while a segment of the circle
+  // (C, R) joins there; S and E follow the chain's start and end.
+  void Extend(std::vector<THLLine*>& Chain, const T2DPoint& C, double R, bool Forward, T2DPoint& S, T2DPoint& E,
+              bool& Closed)
+  {
+    T2DPoint p = Forward ? E : S;
+    THLLine* tip = Forward ? Chain.back() : Chain.front();
+    for (;;) {
+      Neighbours(tip, p, FNeighbours);
+      THLLine* next = nullptr;
+      for (THLLine* n : FNeighbours) {
+        if (std::fabs(PointDistance2D(C, XY(n->Pos1)) - R) < Eps && std::fabs(PointDistance2D(C, XY(n->Pos2)) - R) < Eps) {
+          next = n;
+          break;
+        }
+      }
+      if (!next) {
+        return;
+      }
+      if (std::find(Chain.begin(), Chain.end(), next) != Chain.end()) {
+        Closed = true;
+        return;
+      }
+      if (Forward) {
+        Chain.push_back(next);
+      } else {
+        Chain.insert(Chain.begin(), next);
+      }
+      p = PointsEqual2D(XY(next->Pos1), p) ? XY(next->Pos2) : XY(next->Pos1);
+      (Forward ? E : S) = p;
+      tip = next;
+      if (PointsEqual2D(S, E)) {
+        return;
+      }
+    }
+  }
+
+  const TDrHLTreePointNode& FTree;
+  T2DElemList& FOut;
+  std::vector<THLLine*> FNeighbours;
+};
+
+} // namespace
+
+void THLLines::FuseLinesToArcsAndCircles(const THLProgressEvent& OnProgress, T2DElemList& OutContour)
+{
+  std::vector<TDrHLTreePoint> master;
+  master.reserve(FItems.size() * 2);
+  TDrHLTreePointNode root(nullptr);
+  root.Points().reserve(FItems.size() * 2);
+  for (THLLine* l : FItems) {
+    TDrHLTreePoint& a = master.emplace_back();
+    TDrHLTreePoint& b = master.emplace_back();
+    a.x = l->Pos1.x;
+    a.y = l->Pos1.y;
+    b.x = l->Pos2.x;
+    b.y = l->Pos2.y;
+    a.Line = b.Line = l;
+    a.SecondPoint = &b;
+    b.SecondPoint = &a;
+    root.Points().push_back(&a);
+    root.Points().push_back(&b);
+  }
+  root.Split();
+
+  std::vector<THLLine*> work = std::move(FItems);
+  FItems.clear();
+  FItems.reserve(work.size());
+  const double total = static_cast<double>(work.size());
+  TDrHLLines gone;
+  TArcFinder finder(root, OutContour);
+  std::vector<THLLine*> neighbours, chain;
+  size_t done = 0;
+  bool cancel = false;
+  while (!work.empty()) {
+    THLLine* v = work.back();
+    if (gone.Contains(v)) {
+      work.pop_back();
+      continue;
+    }
+    if (cancel) {
+      // What is left stays as it is.
+      FItems.push_back(v);
+      work.pop_back();
+      continue;
+    }
+    bool made = false;
+    for (const T2DPoint end : {XY(v->Pos1), XY(v->Pos2)}) {
+      finder.Neighbours(v, end, neighbours);
+      for (THLLine* n : neighbours) {
+        if ((made = finder.TryArc(v, n, chain))) {
+          break;
+        }
+      }
+      if (made) {
+        break;
+      }
+    }
+    if (made) {
+      for (THLLine* l : chain) {
+        gone.Add(l);
+      }
+    } else {
+      FItems.push_back(v);
+      work.pop_back();
+    }
+    if (OnProgress && ++done % 1000 == 0) {
+      OnProgress(100 * (1 - static_cast<double>(work.size()) / total), cancel);
+    }
+  }
+  FItems.shrink_to_fit();
+}

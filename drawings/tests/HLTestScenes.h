@@ -1,0 +1,121 @@
+// Small scenes of the hidden-line tests and benches: boxes and triangles as meshes of a
+// designer's model, the four standard views of a drawing, and the lengths of segments.
+#pragma once
+
+#include "drawings/HiddenLineFusion.h"
+#include "drawings/HiddenLines.h"
+#include "geometry/Matrix3D.h"
+#include "geometry/Routines3D.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
+#include "kernel3d/TriMesh.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace hl_test {
+
+// Drawing x, drawing y and depth of a world point, for a viewer in front (looking along
+// +y), on the left (along +x), above (along -z), and an axonometric one. World z is up.
+enum TView { vFront, vLeft, vTop, vAxonometric };
+
+inline const char* ViewName(TView V)
+{
+  switch (V) {
+    case vFront: return "front";
+    case vLeft: return "left";
+    case vTop: return "top";
+    default: return "axonometric";
+  }
+}
+
+inline TMatrix4 RowsMatrix(const TVector3d& X, const TVector3d& Y, const TVector3d& Z)
+{
+  // Row vectors: the columns are the images of the drawing axes.
+  TMatrix4 m = IdentityMatrix;
+  for (int r = 0; r < 3; ++r) {
+    m[r][0] = X[r];
+    m[r][1] = Y[r];
+    m[r][2] = Z[r];
+  }
+  return m;
+}
+
+inline TMatrix4 ViewMatrix(TView V)
+{
+  switch (V) {
+    case vFront: return RowsMatrix({1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    case vLeft: return RowsMatrix({0, -1, 0}, {0, 0, 1}, {1, 0, 0});
+    case vTop: return RowsMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+    default: {
+      // Turned 30 degrees about the vertical, then tilted 35 degrees down.
+      const TMatrix4 turn = CreateRotationMatrixZ(-30 * 3.14159265358979323846 / 180);
+      const TMatrix4 tilt = CreateRotationMatrixX(-35 * 3.14159265358979323846 / 180);
+      return MultiplyMatrices(ViewMatrix(vFront), MultiplyMatrices(tilt, turn));
+    }
+  }
+}
+
+// The model's matrix and the normal rule that makes faces towards the viewer occlude.
+inline void SetView(THLModel& HL, const TMatrix4& M)
+{
+  HL.TransformationMatrix = M;
+  HL.InvertedMatrix = Matrix4Determinant(M) > 0;
+}
+
+// A quad of two triangles a-b-c and a-c-d, its outline flagged and its diagonal not;
+// counter-clockwise seen from the side its normal points to.
+inline void AddQuad(TTriangleList* List, const TVector3d& A, const TVector3d& B, const TVector3d& C,
+                    const TVector3d& D)
+{
+  T3DTriangle* t1 = List->Add(A, B, C);
+  t1->Edge12 = t1->Edge23 = true;
+  T3DTriangle* t2 = List->Add(A, C, D);
+  t2->Edge23 = t2->Edge31 = true;
+}
+
+// An axis-aligned box with outward faces.
+inline TTriMesh* AddBox(TDesigner3D& DS, const TVector3d& Min, const TVector3d& Max, TMaterial* Material = nullptr)
+{
+  auto* mesh = TObject3D::CreateOwned<TTriMesh>(DS.Model());
+  TTriangleList* list = mesh->AddTriList(Material);
+  const double x0 = Min.x, y0 = Min.y, z0 = Min.z, x1 = Max.x, y1 = Max.y, z1 = Max.z;
+  AddQuad(list, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1});  // y0, normal -y
+  AddQuad(list, {x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1});  // y1, normal +y
+  AddQuad(list, {x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1});  // x0, normal -x
+  AddQuad(list, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1});  // x1, normal +x
+  AddQuad(list, {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1});  // z1, normal +z
+  AddQuad(list, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, {x0, y0, z0});  // z0, normal -z
+  return mesh;
+}
+
+inline double Length2D(const THLLine& L) { return std::hypot(L.Pos2.x - L.Pos1.x, L.Pos2.y - L.Pos1.y); }
+
+inline double TotalLength(const std::vector<THLLine*>& Lines)
+{
+  double s = 0;
+  for (const THLLine* l : Lines) {
+    s += Length2D(*l);
+  }
+  return s;
+}
+
+// The pieces after the cleaning a view drawer gives them: the joins of each list, then
+// the hidden pieces under visible ones removed.
+struct TCleaned {
+  THLLines Visible, Hidden;
+};
+
+inline TCleaned Clean(const std::vector<THLLine*>& Visible, const std::vector<THLLine*>& Hidden)
+{
+  TCleaned c{THLLines(Visible), THLLines(Hidden)};
+  for (THLLines* l : {&c.Visible, &c.Hidden}) {
+    l->FuseByPointKD();
+    l->FuseByLinesKD();
+  }
+  c.Visible.RemoveInvisibleUnderVisible(c.Hidden);
+  return c;
+}
+
+} // namespace hl_test
