@@ -5,7 +5,9 @@
 // Ours: HideLines, the three joins of both lists and the hidden-under-visible removal;
 // OpenCASCADE's: the algorithm's update and the shapes of its visible and hidden edges
 // and outlines. Both outputs are then cleaned alike (joins, hidden under visible) and
-// their visible and hidden lengths compared. Then the growth with the panel count, the
+// their visible and hidden lengths compared, the hidden length without what visible
+// pieces cover (ours has an edge between a face towards the viewer and one away from it
+// twice, visible and hidden, and keeps a hidden piece partly under a visible one whole). Then the growth with the panel count, the
 // joins alone on 100k segments of tessellated cylinders, and the peak memory of ours.
 #include "drawings/tests/HLTestScenes.h"
 
@@ -17,7 +19,7 @@
 #include "geometry/RandomSource.h"
 #include "kernel3d/Model3D.h"
 
-#include "bench/HlrPeer.h"
+#include "drawings/tests/OcctHlrPeer.h"
 #include "bench/PeerReporter.h"
 
 
@@ -83,29 +85,6 @@ struct TScene {
   int Panels = 0, Fittings = 0, Triangles = 0;
 };
 
-// A cylinder of CylinderSides sides as a fitting's body: its two rims flagged, the sides
-// and cap fans not (the sides give outlines).
-void AddCylinderMesh(TTriangleList* List, const TVector3d& Base, const TVector3d& Axis, double R, double H)
-{
-  const TVector3d a = Axis.NormalizeVec();
-  const TVector3d u = (std::fabs(a.z) < 0.9 ? (a / ZAxis) : (a / XAxis)).NormalizeVec();
-  const TVector3d v = a / u;
-  const TVector3d top = Base + a * H;
-  auto rim = [&](const TVector3d& C, int i) {
-    const double t = 2 * Pi * i / CylinderSides;
-    return C + u * (R * std::cos(t)) + v * (R * std::sin(t));
-  };
-  for (int i = 0; i < CylinderSides; ++i) {
-    const TVector3d b0 = rim(Base, i), b1 = rim(Base, i + 1), t0 = rim(top, i), t1 = rim(top, i + 1);
-    T3DTriangle* s1 = List->Add(b0, b1, t1);
-    s1->Edge12 = true;
-    T3DTriangle* s2 = List->Add(b0, t1, t0);
-    s2->Edge23 = true;
-    List->Add(Base, b1, b0);
-    List->Add(top, t0, t1);
-  }
-}
-
 TFurnPanel* Panel(TScene& S, double W, double H, const TVector3d& Z, const TVector3d& Pos)
 {
   auto* p = TObject3D::CreateOwned<TFurnPanel>(S.DS->Model());
@@ -131,12 +110,14 @@ TFurnPanel* Panel(TScene& S, double W, double H, const TVector3d& Z, const TVect
 void Fitting(TScene& S, const TVector3d& Base, const TVector3d& Axis, double R, double H)
 {
   auto* f = TObject3D::CreateOwned<TFastener>(S.DS->Model());
-  AddCylinderMesh(f->AddTriList(), Base, Axis, R, H);
+  AddCylinderMesh(f->AddTriList(), Base, Axis, R, H, CylinderSides);
   THlrBody b{};
   b.Cylinder = true;
+  const TVector3d x = CylinderXDir(Axis);
   for (int k = 0; k < 3; ++k) {
     b.Base[k] = Base[k];
     b.Axis[k] = Axis[k];
+    b.XDir[k] = x[k];
   }
   b.Radius = R;
   b.Height = H;
@@ -200,24 +181,6 @@ struct TOurResult {
   double VisibleLength = 0, HiddenLength = 0;
 };
 
-// Every triangle list's silhouette for the view direction (in the object's own frame).
-void PrepareOutlines(TScene& S, const TMatrix4& View)
-{
-  const TVector3d toViewer = TVector3d(View[0][2], View[1][2], View[2][2]).Negate();
-  TModel3D* m = S.DS->Model();
-  for (int i = 0; i < m->GetCount(); ++i) {
-    TObject3D* o = m->GetObjectByIndex(i);
-    if (!o->IsMesh()) {
-      continue;
-    }
-    TTriMesh* mesh = o->AsMesh();
-    const TVector3d d = mesh->NGlobalToObject(toViewer);
-    for (int k = 0; k < mesh->TriListsCount(); ++k) {
-      mesh->GetTriList(k)->PrepareBoundary(d);
-    }
-  }
-}
-
 double ElementsLength(const T2DElemList& L)
 {
   double s = 0;
@@ -243,7 +206,7 @@ void Clean(THLLines& Visible, THLLines& Hidden, T2DElemList& VisibleArcs, T2DEle
 TOurResult RunOurs(TScene& S, TView V)
 {
   const TMatrix4 view = ViewMatrix(V);
-  PrepareOutlines(S, view);
+  PrepareOutlines(S.DS->Model(), view);
   THLModel hl;
   SetView(hl, view);
   hl.AddObjectEdges(S.DS->Model());
@@ -258,7 +221,7 @@ TOurResult RunOurs(TScene& S, TView V)
   r.Hidden = hidden.Count();
   r.Elements = va.Count() + ha.Count();
   r.VisibleLength = TotalLength(visible.Items()) + ElementsLength(va);
-  r.HiddenLength = TotalLength(hidden.Items()) + ElementsLength(ha);
+  r.HiddenLength = HiddenBeyondVisible(hidden, visible) + ElementsLength(ha);
   return r;
 }
 
@@ -302,7 +265,7 @@ TPeerLengths PeerLengths(TScene& S, TView V)
   l.Visible = visible.Count() + va.Count();
   l.Hidden = hidden.Count() + ha.Count();
   l.VisibleLength = TotalLength(visible.Items()) + ElementsLength(va);
-  l.HiddenLength = TotalLength(hidden.Items()) + ElementsLength(ha);
+  l.HiddenLength = HiddenBeyondVisible(hidden, visible) + ElementsLength(ha);
   return l;
 }
 

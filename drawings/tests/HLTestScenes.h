@@ -8,9 +8,12 @@
 #include "geometry/Routines3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
+#include "kernel3d/ObjectList3D.h"
 #include "kernel3d/TriMesh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,55 @@ inline TTriMesh* AddBox(TDesigner3D& DS, const TVector3d& Min, const TVector3d& 
   return mesh;
 }
 
+// Where the rims of a cylinder along Axis start: across the axis, from z or x.
+inline TVector3d CylinderXDir(const TVector3d& Axis)
+{
+  const TVector3d a = Axis.NormalizeVec();
+  return (std::fabs(a.z) < 0.9 ? (a / ZAxis) : (a / XAxis)).NormalizeVec();
+}
+
+// A cylinder of Sides sides: its two rims flagged on both their faces, the sides and the
+// cap fans not (the sides give outlines).
+inline void AddCylinderMesh(TTriangleList* List, const TVector3d& Base, const TVector3d& Axis, double R, double H,
+                            int Sides)
+{
+  constexpr double pi = 3.14159265358979323846;
+  const TVector3d a = Axis.NormalizeVec();
+  const TVector3d u = CylinderXDir(a);
+  const TVector3d v = a / u;
+  const TVector3d top = Base + a * H;
+  auto rim = [&](const TVector3d& C, int i) {
+    const double t = 2 * pi * i / Sides;
+    return C + u * (R * std::cos(t)) + v * (R * std::sin(t));
+  };
+  for (int i = 0; i < Sides; ++i) {
+    const TVector3d b0 = rim(Base, i), b1 = rim(Base, i + 1), t0 = rim(top, i), t1 = rim(top, i + 1);
+    T3DTriangle* s1 = List->Add(b0, b1, t1);
+    s1->Edge12 = true;
+    T3DTriangle* s2 = List->Add(b0, t1, t0);
+    s2->Edge23 = true;
+    List->Add(Base, b1, b0)->Edge23 = true;
+    List->Add(top, t0, t1)->Edge23 = true;
+  }
+}
+
+// Every triangle list's outline for the view direction, as the 3D view makes it.
+inline void PrepareOutlines(T3DObjectList* Model, const TMatrix4& View)
+{
+  const TVector3d toViewer = TVector3d(View[0][2], View[1][2], View[2][2]).Negate();
+  for (int i = 0; i < Model->GetCount(); ++i) {
+    TObject3D* o = Model->GetObjectByIndex(i);
+    if (!o->IsMesh()) {
+      continue;
+    }
+    TTriMesh* mesh = o->AsMesh();
+    const TVector3d d = mesh->NGlobalToObject(toViewer);
+    for (int k = 0; k < mesh->TriListsCount(); ++k) {
+      mesh->GetTriList(k)->PrepareBoundary(d);
+    }
+  }
+}
+
 inline double Length2D(const THLLine& L) { return std::hypot(L.Pos2.x - L.Pos1.x, L.Pos2.y - L.Pos1.y); }
 
 inline double TotalLength(const std::vector<THLLine*>& Lines)
@@ -99,6 +151,44 @@ inline double TotalLength(const std::vector<THLLine*>& Lines)
     s += Length2D(*l);
   }
   return s;
+}
+
+// The length of the hidden pieces that no visible piece covers: a hidden piece partly
+// under a visible one is kept whole by the cleaning, and a peer that never doubles an
+// edge as hidden has no such piece, so lengths are compared without them.
+inline double HiddenBeyondVisible(const THLLines& Hidden, const THLLines& Visible)
+{
+  double total = 0;
+  THLLine merged;
+  for (const THLLine* h : Hidden.Items()) {
+    const double len = Length2D(*h);
+    if (len < EpsSmall) {
+      continue;
+    }
+    const double ux = (h->Pos2.x - h->Pos1.x) / len, uy = (h->Pos2.y - h->Pos1.y) / len;
+    std::vector<std::pair<double, double>> cover;
+    for (const THLLine* v : Visible.Items()) {
+      if (!HLTrees::TryMergeLines(*h, *v, merged)) {
+        continue;
+      }
+      double a = (v->Pos1.x - h->Pos1.x) * ux + (v->Pos1.y - h->Pos1.y) * uy;
+      double b = (v->Pos2.x - h->Pos1.x) * ux + (v->Pos2.y - h->Pos1.y) * uy;
+      if (a > b) {
+        std::swap(a, b);
+      }
+      cover.emplace_back(std::max(a, 0.0), std::min(b, len));
+    }
+    std::sort(cover.begin(), cover.end());
+    double covered = 0, reach = 0;
+    for (const auto& [a, b] : cover) {
+      if (b > std::max(a, reach)) {
+        covered += b - std::max(a, reach);
+        reach = b;
+      }
+    }
+    total += len - covered;
+  }
+  return total;
 }
 
 // The pieces after the cleaning a view drawer gives them: the joins of each list, then

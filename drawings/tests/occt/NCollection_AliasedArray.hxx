@@ -2,7 +2,7 @@
 // (Poly_ArrayOfNodes.hxx and Poly_ArrayOfUVNodes.hxx refer to it). The benchmark calls
 // nothing of those arrays; this stand-in declares what the two headers use, with the
 // library's member order (data, stride, size, ownership) so that the classes holding an
-// array keep their size. Only bench_hlr sees this folder.
+// array keep their size. Only the targets that use OpenCASCADE see this folder.
 #pragma once
 
 #include <Standard_TypeDef.hxx>

@@ -1,15 +1,17 @@
-// OpenCASCADE's polyhedral hidden-line removal behind plain types, in a translation unit
-// of its own (its global names clash with some of ours).
+// OpenCASCADE's polyhedral hidden-line removal behind plain types: the independent check
+// of ours in the tests and its peer in bench_hlr. It has a translation unit of its own,
+// since some of its global names clash with ours.
 #pragma once
 
 #include <memory>
 #include <vector>
 
-// A box by its corners or a cylinder by its base, axis, radius and height.
+// A box by its corners or a cylinder by its base, axis (its rims starting at XDir),
+// radius and height.
 struct THlrBody {
   bool Cylinder = false;
   double Min[3] = {}, Max[3] = {};
-  double Base[3] = {}, Axis[3] = {};
+  double Base[3] = {}, Axis[3] = {}, XDir[3] = {};
   double Radius = 0, Height = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "bench/HlrPeer.h"
+#include "drawings/tests/OcctHlrPeer.h"
 
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -14,6 +14,8 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
+#include <cmath>
+
 struct THlrPeer::TImpl {
   TopoDS_Compound Shape;
   TopoDS_Shape Visible[2], Hidden[2];
@@ -25,17 +27,20 @@ THlrPeer::THlrPeer(const std::vector<THlrBody>& Bodies, int Sides) : FImpl(std::
   builder.MakeCompound(FImpl->Shape);
   for (const THlrBody& b : Bodies) {
     if (b.Cylinder) {
-      const gp_Ax2 ax(gp_Pnt(b.Base[0], b.Base[1], b.Base[2]), gp_Dir(b.Axis[0], b.Axis[1], b.Axis[2]));
-      builder.Add(FImpl->Shape, BRepPrimAPI_MakeCylinder(ax, b.Radius, b.Height).Shape());
+      const gp_Ax2 ax(gp_Pnt(b.Base[0], b.Base[1], b.Base[2]), gp_Dir(b.Axis[0], b.Axis[1], b.Axis[2]),
+                      gp_Dir(b.XDir[0], b.XDir[1], b.XDir[2]));
+      TopoDS_Shape c = BRepPrimAPI_MakeCylinder(ax, b.Radius, b.Height).Shape();
+      // The chord height of a rim of Sides chords: no finer, and no coarser.
+      BRepMesh_IncrementalMesh(c, b.Radius * (1 - std::cos(M_PI / Sides)) * 1.0001, false, 0.5, false);
+      builder.Add(FImpl->Shape, c);
     } else {
       builder.Add(FImpl->Shape, BRepPrimAPI_MakeBox(gp_Pnt(b.Min[0], b.Min[1], b.Min[2]),
                                                     gp_Pnt(b.Max[0], b.Max[1], b.Max[2]))
                                     .Shape());
     }
   }
-  // The angle decides the chords of a rim, the chord height never does.
-  const double angle = 2 * M_PI / Sides * 1.0001;
-  BRepMesh_IncrementalMesh mesh(FImpl->Shape, 1e3, false, angle, false);
+  // The boxes' faces: two triangles each, whatever the deflection.
+  BRepMesh_IncrementalMesh(FImpl->Shape, 1, false, 0.5, false);
 }
 
 THlrPeer::~THlrPeer() = default;
