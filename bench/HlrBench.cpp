@@ -203,7 +203,8 @@ void Clean(THLLines& Visible, THLLines& Hidden, T2DElemList& VisibleArcs, T2DEle
   Visible.RemoveInvisibleUnderVisible(Hidden);
 }
 
-TOurResult RunOurs(TScene& S, TView V)
+// With Measure the lengths of the result too (outside the timed runs).
+TOurResult RunOurs(TScene& S, TView V, bool Measure)
 {
   const TMatrix4 view = ViewMatrix(V);
   PrepareOutlines(S.DS->Model(), view);
@@ -220,8 +221,10 @@ TOurResult RunOurs(TScene& S, TView V)
   r.Visible = visible.Count();
   r.Hidden = hidden.Count();
   r.Elements = va.Count() + ha.Count();
-  r.VisibleLength = TotalLength(visible.Items()) + ElementsLength(va);
-  r.HiddenLength = HiddenBeyondVisible(hidden, visible) + ElementsLength(ha);
+  if (Measure) {
+    r.VisibleLength = TotalLength(visible.Items()) + ElementsLength(va);
+    r.HiddenLength = HiddenBeyondVisible(hidden, visible) + ElementsLength(ha);
+  }
   return r;
 }
 
@@ -279,12 +282,15 @@ void BM_Ours(benchmark::State& State, TView V, int Panels)
   TScene& s = Cabinet(Panels);
   TOurResult r;
   for (auto _ : State) {
-    r = RunOurs(s, V);
+    r = RunOurs(s, V, false);
     benchmark::DoNotOptimize(r);
   }
   const size_t before = GLiveBytes.load();
   GPeakBytes = before;
-  RunOurs(s, V);
+  RunOurs(s, V, false);
+  if (Panels == 200) {
+    r = RunOurs(s, V, true);
+  }
   GOurPeak[std::string(ViewName(V)) + "/" + std::to_string(Panels)] = GPeakBytes.load() - before;
   GOurs[std::string(ViewName(V)) + "/" + std::to_string(Panels)] = r;
   State.counters["triangles"] = s.Triangles;

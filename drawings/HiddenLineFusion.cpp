@@ -17,7 +17,11 @@ constexpr double CollinearCos = 0.999999;
 
 T2DPoint XY(const TVector3d& P) { return {P.x, P.y}; }
 
-double LengthXY(const THLLine& L) { return std::hypot(L.Pos2.x - L.Pos1.x, L.Pos2.y - L.Pos1.y); }
+double LengthXY(const THLLine& L)
+{
+  const double x = L.Pos2.x - L.Pos1.x, y = L.Pos2.y - L.Pos1.y;
+  return std::sqrt(x * x + y * y);
+}
 
 // A progress callback that maps a child's 0..100 onto half of its parent's range.
 THLProgressEvent HalfOf(const THLProgressEvent& Parent, bool Right)
@@ -157,16 +161,20 @@ T2DPoint HLTrees::CanonicalDirection(const THLLine& Line)
 
 bool HLTrees::TryMergeLines(const THLLine& L, const THLLine& K, THLLine& Merged)
 {
-  const double ll = LengthXY(L), kl = LengthXY(K);
+  const double lx = L.Pos2.x - L.Pos1.x, ly = L.Pos2.y - L.Pos1.y;
+  const double kx = K.Pos2.x - K.Pos1.x, ky = K.Pos2.y - K.Pos1.y;
+  const double ll2 = lx * lx + ly * ly, kl2 = kx * kx + ky * ky;
   // A segment without length has no direction to compare.
-  if (ll < EpsSmall || kl < EpsSmall) {
+  if (ll2 < EpsSmall * EpsSmall || kl2 < EpsSmall * EpsSmall) {
     return false;
   }
-  const T2DPoint dL{(L.Pos2.x - L.Pos1.x) / ll, (L.Pos2.y - L.Pos1.y) / ll};
-  const T2DPoint dK{(K.Pos2.x - K.Pos1.x) / kl, (K.Pos2.y - K.Pos1.y) / kl};
-  if (std::fabs(dL.x * dK.x + dL.y * dK.y) < CollinearCos) {
+  // The direction test without roots: most pairs fail it.
+  const double dot = lx * kx + ly * ky;
+  if (dot * dot < CollinearCos * CollinearCos * ll2 * kl2) {
     return false;
   }
+  const double kl = std::sqrt(kl2);
+  const T2DPoint dK{kx / kl, ky / kl};
   if (std::fabs(dK.x * (L.Pos1.y - K.Pos1.y) - dK.y * (L.Pos1.x - K.Pos1.x)) > Eps) {
     return false;
   }
@@ -335,28 +343,44 @@ void TDrHLTreePointNode::Split()
 
 void TDrHLTreePointNode::JoinCluster(TDrHLTreePoints& Cluster)
 {
+  // Each line absorbs the later ones it joins, pass after pass until a pass joins none:
+  // the same end state as starting over after every join, without its cubic cost on
+  // the large clusters of coincident corners.
   THLLine merged;
+  std::vector<char> gone(Cluster.size(), 0);
   for (size_t i = 0; i < Cluster.size(); ++i) {
-    for (size_t j = i + 1; j < Cluster.size();) {
-      THLLine* l = Cluster[i]->Line;
-      if (!TryMergeLines(*l, *Cluster[j]->Line, merged)) {
-        ++j;
-        continue;
-      }
-      TDrHLTreePoint* other = Cluster[j]->SecondPoint;
-      if (other && other->Node) {
-        TDrHLTreePoints& list = other->Node->FPoints;
-        const auto at = std::find(list.begin(), list.end(), other);
-        if (at != list.end()) {
-          list.erase(at);
+    if (gone[i]) {
+      continue;
+    }
+    THLLine* l = Cluster[i]->Line;
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (size_t j = i + 1; j < Cluster.size(); ++j) {
+        if (gone[j] || !TryMergeLines(*l, *Cluster[j]->Line, merged)) {
+          continue;
         }
+        TDrHLTreePoint* other = Cluster[j]->SecondPoint;
+        if (other && other->Node) {
+          TDrHLTreePoints& list = other->Node->FPoints;
+          const auto at = std::find(list.begin(), list.end(), other);
+          if (at != list.end()) {
+            list.erase(at);
+          }
+        }
+        gone[j] = 1;
+        l->Assign(merged);
+        l->UpdateData();
+        joined = true;
       }
-      Cluster.erase(Cluster.begin() + static_cast<std::ptrdiff_t>(j));
-      l->Assign(merged);
-      l->UpdateData();
-      j = i + 1;
     }
   }
+  size_t w = 0;
+  for (size_t i = 0; i < Cluster.size(); ++i) {
+    if (!gone[i]) {
+      Cluster[w++] = Cluster[i];
+    }
+  }
+  Cluster.resize(w);
 }
 
 void TDrHLTreePointNode::Optimize()
@@ -626,19 +650,32 @@ void THLLines::FuseContour()
     FuseAlongCarrier(FItems, carrier);
     return;
   }
+  // Pass after pass, as in a cluster of end points.
   THLLine merged;
+  std::vector<char> gone(FItems.size(), 0);
   for (size_t i = 0; i < FItems.size(); ++i) {
-    for (size_t j = i + 1; j < FItems.size();) {
-      if (!TryMergeLines(*FItems[i], *FItems[j], merged)) {
-        ++j;
-        continue;
+    if (gone[i]) {
+      continue;
+    }
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (size_t j = i + 1; j < FItems.size(); ++j) {
+        if (!gone[j] && TryMergeLines(*FItems[i], *FItems[j], merged)) {
+          gone[j] = 1;
+          FItems[i]->Assign(merged);
+          FItems[i]->UpdateData();
+          joined = true;
+        }
       }
-      FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(j));
-      FItems[i]->Assign(merged);
-      FItems[i]->UpdateData();
-      j = i + 1;
     }
   }
+  size_t w = 0;
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    if (!gone[i]) {
+      FItems[w++] = FItems[i];
+    }
+  }
+  FItems.resize(w);
 }
 
 void THLLines::FuseByPointKD(const THLProgressEvent& OnProgress)

@@ -168,7 +168,8 @@ inline double HiddenBeyondVisible(const THLLines& Hidden, const THLLines& Visibl
     const double ux = (h->Pos2.x - h->Pos1.x) / len, uy = (h->Pos2.y - h->Pos1.y) / len;
     std::vector<std::pair<double, double>> cover;
     for (const THLLine* v : Visible.Items()) {
-      if (!HLTrees::TryMergeLines(*h, *v, merged)) {
+      if (v->Min.x > h->Max.x + Eps || v->Max.x < h->Min.x - Eps || v->Min.y > h->Max.y + Eps ||
+          v->Max.y < h->Min.y - Eps || !HLTrees::TryMergeLines(*h, *v, merged)) {
         continue;
       }
       double a = (v->Pos1.x - h->Pos1.x) * ux + (v->Pos1.y - h->Pos1.y) * uy;
