@@ -464,6 +464,55 @@ bool Partition(TDrHLTreeEntries<V>& Entries, TDrHLTreeEntries<V>& L, TDrHLTreeEn
   return true;
 }
 
+// Parts a node's entries between two new children and splits them on; false, with no
+// children, when one side would stay empty.
+template <class N, class F>
+bool SplitChildren(N* Self, std::unique_ptr<N>& ChildL, std::unique_ptr<N>& ChildR, const THLProgressEvent& Progress,
+                   const F& GoesRight)
+{
+  auto l = std::make_unique<N>(Self);
+  auto r = std::make_unique<N>(Self);
+  if (!Partition(Self->Lines(), l->Lines(), r->Lines(), GoesRight)) {
+    return false;
+  }
+  ChildL = std::move(l);
+  ChildR = std::move(r);
+  ChildL->SetOnProgress(HalfOf(Progress, false));
+  ChildR->SetOnProgress(HalfOf(Progress, true));
+  ChildL->Split();
+  ChildR->Split();
+  return true;
+}
+
+// The report of a node's start and its children's work; true when the node's own work
+// is to be done.
+template <class N>
+bool OptimizeChildren(const THLProgressEvent& Progress, N* ChildL, N* ChildR, const TDrHLTreeLinesNodeAction& Action,
+                      bool HasLines)
+{
+  bool cancel = false;
+  if (Progress) {
+    Progress(100, cancel);
+  }
+  if (ChildL) {
+    ChildL->Optimize(Action);
+    ChildR->Optimize(Action);
+  }
+  return !cancel && HasLines;
+}
+
+template <class N>
+void CollectEntries(const N& Node, TDrHLLines& List)
+{
+  if (Node.ChildL()) {
+    Node.ChildL()->GetLines(List);
+    Node.ChildR()->GetLines(List);
+  }
+  for (const auto& e : Node.Lines()) {
+    List.Add(e.first);
+  }
+}
+
 } // namespace
 
 TDrHLTreeLinesParallelNode::TDrHLTreeLinesParallelNode(TDrHLTreeLinesParallelNode* AOwner)
@@ -488,31 +537,12 @@ void TDrHLTreeLinesParallelNode::Split()
     return;
   }
   const double pos = (mn + mx) / 2;
-  auto l = std::make_unique<TDrHLTreeLinesParallelNode>(this);
-  auto r = std::make_unique<TDrHLTreeLinesParallelNode>(this);
-  if (!Partition(FLines, l->FLines, r->FLines, [pos](double v) { return v > pos; })) {
-    return;
-  }
-  FSplitted = true;
-  FChildL = std::move(l);
-  FChildR = std::move(r);
-  FChildL->FOnProgress = HalfOf(FOnProgress, false);
-  FChildR->FOnProgress = HalfOf(FOnProgress, true);
-  FChildL->Split();
-  FChildR->Split();
+  FSplitted = SplitChildren(this, FChildL, FChildR, FOnProgress, [pos](double v) { return v > pos; });
 }
 
 void TDrHLTreeLinesParallelNode::Optimize(const TDrHLTreeLinesNodeAction& Action)
 {
-  bool cancel = false;
-  if (FOnProgress) {
-    FOnProgress(100, cancel);
-  }
-  if (FSplitted) {
-    FChildL->Optimize(Action);
-    FChildR->Optimize(Action);
-  }
-  if (cancel || FLines.empty()) {
+  if (!OptimizeChildren(FOnProgress, FChildL.get(), FChildR.get(), Action, !FLines.empty())) {
     return;
   }
   THLLines group;
@@ -527,18 +557,7 @@ void TDrHLTreeLinesParallelNode::Optimize(const TDrHLTreeLinesNodeAction& Action
   }
 }
 
-void TDrHLTreeLinesParallelNode::GetLines(TDrHLLines& List) const
-{
-  if (FChildL) {
-    FChildL->GetLines(List);
-  }
-  if (FChildR) {
-    FChildR->GetLines(List);
-  }
-  for (const auto& e : FLines) {
-    List.Add(e.first);
-  }
-}
+void TDrHLTreeLinesParallelNode::GetLines(TDrHLLines& List) const { CollectEntries(*this, List); }
 
 // --- Direction tree -------------------------------------------------------------
 
@@ -570,31 +589,12 @@ void TDrHLTreeLinesAngleNode::Split()
   T2DPoint s{dMin.x + dMax.x, dMin.y + dMax.y};
   const double len = s.Length();
   s = len < EpsSmall ? T2DPoint{0, 1} : T2DPoint{s.x / len, s.y / len};
-  auto l = std::make_unique<TDrHLTreeLinesAngleNode>(this);
-  auto r = std::make_unique<TDrHLTreeLinesAngleNode>(this);
-  if (!Partition(FLines, l->FLines, r->FLines, [s](const T2DPoint& d) { return d.x > s.x; })) {
-    return;
-  }
-  FSplitted = true;
-  FChildL = std::move(l);
-  FChildR = std::move(r);
-  FChildL->FOnProgress = HalfOf(FOnProgress, false);
-  FChildR->FOnProgress = HalfOf(FOnProgress, true);
-  FChildL->Split();
-  FChildR->Split();
+  FSplitted = SplitChildren(this, FChildL, FChildR, FOnProgress, [s](const T2DPoint& d) { return d.x > s.x; });
 }
 
 void TDrHLTreeLinesAngleNode::Optimize(const TDrHLTreeLinesNodeAction& Action)
 {
-  bool cancel = false;
-  if (FOnProgress) {
-    FOnProgress(100, cancel);
-  }
-  if (FSplitted) {
-    FChildL->Optimize(Action);
-    FChildR->Optimize(Action);
-  }
-  if (cancel || FLines.empty()) {
+  if (!OptimizeChildren(FOnProgress, FChildL.get(), FChildR.get(), Action, !FLines.empty())) {
     return;
   }
   TDrHLTreeLinesParallelNode par(nullptr);
@@ -614,18 +614,7 @@ void TDrHLTreeLinesAngleNode::Optimize(const TDrHLTreeLinesNodeAction& Action)
   }
 }
 
-void TDrHLTreeLinesAngleNode::GetLines(TDrHLLines& List) const
-{
-  if (FChildL) {
-    FChildL->GetLines(List);
-  }
-  if (FChildR) {
-    FChildR->GetLines(List);
-  }
-  for (const auto& e : FLines) {
-    List.Add(e.first);
-  }
-}
+void TDrHLTreeLinesAngleNode::GetLines(TDrHLLines& List) const { CollectEntries(*this, List); }
 
 // --- THLLines -------------------------------------------------------------------
 

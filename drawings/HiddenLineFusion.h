@@ -155,6 +155,7 @@ public:
   void GetLines(TDrHLLines& List) const;
 
   TDrHLTreeLinesPar& Lines() { return FLines; }
+  const TDrHLTreeLinesPar& Lines() const { return FLines; }
   bool Splitted() const { return FSplitted; }
   TDrHLTreeLinesParallelNode* ChildL() const { return FChildL.get(); }
   TDrHLTreeLinesParallelNode* ChildR() const { return FChildR.get(); }
@@ -183,6 +184,7 @@ public:
   void GetLines(TDrHLLines& List) const;
 
   TDrHLTreeLines& Lines() { return FLines; }
+  const TDrHLTreeLines& Lines() const { return FLines; }
   bool Splitted() const { return FSplitted; }
   TDrHLTreeLinesAngleNode* ChildL() const { return FChildL.get(); }
   TDrHLTreeLinesAngleNode* ChildR() const { return FChildR.get(); }
