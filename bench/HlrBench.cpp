@@ -28,6 +28,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -192,36 +193,80 @@ double ElementsLength(const T2DElemList& L)
 
 // The cleaning of a view drawer: both lists joined and turned into arcs, then the
 // hidden pieces under visible ones dropped.
-void Clean(THLLines& Visible, THLLines& Hidden, T2DElemList& VisibleArcs, T2DElemList& HiddenArcs)
+// Seconds of the steps of one run: outlines, adding, removal, the three joins of both
+// lists, the removal of hidden pieces under visible ones.
+struct TPhases {
+  double Seconds[7] = {};
+  static constexpr const char* Names[7] = {"outlines", "add", "hide", "point joins", "line joins", "arcs",
+                                           "under visible"};
+};
+
+class TPhaseClock {
+public:
+  explicit TPhaseClock(TPhases* APhases) : FPhases(APhases) {}
+  void Lap(int Phase)
+  {
+    const auto now = std::chrono::steady_clock::now();
+    if (FPhases) {
+      FPhases->Seconds[Phase] += std::chrono::duration<double>(now - FLast).count();
+    }
+    FLast = now;
+  }
+
+private:
+  TPhases* FPhases;
+  std::chrono::steady_clock::time_point FLast = std::chrono::steady_clock::now();
+};
+
+// The cleaning of a view drawer: both lists joined and turned into arcs, then the
+// hidden pieces under visible ones dropped.
+void Clean(THLLines& Visible, THLLines& Hidden, T2DElemList& VisibleArcs, T2DElemList& HiddenArcs,
+           TPhaseClock* Clock = nullptr)
 {
+  auto lap = [&](int Phase) {
+    if (Clock) {
+      Clock->Lap(Phase);
+    }
+  };
   Visible.FuseByPointKD();
-  Visible.FuseByLinesKD();
-  Visible.FuseLinesToArcsAndCircles({}, VisibleArcs);
   Hidden.FuseByPointKD();
+  lap(3);
+  Visible.FuseByLinesKD();
   Hidden.FuseByLinesKD();
+  lap(4);
+  Visible.FuseLinesToArcsAndCircles({}, VisibleArcs);
   Hidden.FuseLinesToArcsAndCircles({}, HiddenArcs);
+  lap(5);
   Visible.RemoveInvisibleUnderVisible(Hidden);
+  lap(6);
 }
 
-// With Measure the lengths of the result too (outside the timed runs).
-TOurResult RunOurs(TScene& S, TView V, bool Measure)
+std::map<std::string, TPhases> GPhases;
+
+// With Phases the seconds of its steps, with Lengths the lengths of the result too
+// (outside the timed runs).
+TOurResult RunOurs(TScene& S, TView V, TPhases* Phases = nullptr, bool Lengths = false)
 {
+  TPhaseClock clock(Phases);
   const TMatrix4 view = ViewMatrix(V);
   PrepareOutlines(S.DS->Model(), view);
+  clock.Lap(0);
   THLModel hl;
   SetView(hl, view);
   hl.AddObjectEdges(S.DS->Model());
   hl.AddObject(S.DS->Model());
   TOurResult r;
   r.Candidates = hl.LineCount();
+  clock.Lap(1);
   hl.HideLines();
+  clock.Lap(2);
   THLLines visible(hl.Lines()), hidden(hl.HiddenLines());
   T2DElemList va, ha;
-  Clean(visible, hidden, va, ha);
+  Clean(visible, hidden, va, ha, &clock);
   r.Visible = visible.Count();
   r.Hidden = hidden.Count();
   r.Elements = va.Count() + ha.Count();
-  if (Measure) {
+  if (Lengths) {
     r.VisibleLength = TotalLength(visible.Items()) + ElementsLength(va);
     r.HiddenLength = HiddenBeyondVisible(hidden, visible) + ElementsLength(ha);
   }
@@ -282,14 +327,15 @@ void BM_Ours(benchmark::State& State, TView V, int Panels)
   TScene& s = Cabinet(Panels);
   TOurResult r;
   for (auto _ : State) {
-    r = RunOurs(s, V, false);
+    r = RunOurs(s, V);
     benchmark::DoNotOptimize(r);
   }
   const size_t before = GLiveBytes.load();
   GPeakBytes = before;
-  RunOurs(s, V, false);
+  const std::string key = std::string(ViewName(V)) + "/" + std::to_string(Panels);
+  RunOurs(s, V, &GPhases[key]);
   if (Panels == 200) {
-    r = RunOurs(s, V, true);
+    r = RunOurs(s, V, nullptr, true);
   }
   GOurPeak[std::string(ViewName(V)) + "/" + std::to_string(Panels)] = GPeakBytes.load() - before;
   GOurs[std::string(ViewName(V)) + "/" + std::to_string(Panels)] = r;
@@ -385,6 +431,18 @@ public:
                   r.VisibleLength / pl.VisibleLength, r.HiddenLength, pl.HiddenLength,
                   pl.HiddenLength > 0 ? r.HiddenLength / pl.HiddenLength : 0.0,
                   static_cast<double>(GOurPeak.at(key)) / (1 << 20));
+    }
+    std::printf("\n%-13s", "steps (ms)");
+    for (const char* n : TPhases::Names) {
+      std::printf(" %13s", n);
+    }
+    std::printf("\n");
+    for (const auto& [view, p] : GPhases) {
+      std::printf("%-13s", view.c_str());
+      for (double t : p.Seconds) {
+        std::printf(" %13.1f", t * 1e3);
+      }
+      std::printf("\n");
     }
     std::printf("\n%-16s %8s %12s %12s %12s %14s\n", "growth", "panels", "candidates", "ours ms", "ours cpu ms",
                 "cpu ns/edge");

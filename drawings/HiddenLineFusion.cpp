@@ -163,6 +163,15 @@ bool HLTrees::TryMergeLines(const THLLine& L, const THLLine& K, THLLine& Merged)
 {
   const double lx = L.Pos2.x - L.Pos1.x, ly = L.Pos2.y - L.Pos1.y;
   const double kx = K.Pos2.x - K.Pos1.x, ky = K.Pos2.y - K.Pos1.y;
+  // The overlap along K's dominant axis first: it needs neither roots nor products.
+  const bool yDominant = std::fabs(ky) >= std::fabs(kx);
+  {
+    const double l1 = yDominant ? L.Pos1.y : L.Pos1.x, l2 = yDominant ? L.Pos2.y : L.Pos2.x;
+    const double k1 = yDominant ? K.Pos1.y : K.Pos1.x, k2 = yDominant ? K.Pos2.y : K.Pos2.x;
+    if (!(std::min(l1, l2) - Eps <= std::max(k1, k2) && std::max(l1, l2) + Eps >= std::min(k1, k2))) {
+      return false;
+    }
+  }
   const double ll2 = lx * lx + ly * ly, kl2 = kx * kx + ky * ky;
   // A segment without length has no direction to compare.
   if (ll2 < EpsSmall * EpsSmall || kl2 < EpsSmall * EpsSmall) {
@@ -303,8 +312,10 @@ void TDrHLTreePointNode::Split()
   FGMin = {HugeValue, HugeValue};
   FGMax = {-HugeValue, -HugeValue};
   for (const TDrHLTreePoint* p : FPoints) {
-    FGMin = MinPoint2D(FGMin, p->Pos());
-    FGMax = MaxPoint2D(FGMax, p->Pos());
+    FGMin.x = std::min(FGMin.x, p->x);
+    FGMin.y = std::min(FGMin.y, p->y);
+    FGMax.x = std::max(FGMax.x, p->x);
+    FGMax.y = std::max(FGMax.y, p->y);
   }
   bool split = static_cast<int>(FPoints.size()) > NodeCapacity && !PointsEqual2D(FGMin, FGMax);
   if (split) {
@@ -327,6 +338,7 @@ void TDrHLTreePointNode::Split()
   if (!split) {
     for (TDrHLTreePoint* p : FPoints) {
       p->Node = this;
+      p->InList = true;
     }
     return;
   }
@@ -341,31 +353,76 @@ void TDrHLTreePointNode::Split()
   FChildR->Split();
 }
 
+namespace {
+
+// Lines that may join have directions within about 0.0014 rad of each other, or of each
+// other's reverse: their doubled angles fall into the same or neighbouring buckets of
+// this many, each wider than twice that.
+constexpr int AngleBuckets = 1024;
+
+int AngleBucket(const THLLine& L)
+{
+  double a = 2 * std::atan2(L.Pos2.y - L.Pos1.y, L.Pos2.x - L.Pos1.x);
+  a = std::fmod(a + 4 * 3.14159265358979323846, 2 * 3.14159265358979323846);
+  const int b = static_cast<int>(a / (2 * 3.14159265358979323846) * AngleBuckets);
+  return std::clamp(b, 0, AngleBuckets - 1);
+}
+
+} // namespace
+
 void TDrHLTreePointNode::JoinCluster(TDrHLTreePoints& Cluster)
 {
   // Each line absorbs the later ones it joins, pass after pass until a pass joins none:
   // the same end state as starting over after every join, without its cubic cost on
-  // the large clusters of coincident corners.
+  // the large clusters of coincident corners. In a large cluster only lines of about
+  // the same direction are compared, in the same order.
   THLLine merged;
-  std::vector<char> gone(Cluster.size(), 0);
-  for (size_t i = 0; i < Cluster.size(); ++i) {
+  const size_t n = Cluster.size();
+  std::vector<char> gone(n, 0);
+  std::vector<std::pair<int, size_t>> byBucket;
+  const bool bucketed = n > 32;
+  if (bucketed) {
+    byBucket.reserve(n);
+    for (size_t k = 0; k < n; ++k) {
+      byBucket.emplace_back(AngleBucket(*Cluster[k]->Line), k);
+    }
+    std::sort(byBucket.begin(), byBucket.end());
+  }
+  std::vector<size_t> candidates;
+  for (size_t i = 0; i < n; ++i) {
     if (gone[i]) {
       continue;
     }
     THLLine* l = Cluster[i]->Line;
     for (bool joined = true; joined;) {
       joined = false;
-      for (size_t j = i + 1; j < Cluster.size(); ++j) {
+      candidates.clear();
+      if (bucketed) {
+        const int b = AngleBucket(*l);
+        for (int d = -1; d <= 1; ++d) {
+          const int bb = (b + d + AngleBuckets) % AngleBuckets;
+          auto at = std::lower_bound(byBucket.begin(), byBucket.end(), std::make_pair(bb, i + 1));
+          for (; at != byBucket.end() && at->first == bb; ++at) {
+            if (!gone[at->second]) {
+              candidates.push_back(at->second);
+            }
+          }
+        }
+        std::sort(candidates.begin(), candidates.end());
+      } else {
+        for (size_t j = i + 1; j < n; ++j) {
+          if (!gone[j]) {
+            candidates.push_back(j);
+          }
+        }
+      }
+      for (size_t j : candidates) {
         if (gone[j] || !TryMergeLines(*l, *Cluster[j]->Line, merged)) {
           continue;
         }
         TDrHLTreePoint* other = Cluster[j]->SecondPoint;
-        if (other && other->Node) {
-          TDrHLTreePoints& list = other->Node->FPoints;
-          const auto at = std::find(list.begin(), list.end(), other);
-          if (at != list.end()) {
-            list.erase(at);
-          }
+        if (other && other->InList) {
+          other->Withdrawn = true;
         }
         gone[j] = 1;
         l->Assign(merged);
@@ -375,7 +432,7 @@ void TDrHLTreePointNode::JoinCluster(TDrHLTreePoints& Cluster)
     }
   }
   size_t w = 0;
-  for (size_t i = 0; i < Cluster.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
     if (!gone[i]) {
       Cluster[w++] = Cluster[i];
     }
@@ -396,7 +453,14 @@ void TDrHLTreePointNode::Optimize()
   if (cancel || FPoints.empty()) {
     return;
   }
-  TDrHLTreePoints rest = std::move(FPoints);
+  TDrHLTreePoints rest;
+  rest.reserve(FPoints.size());
+  for (TDrHLTreePoint* p : FPoints) {
+    if (!p->Withdrawn) {
+      p->InList = false;
+      rest.push_back(p);
+    }
+  }
   FPoints.clear();
   FPoints.reserve(rest.size());
   TDrHLTreePoints cluster;
@@ -415,6 +479,9 @@ void TDrHLTreePointNode::Optimize()
     if (cluster.size() > 1) {
       JoinCluster(cluster);
     }
+    for (TDrHLTreePoint* p : cluster) {
+      p->InList = true;
+    }
     FPoints.insert(FPoints.end(), cluster.begin(), cluster.end());
   }
 }
@@ -428,7 +495,9 @@ void TDrHLTreePointNode::GetLines(TDrHLLines& List) const
     FChildR->GetLines(List);
   }
   for (const TDrHLTreePoint* p : FPoints) {
-    List.Add(p->Line);
+    if (!p->Withdrawn) {
+      List.Add(p->Line);
+    }
   }
 }
 
@@ -790,18 +859,70 @@ void THLLines::RemoveInvisibleUnderVisible(THLLines& Hidden)
 
 namespace {
 
+// The end points of the segments, found by position: sorted by cells of the tolerance's
+// size, so that the points equal to a given one lie in the nine cells around it. It
+// answers what a point tree would, for a few comparisons a query.
+class TEndPointGrid {
+public:
+  explicit TEndPointGrid(const std::vector<THLLine*>& Lines)
+  {
+    FPoints.reserve(Lines.size() * 2);
+    for (THLLine* l : Lines) {
+      const double len = LengthXY(*l);
+      for (const TVector3d* p : {&l->Pos1, &l->Pos2}) {
+        FPoints.push_back({Cell(p->x), Cell(p->y), p->x, p->y, len, l});
+      }
+    }
+    std::sort(FPoints.begin(), FPoints.end(),
+              [](const TEntry& A, const TEntry& B) { return A.Cx < B.Cx || (A.Cx == B.Cx && A.Cy < B.Cy); });
+  }
+
+  // Every end point equal to P, with the length of its segment.
+  template <class F>
+  void ForEachAt(const T2DPoint& P, const F& Visit) const
+  {
+    const int64_t cx = Cell(P.x), cy = Cell(P.y);
+    for (int64_t x = cx - 1; x <= cx + 1; ++x) {
+      auto at = std::lower_bound(FPoints.begin(), FPoints.end(), std::make_pair(x, cy - 1),
+                                 [](const TEntry& E, const std::pair<int64_t, int64_t>& K) {
+                                   return E.Cx < K.first || (E.Cx == K.first && E.Cy < K.second);
+                                 });
+      for (; at != FPoints.end() && at->Cx == x && at->Cy <= cy + 1; ++at) {
+        if (std::fabs(at->X - P.x) < Eps && std::fabs(at->Y - P.y) < Eps) {
+          Visit(at->Line, at->Length);
+        }
+      }
+    }
+  }
+
+private:
+  struct TEntry {
+    int64_t Cx, Cy;
+    double X, Y, Length;
+    THLLine* Line;
+  };
+
+  static int64_t Cell(double V)
+  {
+    const double c = std::floor(V / Eps);
+    // Far beyond any drawing; the clamp keeps the key finite.
+    return static_cast<int64_t>(std::clamp(c, -4e18, 4e18));
+  }
+
+  std::vector<TEntry> FPoints;
+};
+
 class TArcFinder {
 public:
-  TArcFinder(const TDrHLTreePointNode& Tree, T2DElemList& Out) : FTree(Tree), FOut(Out) {}
+  TArcFinder(const TEndPointGrid& Grid, T2DElemList& Out) : FGrid(Grid), FOut(Out) {}
 
-  // The segments of the tree at P (other than V, each once) of V's length.
+  // The segments at P (other than V, each once) of V's length.
   void Neighbours(const THLLine* V, const T2DPoint& P, std::vector<THLLine*>& Dest) const
   {
     Dest.clear();
     const double len = LengthXY(*V);
-    FTree.ForEachPointAt(P, [&](TDrHLTreePoint* p) {
-      THLLine* l = p->Line;
-      if (l != V && std::fabs(LengthXY(*l) - len) < Eps && std::find(Dest.begin(), Dest.end(), l) == Dest.end()) {
+    FGrid.ForEachAt(P, [&](THLLine* l, double Length) {
+      if (l != V && std::fabs(Length - len) < Eps && std::find(Dest.begin(), Dest.end(), l) == Dest.end()) {
         Dest.push_back(l);
       }
     });
@@ -895,7 +1016,7 @@ private:
     }
   }
 
-  const TDrHLTreePointNode& FTree;
+  const TEndPointGrid& FGrid;
   T2DElemList& FOut;
   std::vector<THLLine*> FNeighbours;
 };
@@ -904,31 +1025,14 @@ private:
 
 void THLLines::FuseLinesToArcsAndCircles(const THLProgressEvent& OnProgress, T2DElemList& OutContour)
 {
-  std::vector<TDrHLTreePoint> master;
-  master.reserve(FItems.size() * 2);
-  TDrHLTreePointNode root(nullptr);
-  root.Points().reserve(FItems.size() * 2);
-  for (THLLine* l : FItems) {
-    TDrHLTreePoint& a = master.emplace_back();
-    TDrHLTreePoint& b = master.emplace_back();
-    a.x = l->Pos1.x;
-    a.y = l->Pos1.y;
-    b.x = l->Pos2.x;
-    b.y = l->Pos2.y;
-    a.Line = b.Line = l;
-    a.SecondPoint = &b;
-    b.SecondPoint = &a;
-    root.Points().push_back(&a);
-    root.Points().push_back(&b);
-  }
-  root.Split();
-
+  // Built once: segments used for an arc stay findable.
+  const TEndPointGrid grid(FItems);
   std::vector<THLLine*> work = std::move(FItems);
   FItems.clear();
   FItems.reserve(work.size());
   const double total = static_cast<double>(work.size());
   TDrHLLines gone;
-  TArcFinder finder(root, OutContour);
+  TArcFinder finder(grid, OutContour);
   std::vector<THLLine*> neighbours, chain;
   size_t done = 0;
   bool cancel = false;

@@ -84,6 +84,10 @@ struct TDrHLTreePoint {
   THLLine* Line = nullptr;
   TDrHLTreePointNode* Node = nullptr;  // the leaf that holds it
   TDrHLTreePoint* SecondPoint = nullptr;
+  // In its leaf's list (not taken out while the leaf is joined), and withdrawn from it:
+  // a flag in place of a search through a leaf of many coincident points.
+  bool InList = false;
+  bool Withdrawn = false;
 
   // Axis 0 is x, 1 is y; any other raises EDrawingError "Invalid axis".
   double GetVal(int Axis) const;
@@ -108,9 +112,6 @@ public:
   void Optimize();
   // Every segment of the subtree once: the left subtree first, then the right, then its own.
   void GetLines(TDrHLLines& List) const;
-  // Every point of the subtree equal (within Eps) to P.
-  template <class F>
-  void ForEachPointAt(const T2DPoint& P, const F& Visit) const;
 
   TDrHLTreePoints& Points() { return FPoints; }
   const TDrHLTreePoints& Points() const { return FPoints; }
@@ -198,25 +199,5 @@ private:
   std::unique_ptr<TDrHLTreeLinesAngleNode> FChildL, FChildR;
   THLProgressEvent FOnProgress;
 };
-
-template <class F>
-void TDrHLTreePointNode::ForEachPointAt(const T2DPoint& P, const F& Visit) const
-{
-  if (FSplitted) {
-    const double v = FSplitAxis == 0 ? P.x : P.y;
-    // Points equal to P may lie on either side of a split close to it.
-    if (v - Eps < FSplitPos) {
-      FChildL->ForEachPointAt(P, Visit);
-    }
-    if (v + Eps > FSplitPos) {
-      FChildR->ForEachPointAt(P, Visit);
-    }
-  }
-  for (TDrHLTreePoint* p : FPoints) {
-    if (PointsEqual2D(p->Pos(), P)) {
-      Visit(p);
-    }
-  }
-}
 
 } // namespace HLTrees

@@ -185,6 +185,19 @@ void THLKDNode::Build()
   FChildR->Build();
 }
 
+int THLKDNode::CountSubtree()
+{
+  FSubtreeLines = LineCount() + (FChildL ? FChildL->CountSubtree() + FChildR->CountSubtree() : 0);
+  return FSubtreeLines;
+}
+
+void THLKDNode::AddToSubtree(int Delta)
+{
+  for (THLKDNode* n = this; n; n = n->FOwner) {
+    n->FSubtreeLines += Delta;
+  }
+}
+
 void THLKDNode::CollectLines(std::vector<THLLine*>& Dest) const
 {
   if (FChildL) {
@@ -409,6 +422,7 @@ bool THLModel::HideLines()
   THLKDNode root(nullptr);
   root.FLinesList = FLines;
   root.Build();
+  root.CountSubtree();
   bool cancel = false;
   const double n = static_cast<double>(FTriangles.size());
   for (size_t i = 0; i < FTriangles.size(); ++i) {
@@ -440,7 +454,7 @@ void THLModel::HideByTriangle(THLKDNode* Node, const THLTriangle& Tri)
   const TVector3d& q = Tri.Pos1;
   while (top > 0) {
     THLKDNode* node = stack[--top];
-    if (MissesBox(Tri, node->FGMin, node->FGMax)) {
+    if (node->FSubtreeLines == 0 || MissesBox(Tri, node->FGMin, node->FGMax)) {
       continue;
     }
     std::vector<THLLine*>& lines = node->FLinesList;
@@ -503,6 +517,7 @@ void THLModel::HideByTriangle(THLKDNode* Node, const THLTriangle& Tri)
         if (b >= NearOne) {
           lines[i] = lines.back();
           lines.pop_back();
+          node->AddToSubtree(-1);
           FHiddenLines.push_back(line);
         } else {
           const TVector3d pb = line->FindPos(b);
@@ -519,6 +534,7 @@ void THLModel::HideByTriangle(THLKDNode* Node, const THLTriangle& Tri)
         const TVector3d pa = line->FindPos(a), pb = line->FindPos(b);
         FHiddenLines.push_back(NewLine(pa, pb, line->Owner));
         lines.push_back(NewLine(line->Pos1, pa, line->Owner));
+        node->AddToSubtree(1);
         line->Pos1 = pb;
         line->UpdateData();
       }

@@ -101,6 +101,8 @@ public:
 private:
   friend class THLModel;
   void CalcBounds();
+  int CountSubtree();
+  void AddToSubtree(int Delta);
 
   THLKDNode* FOwner;
   std::vector<THLLine*> FLinesList;
@@ -111,6 +113,8 @@ private:
   double FSplitPos = 0;
   int FSplitAxis = 0;
   std::unique_ptr<THLKDNode> FChildL, FChildR;
+  // Lines of the node and its subtree: a triangle skips a subtree emptied by earlier ones.
+  int FSubtreeLines = 0;
 };
 
 class THLModel {
