@@ -136,6 +136,54 @@ bool EndsMatch(const THLLine& M, const THLLine& V)
   return (PointsEqual2D(m1, v1) && PointsEqual2D(m2, v2)) || (PointsEqual2D(m1, v2) && PointsEqual2D(m2, v1));
 }
 
+constexpr size_t NoIndex = SIZE_MAX;
+
+// The segments of a list by their extent along their own dominant axis: a segment K
+// joins L only where L reaches K's extent on that axis within Eps, so only those are
+// compared; the order of comparison stays the list's.
+class TOverlapIndex {
+public:
+  explicit TOverlapIndex(const std::vector<THLLine*>& Lines)
+  {
+    for (size_t i = 0; i < Lines.size(); ++i) {
+      const THLLine& k = *Lines[i];
+      const int axis = std::fabs(k.Pos2.y - k.Pos1.y) >= std::fabs(k.Pos2.x - k.Pos1.x) ? 1 : 0;
+      const double a = k.Pos1[axis], b = k.Pos2[axis];
+      FSpans[axis].push_back({std::min(a, b), std::max(a, b), i});
+      FLongest[axis] = std::max(FLongest[axis], std::fabs(b - a));
+    }
+    for (auto& spans : FSpans) {
+      std::sort(spans.begin(), spans.end(), [](const TSpan& A, const TSpan& B) { return A.Lo < B.Lo; });
+    }
+  }
+
+  // The indices above After (all when After is NoIndex) of the segments L may join, ascending.
+  void Candidates(const THLLine& L, size_t After, std::vector<size_t>& Out) const
+  {
+    Out.clear();
+    for (int axis = 0; axis < 2; ++axis) {
+      const std::vector<TSpan>& spans = FSpans[axis];
+      const double a = std::min(L.Pos1[axis], L.Pos2[axis]) - Eps, b = std::max(L.Pos1[axis], L.Pos2[axis]) + Eps;
+      auto at = std::lower_bound(spans.begin(), spans.end(), a - FLongest[axis],
+                                 [](const TSpan& S, double V) { return S.Lo < V; });
+      for (; at != spans.end() && at->Lo <= b; ++at) {
+        if (at->Hi >= a && (After == NoIndex || at->Index > After)) {
+          Out.push_back(at->Index);
+        }
+      }
+    }
+    std::sort(Out.begin(), Out.end());
+  }
+
+private:
+  struct TSpan {
+    double Lo, Hi;
+    size_t Index;
+  };
+  std::vector<TSpan> FSpans[2];
+  double FLongest[2] = {0, 0};
+};
+
 } // namespace
 
 // --- Merge rule -----------------------------------------------------------------
@@ -708,16 +756,20 @@ void THLLines::FuseContour()
     FuseAlongCarrier(FItems, carrier);
     return;
   }
-  // Pass after pass, as in a cluster of end points.
+  // Pass after pass, as in a cluster of end points, over the segments the current one
+  // reaches. Only the current segment changes: the index keeps the later ones' extents.
   THLLine merged;
   std::vector<char> gone(FItems.size(), 0);
+  const TOverlapIndex index(FItems);
+  std::vector<size_t> candidates;
   for (size_t i = 0; i < FItems.size(); ++i) {
     if (gone[i]) {
       continue;
     }
     for (bool joined = true; joined;) {
       joined = false;
-      for (size_t j = i + 1; j < FItems.size(); ++j) {
+      index.Candidates(*FItems[i], i, candidates);
+      for (size_t j : candidates) {
         if (!gone[j] && TryMergeLines(*FItems[i], *FItems[j], merged)) {
           gone[j] = 1;
           FItems[i]->Assign(merged);
@@ -839,14 +891,25 @@ void THLLines::RemoveInvisibleUnderVisible(THLLines& Hidden)
       return;
     }
     THLLine merged;
+    const TOverlapIndex index(vis);
+    std::vector<size_t> candidates;
+    std::vector<char> covered(rest.size(), 0);
     for (size_t i = rest.size(); i-- > 0;) {
-      for (const THLLine* v : vis) {
-        if (TryMergeLines(*rest[i], *v, merged) && EndsMatch(merged, *v)) {
-          rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+      index.Candidates(*rest[i], NoIndex, candidates);
+      for (size_t k : candidates) {
+        if (TryMergeLines(*rest[i], *vis[k], merged) && EndsMatch(merged, *vis[k])) {
+          covered[i] = 1;
           break;
         }
       }
     }
+    size_t w = 0;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      if (!covered[i]) {
+        rest[w++] = rest[i];
+      }
+    }
+    rest.resize(w);
     Group.Items() = std::move(rest);
   });
   TDrHLLines left;
@@ -859,9 +922,10 @@ void THLLines::RemoveInvisibleUnderVisible(THLLines& Hidden)
 
 namespace {
 
-// The end points of the segments, found by position: sorted by cells of the tolerance's
-// size, so that the points equal to a given one lie in the nine cells around it. It
-// answers what a point tree would, for a few comparisons a query.
+// The end points of the segments, found by position: grouped by cells of the
+// tolerance's size, so that the points equal to a given one lie in the nine cells
+// around it; a table of the occupied cells finds each group. It answers what a point
+// tree would, for a few comparisons a query.
 class TEndPointGrid {
 public:
   explicit TEndPointGrid(const std::vector<THLLine*>& Lines)
@@ -875,6 +939,20 @@ public:
     }
     std::sort(FPoints.begin(), FPoints.end(),
               [](const TEntry& A, const TEntry& B) { return A.Cx < B.Cx || (A.Cx == B.Cx && A.Cy < B.Cy); });
+    size_t size = 16;
+    while (size < FPoints.size() * 2) {
+      size *= 2;
+    }
+    FTable.assign(size, Empty);
+    for (size_t i = 0; i < FPoints.size(); ++i) {
+      if (i == 0 || FPoints[i].Cx != FPoints[i - 1].Cx || FPoints[i].Cy != FPoints[i - 1].Cy) {
+        size_t s = Slot(FPoints[i].Cx, FPoints[i].Cy);
+        while (FTable[s] != Empty) {
+          s = (s + 1) & (FTable.size() - 1);
+        }
+        FTable[s] = static_cast<uint32_t>(i);
+      }
+    }
   }
 
   // Every end point equal to P, with the length of its segment.
@@ -883,13 +961,12 @@ public:
   {
     const int64_t cx = Cell(P.x), cy = Cell(P.y);
     for (int64_t x = cx - 1; x <= cx + 1; ++x) {
-      auto at = std::lower_bound(FPoints.begin(), FPoints.end(), std::make_pair(x, cy - 1),
-                                 [](const TEntry& E, const std::pair<int64_t, int64_t>& K) {
-                                   return E.Cx < K.first || (E.Cx == K.first && E.Cy < K.second);
-                                 });
-      for (; at != FPoints.end() && at->Cx == x && at->Cy <= cy + 1; ++at) {
-        if (std::fabs(at->X - P.x) < Eps && std::fabs(at->Y - P.y) < Eps) {
-          Visit(at->Line, at->Length);
+      for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+        for (size_t i = Find(x, y); i < FPoints.size() && FPoints[i].Cx == x && FPoints[i].Cy == y; ++i) {
+          const TEntry& e = FPoints[i];
+          if (std::fabs(e.X - P.x) < Eps && std::fabs(e.Y - P.y) < Eps) {
+            Visit(e.Line, e.Length);
+          }
         }
       }
     }
@@ -901,6 +978,7 @@ private:
     double X, Y, Length;
     THLLine* Line;
   };
+  static constexpr uint32_t Empty = 0xFFFFFFFFu;
 
   static int64_t Cell(double V)
   {
@@ -908,8 +986,30 @@ private:
     // Far beyond any drawing; the clamp keeps the key finite.
     return static_cast<int64_t>(std::clamp(c, -4e18, 4e18));
   }
+  size_t Slot(int64_t X, int64_t Y) const
+  {
+    uint64_t h = static_cast<uint64_t>(X) * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(Y) + 0x632BE59BD9B4E019ull);
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return static_cast<size_t>(h) & (FTable.size() - 1);
+  }
+  // The first entry of the cell, or past the end when none.
+  size_t Find(int64_t X, int64_t Y) const
+  {
+    for (size_t s = Slot(X, Y);; s = (s + 1) & (FTable.size() - 1)) {
+      const uint32_t i = FTable[s];
+      if (i == Empty) {
+        return FPoints.size();
+      }
+      if (FPoints[i].Cx == X && FPoints[i].Cy == Y) {
+        return i;
+      }
+    }
+  }
 
   std::vector<TEntry> FPoints;
+  std::vector<uint32_t> FTable;
 };
 
 class TArcFinder {
