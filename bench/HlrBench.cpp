@@ -333,7 +333,15 @@ void BM_Ours(benchmark::State& State, TView V, int Panels)
   const size_t before = GLiveBytes.load();
   GPeakBytes = before;
   const std::string key = std::string(ViewName(V)) + "/" + std::to_string(Panels);
-  RunOurs(s, V, &GPhases[key]);
+  // The steps' least seconds over three runs: the machine may be shared.
+  TPhases& best = GPhases[key];
+  for (int run = 0; run < 3; ++run) {
+    TPhases p;
+    RunOurs(s, V, &p);
+    for (int k = 0; k < 7; ++k) {
+      best.Seconds[k] = run == 0 ? p.Seconds[k] : std::min(best.Seconds[k], p.Seconds[k]);
+    }
+  }
   if (Panels == 200) {
     r = RunOurs(s, V, nullptr, true);
   }

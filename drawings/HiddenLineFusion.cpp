@@ -922,9 +922,9 @@ void THLLines::RemoveInvisibleUnderVisible(THLLines& Hidden)
 
 namespace {
 
-// The end points of the segments, found by position: grouped by cells of the
-// tolerance's size, so that the points equal to a given one lie in the nine cells
-// around it; a table of the occupied cells finds each group. It answers what a point
+// The end points of the segments, found by position: grouped by cells, so that the
+// points equal to a given one lie in the few cells around it; a table of the occupied
+// cells finds each group. It answers what a point
 // tree would, for a few comparisons a query.
 class TEndPointGrid {
 public:
@@ -959,9 +959,11 @@ public:
   template <class F>
   void ForEachAt(const T2DPoint& P, const F& Visit) const
   {
-    const int64_t cx = Cell(P.x), cy = Cell(P.y);
-    for (int64_t x = cx - 1; x <= cx + 1; ++x) {
-      for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+    // Cells twice the tolerance wide: the points within it of P lie in at most two
+    // cells along each axis.
+    const int64_t x0 = Cell(P.x - Eps), x1 = Cell(P.x + Eps), y0 = Cell(P.y - Eps), y1 = Cell(P.y + Eps);
+    for (int64_t x = x0; x <= x1; ++x) {
+      for (int64_t y = y0; y <= y1; ++y) {
         for (size_t i = Find(x, y); i < FPoints.size() && FPoints[i].Cx == x && FPoints[i].Cy == y; ++i) {
           const TEntry& e = FPoints[i];
           if (std::fabs(e.X - P.x) < Eps && std::fabs(e.Y - P.y) < Eps) {
@@ -982,7 +984,7 @@ private:
 
   static int64_t Cell(double V)
   {
-    const double c = std::floor(V / Eps);
+    const double c = std::floor(V / (2 * Eps));
     // Far beyond any drawing; the clamp keeps the key finite.
     return static_cast<int64_t>(std::clamp(c, -4e18, 4e18));
   }
