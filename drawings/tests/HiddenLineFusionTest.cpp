@@ -479,3 +479,46 @@ TEST_F(HiddenLineFusionTest, ProgressReachesTheCallerAndACancelStopsTheWork)
 }
 
 } // namespace
+
+namespace {
+
+// Points for segments make no direction: they neither join nor send the direction tree
+// into endless splitting.
+TEST_F(HiddenLineFusionTest, PointsAmongTheSegmentsNeitherJoinNorStallTheTrees)
+{
+  THLLines visible, hidden;
+  visible.Add(Line(0, 0, 10, 0));
+  for (int i = 0; i < 300; ++i) {
+    hidden.Add(Line({i * 0.01, 0, 0}, {i * 0.01, 0, 5}));
+  }
+  hidden.Add(Line(2, 0, 3, 0));
+  visible.RemoveInvisibleUnderVisible(hidden);
+  EXPECT_EQ(hidden.Count(), 300);
+  hidden.FuseContour();
+  EXPECT_EQ(hidden.Count(), 300);
+  THLLine merged;
+  EXPECT_FALSE(TryMergeLines(*hidden[0], *visible[0], merged));
+}
+
+// Far from the origin the middle of two neighbouring coordinates can round onto the
+// larger: a split there would send every point to one side, again and again.
+TEST_F(HiddenLineFusionTest, TreesStopWhereASplitWouldPartNothing)
+{
+  const double a = 1e16 + 2, b = a + 2;
+  ASSERT_EQ((a + b) / 2, b);
+  THLLines l;
+  for (int i = 0; i < 300; ++i) {
+    l.Add(Line(a, 0, b, 0));
+  }
+  l.FuseByPointKD();
+  EXPECT_EQ(l.Count(), 1);
+  THLLines offsets;
+  for (int i = 0; i < 300; ++i) {
+    offsets.Add(Line(0, i % 2 ? a : b, 10, i % 2 ? a : b));
+  }
+  // Two carriers 2 apart: each joins its own.
+  offsets.FuseByLinesKD();
+  EXPECT_EQ(offsets.Count(), 2);
+}
+
+} // namespace
