@@ -95,15 +95,9 @@ TFurnPanel* Panel(TScene& S, double W, double H, const TVector3d& Z, const TVect
   p->SetPosition(Pos);
   p->Build();
   p->SizeChanged();
-  THlrBody b{};
-  b.Cylinder = false;
   TVector3d mn, mx;
   p->GetGlobalGabarits(mn, mx);
-  for (int k = 0; k < 3; ++k) {
-    b.Min[k] = mn[k];
-    b.Max[k] = mx[k];
-  }
-  S.Bodies.push_back(b);
+  S.Bodies.push_back(BoxBody(mn, mx));
   ++S.Panels;
   return p;
 }
@@ -112,17 +106,7 @@ void Fitting(TScene& S, const TVector3d& Base, const TVector3d& Axis, double R, 
 {
   auto* f = TObject3D::CreateOwned<TFastener>(S.DS->Model());
   AddCylinderMesh(f->AddTriList(), Base, Axis, R, H, CylinderSides);
-  THlrBody b{};
-  b.Cylinder = true;
-  const TVector3d x = CylinderXDir(Axis);
-  for (int k = 0; k < 3; ++k) {
-    b.Base[k] = Base[k];
-    b.Axis[k] = Axis[k];
-    b.XDir[k] = x[k];
-  }
-  b.Radius = R;
-  b.Height = H;
-  S.Bodies.push_back(b);
+  S.Bodies.push_back(CylinderBody(Base, Axis, R, H));
   ++S.Fittings;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 
 using namespace HLTrees;
@@ -357,13 +358,16 @@ void TDrHLTreePointNode::Split()
   if (FPoints.empty()) {
     return;
   }
-  FGMin = {HugeValue, HugeValue};
-  FGMax = {-HugeValue, -HugeValue};
-  for (const TDrHLTreePoint* p : FPoints) {
-    FGMin.x = std::min(FGMin.x, p->x);
-    FGMin.y = std::min(FGMin.y, p->y);
-    FGMax.x = std::max(FGMax.x, p->x);
-    FGMax.y = std::max(FGMax.y, p->y);
+  // A parent that split this node has measured its box already.
+  if (!FBoxKnown) {
+    FGMin = {HugeValue, HugeValue};
+    FGMax = {-HugeValue, -HugeValue};
+    for (const TDrHLTreePoint* p : FPoints) {
+      FGMin.x = std::min(FGMin.x, p->x);
+      FGMin.y = std::min(FGMin.y, p->y);
+      FGMax.x = std::max(FGMax.x, p->x);
+      FGMax.y = std::max(FGMax.y, p->y);
+    }
   }
   bool split = static_cast<int>(FPoints.size()) > NodeCapacity && !PointsEqual2D(FGMin, FGMax);
   if (split) {
@@ -371,10 +375,19 @@ void TDrHLTreePointNode::Split()
     FSplitPos = (FSplitAxis == 0 ? FGMin.x + FGMax.x : FGMin.y + FGMax.y) / 2;
     FChildL = std::make_unique<TDrHLTreePointNode>(this);
     FChildR = std::make_unique<TDrHLTreePointNode>(this);
-    FChildL->FPoints.reserve(FPoints.size());
-    FChildR->FPoints.reserve(FPoints.size());
+    for (TDrHLTreePointNode* c : {FChildL.get(), FChildR.get()}) {
+      c->FPoints.reserve(FPoints.size() / 2 + 16);
+      c->FGMin = {HugeValue, HugeValue};
+      c->FGMax = {-HugeValue, -HugeValue};
+      c->FBoxKnown = true;
+    }
     for (TDrHLTreePoint* p : FPoints) {
-      (p->GetVal(FSplitAxis) > FSplitPos ? FChildR : FChildL)->FPoints.push_back(p);
+      TDrHLTreePointNode* c = (FSplitAxis == 0 ? p->x : p->y) > FSplitPos ? FChildR.get() : FChildL.get();
+      c->FPoints.push_back(p);
+      c->FGMin.x = std::min(c->FGMin.x, p->x);
+      c->FGMin.y = std::min(c->FGMin.y, p->y);
+      c->FGMax.x = std::max(c->FGMax.x, p->x);
+      c->FGMax.y = std::max(c->FGMax.y, p->y);
     }
     // Coordinates too large for their difference to show leave one side empty.
     split = !FChildL->FPoints.empty() && !FChildR->FPoints.empty();
@@ -404,16 +417,24 @@ void TDrHLTreePointNode::Split()
 namespace {
 
 // Lines that may join have directions within about 0.0014 rad of each other, or of each
-// other's reverse: their doubled angles fall into the same or neighbouring buckets of
-// this many, each wider than twice that.
+// other's reverse: their doubled directions fall into the same or neighbouring buckets
+// of this many.
 constexpr int AngleBuckets = 1024;
 
 int AngleBucket(const THLLine& L)
 {
-  double a = 2 * std::atan2(L.Pos2.y - L.Pos1.y, L.Pos2.x - L.Pos1.x);
-  a = std::fmod(a + 4 * 3.14159265358979323846, 2 * 3.14159265358979323846);
-  const int b = static_cast<int>(a / (2 * 3.14159265358979323846) * AngleBuckets);
-  return std::clamp(b, 0, AngleBuckets - 1);
+  // The doubled direction (the same for a segment and its reverse) by its pseudo-angle
+  // in [0, 4), which moves between 0.5 and 1 per radian: a bucket of 4 / 1024 is wider
+  // than the doubled angle two joining segments may differ by.
+  const double dx = L.Pos2.x - L.Pos1.x, dy = L.Pos2.y - L.Pos1.y;
+  const double a = dx * dx - dy * dy, b = 2 * dx * dy;
+  const double sum = std::fabs(a) + std::fabs(b);
+  if (sum <= 0) {
+    return 0;
+  }
+  const double q = b / sum;
+  const double p = a >= 0 ? (b >= 0 ? q : 4 + q) : 2 - q;
+  return std::clamp(static_cast<int>(p / 4 * AngleBuckets), 0, AngleBuckets - 1);
 }
 
 } // namespace
@@ -511,19 +532,48 @@ void TDrHLTreePointNode::Optimize()
   }
   FPoints.clear();
   FPoints.reserve(rest.size());
+  // The points by column of twice the tolerance and by y within a column, so that those
+  // equal to a seed are found without a look at every other; the seed is still the first
+  // point left and its cluster is visited from the last to the first.
+  struct TKey {
+    int64_t Column;
+    double Y;
+    uint32_t Index;
+  };
+  auto column = [](double X) { return static_cast<int64_t>(std::clamp(std::floor(X / (2 * Eps)), -4e18, 4e18)); };
+  std::vector<TKey> keys;
+  keys.reserve(rest.size());
+  for (size_t k = 0; k < rest.size(); ++k) {
+    keys.push_back({column(rest[k]->x), rest[k]->y, static_cast<uint32_t>(k)});
+  }
+  auto less = [](const TKey& A, const TKey& B) { return A.Column < B.Column || (A.Column == B.Column && A.Y < B.Y); };
+  std::sort(keys.begin(), keys.end(), less);
+  std::vector<char> taken(rest.size(), 0);
+  std::vector<uint32_t> members;
   TDrHLTreePoints cluster;
-  while (!rest.empty()) {
-    const T2DPoint seed = rest.front()->Pos();
-    cluster.clear();
-    size_t w = rest.size();
-    for (size_t k = rest.size(); k-- > 0;) {
-      if (PointsEqual2D(rest[k]->Pos(), seed)) {
-        cluster.push_back(rest[k]);
-      } else {
-        rest[--w] = rest[k];
+  for (size_t next = 0;; ++next) {
+    while (next < rest.size() && taken[next]) {
+      ++next;
+    }
+    if (next == rest.size()) {
+      break;
+    }
+    const T2DPoint seed = rest[next]->Pos();
+    members.clear();
+    for (int64_t c = column(seed.x - Eps); c <= column(seed.x + Eps); ++c) {
+      auto at = std::lower_bound(keys.begin(), keys.end(), TKey{c, seed.y - Eps, 0}, less);
+      for (; at != keys.end() && at->Column == c && at->Y < seed.y + Eps; ++at) {
+        if (!taken[at->Index] && PointsEqual2D(rest[at->Index]->Pos(), seed)) {
+          members.push_back(at->Index);
+        }
       }
     }
-    rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(w));
+    std::sort(members.begin(), members.end(), std::greater<uint32_t>());
+    cluster.clear();
+    for (uint32_t m : members) {
+      taken[m] = 1;
+      cluster.push_back(rest[m]);
+    }
     if (cluster.size() > 1) {
       JoinCluster(cluster);
     }

@@ -131,6 +131,7 @@ private:
   int FLevel;
   bool FSplitted = false;
   bool FCalced = false;
+  bool FBoxKnown = false;
   double FSplitPos = 0;
   int FSplitAxis = 0;
   std::unique_ptr<TDrHLTreePointNode> FChildL, FChildR;

@@ -4,6 +4,7 @@
 
 #include "drawings/HiddenLineFusion.h"
 #include "drawings/HiddenLines.h"
+#include "drawings/tests/OcctHlrPeer.h"
 #include "geometry/Matrix3D.h"
 #include "geometry/Routines3D.h"
 #include "kernel3d/Designer3D.h"
@@ -123,6 +124,32 @@ inline void AddCylinderMesh(TTriangleList* List, const TVector3d& Base, const TV
     List->Add(Base, b1, b0)->Edge23 = true;
     List->Add(top, t0, t1)->Edge23 = true;
   }
+}
+
+// The same bodies as the peer's plain records.
+inline THlrBody BoxBody(const TVector3d& Min, const TVector3d& Max)
+{
+  THlrBody b;
+  for (int k = 0; k < 3; ++k) {
+    b.Min[k] = Min[k];
+    b.Max[k] = Max[k];
+  }
+  return b;
+}
+
+inline THlrBody CylinderBody(const TVector3d& Base, const TVector3d& Axis, double R, double H)
+{
+  THlrBody b;
+  b.Cylinder = true;
+  const TVector3d x = CylinderXDir(Axis);
+  for (int k = 0; k < 3; ++k) {
+    b.Base[k] = Base[k];
+    b.Axis[k] = Axis[k];
+    b.XDir[k] = x[k];
+  }
+  b.Radius = R;
+  b.Height = H;
+  return b;
 }
 
 // Every triangle list's outline for the view direction, as the 3D view makes it.

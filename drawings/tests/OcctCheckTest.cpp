@@ -25,28 +25,13 @@ protected:
   void Box(const TVector3d& Min, const TVector3d& Max)
   {
     AddBox(DS, Min, Max);
-    THlrBody b;
-    for (int k = 0; k < 3; ++k) {
-      b.Min[k] = Min[k];
-      b.Max[k] = Max[k];
-    }
-    FBodies.push_back(b);
+    FBodies.push_back(BoxBody(Min, Max));
   }
   void Cylinder(const TVector3d& Base, const TVector3d& Axis, double R, double H)
   {
     auto* f = TObject3D::CreateOwned<TFastener>(DS.Model());
     AddCylinderMesh(f->AddTriList(), Base, Axis, R, H, Sides);
-    THlrBody b;
-    b.Cylinder = true;
-    const TVector3d x = CylinderXDir(Axis);
-    for (int k = 0; k < 3; ++k) {
-      b.Base[k] = Base[k];
-      b.Axis[k] = Axis[k];
-      b.XDir[k] = x[k];
-    }
-    b.Radius = R;
-    b.Height = H;
-    FBodies.push_back(b);
+    FBodies.push_back(CylinderBody(Base, Axis, R, H));
   }
 
   struct TLengths {
