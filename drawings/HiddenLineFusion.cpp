@@ -972,35 +972,26 @@ void THLLines::RemoveInvisibleUnderVisible(THLLines& Hidden)
 
 namespace {
 
-// The end points of the segments, found by position: grouped by cells, so that the
-// points equal to a given one lie in the few cells around it; a table of the occupied
-// cells finds each group. It answers what a point
-// tree would, for a few comparisons a query.
+// The end points of the segments, found by position: chained by cells twice the
+// tolerance wide, so that the points equal to a given one lie in at most four cells
+// around it. It answers what a point tree would, for a few comparisons a query.
 class TEndPointGrid {
 public:
   explicit TEndPointGrid(const std::vector<THLLine*>& Lines)
   {
     FPoints.reserve(Lines.size() * 2);
+    size_t size = 16;
+    while (size < Lines.size() * 4) {
+      size *= 2;
+    }
+    FHeads.assign(size, Empty);
     for (THLLine* l : Lines) {
       const double len = LengthXY(*l);
       for (const TVector3d* p : {&l->Pos1, &l->Pos2}) {
-        FPoints.push_back({Cell(p->x), Cell(p->y), p->x, p->y, len, l});
-      }
-    }
-    std::sort(FPoints.begin(), FPoints.end(),
-              [](const TEntry& A, const TEntry& B) { return A.Cx < B.Cx || (A.Cx == B.Cx && A.Cy < B.Cy); });
-    size_t size = 16;
-    while (size < FPoints.size() * 2) {
-      size *= 2;
-    }
-    FTable.assign(size, Empty);
-    for (size_t i = 0; i < FPoints.size(); ++i) {
-      if (i == 0 || FPoints[i].Cx != FPoints[i - 1].Cx || FPoints[i].Cy != FPoints[i - 1].Cy) {
-        size_t s = Slot(FPoints[i].Cx, FPoints[i].Cy);
-        while (FTable[s] != Empty) {
-          s = (s + 1) & (FTable.size() - 1);
-        }
-        FTable[s] = static_cast<uint32_t>(i);
+        const int64_t cx = Cell(p->x), cy = Cell(p->y);
+        uint32_t& head = FHeads[Slot(cx, cy)];
+        FPoints.push_back({cx, cy, p->x, p->y, len, l, head});
+        head = static_cast<uint32_t>(FPoints.size() - 1);
       }
     }
   }
@@ -1009,14 +1000,13 @@ public:
   template <class F>
   void ForEachAt(const T2DPoint& P, const F& Visit) const
   {
-    // Cells twice the tolerance wide: the points within it of P lie in at most two
-    // cells along each axis.
     const int64_t x0 = Cell(P.x - Eps), x1 = Cell(P.x + Eps), y0 = Cell(P.y - Eps), y1 = Cell(P.y + Eps);
     for (int64_t x = x0; x <= x1; ++x) {
       for (int64_t y = y0; y <= y1; ++y) {
-        for (size_t i = Find(x, y); i < FPoints.size() && FPoints[i].Cx == x && FPoints[i].Cy == y; ++i) {
+        // A chain holds the cells that share its slot; the test of the point sorts them.
+        for (uint32_t i = FHeads[Slot(x, y)]; i != Empty; i = FPoints[i].Next) {
           const TEntry& e = FPoints[i];
-          if (std::fabs(e.X - P.x) < Eps && std::fabs(e.Y - P.y) < Eps) {
+          if (e.Cx == x && e.Cy == y && std::fabs(e.X - P.x) < Eps && std::fabs(e.Y - P.y) < Eps) {
             Visit(e.Line, e.Length);
           }
         }
@@ -1029,6 +1019,7 @@ private:
     int64_t Cx, Cy;
     double X, Y, Length;
     THLLine* Line;
+    uint32_t Next;
   };
   static constexpr uint32_t Empty = 0xFFFFFFFFu;
 
@@ -1044,24 +1035,11 @@ private:
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;
-    return static_cast<size_t>(h) & (FTable.size() - 1);
-  }
-  // The first entry of the cell, or past the end when none.
-  size_t Find(int64_t X, int64_t Y) const
-  {
-    for (size_t s = Slot(X, Y);; s = (s + 1) & (FTable.size() - 1)) {
-      const uint32_t i = FTable[s];
-      if (i == Empty) {
-        return FPoints.size();
-      }
-      if (FPoints[i].Cx == X && FPoints[i].Cy == Y) {
-        return i;
-      }
-    }
+    return static_cast<size_t>(h) & (FHeads.size() - 1);
   }
 
   std::vector<TEntry> FPoints;
-  std::vector<uint32_t> FTable;
+  std::vector<uint32_t> FHeads;
 };
 
 class TArcFinder {
