@@ -185,9 +185,14 @@ void THLKDNode::Build()
   FChildR->Build();
 }
 
-int THLKDNode::CountSubtree()
+int THLKDNode::PrepareCut()
 {
-  FSubtreeLines = LineCount() + (FChildL ? FChildL->CountSubtree() + FChildR->CountSubtree() : 0);
+  FBoxes.clear();
+  FBoxes.reserve(FLinesList.size());
+  for (const THLLine* l : FLinesList) {
+    FBoxes.push_back({l->Min, l->Max});
+  }
+  FSubtreeLines = LineCount() + (FChildL ? FChildL->PrepareCut() + FChildR->PrepareCut() : 0);
   return FSubtreeLines;
 }
 
@@ -422,7 +427,7 @@ bool THLModel::HideLines()
   THLKDNode root(nullptr);
   root.FLinesList = FLines;
   root.Build();
-  root.CountSubtree();
+  root.PrepareCut();
   bool cancel = false;
   const double n = static_cast<double>(FTriangles.size());
   for (size_t i = 0; i < FTriangles.size(); ++i) {
@@ -458,11 +463,12 @@ void THLModel::HideByTriangle(THLKDNode* Node, const THLTriangle& Tri)
       continue;
     }
     std::vector<THLLine*>& lines = node->FLinesList;
+    std::vector<THLKDNode::TBox>& boxes = node->FBoxes;
     for (size_t i = lines.size(); i-- > 0;) {
-      THLLine* line = lines[i];
-      if (MissesBox(Tri, line->Min, line->Max)) {
+      if (MissesBox(Tri, boxes[i].Min, boxes[i].Max)) {
         continue;
       }
+      THLLine* line = lines[i];
       const double d1 = (line->Pos1 - q) * n;
       const double d2 = (line->Pos2 - q) * n;
       if (d1 < Tau && d2 < Tau) {
@@ -517,27 +523,30 @@ void THLModel::HideByTriangle(THLKDNode* Node, const THLTriangle& Tri)
         if (b >= NearOne) {
           lines[i] = lines.back();
           lines.pop_back();
+          boxes[i] = boxes.back();
+          boxes.pop_back();
           node->AddToSubtree(-1);
           FHiddenLines.push_back(line);
-        } else {
-          const TVector3d pb = line->FindPos(b);
-          FHiddenLines.push_back(NewLine(line->Pos1, pb, line->Owner));
-          line->Pos1 = pb;
-          line->UpdateData();
+          continue;
         }
+        const TVector3d pb = line->FindPos(b);
+        FHiddenLines.push_back(NewLine(line->Pos1, pb, line->Owner));
+        line->Pos1 = pb;
       } else if (b > NearOne) {
         const TVector3d pa = line->FindPos(a);
         FHiddenLines.push_back(NewLine(pa, line->Pos2, line->Owner));
         line->Pos2 = pa;
-        line->UpdateData();
       } else {
         const TVector3d pa = line->FindPos(a), pb = line->FindPos(b);
         FHiddenLines.push_back(NewLine(pa, pb, line->Owner));
-        lines.push_back(NewLine(line->Pos1, pa, line->Owner));
+        THLLine* start = NewLine(line->Pos1, pa, line->Owner);
+        lines.push_back(start);
+        boxes.push_back({start->Min, start->Max});
         node->AddToSubtree(1);
         line->Pos1 = pb;
-        line->UpdateData();
       }
+      line->UpdateData();
+      boxes[i] = {line->Min, line->Max};
     }
     if (node->FSplitted) {
       // The left child is cut first.

@@ -101,7 +101,8 @@ public:
 private:
   friend class THLModel;
   void CalcBounds();
-  int CountSubtree();
+  // The subtree's counts and line boxes, before the cut.
+  int PrepareCut();
   void AddToSubtree(int Delta);
 
   THLKDNode* FOwner;
@@ -115,6 +116,12 @@ private:
   std::unique_ptr<THLKDNode> FChildL, FChildR;
   // Lines of the node and its subtree: a triangle skips a subtree emptied by earlier ones.
   int FSubtreeLines = 0;
+  // The boxes of the node's own lines side by side, kept with the lines while they are
+  // cut, so that the lines a triangle misses are passed over without reading them.
+  struct TBox {
+    TVector3d Min, Max;
+  };
+  std::vector<TBox> FBoxes;
 };
 
 class THLModel {
