@@ -100,7 +100,7 @@ public:
   static constexpr TGUID IID{0x2E0E60B5, 0x50B1, 0x49F4, {0xA2, 0xC0, 0xDD, 0xEC, 0x23, 0xF4, 0x1B, 0x4A}};
 };
 
-// Every property but the name, from Src to Dest, through the interfaces.
+// Copies all properties except the name from Src into Dest, using only the interfaces.
 void CopyButtMaterial(const IButtMaterial& Src, IButtMaterial& Dest);
 
 class TTempFurnMaterial : public IFurnMaterial {
