@@ -4,7 +4,7 @@
 // and the colour dialog shared by the process.
 #pragma once
 
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 
 #include <QFileDialog>
 #include <QImage>
