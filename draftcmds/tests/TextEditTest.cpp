@@ -308,7 +308,7 @@ TEST_F(SheetTextTest, LinesGoIntoColumnsAboveTheTitleBlock)
   std::string error;
   const int before = Sheet->Count();
   const int view = Window->OknObl().Vtekwid;
-  ASSERT_TRUE(PlaceSheetText({"1. Размеры для справок.", "", "2. Кромка 2 мм."}, 5, error)) << error;
+  ASSERT_TRUE(PlaceSheetText(Editor->Context, {"1. Размеры для справок.", "", "2. Кромка 2 мм."}, 5, error)) << error;
   EXPECT_EQ(Window->OknObl().Vtekwid, view);
   ASSERT_EQ(Sheet->Count(), before + 1);
   const TOblBufer& in = *Sheet->Items(before)->Inner();
@@ -329,12 +329,12 @@ TEST_F(SheetTextTest, NothingIsPlacedForNoLinesOrTooMany)
   AddStamp(2, 210, 100);
   std::string error;
   const int before = Sheet->Count();
-  EXPECT_FALSE(PlaceSheetText({}, 3.5, error));
+  EXPECT_FALSE(PlaceSheetText(Editor->Context, {}, 3.5, error));
   EXPECT_EQ(error, "Файл пуст");
   // Form 2: (100 - 50) / 7 = 7 lines, a second column of 8: 15 in all (three
   // leading blanks keep every line a line of its own).
-  EXPECT_TRUE(PlaceSheetText(std::vector<std::string>(15, "   а"), 3.5, error)) << error;
-  EXPECT_FALSE(PlaceSheetText(std::vector<std::string>(16, "   а"), 3.5, error));
+  EXPECT_TRUE(PlaceSheetText(Editor->Context, std::vector<std::string>(15, "   а"), 3.5, error)) << error;
+  EXPECT_FALSE(PlaceSheetText(Editor->Context, std::vector<std::string>(16, "   а"), 3.5, error));
   EXPECT_EQ(error, "остаток > 0");
   EXPECT_EQ(Sheet->Count(), before + 1);
 }

@@ -263,7 +263,7 @@ void EditTextBlock(TcmOformTextEdit& C)
   }
   block->Delete();
   block->Structur->AllClear();
-  BuildTextBlock(block, nullptr, p);
+  BuildTextBlock(ed.Context, block, nullptr, p);
   records.AllClear();
   RepaintChild2D(ed);
 }
