@@ -4,6 +4,7 @@
 // dimension with its texts. The window runs offscreen with the real command engine
 // over a sheet of 20 000 lines, which the step must not redraw.
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/DraftModel.h"
@@ -11,7 +12,6 @@
 #include "draft2d/view/QImageCanvas.h"
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/widgets/Child2D.h"
-#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/dimensions/DimensionEdit.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "draftcmds/dimensions/DimensionLines.h"

@@ -3,10 +3,10 @@
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/widgets/tests/EngineTestSupport.h"
 
+#include "draft2d/editor/Selection.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
-#include "draft2d/editor/Selection.h"
 
 namespace {
 

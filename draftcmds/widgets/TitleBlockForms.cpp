@@ -8,8 +8,8 @@
 #include "draftcmds/titleblock/TitleBlockDraw.h"
 #include "draftcmds/widgets/TextForms.h"
 #include "services/Localization.h"
-#include "settings/MvrParams.h"
 #include "settings/FileDialogKinds.h"
+#include "settings/MvrParams.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>
