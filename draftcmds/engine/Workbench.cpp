@@ -96,8 +96,8 @@ THeadlessHost::~THeadlessHost() = default;
 
 void THeadlessHost::ShowHint(const std::string& Text, TInfoMessageKind Kind)
 {
-  (void)Kind;
   FHint = Text;
+  FHintKind = Kind;
 }
 
 THeadlessView2D::THeadlessView2D(T2DEditor& Editor, std::shared_ptr<IMainForm> Host)

@@ -312,11 +312,11 @@ TEST_F(DimensionLayoutTest, ChooseDimensionLineTakesTheLongerText)
 
 } // namespace
 
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/HeadlessEngineTest.h"
 
 namespace {
 
-class ShelfPointsTest : public TEngineTest {};
+class ShelfPointsTest : public THeadlessEngineTest {};
 
 // The two clicks of a shelf in a running step: a start on the dimension line and a
 // direction through the leader are refused, a sound pair writes leader, shelf and text.
