@@ -1036,7 +1036,7 @@ bool ShowPartsListDialog(const std::string& FileName, std::vector<TOblOkn*>* Win
         Windows->push_back(d);
       return d;
     };
-  DrawPartsList(form.Grid(), form.HeightBox()->value(), FromQt(QFileInfo(ToQt(FileName)).completeBaseName()),
+  DrawPartsList(Editor(), form.Grid(), form.HeightBox()->value(), FromQt(QFileInfo(ToQt(FileName)).completeBaseName()),
                     Hooks);
   return true;
 }
