@@ -169,7 +169,7 @@ struct TBench {
     C().KomPnt[1] = P1;
     C().KomPnt[2] = P2;
     C().KomPnt[3] = D;
-    WriteLinearDimensionLines(true, 0, 0, 0);
+    WriteLinearDimensionLines(::Editor(), true, 0, 0, 0);
     bool zone = false;
     OrderDimensionLine(C().Dim.PrimitivTek.L, zone);
     const double v = C().Dim.PrimitivTek.MIN;
@@ -193,7 +193,7 @@ struct TBench {
     OrderDimensionLine(b.PrimitivTek.L, zone);
     const double v = b.PrimitivTek.MIN;
     SetDimensionTexts(Value(2, v), "");
-    CheckAngularTextFits(b.PrimitivExt1.D);
+    CheckAngularTextFits(::Editor(), b.PrimitivExt1.D);
     WriteDimensionTexts(b.DimAngle);
     Finish(made, 2, v);
   }
@@ -205,7 +205,7 @@ struct TBench {
     C().Dim.PrimitivTek.pl = Centre;
     C().Dim.PrimitivTek.max = R;
     C().KomPnt[0] = Centre + Pnt{R, 0};
-    WriteRadialDimensionLine(true);
+    WriteRadialDimensionLine(::Editor(), true);
     bool zone = false;
     OrderDimensionLine(C().Dim.PrimitivTek.L, zone);
     SetDimensionTexts(Value(5, 2 * R), "");

@@ -119,7 +119,7 @@ bool PlaceAngularTextAlongArc(TcmRazmEdit& C, bool Commit)
     b.PrimitivTek.L = {p - h * u, p + h * u};
     // The fit test reads the arc's angle.
     b.PrimitivTek.MIN = Degrees(a);
-    CheckAngularTextFits(a);
+    CheckAngularTextFits(::Editor(), a);
     const Pnt q1 = v + r * U(PntAngle(v, b.PrimitivTek.L.pl1));
     const Pnt q2 = v + r * U(PntAngle(v, b.PrimitivTek.L.pl2));
     DUGA a1 = a, a2 = a;
@@ -165,7 +165,7 @@ bool ApplyAngularTextDialog(TcmRazmEdit& C, TRazmer& D)
   TDimBuilderState& b = c.Dim;
   {
     const double value = b.PrimitivTek.MIN;
-    LayoutAngularArc(b.PrimitivTek.D);
+    LayoutAngularArc(::Editor(), b.PrimitivTek.D);
     b.PrimitivTek.MIN = value;
   }
   if (!RunTextDialog(C, D) || b.PrimitivText1.tt.txt.empty())
@@ -196,7 +196,7 @@ bool ApplyAngularTextDialog(TcmRazmEdit& C, TRazmer& D)
       PlaceAngularTextAlongArc(C, false);
       return true;
     }
-    CheckAngularTextFits(b.PrimitivExt1.D);
+    CheckAngularTextFits(::Editor(), b.PrimitivExt1.D);
     if (!b.DimOnShelf) {
       WriteDimensionTexts(b.DimAngle);
       C.Engine().SetCommandStep(0);
@@ -318,7 +318,7 @@ void WriteAngularDimensionLines(bool Commit, bool SmallArc)
   AddDug(WriteTarget(),
          TDugSpec{.Color = c.ColorTek, .LineType = ThinLine, .StartStyle = style, .EndStyle = style, .Arc = arc});
   b.PrimitivExt1.adres = WriteTarget().Count() - 1;
-  LayoutAngularArc(arc);
+  LayoutAngularArc(::Editor(), arc);
 }
 
 void BeginAngularEdit(TcmRazmEdit& C)
@@ -374,7 +374,7 @@ void EditAngularDimensionStep(TcmRazmEdit& C, bool Log)
         WriteAngularDimensionLines(false, C.DimSmallArc);
       } else if (k == 4) {
         C.SetFirstPoint(true);
-        LayoutAngularArc(b.PrimitivTek.D);
+        LayoutAngularArc(::Editor(), b.PrimitivTek.D);
         PlaceDimensionTextWithShelf(1, true, false);
         b.DimValueKept = true;
       }
@@ -413,7 +413,7 @@ void EditAngularDimensionStep(TcmRazmEdit& C, bool Log)
           d->Zna = b.PrimitivTek.MIN;
         RecomposeText(*d);
         if (!b.DimOnShelf)
-          CheckAngularTextFits(b.PrimitivExt1.D);
+          CheckAngularTextFits(::Editor(), b.PrimitivExt1.D);
         if (b.DimOnShelf) {
           C.SetFirstPoint(true);
           P[5] = c.CursorPnt;
@@ -521,7 +521,7 @@ void EditAngularSubtype1Step(TcmRazmEdit& C, bool Log)
         WriteAngularSubtype1Lines(C, false);
       } else if (k == 3) {
         C.SetFirstPoint(true);
-        LayoutAngularArc(b.PrimitivTek.D);
+        LayoutAngularArc(::Editor(), b.PrimitivTek.D);
         e.SetCommandStep(2);
         PlaceDimensionTextWithShelf(1, true, false);
         b.DimValueKept = true;

@@ -41,7 +41,7 @@ const TElement* Inner(const TRazmer& D, int I)
 void WriteLines(bool Commit)
 {
   const TDimBuilderState& b = Editor().Dim;
-  WriteLinearDimensionLines(Commit, b.DimSubtype, 0, 0);
+  WriteLinearDimensionLines(::Editor(), Commit, b.DimSubtype, 0, 0);
 }
 
 // The room a text needs beyond its extent between two arrows, or ticks and dots.
@@ -419,7 +419,7 @@ void EditLinearSubtype3Step(TcmRazmEdit& C, bool Log)
   const auto [c, b, e, s, P, step, tek] = TStepState(C);
   auto layout = [&s = s](bool Commit) {
     bool ok = false;
-    LayoutLinearDimension(Commit, s.StartStyle, s.EndStyle, ok);
+    LayoutLinearDimension(::Editor(), Commit, s.StartStyle, s.EndStyle, ok);
   };
   if (step == 1) {
     if (tek == 7) {

@@ -235,7 +235,7 @@ void EditDiameterDimensionStep(TcmRazmEdit& C, bool Log)
         DrawTransformed(C.Fi, P[3], P[0]);
       } else if (k == 2) {
         b.PrimitivTek.max = PntDistance(b.PrimitivTek.L.pl1, b.PrimitivTek.L.pl2) / 2;
-        WriteRadialDimensionLine(false);
+        WriteRadialDimensionLine(::Editor(), false);
       } else if (k == 3) {
         C.SetFirstPoint(true);
         PlaceDimensionTextWithShelf(1, true, false);
@@ -246,10 +246,10 @@ void EditDiameterDimensionStep(TcmRazmEdit& C, bool Log)
   } else if (step == 2 && tek == 1) {
     MoveDiameterDimension(C, Log);
   } else if (step == 2 && tek == 2) {
-    WriteRadialDimensionLine(false);
+    WriteRadialDimensionLine(::Editor(), false);
     if (Log) {
       P[0] = c.CursorPnt;
-      WriteRadialDimensionLine(false);
+      WriteRadialDimensionLine(::Editor(), false);
       if (PointEntered())
         if (TRazmer* d = EditedDimension(); d && IsLine(*d, 0)) {
           d->Delete();

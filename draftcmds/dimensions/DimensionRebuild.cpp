@@ -168,7 +168,7 @@ void RebuildAngularDimension(int TextPlace)
     LineUnderMovedText(true);
     TextPlace = 1;
   } else {
-    LayoutAngularArc(b.PrimitivExt2.D);
+    LayoutAngularArc(::Editor(), b.PrimitivExt2.D);
   }
   OrderTekLine();
   if (TextPlace != 1) {
@@ -176,7 +176,7 @@ void RebuildAngularDimension(int TextPlace)
   } else if (b.DimSubtype == 3) {
     PlaceDimensionTextOnLine(b.PrimitivTek.L);
   } else {
-    CheckAngularTextFits(b.PrimitivExt2.D);
+    CheckAngularTextFits(::Editor(), b.PrimitivExt2.D);
     WriteDimensionTexts(b.DimAngle);
   }
   b.PointEntered = false;
@@ -268,7 +268,7 @@ void RescaleLinearDimension(TRazmer& Dim, double OldScale)
   const int type1 = inner.Items(0)->tipl;
   const int type2 = inner.Items(1)->tipl;
   inner.AllClear();
-  WriteLinearDimensionLines(true, b.DimSubtype, type1, type2);
+  WriteLinearDimensionLines(::Editor(), true, b.DimSubtype, type1, type2);
   OrderTekLine();
   if (b.DimOnShelf)
     PlaceDimensionTextWithShelf(1, false, true);

@@ -46,7 +46,7 @@ protected:
     OrderDimensionLine(c.Dim.PrimitivTek.L, zone);
     const double v = c.Dim.PrimitivTek.MIN;
     SetDimensionTexts(ValueText(2, v), "");
-    CheckAngularTextFits(c.Dim.PrimitivExt1.D);
+    CheckAngularTextFits(::Editor(), c.Dim.PrimitivExt1.D);
     WriteDimensionTexts(c.Dim.DimAngle);
     return Finish(made, 2, v, 1);
   }
@@ -67,7 +67,7 @@ protected:
     a.pl3 = V;
     a.ORN = false;
     AddDug(in, TDugSpec{.LineType = 2, .EndStyle = 1, .Arc = a});
-    LayoutAngularArc(a);
+    LayoutAngularArc(::Editor(), a);
     SetDimensionTexts(ValueText(2, From), "");
     // The text reads along the tangent at 40 degrees.
     c.Dim.PrimitivText1.pl = Polar(40, R + 4);

@@ -17,7 +17,7 @@ protected:
     c.Dim.PrimitivTek.pl = C;
     c.Dim.PrimitivTek.max = R;
     c.KomPnt[0] = C + R * Pnt{std::cos(Angle), std::sin(Angle)};
-    WriteRadialDimensionLine(true);
+    WriteRadialDimensionLine(::Editor(), true);
     bool zone = false;
     OrderDimensionLine(c.Dim.PrimitivTek.L, zone);
     SetDimensionTexts(ValueText(5, 2 * R), "");

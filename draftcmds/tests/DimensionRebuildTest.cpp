@@ -46,7 +46,7 @@ protected:
     FContext.KomPnt[1] = {0, 0};
     FContext.KomPnt[2] = {40, 0};
     FContext.KomPnt[3] = {40, 15};
-    WriteLinearDimensionLines(true, Subtype, 2, 2);
+    WriteLinearDimensionLines(::Editor(), true, Subtype, 2, 2);
     bool shelf = false;
     OrderDimensionLine(b.PrimitivTek.L, shelf);
     SetDimensionTexts(Text, "");
@@ -325,7 +325,7 @@ protected:
     b.PrimitivTek.pl = {0, 0};
     b.PrimitivTek.max = 5;
     FContext.KomPnt[0] = {0, 30};
-    WriteRadialDimensionLine(true);
+    WriteRadialDimensionLine(::Editor(), true);
     bool zone = false;
     OrderDimensionLine(b.PrimitivTek.L, zone);
     SetDimensionTexts("D10", "");

@@ -104,7 +104,7 @@ protected:
     c.KomPnt[1] = P1;
     c.KomPnt[2] = P2;
     c.KomPnt[3] = D;
-    WriteLinearDimensionLines(true, 0, 0, 0);
+    WriteLinearDimensionLines(::Editor(), true, 0, 0, 0);
     bool zone = false;
     OrderDimensionLine(c.Dim.PrimitivTek.L, zone);
     const double v = c.Dim.PrimitivTek.MIN;
