@@ -171,10 +171,10 @@ struct TBench {
     C().KomPnt[3] = D;
     WriteLinearDimensionLines(::Editor(), true, 0, 0, 0);
     bool zone = false;
-    OrderDimensionLine(C().Dim.PrimitivTek.L, zone);
+    OrderDimensionLine(::Editor(), C().Dim.PrimitivTek.L, zone);
     const double v = C().Dim.PrimitivTek.MIN;
-    SetDimensionTexts(Value(1, v), "");
-    PlaceDimensionTextOnLine(C().Dim.PrimitivTek.L);
+    SetDimensionTexts(::Editor(), Value(1, v), "");
+    PlaceDimensionTextOnLine(::Editor(), C().Dim.PrimitivTek.L);
     Finish(made, 1, v);
   }
   void AddAngular(const Pnt& V, double R)
@@ -190,11 +190,11 @@ struct TBench {
     C().KomPnt[2] = Polar(V, 30, R);
     WriteAngularDimensionLines(true, true);
     bool zone = false;
-    OrderDimensionLine(b.PrimitivTek.L, zone);
+    OrderDimensionLine(::Editor(), b.PrimitivTek.L, zone);
     const double v = b.PrimitivTek.MIN;
-    SetDimensionTexts(Value(2, v), "");
+    SetDimensionTexts(::Editor(), Value(2, v), "");
     CheckAngularTextFits(::Editor(), b.PrimitivExt1.D);
-    WriteDimensionTexts(b.DimAngle);
+    WriteDimensionTexts(::Editor(), b.DimAngle);
     Finish(made, 2, v);
   }
   void AddDiameter(const Pnt& Centre, double R)
@@ -207,9 +207,9 @@ struct TBench {
     C().KomPnt[0] = Centre + Pnt{R, 0};
     WriteRadialDimensionLine(::Editor(), true);
     bool zone = false;
-    OrderDimensionLine(C().Dim.PrimitivTek.L, zone);
-    SetDimensionTexts(Value(5, 2 * R), "");
-    PlaceDimensionTextOnLine(C().Dim.PrimitivTek.L);
+    OrderDimensionLine(::Editor(), C().Dim.PrimitivTek.L, zone);
+    SetDimensionTexts(::Editor(), Value(5, 2 * R), "");
+    PlaceDimensionTextOnLine(::Editor(), C().Dim.PrimitivTek.L);
     Finish(made, 5, 2 * R);
   }
 

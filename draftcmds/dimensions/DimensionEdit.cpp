@@ -244,8 +244,8 @@ void RecomposeText(const TRazmer& D)
   TDimBuilderState& b = Editor().Dim;
   b.PrimitivText1.tt.txt = ComposeDimensionText(D.tiprazm, D.Kw, D.atrrazm, D.Zna, D.vd, D.nd, D.nzw, D.pdop, D.txtdo,
                                                 D.txtpo, D.txtpod);
-  b.PrimitivText1.MIN = MeasureDimensionText(b.PrimitivText1.tt.txt);
-  UpdateDimensionTextExtent();
+  b.PrimitivText1.MIN = MeasureDimensionText(::Editor(), b.PrimitivText1.tt.txt);
+  UpdateDimensionTextExtent(::Editor());
 }
 
 bool RunTextDialog(TcmRazmEdit& C, TRazmer& D)
@@ -357,11 +357,11 @@ void DrawTransformed(double Fi, const Pnt& Base, const Pnt& To)
 void ShelfStart(TcmRazmEdit& C, bool Log, uint8_t LeaderMode)
 {
   TEditorContext& c = Editor();
-  PlaceDimensionTextWithShelf(LeaderMode, C.FirstPoint(), false);
+  PlaceDimensionTextWithShelf(::Editor(), LeaderMode, C.FirstPoint(), false);
   if (!Log)
     return;
   c.KomPnt[5] = c.CursorPnt;
-  PlaceDimensionTextWithShelf(LeaderMode, C.FirstPoint(), false);
+  PlaceDimensionTextWithShelf(::Editor(), LeaderMode, C.FirstPoint(), false);
   if (PointEntered()) {
     c.KomPnt[6] = c.KomPnt[5];
     C.SetFirstPoint(false);
@@ -398,12 +398,12 @@ void PlacementClick(TcmRazmEdit& C, bool Log, int Point, int Drop, int16_t Place
 void ShelfDirection(TcmRazmEdit& C, bool Log, uint8_t LeaderMode, int Drop)
 {
   PlacementClick(C, Log, 6, Drop, 2,
-                 [&](bool Commit) { PlaceDimensionTextWithShelf(LeaderMode, C.FirstPoint(), Commit); });
+                 [&](bool Commit) { PlaceDimensionTextWithShelf(::Editor(), LeaderMode, C.FirstPoint(), Commit); });
 }
 
 void AlongPoint(TcmRazmEdit& C, bool Log, int Drop)
 {
-  PlacementClick(C, Log, 5, Drop, 3, [](bool Commit) { PlaceDimensionTextAlongLine(Commit); });
+  PlacementClick(C, Log, 5, Drop, 3, [](bool Commit) { PlaceDimensionTextAlongLine(::Editor(), Commit); });
 }
 
 } // namespace DimensionEditing

@@ -289,7 +289,7 @@ void CheckAngularTextFits(TEditorContext& C, const DUGA& Arc)
   TEditorScope scope(C);
   TEditorContext& c = C;
   TDimBuilderState& b = c.Dim;
-  CalcDimensionTextPos(b.PrimitivTek.L);
+  CalcDimensionTextPos(c, b.PrimitivTek.L);
   const double R = PntDistance(Arc.pl3, Arc.pl1);
   const double span = b.PrimitivTek.MIN < 180.001 ? 2 * R : PntDistance(Arc.pl1, Arc.pl2);
   const double r = R - b.DimTextGap;

@@ -7,7 +7,7 @@
 
 void AddDimensionServices(TDraftServices& Services)
 {
-  Services.LoadDimensionTexts = [](TRazmer& Dim) { LoadDimensionTexts(Dim); };
+  Services.LoadDimensionTexts = [](TRazmer& Dim) { LoadDimensionTexts(::Editor(), Dim); };
   Services.WriteLinearDimensionLines = [](bool Commit, int Subtype, int LineType1, int LineType2) {
     WriteLinearDimensionLines(::Editor(), Commit, Subtype, LineType1, LineType2);
   };

@@ -353,8 +353,8 @@ TEST_F(DimensionEditTest, AChainDimensionFollowsItsMovedOriginAndMeasuresAnew)
     bool ok = false;
     LayoutLinearDimension(::Editor(), true, 1, 1, ok);
     ASSERT_TRUE(ok);
-    SetDimensionTexts(ValueText(1, 100), "");
-    PlaceDimensionTextOnLine({{140, 150}, {160, 150}});
+    SetDimensionTexts(::Editor(), ValueText(1, 100), "");
+    PlaceDimensionTextOnLine(::Editor(), {{140, 150}, {160, 150}});
     Finish(made, 1, 100, 1);
   }
   Edit({150, 150});

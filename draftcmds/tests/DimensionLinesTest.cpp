@@ -253,8 +253,8 @@ TEST_F(DimensionLinesTest, AngularTextOnAShelfWhenItDoesNotFit)
     const DUGA arc{true, {-c.Radius, 0}, {0, -c.Radius}, {0, 0}};
     LayoutAngularArc(FContext, arc);
     bool shelf = false;
-    OrderDimensionLine(B().PrimitivTek.L, shelf);
-    SetDimensionTexts(c.Text, "");
+    OrderDimensionLine(::Editor(), B().PrimitivTek.L, shelf);
+    SetDimensionTexts(::Editor(), c.Text, "");
     CheckAngularTextFits(FContext, arc);
     EXPECT_EQ(B().DimOnShelf, c.Shelf) << c.Radius << " " << c.Text;
   }
@@ -275,11 +275,11 @@ TEST_F(DimensionLinesTest, DimensionMadeWithoutAUserReadsBackEqual)
     Points({0, 0}, {40, 0}, {40, 15});
     WriteLinearDimensionLines(FContext, true, 0, 2, 2);
     bool shelf = false;
-    OrderDimensionLine(b.PrimitivTek.L, shelf);
+    OrderDimensionLine(::Editor(), b.PrimitivTek.L, shelf);
     const std::string text = ComposeDimensionText(1, "", 0, b.PrimitivTek.MIN, 0, 0, -1, false, "", "", "");
     EXPECT_EQ(text, "40");
-    SetDimensionTexts(text, "");
-    PlaceDimensionTextOnLine(b.PrimitivTek.L);
+    SetDimensionTexts(::Editor(), text, "");
+    PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
     SetParamRazmer(made.Made(), TRazmerParams{.Value = b.PrimitivTek.MIN, .Mark = -1});
     made.Made().gde_nadp = 1;
   }
@@ -335,9 +335,9 @@ TEST_F(DimensionLinesTest, MovedDimensionRebuildsThroughTheServicesTable)
     Points({0, 0}, {40, 0}, {40, 15});
     WriteLinearDimensionLines(FContext, true, 0, 2, 2);
     bool shelf = false;
-    OrderDimensionLine(B().PrimitivTek.L, shelf);
-    SetDimensionTexts("40", "");
-    PlaceDimensionTextOnLine(B().PrimitivTek.L);
+    OrderDimensionLine(::Editor(), B().PrimitivTek.L, shelf);
+    SetDimensionTexts(::Editor(), "40", "");
+    PlaceDimensionTextOnLine(::Editor(), B().PrimitivTek.L);
     SetParamRazmer(made.Made(), TRazmerParams{.Value = 40, .Mark = -1});
     made.Made().gde_nadp = 1;
   }

@@ -106,10 +106,10 @@ protected:
     c.KomPnt[3] = D;
     WriteLinearDimensionLines(::Editor(), true, 0, 0, 0);
     bool zone = false;
-    OrderDimensionLine(c.Dim.PrimitivTek.L, zone);
+    OrderDimensionLine(::Editor(), c.Dim.PrimitivTek.L, zone);
     const double v = c.Dim.PrimitivTek.MIN;
-    SetDimensionTexts(ValueText(1, v), "");
-    PlaceDimensionTextOnLine(c.Dim.PrimitivTek.L);
+    SetDimensionTexts(::Editor(), ValueText(1, v), "");
+    PlaceDimensionTextOnLine(::Editor(), c.Dim.PrimitivTek.L);
     return Finish(made, 1, v, 1);
   }
 
@@ -156,7 +156,7 @@ protected:
   }
   void SetTexts(const std::string& Text)
   {
-    SetDimensionTexts(Text, "");
+    SetDimensionTexts(::Editor(), Text, "");
   }
 
   static std::vector<std::string> Texts(const TRazmer& D)
