@@ -3,7 +3,7 @@
 // models, drawings and pictures, and the process's single colour dialog.
 #pragma once
 
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 
 #include <QFileDialog>
 #include <QImage>

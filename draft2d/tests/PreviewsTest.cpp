@@ -1,7 +1,7 @@
 #include "draft2d/files/Previews.h"
+#include "draft2d/elements/Structures.h"
 #include "draft2d/files/FurnitureRecords.h"
 #include "draft2d/files/RWFiles.h"
-#include "draft2d/elements/Structures.h"
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "draft2d/view/ViewDraw.h"
 
@@ -63,7 +63,7 @@ protected:
       AddRectangle(l, {0, false}, 1, {0, 0}, {W, H});
     }
     const std::string file = (FDir / Name).string();
-    TRWFiles::WriteFrgToFile(l, file);
+    TRWFiles::WriteFrgToFile(l, file, FrgPlacementOf(Editor()));
     return file;
   }
 

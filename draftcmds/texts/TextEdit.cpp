@@ -2,6 +2,10 @@
 
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/editor/Selection.h"
+#include "draft2d/editor/SnapPoints.h"
+#include "draft2d/editor/View2D.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/FontRenderer.h"
 #include "draft2d/elements/Primitives.h"
@@ -12,9 +16,6 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/view/ViewSearch.h"
-#include "draft2d/widgets/Child2D.h"
-#include "draft2d/widgets/Editor2D.h"
-#include "draft2d/widgets/Selection.h"
 #include "draftcmds/edit/EditSupport.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/Engine.h"
@@ -261,7 +262,7 @@ void EditTextBlock(TcmOformTextEdit& C)
   }
   block->Delete();
   block->Structur->AllClear();
-  BuildTextBlock(block, nullptr, p);
+  BuildTextBlock(ed.Context, block, nullptr, p);
   records.AllClear();
   RepaintChild2D(ed);
 }

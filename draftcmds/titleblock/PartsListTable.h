@@ -98,6 +98,7 @@ private:
   void EnsureRows(int Count);
 };
 
+class TEditorContext;
 class TOblOkn;
 class TListStamp;
 
@@ -118,5 +119,6 @@ std::string PartsListSheetTitle(const TListStamp& Stamp, const std::string& Fall
 // Draws the table onto A4 sheets, one new window each, whose documents are appended to
 // Windows when it is given; the document current before is current again afterwards.
 // False, with nothing drawn, when the title block was cancelled.
-bool DrawSpecification(const TPartsListGrid& Grid, double TextHeight, const std::string& Fallback,
-                       std::vector<TOblOkn*>* Windows, const TPartsListSheetHooks& Hooks);
+bool DrawSpecification(TEditorContext& C, const TPartsListGrid& Grid, double TextHeight,
+                       const std::string& Fallback, std::vector<TOblOkn*>* Windows,
+                       const TPartsListSheetHooks& Hooks);

@@ -99,7 +99,7 @@ std::vector<std::string> RoughnessTexts()
 
 TTitleBlockEditor::TTitleBlockEditor(bool Parts, bool FromTechRequirements)
     : PlaceTechText([](const std::vector<std::string>& Lines, double Height, std::string& Error) {
-        return PlaceSheetText(Lines, Height, Error);
+        return PlaceSheetText(Editor(), Lines, Height, Error);
       }),
       FParts(Parts), FFromTT(FromTechRequirements), FDoc(&CurrentDoc()), FList(FDoc->ListStampOkn.get())
 {
@@ -290,9 +290,9 @@ void TTitleBlockEditor::Close(TStampClose How)
     TNewStructure<TStamp> made =
         NewStamp(*layer, TStampFormat{l.Nomf, l.Kratf, l.Orienf, l.wsp_graf});
     const double W = made.Made().Width, H = made.Made().Height;
-    DrawShtamp(l, H, W);
+    DrawShtamp(Editor(), l, H, W);
     if (RoughnessKind != 0)
-      DrawRoughnessSign(RoughnessKind, RoughnessText, H, l.Orienf == 1 && l.Nomf < 4 ? W - 14 : W);
+      DrawRoughnessSign(Editor(), RoughnessKind, RoughnessText, H, l.Orienf == 1 && l.Nomf < 4 ? W - 14 : W);
   }
   undo.SetAdres(first, layer->Count() - 1, layer);
   if (!techLines.empty() && PlaceTechText) {

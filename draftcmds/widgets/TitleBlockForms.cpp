@@ -8,8 +8,8 @@
 #include "draftcmds/titleblock/TitleBlockDraw.h"
 #include "draftcmds/widgets/TextForms.h"
 #include "services/Localization.h"
+#include "settings/FileDialogKinds.h"
 #include "settings/MvrParams.h"
-#include "widgets/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>
@@ -1029,8 +1029,8 @@ bool ShowSpecificationDialog(const std::string& FileName, std::vector<TOblOkn*>*
   form.Pull();
   if (!Hooks.EditTitleBlock)
     Hooks.EditTitleBlock = [] { return ShowTitleBlockEditor(true) == QDialog::Accepted; };
-  DrawSpecification(form.Grid(), form.HeightBox()->value(), FromQt(QFileInfo(ToQt(FileName)).completeBaseName()),
-                    Windows, Hooks);
+  DrawSpecification(Editor(), form.Grid(), form.HeightBox()->value(),
+                    FromQt(QFileInfo(ToQt(FileName)).completeBaseName()), Windows, Hooks);
   return true;
 }
 

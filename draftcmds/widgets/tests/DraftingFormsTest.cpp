@@ -3,7 +3,6 @@
 
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/InfoValues.h"
-#include "draftcmds/tests/EngineTestSupport.h"
 #include "draftcmds/texts/Tables.h"
 #include "draftcmds/titleblock/StoredTexts.h"
 #include "draftcmds/widgets/CopyForms.h"
@@ -16,6 +15,7 @@
 #include "draftcmds/widgets/TableForms.h"
 #include "draftcmds/widgets/TextForms.h"
 #include "draftcmds/widgets/TitleBlockForms.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -46,6 +46,8 @@ TEST_F(DraftingFormsTest, EveryDialogOfTheCommandsIsInstalled)
       {"PositionGroupDialog", bool(e.PositionGroupDialog)},
       {"HatchDialog", bool(e.HatchDialog)},
       {"TTDialog", bool(e.TTDialog)},
+      {"BlocksWindow", bool(e.BlocksWindow)},
+      {"ProgressWindow", bool(e.ProgressWindow)},
   };
   for (const auto& [name, filled] : seams)
     EXPECT_TRUE(filled) << name;

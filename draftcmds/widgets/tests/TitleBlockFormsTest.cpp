@@ -238,7 +238,7 @@ TEST_F(PartsListWindows, EachSheetOpensItsOwnDrawingWindow)
   };
   TOblOkn* before = Model().OknTek;
   std::vector<TOblOkn*> windows;
-  ASSERT_TRUE(DrawSpecification(g, 3.5, "t", &windows, h));
+  ASSERT_TRUE(DrawSpecification(Editor->Context, g, 3.5, "t", &windows, h));
   EXPECT_EQ(2u, windows.size());
   EXPECT_EQ(before, Model().OknTek);
   std::vector<TChild2D*> sheets;

@@ -3,8 +3,8 @@
 // folder last used. The table is made from the settings object on the first request.
 #pragma once
 
-#include "platform/Exception.h"
 #include "platform/Color.h"
+#include "platform/Exception.h"
 
 #include <cstdint>
 #include <string>
