@@ -50,17 +50,6 @@ TSettingKey<Section> LineTypeKey(const char* Name, uint8_t Section::*Member, uin
   return key;
 }
 
-template <class Section>
-TSettingKey<Section> KeptKey(const char* Name, TKeptElement Section::*Member)
-{
-  const std::string name = Name;
-  TSettingKey<Section> key = CustomKey<Section>(
-      name, [=](Section& Object, const pugi::xml_node& Node) { (Object.*Member).LoadFrom(Node.child(name.c_str())); },
-      [=](const Section& Object, pugi::xml_node Node) { (Object.*Member).SaveTo(Node.append_child(name.c_str())); });
-  key.Form = TSettingForm::Element;
-  return key;
-}
-
 template <class Section, class Part>
 TSettingKey<Section> PartKey(const char* Name, Part Section::*Member)
 {
@@ -175,8 +164,8 @@ const TSettingKeys<TCreateDrawingsParamsDrawingAdvanced>& TCreateDrawingsParamsD
         Key("ButtsShowNumber", &S::ButtsShowNumber, false),
         Key("PlasticsTableDraw", &S::PlasticsTableDraw, true),
         Key("TableOperCreate", &S::TableOperCreate, false),
-        KeptKey<S>("OutInfoFormatButts", &S::OutInfoFormatButts),
-        KeptKey<S>("OutInfoFormatPlastics", &S::OutInfoFormatPlastics),
+        PartKey<S>("OutInfoFormatButts", &S::OutInfoFormatButts),
+        PartKey<S>("OutInfoFormatPlastics", &S::OutInfoFormatPlastics),
     };
     k.push_back(CustomKey<S>(
         "FastenersFilter", [](S& Object, const pugi::xml_node& Node) { Object.FastFilter.LoadFrom(Node); },
@@ -245,6 +234,8 @@ void TCreateDrawingsParamsDrawingAdvanced::SetPreviewParams(TDrawingMode Mode)
   ButtsSPCPositionForDrawing = !birka;
   PlasticsTableDraw = editor;
   TableOperCreate = false;
+  OutInfoFormatButts.SetPreviewParams(Mode);
+  OutInfoFormatPlastics.SetPreviewParams(Mode);
 }
 
 // ---------------------------------------------------------------------------------

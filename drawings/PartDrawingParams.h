@@ -5,8 +5,9 @@
 // defaults, and the fixed sets of the modes take presets instead.
 #pragma once
 
+#include "drawings/ColumnFormats.h"
+#include "drawings/DrawingMode.h"
 #include "drawings/DrawingScales.h"
-#include "drawings/KeptElement.h"
 #include "settings/SettingKeys.h"
 
 #include <pugixml.hpp>
@@ -14,8 +15,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-enum class TDrawingMode : int { dmDefault, dmPreview, dmContourEditor, dmSpecifProject, dmCuttingBirka };
 
 enum TGabaritSize { gsNone, gsBlank, gsDetail };
 enum TBaseType {
@@ -113,8 +112,8 @@ public:
   bool PlasticsTableDraw = false;
   bool TableOperCreate = false;
   // Column formats of the edge-band and face-covering tables.
-  TKeptElement OutInfoFormatButts;
-  TKeptElement OutInfoFormatPlastics;
+  TOutInfoFormatButts OutInfoFormatButts;
+  TOutInfoFormatPlastics OutInfoFormatPlastics;
   TCreateDrawingsParamsObjFilter FastFilter;
   TCreateDrawingsParamsObjFilter ButtFilter;
   // Not stored.

@@ -370,3 +370,21 @@ TEST_F(DrawingSettingsTest, SemiFinishedAnswerOutlivesAReload)
   CreateDrawingsParams(FilePath("absent.xml"));
   EXPECT_FALSE(TCreateDrawingsParamsDrawing::DraftBlockIsAsm());
 }
+
+TEST_F(DrawingSettingsTest, EveryContentErrorLeavesTheFileAlone)
+{
+  const char* const faults[] = {
+      "<Drawing><AdvancedParams><ContourLineType>999</ContourLineType></AdvancedParams></Drawing>",
+      "<Drawing><AdvancedParams><OutInfoFormatButts><FormatVersion>2</FormatVersion><Item><UID>bctNoSuch</UID>"
+      "</Item></OutInfoFormatButts></AdvancedParams></Drawing>",
+  };
+  for (const char* fault : faults) {
+    SCOPED_TRACE(fault);
+    const std::string text = Document("<CreateDrawingsSets>" + SetNode("A", fault) + "</CreateDrawingsSets>");
+    const std::string path = WriteFile("CreateDrawings.xml", text);
+    TCreateDrawingsParams params;
+    EXPECT_THROW(params.LoadFromFile(path), EDrawingError);
+    EXPECT_THROW(params.SaveToFile(path), EDrawingError);
+    EXPECT_EQ(ReadFile(path), text);
+  }
+}

@@ -192,6 +192,8 @@ TEST(PartDrawingParams, PresetsOfTheFixedSets)
   EXPECT_TRUE(editor.Advanced.TableHolesCoordDraw);
   EXPECT_TRUE(editor.Advanced.DrawTorecViews);
   EXPECT_TRUE(editor.Advanced.PlasticsTableDraw);
+  EXPECT_DOUBLE_EQ(editor.Advanced.OutInfoFormatButts.Item(0)->Width(), 0);
+  EXPECT_DOUBLE_EQ(p.PreviewSet().Drawing.Advanced.OutInfoFormatButts.Item(0)->Width(), 65);
   EXPECT_FALSE(p.PreviewSet().Drawing.Advanced.DrawSizesForArcCircle);
   EXPECT_TRUE(p.PreviewSet().Drawing.Advanced.CutsDrawSpecznak);
   EXPECT_FALSE(p.CuttingBirkaSet().Drawing.Advanced.HoleAxisDraw);
