@@ -1,5 +1,6 @@
 #include "drawings/ColumnFormats.h"
 
+#include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
 #include "services/Localization.h"
 #include "settings/SettingsValues.h"
@@ -308,6 +309,12 @@ int TOutInfoFormat::MaxRowCount() const
     if (item->Visible)
       rows = std::max(rows, item->RowCount);
   return rows;
+}
+
+double TOutInfoFormat::GetAutoWidth(double Value)
+{
+  const TCreateDrawingsParamsSet* set = CreateDrawingsParams().ActiveSet();
+  return set && set->Shtamp.NeedWriteToFormat() ? Value : 0;
 }
 
 void TOutInfoFormat::DoAction(const std::function<void(TOutInfoFormatItem& Item, int VisibleIndex)>& Action) const

@@ -148,6 +148,8 @@ public:
   // The visible item that holds sub-column Index, each item counting ColCount times.
   TOutInfoFormatItem* VisibleColItem(int Index) const;
   int MaxRowCount() const;
+  // Value when the active set's title block fits drawings into a format, else 0.
+  static double GetAutoWidth(double Value);
   void DoAction(const std::function<void(TOutInfoFormatItem& Item, int VisibleIndex)>& Action) const;
 
   // Starts from the defaults; an unknown column name raises EDrawingError.

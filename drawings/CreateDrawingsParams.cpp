@@ -79,10 +79,10 @@ const TSettingKeys<TCreateDrawingsParamsSet>& TCreateDrawingsParamsSet::Keys()
       Key("SaveToLibrary", &S::SaveToLibrary, false),
       Key("TxtSaveMode", &S::TxtSaveMode, txtsmToDisk, {.Max = txtsmToAll}),
       Key("Name", &S::Name, std::string(DefaultSetName)),
-      KeptKey<S>("Shtamp", &S::Shtamp),
+      PartKey<S>("Shtamp", &S::Shtamp),
       PartKey<S>("TitlePage", &S::TitlePage),
       PartKey<S>("Drawing", &S::Drawing),
-      KeptKey<S>("Assembly", &S::Assembly),
+      PartKey<S>("Assembly", &S::Assembly),
       // Older files named the doors part after the blocks.
       CustomKey<S>(
           "AssemblyOnDoors",
@@ -91,9 +91,9 @@ const TSettingKeys<TCreateDrawingsParamsSet>& TCreateDrawingsParamsSet::Keys()
             Object.AssemblyOnDoors.LoadFrom(doors ? doors : Node.child("AssemblyOnBlocks"));
           },
           [](const S& Object, pugi::xml_node Node) { Object.AssemblyOnDoors.SaveTo(Node.append_child("AssemblyOnDoors")); }),
-      KeptKey<S>("AssemblyOnBoxes", &S::AssemblyOnBoxes),
-      KeptKey<S>("AssemblyOnBlock", &S::AssemblyOnBlocks),
-      KeptKey<S>("Specification", &S::Specif),
+      PartKey<S>("AssemblyOnBoxes", &S::AssemblyOnBoxes),
+      PartKey<S>("AssemblyOnBlock", &S::AssemblyOnBlocks),
+      PartKey<S>("Specification", &S::Specif),
   };
   return keys;
 }
@@ -116,6 +116,8 @@ void TCreateDrawingsParamsSet::SetPreviewParams(TDrawingMode Mode)
   Drawing.SetPreviewParams(Mode);
   TitlePage.Make = false;
   TitlePage.FragmentFileName.clear();
+  Shtamp.SetPreviewParams(Mode);
+  Specif.SetPreviewParams(Mode);
   TxtSaveMode = txtsmToDisk;
 }
 

@@ -4,6 +4,7 @@
 // settings folder, or in a set file (".pdrw") of the same form.
 #pragma once
 
+#include "drawings/AssemblySpecifParams.h"
 #include "drawings/KeptElement.h"
 #include "drawings/PartDrawingParams.h"
 #include "settings/SettingKeys.h"
@@ -37,14 +38,13 @@ struct TFastenerTableParams {
 
 class TCreateDrawingsParamsSet {
 public:
-  // The title block, assembly and specification parts are kept as read.
-  TKeptElement Shtamp;
+  TCrDrawingShtamp Shtamp;
   TCreateDrawingsParamsDrawing Drawing;
-  TKeptElement Assembly;
-  TKeptElement AssemblyOnDoors;
-  TKeptElement AssemblyOnBoxes;
-  TKeptElement AssemblyOnBlocks;
-  TKeptElement Specif;
+  TCrDrawingParAssembly Assembly;
+  TCrDrawingParAssemblyOnBlock AssemblyOnDoors;
+  TCrDrawingParAssemblyOnBlock AssemblyOnBoxes;
+  TCrDrawingParAssemblyOnBlock AssemblyOnBlocks;
+  TCrDrawingParSpecif Specif;
   TCreateDrawingsParamsTitlePage TitlePage;
   std::string Name = "Стандартная";
   bool SaveToLibrary = false;
@@ -88,7 +88,7 @@ public:
   TCreateDrawingsParamsSetList ParamsSetList;
   TKeptElement FastSymbols;
   TKeptElement CutSymbols;
-  TKeptElement SchemeAssembly;
+  TSchemeAssemblyParams SchemeAssembly;
   TFastenerTableParams FastenerTable;
   bool MakeForSelected = false;
   int CountInZakaz = 0;

@@ -104,12 +104,14 @@ TEST_F(DrawingSettingsTest, BlocksElementFeedsTheDoorsPartWhenDoorsAreMissing)
                             "</CreateDrawingsSets>"));
   TCreateDrawingsParams params;
   params.LoadFromFile(path);
-  EXPECT_STREQ(params.ParamsSetList.Items[0]->AssemblyOnDoors.Root().child_value("ViewOffset"), "17");
-  EXPECT_STREQ(params.ParamsSetList.Items[1]->AssemblyOnDoors.Root().child_value("ViewOffset"), "5");
+  EXPECT_DOUBLE_EQ(params.ParamsSetList.Items[0]->AssemblyOnDoors.ViewOffset, 17);
+  EXPECT_DOUBLE_EQ(params.ParamsSetList.Items[0]->AssemblyOnBlocks.ViewOffset, 10);
+  EXPECT_DOUBLE_EQ(params.ParamsSetList.Items[1]->AssemblyOnDoors.ViewOffset, 5);
   // Written back under the current name.
   pugi::xml_document doc;
   params.ParamsSetList.Items[0]->SaveTo(doc.append_child("CreateDrawingsSet"));
   EXPECT_STREQ(doc.child("CreateDrawingsSet").child("AssemblyOnDoors").child_value("ViewOffset"), "17");
+  EXPECT_FALSE(doc.child("CreateDrawingsSet").child("AssemblyOnBlocks"));
 }
 
 TEST_F(DrawingSettingsTest, IndexOutsideTheListFallsBackToTheFirst)
@@ -377,6 +379,8 @@ TEST_F(DrawingSettingsTest, EveryContentErrorLeavesTheFileAlone)
       "<Drawing><AdvancedParams><ContourLineType>999</ContourLineType></AdvancedParams></Drawing>",
       "<Drawing><AdvancedParams><OutInfoFormatButts><FormatVersion>2</FormatVersion><Item><UID>bctNoSuch</UID>"
       "</Item></OutInfoFormatButts></AdvancedParams></Drawing>",
+      "<Assembly><SelectedViews></SelectedViews></Assembly>",
+      "<Specification><FileFormats>!!</FileFormats></Specification>",
   };
   for (const char* fault : faults) {
     SCOPED_TRACE(fault);
