@@ -18,17 +18,6 @@ namespace {
 constexpr int CurrentVersion = 9;
 constexpr const char* DefaultSetName = "Стандартная";
 
-template <class Section>
-TSettingKey<Section> KeptKey(const char* Name, TKeptElement Section::*Member)
-{
-  const std::string name = Name;
-  TSettingKey<Section> key = CustomKey<Section>(
-      name, [=](Section& Object, const pugi::xml_node& Node) { (Object.*Member).LoadFrom(Node.child(name.c_str())); },
-      [=](const Section& Object, pugi::xml_node Node) { (Object.*Member).SaveTo(Node.append_child(name.c_str())); });
-  key.Form = TSettingForm::Element;
-  return key;
-}
-
 template <class Section, class Part>
 TSettingKey<Section> PartKey(const char* Name, Part Section::*Member)
 {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "drawings/AssemblySpecifParams.h"
-#include "drawings/KeptElement.h"
 #include "drawings/PartDrawingParams.h"
+#include "drawings/SymbolTables.h"
 #include "settings/SettingKeys.h"
 
 #include <pugixml.hpp>
@@ -86,8 +86,8 @@ public:
   pugi::xml_node SpecificXML; // not owned
   int ReadVersion = 9;
   TCreateDrawingsParamsSetList ParamsSetList;
-  TKeptElement FastSymbols;
-  TKeptElement CutSymbols;
+  TMvrFastSymbols FastSymbols;
+  TMvrCutSymbols CutSymbols;
   TSchemeAssemblyParams SchemeAssembly;
   TFastenerTableParams FastenerTable;
   bool MakeForSelected = false;
