@@ -241,9 +241,9 @@ void TCreateDrawingsParams::LoadFromFile(const std::string& Path)
   }
   try {
     LoadFrom(doc.document_element());
-  } catch (const Exception& E) {
+  } catch (const std::exception& E) {
     FUnreadFile = fileName;
-    throw EDrawingError("Cannot read the drawing settings " + fileName + ": " + E.Message());
+    throw EDrawingError("Cannot read the drawing settings " + fileName + ": " + E.what());
   }
 }
 

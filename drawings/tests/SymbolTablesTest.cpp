@@ -2,6 +2,7 @@
 // folder, their stored form and the short names of holes.
 #include "drawings/SymbolTables.h"
 #include "drawings/tests/DrawingSettingsFixture.h"
+#include "fastenerlib/FastenerCache.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ModelFile.h"
@@ -237,6 +238,14 @@ TEST_F(SymbolTablesTest, LibraryImportSkipsUnreadableFiles)
   std::ofstream((sub / "hinge.f3d").string(), std::ios::binary) << bytes;
   // A model file with no fitting in it: the kernel refuses to load it as one.
   std::ofstream((fast / "empty.f3d").string(), std::ios::binary) << FittingFile(source, nullptr);
+
+  // The library lists the empty file, so the import has to pass over it itself.
+  TFastenerCache cache;
+  cache.Load(fast.string(), frag.string());
+  bool listed = false;
+  for (int i = 0; i < cache.FreeForm()->List().Count(); ++i)
+    listed = listed || cache.FreeForm()->List()[i]->Path.ends_with("empty.f3d");
+  ASSERT_TRUE(listed);
 
   TMvrFastSymbols symbols;
   symbols.ImportHolesFromFastDB(fast.string(), frag.string());
