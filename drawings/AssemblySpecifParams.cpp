@@ -1,4 +1,5 @@
 #include "drawings/AssemblySpecifParams.h"
+#include "drawings/DrawingSettingsKeys.h"
 
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
@@ -6,12 +7,6 @@
 #include "settings/SettingsValues.h"
 
 namespace {
-
-void ClearChildren(pugi::xml_node Node)
-{
-  while (Node.first_child())
-    Node.remove_child(Node.first_child());
-}
 
 // A set of up to eight flags in one byte, stored as the Base64 of that byte. An element
 // that is there but holds no byte is an error of the file.
@@ -34,17 +29,6 @@ TSettingKey<Section> ByteSetKey(const char* Name, uint8_t Section::*Member, uint
       [=](const Section& Object, pugi::xml_node Node) { WriteSettingBytes(Node, name.c_str(), &(Object.*Member), 1); });
   key.Form = TSettingForm::Bytes;
   key.Default = EncodeBase64(&Default, 1);
-  return key;
-}
-
-template <class Section, class Part>
-TSettingKey<Section> PartKey(const char* Name, Part Section::*Member)
-{
-  const std::string name = Name;
-  TSettingKey<Section> key = CustomKey<Section>(
-      name, [=](Section& Object, const pugi::xml_node& Node) { (Object.*Member).LoadFrom(Node.child(name.c_str())); },
-      [=](const Section& Object, pugi::xml_node Node) { (Object.*Member).SaveTo(Node.append_child(name.c_str())); });
-  key.Form = TSettingForm::Element;
   return key;
 }
 
@@ -100,7 +84,7 @@ const TSettingKeys<TCrDrawingShtamp>& TCrDrawingShtamp::Keys()
 
 void TCrDrawingShtamp::SaveTo(pugi::xml_node Node) const
 {
-  ClearChildren(Node);
+  RemoveChildElements(Node);
   SaveSettingKeys(Keys(), *this, Node);
 }
 
@@ -129,7 +113,7 @@ const TSettingKeys<TCrDrawingParAssembly>& TCrDrawingParAssembly::Keys()
 
 void TCrDrawingParAssembly::SaveTo(pugi::xml_node Node) const
 {
-  ClearChildren(Node);
+  RemoveChildElements(Node);
   SaveSettingKeys(Keys(), *this, Node);
 }
 
@@ -200,7 +184,7 @@ const TSettingKeys<TCrDrawingParSpecif>& TCrDrawingParSpecif::Keys()
 
 void TCrDrawingParSpecif::SaveTo(pugi::xml_node Node) const
 {
-  ClearChildren(Node);
+  RemoveChildElements(Node);
   SaveSettingKeys(Keys(), *this, Node);
 }
 
@@ -248,6 +232,6 @@ const TSettingKeys<TSchemeAssemblyParams>& TSchemeAssemblyParams::Keys()
 
 void TSchemeAssemblyParams::SaveTo(pugi::xml_node Node) const
 {
-  ClearChildren(Node);
+  RemoveChildElements(Node);
   SaveSettingKeys(Keys(), *this, Node);
 }

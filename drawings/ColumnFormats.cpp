@@ -1,4 +1,5 @@
 #include "drawings/ColumnFormats.h"
+#include "drawings/DrawingSettingsKeys.h"
 
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
@@ -373,8 +374,7 @@ void TOutInfoFormat::LoadFrom(const pugi::xml_node& Node)
 
 void TOutInfoFormat::SaveTo(pugi::xml_node Node) const
 {
-  while (Node.first_child())
-    Node.remove_child(Node.first_child());
+  RemoveChildElements(Node);
   WriteSettingInt(Node, "FormatVersion", 2);
   for (const auto& item : FItems) {
     pugi::xml_node node = Node.append_child("Item");

@@ -1,4 +1,5 @@
 #include "drawings/CreateDrawingsParams.h"
+#include "drawings/DrawingSettingsKeys.h"
 
 #include "drawings/DrawingError.h"
 #include "persistence/ReplaceFile.h"
@@ -17,17 +18,6 @@ namespace {
 
 constexpr int CurrentVersion = 9;
 constexpr const char* DefaultSetName = "Стандартная";
-
-template <class Section, class Part>
-TSettingKey<Section> PartKey(const char* Name, Part Section::*Member)
-{
-  const std::string name = Name;
-  TSettingKey<Section> key = CustomKey<Section>(
-      name, [=](Section& Object, const pugi::xml_node& Node) { (Object.*Member).LoadFrom(Node.child(name.c_str())); },
-      [=](const Section& Object, pugi::xml_node Node) { (Object.*Member).SaveTo(Node.append_child(name.c_str())); });
-  key.Form = TSettingForm::Element;
-  return key;
-}
 
 bool SameFile(const std::string& A, const std::string& B)
 {

@@ -1,4 +1,5 @@
 #include "drawings/DrawingScales.h"
+#include "drawings/DrawingSettingsKeys.h"
 
 #include "drawings/CreateDrawingsParams.h"
 #include "settings/SettingsValues.h"
@@ -39,8 +40,7 @@ void TMstbList::LoadFrom(const pugi::xml_node& Node)
 
 void TMstbList::SaveTo(pugi::xml_node Node) const
 {
-  while (Node.first_child())
-    Node.remove_child(Node.first_child());
+  RemoveChildElements(Node);
   WriteSettingFloat(Node, "Koef", Koef);
   for (const TMstbItem& item : Items) {
     pugi::xml_node row = Node.append_child("Scope");

@@ -1,4 +1,5 @@
 #include "drawings/PartDrawingParams.h"
+#include "drawings/DrawingSettingsKeys.h"
 
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
@@ -47,17 +48,6 @@ TSettingKey<Section> LineTypeKey(const char* Name, uint8_t Section::*Member, uin
       },
       [=](const Section& Object, pugi::xml_node Node) { WriteSettingInt(Node, name.c_str(), Object.*Member); });
   key.Default = std::to_string(Default);
-  return key;
-}
-
-template <class Section, class Part>
-TSettingKey<Section> PartKey(const char* Name, Part Section::*Member)
-{
-  const std::string name = Name;
-  TSettingKey<Section> key = CustomKey<Section>(
-      name, [=](Section& Object, const pugi::xml_node& Node) { (Object.*Member).LoadFrom(Node.child(name.c_str())); },
-      [=](const Section& Object, pugi::xml_node Node) { (Object.*Member).SaveTo(Node.append_child(name.c_str())); });
-  key.Form = TSettingForm::Element;
   return key;
 }
 

@@ -1,4 +1,5 @@
 #include "drawings/SymbolTables.h"
+#include "drawings/DrawingSettingsKeys.h"
 
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
@@ -23,12 +24,6 @@
 namespace {
 
 constexpr double SymbolEps = 0.001;
-
-void ClearChildren(pugi::xml_node Node)
-{
-  while (Node.first_child())
-    Node.remove_child(Node.first_child());
-}
 
 void WriteIfSet(pugi::xml_node Node, const char* Name, const std::string& Value)
 {
@@ -113,7 +108,7 @@ void TMvrHoleSymbol::LoadFrom(const pugi::xml_node& Node)
 
 void TMvrHoleSymbol::SaveTo(pugi::xml_node Node) const
 {
-  ClearChildren(Node);
+  RemoveChildElements(Node);
   WriteSettingFloat(Node, "Diameter", Diameter);
   WriteSettingFloat(Node, "Depth", Depth);
   WriteSettingBool(Node, "Blind", Blind);
@@ -174,7 +169,7 @@ void TMvrFastSymbol::LoadFrom(const pugi::xml_node& Node)
 
 void TMvrFastSymbol::SaveTo(pugi::xml_node Node) const
 {
-  ClearChildren(Node);
+  RemoveChildElements(Node);
   WriteSettingString(Node, "Name", Name);
   WriteSettingString(Node, "FragmentFileName", FragmentFileName);
   for (const auto& hole : Holes)
@@ -300,7 +295,7 @@ void TMvrFastSymbols::LoadFrom(const pugi::xml_node& Node)
 
 void TMvrFastSymbols::SaveTo(pugi::xml_node Node) const
 {
-  ClearChildren(Node);
+  RemoveChildElements(Node);
   for (const auto& item : Items)
     item->SaveTo(Node.append_child("FastSymbol"));
 }
@@ -341,7 +336,7 @@ void TMvrCutSymbols::LoadFrom(const pugi::xml_node& Node)
 
 void TMvrCutSymbols::SaveTo(pugi::xml_node Node) const
 {
-  ClearChildren(Node);
+  RemoveChildElements(Node);
   for (const auto& item : Items) {
     if (item->Fragment.empty())
       continue;
