@@ -1,0 +1,30 @@
+// A merge sort for the position numbering. Its orderings compare volumes within a
+// tolerance, which is no strict weak order: std::sort may then read past the range.
+// This one only ever reads the two runs it merges, and takes from the right run only
+// when its item is strictly before, so equal items keep their order.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+template <class T, class Before>
+void PositionMergeSort(std::vector<T>& Items, Before IsBefore) {
+  const size_t N = Items.size();
+  if (N < 2)
+    return;
+  std::vector<T> Buffer(N);
+  for (size_t Width = 1; Width < N; Width *= 2) {
+    for (size_t Lo = 0; Lo < N; Lo += 2 * Width) {
+      const size_t Mid = std::min(Lo + Width, N);
+      const size_t Hi = std::min(Lo + 2 * Width, N);
+      size_t L = Lo, R = Mid, Out = Lo;
+      while (L < Mid && R < Hi)
+        Buffer[Out++] = IsBefore(Items[R], Items[L]) ? Items[R++] : Items[L++];
+      while (L < Mid)
+        Buffer[Out++] = Items[L++];
+      while (R < Hi)
+        Buffer[Out++] = Items[R++];
+    }
+    Items.swap(Buffer);
+  }
+}
