@@ -19,14 +19,7 @@ namespace HashNumbering {
 
 namespace {
 
-constexpr double Eps = 0.001;
-
 bool IsBody(TObject3D* Obj) { return Obj->Is<TSolidBody>() && !Obj->Is<TModelLimits>(); }
-
-double OverallVolume(TObject3D* Obj) {
-  const TVector3d S = Obj->GetGSize();
-  return S.x * S.y * S.z;
-}
 
 // A position that reads as a whole number of at least 1, or 0.
 int IntegerPosition(const std::string& Pos) {
@@ -231,45 +224,8 @@ void TAutoPositionMaker::Register(const TObjectVector& Objects) {
       FPositions.emplace(Value, Obj->ArtPos());
 }
 
-void TAutoPositionMaker::SortGroup(TObjectVector& Group) const {
-  struct TKey {
-    double MaterialVolume = 0;
-    std::string Material;
-    double Volume = 0;
-    bool Body = false;
-  };
-  std::unordered_map<TObject3D*, TKey> Keys;
-  std::unordered_map<std::string, double> MaterialVolumes;
-  for (TObject3D* Obj : Group) {
-    TKey& K = Keys[Obj];
-    K.Volume = OverallVolume(Obj);
-    K.Body = Obj->Is<TSolidBody>();
-    if (K.Body) {
-      K.Material = static_cast<TSolidBody*>(Obj)->GetMaterialName();
-      double& Largest = MaterialVolumes.try_emplace(K.Material, K.Volume).first->second;
-      Largest = std::max(Largest, K.Volume);
-    }
-  }
-  for (auto& [Obj, K] : Keys)
-    if (K.Body)
-      K.MaterialVolume = MaterialVolumes[K.Material];
-  PositionMergeSort(Group, [&](TObject3D* A, TObject3D* B) {
-    const TKey& KA = Keys[A];
-    const TKey& KB = Keys[B];
-    if (KA.Body && KB.Body) {
-      if (std::abs(KA.MaterialVolume - KB.MaterialVolume) > Eps)
-        return KA.MaterialVolume > KB.MaterialVolume;
-      if (KA.Material != KB.Material)
-        return KA.Material < KB.Material;
-    }
-    if (std::abs(KA.Volume - KB.Volume) > Eps)
-      return KA.Volume > KB.Volume;
-    return false;
-  });
-}
-
 void TAutoPositionMaker::ArrangeGroup(TObjectVector& Group) {
-  SortGroup(Group);
+  SortPositionGroup(Group);
   bool Cancel = false;
   for (TObject3D* Obj : Group) {
     const TObjectHash& Hash = HashOf(Obj);

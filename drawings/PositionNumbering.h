@@ -94,7 +94,6 @@ private:
   void CheckAgainstArranged(TObject3D* Obj);
   void Register(const TObjectVector& Objects);
   void ArrangeGroup(TObjectVector& Group);
-  void SortGroup(TObjectVector& Group) const;
   std::string NewPosition(TObject3D* Obj);
   void SetPosition(TObject3D* Obj, const std::string& Pos);
   bool IsArrangedPosition(const std::string& Pos) const;

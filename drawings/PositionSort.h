@@ -28,3 +28,10 @@ void PositionMergeSort(std::vector<T>& Items, Before IsBefore) {
     Items.swap(Buffer);
   }
 }
+
+class TObject3D;
+
+// The order in which a group of objects is numbered: solid bodies by the largest
+// overall volume among the group's bodies of their material (largest first), then by
+// material name; then every object by its own overall volume, largest first.
+void SortPositionGroup(std::vector<TObject3D*>& Group);
