@@ -1,7 +1,7 @@
 // Position numbering of a furniture model by pairwise comparison.
 #include "drawings/ComparatorNumbering.h"
 
-#include "drawings/PositionSort.h"
+#include "drawings/PositionCommon.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/Holes.h"
@@ -19,7 +19,6 @@
 #include "services/TextCase.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -29,24 +28,6 @@ namespace CompareNumbering {
 namespace {
 
 bool Near(double A, double B) { return std::abs(A - B) < Eps; }
-
-int IntegerPosition(const std::string& Pos) {
-  int Value = 0;
-  const char* End = Pos.data() + Pos.size();
-  auto [Ptr, Err] = std::from_chars(Pos.data(), End, Value);
-  return (Err == std::errc() && Ptr == End && Value >= 1) ? Value : 0;
-}
-
-// Two element lists as sets, without moving either.
-bool SameElementSet(const T2DElemList& A, const T2DElemList& B) {
-  T2DElemList CopyA, CopyB;
-  CopyA.Assign(A);
-  CopyB.Assign(B);
-  TContourComparator C;
-  C.CmpContour1 = &CopyA;
-  C.CmpContour2 = &CopyB;
-  return C.Compare();
-}
 
 // Two contours up to a motion (and a mirror when allowed); the motion found goes to Mt.
 bool SameShape(const T2DElemList& A, const T2DElemList& B, bool Transform, bool Mirror,
@@ -64,6 +45,9 @@ bool SameShape(const T2DElemList& A, const T2DElemList& B, bool Transform, bool 
     *Mt = C.NeedTransformation;
   return Same;
 }
+
+// Two element lists as sets, without moving either.
+bool SameElementSet(const T2DElemList& A, const T2DElemList& B) { return SameShape(A, B, false, false); }
 
 std::string MaterialOf(TObject3D* Obj) {
   auto* Mesh = dynamic_cast<TTriMesh*>(Obj);

@@ -1,7 +1,7 @@
 // Position numbering by identity hash.
 #include "drawings/PositionNumbering.h"
 
-#include "drawings/PositionSort.h"
+#include "drawings/PositionCommon.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/Holes.h"
 #include "kernel3d/Model3D.h"
@@ -10,7 +10,6 @@
 #include "kernel3d/Undo3D.h"
 #include "services/Localization.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <unordered_set>
@@ -20,14 +19,6 @@ namespace HashNumbering {
 namespace {
 
 bool IsBody(TObject3D* Obj) { return Obj->Is<TSolidBody>() && !Obj->Is<TModelLimits>(); }
-
-// A position that reads as a whole number of at least 1, or 0.
-int IntegerPosition(const std::string& Pos) {
-  int Value = 0;
-  const char* End = Pos.data() + Pos.size();
-  auto [Ptr, Err] = std::from_chars(Pos.data(), End, Value);
-  return (Err == std::errc() && Ptr == End && Value >= 1) ? Value : 0;
-}
 
 bool SiblingHolds(TObject3D* Obj, const std::string& Pos) {
   T3DObjectList* Owner = Obj->Owner();
@@ -92,8 +83,7 @@ bool TAutoPositionMaker::Arrange(const TObjectVector& List, TUndo3D* Undo) {
   if (List.empty())
     return true;
   FUndo = Undo;
-  if (Undo)
-    Undo->BeginOper(TranslateText("Расстановка позиций"));
+  TPositionUndoStep Step(Undo, TranslateText("Расстановка позиций"));
   // Renumbering touches nearly everything: one record of the whole model is cheaper
   // than one per object.
   if (FArrangeMode == apmAll) {
@@ -101,21 +91,16 @@ bool TAutoPositionMaker::Arrange(const TObjectVector& List, TUndo3D* Undo) {
     if (Undo)
       Undo->RecursiveChanging(List.front()->Model());
   }
-  bool Result = true;
+  struct TForget {
+    TUndo3D*& Undo;
+    ~TForget() { Undo = nullptr; }
+  } Forget{FUndo};
   try {
     Run(List);
   } catch (const EArrangePositionError&) {
-    Result = false;
-  } catch (...) {
-    if (Undo)
-      Undo->EndOper();
-    FUndo = nullptr;
-    throw;
+    return false;
   }
-  if (Undo)
-    Undo->EndOper();
-  FUndo = nullptr;
-  return Result;
+  return true;
 }
 
 void TAutoPositionMaker::Run(const TObjectVector& List) {
@@ -363,26 +348,17 @@ void TArtPosNotifyButton::Click() {
   for (int I = 0; I < FCheckList.Count(); ++I)
     if (TObject3D* Obj = FCheckList.GetObject(I))
       List.push_back(Obj);
-  if (FUndo)
-    FUndo->BeginOper(TranslateText("Расстановка позиций"));
-  try {
-    // The cleared positions belong to the same undo step as the renumbering.
-    if (FCorrect)
-      for (int I = 0; I < FErrObjects.Count(); ++I)
-        if (TObject3D* Obj = FErrObjects.GetObject(I); Obj && !Obj->ArtPos().empty()) {
-          if (FUndo)
-            FUndo->Changing(Obj);
-          Obj->SetArtPos({});
-        }
-    TAutoPositionMaker::ArrangePositions(List, FOptions, FCorrect ? apmNew : apmAll, FUndo,
-                                         static_cast<TArrangeMessageList*>(nullptr));
-  } catch (...) {
-    if (FUndo)
-      FUndo->EndOper();
-    throw;
-  }
-  if (FUndo)
-    FUndo->EndOper();
+  // The cleared positions belong to the same undo step as the renumbering.
+  TPositionUndoStep Step(FUndo, TranslateText("Расстановка позиций"));
+  if (FCorrect)
+    for (int I = 0; I < FErrObjects.Count(); ++I)
+      if (TObject3D* Obj = FErrObjects.GetObject(I); Obj && !Obj->ArtPos().empty()) {
+        if (FUndo)
+          FUndo->Changing(Obj);
+        Obj->SetArtPos({});
+      }
+  TAutoPositionMaker::ArrangePositions(List, FOptions, FCorrect ? apmNew : apmAll, FUndo,
+                                       static_cast<TArrangeMessageList*>(nullptr));
 }
 
 } // namespace HashNumbering

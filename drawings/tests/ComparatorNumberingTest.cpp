@@ -274,10 +274,7 @@ TEST_F(ComparePositions, NewBodyAboveTheCeilingFailsAndKeepsWhatWasSet) {
 }
 
 TEST_F(ComparePositions, CheckMessagesAndButtonsSkipDeletedObjects) {
-  TFurnPanel* A = Panel(600, 400, "3");
-  TFurnPanel* A2 = Panel(400, 600, "5");
-  TFurnPanel* P = Panel(500, 300, "4");
-  TFurnPanel* Q = Panel(200, 300, "4");
+  auto [A, A2, P, Q] = Conflicts();
   TFakeNotificationWindow Wnd;
   ASSERT_TRUE(TFurnModelPositionMaker::ArrangePositions(DS.Model(), fpmCheck, TFurnPositionOptions(), &Undo, &Wnd));
   EXPECT_EQ(A->ArtPos(), "3");

@@ -2,7 +2,7 @@
 // and their gap, hierarchical numbers, the check messages, cancelling, undo, and the
 // buttons of the notification window.
 #include "drawings/PositionNumbering.h"
-#include "drawings/PositionSort.h"
+#include "drawings/PositionCommon.h"
 #include "drawings/tests/PositionTestScene.h"
 
 #include <algorithm>
@@ -133,10 +133,7 @@ TEST_F(HashPositions, RecursivePositionsJoinTheOwners) {
 }
 
 TEST_F(HashPositions, CheckReportsAndRenumbersNothing) {
-  TFurnPanel* A = Panel(600, 400, "3");
-  TFurnPanel* A2 = Panel(400, 600, "5");
-  TFurnPanel* P = Panel(500, 300, "4");
-  TFurnPanel* Q = Panel(200, 300, "4");
+  auto [A, A2, P, Q] = Conflicts();
   TArrangeMessageList Out;
   ASSERT_TRUE(Arrange(apmCheck, &Out));
   EXPECT_EQ(Positions({A, A2, P, Q}), (Strings{"3", "5", "4", "4"}));
@@ -188,10 +185,7 @@ TEST_P(HashPositionsUndo, OneUndoStepRestoresEveryPosition) {
 INSTANTIATE_TEST_SUITE_P(Modes, HashPositionsUndo, testing::Values(apmAll, apmNew));
 
 TEST_F(HashPositions, NotificationButtonsFixOrRenumberAndSkipDeletedObjects) {
-  TFurnPanel* A = Panel(600, 400, "3");
-  TFurnPanel* A2 = Panel(400, 600, "5");
-  TFurnPanel* P = Panel(500, 300, "4");
-  TFurnPanel* Q = Panel(200, 300, "4");
+  auto [A, A2, P, Q] = Conflicts();
   TFakeNotificationWindow Wnd;
   TObjectVector List;
   TAutoPositionMaker::FillArrangeListFromObjectList(DS.Model(), List);

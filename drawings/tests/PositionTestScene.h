@@ -39,6 +39,14 @@ protected:
     C->SetName("C" + std::to_string(++Names));
     return C;
   }
+  // Two equal panels numbered apart (P1 "3", P2 "5") and two different ones numbered
+  // alike (P3 and P4, "4").
+  struct TConflicts {
+    TFurnPanel *A, *A2, *P, *Q;
+  };
+  TConflicts Conflicts() {
+    return {Panel(600, 400, "3"), Panel(400, 600, "5"), Panel(500, 300, "4"), Panel(200, 300, "4")};
+  }
   TDesigner3D DS;
   TUndo3D Undo{&DS};
   int Names = 0;

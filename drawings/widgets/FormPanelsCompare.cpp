@@ -1,6 +1,7 @@
 // The drilling and position check dialog.
 #include "drawings/widgets/FormPanelsCompare.h"
 
+#include "drawings/PositionCommon.h"
 #include "furniture/Holes.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/ObjectProperty.h"
@@ -227,38 +228,29 @@ void TFormPanelsCompare::ShowProgressPanel() {
   PanelErrors->hide();
   PanelProgress->show();
   ProgressBar->setValue(0);
+  ListBoxErrors->clear();
 }
 
 void TFormPanelsCompare::Fix() {
   std::vector<TListBoxObj> Pairs;
   for (int I = 0; I < ListBoxErrors->count(); ++I)
     Pairs.push_back(ObjectsOf(ListBoxErrors->item(I)));
-  if (FUndo)
-    FUndo->BeginOper(TranslateText("Расстановка позиций"));
-  try {
-    auto Op = FUndo ? std::make_unique<TPropertyChange>(FUndo) : nullptr;
-    if (Op)
-      Op->SetPropClass(&TObj3DArtPosProperty::ClassInfo);
-    std::unordered_set<TObject3D*> Cleared;
-    for (const TListBoxObj& P : Pairs)
-      for (TObject3D* Obj : {P.Obj1, P.Obj2})
-        if (Obj && Cleared.insert(Obj).second) {
-          if (Op)
-            Op->AddPair(Obj, TVariant(Obj->ArtPos()));
-          Obj->SetArtPos({});
-        }
-    if (Op && Op->ObjCount() > 0)
-      FUndo->Add(std::move(Op), TranslateText("Удаление позиций"));
-    ShowProgressPanel();
-    ListBoxErrors->clear();
-    Work(apmNew, false);
-  } catch (...) {
-    if (FUndo)
-      FUndo->EndOper();
-    throw;
-  }
-  if (FUndo)
-    FUndo->EndOper();
+  TPositionUndoStep Step(FUndo, TranslateText("Расстановка позиций"));
+  auto Op = FUndo ? std::make_unique<TPropertyChange>(FUndo) : nullptr;
+  if (Op)
+    Op->SetPropClass(&TObj3DArtPosProperty::ClassInfo);
+  std::unordered_set<TObject3D*> Cleared;
+  for (const TListBoxObj& P : Pairs)
+    for (TObject3D* Obj : {P.Obj1, P.Obj2})
+      if (Obj && Cleared.insert(Obj).second) {
+        if (Op)
+          Op->AddPair(Obj, TVariant(Obj->ArtPos()));
+        Obj->SetArtPos({});
+      }
+  if (Op && Op->ObjCount() > 0)
+    FUndo->Add(std::move(Op), TranslateText("Удаление позиций"));
+  ShowProgressPanel();
+  Work(apmNew, false);
 }
 
 void TFormPanelsCompare::SaveWindowSize(pugi::xml_node Node) const { SaveWindowSizeToXml(this, Node); }

@@ -27,12 +27,12 @@ protected:
     PositionScene::SetUp();
     EnsureQtApplication();
   }
-  // Two equal panels numbered apart and two different ones numbered alike.
-  void Conflicts() {
-    A = Panel(600, 400, "3");
-    A2 = Panel(400, 600, "5");
-    P = Panel(500, 300, "4");
-    Q = Panel(200, 300, "4");
+  void MakeConflicts() {
+    const TConflicts C = Conflicts();
+    A = C.A;
+    A2 = C.A2;
+    P = C.P;
+    Q = C.Q;
   }
   // Runs the posted work the way the dialog's event loop would.
   void Start(TFormPanelsCompare& Form) {
@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(PanelsCompare, PositionsOnlyDrillsNothing) {
-  Conflicts();
+  MakeConflicts();
   bool Called = false;
   Drilling.OnProgress = [&](int, bool&) { Called = true; };
   TFormPanelsCompare Form(&Drilling, DS.Model(), pctPositions, &Undo, TFurnPositionOptions());
@@ -81,7 +81,7 @@ TEST_F(PanelsCompare, NoConflictsCloseAtOnceWithNewNumbers) {
 }
 
 TEST_F(PanelsCompare, FixClearsEveryListedPairInOneStepAndRenumbers) {
-  Conflicts();
+  MakeConflicts();
   TFormPanelsCompare Form(&Drilling, DS.Model(), pctPositions, &Undo, TFurnPositionOptions());
   Start(Form);
   ASSERT_EQ(Form.ListBoxErrors->count(), 2);
@@ -102,7 +102,7 @@ TEST_F(PanelsCompare, FixClearsEveryListedPairInOneStepAndRenumbers) {
 }
 
 TEST_F(PanelsCompare, RenumberGivesEveryoneANewNumber) {
-  Conflicts();
+  MakeConflicts();
   TFormPanelsCompare Form(&Drilling, DS.Model(), pctPositions, nullptr, TFurnPositionOptions());
   Start(Form);
   Form.ButtonRePos->click();
@@ -110,6 +110,7 @@ TEST_F(PanelsCompare, RenumberGivesEveryoneANewNumber) {
   EXPECT_EQ(A2->ArtPos(), "1");
   EXPECT_EQ(P->ArtPos(), "2");
   EXPECT_EQ(Q->ArtPos(), "3");
+  EXPECT_EQ(Form.ListBoxErrors->count(), 0);
   EXPECT_EQ(Form.result(), QDialog::Accepted);
 }
 
@@ -128,7 +129,7 @@ TEST_F(PanelsCompare, FailureIsShownAndTheDialogStaysOpen) {
 
 TEST_F(PanelsCompare, CancellingIsReported) {
   // From the result list.
-  Conflicts();
+  MakeConflicts();
   QTimer Poll;
   QObject::connect(&Poll, &QTimer::timeout, [&] {
     for (QWidget* W : QApplication::topLevelWidgets())

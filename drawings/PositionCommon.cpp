@@ -1,9 +1,11 @@
-// The numbering order of a group of objects.
-#include "drawings/PositionSort.h"
+// The numbering order of a group, position numbers and the undo step of a run.
+#include "drawings/PositionCommon.h"
 
 #include "furniture/FurnitureModel.h"
 #include "kernel3d/SolidBody.h"
+#include "kernel3d/Undo3D.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -54,4 +56,21 @@ void SortPositionGroup(std::vector<TObject3D*>& Group) {
       return KA.Volume > KB.Volume;
     return false;
   });
+}
+
+int IntegerPosition(const std::string& Pos) {
+  int Value = 0;
+  const char* End = Pos.data() + Pos.size();
+  auto [Ptr, Err] = std::from_chars(Pos.data(), End, Value);
+  return (Err == std::errc() && Ptr == End && Value >= 1) ? Value : 0;
+}
+
+TPositionUndoStep::TPositionUndoStep(TUndo3D* Undo, const std::string& Name) : FUndo(Undo) {
+  if (FUndo)
+    FUndo->BeginOper(Name);
+}
+
+TPositionUndoStep::~TPositionUndoStep() {
+  if (FUndo)
+    FUndo->EndOper();
 }
