@@ -10,6 +10,9 @@
 #include "kernel3d/Pyramid.h"
 #include "kernel3d/Trajectory.h"
 #include "kernel3d/Trajectory2D.h"
+#include "kernel3d/UndoOperations.h"
+
+#include <cmath>
 
 #include <numbers>
 
@@ -164,19 +167,25 @@ TEST_F(ComparePositions, OtherKindsByTheirRules) {
   EXPECT_FALSE(Equal(F1, F3));
   EXPECT_FALSE(Equal(F1, Panel(100, 100)));
 
-  auto Profile = [&](double Shift, bool Clip, double ClipD) {
+  // Profiles cut by a slanted plane through the point (CutX, 0, 900) of their own.
+  auto Profile = [&](double Shift, bool Clip, double CutX) {
     auto* E = Add<TExtrusionBody>();
     E->Contour().AddRectangle(Shift, 0, Shift + 40, 20);
     E->SetThickness(1000);
     E->SetMaterialName("Alu");
-    if (Clip)
-      E->ClipPlanes().Add(TPlane{TVector3d(0, 0, 1), ClipD});
+    if (Clip) {
+      const TVector3d N = TVector3d(1, 0, 1) * (1 / std::sqrt(2.0));
+      E->ClipPlanes().Add(TPlane{N, -(N.x * CutX + N.z * 900)});
+    }
     E->Build();
     return E;
   };
-  TExtrusionBody* P = Profile(0, true, -900);
-  EXPECT_TRUE(Equal(P, Profile(0, true, -900)));
-  EXPECT_FALSE(Equal(P, Profile(0, true, -800)));
+  TExtrusionBody* P = Profile(0, true, 20);
+  EXPECT_TRUE(Equal(P, Profile(0, true, 20)));
+  // Moved with its contour, the plane cuts the profile the same way.
+  EXPECT_TRUE(Equal(P, Profile(100, true, 120)));
+  EXPECT_FALSE(Equal(P, Profile(100, true, 20)));
+  EXPECT_FALSE(Equal(P, Profile(0, true, 30)));
   EXPECT_FALSE(Equal(P, Profile(0, false, 0)));
 
   auto Turned = [&](double Shift, bool Mirror) {
@@ -231,7 +240,9 @@ TEST_F(ComparePositions, NumbersEqualPanelsAlikeAndRecordsOneStep) {
   EXPECT_EQ(A->ArtPos(), "5");
   EXPECT_EQ(B->ArtPos(), "5");
   EXPECT_EQ(Small->ArtPos(), "6");
-  EXPECT_EQ(Undo.OpCount(), Ops + 1);
+  ASSERT_EQ(Undo.OpCount(), Ops + 1);
+  EXPECT_EQ(Undo.Last()->Name(), "Расстановка позиций");
+  EXPECT_NE(dynamic_cast<TPropertyChange*>(Undo.Last()), nullptr);
   Undo.Undo();
   EXPECT_EQ(A->ArtPos(), "");
   EXPECT_EQ(B->ArtPos(), "3");

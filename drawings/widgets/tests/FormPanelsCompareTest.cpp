@@ -4,6 +4,7 @@
 #include "drawings/tests/PositionTestScene.h"
 
 #include "furniture/Holes.h"
+#include "kernel3d/UndoOperations.h"
 #include "services/DialogAnswerer.h"
 
 #include <QApplication>
@@ -94,6 +95,14 @@ TEST_F(PanelsCompare, FixClearsEveryListedPairInOneStepAndRenumbers) {
   EXPECT_EQ(Form.result(), QDialog::Accepted);
   EXPECT_FALSE(Form.Cancelled());
   ASSERT_EQ(Undo.OpCount(), Ops + 1);
+  auto* Step = dynamic_cast<TMultipleOperation*>(Undo.Last());
+  ASSERT_NE(Step, nullptr);
+  EXPECT_EQ(Step->Name(), "Расстановка позиций");
+  ASSERT_GE(Step->OpCount(), 1);
+  auto* Cleared = dynamic_cast<TPropertyChange*>(Step->GetOpers(0));
+  ASSERT_NE(Cleared, nullptr);
+  EXPECT_EQ(Cleared->Name(), "Удаление позиций");
+  EXPECT_EQ(Cleared->ObjCount(), 4);
   Undo.Undo();
   EXPECT_EQ(A->ArtPos(), "3");
   EXPECT_EQ(A2->ArtPos(), "5");
