@@ -156,6 +156,33 @@ TEST_F(ComparePositions, EdgeBandsOnMatchingElements) {
   EXPECT_FALSE(Equal(A, Banded(1, "PVC")));
 }
 
+TEST_F(ComparePositions, GroovesAlongTheSamePath) {
+  // A groove 8 wide and 5 deep along a line at Y across the panel.
+  auto Grooved = [&](double Y, const char* Mat, bool Reversed) {
+    TFurnPanel* P = Panel(600, 400);
+    TFurnCut* C = P->Cuts().Add();
+    C->Material = Mat;
+    if (Reversed)
+      C->Trajectory().AddLine(600, Y, 0, Y);
+    else
+      C->Trajectory().AddLine(0, Y, 600, Y);
+    C->Contour().AddRectangle(0, -4, 5, 4);
+    return P;
+  };
+  TFurnPanel* A = Grooved(100, "Groove", false);
+  EXPECT_TRUE(Equal(A, Grooved(100, "Groove", false)));
+  // At 300 it is the same groove seen after a half turn of the panel.
+  EXPECT_TRUE(Equal(A, Grooved(300, "Groove", false)));
+  // The profile is symmetric, so the path's direction does not matter.
+  EXPECT_TRUE(Equal(A, Grooved(100, "Groove", true)));
+  EXPECT_FALSE(Equal(A, Grooved(150, "Groove", false)));
+  EXPECT_FALSE(Equal(A, Grooved(100, "Rebate", false)));
+  EXPECT_FALSE(Equal(A, Panel(600, 400)));
+  Maker.Options.FComparePanelCuts = false;
+  EXPECT_TRUE(Equal(A, Grooved(150, "Groove", false)));
+  EXPECT_TRUE(Equal(A, Panel(600, 400)));
+}
+
 TEST_F(ComparePositions, OtherKindsByTheirRules) {
   auto* F1 = Add<TFastener>();
   auto* F2 = Add<TFastener>();
