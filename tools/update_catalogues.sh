@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cd "$root"
-find app boxes fastenerlib widgets services settings view3d furniture kernel3d persistence draft2d draftcmds projects editors3d pricebase \
+find app boxes fastenerlib widgets services settings view3d furniture kernel3d persistence draft2d draftcmds projects editors3d pricebase drawings \
      platform geometry \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*' | sort > "$work/sources"
 xgettext --from-code=UTF-8 --language=C++ --extract-all --no-location --sort-output \
   --package-name=kandrivel --msgid-bugs-address= -o "$work/all.pot" -f "$work/sources" 2> "$work/xgettext.log" || {
