@@ -1,8 +1,8 @@
 #include "app/FormKandrivel.h"
 
 #include "app/BoxFastenerChooser.h"
+#include "app/DynParamPanel.h"
 #include "app/FormAbout.h"
-#include "app/Window3DServices.h"
 #include "app/frames/BoardFrame.h"
 #include "app/frames/StandartFrame.h"
 #include "app/frames/SysFrame.h"
@@ -23,6 +23,7 @@
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "widgets/FileDialogKinds.h"
+#include "view3d/ActionDataStorage.h"
 #include "view3d/GLControl.h"
 #include "widgets/QtText.h"
 #include "widgets/WidgetServices.h"
@@ -93,7 +94,7 @@ QString Tr(const char* Text)
 
 } // namespace
 
-TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
+TFrmKandrivel::TFrmKandrivel(QWidget* parent, TFastenerSelectorContext* FastContext) : QMainWindow(parent)
 {
   setObjectName("TFrmKandrivel");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -112,11 +113,13 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
   BuildMenus();
   BuildPanels();
 
-  FFastGLGroup = std::make_unique<TGLControlGroup>();
-  FFastContext = std::make_unique<TFastenerSelectorContext>();
-  FFastContext->GLGroup = FFastGLGroup.get();
-  FFastChooser = std::make_unique<TBrowserFastenerChooser>(*FFastContext);
-  InstallWindow3DServices(*FFastContext);
+  if (!FastContext) {
+    FFastGLGroup = std::make_unique<TGLControlGroup>();
+    FFastContext = std::make_unique<TFastenerSelectorContext>();
+    FFastContext->GLGroup = FFastGLGroup.get();
+    FastContext = FFastContext.get();
+  }
+  FFastChooser = std::make_unique<TBrowserFastenerChooser>(*FastContext);
   FFrameBoxesParams = new TFrmBoxParams(ScrollParams);
   FFrameBoxesParams->setObjectName("FFrameBoxesParams");
   ScrollParams->setWidget(FFrameBoxesParams);
@@ -158,11 +161,12 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
     }
   FFirstActivate = true;
   UpdateActions();
+  RegisterAsHost();
 }
 
 TFrmKandrivel::~TFrmKandrivel()
 {
-  RemoveWindow3DServices();
+  CloseDocumentWindows();
   // The widgets outlive the library by a moment: they must not call back into it.
   ComboBoxList->blockSignals(true);
   FXBSDoc.reset();
