@@ -1,7 +1,7 @@
 // Fuzz target of the commands' stored data "ActionData.xml": any input loads, or gives
 // an empty document that is never written over the file; what loads saves and loads.
 #include "FuzzInputFile.h"
-#include "view3d/ActionDataStorage.h"
+#include "settings/ActionDataStorage.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 #include "persistence/ReplaceFile.h"
 #include "persistence/Stream.h"
 #include "services/DynParameters.h"
-#include "view3d/ActionDataStorage.h"
+#include "settings/ActionDataStorage.h"
 #include "view3d/ActionOptions.h"
 #include "view3d/GLBackground.h"
 

@@ -24,7 +24,7 @@
 #include "services/Localization.h"
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
-#include "view3d/ActionDataStorage.h"
+#include "settings/ActionDataStorage.h"
 #include "view3d/Bitmap.h"
 #include "view3d/GLBackground.h"
 #include "view3d/PictureFiles.h"

@@ -14,7 +14,7 @@
 #include "settings/DigitsText.h"
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
-#include "view3d/ActionDataStorage.h"
+#include "settings/ActionDataStorage.h"
 #include "view3d/ActionServices.h"
 #include "view3d/CustomChild3D.h"
 

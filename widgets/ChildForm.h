@@ -6,7 +6,7 @@
 #pragma once
 
 #include "services/DynParameters.h"
-#include "services/MessageList.h"
+#include "settings/MainForm.h"
 #include "widgets/Form.h"
 
 #include <QStringList>
@@ -21,61 +21,8 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 
-class IActionPropertiesWindow;
 class TActionDataStorage;
-class TAppEnvironment;
-class TCustomChild;
-class TMaterialList;
 class TXBSDoc;
-
-// The host main window, as far as the document windows call it.
-class IMainForm {
-public:
-  virtual ~IMainForm() = default;
-  virtual std::shared_ptr<IDynParameters> GetParams() = 0;
-  virtual TActionDataStorage* GetDataStorage() = 0;
-  virtual void UpdateState() = 0;
-  virtual void AddChild(TCustomChild* Child) = 0;
-  virtual void RemoveChild(TCustomChild* Child) = 0;
-  virtual void ChildActivated(TCustomChild* Child) = 0;
-  virtual void ChildCaptionChanged(TCustomChild* Child) = 0;
-  // Returns what the host wants the progress's caller to see (a request to stop).
-  virtual int Progress(int Value) = 0;
-  virtual void UpdateContent() = 0;
-  // What the 2D drawing windows ask of the host; a host without them keeps the
-  // defaults (no element-properties panel, nothing to notify).
-  virtual bool GetElementPropertiesShown() { return false; }
-  virtual void SetElementPropertiesShown(bool Value) { (void)Value; }
-  // The Ortho or grid switch of a drawing window changed.
-  virtual void DraftOptionsChanged() {}
-
-  // What the 3D document windows ask of their host besides; a host without 3D windows
-  // keeps these answers.
-  virtual TAppEnvironment* GetEnvironment() { return nullptr; }
-  // The material list the 3D windows share.
-  virtual TMaterialList* GetMaterialList() { return nullptr; }
-  // Opens FileName, as a new document when AsNew; false when it was not opened.
-  virtual bool OpenFile(const std::string& /*FileName*/, bool /*AsNew*/) { return false; }
-  // The settings object was changed by a window: every window takes them over.
-  virtual void SettingsChanged() {}
-  virtual void BeginProgress(const std::string& /*Caption*/) {}
-  // The host refreshes the state of its commands.
-  virtual void UpdateInterface() {}
-  virtual std::shared_ptr<IActionPropertiesWindow> GetPropertiesWindow() { return nullptr; }
-  // The hint line under the drawing: an empty text clears it.
-  virtual void ShowHint(const std::string& Text, TInfoMessageKind Kind) { (void)Text, (void)Kind; }
-  virtual std::string GetHintText() { return {}; }
-  // Menus and tool bars follow the state of the current command.
-  virtual void UpdateControls() {}
-  // The drafting engine's state changed; a host that starts posted commands asks the
-  // engine for the posted class after the current event (never from inside it).
-  virtual void StateChanged() {}
-};
-
-// The host for code that has no window at hand; empty where no host assigned it. The
-// program sets it once on the main thread; SetMainFormInterface answers the previous one.
-std::shared_ptr<IMainForm> MainFormInterface();
-std::shared_ptr<IMainForm> SetMainFormInterface(std::shared_ptr<IMainForm> Host);
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 

@@ -10,7 +10,7 @@
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/PasteCommands.h"
 #include "services/Localization.h"
-#include "view3d/ActionDataStorage.h"
+#include "settings/ActionDataStorage.h"
 #include "widgets/ChildForm.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 
 #include "draft2d/widgets/tests/WindowTestSupport.h"
 #include "draftcmds/engine/Engine.h"
-#include "view3d/ActionDataStorage.h"
+#include "settings/ActionDataStorage.h"
 #include "services/DynControlHolders.h"
 
 #include <map>

@@ -6,7 +6,7 @@
 
 #include "editors3d/tests/ContourEditorTestSupport.h"
 #include "persistence/AppEnvironment.h"
-#include "view3d/ActionDataStorage.h"
+#include "settings/ActionDataStorage.h"
 
 #include <functional>
 #include <numbers>

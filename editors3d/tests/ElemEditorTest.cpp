@@ -5,7 +5,7 @@
 #include "editors3d/contour/ElemEditor.h"
 #include "editors3d/contour/LineTool.h"
 #include "persistence/AppEnvironment.h"
-#include "view3d/ActionDataStorage.h"
+#include "settings/ActionDataStorage.h"
 
 #include <cmath>
 #include <numbers>

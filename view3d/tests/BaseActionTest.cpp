@@ -8,7 +8,7 @@
 #include "kernel3d/TriMesh.h"
 #include "kernel3d/Undo3D.h"
 #include "persistence/AppEnvironment.h"
-#include "view3d/ActionDataStorage.h"
+#include "settings/ActionDataStorage.h"
 #include "view3d/ActionParameters.h"
 #include "services/DynParameters.h"
 #include "services/NumberText.h"

@@ -10,7 +10,7 @@
 #include "services/DialogAnswerer.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
-#include "view3d/ActionDataStorage.h"
+#include "settings/ActionDataStorage.h"
 #include "view3d/CustomChild3D.h"
 #include "view3d/Window3DOptions.h"
 #include "widgets/FileDialogKinds.h"

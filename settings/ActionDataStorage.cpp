@@ -1,4 +1,4 @@
-#include "view3d/ActionDataStorage.h"
+#include "settings/ActionDataStorage.h"
 
 #include "persistence/AppEnvironment.h"
 #include "persistence/ReplaceFile.h"
