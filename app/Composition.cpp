@@ -6,7 +6,7 @@
 #include "pricebase/PriceBase.h"
 #include "view3d/GLControl.h"
 #include "view3d/Window3DHooks.h"
-#include "widgets/ChildForm.h"
+#include "settings/MainForm.h"
 
 TProgramComposition::TProgramComposition()
     : FPriceBase(std::make_unique<TPriceBaseContext>()), FFastGLGroup(std::make_unique<TGLControlGroup>()),

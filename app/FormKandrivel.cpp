@@ -23,7 +23,7 @@
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "widgets/FileDialogKinds.h"
-#include "view3d/ActionDataStorage.h"
+#include "settings/ActionDataStorage.h"
 #include "view3d/GLControl.h"
 #include "widgets/QtText.h"
 #include "widgets/WidgetServices.h"

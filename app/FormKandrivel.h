@@ -9,7 +9,7 @@
 #include "app/Skins.h"
 #include "persistence/XBSDoc.h"
 #include "settings/SettingsValues.h"
-#include "widgets/ChildForm.h"
+#include "settings/MainForm.h"
 #include "widgets/Form.h"
 
 #include <QMainWindow>

@@ -1,8 +1,9 @@
 // The main form as the host of the document windows.
 #include "app/DynParamPanel.h"
 #include "app/FormKandrivel.h"
+#include "settings/ActionDataStorage.h"
 #include "settings/SettingsFolders.h"
-#include "view3d/ActionDataStorage.h"
+#include "widgets/ChildForm.h"
 
 #include <algorithm>
 

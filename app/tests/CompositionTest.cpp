@@ -12,7 +12,7 @@
 #include "draftcmds/engine/Engine.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
-#include "view3d/ActionDataStorage.h"
+#include "settings/ActionDataStorage.h"
 #include "view3d/Window3DHooks.h"
 #include "widgets/ChildForm.h"
 
