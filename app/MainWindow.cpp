@@ -124,7 +124,6 @@ int RunKandrivel(int argc, char** argv)
   TKandrivelApplication app(argc, argv);
   InstallWidgetServices();
   InstallFileDialogs();
-  FilePreviewSources().ModelThumbnail = ModelThumbnailPicture;
   StartMessagePump(&app);
 
   TPlatformMakerLibraries libraries;

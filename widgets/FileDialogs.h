@@ -4,6 +4,7 @@
 // and the colour dialog shared by the process.
 #pragma once
 
+#include "platform/SeamEntries.h"
 #include "widgets/FileDialogKinds.h"
 
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 class QFrame;
@@ -45,6 +47,9 @@ struct TFilePreviewSources {
   std::function<std::unique_ptr<IMeshFilePreview>(QWidget* Parent)> MeshPreview;
 };
 TFilePreviewSources& FilePreviewSources();
+// One row per source, for the program's start-up check; a member added without its row
+// stops the build (FilePreviewEntries.cpp).
+std::span<const TSeamEntry<TFilePreviewSources>> FilePreviewEntries();
 
 class TExtSaveDialog : public QFileDialog {
   Q_OBJECT

@@ -14,6 +14,7 @@
 #include "settings/SettingsFolders.h"
 #include "settings/ActionDataStorage.h"
 #include "view3d/Window3DHooks.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/ChildForm.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,7 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   EXPECT_FALSE(Window3DHooks().ConvertSheet);
   EXPECT_FALSE(SmetaListsReader());
   EXPECT_FALSE(FurnitureReaders().Panel);
+  EXPECT_FALSE(FilePreviewSources().FilePreview);
 }
 
 // Each row tests its own member: an empty table misses every row and the filled one
@@ -95,6 +97,7 @@ TEST_F(ProgramStart, EveryRowOfTheTablesTestsAnEntryThatStartsEmpty)
   EXPECT_EQ(EmptySeamEntries(TDraftServices{}, DraftServiceEntries()), AllNames(DraftServiceEntries()));
   EXPECT_EQ(EmptySeamEntries(TFurnitureReaders{}, FurnitureReaderEntries()), AllNames(FurnitureReaderEntries()));
   EXPECT_EQ(EmptySeamEntries(TWindow3DHooks{}, RequiredWindow3DHooks()), AllNames(RequiredWindow3DHooks()));
+  EXPECT_EQ(EmptySeamEntries(TFilePreviewSources{}, FilePreviewEntries()), AllNames(FilePreviewEntries()));
   T2DEditor Editor;
   TCommandEngine Bare(Editor);
   EXPECT_EQ(EmptySeamEntries(Bare, EngineDialogEntries()), AllNames(EngineDialogEntries()));
@@ -143,6 +146,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"TWindow3DHooks.ConvertSheet", [] { Window3DHooks().ConvertSheet = nullptr; }},
       {"TWindow3DHooks.ChooseFurniture", [] { Window3DHooks().ChooseFurniture = nullptr; }},
       {"SmetaListsReader", [] { InstallSmetaListsReader({}); }},
+      {"TFilePreviewSources.MeshPreview", [] { FilePreviewSources().MeshPreview = nullptr; }},
       {"TCommandEngine.TTDialog", [&] { Engine->TTDialog = nullptr; }},
       {"TCommandEngine.LayerSeparationDialog", [&] { Engine->LayerSeparationDialog = nullptr; }},
   };
@@ -151,6 +155,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const TFurnitureReaders readers = FurnitureReaders();
     const TWindow3DHooks hooks = Window3DHooks();
     const TSmetaListsReader estimate = SmetaListsReader();
+    const TFilePreviewSources previews = FilePreviewSources();
     TCommandEngine& E = *Engine;
     const auto tt = E.TTDialog;
     const auto layers = E.LayerSeparationDialog;
@@ -160,6 +165,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     InstallFurnitureReaders(readers);
     Window3DHooks() = hooks;
     InstallSmetaListsReader(estimate);
+    FilePreviewSources() = previews;
     E.TTDialog = tt;
     E.LayerSeparationDialog = layers;
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
