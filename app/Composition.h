@@ -25,8 +25,9 @@ public:
   TProgramComposition(const TProgramComposition&) = delete;
   TProgramComposition& operator=(const TProgramComposition&) = delete;
 
-  // A command engine for Editor with every dialog of the drafting commands; the way
-  // the program makes each of its engines.
+  // A command engine for Editor with every dialog of the drafting commands, the editor
+  // given the furniture's refresh of selected panels when it has none; the way the
+  // program makes each of its engines.
   std::unique_ptr<TCommandEngine> MakeCommandEngine(T2DEditor& Editor) const;
 
   // The fastener browser's state the whole program shares (the 3D windows' furniture
@@ -42,6 +43,7 @@ private:
 };
 
 // The entries of the installed tables that the program requires and finds empty, each
-// named as "table.entry"; Engine, when given, is checked for its dialogs. Empty once
+// named as "table.entry"; Engine, when given, is checked for its dialogs and its
+// editor for the refresh of selected panels. Empty once
 // the composition is complete.
 std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine);

@@ -1,8 +1,10 @@
 #include "app/Composition.h"
 #include "app/CompositionParts.h"
 
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/files/FurnitureRecords.h"
 #include "draft2d/furniture2d/FurnitureFiles.h"
+#include "draft2d/furniture2d/Relinking.h"
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/model/Estimate.h"
 #include "draftcmds/engine/DraftingServices.h"
@@ -32,12 +34,19 @@ void AppendEmptyDraftingSeams(std::vector<std::string>& Missing, const TCommandE
   AppendEmptySeamEntries(Missing, "TFurnitureReaders", FurnitureReaders(), FurnitureReaderEntries());
   if (!SmetaListsReader())
     Missing.emplace_back("SmetaListsReader");
-  if (Engine)
+  if (Engine) {
     AppendEmptySeamEntries(Missing, "TCommandEngine", *Engine, EngineDialogEntries());
+    if (!Engine->Editor2D().UpdateSelectedPanels)
+      Missing.emplace_back("T2DEditor.UpdateSelectedPanels");
+  }
 }
 
 std::unique_ptr<TCommandEngine> TProgramComposition::MakeCommandEngine(T2DEditor& Editor) const
 {
+  // The editor knows no furniture: the refresh of the selected panel blocks comes from
+  // here, unless its maker put one in.
+  if (!Editor.UpdateSelectedPanels)
+    Editor.UpdateSelectedPanels = [](bool DeleteJoined) { ::UpdateSelectedPanels(DeleteJoined); };
   auto engine = std::make_unique<TCommandEngine>(Editor);
   InstallDraftingForms(*engine);
   return engine;

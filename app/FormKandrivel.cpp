@@ -22,7 +22,7 @@
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 #include "settings/ActionDataStorage.h"
 #include "view3d/GLControl.h"
 #include "widgets/QtText.h"

@@ -7,7 +7,7 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/widgets/Child2D.h"
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/Selection.h"
 #include "settings/MvrParams.h"
 
 #include "bench/Window2DBenchSupport.h"

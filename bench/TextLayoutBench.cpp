@@ -54,7 +54,7 @@ struct TLayoutContext {
   {
     Context.Texts = &Renderer;
     std::vector<std::string> warm{"перенос"};
-    WrapText(warm, 3.5, 10);
+    WrapText(Context, warm, 3.5, 10);
   }
 };
 
@@ -66,7 +66,7 @@ void BM_WrapTenThousandWords(benchmark::State& State)
   size_t lines = 0;
   for (auto _ : State) {
     std::vector<std::string> l = para;
-    WrapText(l, 3.5, 175);
+    WrapText(ctx.Context, l, 3.5, 175);
     lines = l.size();
     benchmark::DoNotOptimize(l.data());
   }

@@ -2,7 +2,7 @@
 # target itself or of a library it links, libraries link only layers below their own,
 # and a library's archive needs no symbol that only libraries it does not link define.
 # The manifest lists each target's folder, sources, links and (for a library) its
-# archive; the checker (tools/check_structure.py) reads it with the sources in one test
+# archive, and the Qt widget modules it links; the checker (tools/check_structure.py) reads it with the sources in one test
 # and with the built archives in another, which ctest runs after the build.
 
 function(kd_structure_check)
@@ -26,9 +26,12 @@ function(kd_structure_check)
     get_target_property(public ${t} INTERFACE_LINK_LIBRARIES)
     set(own_links "")
     set(own_public "")
+    set(qt_widgets "")
     foreach(l IN LISTS links)
       if(l IN_LIST targets)
         list(APPEND own_links ${l})
+      elseif(l MATCHES "^Qt6::(Widgets|OpenGLWidgets)$")
+        list(APPEND qt_widgets ${l})
       endif()
     endforeach()
     foreach(l IN LISTS public)
@@ -39,11 +42,12 @@ function(kd_structure_check)
     list(JOIN rel_sources " " rel_sources)
     list(JOIN own_links " " own_links)
     list(JOIN own_public " " own_public)
+    list(JOIN qt_widgets " " qt_widgets)
     set(archive "")
     if(kind STREQUAL "library")
       set(archive "$<TARGET_FILE:${t}>")
     endif()
-    string(APPEND lines "${t}\t${kind}\t${rel_dir}\t${rel_sources}\t${own_links}\t${own_public}\t${archive}\n")
+    string(APPEND lines "${t}\t${kind}\t${rel_dir}\t${rel_sources}\t${own_links}\t${own_public}\t${archive}\t${qt_widgets}\n")
   endforeach()
   set(manifest ${PROJECT_BINARY_DIR}/structure-manifest.tsv)
   file(GENERATE OUTPUT ${manifest} CONTENT "${lines}")

@@ -2,7 +2,8 @@
 """Checks that the folders of the tree stay layers.
 
 Reads the manifest the build writes (one line a target: name, kind, folder, sources,
-linked targets of ours, publicly linked targets of ours, the library's archive) and
+linked targets of ours, publicly linked targets of ours, the library's archive, the Qt
+widget modules it links) and
 either every source and header of ours or the built archives of the libraries.
 
   check_structure.py MANIFEST SOURCE_ROOT     the sources, the links and the README
@@ -19,7 +20,10 @@ The sources pass reports:
   - a folder that holds more than one library, or a library folder with no layer;
   - a public link that no public header needs;
   - a layer in the README's layout table that differs from the table below, or a library
-    folder the README gives no layer.
+    folder the README gives no layer;
+  - a logic target (one of a folder that is neither a widgets/ folder nor a window folder
+    below) that links Qt Widgets, or links a target that uses them (a library of such a
+    folder, or one linking Qt Widgets, directly or through its own links).
 The symbols pass reports a library that needs a symbol (undefined in its archive) that
 only libraries it does not link define: a call upwards or sideways reached through a
 declaration of its own, which no include shows. Only strong definitions count: a weak
@@ -52,6 +56,12 @@ LAYERS = {
     "app": 10,
 }
 
+# Folders besides the widgets/ folders whose targets may use Qt Widgets: the OpenGL
+# view (a QOpenGLWidget with its command frame), the 3D editing tools, which run on
+# that command frame, and the program.
+WINDOW_FOLDERS = {"view3d", "editors3d", "app"}
+QT_WIDGET_MODULES = ("Qt6::Widgets", "Qt6::OpenGLWidgets")
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.MULTILINE)
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 # nm's letters of a defined symbol that is not weak.
@@ -60,10 +70,11 @@ WEAK_OR_UNIQUE = set("VWu")
 
 
 class Target:
-    def __init__(self, name, kind, folder, sources, links, public, archive=""):
+    def __init__(self, name, kind, folder, sources, links, public, archive="", qt=()):
         self.name, self.kind, self.folder = name, kind, folder
         self.sources, self.links, self.public = sources, links, public
         self.archive = archive
+        self.qt = list(qt)
 
 
 def read_manifest(path):
@@ -74,10 +85,10 @@ def read_manifest(path):
             if not line:
                 continue
             cols = line.split("\t")
-            cols += [""] * (7 - len(cols))
-            name, kind, folder, sources, links, public, archive = cols[:7]
+            cols += [""] * (8 - len(cols))
+            name, kind, folder, sources, links, public, archive, qt = cols[:8]
             targets[name] = Target(name, kind, folder, sources.split(), links.split(),
-                                   public.split(), archive)
+                                   public.split(), archive, qt.split())
     return targets
 
 
@@ -157,6 +168,43 @@ def layer_faults(libraries, layers):
             faults.append(f"folder {folder}/ holds more than one library: {', '.join(sorted(names))}")
         if folder not in layers:
             faults.append(f"folder {folder}/ has no layer")
+    return faults
+
+
+def layer_folder(folder, layers):
+    """The folder of the layer table that holds folder (the longest prefix), or None."""
+    best = None
+    for f in layers:
+        if folder == f or folder.startswith(f + "/"):
+            if best is None or len(f) > len(best):
+                best = f
+    return best
+
+
+def is_window_folder(folder):
+    return folder in WINDOW_FOLDERS or folder == "widgets" or folder.endswith("/widgets")
+
+
+def widget_faults(targets, layers):
+    """Logic targets kept off Qt Widgets: no link to a Qt widget module and none to a target
+    that uses them (a library of a window folder, or any target linking a module). A logic
+    target that reaches them only through another logic target is that one's fault."""
+    def window_side(t):
+        home = layer_folder(t.folder, layers)
+        return bool(t.qt) or (home is not None and is_window_folder(home))
+
+    faults = []
+    for t in sorted(targets.values(), key=lambda t: t.name):
+        home = layer_folder(t.folder, layers)
+        if home is None or is_window_folder(home):
+            continue
+        for q in t.qt:
+            if q in QT_WIDGET_MODULES:
+                faults.append(f"{t.kind} {t.name} ({t.folder}/) links {q}: a logic target stays off Qt Widgets")
+        for l in t.links:
+            if l in targets and window_side(targets[l]):
+                faults.append(f"{t.kind} {t.name} ({t.folder}/) links {l}, which uses Qt Widgets: "
+                              f"a logic target stays off widget libraries")
     return faults
 
 
@@ -295,7 +343,7 @@ def readme_faults(root, libraries, layers):
 
 def source_faults(targets, root, layers=LAYERS):
     libraries = [t for t in targets.values() if t.kind == "library"]
-    return check(targets, root, layers) + readme_faults(root, libraries, layers)
+    return check(targets, root, layers) + readme_faults(root, libraries, layers) + widget_faults(targets, layers)
 
 
 def archive_symbols(nm, archive, demangle=False):
@@ -512,6 +560,32 @@ def self_test(cxx, ar, nm):
     case("library folder missing from the README",
          ["README.md: the layout table gives no layer for services/"],
          {"README.md": readme.replace("| `services/` | 1 | texts |\n", "")})
+    def logic_on_widgets(m):
+        m["persistence"].links.append("persistence_widgets")
+    case("logic library linking a widget library",
+         ["library persistence (persistence/, layer 2) links persistence_widgets (persistence/widgets/, layer 3)",
+          "library persistence (persistence/) links persistence_widgets, which uses Qt Widgets: "
+          "a logic target stays off widget libraries"],
+         change=logic_on_widgets)
+
+    def logic_on_qt_widgets(m):
+        m["geometry"].qt.append("Qt6::Widgets")
+    case("logic library linking Qt Widgets, and the library that links it",
+         ["library geometry (geometry/) links Qt6::Widgets: a logic target stays off Qt Widgets",
+          "library persistence (persistence/) links geometry, which uses Qt Widgets: "
+          "a logic target stays off widget libraries"],
+         change=logic_on_qt_widgets)
+
+    def logic_test_on_widgets(m):
+        m["persistence_tests"].links.append("persistence_widgets")
+    case("logic test linking a widget library",
+         ["tests persistence_tests (persistence/) links persistence_widgets, which uses Qt Widgets: "
+          "a logic target stays off widget libraries"],
+         change=logic_test_on_widgets)
+
+    def widget_library_on_qt(m):
+        m["persistence_widgets"].qt.append("Qt6::Widgets")
+    case("widget library linking Qt Widgets", [], change=widget_library_on_qt)
     case("README layer of a folder the check does not know",
          ["README.md: the layout table gives tools/ layer 0, but the structure check has no layer for it"],
          {"README.md": readme.replace("| `tools/` | |", "| `tools/` | 0 |")})

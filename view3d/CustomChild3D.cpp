@@ -29,7 +29,7 @@
 #include "view3d/GLBackground.h"
 #include "view3d/PictureFiles.h"
 #include "view3d/Window3DOptions.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QCursor>

@@ -6,7 +6,7 @@
 #include "services/Localization.h"
 #include "view3d/PictureFiles.h"
 #include "view3d/PrintForm.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/SeamEntries.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 
 #include <QFileDialog>
 #include <QImage>

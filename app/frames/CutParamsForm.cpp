@@ -8,7 +8,7 @@
 #include "settings/DigitsText.h"
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 #include "widgets/WindowSizeXml.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/frames/FrameKernel.h"
 #include "services/NumberText.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QFileInfo>

@@ -18,7 +18,7 @@
 #include "view3d/Control3D.h"
 #include "view3d/GLBackground.h"
 #include "view3d/GLControl.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QActionGroup>

@@ -13,7 +13,7 @@
 #include "furniture/ParamFastenerLibrary.h"
 #include "services/DialogAnswerer.h"
 #include "settings/MvrParams.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 
 #include <QApplication>
 #include <QTimer>

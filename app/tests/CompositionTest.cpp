@@ -8,7 +8,7 @@
 #include "draft2d/files/FurnitureRecords.h"
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/model/Estimate.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/engine/Engine.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
@@ -149,6 +149,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"TFilePreviewSources.MeshPreview", [] { FilePreviewSources().MeshPreview = nullptr; }},
       {"TCommandEngine.TTDialog", [&] { Engine->TTDialog = nullptr; }},
       {"TCommandEngine.LayerSeparationDialog", [&] { Engine->LayerSeparationDialog = nullptr; }},
+      {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
   };
   for (const auto& c : Cases) {
     const TDraftServices services = DraftServices();
@@ -159,6 +160,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     TCommandEngine& E = *Engine;
     const auto tt = E.TTDialog;
     const auto layers = E.LayerSeparationDialog;
+    const auto panels = Editor.UpdateSelectedPanels;
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
     InstallDraftServices(services);
@@ -168,6 +170,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     FilePreviewSources() = previews;
     E.TTDialog = tt;
     E.LayerSeparationDialog = layers;
+    Editor.UpdateSelectedPanels = panels;
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
   }
 

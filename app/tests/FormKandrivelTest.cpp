@@ -15,7 +15,7 @@
 #include "settings/CommandLine.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 
 #include <gtest/gtest.h>
 

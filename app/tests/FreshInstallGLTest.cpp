@@ -30,7 +30,7 @@
 #include "settings/SettingsFolders.h"
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QAction>

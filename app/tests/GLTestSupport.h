@@ -2,7 +2,7 @@
 // state, and file dialogs answered from a queue.
 #pragma once
 
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 
 #include <deque>
 #include <functional>

@@ -29,7 +29,7 @@
 #include "settings/MvrParams.h"
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 
 #include <QAction>
 #include <QApplication>

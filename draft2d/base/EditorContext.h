@@ -22,6 +22,7 @@
 
 class IDraftCanvas;
 class IDraftPointer;
+struct TDraftServices;
 class ITextRenderer;
 class TDraftModel;
 struct T2DMatrix;
@@ -226,6 +227,10 @@ public:
   // The transform of this context into Canvas, and back (with UpdateWorldWindow).
   void SaveParamCanvas(TParCanvas& Canvas) const;
   void LoadParamCanvas(const TParCanvas& Canvas);
+
+  // The drafting services of this editor, put in by the one call that makes an editor
+  // with them; while the context is current they answer instead of the process's table.
+  std::shared_ptr<const TDraftServices> Services;
 
   // The furniture's wire-frame state of this editor; made by its first user.
   std::unique_ptr<TEditorSlot> WireFrame;

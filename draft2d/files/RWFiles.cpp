@@ -1008,23 +1008,26 @@ bool TRWFiles::ReadOblFromStream(TStream& Stream, TOblBufer& AOblBufer, int AVer
   return ctx.PendingMessage.empty();
 }
 
-void TRWFiles::WriteFrgToStream(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream)
+TFrgPlacement FrgPlacementOf(const TEditorContext& Context)
+{
+  return {Context.KomPnt[3], Context.Drafting.MstbTek, Context.ParRaz80.strrazmm};
+}
+
+void TRWFiles::WriteFrgToStream(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream, const TFrgPlacement& At)
 {
   if (AOblBufer.Count() == 0)
     return;
-  const TEditorContext& ctx = Editor();
   WriteHeader(Stream, FrwMagic, FrwDescription, FileVersionCurrent,
-              {ctx.KomPnt[3].xp, ctx.KomPnt[3].yp, ctx.Drafting.MstbTek, ctx.ParRaz80.strrazmm, 0, 0, 0, 0, 0, 0});
+              {At.Base.xp, At.Base.yp, At.Mstb, At.DimTextHeight, 0, 0, 0, 0, 0, 0});
   for (int i = 0; i < AOblBufer.Count(); ++i)
     AOblBufer.Items(i)->SaveToFile(Stream, FileVersionCurrent);
 }
 
-void TRWFiles::WriteFrgPayload(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream)
+void TRWFiles::WriteFrgPayload(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream, const TFrgPlacement& At)
 {
-  const TEditorContext& ctx = Editor();
-  Stream.WriteDouble(ctx.KomPnt[3].xp);
-  Stream.WriteDouble(ctx.KomPnt[3].yp);
-  Stream.WriteDouble(ctx.Drafting.MstbTek);
+  Stream.WriteDouble(At.Base.xp);
+  Stream.WriteDouble(At.Base.yp);
+  Stream.WriteDouble(At.Mstb);
   for (int i = 0; i < AOblBufer.Count(); ++i)
     AOblBufer.Items(i)->SaveToFile(Stream, FileVersionCurrent);
 }
@@ -1152,10 +1155,10 @@ void TRWFiles::WriteOblToFile(TOblOkn& AOblOkn, const std::string& FileName, int
   WriteBytesReplacing(FileName, mem, "sheet");
 }
 
-void TRWFiles::WriteFrgToFile(TOblBufer& AOblBufer, const std::string& FileName)
+void TRWFiles::WriteFrgToFile(TOblBufer& AOblBufer, const std::string& FileName, const TFrgPlacement& At)
 {
   TMemoryStream mem;
   TMvrStreamWrapper s(&mem);
-  WriteFrgToStream(AOblBufer, s);
+  WriteFrgToStream(AOblBufer, s, At);
   WriteBytesReplacing(FileName, mem, "fragment");
 }

@@ -39,6 +39,18 @@ struct TFrgHeader {
   int Version = 0;
 };
 
+// Where a written fragment is placed: its base point, the scale it is drawn at and the
+// dimension text height of its header.
+struct TFrgPlacement {
+  Pnt Base;
+  double Mstb = 1;
+  double DimTextHeight = 0;
+};
+// The placement a command's context gives: its base point KomPnt[3], its scale and its
+// dimension text height.
+class TEditorContext;
+TFrgPlacement FrgPlacementOf(const TEditorContext& Context);
+
 class TRWFiles {
 public:
   // Fragment readers. The list is emptied first. False, with FileStructureError in
@@ -84,14 +96,13 @@ public:
   // only when the whole sheet was written; EDraft2DError names a file that could not be.
   static void WriteOblToFile(TOblOkn& AOblOkn, const std::string& FileName, int AVersion, bool SaveHideElems);
   static void WriteOblToStream(TOblOkn& AOblOkn, TMvrStreamWrapper& Stream, int AVersion, bool SaveHideElems);
-  // A fragment of the list with the context's base point KomPnt[3] and scale; an
-  // empty list writes nothing (a 0-byte file).
-  static void WriteFrgToFile(TOblBufer& AOblBufer, const std::string& FileName);
-  static void WriteFrgToStream(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream);
+  // A fragment of the list placed At; an empty list writes nothing (a 0-byte file).
+  static void WriteFrgToFile(TOblBufer& AOblBufer, const std::string& FileName, const TFrgPlacement& At);
+  static void WriteFrgToStream(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream, const TFrgPlacement& At);
 
-  // The clipboard's form of a fragment: no file header, the base point KomPnt[3] and
-  // the scale as three Doubles, then the records of the current version to the end.
-  static void WriteFrgPayload(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream);
+  // The clipboard's form of a fragment: no file header, the base point and the scale
+  // as three Doubles, then the records of the current version to the end.
+  static void WriteFrgPayload(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream, const TFrgPlacement& At);
   // Appends the records to the list and gives the base point and scale (Version 100).
   // False with FileStructureError in PendingMessage, the list emptied, for a damaged
   // payload: shorter than its three Doubles, a base point or scale that is no number

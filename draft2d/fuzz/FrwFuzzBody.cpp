@@ -33,7 +33,7 @@ std::string Written(TOblBufer& List)
 {
   TMemoryStream out;
   TMvrStreamWrapper w{&out};
-  TRWFiles::WriteFrgToStream(List, w);
+  TRWFiles::WriteFrgToStream(List, w, FrgPlacementOf(Editor()));
   return out.AsByteString();
 }
 
@@ -91,7 +91,7 @@ std::string Payload(TOblBufer& List, const TFrgHeader& Header)
   c.Drafting.MstbTek = Header.Mstb;
   TMemoryStream out;
   TMvrStreamWrapper w{&out};
-  TRWFiles::WriteFrgPayload(List, w);
+  TRWFiles::WriteFrgPayload(List, w, FrgPlacementOf(Editor()));
   return out.AsByteString();
 }
 

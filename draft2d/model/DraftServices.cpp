@@ -1,5 +1,7 @@
 #include "draft2d/model/DraftServices.h"
 
+#include "draft2d/base/EditorContext.h"
+
 namespace {
 
 // Written at start-up only, read-only while documents live.
@@ -18,6 +20,8 @@ void InstallDraftServices(TDraftServices Services)
 
 const TDraftServices& DraftServices()
 {
+  if (const TEditorContext* c = CurrentEditor(); c && c->Services)
+    return *c->Services;
   return Table();
 }
 

@@ -2,7 +2,8 @@
 // patterns, spline curves, the dimension builder and the special-sign builders, and
 // the furniture's rebuild, renumbering and text rescaling. One table per process,
 // installed at start-up before any document is read (the window, a preview's own
-// context and a worker then behave alike); an empty entry does nothing.
+// context and a worker then behave alike), unless the current editor carries a table
+// of its own (a workbench without a window); an empty entry does nothing.
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"

@@ -87,7 +87,7 @@ TEST_F(Files, EmptyListWritesAZeroByteFragment)
 {
   EXPECT_TRUE(FrgBytes(FObl).empty());
   const auto file = std::filesystem::temp_directory_path() / ("kd_empty_" + std::to_string(getpid()) + ".frw");
-  TRWFiles::WriteFrgToFile(FObl, file.string());
+  TRWFiles::WriteFrgToFile(FObl, file.string(), FrgPlacementOf(Editor()));
   EXPECT_EQ(0u, std::filesystem::file_size(file));
   std::filesystem::remove(file);
 }

@@ -38,7 +38,7 @@ void WriteFragment(const fs::path& File, Pnt Base, const std::function<void(TObl
   c.KomPnt[3] = Base;
   TOblBufer l{ScratchLayerNumber};
   Fill(l);
-  TRWFiles::WriteFrgToFile(l, File.string());
+  TRWFiles::WriteFrgToFile(l, File.string(), FrgPlacementOf(Editor()));
 }
 
 // The fixture: base point (100, 50), the line (100, 50)-(200, 50), a circle of line

@@ -63,7 +63,7 @@ protected:
       AddRectangle(l, {0, false}, 1, {0, 0}, {W, H});
     }
     const std::string file = (FDir / Name).string();
-    TRWFiles::WriteFrgToFile(l, file);
+    TRWFiles::WriteFrgToFile(l, file, FrgPlacementOf(Editor()));
     return file;
   }
 

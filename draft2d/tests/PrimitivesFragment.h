@@ -30,6 +30,6 @@ inline std::string FrgBytes(TOblBufer& L)
 {
   TMemoryStream m;
   TMvrStreamWrapper w{&m};
-  TRWFiles::WriteFrgToStream(L, w);
+  TRWFiles::WriteFrgToStream(L, w, FrgPlacementOf(Editor()));
   return m.AsByteString();
 }

@@ -4,7 +4,7 @@ own built on the struct module: the header, every record's layout and values.
 
 usage: check_draft_files.py <draft2d_tests executable> <work folder>
        check_draft_files.py --furniture <draft2d_furniture2d_tests executable> <work folder>
-       check_draft_files.py --clipboard <draft2d_widgets_tests executable> <work folder>
+       check_draft_files.py --clipboard <draftcmds_window_tests executable> <work folder>
 """
 import math
 import os

@@ -1,8 +1,9 @@
-// Blocks of the current layer: a block made of the highlighted elements, blocks
-// broken up into their elements (with undo), and the tool window that lists the
-// blocks or assemblies of the current view to select them or mark them for breaking up.
+// The tool window that lists the blocks or assemblies of the current view to select
+// them or mark them for breaking up.
 #pragma once
 
+#include "draft2d/base/EditorContext.h"
+#include "draft2d/editor/BlockEdits.h"
 #include "widgets/Form.h"
 
 #include <vector>
@@ -14,23 +15,13 @@ class T2DEditor;
 class TElement;
 class TOblBufer;
 
-// The modes of the blocks window.
-inline constexpr int BlockModeDestroy = 15;
-inline constexpr int BlockModeDestroyAssemblies = 30;
-inline constexpr int BlockModeSelect = 151;
-
-// Asks for the name (the top-level block count + 1 by default) and makes the block
-// of the highlighted elements of the current layer as one undo step.
-void MakeBlockFromSelection(T2DEditor& Editor);
-// Breaks up the block at Index of Buffer as one undo step; a block without elements
-// stays.
-void DestroyBlock(TOblBufer& Buffer, int Index);
-// Breaks up every highlighted block of the list, also inside unhighlighted ones.
-void DestroyMarkedBlocks(TOblBufer& List);
 // Shows the blocks window in mode Kind, made on first use.
 void ShowFormBlock(T2DEditor& Editor, int Kind, QWidget* MainForm);
+class TFormBlock;
+// The editor's blocks window; null before it was first shown.
+TFormBlock* FormBlockOf(T2DEditor& Editor);
 
-class TFormBlock : public TForm {
+class TFormBlock : public TForm, public TEditorSlot {
   Q_OBJECT
 
 public:

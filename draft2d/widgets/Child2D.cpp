@@ -10,8 +10,8 @@
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/widgets/Blocks.h"
 #include "draft2d/widgets/Child2DBind.h"
-#include "draft2d/widgets/ExtClipboard.h"
-#include "draft2d/widgets/FileNames.h"
+#include "draft2d/widgets/SystemClipboard.h"
+#include "draft2d/editor/FileNames.h"
 #include "persistence/Library.h"
 #include "services/Localization.h"
 #include "settings/MvrParams.h"
@@ -19,7 +19,7 @@
 #include "settings/ParamsGL.h"
 #include "settings/ParamsMain.h"
 #include "settings/ParamsPaths.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QCursor>
@@ -172,6 +172,8 @@ TChild2D::TChild2D(std::shared_ptr<IMainForm> AForm, T2DEditor& Editor, QWidget*
     : TCustomChild(std::move(AForm), Parent), FEditor(Editor)
 {
   TEditorScope scope(FEditor.Context);
+  // A window is shown on a desktop: its copies go to the system's clipboard.
+  UseSystemClipboard(FEditor);
   const int n = ++FEditor.WindowCount;
   setObjectName(QString("Window2D_%1").arg(n));
   setWindowTitle(ToQt(TranslateText("Чертеж") + std::to_string(n)));
@@ -370,16 +372,10 @@ void TChild2D::RepaintAll()
   UpdateScreen();
 }
 
-void RepaintChild2D(T2DEditor& Editor, TChild2D* Window)
-{
-  if (TChild2D* w = Window ? Window : Editor.Child2DTek)
-    w->RepaintAll();
-}
-
 void TChild2D::PaintBoxPaint()
 {
   TEditorScope scope(FEditor.Context);
-  TChild2D* other = FEditor.Child2DTek != this ? FEditor.Child2DTek : nullptr;
+  I2DView* other = FEditor.Child2DTek != this ? FEditor.Child2DTek : nullptr;
   {
     TBind bind(*this);
     TDialogActiveGuard quiet(true);
@@ -965,7 +961,7 @@ void TChild2D::UpdatePopupItems()
                   &it.ContextPovorot, &it.ContextDeleteSelected, &it.ContextHideSelected, &it.ContextHideUnSelected})
     vis(*b, s && d);
   if (it.ContextPaste)
-    it.ContextPaste->SetEnabled(FEditor.ExtClipboard().IsFRWor3DAvailable());
+    it.ContextPaste->SetEnabled(FEditor.Clipboard && FEditor.Clipboard->Reachable() && HoldsDrawingOr3D(*FEditor.Clipboard));
   vis(it.ContextOrto, e);
   vis(it.ContextLSK, e);
   vis(it.ContextGrid, e);

@@ -8,8 +8,9 @@
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/Element.h"
 #include "draft2d/view/DraftCanvas.h"
-#include "draft2d/widgets/Editor2D.h"
-#include "draft2d/widgets/SnapPoints.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/editor/SnapPoints.h"
+#include "draft2d/editor/View2D.h"
 #include "widgets/ChildForm.h"
 
 #include <QWidget>
@@ -60,12 +61,7 @@ struct TCursorOffsetInput {
   std::function<bool(double& Dx, double& Dy)> DxDy;
 };
 
-class TChild2D;
-
-// Repaints Window, or the editor's current window when none is given.
-void RepaintChild2D(T2DEditor& Editor, TChild2D* Window = nullptr);
-
-class TChild2D : public TCustomChild {
+class TChild2D : public TCustomChild, public I2DView {
   Q_OBJECT
 
 public:
@@ -81,20 +77,24 @@ public:
   ~TChild2D() override;
 
   T2DEditor& Editor2D() const { return FEditor; }
-  TOblOkn& OknObl() const { return *FOknObl; }
-  TParCanvas& ParamCanvas() const { return *FParamCanvas; }
+  // I2DView.
+  uint32_t UID() const override { return TCustomChild::UID(); }
+  IMainForm& MainForm() const override { return TCustomChild::MainForm(); }
+  const std::shared_ptr<IDynParameters>& Params() const override { return TCustomChild::Params(); }
+  TOblOkn& OknObl() const override { return *FOknObl; }
+  TParCanvas& ParamCanvas() const override { return *FParamCanvas; }
+  TMaspntRastr& Snaps() override { return FMaspntZaxwat; }
   T2DPaintBox& PaintBox() const;
   TQImageCanvas& Canvas() const { return *FCanvas; }
-  TMaspntRastr& Snaps() { return FMaspntZaxwat; }
   const TDrawingState& DrawingState();
   bool DrawingStateValid() const { return FDrawingState.Valid; }
   int TekCursor() const { return FTekCursor; }
-  void SetTekCursor(int Kind);
+  void SetTekCursor(int Kind) override;
   TSelect& Select() const { return FEditor.Select2D; }
   const std::string& AutoSaveFile() const { return FAutoSaveFile; }
   bool NeedAutoSave() const { return FNeedAutoSave; }
   // The pixel the cursor was last put at.
-  TCanvasPoint MouseMoveCoord() const { return FMouseMoveCoord; }
+  TCanvasPoint MouseMoveCoord() const override { return FMouseMoveCoord; }
   bool ScreenMove() const { return FScreenMove; }
   TCursorOffsetInput CursorOffset;
 
@@ -127,7 +127,7 @@ public:
   void ActivateChild() { DoActivate(); }
   void ShowAll();
   void ShowAllForce();
-  void RepaintAll();
+  void RepaintAll() override;
   void Zoom(bool Param);
   void ZoomAtCursor(bool ZoomIn);
   void MstbChange(double Value);
@@ -149,13 +149,13 @@ public:
 
   // Point binding.
   void KewDownBind(int Param);
-  void gdwmrk(Pnt p, bool ChangeCursorPos);
+  void gdwmrk(Pnt p, bool ChangeCursorPos) override;
   void AutoBinding(bool Param);
   bool NadoFintT() const;
 
   // Input, in paint-box pixels.
   void PaintBoxMouseDown(int Button, TShiftState Shift, int X, int Y);
-  void PaintBoxMouseMove(TShiftState Shift, int X, int Y);
+  void PaintBoxMouseMove(TShiftState Shift, int X, int Y) override;
   void PaintBoxMouseUp(int Button, TShiftState Shift, int X, int Y);
   void PaintBoxDblClick();
   void PaintBoxPaint();

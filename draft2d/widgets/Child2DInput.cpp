@@ -53,7 +53,7 @@ bool TChild2D::NadoFintT() const
   const std::string cls = Cmd().CurrentCommandClass();
   if (cls == CmdClass::OformShtrih || cls == CmdClass::EditElem)
     return false;
-  const TChild2D* cur = FEditor.Child2DTek;
+  const auto* cur = dynamic_cast<const TChild2D*>(FEditor.Child2DTek);
   return (cur && cur->FTekCursor != 1) || (Cmd().AutoCommandExists() && Cmd().AutoCommandActive());
 }
 

@@ -5,7 +5,7 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/view/QImageCanvas.h"
 #include "draft2d/view/ViewDraw.h"
-#include "draft2d/widgets/FileNames.h"
+#include "draft2d/editor/FileNames.h"
 #include "persistence/ReplaceFile.h"
 
 #include <QBuffer>

@@ -9,8 +9,11 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewSearch.h"
-#include "draft2d/widgets/Child2D.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/SnapPoints.h"
+#include "draft2d/editor/Selection.h"
+#include "draft2d/editor/View2D.h"
+#include "draft2d/model/OblOkn.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "draftcmds/dimensions/DimensionSupport.h"
 #include "draftcmds/dimensions/DimensionText.h"
@@ -141,7 +144,7 @@ void ShowGrips(TcmRazmEdit& C, int Shown)
 void SnapCursor(TcmRazmEdit& C, const Pnt& P)
 {
   // The screen cursor moves there too: the drag starts at the grip.
-  if (TChild2D* w = C.Engine().Window())
+  if (I2DView* w = C.Engine().Window())
     w->gdwmrk(P, true);
   Editor().CursorPnt = P;
 }

@@ -10,7 +10,7 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "draftcmds/dimensions/DimensionLines.h"
 #include "draftcmds/dimensions/DimensionSupport.h"

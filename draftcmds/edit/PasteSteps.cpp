@@ -4,10 +4,10 @@
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/view/ViewDraw.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/edit/EditSupport.h"
 #include "draftcmds/engine/Engine.h"
-#include "widgets/ChildForm.h"
+#include "settings/MainForm.h"
 
 namespace {
 

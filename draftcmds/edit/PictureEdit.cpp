@@ -5,7 +5,7 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/edit/EditSupport.h"
 #include "draftcmds/edit/GripEdit.h"
 #include "draftcmds/engine/EditCommands.h"

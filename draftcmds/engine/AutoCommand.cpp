@@ -6,8 +6,11 @@
 #include "draft2d/model/Element.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/view/ViewDraw.h"
-#include "draft2d/widgets/Child2D.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/SnapPoints.h"
+#include "draft2d/editor/Selection.h"
+#include "draft2d/editor/View2D.h"
+#include "draft2d/model/OblOkn.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/engine/Engine.h"
 #include "services/Localization.h"
 
@@ -274,7 +277,7 @@ void TAutoCommand::ZoomStep(bool Log)
       c.KFokno = k / c.Drafting.MstbTek;
       c.UpdateWorldWindow();
       ZoomStack(1);
-      if (TChild2D* w = FEngine.Window()) {
+      if (I2DView* w = FEngine.Window()) {
         c.SaveParamCanvas(w->ParamCanvas());
         w->RepaintAll();
       }

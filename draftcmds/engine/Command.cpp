@@ -3,11 +3,15 @@
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/ShapeList.h"
-#include "draft2d/widgets/Child2D.h"
+#include "draft2d/editor/SnapPoints.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/editor/Selection.h"
+#include "draft2d/editor/View2D.h"
+#include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/Engine.h"
 #include "services/Localization.h"
 #include "services/XmlValues.h"
-#include "widgets/ChildForm.h"
+#include "settings/MainForm.h"
 
 namespace {
 
@@ -40,7 +44,7 @@ void TcmCommand::GetPrompt(std::string& Text)
 void TcmCommand::SetCurN(int Kind)
 {
   FCursor = Kind;
-  if (TChild2D* w = FEngine.Window())
+  if (I2DView* w = FEngine.Window())
     w->SetTekCursor(Kind);
 }
 
@@ -143,7 +147,7 @@ void TcmCommand::PostSelf()
 
 void TcmCommand::RefreshAtCursor()
 {
-  TChild2D* w = FEngine.Window();
+  I2DView* w = FEngine.Window();
   if (!w)
     return;
   const TCanvasPoint p = w->MouseMoveCoord();

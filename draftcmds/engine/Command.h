@@ -4,7 +4,7 @@
 // host's panel and keeps its settings in its own node of the command settings.
 #pragma once
 
-#include "draft2d/widgets/CommandEngine.h"
+#include "draft2d/editor/CommandEngine.h"
 #include "platform/Exception.h"
 #include "services/DynParameters.h"
 #include "services/MessageList.h"

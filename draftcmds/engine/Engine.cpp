@@ -3,15 +3,18 @@
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/ShapeList.h"
-#include "draft2d/widgets/Child2D.h"
-#include "draft2d/widgets/Editor2D.h"
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/SnapPoints.h"
+#include "draft2d/editor/View2D.h"
+#include "draft2d/model/OblOkn.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/editor/Selection.h"
 #include "draftcmds/engine/AutoCommand.h"
 #include "draftcmds/engine/EditCommands.h"
+#include "draftcmds/engine/ExtClipboard.h"
 #include "draftcmds/engine/PasteCommands.h"
 #include "services/Localization.h"
 #include "settings/ActionDataStorage.h"
-#include "widgets/ChildForm.h"
+#include "settings/MainForm.h"
 
 #include <algorithm>
 #include <array>
@@ -57,9 +60,16 @@ void TCommandEngine::RegisterClass(const std::string& ClassName, TCommandFactory
   FClasses[ClassName] = std::move(Factory);
 }
 
-TChild2D* TCommandEngine::Window() const
+I2DView* TCommandEngine::Window() const
 {
   return FEditor.Child2DTek;
+}
+
+TExtClipboard& TCommandEngine::ExtClipboard()
+{
+  if (!FExtClipboard)
+    FExtClipboard = std::make_unique<TExtClipboard>(FEditor);
+  return *FExtClipboard;
 }
 
 IMainForm* TCommandEngine::Host() const
@@ -104,7 +114,7 @@ std::string TCommandEngine::CurrentCommandClass() const
 
 TAutoCommand* TCommandEngine::GetAutoCommand() const
 {
-  TChild2D* w = Window();
+  I2DView* w = Window();
   if (!w)
     return nullptr;
   std::unique_ptr<TAutoCommand>& a = FAuto[w->UID()];
@@ -163,7 +173,7 @@ void TCommandEngine::FreeCurrent(bool Save)
 
 void TCommandEngine::SetCurrentCommand(const std::string& ClassName)
 {
-  TChild2D* w = Window();
+  I2DView* w = Window();
   if (!w)
     return;
   TEventScope scope(*this);
@@ -191,7 +201,7 @@ void TCommandEngine::SetCurrentCommand(const std::string& ClassName)
         if (TActionDataStorage* storage = host->GetDataStorage())
           LoadCommandSettings(*storage, *FCurrent);
       FCurrent->AfterCreate();
-      if (TChild2D* cw = Window())
+      if (I2DView* cw = Window())
         cw->UpdatePopupItems();
     }
   } else {
@@ -203,7 +213,7 @@ void TCommandEngine::SetCurrentCommand(const std::string& ClassName)
 
 void TCommandEngine::StartCommand(const std::string& ClassName)
 {
-  TChild2D* w = Window();
+  I2DView* w = Window();
   if (!w)
     return;
   TEventScope scope(*this);
@@ -229,6 +239,8 @@ void TCommandEngine::StartCommand(const std::string& ClassName)
   SetErrorHintState(false);
   c.PendingMessage.clear();
   c.Dim.DimValueKept = false;
+  // A construction of the dimension commands never outlives the command that began it.
+  c.Dim.DimConstruction = false;
   CurSizeAssigned = false;
   w->Snaps().SbrosPoint();
   if (m.OblSelect.Count() > 0)
@@ -284,7 +296,7 @@ void TCommandEngine::PrepareSelection()
     if (!In(PasteCommands, cls))
       ClearSelect();
   }
-  TChild2D* w = Window();
+  I2DView* w = Window();
   const uint16_t layer = FEditor.Context.SloyTek;
   if (w && !m.OblSloi[layer])
     w->OknObl().Activate();
@@ -293,7 +305,7 @@ void TCommandEngine::PrepareSelection()
 
 void TCommandEngine::ResetSelectionMode()
 {
-  TChild2D* w = Window();
+  I2DView* w = Window();
   if (!w)
     return;
   TEventScope scope(*this);
@@ -321,7 +333,7 @@ void TCommandEngine::SaveCommandSettings(TActionDataStorage& Storage, TcmCommand
 
 void TCommandEngine::RunCommandStep(bool Draw)
 {
-  TChild2D* w = Window();
+  I2DView* w = Window();
   if (!w)
     return;
   TEventScope scope(*this);
@@ -396,7 +408,7 @@ void TCommandEngine::FinishCommand()
 
 void TCommandEngine::RunCommandNow(const std::string& ClassName)
 {
-  TChild2D* w = Window();
+  I2DView* w = Window();
   if (!w)
     return;
   TEventScope scope(*this);

@@ -1,6 +1,7 @@
 // The command engine of a 2D drafting editor: exactly one current command, driven by
-// the events of the editor's current window. It installs itself into the editor's
-// seam (T2DEditor::Engine) and reaches the window, its host and panel directly. The
+// the events of the editor's current view. It installs itself into the editor's
+// seam (T2DEditor::Engine) and reaches the view, its host and panel through the view's
+// interface, so that it runs the same with a window or without one. The
 // state of the running command (step, pick mode, shared counters, error state) is
 // this object's, one per editor. Commands are made by class name from the classes
 // registered with the engine; the name is also their node in the command settings.
@@ -21,7 +22,8 @@ class IMainForm;
 class TActionDataStorage;
 class TAutoCommand;
 class T2DEditor;
-class TChild2D;
+class I2DView;
+class TExtClipboard;
 class TLineTypeParams;
 struct TParamOtw;
 class TcmOperCopyOnCircle;
@@ -30,6 +32,15 @@ class TcmOformTextCustom;
 class TTableGrid;
 class IObjectViewProvider;
 class TMvrModelViewParams;
+
+// A progress window the engine's host shows: the next step, and the user's request
+// to stop.
+class ICommandProgress {
+public:
+  virtual ~ICommandProgress() = default;
+  virtual void NextProgress() = 0;
+  virtual bool Cancel() const = 0;
+};
 
 using TCommandFactory = std::function<std::unique_ptr<TcmCommand>(TCommandEngine&, std::shared_ptr<IDynParameters>)>;
 
@@ -52,8 +63,8 @@ public:
   bool IsRegistered(const std::string& ClassName) const { return FClasses.count(ClassName) > 0; }
 
   T2DEditor& Editor2D() const { return FEditor; }
-  // The editor's current window and its host; null without a window.
-  TChild2D* Window() const;
+  // The editor's current view and its host; null without a view.
+  I2DView* Window() const;
   IMainForm* Host() const;
 
   // The current command; made (TcmDefault) when none is while a window is current.
@@ -121,6 +132,15 @@ public:
   std::shared_ptr<IObjectViewProvider> ObjectViews;
   // The paste parameters dialog: true on OK.
   std::function<bool(TMvrModelViewParams& Params)> ClipboardPasteParamsDialog;
+  // The blocks window in a mode (BlockModeSelect ...); nothing is shown while none is
+  // installed.
+  std::function<void(int Kind)> BlocksWindow;
+  // A progress window of Steps steps with a Cancel button, shown while a long paste
+  // runs; without one the paste runs to its end.
+  std::function<std::unique_ptr<ICommandProgress>(const std::string& Caption, int Steps)> ProgressWindow;
+
+  // The editor's clipboard formats, made on first use.
+  TExtClipboard& ExtClipboard();
 
   // I2DCommandEngine.
   void RunCommandStep(bool Draw) override;
@@ -195,6 +215,7 @@ private:
   int FCommandStep = 1;
   bool FErrorHintShown = false;
   bool FEditPending = false;
+  std::unique_ptr<TExtClipboard> FExtClipboard;
   // One automatic sub-command per window, by the window's number.
   mutable std::map<uint32_t, std::unique_ptr<TAutoCommand>> FAuto;
 };

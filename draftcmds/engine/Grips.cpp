@@ -10,9 +10,11 @@
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/ShapeList.h"
-#include "draft2d/widgets/Child2D.h"
-#include "draft2d/widgets/Editor2D.h"
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/SnapPoints.h"
+#include "draft2d/editor/View2D.h"
+#include "draft2d/model/OblOkn.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/editor/Selection.h"
 #include "draftcmds/engine/AutoCommand.h"
 
 #include <algorithm>
@@ -245,7 +247,7 @@ std::vector<Pnt> SignGrips(TEditorContext& C, const TSpecznak& S, Primitiv& Tek,
 
 void TCommandEngine::CollectElementGrips()
 {
-  TChild2D* w = Window();
+  I2DView* w = Window();
   if (!w)
     return;
   TEventScope scope(*this);
@@ -351,7 +353,7 @@ void TCommandEngine::CollectElementGrips()
 
 void TCommandEngine::EditSelected()
 {
-  TChild2D* w = Window();
+  I2DView* w = Window();
   if (!w)
     return;
   TEventScope scope(*this);

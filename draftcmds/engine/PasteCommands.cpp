@@ -9,13 +9,15 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
-#include "draft2d/widgets/Blocks.h"
-#include "draft2d/widgets/Child2D.h"
-#include "draft2d/widgets/Editor2D.h"
-#include "draft2d/widgets/ExtClipboard.h"
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/BlockEdits.h"
+#include "draft2d/editor/SnapPoints.h"
+#include "draft2d/editor/View2D.h"
+#include "draft2d/model/OblOkn.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/editor/Selection.h"
 #include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/engine/Engine.h"
+#include "draftcmds/engine/ExtClipboard.h"
 #include "draftcmds/svg/SvgImport.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/List3D.h"
@@ -25,9 +27,8 @@
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "settings/MvrParams.h"
-#include "widgets/ChildForm.h"
-#include "widgets/FileDialogKinds.h"
-#include "widgets/FormProgress.h"
+#include "settings/MainForm.h"
+#include "settings/FileDialogKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -232,7 +233,7 @@ void TscmClipboardCopy::ComDrawProc(bool Log)
 {
   TcmCommand::ComDrawProc(Log);
   T2DEditor& ed = Engine().Editor2D();
-  CmdFinish = ed.ExtClipboard().SaveObjectsFRW(ed.Model.OblSelect);
+  CmdFinish = Engine().ExtClipboard().SaveObjectsFRW(ed.Model.OblSelect);
 }
 
 void TscmClipboardCut::AfterCreate()
@@ -249,7 +250,7 @@ void TscmClipboardCut::ComDrawProc(bool Log)
 {
   TcmCommand::ComDrawProc(Log);
   T2DEditor& ed = Engine().Editor2D();
-  CmdFinish = ed.ExtClipboard().SaveObjectsFRW(ed.Model.OblSelect);
+  CmdFinish = Engine().ExtClipboard().SaveObjectsFRW(ed.Model.OblSelect);
   if (!CmdFinish)
     return;
   DeleteSelectionOfView(Engine());
@@ -314,7 +315,7 @@ void TscmFragmentSave::ComDrawProc(bool Log)
     TEditorContext& c = ContextOf(*this);
     const Pnt base = c.KomPnt[3];
     try {
-      TRWFiles::WriteFrgToFile(ModelOf(*this).OblSelect, FFileName);
+      TRWFiles::WriteFrgToFile(ModelOf(*this).OblSelect, FFileName, FrgPlacementOf(c));
       c.KomPnt[3] = base;
       if (OnSaveFragment)
         OnSaveFragment();
@@ -544,7 +545,8 @@ void TscmBlockAdd::AfterCreate()
 void TscmBlockSelectByName::AfterCreate()
 {
   TcmCommandRunOnce::AfterCreate();
-  ShowFormBlock(Engine().Editor2D(), 151, nullptr);
+  if (Engine().BlocksWindow)
+    Engine().BlocksWindow(BlockModeSelect);
   RefreshHost(Engine());
 }
 
@@ -554,7 +556,7 @@ void TscmClipboardPaste::AfterCreate()
 {
   TcmOperPasteOnPoint::AfterCreate();
   T2DEditor& ed = Engine().Editor2D();
-  if (!ed.ExtClipboard().IsFRWor3DAvailable()) {
+  if (!Engine().ExtClipboard().IsFRWor3DAvailable()) {
     CmdFinish = true;
     return;
   }
@@ -579,9 +581,9 @@ void TscmClipboardPaste::AfterCreate()
 bool TscmClipboardPaste::LoadClipboard(bool& Was3D)
 {
   T2DEditor& ed = Engine().Editor2D();
-  Was3D = !ed.ExtClipboard().IsFRWAvailable();
+  Was3D = !Engine().ExtClipboard().IsFRWAvailable();
   if (!Was3D)
-    return ed.ExtClipboard().LoadObjectsFRW(ed.Model.OblSelect);
+    return Engine().ExtClipboard().LoadObjectsFRW(ed.Model.OblSelect);
   return LoadObjects3D();
 }
 
@@ -626,16 +628,16 @@ bool TscmClipboardPaste::LoadObjects3D()
   if (!drawer)
     return false;
   const bool positions = p.DrawPositions();
-  std::unique_ptr<TFormProgress> progress;
-  if (e.Window())
-    progress = std::make_unique<TFormProgress>(TranslateText("Вставка из буфера обмена"), positions ? 2 : 1);
+  std::unique_ptr<ICommandProgress> progress;
+  if (e.Window() && e.ProgressWindow)
+    progress = e.ProgressWindow(TranslateText("Вставка из буфера обмена"), positions ? 2 : 1);
   const auto cancelled = [&progress] { return progress && progress->Cancel(); };
   if (IMainForm* host = e.Host())
     if (TMaterialList* materials = host->GetMaterialList())
       designer->MtList()->AddList(*materials);
   Hint(TranslateText("Загрузка..."), imkInfo);
 
-  if (!ed.ExtClipboard().LoadObjects3D(*designer, objects, true))
+  if (!Engine().ExtClipboard().LoadObjects3D(*designer, objects, true))
     return false;
   for (int i = 0; i < objects.Count(); ++i)
     objects.Items(i)->SetOwner(designer->Model());

@@ -5,7 +5,7 @@
 #include "draftcmds/contours/ContourSearch.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/splines/SplineDrawing.h"
-#include "draftcmds/tests/ContourTestSupport.h"
+#include "draftcmds/widgets/tests/ContourTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/DerivedShapes.h"

@@ -1,5 +1,5 @@
 // Angular dimensions edited through the real window, and the writer of their lines.
-#include "draftcmds/tests/DimensionEditSupport.h"
+#include "draftcmds/widgets/tests/DimensionEditSupport.h"
 
 #include "draft2d/elements/Primitives.h"
 

@@ -1,5 +1,5 @@
 // Radius and diameter dimensions edited through the real window.
-#include "draftcmds/tests/DimensionEditSupport.h"
+#include "draftcmds/widgets/tests/DimensionEditSupport.h"
 
 namespace {
 

@@ -312,7 +312,7 @@ TEST_F(DimensionLayoutTest, ChooseDimensionLineTakesTheLongerText)
 
 } // namespace
 
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 namespace {
 

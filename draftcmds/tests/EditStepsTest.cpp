@@ -2,7 +2,7 @@
 // of panel blocks, driven by scripted events on a real window.
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/edit/PasteSteps.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 #include "draftcmds/texts/Tables.h"
 
 #include "draft2d/base/PlaneGeometry.h"
@@ -13,7 +13,7 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/widgets/Child2D.h"
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/Selection.h"
 
 #include <QImage>
 

@@ -1,12 +1,12 @@
 // The layer table and the layer separation on the layers of a real window's view.
 #include "draftcmds/contours/LayerDialogs.h"
 #include "draftcmds/engine/EditCommands.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/Selection.h"
 
 namespace {
 

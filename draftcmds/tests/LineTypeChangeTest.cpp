@@ -2,7 +2,7 @@
 // window through the engine, with the dialog's choices made by its presenter.
 #include "draftcmds/contours/LineTypeChange.h"
 #include "draftcmds/engine/EditCommands.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/Annotation.h"
@@ -10,7 +10,7 @@
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/Selection.h"
 
 #include <cmath>
 #include <functional>

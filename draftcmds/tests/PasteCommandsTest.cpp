@@ -2,7 +2,7 @@
 #include "draftcmds/engine/PasteCommands.h"
 #include "draftcmds/dimensions/DimensionServices.h"
 #include "draftcmds/signs/SignSupport.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
@@ -10,8 +10,8 @@
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblOkn.h"
-#include "draft2d/widgets/Editor2D.h"
-#include "draft2d/widgets/ExtClipboard.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draftcmds/engine/ExtClipboard.h"
 #include "kernel3d/ClassRegistry3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/List3D.h"
@@ -58,7 +58,7 @@ protected:
         AddText(l, TTextSpec{.Text = "Надпись", .Start = {1, 1}, .Height = 5});
     }
     const std::string file = (Folder / Name).string();
-    TRWFiles::WriteFrgToFile(l, file);
+    TRWFiles::WriteFrgToFile(l, file, FrgPlacementOf(c));
     c.Drafting.MstbTek = saved;
     return file;
   }
@@ -317,7 +317,7 @@ TEST_F(PasteCommandsTest, CutWithNothingSelectedLeavesTheClipboard)
   Idle();
   EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
-  EXPECT_FALSE(Editor->ExtClipboard().IsFRWAvailable());
+  EXPECT_FALSE(Cmd->ExtClipboard().IsFRWAvailable());
 }
 
 TEST_F(PasteCommandsTest, CopyAndCutPutTheSelectionOnTheClipboard)
@@ -330,7 +330,7 @@ TEST_F(PasteCommandsTest, CopyAndCutPutTheSelectionOnTheClipboard)
   Cmd->StartCommand(CmdClass::ClipboardCopy);
   Idle();
   Click({10, 10});
-  EXPECT_TRUE(Editor->ExtClipboard().IsFRWAvailable());
+  EXPECT_TRUE(Cmd->ExtClipboard().IsFRWAvailable());
   EXPECT_EQ(Layer().Count(), 2);
   EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
 
@@ -342,7 +342,7 @@ TEST_F(PasteCommandsTest, CopyAndCutPutTheSelectionOnTheClipboard)
   Cmd->StartCommand(CmdClass::ClipboardCut);
   Idle();
   Click({10, 10});
-  EXPECT_TRUE(Editor->ExtClipboard().IsFRWAvailable());
+  EXPECT_TRUE(Cmd->ExtClipboard().IsFRWAvailable());
   EXPECT_EQ(Layer().Count(), 1);
   EXPECT_EQ(Selection().Count(), 0);
   // Pasted back at a point: the fragment arrives in the selection.
@@ -465,8 +465,8 @@ TEST_F(PasteCommandsTest, ObjectsPasteAsADrawnView)
   TList3D list;
   auto* a = TObject3D::CreateOwned<T3DObjectClone>(source.Model());
   list.Add(a);
-  Editor->ExtClipboard().SaveObjects3D(source, list, TVector3d(0, 0, 0));
-  ASSERT_TRUE(Editor->ExtClipboard().Is3DAvailable());
+  Cmd->ExtClipboard().SaveObjects3D(source, list, TVector3d(0, 0, 0));
+  ASSERT_TRUE(Cmd->ExtClipboard().Is3DAvailable());
 
   // Without the drawing generator's drawers nothing is pasted.
   Cmd->StartCommand(CmdClass::ClipboardPaste);

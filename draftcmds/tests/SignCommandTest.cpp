@@ -2,7 +2,7 @@
 
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 

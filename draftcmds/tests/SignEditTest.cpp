@@ -7,7 +7,7 @@
 #include "draftcmds/signs/SignRebuild.h"
 #include "draftcmds/signs/SignServices.h"
 #include "draftcmds/signs/SignSupport.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/Annotation.h"
@@ -17,7 +17,7 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/widgets/Child2D.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/Editor2D.h"
 
 #include <cmath>
 #include <numbers>

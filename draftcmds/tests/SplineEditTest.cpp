@@ -2,7 +2,7 @@
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/splines/SplineDrawing.h"
 #include "draftcmds/splines/SplineEdit.h"
-#include "draftcmds/tests/ContourTestSupport.h"
+#include "draftcmds/widgets/tests/ContourTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/DerivedShapes.h"
@@ -13,7 +13,7 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/tests/ServicesTestSupport.h"
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/Selection.h"
 
 #include <gtest/gtest.h>
 

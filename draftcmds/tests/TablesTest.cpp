@@ -9,8 +9,8 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/tests/ElementsTestSupport.h"
-#include "draftcmds/tests/EngineTestSupport.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/tests/SettingsScope.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The text edit command on a real window: grips of a stand-alone text, texts picked
 // one by one and edited together, text blocks rebuilt from the dialog's lines.
 #include "draftcmds/engine/EditCommands.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 #include "draftcmds/texts/TextLayout.h"
 
 #include "draft2d/elements/Annotation.h"
@@ -12,7 +12,7 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/widgets/Child2D.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/Editor2D.h"
 
 #include <cmath>
 #include <functional>
@@ -308,7 +308,7 @@ TEST_F(SheetTextTest, LinesGoIntoColumnsAboveTheTitleBlock)
   std::string error;
   const int before = Sheet->Count();
   const int view = Window->OknObl().Vtekwid;
-  ASSERT_TRUE(PlaceSheetText({"1. Размеры для справок.", "", "2. Кромка 2 мм."}, 5, error)) << error;
+  ASSERT_TRUE(PlaceSheetText(Editor->Context, {"1. Размеры для справок.", "", "2. Кромка 2 мм."}, 5, error)) << error;
   EXPECT_EQ(Window->OknObl().Vtekwid, view);
   ASSERT_EQ(Sheet->Count(), before + 1);
   const TOblBufer& in = *Sheet->Items(before)->Inner();
@@ -329,12 +329,12 @@ TEST_F(SheetTextTest, NothingIsPlacedForNoLinesOrTooMany)
   AddStamp(2, 210, 100);
   std::string error;
   const int before = Sheet->Count();
-  EXPECT_FALSE(PlaceSheetText({}, 3.5, error));
+  EXPECT_FALSE(PlaceSheetText(Editor->Context, {}, 3.5, error));
   EXPECT_EQ(error, "Файл пуст");
   // Form 2: (100 - 50) / 7 = 7 lines, a second column of 8: 15 in all (three
   // leading blanks keep every line a line of its own).
-  EXPECT_TRUE(PlaceSheetText(std::vector<std::string>(15, "   а"), 3.5, error)) << error;
-  EXPECT_FALSE(PlaceSheetText(std::vector<std::string>(16, "   а"), 3.5, error));
+  EXPECT_TRUE(PlaceSheetText(Editor->Context, std::vector<std::string>(15, "   а"), 3.5, error)) << error;
+  EXPECT_FALSE(PlaceSheetText(Editor->Context, std::vector<std::string>(16, "   а"), 3.5, error));
   EXPECT_EQ(error, "остаток > 0");
   EXPECT_EQ(Sheet->Count(), before + 1);
 }

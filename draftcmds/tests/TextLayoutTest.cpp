@@ -54,7 +54,7 @@ protected:
   // Height 2: a character is 1 wide, a blank 1.2.
   std::vector<std::string> Wrap(std::vector<std::string> L, double Width)
   {
-    WrapText(L, 2, Width);
+    WrapText(FContext, L, 2, Width);
     return L;
   }
 
@@ -123,6 +123,20 @@ TEST_F(TextLayoutTest, ReflowTable)
     EXPECT_EQ(Wrap(c.In, c.Width), c.Out) << c.Name;
 }
 
+TEST_F(TextLayoutTest, TheGivenContextMeasuresWhicheverIsCurrent)
+{
+  const Lines here = Wrap({"аа перенос."}, 7.5);
+  // Another editor current, whose renderer knows no characters: the widths are still
+  // the given context's.
+  TEditorContext other;
+  TEditorScope scope(other);
+  Lines there{"аа перенос."};
+  WrapText(FContext, there, 2, 7.5);
+  EXPECT_EQ(there, here);
+  EXPECT_EQ(there, (Lines{"аа пе-", "ренос."}));
+  EXPECT_EQ(CurrentEditor(), &other);
+}
+
 TEST_F(TextLayoutTest, PerenosSplitsIntoItsSyllablesOnNarrowLines)
 {
   // Room for four characters and the hyphen's blank.
@@ -151,7 +165,7 @@ TEST_F(TextLayoutTest, LongTextFitsItsWidthWithTheRealFont)
     para += std::string(words[rnd() % 10]) + (rnd() % 9 == 0 ? ". " : " ");
   Lines l{para};
   const double width = 120, h = 3.5;
-  WrapText(l, h, width);
+  WrapText(FContext, l, h, width);
   ASSERT_GT(l.size(), 10u);
   std::string joined;
   for (const std::string& s : l) {
@@ -177,7 +191,7 @@ TEST_F(TextLayoutTest, TextBlockLinesStepDownFromTheStartPoint)
   p.Step = 5; // positive: downward
   p.StartPoint = {0, 0};
   p.EndPoint = {4, 0};
-  ASSERT_TRUE(BuildTextBlock(nullptr, &FObl, p));
+  ASSERT_TRUE(BuildTextBlock(FContext, nullptr, &FObl, p));
   EXPECT_EQ(p.Lines, (Lines{"аб", "вг", "де"}));
   TBlokTxt& b = At<TBlokTxt>(FObl, 0);
   EXPECT_DOUBLE_EQ(b.step, 5);
@@ -199,7 +213,7 @@ TEST_F(TextLayoutTest, CentredAndRightAlignedBlocks)
     p.Height = 6; // above 5: the colour of line type 1
     p.StartPoint = {0, 0};
     p.EndPoint = {20, 0};
-    ASSERT_TRUE(BuildTextBlock(nullptr, &obl, p));
+    ASSERT_TRUE(BuildTextBlock(FContext, nullptr, &obl, p));
     TBlokTxt& b = At<TBlokTxt>(obl, 0);
     EXPECT_EQ(b.ColorEl, FContext.Drafting.LineColors[1]);
     const StrTxtNew& t = At<TText>(*b.Structur, 0).Tte;
@@ -215,12 +229,12 @@ TEST_F(TextLayoutTest, NarrowBlockIsRefusedAndCoincidingPointsAreNotReflowed)
   p.Height = 5;
   p.StartPoint = {0, 0};
   p.EndPoint = {5, 0};
-  EXPECT_FALSE(BuildTextBlock(nullptr, &FObl, p));
+  EXPECT_FALSE(BuildTextBlock(FContext, nullptr, &FObl, p));
   EXPECT_EQ(FObl.Count(), 0);
   p.EndPoint = p.StartPoint;
   p.Step = -10; // upward
   p.Lines = {"аб вг гд еж", "", "ик"};
-  ASSERT_TRUE(BuildTextBlock(nullptr, &FObl, p));
+  ASSERT_TRUE(BuildTextBlock(FContext, nullptr, &FObl, p));
   EXPECT_EQ(p.Lines, (Lines{"аб вг гд еж", "", "ик"}));
   TBlokTxt& b = At<TBlokTxt>(FObl, 0);
   ASSERT_EQ(b.Structur->Count(), 2); // the empty line takes its step only

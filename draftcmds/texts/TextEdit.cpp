@@ -12,9 +12,11 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/view/ViewSearch.h"
-#include "draft2d/widgets/Child2D.h"
-#include "draft2d/widgets/Editor2D.h"
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/SnapPoints.h"
+#include "draft2d/editor/View2D.h"
+#include "draft2d/model/OblOkn.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/editor/Selection.h"
 #include "draftcmds/edit/EditSupport.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/Engine.h"
@@ -261,7 +263,7 @@ void EditTextBlock(TcmOformTextEdit& C)
   }
   block->Delete();
   block->Structur->AllClear();
-  BuildTextBlock(block, nullptr, p);
+  BuildTextBlock(ed.Context, block, nullptr, p);
   records.AllClear();
   RepaintChild2D(ed);
 }

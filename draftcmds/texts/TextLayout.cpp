@@ -1,5 +1,7 @@
 #include "draftcmds/texts/TextLayout.h"
 
+#include "draft2d/base/Draft2DError.h"
+
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/Annotation.h"
@@ -286,9 +288,9 @@ private:
   std::vector<std::string> FOut;
 };
 
-TPColor HeightColor(double Height)
+TPColor HeightColor(const TEditorContext& C, double Height)
 {
-  return Editor().Drafting.LineColors[Height > 5 ? 1 : 2];
+  return C.Drafting.LineColors[Height > 5 ? 1 : 2];
 }
 
 } // namespace
@@ -335,11 +337,12 @@ THyphenation HyphenateWord(const std::string& Word)
   return r;
 }
 
-void WrapText(std::vector<std::string>& Lines, double Height, double Width)
+void WrapText(TEditorContext& C, std::vector<std::string>& Lines, double Height, double Width)
 {
   if (Width <= 0)
     return;
-  TEditorContext& c = Editor();
+  TEditorScope scope(C);
+  TEditorContext& c = C;
   const double scale = c.Drafting.MstbTek;
   struct TScaleBack {
     TEditorContext& C;
@@ -358,16 +361,17 @@ std::string TextBlockTooNarrowMessage()
   return TranslateText("Ширина текстового блока меньше высоты текста");
 }
 
-bool BuildTextBlock(TBlokTxt* Block, TOblBufer* Target, TTextBlockParams& P)
+bool BuildTextBlock(TEditorContext& C, TBlokTxt* Block, TOblBufer* Target, TTextBlockParams& P)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(C);
+  TEditorContext& c = C;
   const double scale = c.Drafting.MstbTek;
   const bool apart = !PntEqual(P.StartPoint, P.EndPoint);
   if (apart) {
     const double width = PntDistance(P.StartPoint, P.EndPoint) * scale;
     if (width <= P.Height)
       return false;
-    WrapText(P.Lines, P.Height, width);
+    WrapText(c, P.Lines, P.Height, width);
   }
   if (!Block && !Target)
     return false;
@@ -411,7 +415,7 @@ bool BuildTextBlock(TBlokTxt* Block, TOblBufer* Target, TTextBlockParams& P)
     return true;
   }
   TNewStructure<TBlokTxt> made = NewBlokTxt(*Target, P.StartPoint, P.EndPoint, P.Step);
-  const TPColor colour = HeightColor(P.Height);
+  const TPColor colour = HeightColor(c, P.Height);
   made.Made().ColorEl = colour;
   made.Made().Structur->Color = colour.Color;
   made.Made().step = P.Step;
@@ -419,31 +423,35 @@ bool BuildTextBlock(TBlokTxt* Block, TOblBufer* Target, TTextBlockParams& P)
   return true;
 }
 
-bool PlaceSheetText(std::vector<std::string> Lines, double Height, std::string& Error)
+bool PlaceSheetText(TEditorContext& C, std::vector<std::string> Lines, double Height, std::string& Error)
 {
   Error.clear();
-  TDraftModel& m = Model();
+  if (!C.Model)
+    throw EDraft2DError("No 2D drafting model is attached to the editor");
+  TEditorScope scope(C);
+  TDraftModel& m = *C.Model;
   TOblOkn* okn = m.OknTek;
   if (!okn || okn->Count() == 0) {
     Error = TranslateText("Нет листа для текста");
     return false;
   }
   struct TViewBack {
+    TEditorContext& C;
     TOblOkn* Okn;
     int View;
     uint16_t Layer;
     ~TViewBack()
     {
       Okn->SetTekwid(View);
-      Editor().SloyTek = Layer;
+      C.SloyTek = Layer;
     }
-  } back{okn, okn->Vtekwid, Editor().SloyTek};
+  } back{C, okn, okn->Vtekwid, C.SloyTek};
   okn->SetTekwid(0);
   TOblBufer* layer = okn->TekBufer();
   // The title block nearest to the cursor: the distance to its box, 0 inside.
   const TStamp* stamp = nullptr;
   double best = SearchFar;
-  const Pnt at = Editor().CursorPnt;
+  const Pnt at = C.CursorPnt;
   for (int i = 0; layer && i < layer->Count(); ++i)
     if (auto* s = dynamic_cast<TStamp*>(layer->Items(i))) {
       Pnt p1, p2;
@@ -472,7 +480,7 @@ bool PlaceSheetText(std::vector<std::string> Lines, double Height, std::string& 
   const TMvrParamsText& t = TextSettings();
   const double step = 2 * Height;
   const bool narrow = format == 4 && multiple == 1;
-  WrapText(Lines, Height, narrow ? 165 : 175);
+  WrapText(C, Lines, Height, narrow ? 165 : 175);
   if (Lines.empty()) {
     Error = TranslateText("Файл пуст");
     return false;
@@ -485,8 +493,8 @@ bool PlaceSheetText(std::vector<std::string> Lines, double Height, std::string& 
     Error = TranslateText("остаток > 0");
     return false;
   }
-  const double scale = Editor().Drafting.MstbTek;
-  const TPColor colour = HeightColor(Height);
+  const double scale = C.Drafting.MstbTek;
+  const TPColor colour = HeightColor(C, Height);
   int index = 0;
   {
     TNewStructure<TTextrb> made = NewTextrb(*layer);

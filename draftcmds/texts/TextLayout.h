@@ -2,7 +2,7 @@
 // to the width available on the drawing, long Russian words are split at syllable
 // boundaries with a hyphen, and every resulting line becomes one text element, either
 // inside a text block spanning two points or in the columns of the sheet above its
-// title block. Widths come from the drafting font renderer of the current editor and
+// title block. Widths come from the drafting font renderer of the given editor and
 // the text settings of the program (font, width factor, italic, alignment).
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 class TBlokTxt;
+class TEditorContext;
 class TOblBufer;
 
 // The syllable pieces of a word: lengths in characters, their sum the word's length.
@@ -29,7 +30,7 @@ THyphenation HyphenateWord(const std::string& Word);
 // line continues the paragraph of the line before it, an empty line is a paragraph
 // break, three leading blanks start a new line, a run between two "*" stays whole
 // (without the asterisks). A width of 0 or below leaves the lines as they are.
-void WrapText(std::vector<std::string>& Lines, double Height, double Width);
+void WrapText(TEditorContext& C, std::vector<std::string>& Lines, double Height, double Width);
 
 // What a text block is built of: its lines and the text parameters of all of them.
 struct TTextBlockParams {
@@ -47,7 +48,7 @@ struct TTextBlockParams {
 // appended to Target when Block is null. False, with nothing built, when the two points
 // are closer than the text height: no line would fit between them. Lines receive the
 // reflowed lines.
-bool BuildTextBlock(TBlokTxt* Block, TOblBufer* Target, TTextBlockParams& P);
+bool BuildTextBlock(TEditorContext& C, TBlokTxt* Block, TOblBufer* Target, TTextBlockParams& P);
 
 // The reason BuildTextBlock gives no block, for the user.
 std::string TextBlockTooNarrowMessage();
@@ -55,4 +56,4 @@ std::string TextBlockTooNarrowMessage();
 // Places the lines in columns at the right of the sheet above its title block, as one
 // framed text structure on layer of the sheet view recorded for undo. A failure leaves
 // its reason in Error and places nothing; false then.
-bool PlaceSheetText(std::vector<std::string> Lines, double Height, std::string& Error);
+bool PlaceSheetText(TEditorContext& C, std::vector<std::string> Lines, double Height, std::string& Error);

@@ -3,6 +3,7 @@
 #include "draftcmds/texts/TextFiles.h"
 #include "draftcmds/texts/TextLayout.h"
 #include "draftcmds/titleblock/TitleBlockEditor.h"
+#include "draft2d/base/EditorContext.h"
 
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/elements/Annotation.h"
@@ -107,7 +108,7 @@ std::string DosToAnsiLine(const std::string& Line)
 }
 
 TTechRequirements::TTechRequirements()
-    : PlaceText([](const std::vector<std::string>& L, double H, std::string& E) { return PlaceSheetText(L, H, E); })
+    : PlaceText([](const std::vector<std::string>& L, double H, std::string& E) { return PlaceSheetText(Editor(), L, H, E); })
 {
   const TOblOkn* doc = Model().OknTek;
   FCanPlace = doc && FindSheetStamp(*doc);

@@ -99,7 +99,7 @@ std::vector<std::string> RoughnessTexts()
 
 TTitleBlockEditor::TTitleBlockEditor(bool Parts, bool FromTechRequirements)
     : PlaceTechText([](const std::vector<std::string>& Lines, double Height, std::string& Error) {
-        return PlaceSheetText(Lines, Height, Error);
+        return PlaceSheetText(Editor(), Lines, Height, Error);
       }),
       FParts(Parts), FFromTT(FromTechRequirements), FDoc(&CurrentDoc()), FList(FDoc->ListStampOkn.get())
 {

@@ -2,7 +2,7 @@
 
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/base/PlaneGeometry.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/Engine.h"
 #include "services/Localization.h"

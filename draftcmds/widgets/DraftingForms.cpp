@@ -6,6 +6,7 @@
 #include "draftcmds/widgets/FormInfo.h"
 #include "draftcmds/widgets/LayerForms.h"
 #include "draftcmds/widgets/LineTypeForms.h"
+#include "draftcmds/widgets/PasteForms.h"
 #include "draftcmds/widgets/SignForms.h"
 #include "draftcmds/widgets/SplineForms.h"
 #include "draftcmds/widgets/TableForms.h"
@@ -24,4 +25,5 @@ void InstallDraftingForms(TCommandEngine& Engine)
   InstallSignDialogs(Engine);
   InstallHatchDialog(Engine);
   Engine.TTDialog = [] { ShowTTDialog(); };
+  InstallPasteWindows(Engine);
 }

@@ -2,7 +2,7 @@
 
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/widgets/LayerIcons.h"
 #include "services/Localization.h"

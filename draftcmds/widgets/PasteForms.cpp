@@ -1,8 +1,10 @@
 #include "draftcmds/widgets/PasteForms.h"
 
+#include "draft2d/widgets/Blocks.h"
 #include "draftcmds/engine/Engine.h"
 #include "services/Localization.h"
 #include "settings/ParamsDrawing.h"
+#include "widgets/FormProgress.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>
@@ -13,6 +15,17 @@
 namespace {
 
 QString Tr(const char* Text) { return ToQt(TranslateText(Text)); }
+
+// The progress window as the engine sees it.
+class TEngineProgress : public ICommandProgress {
+public:
+  TEngineProgress(const std::string& Caption, int Steps) : FForm(Caption, Steps) {}
+  void NextProgress() override { FForm.NextProgress(); }
+  bool Cancel() const override { return FForm.Cancel(); }
+
+private:
+  TFormProgress FForm;
+};
 
 } // namespace
 
@@ -65,4 +78,13 @@ void InstallClipboardPasteParams(TCommandEngine& Engine, TModelViewParamsFrameFa
   Engine.ClipboardPasteParamsDialog = [MakeFrame = std::move(MakeFrame)](TMvrModelViewParams& Params) {
     return ShowClipboardPasteParams(Params, MakeFrame);
   };
+}
+
+void InstallPasteWindows(TCommandEngine& Engine)
+{
+  Engine.ProgressWindow = [](const std::string& Caption, int Steps) -> std::unique_ptr<ICommandProgress> {
+    return std::make_unique<TEngineProgress>(Caption, Steps);
+  };
+  T2DEditor& editor = Engine.Editor2D();
+  Engine.BlocksWindow = [&editor](int Kind) { ShowFormBlock(editor, Kind, nullptr); };
 }

@@ -48,3 +48,6 @@ private:
 bool ShowClipboardPasteParams(TMvrModelViewParams& Params, const TModelViewParamsFrameFactory& MakeFrame);
 // The engine's 3D paste asks through this dialog with frames of the factory.
 void InstallClipboardPasteParams(TCommandEngine& Engine, TModelViewParamsFrameFactory MakeFrame);
+// The windows the paste commands show on the engine: the progress window of a long
+// paste and the blocks window.
+void InstallPasteWindows(TCommandEngine& Engine);

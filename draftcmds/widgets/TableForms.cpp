@@ -6,7 +6,7 @@
 #include "draftcmds/texts/TextFiles.h"
 #include "draftcmds/titleblock/StoredTexts.h"
 #include "services/Localization.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>

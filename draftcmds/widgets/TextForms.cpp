@@ -8,7 +8,7 @@
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/texts/TextFiles.h"
 #include "services/Localization.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "draftcmds/widgets/TextForms.h"
 #include "services/Localization.h"
 #include "settings/MvrParams.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>

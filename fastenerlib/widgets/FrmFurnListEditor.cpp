@@ -6,7 +6,7 @@
 #include "services/Localization.h"
 #include "settings/MakerLibraries.h"
 #include "settings/MaterialName.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>

@@ -31,7 +31,7 @@ inline std::vector<uint8_t> FragmentBytes(const T2DPoint& Base, const T2DElemLis
   AddT2DElemList(layer, Contour, 1, ColorNotSet);
   TMemoryStream out;
   TMvrStreamWrapper stream(&out);
-  TRWFiles::WriteFrgToStream(layer, stream);
+  TRWFiles::WriteFrgToStream(layer, stream, FrgPlacementOf(context));
   return out.Bytes();
 }
 

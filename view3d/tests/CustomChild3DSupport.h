@@ -13,7 +13,7 @@
 #include "settings/ActionDataStorage.h"
 #include "view3d/CustomChild3D.h"
 #include "view3d/Window3DOptions.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 
 #include "view3d/tests/Control3DSupport.h"
 

@@ -216,7 +216,7 @@ TEST_F(PanelPartsTest, GrooveProfileFromAFragmentTakesItsMainLinesAboutItsBase)
     AddLin(frg, TLinSpec{TPColor{}, 1, LIN{{12, -6}, {14, 0}}});
     AddLin(frg, TLinSpec{TPColor{}, 2, LIN{{10, 0}, {14, 0}}}); // not a main line
     FContext.KomPnt[3] = {12, 0};
-    TRWFiles::WriteFrgToFile(frg, file);
+    TRWFiles::WriteFrgToFile(frg, file, FrgPlacementOf(Editor()));
   }
   LegacyPrice::TParamPaz& s = Furniture().ParamPazTek;
   s.DrawFrgPaz = true;

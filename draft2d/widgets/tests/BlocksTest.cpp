@@ -118,7 +118,7 @@ TEST_F(BlocksTest, TheWindowListsBlocksButNotTheSheetFrame)
   Block(*a->Inner(), "A1", 1);
   Block(Layer(), "B", 1);
   ShowFormBlock(*Editor, BlockModeDestroy, nullptr);
-  TFormBlock& f = *Editor->FormBlock;
+  TFormBlock& f = *FormBlockOf(*Editor);
   ASSERT_EQ(f.TreeEl->topLevelItemCount(), 1);
   const QTreeWidgetItem* root = f.TreeEl->topLevelItem(0);
   EXPECT_EQ(Captions(root), (std::vector<std::string>{"A", "B"}));
@@ -134,7 +134,7 @@ TEST_F(BlocksTest, ClosingByTheTitleBarIsCancel)
   for (bool ok : {false, true}) {
     SCOPED_TRACE(ok);
     ShowFormBlock(*Editor, BlockModeDestroy, nullptr);
-    TFormBlock& f = *Editor->FormBlock;
+    TFormBlock& f = *FormBlockOf(*Editor);
     QTreeWidgetItem* node = f.TreeEl->topLevelItem(0)->child(0);
     f.TreeEl->setCurrentItem(node);
     f.TreeElDblClick();
@@ -161,7 +161,7 @@ TEST_F(BlocksTest, TheSelectModeMarksNodesAndTheirChildren)
   TElement* a = Block(Layer(), "A", 1);
   Block(*a->Inner(), "A1", 1);
   ShowFormBlock(*Editor, BlockModeSelect, nullptr);
-  TFormBlock& f = *Editor->FormBlock;
+  TFormBlock& f = *FormBlockOf(*Editor);
   EXPECT_FALSE(f.Button1->isVisible());
   EXPECT_EQ(f.Button2->text().toStdString(), "OK");
   QTreeWidgetItem* node = f.TreeEl->topLevelItem(0)->child(0);

@@ -1,5 +1,6 @@
 #include "draft2d/widgets/tests/WindowTestSupport.h"
 
+#include "draft2d/furniture2d/Relinking.h"
 #include "draft2d/view/QImageCanvas.h"
 #include "draft2d/view/ViewDraw.h"
 #include "settings/ParamsPaths.h"
@@ -171,6 +172,7 @@ void TWindowTest::SetUp()
   QGuiApplication::clipboard()->clear();
   PreviousRunner = SetFileDialogRunner(&Files);
   Editor = std::make_unique<T2DEditor>();
+  Editor->UpdateSelectedPanels = [](bool DeleteJoined) { ::UpdateSelectedPanels(DeleteJoined); };
   Editor->Engine = &Engine;
   Scope = std::make_unique<TEditorScope>(Editor->Context);
   Host = std::make_shared<TFakeHost>();

@@ -10,7 +10,7 @@
 #include "services/DialogAnswerer.h"
 #include "services/DynControlHolders.h"
 #include "settings/MvrParams.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 
 #include <gtest/gtest.h>
 

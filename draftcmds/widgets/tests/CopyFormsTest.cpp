@@ -3,11 +3,11 @@
 #include "draftcmds/widgets/LayerIcons.h"
 
 #include "draftcmds/engine/EditCommands.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/Primitives.h"
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/Selection.h"
 #include "services/DialogAnswerer.h"
 #include "services/NumberText.h"
 #include "widgets/QtText.h"

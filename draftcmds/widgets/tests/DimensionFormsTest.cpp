@@ -1,7 +1,7 @@
 // The dimension dialogs offscreen, driven through their widgets.
 #include "draftcmds/widgets/DimensionForms.h"
 
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 #include "draftcmds/tests/ToleranceTableSupport.h"
 
 #include "draft2d/elements/Annotation.h"

@@ -3,7 +3,7 @@
 
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/InfoValues.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 #include "draftcmds/texts/Tables.h"
 #include "draftcmds/titleblock/StoredTexts.h"
 #include "draftcmds/widgets/CopyForms.h"
@@ -46,6 +46,8 @@ TEST_F(DraftingFormsTest, EveryDialogOfTheCommandsIsInstalled)
       {"PositionGroupDialog", bool(e.PositionGroupDialog)},
       {"HatchDialog", bool(e.HatchDialog)},
       {"TTDialog", bool(e.TTDialog)},
+      {"BlocksWindow", bool(e.BlocksWindow)},
+      {"ProgressWindow", bool(e.ProgressWindow)},
   };
   for (const auto& [name, filled] : seams)
     EXPECT_TRUE(filled) << name;

@@ -2,7 +2,7 @@
 #include "draftcmds/widgets/FormInfo.h"
 
 #include "draftcmds/engine/AutoCommand.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 

@@ -2,11 +2,11 @@
 #include "draftcmds/widgets/LayerForms.h"
 
 #include "draftcmds/engine/EditCommands.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/Selection.h"
 #include "settings/MvrParams.h"
 
 #include <QApplication>

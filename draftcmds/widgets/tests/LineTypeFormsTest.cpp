@@ -2,10 +2,10 @@
 #include "draftcmds/widgets/LineTypeForms.h"
 
 #include "draftcmds/engine/EditCommands.h"
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/elements/Primitives.h"
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/Selection.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,8 @@
 #include "draftcmds/widgets/PasteForms.h"
 
+#include "draft2d/widgets/Blocks.h"
 #include "draftcmds/engine/Engine.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 #include "settings/ParamsDrawing.h"
 
 #include <gtest/gtest.h>
@@ -74,3 +76,36 @@ TEST(PasteForms, OkWritesTheFrameBackCancelLeavesTheParameters)
 }
 
 } // namespace
+
+namespace {
+
+class PasteWindowsTest : public TEngineTest {};
+
+} // namespace
+
+TEST_F(PasteWindowsTest, TheBlockSelectionCommandOpensTheBlocksWindowInItsSelectMode)
+{
+  // Without the window layer the command only ends.
+  Cmd->StartCommand("TscmBlockSelectByName");
+  Idle();
+  EXPECT_EQ(FormBlockOf(*Editor), nullptr);
+  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+  InstallPasteWindows(*Cmd);
+  Cmd->StartCommand("TscmBlockSelectByName");
+  Idle();
+  TFormBlock* f = FormBlockOf(*Editor);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->Comand, BlockModeSelect);
+  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
+}
+
+TEST_F(PasteWindowsTest, TheProgressWindowCountsItsStepsAndIsNotCancelledByItself)
+{
+  InstallPasteWindows(*Cmd);
+  std::unique_ptr<ICommandProgress> p = Cmd->ProgressWindow("paste", 2);
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->Cancel());
+  p->NextProgress();
+  EXPECT_FALSE(p->Cancel());
+}

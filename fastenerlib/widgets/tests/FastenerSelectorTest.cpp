@@ -19,7 +19,7 @@
 #include "services/DialogAnswerer.h"
 #include "settings/DigitsText.h"
 #include "settings/MvrParams.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 
 #include <QAction>
 #include <QPushButton>

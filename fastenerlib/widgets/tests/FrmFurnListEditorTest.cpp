@@ -7,7 +7,7 @@
 #include "fastenerlib/widgets/tests/QtApp.h"
 #include "services/DialogAnswerer.h"
 #include "settings/tests/FakeMaterialsBase.h"
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 #include "widgets/tests/WidgetTestSupport.h"
 
 #include <QHeaderView>

@@ -1,9 +1,11 @@
-// The editor's own clipboard formats on the window system's clipboard: drawing
-// fragments ("Mavor FRW") and 3D objects ("Mavor 3d objects"). What the clipboard holds
+// The editor's own clipboard formats on the editor's clipboard store (the window
+// system's clipboard in the program): drawing fragments ("Mavor FRW") and 3D objects
+// ("Mavor 3d objects"). What the clipboard holds
 // may come from any process, so a fragment goes through the bounded record reader and
 // the 3D objects through the XBS reader, both of which refuse damaged data.
 #pragma once
 
+#include "draft2d/editor/ClipboardStore.h"
 #include "geometry/ElemList2D.h"
 #include "geometry/Vector3D.h"
 #include "platform/Exception.h"
@@ -19,8 +21,6 @@ class TOblBufer;
 
 KD_DECLARE_EXCEPTION(EClipboardError, Exception);
 
-inline constexpr const char* FrwClipboardFormat = "Mavor FRW";
-inline constexpr const char* Objects3DClipboardFormat = "Mavor 3d objects";
 // The fragment payload's own header: base point x and y, and the scale.
 inline constexpr int FrwClipboardHeaderSize = 24;
 

@@ -1,11 +1,9 @@
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/Editor2D.h"
 
 #include "draft2d/base/Draft2DError.h"
-#include "draft2d/furniture2d/Relinking.h"
+#include "draft2d/editor/View2D.h"
 #include "draft2d/model/ShapeList.h"
-#include "draft2d/widgets/Blocks.h"
-#include "draft2d/widgets/Child2D.h"
-#include "draft2d/widgets/ExtClipboard.h"
+#include "settings/MainForm.h"
 #include "settings/MvrParams.h"
 #include "settings/ParamsDrawing.h"
 #include "settings/ParamsMain.h"
@@ -35,7 +33,6 @@ T2DEditor::T2DEditor()
     }
   }
   Context.Texts = &Texts;
-  UpdateSelectedPanels = [](bool DeleteJoined) { ::UpdateSelectedPanels(DeleteJoined); };
   // What the model asks of the window it is shown in goes to the current one.
   Model.Hooks.Repaint2D = [this] { RepaintChild2D(*this); };
   Model.Hooks.UpdateContent = [this] {
@@ -50,11 +47,10 @@ T2DEditor::~T2DEditor()
   FormBlock.reset();
 }
 
-TExtClipboard& T2DEditor::ExtClipboard()
+void RepaintChild2D(T2DEditor& Editor, I2DView* View)
 {
-  if (!FExtClipboard)
-    FExtClipboard = std::make_unique<TExtClipboard>(*this);
-  return *FExtClipboard;
+  if (I2DView* v = View ? View : Editor.Child2DTek)
+    v->RepaintAll();
 }
 
 I2DCommandEngine& T2DEditor::Commands() const

@@ -1,22 +1,23 @@
-// One 2D drafting editor of the user-interface thread: its context, documents and
-// layers, text renderer, the selection state, the command engine it is driven by and
-// the drawing window that is current in it. Every handler of its windows makes the
+// One 2D drafting editor: its context, documents and layers, text renderer, the
+// selection state, the command engine it is driven by and the drawing view that is
+// current in it (a window, or a view without one). It knows no window toolkit: what
+// the windows add (the blocks window, the system's clipboard, the furniture's refresh
+// of selected panels) is put in from above. Every handler of its views makes the
 // context current for its duration.
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/FontRenderer.h"
 #include "draft2d/model/DraftModel.h"
-#include "draft2d/widgets/CommandEngine.h"
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/ClipboardStore.h"
+#include "draft2d/editor/CommandEngine.h"
+#include "draft2d/editor/Selection.h"
 
 #include <functional>
 #include <memory>
 
-class TChild2D;
+class I2DView;
 class TElement;
-class TExtClipboard;
-class TFormBlock;
 
 class T2DEditor {
 public:
@@ -32,13 +33,13 @@ public:
   TFontRenderer Texts;
   // Installed by the command engine; not owned.
   I2DCommandEngine* Engine = nullptr;
-  TChild2D* Child2DTek = nullptr; // not owned
+  I2DView* Child2DTek = nullptr; // the current view; not owned
   TSelect Select2D{*this};
   // The element the last pick or window step found; only compared, never followed
   // once the element may be gone.
   const TElement* LastPicked = nullptr;
-  // The blocks window, made on first use.
-  std::unique_ptr<TFormBlock> FormBlock;
+  // The blocks window, made by the window layer on first use.
+  std::unique_ptr<TEditorSlot> FormBlock;
   // How many 2D windows this editor made.
   int WindowCount = 0;
   // Set when Ortho was switched on; the drafting commands read and clear it.
@@ -47,8 +48,8 @@ public:
   bool ScaleTexts = false;
   bool ScaleChanging = false;
   // The furniture refreshes the selected panels after the selection was collected
-  // (DeleteJoined: fasteners joined to unselected panels go); the furniture's own
-  // refresh unless a test puts another in its place.
+  // (DeleteJoined: fasteners joined to unselected panels go). The maker of the editor
+  // puts the furniture's own refresh in; empty, nothing is refreshed.
   std::function<void(bool DeleteJoined)> UpdateSelectedPanels;
   // The cursor sits on a bound point (small moves keep it there).
   bool AutoBindingEnabled = false;
@@ -62,12 +63,12 @@ public:
   // The grid counts as shown only from a step of 0.005.
   bool GridShown() const;
 
-  // The editor's clipboard formats, made on first use.
-  TExtClipboard& ExtClipboard();
+  // Where copies go: the editor's own store until a window puts the system's in.
+  std::shared_ptr<IClipboardStore> Clipboard = std::make_shared<TMemoryClipboardStore>();
 
   I2DCommandEngine& Commands() const;
   bool IsDefaultCommand() const;
-
-private:
-  std::unique_ptr<TExtClipboard> FExtClipboard;
 };
+
+// Repaints View, or the editor's current view when none is given.
+void RepaintChild2D(T2DEditor& Editor, I2DView* View = nullptr);

@@ -1,4 +1,4 @@
-#include "draft2d/widgets/Selection.h"
+#include "draft2d/editor/Selection.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/Structures.h"
@@ -6,7 +6,7 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/view/ViewSearch.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/Editor2D.h"
 #include "services/Localization.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "draft2d/widgets/ExtClipboard.h"
+#include "draftcmds/engine/ExtClipboard.h"
 
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/files/RWFiles.h"
@@ -64,7 +64,18 @@ protected:
     Editor->Context.Drafting.MstbTek = 2;
   }
 
-  TExtClipboard& Clip() { return Editor->ExtClipboard(); }
+  TExtClipboard& Clip()
+  {
+    if (!FClip)
+      FClip = std::make_unique<TExtClipboard>(*Editor);
+    return *FClip;
+  }
+  void TearDown() override
+  {
+    FClip.reset();
+    TWindowTest::TearDown();
+  }
+  std::unique_ptr<TExtClipboard> FClip;
 
   std::string ErrorBoxes() const
   {
@@ -345,6 +356,7 @@ TEST_F(ExtClipboard3D, AnotherProgramsPasswordIsNotRead)
   Clip().SaveObjects3D(Source, list, TVector3d(1, 2, 3));
   // Another running program has a clipboard object of its own.
   T2DEditor other;
+  other.Clipboard = Editor->Clipboard;
   TExtClipboard theirs(other);
   ASSERT_NE(Clip().Password(), theirs.Password());
   ASSERT_EQ(8u, theirs.Password().size());

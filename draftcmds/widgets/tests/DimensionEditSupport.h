@@ -3,7 +3,7 @@
 // of a drag.
 #pragma once
 
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/Annotation.h"
@@ -12,7 +12,7 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/dimensions/DimensionEdit.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "draftcmds/dimensions/DimensionLines.h"

@@ -1,4 +1,4 @@
-#include "draft2d/widgets/ExtClipboard.h"
+#include "draftcmds/engine/ExtClipboard.h"
 
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/elements/ElemContours.h"
@@ -7,7 +7,7 @@
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
-#include "draft2d/widgets/Editor2D.h"
+#include "draft2d/editor/Editor2D.h"
 #include "furniture/ModelFile.h"
 #include "kernel3d/Camera3D.h"
 #include "kernel3d/Designer3D.h"
@@ -19,28 +19,10 @@
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 
-#include <QByteArray>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-
 #include <cstdio>
 #include <random>
 
 namespace {
-
-// The clipboard of the running application; null without one.
-QClipboard* SystemClipboard()
-{
-  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
-}
-
-bool HasFormat(const char* Format)
-{
-  QClipboard* c = SystemClipboard();
-  const QMimeData* m = c ? c->mimeData() : nullptr;
-  return m && m->hasFormat(QString::fromLatin1(Format));
-}
 
 std::string RandomPassword()
 {
@@ -59,25 +41,26 @@ TExtClipboard::~TExtClipboard() = default;
 
 bool TExtClipboard::IsFRWAvailable() const
 {
-  return HasFormat(FrwClipboardFormat);
+  const IClipboardStore* store = FEditor.Clipboard.get();
+  return store && store->Reachable() && store->HasFormat(FrwClipboardFormat);
 }
 
 bool TExtClipboard::Is3DAvailable() const
 {
-  return HasFormat(Objects3DClipboardFormat);
+  const IClipboardStore* store = FEditor.Clipboard.get();
+  return store && store->Reachable() && store->HasFormat(Objects3DClipboardFormat);
 }
 
 void TExtClipboard::GetClipData(const char* Format)
 {
   FClipData = std::make_unique<TMemoryStream>();
-  QClipboard* c = SystemClipboard();
-  if (!c)
+  const IClipboardStore* store = FEditor.Clipboard.get();
+  if (!store || !store->Reachable())
     throw EClipboardError(TranslateText("Can not get access to clipboard data"));
-  const QMimeData* m = c->mimeData();
-  if (!m || !m->hasFormat(QString::fromLatin1(Format)))
+  std::string bytes;
+  if (!store->Get(Format, bytes))
     throw EClipboardError(TranslateText("Can not get clipboard data"));
-  const QByteArray bytes = m->data(QString::fromLatin1(Format));
-  FClipData->WriteBuffer(bytes.constData(), bytes.size());
+  FClipData->WriteBuffer(bytes.data(), int64_t(bytes.size()));
   FClipData->SetPosition(0);
 }
 
@@ -86,13 +69,10 @@ void TExtClipboard::PutClipData(const char* Format)
   std::unique_ptr<TMemoryStream> data = std::move(FClipData);
   if (!data || data->GetSize() == 0)
     return;
-  QClipboard* c = SystemClipboard();
-  if (!c)
+  IClipboardStore* store = FEditor.Clipboard.get();
+  const std::string bytes(reinterpret_cast<const char*>(data->Memory()), size_t(data->GetSize()));
+  if (!store || !store->Reachable() || !store->Put(Format, bytes))
     throw EClipboardError(TranslateText("Can not get access to clipboard data"));
-  auto mime = std::make_unique<QMimeData>();
-  mime->setData(QString::fromLatin1(Format),
-                QByteArray(reinterpret_cast<const char*>(data->Memory()), qsizetype(data->GetSize())));
-  c->setMimeData(mime.release());
 }
 
 void TExtClipboard::ShowClipboardError(const EClipboardError& E)
@@ -109,7 +89,7 @@ bool TExtClipboard::SaveObjectsFRW(TOblBufer& AOblBufer)
     FClipData = std::make_unique<TMemoryStream>();
     try {
       TMvrStreamWrapper w(FClipData.get());
-      TRWFiles::WriteFrgPayload(AOblBufer, w);
+      TRWFiles::WriteFrgPayload(AOblBufer, w, FrgPlacementOf(FEditor.Context));
     } catch (...) {
       // What was written goes on the clipboard all the same.
       PutClipData(FrwClipboardFormat);

@@ -2,7 +2,7 @@
 // and hatch commands.
 #pragma once
 
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 #include "services/DynControlHolders.h"
 
 // A panel whose number fields exist.

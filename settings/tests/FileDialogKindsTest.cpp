@@ -1,4 +1,4 @@
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 
 #include "persistence/TempFile.h"
 #include "services/DialogAnswerer.h"

@@ -1,4 +1,4 @@
-#include "draftcmds/tests/EngineTestSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/view/QImageCanvas.h"
 

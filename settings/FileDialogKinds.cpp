@@ -1,4 +1,4 @@
-#include "widgets/FileDialogKinds.h"
+#include "settings/FileDialogKinds.h"
 
 #include "services/Dialogs.h"
 #include "services/Localization.h"

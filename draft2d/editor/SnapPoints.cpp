@@ -1,4 +1,4 @@
-#include "draft2d/widgets/SnapPoints.h"
+#include "draft2d/editor/SnapPoints.h"
 
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"

@@ -1,0 +1,264 @@
+#include "draftcmds/engine/Workbench.h"
+
+#include "draft2d/furniture2d/FurnitureFiles.h"
+#include "draft2d/furniture2d/Relinking.h"
+#include "draft2d/model/DraftServices.h"
+#include "draft2d/model/OblOkn.h"
+#include "draft2d/model/ShapeList.h"
+#include "draft2d/view/ViewDraw.h"
+#include "draftcmds/engine/DraftingServices.h"
+#include "services/DynControlHolders.h"
+#include "settings/ActionDataStorage.h"
+
+#include <atomic>
+
+namespace {
+
+class THeadlessPos : public IDynPos {
+public:
+  double GetX() const override { return FX; }
+  void SetX(double Value) override { FX = Value; }
+  double GetY() const override { return FY; }
+  void SetY(double Value) override { FY = Value; }
+  double GetZ() const override { return FZ; }
+  void SetZ(double Value) override { FZ = Value; }
+
+private:
+  double FX = 0, FY = 0, FZ = 0;
+};
+
+// A panel whose controls keep what the commands set, for a run that shows nothing.
+class THeadlessPanel : public IDynParameters {
+public:
+  void ChildWindowActivated() override {}
+  std::shared_ptr<IDynButton> AddButton(const std::string& Caption) override { return Button(Caption); }
+  std::shared_ptr<IDynButton> AddTextButton(const std::string& Caption) override { return Button(Caption); }
+  std::shared_ptr<IDynButton> AddApplyButton(const std::string& Caption) override { return Button(Caption); }
+  std::shared_ptr<IDynButton> AddMenuItem(const std::string& Caption) override { return Button(Caption); }
+  std::shared_ptr<IDynSeparator> AddSeparator() override { return std::make_shared<TDynSeparatorHolder>(); }
+  std::shared_ptr<IDynFloat> AddFloat(const std::string& Caption, double Value) override
+  {
+    auto f = std::make_shared<TDynNumberHolder<IDynFloat>>();
+    f->SetHint(Caption);
+    f->SetValue(Value);
+    return f;
+  }
+  std::shared_ptr<IDynInteger> AddInteger(const std::string& Caption, int Value) override
+  {
+    auto f = std::make_shared<TDynNumberHolder<IDynInteger>>();
+    f->SetHint(Caption);
+    f->SetValue(Value);
+    return f;
+  }
+  void GroupButtons(const std::vector<std::shared_ptr<IDynButton>>&) override {}
+  void BeginUpdate() override {}
+  void EndUpdate() override {}
+  std::shared_ptr<IDynPos> GetPos() override { return FPos; }
+
+private:
+  static std::shared_ptr<IDynButton> Button(const std::string& Caption)
+  {
+    auto b = std::make_shared<TDynButtonHolder>();
+    b->SetHint(Caption);
+    return b;
+  }
+  std::shared_ptr<THeadlessPos> FPos = std::make_shared<THeadlessPos>();
+};
+
+// Views without a window count apart from the windows, so that their numbers never
+// meet in an engine that serves both.
+std::atomic<uint32_t> ViewCounter{0x40000000};
+
+// The view's state made the editor's for one event, and the previous put back.
+class TViewScope {
+public:
+  TViewScope(T2DEditor& Editor, TOblOkn& Okn, const TParCanvas& Canvas)
+      : FScope(Editor.Context), FModel(Editor.Model), FOkn(FModel.OknTek), FWid(FModel.WidTek)
+  {
+    Editor.Context.LoadParamCanvas(Canvas);
+    if (FModel.OknTek != &Okn) {
+      TNotDrawGuard quiet;
+      Okn.Activate();
+    }
+  }
+  ~TViewScope()
+  {
+    if (FOkn && FModel.OknTek != FOkn) {
+      FModel.OknTek = FOkn;
+      FModel.WidTek = FWid;
+    }
+  }
+  TViewScope(const TViewScope&) = delete;
+  TViewScope& operator=(const TViewScope&) = delete;
+
+private:
+  TEditorScope FScope;
+  TDraftModel& FModel;
+  TOblOkn* FOkn;
+  TOblWid* FWid;
+};
+
+} // namespace
+
+THeadlessHost::THeadlessHost()
+    : FParams(std::make_shared<THeadlessPanel>()), FStorage(std::make_unique<TActionDataStorage>())
+{
+}
+
+THeadlessHost::~THeadlessHost() = default;
+
+void THeadlessHost::ShowHint(const std::string& Text, TInfoMessageKind Kind)
+{
+  (void)Kind;
+  FHint = Text;
+}
+
+THeadlessView2D::THeadlessView2D(T2DEditor& Editor, std::shared_ptr<IMainForm> Host)
+    : FEditor(Editor), FHost(std::move(Host)), FParams(FHost->GetParams()), FUID(++ViewCounter)
+{
+  TEditorScope scope(FEditor.Context);
+  FParamCanvas = std::make_unique<TParCanvas>();
+  const std::string name = "View2D_" + std::to_string(FUID);
+  FOknObl = std::make_unique<TOblOkn>(name, 1.0);
+  FOknObl->AdrParamCanvas = FParamCanvas.get();
+  FOknObl->SaveNameIzdelie = name;
+  TEditorContext& c = FEditor.Context;
+  // One drawing unit a pixel, the origin at the bottom-left.
+  c.PixPerMmX = c.PixPerMmY = 1;
+  c.Xokno = c.Yokno = 0;
+  c.KFokno = 1;
+  c.Drafting.MstbTek = 1;
+  c.UpdateWorldWindow();
+  c.SaveParamCanvas(*FParamCanvas);
+  Activate();
+}
+
+THeadlessView2D::~THeadlessView2D()
+{
+  TEditorScope scope(FEditor.Context);
+  TDraftModel& m = FEditor.Model;
+  if (m.OknTek == FOknObl.get()) {
+    m.OknTek = nullptr;
+    m.WidTek = nullptr;
+  }
+  if (m.SnapWindow == &FSnaps)
+    m.SnapWindow = nullptr;
+  if (FEditor.Child2DTek == this)
+    FEditor.Child2DTek = nullptr;
+  FOknObl.reset();
+}
+
+void THeadlessView2D::Activate()
+{
+  TEditorScope scope(FEditor.Context);
+  FEditor.Child2DTek = this;
+  FEditor.Model.SnapWindow = &FSnaps;
+  FEditor.Context.LoadParamCanvas(*FParamCanvas);
+  TNotDrawGuard quiet;
+  FOknObl->Activate();
+}
+
+void THeadlessView2D::gdwmrk(Pnt p, bool ChangeCursorPos)
+{
+  (void)ChangeCursorPos;
+  TEditorContext& c = FEditor.Context;
+  int px = 0, py = 0;
+  WorldToScreen(p.xp, p.yp, px, py);
+  c.CursorPnt = p;
+  FMouse = {px, py};
+  if (FParams)
+    if (const std::shared_ptr<IDynPos> pos = FParams->GetPos()) {
+      pos->SetX(p.xp - c.XLsk);
+      pos->SetY(p.yp - c.YLsk);
+    }
+}
+
+void THeadlessView2D::PaintBoxMouseMove(TShiftState Shift, int X, int Y)
+{
+  (void)Shift;
+  TViewScope bind(FEditor, *FOknObl, *FParamCanvas);
+  Pnt p;
+  ScreenToWorld(X, Y, p.xp, p.yp);
+  Move(p);
+}
+
+void THeadlessView2D::Move(const Pnt& P)
+{
+  TViewScope bind(FEditor, *FOknObl, *FParamCanvas);
+  TDraftModel& m = FEditor.Model;
+  I2DCommandEngine& cmd = FEditor.Commands();
+  Pnt p = P;
+  const bool d = FEditor.IsDefaultCommand();
+  if (d && m.ShapeList2D->Count() > 0)
+    m.ShapeList2D->FindMove(p);
+  if (!d)
+    FSnaps.Find(p);
+  gdwmrk(p, false);
+  if (FEditor.Context.AffinBusy)
+    return;
+  cmd.SetErrorHintState(false);
+  cmd.UpdateHint();
+  cmd.RunCommandStep(true);
+}
+
+void THeadlessView2D::Click(const Pnt& P)
+{
+  Move(P);
+  {
+    TViewScope bind(FEditor, *FOknObl, *FParamCanvas);
+    I2DCommandEngine& cmd = FEditor.Commands();
+    const bool d = FEditor.IsDefaultCommand();
+    FEditor.Context.StepClick = true;
+    cmd.RunCommandStep(true);
+    if (d && FEditor.Model.ShapeList2D->Count() == 0)
+      CollectSelect(FEditor);
+    cmd.DoMouseDown();
+    FEditor.Select2D.SelectObj = false;
+  }
+  Idle();
+}
+
+void THeadlessView2D::Key(int Code, TShiftState Shift)
+{
+  {
+    TViewScope bind(FEditor, *FOknObl, *FParamCanvas);
+    int k = Code;
+    I2DCommandEngine& cmd = FEditor.Commands();
+    cmd.KeyDown(k, Shift);
+    // Enter gives the cursor's point to the command, as a click does.
+    if (k == 13 && Shift == 0) {
+      FEditor.Context.StepClick = true;
+      cmd.RunCommandStep(true);
+      cmd.DoMouseDown();
+    }
+  }
+  Idle();
+}
+
+void THeadlessView2D::Idle()
+{
+  if (auto* e = dynamic_cast<TCommandEngine*>(FEditor.Engine)) {
+    TViewScope bind(FEditor, *FOknObl, *FParamCanvas);
+    e->StartPostedCommand();
+  }
+}
+
+TDraftWorkbench::~TDraftWorkbench()
+{
+  FView.reset();
+  FEngine.reset();
+}
+
+std::unique_ptr<TDraftWorkbench> MakeDraftWorkbench()
+{
+  std::unique_ptr<TDraftWorkbench> w(new TDraftWorkbench());
+  w->FEditor = std::make_unique<T2DEditor>();
+  T2DEditor& ed = *w->FEditor;
+  ed.Context.Services = std::make_shared<const TDraftServices>(DraftingServices());
+  ed.UpdateSelectedPanels = [](bool DeleteJoined) { ::UpdateSelectedPanels(DeleteJoined); };
+  InstallFurnitureFileReaders();
+  w->FHost = std::make_shared<THeadlessHost>();
+  w->FEngine = std::make_unique<TCommandEngine>(ed);
+  w->FView = std::make_unique<THeadlessView2D>(ed, w->FHost);
+  return w;
+}

@@ -1,0 +1,123 @@
+// A drafting workbench without a window: an editor that carries its own table of the
+// drafting services, the furniture's record readers installed, a command engine on it
+// and a view without a window that holds one sheet document. The drawing generator and
+// the tests make one by one call; nothing in it needs a display.
+#pragma once
+
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/editor/SnapPoints.h"
+#include "draft2d/editor/View2D.h"
+#include "draftcmds/engine/Engine.h"
+#include "settings/MainForm.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TActionDataStorage;
+
+// The host of a view without a window: the commands' settings kept in memory, the hint
+// line kept as text, a parameter panel whose controls only hold their state, and the
+// posted command started when asked (a windowless run has no message loop).
+class THeadlessHost : public IMainForm {
+public:
+  THeadlessHost();
+  ~THeadlessHost() override;
+
+  std::shared_ptr<IDynParameters> GetParams() override { return FParams; }
+  TActionDataStorage* GetDataStorage() override { return FStorage.get(); }
+  void UpdateState() override {}
+  void AddChild(TCustomChild*) override {}
+  void RemoveChild(TCustomChild*) override {}
+  void ChildActivated(TCustomChild*) override {}
+  void ChildCaptionChanged(TCustomChild*) override {}
+  int Progress(int Value) override { return Value; }
+  void UpdateContent() override {}
+  void ShowHint(const std::string& Text, TInfoMessageKind Kind) override;
+  std::string GetHintText() override { return FHint; }
+  void StateChanged() override { ++FStateChanges; }
+
+  int StateChanges() const { return FStateChanges; }
+
+private:
+  std::shared_ptr<IDynParameters> FParams;
+  std::unique_ptr<TActionDataStorage> FStorage;
+  std::string FHint;
+  int FStateChanges = 0;
+};
+
+// A view of an editor without a window: one sheet document, the view transform of one
+// drawing unit a millimetre and pixel, and events given at world points.
+class THeadlessView2D : public I2DView {
+public:
+  THeadlessView2D(T2DEditor& Editor, std::shared_ptr<IMainForm> Host);
+  ~THeadlessView2D() override;
+  THeadlessView2D(const THeadlessView2D&) = delete;
+  THeadlessView2D& operator=(const THeadlessView2D&) = delete;
+
+  // Makes the view the editor's current one, with its document and transform.
+  void Activate();
+  // The pointer moves to P (the snap points capture it as in a window) and the current
+  // command follows it.
+  void Move(const Pnt& P);
+  // A left click at P: the command takes the point.
+  void Click(const Pnt& P);
+  // A key of the classic virtual codes.
+  void Key(int Code, TShiftState Shift = 0);
+  // Starts what the command engine posted (the host's part after an event).
+  void Idle();
+  int Repaints() const { return FRepaints; }
+
+  // I2DView.
+  uint32_t UID() const override { return FUID; }
+  IMainForm& MainForm() const override { return *FHost; }
+  const std::shared_ptr<IDynParameters>& Params() const override { return FParams; }
+  TOblOkn& OknObl() const override { return *FOknObl; }
+  TParCanvas& ParamCanvas() const override { return *FParamCanvas; }
+  TMaspntRastr& Snaps() override { return FSnaps; }
+  void SetTekCursor(int Kind) override { FCursor = Kind; }
+  TCanvasPoint MouseMoveCoord() const override { return FMouse; }
+  void PaintBoxMouseMove(TShiftState Shift, int X, int Y) override;
+  void RepaintAll() override { ++FRepaints; }
+  void UpdatePopupItems() override {}
+  void gdwmrk(Pnt p, bool ChangeCursorPos) override;
+
+private:
+  T2DEditor& FEditor;
+  std::shared_ptr<IMainForm> FHost;
+  std::shared_ptr<IDynParameters> FParams;
+  uint32_t FUID;
+  std::unique_ptr<TParCanvas> FParamCanvas;
+  std::unique_ptr<TOblOkn> FOknObl;
+  TMaspntRastr FSnaps;
+  TCanvasPoint FMouse{};
+  int FCursor = 1;
+  int FRepaints = 0;
+};
+
+// What one call makes. The members go in the reverse order of their making.
+class TDraftWorkbench {
+public:
+  ~TDraftWorkbench();
+
+  T2DEditor& Editor() { return *FEditor; }
+  TCommandEngine& Engine() { return *FEngine; }
+  THeadlessView2D& View() { return *FView; }
+  THeadlessHost& Host() { return *FHost; }
+
+private:
+  friend std::unique_ptr<TDraftWorkbench> MakeDraftWorkbench();
+  TDraftWorkbench() = default;
+
+  std::unique_ptr<T2DEditor> FEditor;
+  std::shared_ptr<THeadlessHost> FHost;
+  std::unique_ptr<TCommandEngine> FEngine;
+  std::unique_ptr<THeadlessView2D> FView;
+};
+
+// An editor with the drafting services of this library as its own table, the
+// furniture's record readers and the furniture's refresh of selected panels
+// installed, its command engine, and a view current in it. The estimate reader is the
+// one the program installed (InstallSmetaListsReader).
+std::unique_ptr<TDraftWorkbench> MakeDraftWorkbench();
