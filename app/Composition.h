@@ -3,8 +3,9 @@
 // opens. The drafting elements' services, the estimate lists reader of sheets (on
 // the program's price base state), the readers of the furniture records of sheets,
 // the hooks of the 3D document windows, the previews of the file dialogs and the
-// dialogs of every 2D command engine the program makes. The object lives as long as the program's windows; destroying it
-// empties the tables again (tests make one after the other).
+// dialogs of every 2D command engine the program makes. The object lives as long as
+// the program's windows; destroying it empties the tables again (tests make one after
+// the other).
 #pragma once
 
 #include <memory>
@@ -44,6 +45,6 @@ private:
 
 // The entries of the installed tables that the program requires and finds empty, each
 // named as "table.entry"; Engine, when given, is checked for its dialogs and its
-// editor for the refresh of selected panels. Empty once
-// the composition is complete.
+// editor for the refresh of selected panels. Empty once the composition is complete
+// and the main form is the host.
 std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine);
