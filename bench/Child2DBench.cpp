@@ -2,12 +2,12 @@
 // raster canvas (the aim is below 100 ms), and texts rasterised per second through the
 // drafting font (the aim is 10 000 a second). The window runs on the offscreen platform
 // with a command engine that does nothing.
+#include "draft2d/editor/Selection.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/widgets/Child2D.h"
-#include "draft2d/editor/Selection.h"
 #include "settings/MvrParams.h"
 
 #include "bench/Window2DBenchSupport.h"

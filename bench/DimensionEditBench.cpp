@@ -4,6 +4,7 @@
 // dimension with its texts. The window runs offscreen with the real command engine
 // over a sheet of 20 000 lines, which the step must not redraw.
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/DraftModel.h"
@@ -11,7 +12,6 @@
 #include "draft2d/view/QImageCanvas.h"
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/widgets/Child2D.h"
-#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/dimensions/DimensionEdit.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "draftcmds/dimensions/DimensionLines.h"
@@ -169,12 +169,12 @@ struct TBench {
     C().KomPnt[1] = P1;
     C().KomPnt[2] = P2;
     C().KomPnt[3] = D;
-    WriteLinearDimensionLines(true, 0, 0, 0);
+    WriteLinearDimensionLines(::Editor(), true, 0, 0, 0);
     bool zone = false;
-    OrderDimensionLine(C().Dim.PrimitivTek.L, zone);
+    OrderDimensionLine(::Editor(), C().Dim.PrimitivTek.L, zone);
     const double v = C().Dim.PrimitivTek.MIN;
-    SetDimensionTexts(Value(1, v), "");
-    PlaceDimensionTextOnLine(C().Dim.PrimitivTek.L);
+    SetDimensionTexts(::Editor(), Value(1, v), "");
+    PlaceDimensionTextOnLine(::Editor(), C().Dim.PrimitivTek.L);
     Finish(made, 1, v);
   }
   void AddAngular(const Pnt& V, double R)
@@ -190,11 +190,11 @@ struct TBench {
     C().KomPnt[2] = Polar(V, 30, R);
     WriteAngularDimensionLines(true, true);
     bool zone = false;
-    OrderDimensionLine(b.PrimitivTek.L, zone);
+    OrderDimensionLine(::Editor(), b.PrimitivTek.L, zone);
     const double v = b.PrimitivTek.MIN;
-    SetDimensionTexts(Value(2, v), "");
-    CheckAngularTextFits(b.PrimitivExt1.D);
-    WriteDimensionTexts(b.DimAngle);
+    SetDimensionTexts(::Editor(), Value(2, v), "");
+    CheckAngularTextFits(::Editor(), b.PrimitivExt1.D);
+    WriteDimensionTexts(::Editor(), b.DimAngle);
     Finish(made, 2, v);
   }
   void AddDiameter(const Pnt& Centre, double R)
@@ -205,11 +205,11 @@ struct TBench {
     C().Dim.PrimitivTek.pl = Centre;
     C().Dim.PrimitivTek.max = R;
     C().KomPnt[0] = Centre + Pnt{R, 0};
-    WriteRadialDimensionLine(true);
+    WriteRadialDimensionLine(::Editor(), true);
     bool zone = false;
-    OrderDimensionLine(C().Dim.PrimitivTek.L, zone);
-    SetDimensionTexts(Value(5, 2 * R), "");
-    PlaceDimensionTextOnLine(C().Dim.PrimitivTek.L);
+    OrderDimensionLine(::Editor(), C().Dim.PrimitivTek.L, zone);
+    SetDimensionTexts(::Editor(), Value(5, 2 * R), "");
+    PlaceDimensionTextOnLine(::Editor(), C().Dim.PrimitivTek.L);
     Finish(made, 5, 2 * R);
   }
 

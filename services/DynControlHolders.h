@@ -74,3 +74,17 @@ private:
   double FValue = 0;
   bool FFixed = false, FReadOnly = false;
 };
+
+// The 3D cursor's position control, keeping what is set.
+class TDynPosHolder : public IDynPos {
+public:
+  double GetX() const override { return FX; }
+  void SetX(double Value) override { FX = Value; }
+  double GetY() const override { return FY; }
+  void SetY(double Value) override { FY = Value; }
+  double GetZ() const override { return FZ; }
+  void SetZ(double Value) override { FZ = Value; }
+
+private:
+  double FX = 0, FY = 0, FZ = 0;
+};

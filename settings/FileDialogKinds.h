@@ -4,8 +4,8 @@
 // the settings object, the first time a kind is asked for.
 #pragma once
 
-#include "platform/Exception.h"
 #include "platform/Color.h"
+#include "platform/Exception.h"
 
 #include <cstdint>
 #include <string>

@@ -22,14 +22,14 @@
 #include "services/Dialogs.h"
 #include "services/Format.h"
 #include "services/Localization.h"
+#include "settings/ActionDataStorage.h"
+#include "settings/FileDialogKinds.h"
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
-#include "settings/ActionDataStorage.h"
 #include "view3d/Bitmap.h"
 #include "view3d/GLBackground.h"
 #include "view3d/PictureFiles.h"
 #include "view3d/Window3DOptions.h"
-#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QCursor>

@@ -4,9 +4,9 @@
 #include "persistence/ReplaceFile.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
+#include "settings/FileDialogKinds.h"
 #include "view3d/PictureFiles.h"
 #include "view3d/PrintForm.h"
-#include "settings/FileDialogKinds.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -11,10 +11,10 @@
 #include "persistence/XBSNode.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
+#include "settings/ActionDataStorage.h"
 #include "settings/DigitsText.h"
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
-#include "settings/ActionDataStorage.h"
 #include "view3d/ActionServices.h"
 #include "view3d/CustomChild3D.h"
 

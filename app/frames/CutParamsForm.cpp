@@ -6,9 +6,9 @@
 #include "services/FieldCalc.h"
 #include "services/Localization.h"
 #include "settings/DigitsText.h"
+#include "settings/FileDialogKinds.h"
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
-#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 #include "widgets/WindowSizeXml.h"
 

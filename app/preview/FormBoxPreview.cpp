@@ -13,12 +13,12 @@
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "services/NumberText.h"
+#include "settings/FileDialogKinds.h"
 #include "settings/MvrParams.h"
 #include "settings/ParamsGL.h"
 #include "view3d/Control3D.h"
 #include "view3d/GLBackground.h"
 #include "view3d/GLControl.h"
-#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QActionGroup>

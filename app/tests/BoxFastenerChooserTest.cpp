@@ -12,8 +12,8 @@
 #include "furniture/ParamFastenerKinds.h"
 #include "furniture/ParamFastenerLibrary.h"
 #include "services/DialogAnswerer.h"
-#include "settings/MvrParams.h"
 #include "settings/FileDialogKinds.h"
+#include "settings/MvrParams.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -26,11 +26,11 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 #include "services/DialogAnswerer.h"
+#include "settings/FileDialogKinds.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
-#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QAction>

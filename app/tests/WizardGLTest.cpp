@@ -8,8 +8,8 @@
 #include "app/preview/FormBoxPreview.h"
 #include "app/preview/PreviewWorker.h"
 #include "app/tests/AppTestSupport.h"
-#include "app/tests/GLTestSupport.h"
 #include "app/tests/FrameTestSupport.h"
+#include "app/tests/GLTestSupport.h"
 
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxParams.h"
@@ -26,10 +26,10 @@
 #include "kernel3d/Model3D.h"
 #include "platform/Color.h"
 #include "services/DialogAnswerer.h"
+#include "settings/FileDialogKinds.h"
 #include "settings/MvrParams.h"
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
-#include "settings/FileDialogKinds.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,11 +7,11 @@
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
-#include "draft2d/elements/FontRenderer.h"
-#include "draft2d/model/DraftModel.h"
 #include "draft2d/editor/ClipboardStore.h"
 #include "draft2d/editor/CommandEngine.h"
 #include "draft2d/editor/Selection.h"
+#include "draft2d/elements/FontRenderer.h"
+#include "draft2d/model/DraftModel.h"
 
 #include <functional>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "draft2d/editor/Selection.h"
 
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/view/ViewSearch.h"
-#include "draft2d/editor/Editor2D.h"
 #include "services/Localization.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 #include "draft2d/base/Draft2DError.h"
-#include "draft2d/elements/Structures.h"
-#include "draft2d/files/RWFiles.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/DerivedShapes.h"
+#include "draft2d/elements/Structures.h"
+#include "draft2d/files/RWFiles.h"
 #include "draft2d/files/RawRecords.h"
 #include "draft2d/model/Estimate.h"
-#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "draft2d/tests/FilesTestSupport.h"
 #include "draft2d/tests/PrimitivesFragment.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "draft2d/files/Previews.h"
+#include "draft2d/elements/Structures.h"
 #include "draft2d/files/FurnitureRecords.h"
 #include "draft2d/files/RWFiles.h"
-#include "draft2d/elements/Structures.h"
 #include "draft2d/tests/ElementsTestSupport.h"
 #include "draft2d/view/ViewDraw.h"
 

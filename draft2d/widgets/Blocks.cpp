@@ -1,9 +1,9 @@
 #include "draft2d/widgets/Blocks.h"
 
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/EditHelpers.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblOkn.h"
-#include "draft2d/editor/Editor2D.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "widgets/QtText.h"

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
-#include "draft2d/model/Element.h"
-#include "draft2d/view/DraftCanvas.h"
 #include "draft2d/editor/Editor2D.h"
 #include "draft2d/editor/SnapPoints.h"
 #include "draft2d/editor/View2D.h"
+#include "draft2d/model/Element.h"
+#include "draft2d/view/DraftCanvas.h"
 #include "widgets/ChildForm.h"
 
 #include <QWidget>

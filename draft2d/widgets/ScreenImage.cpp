@@ -1,11 +1,11 @@
 #include "draft2d/widgets/ScreenImage.h"
 
 #include "draft2d/base/Draft2DError.h"
+#include "draft2d/editor/FileNames.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/view/QImageCanvas.h"
 #include "draft2d/view/ViewDraw.h"
-#include "draft2d/editor/FileNames.h"
 #include "persistence/ReplaceFile.h"
 
 #include <QBuffer>

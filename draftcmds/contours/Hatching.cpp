@@ -3,6 +3,7 @@
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/FontRenderer.h"
 #include "draft2d/elements/LinePattern.h"
@@ -13,7 +14,6 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/view/ViewDraw.h"
-#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/Engine.h"
 

@@ -542,8 +542,8 @@ void TDimensionTextPresenter::Accept(TRazmer& Dim)
   Primitiv& t2 = c.Dim.PrimitivText2;
   t1.tt.txt = text;
   t2.tt.txt = FKind == 1 && FSubtype == 3 ? std::string() : Under;
-  t1.MIN = MeasureDimensionText(t1.tt.txt);
-  t2.MIN = MeasureDimensionText(t2.tt.txt);
+  t1.MIN = MeasureDimensionText(::Editor(), t1.tt.txt);
+  t2.MIN = MeasureDimensionText(::Editor(), t2.tt.txt);
   SetParamRazmer(Dim, TRazmerParams{.Kind = uint8_t(FKind),
                                     .Attribute = uint8_t(attr),
                                     .Under = Under,

@@ -2,6 +2,10 @@
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/editor/Selection.h"
+#include "draft2d/editor/SnapPoints.h"
+#include "draft2d/editor/View2D.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
@@ -9,11 +13,6 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewSearch.h"
-#include "draft2d/editor/SnapPoints.h"
-#include "draft2d/editor/Selection.h"
-#include "draft2d/editor/View2D.h"
-#include "draft2d/model/OblOkn.h"
-#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "draftcmds/dimensions/DimensionSupport.h"
 #include "draftcmds/dimensions/DimensionText.h"
@@ -245,8 +244,8 @@ void RecomposeText(const TRazmer& D)
   TDimBuilderState& b = Editor().Dim;
   b.PrimitivText1.tt.txt = ComposeDimensionText(D.tiprazm, D.Kw, D.atrrazm, D.Zna, D.vd, D.nd, D.nzw, D.pdop, D.txtdo,
                                                 D.txtpo, D.txtpod);
-  b.PrimitivText1.MIN = MeasureDimensionText(b.PrimitivText1.tt.txt);
-  UpdateDimensionTextExtent();
+  b.PrimitivText1.MIN = MeasureDimensionText(::Editor(), b.PrimitivText1.tt.txt);
+  UpdateDimensionTextExtent(::Editor());
 }
 
 bool RunTextDialog(TcmRazmEdit& C, TRazmer& D)
@@ -358,11 +357,11 @@ void DrawTransformed(double Fi, const Pnt& Base, const Pnt& To)
 void ShelfStart(TcmRazmEdit& C, bool Log, uint8_t LeaderMode)
 {
   TEditorContext& c = Editor();
-  PlaceDimensionTextWithShelf(LeaderMode, C.FirstPoint(), false);
+  PlaceDimensionTextWithShelf(::Editor(), LeaderMode, C.FirstPoint(), false);
   if (!Log)
     return;
   c.KomPnt[5] = c.CursorPnt;
-  PlaceDimensionTextWithShelf(LeaderMode, C.FirstPoint(), false);
+  PlaceDimensionTextWithShelf(::Editor(), LeaderMode, C.FirstPoint(), false);
   if (PointEntered()) {
     c.KomPnt[6] = c.KomPnt[5];
     C.SetFirstPoint(false);
@@ -399,12 +398,12 @@ void PlacementClick(TcmRazmEdit& C, bool Log, int Point, int Drop, int16_t Place
 void ShelfDirection(TcmRazmEdit& C, bool Log, uint8_t LeaderMode, int Drop)
 {
   PlacementClick(C, Log, 6, Drop, 2,
-                 [&](bool Commit) { PlaceDimensionTextWithShelf(LeaderMode, C.FirstPoint(), Commit); });
+                 [&](bool Commit) { PlaceDimensionTextWithShelf(::Editor(), LeaderMode, C.FirstPoint(), Commit); });
 }
 
 void AlongPoint(TcmRazmEdit& C, bool Log, int Drop)
 {
-  PlacementClick(C, Log, 5, Drop, 3, [](bool Commit) { PlaceDimensionTextAlongLine(Commit); });
+  PlacementClick(C, Log, 5, Drop, 3, [](bool Commit) { PlaceDimensionTextAlongLine(::Editor(), Commit); });
 }
 
 } // namespace DimensionEditing

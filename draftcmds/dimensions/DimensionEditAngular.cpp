@@ -4,13 +4,13 @@
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"
-#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "draftcmds/dimensions/DimensionLines.h"
 #include "draftcmds/dimensions/DimensionSupport.h"
@@ -119,7 +119,7 @@ bool PlaceAngularTextAlongArc(TcmRazmEdit& C, bool Commit)
     b.PrimitivTek.L = {p - h * u, p + h * u};
     // The fit test reads the arc's angle.
     b.PrimitivTek.MIN = Degrees(a);
-    CheckAngularTextFits(a);
+    CheckAngularTextFits(::Editor(), a);
     const Pnt q1 = v + r * U(PntAngle(v, b.PrimitivTek.L.pl1));
     const Pnt q2 = v + r * U(PntAngle(v, b.PrimitivTek.L.pl2));
     DUGA a1 = a, a2 = a;
@@ -140,9 +140,9 @@ bool PlaceAngularTextAlongArc(TcmRazmEdit& C, bool Commit)
       b.PrimitivTek.L = {c.KomPnt[1], c.KomPnt[1] + Pnt{b.DimTextGap, 0}};
       c.StepClick = false;
       C.Engine().SetCommandStep(1);
-      PlaceDimensionTextWithShelf(1, C.FirstPoint(), false);
+      PlaceDimensionTextWithShelf(::Editor(), 1, C.FirstPoint(), false);
     } else {
-      WriteDimensionTexts(b.DimAngle);
+      WriteDimensionTexts(::Editor(), b.DimAngle);
     }
     return forbidden;
   }
@@ -152,9 +152,9 @@ bool PlaceAngularTextAlongArc(TcmRazmEdit& C, bool Commit)
     return forbidden;
   }
   DrawPntMarker(p);
-  DrawDimensionTextBox(b.PrimitivText1);
+  DrawDimensionTextBox(::Editor(), b.PrimitivText1);
   if (!b.PrimitivText2.tt.txt.empty())
-    DrawDimensionTextBox(b.PrimitivText2);
+    DrawDimensionTextBox(::Editor(), b.PrimitivText2);
   DrawArc(a);
   return false;
 }
@@ -165,23 +165,23 @@ bool ApplyAngularTextDialog(TcmRazmEdit& C, TRazmer& D)
   TDimBuilderState& b = c.Dim;
   {
     const double value = b.PrimitivTek.MIN;
-    LayoutAngularArc(b.PrimitivTek.D);
+    LayoutAngularArc(::Editor(), b.PrimitivTek.D);
     b.PrimitivTek.MIN = value;
   }
   if (!RunTextDialog(C, D) || b.PrimitivText1.tt.txt.empty())
     return false;
   b.DimFramed = c.Drafting.ParRaz.pozdop;
   c.KomPnt[5] = c.CursorPnt;
-  UpdateDimensionTextExtent();
+  UpdateDimensionTextExtent(::Editor());
   LIN t = b.PrimitivTek.L;
-  OrderDimensionLine(b.PrimitivTek.L, b.DimOnShelf);
+  OrderDimensionLine(::Editor(), b.PrimitivTek.L, b.DimOnShelf);
   if (c.Drafting.ParRaz.polka)
     b.DimOnShelf = true;
   b.DimTextAlong = false;
   if (b.DimSubtype == 3 && !b.DimOnShelf) {
     t.pl2 = t.pl1 + (Mm(6) + b.DimTextExtent) * U(PntAngle(t.pl1, t.pl2));
     b.PrimitivTek.L = t;
-    OrderDimensionLine(b.PrimitivTek.L, b.DimOnShelf);
+    OrderDimensionLine(::Editor(), b.PrimitivTek.L, b.DimOnShelf);
     b.PrimitivTek.MIN = Degrees(b.PrimitivExt1.D);
   } else {
     const double m = Mm(c.ParRaz80.strraz < 3 ? 11 : 2);
@@ -196,16 +196,16 @@ bool ApplyAngularTextDialog(TcmRazmEdit& C, TRazmer& D)
       PlaceAngularTextAlongArc(C, false);
       return true;
     }
-    CheckAngularTextFits(b.PrimitivExt1.D);
+    CheckAngularTextFits(::Editor(), b.PrimitivExt1.D);
     if (!b.DimOnShelf) {
-      WriteDimensionTexts(b.DimAngle);
+      WriteDimensionTexts(::Editor(), b.DimAngle);
       C.Engine().SetCommandStep(0);
       c.StepClick = true;
       return true;
     }
   }
   b.DimTextAlong = false;
-  PlaceDimensionTextWithShelf(b.DimSubtype == 3 ? 2 : 1, true, false);
+  PlaceDimensionTextWithShelf(::Editor(), b.DimSubtype == 3 ? 2 : 1, true, false);
   return true;
 }
 
@@ -318,7 +318,7 @@ void WriteAngularDimensionLines(bool Commit, bool SmallArc)
   AddDug(WriteTarget(),
          TDugSpec{.Color = c.ColorTek, .LineType = ThinLine, .StartStyle = style, .EndStyle = style, .Arc = arc});
   b.PrimitivExt1.adres = WriteTarget().Count() - 1;
-  LayoutAngularArc(arc);
+  LayoutAngularArc(::Editor(), arc);
 }
 
 void BeginAngularEdit(TcmRazmEdit& C)
@@ -338,7 +338,7 @@ void BeginAngularEdit(TcmRazmEdit& C)
   b.PrimitivExt1.tl = SideType(Inner(*d, 0), b.PrimitivTek.D);
   b.PrimitivExt2.tl = SideType(Inner(*d, 1), b.PrimitivTek.D);
   s.Grips = {b.PrimitivExt1.L.pl1, b.PrimitivExt2.L.pl1, b.PrimitivTek.D.pl1};
-  LoadDimensionTexts(*d);
+  LoadDimensionTexts(::Editor(), *d);
   s.Grips.push_back(b.PrimitivText1.tt.tp);
   ShowGrips(C, b.DimOnShelf ? 4 : 3);
   c.ParRaz80.strraz = arc.tipns;
@@ -374,8 +374,8 @@ void EditAngularDimensionStep(TcmRazmEdit& C, bool Log)
         WriteAngularDimensionLines(false, C.DimSmallArc);
       } else if (k == 4) {
         C.SetFirstPoint(true);
-        LayoutAngularArc(b.PrimitivTek.D);
-        PlaceDimensionTextWithShelf(1, true, false);
+        LayoutAngularArc(::Editor(), b.PrimitivTek.D);
+        PlaceDimensionTextWithShelf(::Editor(), 1, true, false);
         b.DimValueKept = true;
       }
     }
@@ -406,20 +406,20 @@ void EditAngularDimensionStep(TcmRazmEdit& C, bool Log)
         d->Structur->AllClear();
         WriteAngularDimensionLines(true, C.DimSmallArc);
         bool zone = false;
-        OrderDimensionLine(b.PrimitivTek.L, zone);
+        OrderDimensionLine(::Editor(), b.PrimitivTek.L, zone);
         const double m = Mm(style < 3 ? 11 : 2);
         b.DimOnShelf = b.DimOnShelf || PntDistance(b.PrimitivTek.L.pl1, b.PrimitivTek.L.pl2) < b.DimTextExtent + m;
         if (d->Zna != 0)
           d->Zna = b.PrimitivTek.MIN;
         RecomposeText(*d);
         if (!b.DimOnShelf)
-          CheckAngularTextFits(b.PrimitivExt1.D);
+          CheckAngularTextFits(::Editor(), b.PrimitivExt1.D);
         if (b.DimOnShelf) {
           C.SetFirstPoint(true);
           P[5] = c.CursorPnt;
-          PlaceDimensionTextWithShelf(1, true, false);
+          PlaceDimensionTextWithShelf(::Editor(), 1, true, false);
         } else {
-          WriteDimensionTexts(b.DimAngle);
+          WriteDimensionTexts(::Editor(), b.DimAngle);
           e.SetCommandStep(0);
           d->gde_nadp = 1;
         }
@@ -464,7 +464,7 @@ void BeginAngularSubtype1Edit(TcmRazmEdit& C)
   if (arc->tipks != 0)
     c.ParRaz80.strraz = arc->tipks;
   s.Grips = {b.PrimitivExt1.L.pl1, b.PrimitivTek.D.pl2};
-  LoadDimensionTexts(*d);
+  LoadDimensionTexts(::Editor(), *d);
   s.Grips.push_back(b.PrimitivText1.tt.tp);
   if (k == 0) {
     // No origin to move: the arc's end and the text are offered.
@@ -521,15 +521,15 @@ void EditAngularSubtype1Step(TcmRazmEdit& C, bool Log)
         WriteAngularSubtype1Lines(C, false);
       } else if (k == 3) {
         C.SetFirstPoint(true);
-        LayoutAngularArc(b.PrimitivTek.D);
+        LayoutAngularArc(::Editor(), b.PrimitivTek.D);
         e.SetCommandStep(2);
-        PlaceDimensionTextWithShelf(1, true, false);
+        PlaceDimensionTextWithShelf(::Editor(), 1, true, false);
         b.DimValueKept = true;
       } else {
         b.PrimitivTek.pl = b.PrimitivTek.D.pl3;
         b.PrimitivExt1.D = b.PrimitivTek.D;
         C.SetFirstPoint(true);
-        UpdateDimensionTextExtent();
+        UpdateDimensionTextExtent(::Editor());
         P[5] = c.CursorPnt;
         e.SetCommandStep(2);
         PlaceAngularTextAlongArc(C, false);
@@ -573,13 +573,13 @@ void EditAngularSubtype1Step(TcmRazmEdit& C, bool Log)
         IntersectLinLines(tangent, LIN{a.pl3, a.pl1}, code, P[1]);
         IntersectLinLines(tangent, LIN{a.pl3, a.pl2}, code, P[2]);
         b.PrimitivTek.L = {P[1], P[2]};
-        UpdateDimensionTextExtent();
+        UpdateDimensionTextExtent(::Editor());
         bool zone = false;
-        OrderDimensionLine(b.PrimitivTek.L, zone);
+        OrderDimensionLine(::Editor(), b.PrimitivTek.L, zone);
         C.SetFirstPoint(true);
         P[5] = c.CursorPnt;
         if (b.DimOnShelf) {
-          PlaceDimensionTextWithShelf(1, true, false);
+          PlaceDimensionTextWithShelf(::Editor(), 1, true, false);
           C.SetTekCount(3);
         } else {
           PlaceAngularTextAlongArc(C, false);

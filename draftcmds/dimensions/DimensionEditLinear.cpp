@@ -3,6 +3,7 @@
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/DraftModel.h"
@@ -10,7 +11,6 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"
-#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "draftcmds/dimensions/DimensionLines.h"
 #include "draftcmds/dimensions/DimensionSupport.h"
@@ -41,7 +41,7 @@ const TElement* Inner(const TRazmer& D, int I)
 void WriteLines(bool Commit)
 {
   const TDimBuilderState& b = Editor().Dim;
-  WriteLinearDimensionLines(Commit, b.DimSubtype, 0, 0);
+  WriteLinearDimensionLines(::Editor(), Commit, b.DimSubtype, 0, 0);
 }
 
 // The room a text needs beyond its extent between two arrows, or ticks and dots.
@@ -58,7 +58,7 @@ bool PlaceAfterRewrite(TcmRazmEdit& C, TRazmer& D, bool ValueAlways)
   TDimBuilderState& b = c.Dim;
   const double m = TextRoom(b.PrimitivTek.tns);
   bool zone = false;
-  OrderDimensionLine(b.PrimitivTek.L, zone);
+  OrderDimensionLine(::Editor(), b.PrimitivTek.L, zone);
   b.DimTextAlong = b.DimTextExtent + m > b.PrimitivTek.MIN;
   if (ValueAlways || D.Zna != 0)
     D.Zna = b.PrimitivTek.MIN;
@@ -67,15 +67,15 @@ bool PlaceAfterRewrite(TcmRazmEdit& C, TRazmer& D, bool ValueAlways)
     b.DimOnShelf = true;
     c.KomPnt[5] = c.CursorPnt;
     C.SetFirstPoint(true);
-    PlaceDimensionTextWithShelf(1, true, false);
+    PlaceDimensionTextWithShelf(::Editor(), 1, true, false);
     return true;
   }
   if (b.DimTextAlong) {
     c.KomPnt[5] = c.CursorPnt;
-    PlaceDimensionTextAlongLine(false);
+    PlaceDimensionTextAlongLine(::Editor(), false);
     return true;
   }
-  PlaceDimensionTextOnLine(b.PrimitivTek.L);
+  PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
   D.gde_nadp = 1;
   C.Engine().SetCommandStep(0);
   return false;
@@ -90,9 +90,9 @@ bool ApplyLinearTextDialog(TcmRazmEdit& C, TRazmer& D)
     return false;
   b.DimFramed = c.Drafting.ParRaz.pozdop;
   c.KomPnt[5] = c.CursorPnt;
-  UpdateDimensionTextExtent();
+  UpdateDimensionTextExtent(::Editor());
   LIN t = b.PrimitivTek.L;
-  OrderDimensionLine(b.PrimitivTek.L, b.DimOnShelf);
+  OrderDimensionLine(::Editor(), b.PrimitivTek.L, b.DimOnShelf);
   if (c.Drafting.ParRaz.polka)
     b.DimOnShelf = true;
   const double m = c.ParRaz80.strraz <= 2 ? Mm(2 * c.ParRaz80.strrazmm + 1) : Mm(2);
@@ -103,7 +103,7 @@ bool ApplyLinearTextDialog(TcmRazmEdit& C, TRazmer& D)
     const double n = Mm(4) + b.DimTextExtent;
     b.PrimitivTek.L = {t.pl2, t.pl1 + n * U(PntAngle(t.pl1, t.pl2))};
     b.PrimitivTek.MIN = n;
-    OrderDimensionLine(b.PrimitivTek.L, b.DimOnShelf);
+    OrderDimensionLine(::Editor(), b.PrimitivTek.L, b.DimOnShelf);
   } else if (b.DimSubtype == 2 && b.DimTextAlong) {
     b.DimOnShelf = true;
   }
@@ -112,17 +112,17 @@ bool ApplyLinearTextDialog(TcmRazmEdit& C, TRazmer& D)
   e.SetCommandStep(1);
   if (b.DimOnShelf) {
     b.DimTextAlong = false;
-    PlaceDimensionTextWithShelf(b.DimSubtype == 3 ? 2 : 1, true, false);
+    PlaceDimensionTextWithShelf(::Editor(), b.DimSubtype == 3 ? 2 : 1, true, false);
   } else if (b.DimTextAlong) {
     if (b.DimSubtype == 1) {
       t.pl1 = t.pl2 + Mm(1) * U(PntAngle(t.pl2, t.pl1));
       b.PrimitivTek.L = t;
       bool z = false;
-      OrderDimensionLine(b.PrimitivTek.L, z);
+      OrderDimensionLine(::Editor(), b.PrimitivTek.L, z);
     }
-    PlaceDimensionTextAlongLine(false);
+    PlaceDimensionTextAlongLine(::Editor(), false);
   } else {
-    PlaceDimensionTextOnLine(b.PrimitivTek.L);
+    PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
     e.SetCommandStep(0);
     c.StepClick = true;
   }
@@ -156,8 +156,8 @@ void BeginLinearEdit(TcmRazmEdit& C)
   b.PrimitivTek.tns = Inner(*d, 2)->tipns;
   s.Grips = {b.PrimitivExt1.L.pl1, b.PrimitivExt2.L.pl1, b.PrimitivTek.L.pl1, b.PrimitivTek.L.pl2};
   bool z = false;
-  OrderDimensionLine(b.PrimitivTek.L, z);
-  LoadDimensionTexts(*d);
+  OrderDimensionLine(::Editor(), b.PrimitivTek.L, z);
+  LoadDimensionTexts(::Editor(), *d);
   s.Grips.push_back(b.PrimitivText1.tt.tp);
   ShowGrips(C, 5);
 }
@@ -199,10 +199,10 @@ void EditLinearDimensionStep(TcmRazmEdit& C, bool Log)
         WriteLines(false);
       } else if (k == 5) {
         C.SetFirstPoint(true);
-        PlaceDimensionTextWithShelf(1, true, false);
+        PlaceDimensionTextWithShelf(::Editor(), 1, true, false);
         b.DimValueKept = true;
       } else {
-        PlaceDimensionTextAlongLine(false);
+        PlaceDimensionTextAlongLine(::Editor(), false);
         b.DimValueKept = true;
       }
     }
@@ -266,13 +266,13 @@ void BeginLinearSubtype1Edit(TcmRazmEdit& C)
   b.PrimitivTek.L = InnerLine(*d, 2);
   const LIN before = b.PrimitivTek.L;
   bool z = false;
-  OrderDimensionLine(b.PrimitivTek.L, z);
+  OrderDimensionLine(::Editor(), b.PrimitivTek.L, z);
   const bool reversed = !PntEqual(before.pl1, b.PrimitivTek.L.pl1);
   b.PrimitivTek.tns = reversed ? dl.tipks : dl.tipns;
   b.PrimitivTek.tks = reversed ? dl.tipns : dl.tipks;
   s.StartStyle = b.PrimitivTek.tns;
   s.EndStyle = b.PrimitivTek.tks;
-  LoadDimensionTexts(*d);
+  LoadDimensionTexts(::Editor(), *d);
   s.Grips = {b.PrimitivExt1.L.pl1, before.pl2, before.pl1, b.PrimitivText1.tt.tp};
   ShowGrips(C, 4);
 }
@@ -304,10 +304,10 @@ void EditLinearSubtype1Step(TcmRazmEdit& C, bool Log)
         DrawRubberLine(b.PrimitivTek.L.pl2, P[0]);
       else if (k == 4) {
         C.SetFirstPoint(true);
-        PlaceDimensionTextWithShelf(1, true, false);
+        PlaceDimensionTextWithShelf(::Editor(), 1, true, false);
         b.DimValueKept = true;
       } else if (k == 5) {
-        PlaceDimensionTextAlongLine(false);
+        PlaceDimensionTextAlongLine(::Editor(), false);
         b.DimValueKept = true;
       }
     }
@@ -361,16 +361,16 @@ void EditLinearSubtype1Step(TcmRazmEdit& C, bool Log)
                                    .StartStyle = dl.tipns});
         b.PrimitivTek.L = l;
         bool z = false;
-        OrderDimensionLine(b.PrimitivTek.L, z);
+        OrderDimensionLine(::Editor(), b.PrimitivTek.L, z);
         DropInner(*d, 3);
         c.KomPnt[5] = c.CursorPnt;
         if (b.DimOnShelf) {
           C.SetFirstPoint(true);
           C.SetTekCount(4);
-          PlaceDimensionTextWithShelf(1, true, false);
+          PlaceDimensionTextWithShelf(::Editor(), 1, true, false);
         } else {
           C.SetTekCount(5);
-          PlaceDimensionTextAlongLine(false);
+          PlaceDimensionTextAlongLine(::Editor(), false);
         }
         Repaint(C);
       }
@@ -407,7 +407,7 @@ void BeginLinearSubtype3Edit(TcmRazmEdit& C)
   b.PrimitivExt1.L = InnerLine(*d, 0);
   b.PrimitivExt2.L = InnerLine(*d, 1);
   b.PrimitivTek.L = InnerLine(*d, 2);
-  LoadDimensionTexts(*d);
+  LoadDimensionTexts(::Editor(), *d);
   s.Grips = {b.PrimitivExt2.L.pl1, b.PrimitivText1.tt.tp, b.PrimitivExt1.L.pl1, b.PrimitivTek.L.pl2};
   ShowGrips(C, b.DimOnShelf ? 2 : 1);
 }
@@ -419,7 +419,7 @@ void EditLinearSubtype3Step(TcmRazmEdit& C, bool Log)
   const auto [c, b, e, s, P, step, tek] = TStepState(C);
   auto layout = [&s = s](bool Commit) {
     bool ok = false;
-    LayoutLinearDimension(Commit, s.StartStyle, s.EndStyle, ok);
+    LayoutLinearDimension(::Editor(), Commit, s.StartStyle, s.EndStyle, ok);
   };
   if (step == 1) {
     if (tek == 7) {
@@ -444,7 +444,7 @@ void EditLinearSubtype3Step(TcmRazmEdit& C, bool Log)
         C.SetFirstPoint(true);
         b.PrimitivTek.L = b.PrimitivExt2.L;
         b.PrimitivTek.pl = b.PrimitivExt2.L.pl2;
-        PlaceDimensionTextWithShelf(2, true, false);
+        PlaceDimensionTextWithShelf(::Editor(), 2, true, false);
         b.DimValueKept = true;
       }
     }
@@ -465,19 +465,19 @@ void EditLinearSubtype3Step(TcmRazmEdit& C, bool Log)
         b.PrimitivTek.L = {l.pl2, l.pl1 + n * U(PntAngle(l.pl1, l.pl2))};
         b.DimTextAlong = false;
         bool z = false;
-        OrderDimensionLine(b.PrimitivTek.L, z);
+        OrderDimensionLine(::Editor(), b.PrimitivTek.L, z);
         if (d->Zna != 0)
           d->Zna = b.PrimitivTek.MIN;
         RecomposeText(*d);
         if (!b.DimOnShelf && !z) {
-          PlaceDimensionTextOnLine(b.PrimitivTek.L);
+          PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
           d->gde_nadp = 1;
           e.SetCommandStep(0);
         } else {
           b.DimOnShelf = true;
           P[5] = c.CursorPnt;
           C.SetFirstPoint(true);
-          PlaceDimensionTextWithShelf(2, true, false);
+          PlaceDimensionTextWithShelf(::Editor(), 2, true, false);
         }
         Repaint(C);
       }
@@ -507,7 +507,7 @@ void BeginLinearSubtype4Edit(TcmRazmEdit& C)
   b.PrimitivExt1.L = InnerLine(*d, 0);
   b.PrimitivExt2.L = InnerLine(*d, 1);
   b.PrimitivTek.L = InnerLine(*d, 2);
-  LoadDimensionTexts(*d);
+  LoadDimensionTexts(::Editor(), *d);
   s.Grips = {b.PrimitivExt1.L.pl1, b.PrimitivExt2.L.pl1, b.PrimitivTek.L.pl1, b.PrimitivText1.tt.tp};
   // The first origin is held but not offered.
   TShapeList& list = *C.Engine().Editor2D().Model.ShapeList2D;
@@ -546,10 +546,10 @@ void EditLinearSubtype4Step(TcmRazmEdit& C, bool Log)
         WriteSubtype4(false, C.DimOrtho);
       } else if (k == 4) {
         C.SetFirstPoint(true);
-        PlaceDimensionTextWithShelf(1, true, false);
+        PlaceDimensionTextWithShelf(::Editor(), 1, true, false);
         b.DimValueKept = true;
       } else {
-        PlaceDimensionTextAlongLine(false);
+        PlaceDimensionTextAlongLine(::Editor(), false);
         b.DimValueKept = true;
       }
     }

@@ -4,11 +4,11 @@
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
-#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "draftcmds/dimensions/DimensionLines.h"
 #include "draftcmds/dimensions/DimensionSupport.h"
@@ -63,8 +63,8 @@ bool ApplyRadialTextDialog(TcmRazmEdit& C, TRazmer& D)
     return false;
   c.KomPnt[5] = c.CursorPnt;
   b.DimFramed = c.Drafting.ParRaz.pozdop;
-  UpdateDimensionTextExtent();
-  OrderDimensionLine(b.PrimitivTek.L, b.DimOnShelf);
+  UpdateDimensionTextExtent(::Editor());
+  OrderDimensionLine(::Editor(), b.PrimitivTek.L, b.DimOnShelf);
   if (c.Drafting.ParRaz.polka)
     b.DimOnShelf = true;
   b.DimTextAlong = b.DimTextExtent + Mm(c.ParRaz80.strraz < 3 ? 11 : 2) >
@@ -75,11 +75,11 @@ bool ApplyRadialTextDialog(TcmRazmEdit& C, TRazmer& D)
   C.Engine().SetCommandStep(1);
   if (b.DimOnShelf) {
     b.DimTextAlong = false;
-    PlaceDimensionTextWithShelf(b.DimKind < 5 || b.DimSubtype == 1 ? 2 : 1, true, false);
+    PlaceDimensionTextWithShelf(::Editor(), b.DimKind < 5 || b.DimSubtype == 1 ? 2 : 1, true, false);
   } else if (b.DimTextAlong) {
-    PlaceDimensionTextAlongLine(false);
+    PlaceDimensionTextAlongLine(::Editor(), false);
   } else {
-    PlaceDimensionTextOnLine(b.PrimitivTek.L);
+    PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
     C.Engine().SetCommandStep(0);
     c.StepClick = true;
   }
@@ -172,15 +172,15 @@ void BuildRadiusDimension(TcmRazmEdit& C, TRazmer& D)
     AddLin(in, thin({y, z}, 0));
     LIN under{z - b.DimTextExtent * U(ang), z};
     bool zone = false;
-    OrderDimensionLine(under, zone);
-    CalcDimensionTextPos(under);
+    OrderDimensionLine(::Editor(), under, zone);
+    CalcDimensionTextPos(::Editor(), under);
   }
   const OKR& o = b.PrimitivEdit.O;
   if (b.DimLeaderToCentre && PntDistance(e, o.pl1) > o.RO)
     AddLin(in, thin({a, a + o.RO * U(PntAngle(a, o.pl1))}, 0));
   {
     TOblWriteGuard write(&in);
-    WriteDimensionTexts(b.DimAngle);
+    WriteDimensionTexts(::Editor(), b.DimAngle);
   }
   C.Engine().SetCommandStep(0);
 }
@@ -200,9 +200,9 @@ void BeginDiameterEdit(TcmRazmEdit& C)
   b.PrimitivTek.L = dl.View().L;
   c.ParRaz80.strraz = dl.tipns;
   bool z = false;
-  OrderDimensionLine(b.PrimitivTek.L, z);
+  OrderDimensionLine(::Editor(), b.PrimitivTek.L, z);
   s.Grips = {b.PrimitivTek.L.pl1, b.PrimitivTek.L.pl2};
-  LoadDimensionTexts(*d);
+  LoadDimensionTexts(::Editor(), *d);
   if (b.DimOnShelf && IsLine(*d, 2))
     s.Grips.push_back(Inner(*d, 2)->View().L.pl1);
   else
@@ -235,21 +235,21 @@ void EditDiameterDimensionStep(TcmRazmEdit& C, bool Log)
         DrawTransformed(C.Fi, P[3], P[0]);
       } else if (k == 2) {
         b.PrimitivTek.max = PntDistance(b.PrimitivTek.L.pl1, b.PrimitivTek.L.pl2) / 2;
-        WriteRadialDimensionLine(false);
+        WriteRadialDimensionLine(::Editor(), false);
       } else if (k == 3) {
         C.SetFirstPoint(true);
-        PlaceDimensionTextWithShelf(1, true, false);
+        PlaceDimensionTextWithShelf(::Editor(), 1, true, false);
       } else {
-        PlaceDimensionTextAlongLine(false);
+        PlaceDimensionTextAlongLine(::Editor(), false);
       }
     }
   } else if (step == 2 && tek == 1) {
     MoveDiameterDimension(C, Log);
   } else if (step == 2 && tek == 2) {
-    WriteRadialDimensionLine(false);
+    WriteRadialDimensionLine(::Editor(), false);
     if (Log) {
       P[0] = c.CursorPnt;
-      WriteRadialDimensionLine(false);
+      WriteRadialDimensionLine(::Editor(), false);
       if (PointEntered())
         if (TRazmer* d = EditedDimension(); d && IsLine(*d, 0)) {
           d->Delete();
@@ -302,7 +302,7 @@ void BeginRadiusEdit(TcmRazmEdit& C)
   b.DimLeaderToCentre = b.DimOnShelf ? IsLine(*d, 3) : IsLine(*d, 2);
   c.ParRaz80.strraz = dl.tipns != 0 ? dl.tipns : dl.tipks;
   s.Grips = {b.PrimitivTek.L.pl1};
-  LoadDimensionTexts(*d);
+  LoadDimensionTexts(::Editor(), *d);
   s.Grips.push_back(b.PrimitivText1.tt.tp);
   ShowGrips(C, 2);
 }
@@ -339,24 +339,24 @@ void EditRadiusDimensionStep(TcmRazmEdit& C, bool Log)
       } else if (k == 3) {
         C.SetFirstPoint(true);
         prepareText();
-        PlaceDimensionTextWithShelf(2, true, false);
+        PlaceDimensionTextWithShelf(::Editor(), 2, true, false);
       } else {
         prepareText();
         bool z = false;
-        OrderDimensionLine(b.PrimitivTek.L, z);
-        PlaceDimensionTextAlongLine(false);
+        OrderDimensionLine(::Editor(), b.PrimitivTek.L, z);
+        PlaceDimensionTextAlongLine(::Editor(), false);
       }
     }
   } else if (step == 2 && tek == 1) {
     MoveRadiusDimension(C, Log);
   } else if (step == 2 && tek == 3) {
-    PickShelfPoints(C, 2, Log);
+    PickShelfPoints(::Editor(), C, 2, Log);
   } else if (step == 3 && tek == 3) {
-    PlaceDimensionTextWithShelf(2, C.FirstPoint(), false);
+    PlaceDimensionTextWithShelf(::Editor(), 2, C.FirstPoint(), false);
     if (Log) {
       P[6] = c.CursorPnt;
       if (!PointEntered()) {
-        PlaceDimensionTextWithShelf(2, C.FirstPoint(), false);
+        PlaceDimensionTextWithShelf(::Editor(), 2, C.FirstPoint(), false);
       } else if (TRazmer* d = EditedDimension()) {
         d->Delete();
         DropInner(*d, 2);
@@ -364,19 +364,19 @@ void EditRadiusDimensionStep(TcmRazmEdit& C, bool Log)
         d->gde_nadp = 2;
         b.PrimitivTek.adres = d->Structur->Count() - 1;
         TOblWriteGuard write(d->Structur.get());
-        PlaceDimensionTextWithShelf(2, C.FirstPoint(), true);
+        PlaceDimensionTextWithShelf(::Editor(), 2, C.FirstPoint(), true);
         Repaint(C);
       }
     }
   } else if (step == 2 && tek == 4) {
-    PlaceDimensionTextAlongLine(false);
+    PlaceDimensionTextAlongLine(::Editor(), false);
     if (Log) {
       P[5] = c.CursorPnt;
       if (!PointEntered()) {
-        PlaceDimensionTextAlongLine(false);
+        PlaceDimensionTextAlongLine(::Editor(), false);
       } else if (TRazmer* d = EditedDimension()) {
         d->Delete();
-        PlaceDimensionTextAlongLine(true);
+        PlaceDimensionTextAlongLine(::Editor(), true);
         DropInner(*d, 2);
         b.PrimitivTek.adres = d->Structur->Count() - 1;
         BuildRadiusDimension(C, *d);

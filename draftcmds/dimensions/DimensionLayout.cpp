@@ -24,15 +24,15 @@ using DimensionSupport::U;
 constexpr double Pi = std::numbers::pi;
 constexpr int ThinLine = 2;
 
-void WriteLine(const LIN& L)
+void WriteLine(const TEditorContext& Ctx, const LIN& L)
 {
-  AddLin(WriteTarget(), TLinSpec{.Color = Editor().ColorTek, .LineType = ThinLine, .Seg = L});
+  AddLin(WriteTarget(), TLinSpec{.Color = Ctx.ColorTek, .LineType = ThinLine, .Seg = L});
 }
 
-void WriteText(const Primitiv& T, double Angle)
+void WriteText(const TEditorContext& Ctx, const Primitiv& T, double Angle)
 {
-  const Tparraz80& p = Editor().ParRaz80;
-  AddText(WriteTarget(), TTextSpec{.Color = Editor().ColorTek,
+  const Tparraz80& p = Ctx.ParRaz80;
+  AddText(WriteTarget(), TTextSpec{.Color = Ctx.ColorTek,
                                    .FontName = p.FontName,
                                    .Text = T.tt.txt,
                                    .Start = T.pl,
@@ -48,9 +48,9 @@ void LoadText(Primitiv& Into, const TElement& E)
 }
 
 // The corners lower left, lower right, upper left, upper right of T's box at Angle.
-void TextCorners(const Primitiv& T, double Angle, double Margin, Pnt C[4])
+void TextCorners(const TEditorContext& Ctx, const Primitiv& T, double Angle, double Margin, Pnt C[4])
 {
-  const Tparraz80& p = Editor().ParRaz80;
+  const Tparraz80& p = Ctx.ParRaz80;
   GetTextGabarit(p.FontName, p.Italic, T.tt.txt, Angle, p.htxtrn, 1.0, T.pl.xp, T.pl.yp, Margin, C);
 }
 
@@ -75,8 +75,9 @@ bool Straighten(const Pnt& P5, Pnt& P6)
 
 } // namespace
 
-void OrderDimensionLine(LIN& L, bool& OnShelf)
+void OrderDimensionLine(TEditorContext& Ctx, LIN& L, bool& OnShelf)
 {
+  TEditorScope scope(Ctx);
   double a = PntAngle(L.pl1, L.pl2);
   double d = a * 180 / Pi;
   if (d > 90 && d < 180) {
@@ -89,13 +90,14 @@ void OrderDimensionLine(LIN& L, bool& OnShelf)
     a -= Pi;
     d -= 180;
   }
-  Editor().Dim.DimAngle = a;
+  Ctx.Dim.DimAngle = a;
   OnShelf = (d > 90 && d < 120) || (d > 270 && d < 300);
 }
 
-bool LoadDimensionTexts(TRazmer& Dim)
+bool LoadDimensionTexts(TEditorContext& Ctx, TRazmer& Dim)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(Ctx);
+  TEditorContext& c = Ctx;
   TDimBuilderState& b = c.Dim;
   TOblBufer& list = *Dim.Structur;
   b.PrimitivText1 = Primitiv{};
@@ -131,45 +133,49 @@ bool LoadDimensionTexts(TRazmer& Dim)
   c.ParRaz80.htxtrn = b.PrimitivText1.tt.hsim;
   c.ParRaz80.FontName = b.PrimitivText1.tt.FontName;
   c.ParRaz80.Italic = b.PrimitivText1.tt.Italic;
-  b.PrimitivText1.MIN = MeasureDimensionText(b.PrimitivText1.tt.txt);
-  b.PrimitivText2.MIN = MeasureDimensionText(b.PrimitivText2.tt.txt);
-  UpdateDimensionTextExtent();
+  b.PrimitivText1.MIN = MeasureDimensionText(Ctx, b.PrimitivText1.tt.txt);
+  b.PrimitivText2.MIN = MeasureDimensionText(Ctx, b.PrimitivText2.tt.txt);
+  UpdateDimensionTextExtent(Ctx);
   return true;
 }
 
-double MeasureDimensionText(const std::string& Text)
+double MeasureDimensionText(TEditorContext& Ctx, const std::string& Text)
 {
+  TEditorScope scope(Ctx);
   if (Text.empty())
     return 0;
-  const Tparraz80& p = Editor().ParRaz80;
+  const Tparraz80& p = Ctx.ParRaz80;
   return GetTextWidth(p.FontName, p.Italic, Text, p.htxtrn, 1.0);
 }
 
-void SetDimensionTexts(const std::string& First, const std::string& Second)
+void SetDimensionTexts(TEditorContext& Ctx, const std::string& First, const std::string& Second)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(Ctx);
+  TEditorContext& c = Ctx;
   for (auto [t, text] : {std::pair{&c.Dim.PrimitivText1, &First}, std::pair{&c.Dim.PrimitivText2, &Second}}) {
     *t = Primitiv{};
     t->tt.txt = *text;
     t->tt.hsim = c.ParRaz80.htxtrn;
     t->tt.FontName = c.ParRaz80.FontName;
     t->tt.Italic = c.ParRaz80.Italic;
-    t->MIN = MeasureDimensionText(*text);
+    t->MIN = MeasureDimensionText(Ctx, *text);
   }
-  UpdateDimensionTextExtent();
+  UpdateDimensionTextExtent(Ctx);
 }
 
-void UpdateDimensionTextExtent()
+void UpdateDimensionTextExtent(TEditorContext& Ctx)
 {
-  TDimBuilderState& b = Editor().Dim;
+  TEditorScope scope(Ctx);
+  TDimBuilderState& b = Ctx.Dim;
   b.DimTextExtent = std::max(b.PrimitivText1.MIN, b.PrimitivText2.MIN);
   if (b.DimFramed)
     b.DimTextExtent += 4 / Scale();
 }
 
-void CalcDimensionTextPos(const LIN& L)
+void CalcDimensionTextPos(TEditorContext& Ctx, const LIN& L)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(Ctx);
+  TEditorContext& c = Ctx;
   TDimBuilderState& b = c.Dim;
   const double len = PntDistance(L.pl1, L.pl2);
   const double h1 = std::abs(len - b.PrimitivText1.MIN) / 2;
@@ -180,34 +186,37 @@ void CalcDimensionTextPos(const LIN& L)
   b.PrimitivText2.pl = L.pl1 + (c.ParRaz80.htxtrn / Scale() + off) * U(a - Pi / 2) + h2 * U(a);
 }
 
-void WriteDimensionTexts(double Angle)
+void WriteDimensionTexts(TEditorContext& Ctx, double Angle)
 {
-  TDimBuilderState& b = Editor().Dim;
+  TEditorScope scope(Ctx);
+  TDimBuilderState& b = Ctx.Dim;
   if (b.DimFramed) {
     if (b.DimSubtype != 3)
       b.PrimitivText1.pl = b.PrimitivText1.pl + b.DimTextGap * U(Angle + Pi / 2);
-    WriteText(b.PrimitivText1, Angle);
+    WriteText(Ctx, b.PrimitivText1, Angle);
     Pnt k[4];
-    TextCorners(b.PrimitivText1, Angle, 2.0, k);
-    WriteLine({k[0], k[1]});
-    WriteLine({k[1], k[3]});
-    WriteLine({k[3], k[2]});
-    WriteLine({k[2], k[0]});
+    TextCorners(Ctx, b.PrimitivText1, Angle, 2.0, k);
+    WriteLine(Ctx, {k[0], k[1]});
+    WriteLine(Ctx, {k[1], k[3]});
+    WriteLine(Ctx, {k[3], k[2]});
+    WriteLine(Ctx, {k[2], k[0]});
   } else {
-    WriteText(b.PrimitivText1, Angle);
+    WriteText(Ctx, b.PrimitivText1, Angle);
   }
-  WriteText(b.PrimitivText2, Angle);
+  WriteText(Ctx, b.PrimitivText2, Angle);
 }
 
-void PlaceDimensionTextOnLine(const LIN& L)
+void PlaceDimensionTextOnLine(TEditorContext& Ctx, const LIN& L)
 {
-  CalcDimensionTextPos(L);
-  WriteDimensionTexts(Editor().Dim.DimAngle);
+  TEditorScope scope(Ctx);
+  CalcDimensionTextPos(Ctx, L);
+  WriteDimensionTexts(Ctx, Ctx.Dim.DimAngle);
 }
 
-void PlaceDimensionTextAlongLine(bool Commit)
+void PlaceDimensionTextAlongLine(TEditorContext& Ctx, bool Commit)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(Ctx);
+  TEditorContext& c = Ctx;
   TDimBuilderState& b = c.Dim;
   const LIN L = b.PrimitivTek.L;
   const double a = b.DimAngle;
@@ -243,25 +252,26 @@ void PlaceDimensionTextAlongLine(bool Commit)
     cs = 4;
   }
   S = f + g * e * u;
-  CalcDimensionTextPos(g > 0 ? LIN{f, S} : LIN{S, f});
+  CalcDimensionTextPos(Ctx, g > 0 ? LIN{f, S} : LIN{S, f});
   if (!Commit) {
-    DrawDimensionTextBox(b.PrimitivText1);
+    DrawDimensionTextBox(Ctx, b.PrimitivText1);
     if (!b.PrimitivText2.tt.txt.empty())
-      DrawDimensionTextBox(b.PrimitivText2);
+      DrawDimensionTextBox(Ctx, b.PrimitivText2);
     return;
   }
   const LIN n = cs >= 4 ? LIN{L.pl2, S} : cs == 3 ? LIN{f, S} : LIN{L.pl1, S};
   const bool own = b.DimKind < 3 || (b.DimKind == 5 && b.DimSubtype != 1);
   if (cs != 3 && own)
-    WriteLine(n);
+    WriteLine(Ctx, n);
   b.PrimitivTek.L = n;
   if (own)
-    WriteDimensionTexts(b.DimAngle);
+    WriteDimensionTexts(Ctx, b.DimAngle);
 }
 
-void PlaceDimensionTextWithShelf(uint8_t LeaderMode, bool FirstPoint, bool Commit)
+void PlaceDimensionTextWithShelf(TEditorContext& Ctx, uint8_t LeaderMode, bool FirstPoint, bool Commit)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(Ctx);
+  TEditorContext& c = Ctx;
   TDimBuilderState& b = c.Dim;
   Pnt& p5 = c.KomPnt[5];
   Pnt& p6 = c.KomPnt[6];
@@ -306,7 +316,7 @@ void PlaceDimensionTextWithShelf(uint8_t LeaderMode, bool FirstPoint, bool Commi
   };
   const double length = PntDistance(d.pl1, d.pl2);
   if (LeaderMode == 1 || b.DimSubtype == 3) {
-    WriteLine(d);
+    WriteLine(Ctx, d);
   } else if (b.DimKind != 4 || length <= 21 / Scale()) {
     replace(d);
     b.PrimitivEdit.pl = d.pl1;
@@ -316,16 +326,16 @@ void PlaceDimensionTextWithShelf(uint8_t LeaderMode, bool FirstPoint, bool Commi
     replace({d.pl1, x});
     b.PrimitivEdit.pl = d.pl1;
     const Pnt y = x + (5 / Scale()) * U(ang + Pi / 2);
-    WriteLine({x, y});
+    WriteLine(Ctx, {x, y});
     const Pnt end = y + 2 * t * U(ang);
-    WriteLine({y, end});
+    WriteLine(Ctx, {y, end});
     p5 = end;
   }
   if (b.DimLeaderToCentre) {
     const OKR& o = b.PrimitivEdit.O;
     if (PntDistance(p5, o.pl1) > o.RO) {
       const Pnt from = b.PrimitivEdit.pl;
-      WriteLine({from, from + o.RO * U(PntAngle(from, o.pl1))});
+      WriteLine(Ctx, {from, from + o.RO * U(PntAngle(from, o.pl1))});
     }
   }
 
@@ -342,7 +352,7 @@ void PlaceDimensionTextWithShelf(uint8_t LeaderMode, bool FirstPoint, bool Commi
     textAngle = Pi / 2;
   }
   const bool forward = dir.xp > 0 || dir.yp > 0;
-  UpdateDimensionTextExtent();
+  UpdateDimensionTextExtent(Ctx);
   const double gap = b.DimTextGap, h = par.htxtrn / Scale();
   double g1 = gap, g2 = gap;
   const double shelf = b.DimTextExtent + gap;
@@ -377,24 +387,26 @@ void PlaceDimensionTextWithShelf(uint8_t LeaderMode, bool FirstPoint, bool Commi
   }
   b.PrimitivText1.pl = t1 + (back1 + k) * dir;
   b.PrimitivText2.pl = t2 + (back2 + k) * dir;
-  WriteLine({p, p + (shelf + k) * dir});
-  WriteDimensionTexts(textAngle);
+  WriteLine(Ctx, {p, p + (shelf + k) * dir});
+  WriteDimensionTexts(Ctx, textAngle);
 }
 
-void DrawDimensionTextBox(const Primitiv& P)
+void DrawDimensionTextBox(TEditorContext& Ctx, const Primitiv& P)
 {
+  TEditorScope scope(Ctx);
   Pnt k[4];
   k[0] = k[1] = k[2] = k[3] = P.pl;
-  TextCorners(P, Editor().Dim.DimAngle, 0, k);
+  TextCorners(Ctx, P, Ctx.Dim.DimAngle, 0, k);
   DrawRubberLine(k[0], k[1]);
   DrawRubberLine(k[1], k[3]);
   DrawRubberLine(k[3], k[2]);
   DrawRubberLine(k[2], k[0]);
 }
 
-void ChooseDimensionLine(const LIN& L, Pnt& P)
+void ChooseDimensionLine(TEditorContext& Ctx, const LIN& L, Pnt& P)
 {
-  const TDimBuilderState& b = Editor().Dim;
+  TEditorScope scope(Ctx);
+  const TDimBuilderState& b = Ctx.Dim;
   const StrTxtNew& t = b.PrimitivText1.tt.dlina > b.PrimitivText2.tt.dlina ? b.PrimitivText1.tt : b.PrimitivText2.tt;
   if (PntOnLin(t.tp, L))
     P = t.tp;
@@ -402,12 +414,13 @@ void ChooseDimensionLine(const LIN& L, Pnt& P)
     P = PntDistance(L.pl1, t.tp) < PntDistance(L.pl1, t.tk) ? t.tp : t.tk;
 }
 
-void PickShelfPoints(TcmCommand& Command, uint8_t LeaderMode, bool Log)
+void PickShelfPoints(TEditorContext& Ctx, TcmCommand& Command, uint8_t LeaderMode, bool Log)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(Ctx);
+  TEditorContext& c = Ctx;
   TDimBuilderState& b = c.Dim;
   if (Command.FirstPoint()) {
-    PlaceDimensionTextWithShelf(LeaderMode, true, false);
+    PlaceDimensionTextWithShelf(Ctx, LeaderMode, true, false);
     if (!Log)
       return;
     c.KomPnt[5] = c.CursorPnt;
@@ -416,7 +429,7 @@ void PickShelfPoints(TcmCommand& Command, uint8_t LeaderMode, bool Log)
       ProjectPntOnLin(b.PrimitivTek.L, c.KomPnt[5], foot);
       c.KomPnt[5] = foot;
     }
-    PlaceDimensionTextWithShelf(LeaderMode, true, false);
+    PlaceDimensionTextWithShelf(Ctx, LeaderMode, true, false);
     if (!b.PointEntered)
       return;
     if (PntOnLin(c.KomPnt[5], b.PrimitivTek.L)) {
@@ -427,12 +440,12 @@ void PickShelfPoints(TcmCommand& Command, uint8_t LeaderMode, bool Log)
     Command.SetFirstPoint(false);
     return;
   }
-  PlaceDimensionTextWithShelf(LeaderMode, false, false);
+  PlaceDimensionTextWithShelf(Ctx, LeaderMode, false, false);
   if (!Log)
     return;
   c.KomPnt[6] = c.CursorPnt;
   if (!b.PointEntered) {
-    PlaceDimensionTextWithShelf(LeaderMode, false, false);
+    PlaceDimensionTextWithShelf(Ctx, LeaderMode, false, false);
     return;
   }
   Straighten(c.KomPnt[5], c.KomPnt[6]);
@@ -441,7 +454,7 @@ void PickShelfPoints(TcmCommand& Command, uint8_t LeaderMode, bool Log)
     Command.Error(TranslateText("Некорректное задание направления полки"));
     return;
   }
-  PlaceDimensionTextWithShelf(LeaderMode, false, true);
+  PlaceDimensionTextWithShelf(Ctx, LeaderMode, false, true);
   b.PrimitivExt2.L = {c.KomPnt[5], c.KomPnt[6]};
   Command.Engine().SetCommandStep(0);
 }

@@ -48,16 +48,16 @@ bool Meet(const Pnt& A, const Pnt& U1, const Pnt& B, const Pnt& U2, Pnt& P)
   return true;
 }
 
-bool OnLineThrough(const Pnt& P, const Pnt& A, const Pnt& B)
+bool OnLineThrough(const TEditorContext& C, const Pnt& P, const Pnt& A, const Pnt& B)
 {
   if (PntEqual(A, B))
     return true;
-  return PntDistance(P, Foot(A, B - A, P)) <= Editor().Eps2D;
+  return PntDistance(P, Foot(A, B - A, P)) <= C.Eps2D;
 }
 
-void Write(const LIN& L, int LineType, uint16_t StartStyle = 0, uint16_t EndStyle = 0)
+void Write(const TEditorContext& C, const LIN& L, int LineType, uint16_t StartStyle = 0, uint16_t EndStyle = 0)
 {
-  AddLin(WriteTarget(), TLinSpec{.Color = Editor().ColorTek,
+  AddLin(WriteTarget(), TLinSpec{.Color = C.ColorTek,
                                  .LineType = LineType,
                                  .Seg = L,
                                  .EndStyle = EndStyle,
@@ -72,21 +72,22 @@ LIN Lengthened(LIN L, double Delta)
   return L;
 }
 
-bool CanvasOn()
+bool CanvasOn(const TEditorContext& C)
 {
-  return Editor().CanvasTek != nullptr;
+  return C.CanvasTek != nullptr;
 }
 
 } // namespace
 
-void WriteLinearDimensionLines(bool Commit, int Mode, int Type1, int Type2)
+void WriteLinearDimensionLines(TEditorContext& C, bool Commit, int Mode, int Type1, int Type2)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(C);
+  TEditorContext& c = C;
   TDimBuilderState& b = c.Dim;
   const Pnt p1 = c.KomPnt[1], p2 = c.KomPnt[2], d = c.KomPnt[3];
   LIN e1, e2, dl;
   bool degenerate = false;
-  if (OnLineThrough(d, p1, p2)) {
+  if (OnLineThrough(c, d, p1, p2)) {
     if (PntEqual(p1, p2))
       dl = {d, d};
     else if (PntEqual(p2, d))
@@ -149,9 +150,9 @@ void WriteLinearDimensionLines(bool Commit, int Mode, int Type1, int Type2)
     t1 = Type1;
     t2 = Type2;
   }
-  Write(e1, t1);
-  Write(e2, t2);
-  Write(dl, ThinLine, start, end);
+  Write(c, e1, t1);
+  Write(c, e2, t2);
+  Write(c, dl, ThinLine, start, end);
   b.PrimitivTek.L = dl;
   if (b.PrimitivTek.npr == 0)
     b.PrimitivExt1.L = e1;
@@ -160,13 +161,14 @@ void WriteLinearDimensionLines(bool Commit, int Mode, int Type1, int Type2)
     b.PrimitivTek.L.pl2 = e2.pl2;
 }
 
-void LayoutLinearDimension(bool Commit, uint16_t StartStyle, uint16_t EndStyle, bool& Ok)
+void LayoutLinearDimension(TEditorContext& C, bool Commit, uint16_t StartStyle, uint16_t EndStyle, bool& Ok)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(C);
+  TEditorContext& c = C;
   TDimBuilderState& b = c.Dim;
   const Pnt p1 = c.KomPnt[1], p2 = c.KomPnt[2], d = c.KomPnt[3];
   Ok = false;
-  if (OnLineThrough(d, p1, p2))
+  if (OnLineThrough(c, d, p1, p2))
     return;
   const bool first = b.PrimitivTek.npr == 0;
   LIN e1, e2, dl;
@@ -181,7 +183,7 @@ void LayoutLinearDimension(bool Commit, uint16_t StartStyle, uint16_t EndStyle, 
     }
     e2 = {d, f};
     dl = {f, p2};
-    if (!Commit && CanvasOn())
+    if (!Commit && CanvasOn(c))
       DrawRubberLine(e1.pl1, e1.pl2);
   } else {
     const LIN& prev = b.PrimitivAux.L;
@@ -218,10 +220,10 @@ void LayoutLinearDimension(bool Commit, uint16_t StartStyle, uint16_t EndStyle, 
     if (first)
       e1 = Lengthened(e1, b.DimTextGap);
     e2 = Lengthened(e2, b.DimTextGap);
-    Write(e1, ThinLine);
-    Write(e2, ThinLine);
+    Write(c, e1, ThinLine);
+    Write(c, e2, ThinLine);
     b.PrimitivTek.adres = WriteTarget().Count();
-    Write(dl, ThinLine, StartStyle, EndStyle);
+    Write(c, dl, ThinLine, StartStyle, EndStyle);
     b.PrimitivAux.L = dl;
     if (b.DimSubtype == 2) {
       b.PrimitivTek.L = dl;
@@ -235,9 +237,10 @@ void LayoutLinearDimension(bool Commit, uint16_t StartStyle, uint16_t EndStyle, 
     b.PrimitivTek.MIN = PntDistance(dl.pl1, dl.pl2);
 }
 
-void WriteRadialDimensionLine(bool Commit)
+void WriteRadialDimensionLine(TEditorContext& C, bool Commit)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(C);
+  TEditorContext& c = C;
   TDimBuilderState& b = c.Dim;
   const Pnt centre = b.PrimitivTek.pl;
   const double r = b.PrimitivTek.max;
@@ -248,7 +251,7 @@ void WriteRadialDimensionLine(bool Commit)
     uint16_t style = c.ParRaz80.strraz;
     if (style == ArrowInside && 11 / Scale() > d)
       style = ArrowOutside;
-    Write(dl, ThinLine, style, style);
+    Write(c, dl, ThinLine, style, style);
     b.PrimitivTek.MIN = d;
   } else {
     DrawRubberLine(dl.pl1, dl.pl2);
@@ -256,9 +259,10 @@ void WriteRadialDimensionLine(bool Commit)
   b.PrimitivTek.L = dl;
 }
 
-void LayoutAngularArc(const DUGA& Arc)
+void LayoutAngularArc(TEditorContext& C, const DUGA& Arc)
 {
-  TDimBuilderState& b = Editor().Dim;
+  TEditorScope scope(C);
+  TDimBuilderState& b = C.Dim;
   const double sweep = DugaSweepAngle(Arc);
   const Pnt m = DugaMiddle(Arc);
   const double r = PntDistance(Arc.pl3, Arc.pl1);
@@ -280,11 +284,12 @@ void LayoutAngularArc(const DUGA& Arc)
   b.DimValueKept = true;
 }
 
-void CheckAngularTextFits(const DUGA& Arc)
+void CheckAngularTextFits(TEditorContext& C, const DUGA& Arc)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(C);
+  TEditorContext& c = C;
   TDimBuilderState& b = c.Dim;
-  CalcDimensionTextPos(b.PrimitivTek.L);
+  CalcDimensionTextPos(c, b.PrimitivTek.L);
   const double R = PntDistance(Arc.pl3, Arc.pl1);
   const double span = b.PrimitivTek.MIN < 180.001 ? 2 * R : PntDistance(Arc.pl1, Arc.pl2);
   const double r = R - b.DimTextGap;

@@ -60,7 +60,7 @@ void LineUnderMovedText(bool SubtypeCase)
 void OrderTekLine()
 {
   bool zone = false;
-  OrderDimensionLine(Editor().Dim.PrimitivTek.L, zone);
+  OrderDimensionLine(::Editor(), Editor().Dim.PrimitivTek.L, zone);
 }
 
 // The text widths as the transformed text records give them.
@@ -69,7 +69,7 @@ void WidthsFromTextRecords()
   TDimBuilderState& b = Editor().Dim;
   for (Primitiv* p : {&b.PrimitivText1, &b.PrimitivText2})
     p->MIN = p->tt.txt.empty() ? 0 : PntDistance(p->tt.tp, p->tt.tk);
-  UpdateDimensionTextExtent();
+  UpdateDimensionTextExtent(::Editor());
 }
 
 void RemeasureText(TText& T)
@@ -151,9 +151,9 @@ void RebuildLinearDimension(int TextPlace)
   }
   OrderTekLine();
   if (TextPlace == 1)
-    PlaceDimensionTextOnLine(b.PrimitivTek.L);
+    PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
   else
-    PlaceDimensionTextWithShelf(b.DimSubtype == 3 ? 2 : 1, false, true);
+    PlaceDimensionTextWithShelf(::Editor(), b.DimSubtype == 3 ? 2 : 1, false, true);
   b.PointEntered = false;
 }
 
@@ -168,16 +168,16 @@ void RebuildAngularDimension(int TextPlace)
     LineUnderMovedText(true);
     TextPlace = 1;
   } else {
-    LayoutAngularArc(b.PrimitivExt2.D);
+    LayoutAngularArc(::Editor(), b.PrimitivExt2.D);
   }
   OrderTekLine();
   if (TextPlace != 1) {
-    PlaceDimensionTextWithShelf(1, false, true);
+    PlaceDimensionTextWithShelf(::Editor(), 1, false, true);
   } else if (b.DimSubtype == 3) {
-    PlaceDimensionTextOnLine(b.PrimitivTek.L);
+    PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
   } else {
-    CheckAngularTextFits(b.PrimitivExt2.D);
-    WriteDimensionTexts(b.DimAngle);
+    CheckAngularTextFits(::Editor(), b.PrimitivExt2.D);
+    WriteDimensionTexts(::Editor(), b.DimAngle);
   }
   b.PointEntered = false;
 }
@@ -200,12 +200,12 @@ void RebuildRadialDimension(int TextPlace, int Variant)
   if (b.DimOnShelf) {
     if (Variant == 2) {
       c.KomPnt[5] = Foot(b.PrimitivTek.L, c.KomPnt[5]);
-      PlaceDimensionTextWithShelf(0, false, true);
+      PlaceDimensionTextWithShelf(::Editor(), 0, false, true);
     } else {
-      PlaceDimensionTextWithShelf(1, false, true);
+      PlaceDimensionTextWithShelf(::Editor(), 1, false, true);
     }
   } else {
-    PlaceDimensionTextOnLine(b.PrimitivTek.L);
+    PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
   }
   b.PointEntered = false;
 }
@@ -235,7 +235,7 @@ void RescaleLinearDimension(TRazmer& Dim, double OldScale)
   b.PrimitivExt1.L = inner.Items(0)->View().L;
   b.PrimitivExt2.L = inner.Items(1)->View().L;
   b.PrimitivTek.L = inner.Items(2)->View().L;
-  LoadDimensionTexts(Dim);
+  LoadDimensionTexts(::Editor(), Dim);
   const double k = OldScale / Scale();
   c.KomPnt[1] = b.PrimitivExt1.L.pl1;
   c.KomPnt[2] = b.PrimitivExt2.L.pl1;
@@ -268,14 +268,14 @@ void RescaleLinearDimension(TRazmer& Dim, double OldScale)
   const int type1 = inner.Items(0)->tipl;
   const int type2 = inner.Items(1)->tipl;
   inner.AllClear();
-  WriteLinearDimensionLines(true, b.DimSubtype, type1, type2);
+  WriteLinearDimensionLines(::Editor(), true, b.DimSubtype, type1, type2);
   OrderTekLine();
   if (b.DimOnShelf)
-    PlaceDimensionTextWithShelf(1, false, true);
+    PlaceDimensionTextWithShelf(::Editor(), 1, false, true);
   else if (b.DimTextAlong)
-    PlaceDimensionTextAlongLine(true);
+    PlaceDimensionTextAlongLine(::Editor(), true);
   else
-    PlaceDimensionTextOnLine(b.PrimitivTek.L);
+    PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
   b.DimSubtype = subtype;
   b.DimParallel = parallel;
 }
@@ -293,7 +293,7 @@ void RescaleRadialDimension(TRazmer& Dim, double OldScale)
   b.DimTextAlong = Dim.gde_nadp == 3;
   b.PrimitivTek.L = inner.Items(0)->View().L;
   OrderTekLine();
-  LoadDimensionTexts(Dim);
+  LoadDimensionTexts(::Editor(), Dim);
   const int index = b.DimOnShelf ? 2 : 1;
   if (index >= inner.Count() || inner.Items(index)->nom != ElemLine)
     return;
@@ -313,8 +313,8 @@ void RescaleRadialDimension(TRazmer& Dim, double OldScale)
   SetPntDistance(line.pl1, from, PntDistance(line.pl1, from) * k);
   LIN text{from, line.pl2};
   bool zone = false;
-  OrderDimensionLine(text, zone);
-  PlaceDimensionTextOnLine(text);
+  OrderDimensionLine(::Editor(), text, zone);
+  PlaceDimensionTextOnLine(::Editor(), text);
 }
 
 void RescaleTextsInList(TOblBufer& List, bool OnlyTexts, double OldScale)

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
-#include "draft2d/editor/Editor2D.h"
 #include "services/DynParameters.h"
 
 #include <memory>

@@ -2,12 +2,12 @@
 
 #include "draft2d/base/DraftElemList.h"
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/view/ViewDraw.h"
-#include "draft2d/editor/Editor2D.h"
 
 #include <utility>
 

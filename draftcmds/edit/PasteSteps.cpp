@@ -1,10 +1,10 @@
 #include "draftcmds/edit/PasteSteps.h"
 
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/view/ViewDraw.h"
-#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/edit/EditSupport.h"
 #include "draftcmds/engine/Engine.h"
 #include "settings/MainForm.h"

@@ -16,6 +16,8 @@ const TSeamEntry<TCommandEngine> Entries[] = {
     KD_DIALOG_ENTRY(PositionGroupDialog),
     KD_DIALOG_ENTRY(HatchDialog),
     KD_DIALOG_ENTRY(TTDialog),
+    KD_DIALOG_ENTRY(BlocksWindow),
+    KD_DIALOG_ENTRY(ProgressWindow),
 };
 #undef KD_DIALOG_ENTRY
 

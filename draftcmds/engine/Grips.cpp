@@ -3,6 +3,10 @@
 #include "draftcmds/engine/Engine.h"
 
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/editor/Selection.h"
+#include "draft2d/editor/SnapPoints.h"
+#include "draft2d/editor/View2D.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/FontRenderer.h"
@@ -10,11 +14,6 @@
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/ShapeList.h"
-#include "draft2d/editor/SnapPoints.h"
-#include "draft2d/editor/View2D.h"
-#include "draft2d/model/OblOkn.h"
-#include "draft2d/editor/Editor2D.h"
-#include "draft2d/editor/Selection.h"
 #include "draftcmds/engine/AutoCommand.h"
 
 #include <algorithm>

@@ -1,6 +1,11 @@
 #include "draftcmds/engine/PasteCommands.h"
 
 #include "draft2d/base/NumberTexts.h"
+#include "draft2d/editor/BlockEdits.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/editor/Selection.h"
+#include "draft2d/editor/SnapPoints.h"
+#include "draft2d/editor/View2D.h"
 #include "draft2d/elements/EditHelpers.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/DraftModel.h"
@@ -9,12 +14,6 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
-#include "draft2d/editor/BlockEdits.h"
-#include "draft2d/editor/SnapPoints.h"
-#include "draft2d/editor/View2D.h"
-#include "draft2d/model/OblOkn.h"
-#include "draft2d/editor/Editor2D.h"
-#include "draft2d/editor/Selection.h"
 #include "draftcmds/edit/CopySteps.h"
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/engine/ExtClipboard.h"
@@ -26,9 +25,9 @@
 #include "kernel3d/Object3D.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
-#include "settings/MvrParams.h"
-#include "settings/MainForm.h"
 #include "settings/FileDialogKinds.h"
+#include "settings/MainForm.h"
+#include "settings/MvrParams.h"
 
 #include <algorithm>
 #include <cmath>

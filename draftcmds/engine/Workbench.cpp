@@ -14,19 +14,6 @@
 
 namespace {
 
-class THeadlessPos : public IDynPos {
-public:
-  double GetX() const override { return FX; }
-  void SetX(double Value) override { FX = Value; }
-  double GetY() const override { return FY; }
-  void SetY(double Value) override { FY = Value; }
-  double GetZ() const override { return FZ; }
-  void SetZ(double Value) override { FZ = Value; }
-
-private:
-  double FX = 0, FY = 0, FZ = 0;
-};
-
 // A panel whose controls keep what the commands set, for a run that shows nothing.
 class THeadlessPanel : public IDynParameters {
 public:
@@ -62,7 +49,7 @@ private:
     b->SetHint(Caption);
     return b;
   }
-  std::shared_ptr<THeadlessPos> FPos = std::make_shared<THeadlessPos>();
+  std::shared_ptr<TDynPosHolder> FPos = std::make_shared<TDynPosHolder>();
 };
 
 // Views without a window count apart from the windows, so that their numbers never
@@ -109,8 +96,8 @@ THeadlessHost::~THeadlessHost() = default;
 
 void THeadlessHost::ShowHint(const std::string& Text, TInfoMessageKind Kind)
 {
-  (void)Kind;
   FHint = Text;
+  FHintKind = Kind;
 }
 
 THeadlessView2D::THeadlessView2D(T2DEditor& Editor, std::shared_ptr<IMainForm> Host)

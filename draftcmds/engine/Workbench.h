@@ -38,12 +38,16 @@ public:
   std::string GetHintText() override { return FHint; }
   void StateChanged() override { ++FStateChanges; }
 
+  // The hint line's text and kind.
+  const std::string& Hint() const { return FHint; }
+  TInfoMessageKind HintKind() const { return FHintKind; }
   int StateChanges() const { return FStateChanges; }
 
 private:
   std::shared_ptr<IDynParameters> FParams;
   std::unique_ptr<TActionDataStorage> FStorage;
   std::string FHint;
+  TInfoMessageKind FHintKind = imkInfo;
   int FStateChanges = 0;
 };
 

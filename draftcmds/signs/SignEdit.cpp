@@ -2,6 +2,7 @@
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
@@ -12,14 +13,13 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"
 #include "draft2d/view/ViewSearch.h"
-#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/edit/EditSupport.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/signs/FramedSigns.h"
 #include "draftcmds/signs/LeaderSigns.h"
-#include "draftcmds/signs/SignSupport.h"
 #include "draftcmds/signs/SignRebuild.h"
+#include "draftcmds/signs/SignSupport.h"
 #include "services/Localization.h"
 #include "settings/MvrParams.h"
 

@@ -1,6 +1,8 @@
 #include "draftcmds/splines/SplineEdit.h"
 
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/editor/Selection.h"
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/EditHelpers.h"
 #include "draft2d/elements/Structures.h"
@@ -10,8 +12,6 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewSearch.h"
-#include "draft2d/editor/Editor2D.h"
-#include "draft2d/editor/Selection.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/splines/SplineDrawing.h"

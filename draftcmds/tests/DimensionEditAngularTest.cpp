@@ -43,11 +43,11 @@ protected:
     c.KomPnt[2] = Polar(Cursor, R);
     WriteAngularDimensionLines(true, true);
     bool zone = false;
-    OrderDimensionLine(c.Dim.PrimitivTek.L, zone);
+    OrderDimensionLine(::Editor(), c.Dim.PrimitivTek.L, zone);
     const double v = c.Dim.PrimitivTek.MIN;
-    SetDimensionTexts(ValueText(2, v), "");
-    CheckAngularTextFits(c.Dim.PrimitivExt1.D);
-    WriteDimensionTexts(c.Dim.DimAngle);
+    SetDimensionTexts(::Editor(), ValueText(2, v), "");
+    CheckAngularTextFits(::Editor(), c.Dim.PrimitivExt1.D);
+    WriteDimensionTexts(::Editor(), c.Dim.DimAngle);
     return Finish(made, 2, v, 1);
   }
   // A one-sided dimension: the arc from the free end at From degrees to the side at 0
@@ -67,11 +67,11 @@ protected:
     a.pl3 = V;
     a.ORN = false;
     AddDug(in, TDugSpec{.LineType = 2, .EndStyle = 1, .Arc = a});
-    LayoutAngularArc(a);
-    SetDimensionTexts(ValueText(2, From), "");
+    LayoutAngularArc(::Editor(), a);
+    SetDimensionTexts(::Editor(), ValueText(2, From), "");
     // The text reads along the tangent at 40 degrees.
     c.Dim.PrimitivText1.pl = Polar(40, R + 4);
-    WriteDimensionTexts(Rad(310));
+    WriteDimensionTexts(::Editor(), Rad(310));
     return Finish(made, 2, From, 3);
   }
   static const TElement& Arc(const TRazmer& D)

@@ -17,11 +17,11 @@ protected:
     c.Dim.PrimitivTek.pl = C;
     c.Dim.PrimitivTek.max = R;
     c.KomPnt[0] = C + R * Pnt{std::cos(Angle), std::sin(Angle)};
-    WriteRadialDimensionLine(true);
+    WriteRadialDimensionLine(::Editor(), true);
     bool zone = false;
-    OrderDimensionLine(c.Dim.PrimitivTek.L, zone);
-    SetDimensionTexts(ValueText(5, 2 * R), "");
-    PlaceDimensionTextOnLine(c.Dim.PrimitivTek.L);
+    OrderDimensionLine(::Editor(), c.Dim.PrimitivTek.L, zone);
+    SetDimensionTexts(::Editor(), ValueText(5, 2 * R), "");
+    PlaceDimensionTextOnLine(::Editor(), c.Dim.PrimitivTek.L);
     return Finish(made, 5, 2 * R, 1);
   }
 
@@ -52,9 +52,9 @@ protected:
       AddLin(in, TLinSpec{.LineType = 2, .Seg = {a, C}});
     LIN t = line;
     bool zone = false;
-    OrderDimensionLine(t, zone);
-    SetDimensionTexts(ValueText(Kind, R), "");
-    PlaceDimensionTextOnLine(t);
+    OrderDimensionLine(::Editor(), t, zone);
+    SetDimensionTexts(::Editor(), ValueText(Kind, R), "");
+    PlaceDimensionTextOnLine(::Editor(), t);
     return Finish(made, Kind, R, 1);
   }
 

@@ -351,10 +351,10 @@ TEST_F(DimensionEditTest, AChainDimensionFollowsItsMovedOriginAndMeasuresAnew)
     c.KomPnt[2] = {100, 150};
     c.KomPnt[3] = {200, 100};
     bool ok = false;
-    LayoutLinearDimension(true, 1, 1, ok);
+    LayoutLinearDimension(::Editor(), true, 1, 1, ok);
     ASSERT_TRUE(ok);
-    SetDimensionTexts(ValueText(1, 100), "");
-    PlaceDimensionTextOnLine({{140, 150}, {160, 150}});
+    SetDimensionTexts(::Editor(), ValueText(1, 100), "");
+    PlaceDimensionTextOnLine(::Editor(), {{140, 150}, {160, 150}});
     Finish(made, 1, 100, 1);
   }
   Edit({150, 150});

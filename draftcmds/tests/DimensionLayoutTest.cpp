@@ -28,12 +28,32 @@ protected:
     b.PrimitivText2.tt.txt = Second;
     b.PrimitivText1.MIN = 2.5 * double(First.size());
     b.PrimitivText2.MIN = 2.5 * double(Second.size());
-    UpdateDimensionTextExtent();
+    UpdateDimensionTextExtent(FContext);
   }
   LIN Line(int I) { return FWrite.Items(I)->View().L; }
   TText& Text(int I) { return At<TText>(FWrite, I); }
   TDimBuilderState& B() { return FContext.Dim; }
 };
+
+TEST_F(DimensionLayoutTest, TheGivenContextIsLaidOutWhicheverIsCurrent)
+{
+  SetDimensionTexts(FContext, "25", "");
+  const double width = B().PrimitivText1.MIN;
+  B() = TDimBuilderState{};
+  {
+    // Another editor current, with text parameters of its own.
+    TEditorContext other;
+    other.ParRaz80.htxtrn = 50;
+    TEditorScope scope(other);
+    SetDimensionTexts(FContext, "25", "");
+    EXPECT_TRUE(other.Dim.PrimitivText1.tt.txt.empty());
+  }
+  EXPECT_EQ(B().PrimitivText1.tt.txt, "25");
+  EXPECT_DOUBLE_EQ(B().PrimitivText1.tt.hsim, 5);
+  EXPECT_GT(width, 0);
+  EXPECT_DOUBLE_EQ(B().PrimitivText1.MIN, width);
+  EXPECT_DOUBLE_EQ(B().DimTextExtent, width);
+}
 
 TEST_F(DimensionLayoutTest, OrderDimensionLineReadsLeftToRight)
 {
@@ -52,7 +72,7 @@ TEST_F(DimensionLayoutTest, OrderDimensionLineReadsLeftToRight)
     const Pnt end = polar(c.Deg);
     LIN l{{0, 0}, end};
     bool shelf = !c.Shelf;
-    OrderDimensionLine(l, shelf);
+    OrderDimensionLine(::Editor(), l, shelf);
     EXPECT_EQ(shelf, c.Shelf) << c.Deg;
     ExpectNear(c.Swapped ? end : Pnt{0, 0}, l.pl1, 1e-9);
     EXPECT_NEAR(B().DimAngle * 180 / Pi, c.Angle, 1e-9) << c.Deg;
@@ -66,7 +86,7 @@ TEST_F(DimensionLayoutTest, ADimensionWithoutTextGetsZero)
   for (int i = 0; i < 3; ++i)
     AddLin(*r.Structur, TLinSpec{.Color = {0x00FF00, false}, .LineType = 2, .Seg = {{0, double(i)}, {10, double(i)}}});
   FContext.ParRaz80.htxtrn = 3.5;
-  EXPECT_TRUE(LoadDimensionTexts(r));
+  EXPECT_TRUE(LoadDimensionTexts(::Editor(), r));
   ASSERT_EQ(r.Structur->Count(), 4);
   const TText& zero = At<TText>(*r.Structur, 3);
   EXPECT_EQ(zero.Tte.txt, "0");
@@ -87,13 +107,13 @@ TEST_F(DimensionLayoutTest, LoadsBothTextsAndTheFramedOne)
   for (int i = 0; i < 4; ++i)
     AddLin(*r.Structur, TLinSpec{.LineType = 2, .Seg = {{0, double(i)}, {10, double(i)}}});
   r.pdop = true;
-  LoadDimensionTexts(r);
+  LoadDimensionTexts(::Editor(), r);
   EXPECT_EQ(r.Structur->Count(), 6) << "no zero is added to a framed text without a second";
   EXPECT_EQ(B().PrimitivText1.tt.txt, "25");
   EXPECT_EQ(FContext.ParRaz80.FontName, "F1");
   EXPECT_DOUBLE_EQ(B().PrimitivText1.MIN, 7);
   AddText(*r.Structur, TTextSpec{.Text = "low", .Height = 7});
-  LoadDimensionTexts(r);
+  LoadDimensionTexts(::Editor(), r);
   EXPECT_EQ(B().PrimitivText1.tt.txt, "25");
   EXPECT_EQ(B().PrimitivText2.tt.txt, "low");
   EXPECT_DOUBLE_EQ(B().DimTextExtent, 10.5);
@@ -103,7 +123,7 @@ TEST_F(DimensionLayoutTest, TextsCentredAboveAndBelow)
 {
   Texts("25", "h");
   B().DimAngle = 0;
-  PlaceDimensionTextOnLine({{0, 0}, {20, 0}});
+  PlaceDimensionTextOnLine(::Editor(), {{0, 0}, {20, 0}});
   ASSERT_EQ(FWrite.Count(), 2);
   ExpectNear({7.5, 2}, Text(0).Tte.tp);
   ExpectNear({8.75, -7}, Text(1).Tte.tp);
@@ -111,7 +131,7 @@ TEST_F(DimensionLayoutTest, TextsCentredAboveAndBelow)
   FWrite.AllClear();
   B().DimSubtype = 3;
   B().DimAngle = Pi / 2;
-  PlaceDimensionTextOnLine({{0, 0}, {0, 20}});
+  PlaceDimensionTextOnLine(::Editor(), {{0, 0}, {0, 20}});
   ExpectNear({2.5, 7.5}, Text(0).Tte.tp);
   EXPECT_DOUBLE_EQ(Text(0).Tte.nakstr, Pi / 2);
 }
@@ -122,7 +142,7 @@ TEST_F(DimensionLayoutTest, FramedTextStandsFourMillimetresUpInALargerFrame)
   Texts("25");
   EXPECT_DOUBLE_EQ(B().DimTextExtent, 5 + 4);
   B().DimAngle = 0;
-  PlaceDimensionTextOnLine({{0, 0}, {20, 0}});
+  PlaceDimensionTextOnLine(::Editor(), {{0, 0}, {20, 0}});
   ASSERT_EQ(FWrite.Count(), 5);
   ExpectNear({7.5, 4}, Text(0).Tte.tp);
   // The box is (7.5, 4) to (12.5, 9); the frame 2 larger on every side, closed.
@@ -134,7 +154,7 @@ TEST_F(DimensionLayoutTest, FramedTextStandsFourMillimetresUpInALargerFrame)
   // A second text follows the frame.
   FWrite.AllClear();
   Texts("25", "h");
-  PlaceDimensionTextOnLine({{0, 0}, {20, 0}});
+  PlaceDimensionTextOnLine(::Editor(), {{0, 0}, {20, 0}});
   ASSERT_EQ(FWrite.Count(), 6);
   EXPECT_EQ(Text(5).Tte.txt, "h");
 }
@@ -162,7 +182,7 @@ TEST_F(DimensionLayoutTest, TextAlongTheLineInsideOrBeyondTheArrows)
     B().DimAngle = 0;
     B().PrimitivTek.L = {{0, 0}, {40, 0}};
     FContext.KomPnt[5] = c.Point;
-    PlaceDimensionTextAlongLine(true);
+    PlaceDimensionTextAlongLine(::Editor(), true);
     ASSERT_EQ(FWrite.Count(), c.Continued ? 2 : 1) << c.Point.xp;
     if (c.Continued) {
       ExpectNear(c.Under.pl1, Line(0).pl1);
@@ -177,7 +197,7 @@ TEST_F(DimensionLayoutTest, TextAlongTheLineInsideOrBeyondTheArrows)
   B().DimKind = 3;
   B().PrimitivTek.L = {{0, 0}, {40, 0}};
   FContext.KomPnt[5] = {60, 0};
-  PlaceDimensionTextAlongLine(true);
+  PlaceDimensionTextAlongLine(::Editor(), true);
   EXPECT_EQ(FWrite.Count(), 0);
 }
 
@@ -190,7 +210,7 @@ TEST_F(DimensionLayoutTest, ALineOfTwoArrowsHasNoInside)
     B().DimAngle = 0;
     B().PrimitivTek.L = {{0, 0}, {10, 0}};
     FContext.KomPnt[5] = {x, 1};
-    PlaceDimensionTextAlongLine(true);
+    PlaceDimensionTextAlongLine(::Editor(), true);
     ASSERT_EQ(FWrite.Count(), 2) << x;
     const double tx = Text(1).Tte.tp.xp;
     EXPECT_TRUE(tx == 15 || tx == -7.5) << x << " " << tx;
@@ -206,7 +226,7 @@ TEST_F(DimensionLayoutTest, DiagonalShelfIsVerticalWithTextsOnItsLeft)
   B().PrimitivTek.adres = 0;
   FContext.KomPnt[5] = {10, 10};
   FContext.KomPnt[6] = {20, 20};
-  PlaceDimensionTextWithShelf(2, false, true);
+  PlaceDimensionTextWithShelf(::Editor(), 2, false, true);
   ExpectNear({10, 20}, FContext.KomPnt[6]);
   ExpectNear({10, 10}, Line(0).pl2);
   ExpectNear({0, 0}, B().PrimitivEdit.pl);
@@ -236,7 +256,7 @@ TEST_F(DimensionLayoutTest, LeaderNearTheLineContinuesIt)
     B().PrimitivTek.L = {{0, 0}, {40, 0}};
     FContext.KomPnt[5] = c.P5;
     FContext.KomPnt[6] = c.P5 + Pnt{20, 1};
-    PlaceDimensionTextWithShelf(1, false, true);
+    PlaceDimensionTextWithShelf(::Editor(), 1, false, true);
     ExpectNear(c.Start, B().PrimitivTek.pl);
     ExpectNear(c.Start, Line(0).pl1);
     ExpectNear(c.End, Line(0).pl2);
@@ -254,7 +274,7 @@ TEST_F(DimensionLayoutTest, JogOnlyOnKindFourLeadersBeyondTwentyOneMillimetres)
     B().PrimitivTek.adres = 0;
     FContext.KomPnt[5] = {len, 0};
     FContext.KomPnt[6] = {len, 10};
-    PlaceDimensionTextWithShelf(2, false, true);
+    PlaceDimensionTextWithShelf(::Editor(), 2, false, true);
     EXPECT_EQ(FWrite.Items(0)->tipns, 1);
     if (len == 21) {
       ExpectNear({21, 0}, Line(0).pl2);
@@ -281,7 +301,7 @@ TEST_F(DimensionLayoutTest, LeaderCrossingTheTextColumnMovesTexts)
     B().PrimitivTek.adres = 0;
     FContext.KomPnt[5] = {0, 0};
     FContext.KomPnt[6] = {20, 0};
-    PlaceDimensionTextWithShelf(2, false, true);
+    PlaceDimensionTextWithShelf(::Editor(), 2, false, true);
     // The leader crosses the column of the first text at (2, 2): 2 from the shelf,
     // the clearance at 45 degrees is 5 + 4.
     const double k = crossing ? 7 : 0;
@@ -304,19 +324,19 @@ TEST_F(DimensionLayoutTest, ChooseDimensionLineTakesTheLongerText)
   t2.tk = {5, 0};
   t2.dlina = 15;
   Pnt p;
-  ChooseDimensionLine({{0, 0}, {40, 0}}, p);
+  ChooseDimensionLine(::Editor(), {{0, 0}, {40, 0}}, p);
   ExpectNear({20, 0}, p);
-  ChooseDimensionLine({{0, 5}, {40, 5}}, p);
+  ChooseDimensionLine(::Editor(), {{0, 5}, {40, 5}}, p);
   ExpectNear({5, 0}, p);
 }
 
 } // namespace
 
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/HeadlessEngineTest.h"
 
 namespace {
 
-class ShelfPointsTest : public TEngineTest {};
+class ShelfPointsTest : public THeadlessEngineTest {};
 
 // The two clicks of a shelf in a running step: a start on the dimension line and a
 // direction through the leader are refused, a sound pair writes leader, shelf and text.
@@ -334,21 +354,21 @@ TEST_F(ShelfPointsTest, ShelfClicksAreCheckedThenCommitted)
   cmd.SetFirstPoint(true);
   b.PointEntered = true;
   c.CursorPnt = {30, 0};
-  PickShelfPoints(cmd, 1, true);
+  PickShelfPoints(::Editor(), cmd, 1, true);
   EXPECT_EQ(EHost->Hint(), "Начало полки не должно лежать на размерной линии");
   EXPECT_EQ(imkError, EHost->HintKind());
   EXPECT_TRUE(cmd.FirstPoint());
   c.CursorPnt = {30, 20};
-  PickShelfPoints(cmd, 1, true);
+  PickShelfPoints(::Editor(), cmd, 1, true);
   EXPECT_FALSE(cmd.FirstPoint());
   ExpectNear({30, 20}, c.KomPnt[6]);
   // The leader runs from the middle (20, 0) to (30, 20): a direction on its end.
   c.CursorPnt = {30, 20};
-  PickShelfPoints(cmd, 1, true);
+  PickShelfPoints(::Editor(), cmd, 1, true);
   EXPECT_EQ(EHost->Hint(), "Некорректное задание направления полки");
   EXPECT_EQ(out.Count(), 0);
   c.CursorPnt = {50, 21};
-  PickShelfPoints(cmd, 1, true);
+  PickShelfPoints(::Editor(), cmd, 1, true);
   ASSERT_EQ(out.Count(), 3);
   ExpectNear({20, 0}, out.Items(0)->View().L.pl1);
   ExpectNear({30, 20}, out.Items(1)->View().L.pl1);

@@ -59,7 +59,7 @@ TEST_F(DimensionLinesTest, LinearLinesAndTheirArrows)
   for (const Case& c : cases) {
     FWrite.AllClear();
     Points({0, 0}, c.P2, c.D);
-    WriteLinearDimensionLines(true, c.Mode, 5, 5);
+    WriteLinearDimensionLines(FContext, true, c.Mode, 5, 5);
     ASSERT_EQ(FWrite.Count(), 3);
     ExpectLine(0, {0, 0}, {0, 17}, 2);
     ExpectLine(1, c.P2, c.D + Pnt{0, 2}, 2);
@@ -72,9 +72,27 @@ TEST_F(DimensionLinesTest, LinearLinesAndTheirArrows)
   }
   // Subtype 1 takes the given line types.
   FWrite.AllClear();
-  WriteLinearDimensionLines(true, 1, 4, 0);
+  WriteLinearDimensionLines(FContext, true, 1, 4, 0);
   EXPECT_EQ(Item(0).tipl, 4);
   EXPECT_EQ(Item(1).tipl, 0);
+}
+
+TEST_F(DimensionLinesTest, TheGivenContextIsWrittenWhicheverIsCurrent)
+{
+  Points({0, 0}, {30, 0}, {30, 15});
+  {
+    // Another editor current, with points of its own and no model.
+    TEditorContext other;
+    other.KomPnt[1] = {100, 100};
+    other.KomPnt[2] = {100, 100};
+    TEditorScope scope(other);
+    WriteLinearDimensionLines(FContext, true, 0, 5, 5);
+    EXPECT_EQ(CurrentEditor(), &other);
+    EXPECT_EQ(other.Dim.PrimitivTek.MIN, 0);
+  }
+  ASSERT_EQ(FWrite.Count(), 3);
+  ExpectLine(0, {0, 0}, {0, 17}, 2);
+  EXPECT_DOUBLE_EQ(B().PrimitivTek.MIN, 30);
 }
 
 TEST_F(DimensionLinesTest, PointOnTheMeasuredLine)
@@ -82,7 +100,7 @@ TEST_F(DimensionLinesTest, PointOnTheMeasuredLine)
   // The second point is the dimension point: the dimension line lies on the segment
   // and the extension lines are invisible short pieces.
   Points({0, 0}, {10, 0}, {10, 0});
-  WriteLinearDimensionLines(true, 0, 2, 2);
+  WriteLinearDimensionLines(FContext, true, 0, 2, 2);
   ASSERT_EQ(FWrite.Count(), 3);
   ExpectLine(0, {0, 0}, {0, -2}, 10);
   ExpectLine(1, {10, 0}, {10, -2}, 10);
@@ -91,14 +109,14 @@ TEST_F(DimensionLinesTest, PointOnTheMeasuredLine)
   // Any other point on the line writes nothing.
   FWrite.AllClear();
   Points({0, 0}, {10, 0}, {25, 0});
-  WriteLinearDimensionLines(true, 0, 2, 2);
+  WriteLinearDimensionLines(FContext, true, 0, 2, 2);
   EXPECT_EQ(FWrite.Count(), 0);
 }
 
 TEST_F(DimensionLinesTest, FirstPointOnTheDimensionLine)
 {
   Points({0, 10}, {20, 0}, {20, 10});
-  WriteLinearDimensionLines(true, 0, 2, 2);
+  WriteLinearDimensionLines(FContext, true, 0, 2, 2);
   ASSERT_EQ(FWrite.Count(), 3);
   ExpectLine(0, {0, 10}, {0, 12.1}, 2); // 0.1 along the second, then the gap
   ExpectLine(2, {20, 10}, {0, 10}, 2);
@@ -109,14 +127,14 @@ TEST_F(DimensionLinesTest, ParallelDimensionMeasuresTheSegment)
 {
   B().DimParallel = true;
   Points({0, 0}, {10, 10}, {20, 0});
-  WriteLinearDimensionLines(true, 0, 2, 2);
+  WriteLinearDimensionLines(FContext, true, 0, 2, 2);
   ASSERT_EQ(FWrite.Count(), 3);
   ExpectNear({20, 0}, Line(2).pl1);
   ExpectNear({10, -10}, Line(2).pl2);
   EXPECT_NEAR(B().PrimitivTek.MIN, std::sqrt(200.0), 1e-9);
   // The rubber band writes nothing.
   FWrite.AllClear();
-  WriteLinearDimensionLines(false, 0, 2, 2);
+  WriteLinearDimensionLines(FContext, false, 0, 2, 2);
   EXPECT_EQ(FWrite.Count(), 0);
   ExpectNear({10, -10}, B().PrimitivTek.L.pl2);
 }
@@ -133,7 +151,7 @@ TEST_F(DimensionLinesTest, DiameterBelowElevenMillimetresHasOutsideArrows)
     B().PrimitivTek.pl = {0, 0};
     B().PrimitivTek.max = c.Radius;
     FContext.KomPnt[0] = {0, 30};
-    WriteRadialDimensionLine(true);
+    WriteRadialDimensionLine(FContext, true);
     ASSERT_EQ(FWrite.Count(), 1);
     ExpectLine(0, {0, c.Radius}, {0, -c.Radius}, 2);
     EXPECT_EQ(Item(0).tipns, c.Style) << c.Scale << " " << c.Radius;
@@ -150,7 +168,7 @@ TEST_F(DimensionLinesTest, ChainDoesNotTurnBack)
     B().DimSubtype = uint8_t(subtype);
     Points({0, 0}, {0, 10}, {20, -5});
     bool ok = false;
-    LayoutLinearDimension(true, 1, 1, ok);
+    LayoutLinearDimension(FContext, true, 1, 1, ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(FWrite.Count(), 3);
     ExpectLine(0, {0, 0}, {0, 12}, 2);
@@ -162,11 +180,11 @@ TEST_F(DimensionLinesTest, ChainDoesNotTurnBack)
     B().PrimitivTek.npr = 1;
     // Behind the base of the series: refused, nothing written.
     FContext.KomPnt[3] = {-5, 30};
-    LayoutLinearDimension(true, 1, 1, ok);
+    LayoutLinearDimension(FContext, true, 1, 1, ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(FWrite.Count(), 3);
     FContext.KomPnt[3] = {35, 30};
-    LayoutLinearDimension(true, 1, 1, ok);
+    LayoutLinearDimension(FContext, true, 1, 1, ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(FWrite.Count(), 6);
     ExpectNear({35, 10}, Line(5).pl1);
@@ -183,17 +201,17 @@ TEST_F(DimensionLinesTest, ZeroChainDirectionComponentTakesEitherSign)
     B() = TDimBuilderState{};
     Points({0, 0}, {10, 0}, {-5, 20});
     bool ok = false;
-    LayoutLinearDimension(true, 1, 1, ok);
+    LayoutLinearDimension(FContext, true, 1, 1, ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(B().PrimitivExt1.pl.xp, 0);
     EXPECT_GT(B().PrimitivExt1.pl.yp, 0);
     B().PrimitivTek.npr = 1;
     B().PrimitivAux.L = {{10 + lean, 20}, {10, 0}};
     FContext.KomPnt[3] = {3, 35};
-    LayoutLinearDimension(true, 1, 1, ok);
+    LayoutLinearDimension(FContext, true, 1, 1, ok);
     EXPECT_TRUE(ok) << lean;
     FContext.KomPnt[3] = {3, -35};
-    LayoutLinearDimension(true, 1, 1, ok);
+    LayoutLinearDimension(FContext, true, 1, 1, ok);
     EXPECT_FALSE(ok) << lean;
   }
 }
@@ -201,7 +219,7 @@ TEST_F(DimensionLinesTest, ZeroChainDirectionComponentTakesEitherSign)
 TEST_F(DimensionLinesTest, AngularArcsUpToAHalfCircleUseTheTangentSegment)
 {
   const DUGA half{true, {10, 0}, {-10, 0}, {0, 0}};
-  LayoutAngularArc(half);
+  LayoutAngularArc(FContext, half);
   EXPECT_NEAR(B().PrimitivTek.MIN, 180, 1e-9);
   ExpectNear({-10, 10}, B().PrimitivTek.L.pl1, 1e-9);
   ExpectNear({10, 10}, B().PrimitivTek.L.pl2, 1e-9);
@@ -210,7 +228,7 @@ TEST_F(DimensionLinesTest, AngularArcsUpToAHalfCircleUseTheTangentSegment)
 
   const double e = 181 * Pi / 180;
   const DUGA more{true, {10, 0}, {10 * std::cos(e), 10 * std::sin(e)}, {0, 0}};
-  LayoutAngularArc(more);
+  LayoutAngularArc(FContext, more);
   EXPECT_NEAR(B().PrimitivTek.MIN, 181, 1e-9);
   const LIN l = B().PrimitivTek.L;
   // Both ends on the tangent at the middle and on the radii lines through the ends.
@@ -233,11 +251,11 @@ TEST_F(DimensionLinesTest, AngularTextOnAShelfWhenItDoesNotFit)
     // The lower left quarter: its text line reads at 315 degrees, the text stands on
     // the side of the centre.
     const DUGA arc{true, {-c.Radius, 0}, {0, -c.Radius}, {0, 0}};
-    LayoutAngularArc(arc);
+    LayoutAngularArc(FContext, arc);
     bool shelf = false;
-    OrderDimensionLine(B().PrimitivTek.L, shelf);
-    SetDimensionTexts(c.Text, "");
-    CheckAngularTextFits(arc);
+    OrderDimensionLine(::Editor(), B().PrimitivTek.L, shelf);
+    SetDimensionTexts(::Editor(), c.Text, "");
+    CheckAngularTextFits(FContext, arc);
     EXPECT_EQ(B().DimOnShelf, c.Shelf) << c.Radius << " " << c.Text;
   }
 }
@@ -255,13 +273,13 @@ TEST_F(DimensionLinesTest, DimensionMadeWithoutAUserReadsBackEqual)
     b = TDimBuilderState{};
     b.DimKind = 1;
     Points({0, 0}, {40, 0}, {40, 15});
-    WriteLinearDimensionLines(true, 0, 2, 2);
+    WriteLinearDimensionLines(FContext, true, 0, 2, 2);
     bool shelf = false;
-    OrderDimensionLine(b.PrimitivTek.L, shelf);
+    OrderDimensionLine(::Editor(), b.PrimitivTek.L, shelf);
     const std::string text = ComposeDimensionText(1, "", 0, b.PrimitivTek.MIN, 0, 0, -1, false, "", "", "");
     EXPECT_EQ(text, "40");
-    SetDimensionTexts(text, "");
-    PlaceDimensionTextOnLine(b.PrimitivTek.L);
+    SetDimensionTexts(::Editor(), text, "");
+    PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
     SetParamRazmer(made.Made(), TRazmerParams{.Value = b.PrimitivTek.MIN, .Mark = -1});
     made.Made().gde_nadp = 1;
   }
@@ -315,11 +333,11 @@ TEST_F(DimensionLinesTest, MovedDimensionRebuildsThroughTheServicesTable)
   {
     TNewStructure<TRazmer> made = NewRazmer(sheet);
     Points({0, 0}, {40, 0}, {40, 15});
-    WriteLinearDimensionLines(true, 0, 2, 2);
+    WriteLinearDimensionLines(FContext, true, 0, 2, 2);
     bool shelf = false;
-    OrderDimensionLine(B().PrimitivTek.L, shelf);
-    SetDimensionTexts("40", "");
-    PlaceDimensionTextOnLine(B().PrimitivTek.L);
+    OrderDimensionLine(::Editor(), B().PrimitivTek.L, shelf);
+    SetDimensionTexts(::Editor(), "40", "");
+    PlaceDimensionTextOnLine(::Editor(), B().PrimitivTek.L);
     SetParamRazmer(made.Made(), TRazmerParams{.Value = 40, .Mark = -1});
     made.Made().gde_nadp = 1;
   }

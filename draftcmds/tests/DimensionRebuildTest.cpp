@@ -46,19 +46,19 @@ protected:
     FContext.KomPnt[1] = {0, 0};
     FContext.KomPnt[2] = {40, 0};
     FContext.KomPnt[3] = {40, 15};
-    WriteLinearDimensionLines(true, Subtype, 2, 2);
+    WriteLinearDimensionLines(::Editor(), true, Subtype, 2, 2);
     bool shelf = false;
-    OrderDimensionLine(b.PrimitivTek.L, shelf);
-    SetDimensionTexts(Text, "");
+    OrderDimensionLine(::Editor(), b.PrimitivTek.L, shelf);
+    SetDimensionTexts(::Editor(), Text, "");
     if (Place == 2) {
       FContext.KomPnt[5] = {50, 40};
       FContext.KomPnt[6] = {60, 40};
-      PlaceDimensionTextWithShelf(1, false, true);
+      PlaceDimensionTextWithShelf(::Editor(), 1, false, true);
     } else if (Place == 3) {
       FContext.KomPnt[5] = {60, 15};
-      PlaceDimensionTextAlongLine(true);
+      PlaceDimensionTextAlongLine(::Editor(), true);
     } else {
-      PlaceDimensionTextOnLine(b.PrimitivTek.L);
+      PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
     }
     SetParamRazmer(made.Made(), TRazmerParams{.Value = 40, .Mark = -1});
     made.Made().gde_nadp = int16_t(Place);
@@ -325,13 +325,13 @@ protected:
     b.PrimitivTek.pl = {0, 0};
     b.PrimitivTek.max = 5;
     FContext.KomPnt[0] = {0, 30};
-    WriteRadialDimensionLine(true);
+    WriteRadialDimensionLine(::Editor(), true);
     bool zone = false;
-    OrderDimensionLine(b.PrimitivTek.L, zone);
-    SetDimensionTexts("D10", "");
+    OrderDimensionLine(::Editor(), b.PrimitivTek.L, zone);
+    SetDimensionTexts(::Editor(), "D10", "");
     FContext.KomPnt[5] = {20, 20};
     FContext.KomPnt[6] = {30, 20};
-    PlaceDimensionTextWithShelf(1, false, true);
+    PlaceDimensionTextWithShelf(::Editor(), 1, false, true);
     SetParamRazmer(made.Made(), TRazmerParams{.Kind = 5, .Value = 10, .Mark = -1});
     made.Made().gde_nadp = 2;
     return made.Made();

@@ -3,13 +3,13 @@
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/widgets/tests/EngineTestSupport.h"
 
+#include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Selection.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
-#include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/widgets/Child2D.h"
-#include "draft2d/editor/Selection.h"
 #include "services/DynControlHolders.h"
 #include "services/XmlValues.h"
 

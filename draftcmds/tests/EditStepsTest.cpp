@@ -2,10 +2,11 @@
 // of panel blocks, driven by scripted events on a real window.
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/edit/PasteSteps.h"
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
 #include "draftcmds/texts/Tables.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Selection.h"
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/furniture2d/tests/SceneSupport.h"
@@ -13,7 +14,6 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/widgets/Child2D.h"
-#include "draft2d/editor/Selection.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
 // The command engine driven through a real window by scripted events.
 #include "draftcmds/widgets/tests/EngineTestSupport.h"
 
-#include "draft2d/model/ShapeList.h"
 #include "draft2d/editor/Selection.h"
+#include "draft2d/model/ShapeList.h"
 #include "services/XmlValues.h"
 
 #include <algorithm>

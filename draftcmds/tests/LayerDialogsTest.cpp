@@ -1,12 +1,12 @@
 // The layer table and the layer separation on the layers of a real window's view.
 #include "draftcmds/contours/LayerDialogs.h"
 #include "draftcmds/engine/EditCommands.h"
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/HeadlessEngineTest.h"
 
+#include "draft2d/editor/Selection.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
-#include "draft2d/editor/Selection.h"
 
 namespace {
 
@@ -21,11 +21,11 @@ struct TState {
   bool operator==(const TState&) const = default;
 };
 
-class LayerDialogsTest : public TEngineTest {
+class LayerDialogsTest : public THeadlessEngineTest {
 protected:
   void SetUp() override
   {
-    TEngineTest::SetUp();
+    THeadlessEngineTest::SetUp();
     // Layer 1 holds a line; layers 2 and 4 hold one each, 3 and 5 are empty; the
     // current layer is 4.
     AddLine({10, 10}, {50, 10});

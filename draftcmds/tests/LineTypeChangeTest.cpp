@@ -5,12 +5,12 @@
 #include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Selection.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
-#include "draft2d/editor/Selection.h"
 
 #include <cmath>
 #include <functional>

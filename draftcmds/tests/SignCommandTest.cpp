@@ -2,13 +2,13 @@
 
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/HeadlessEngineTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using SignCommandTest = TEngineTest;
+using SignCommandTest = THeadlessEngineTest;
 
 // The outline leader of the running command: a knee inside the outline cannot be
 // reached, and the command shows why.

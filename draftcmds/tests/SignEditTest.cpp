@@ -10,6 +10,7 @@
 #include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblOkn.h"
@@ -17,7 +18,6 @@
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/widgets/Child2D.h"
-#include "draft2d/editor/Editor2D.h"
 
 #include <cmath>
 #include <numbers>

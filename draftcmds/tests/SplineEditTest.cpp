@@ -5,6 +5,7 @@
 #include "draftcmds/widgets/tests/ContourTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Selection.h"
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
@@ -13,7 +14,6 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/tests/ServicesTestSupport.h"
-#include "draft2d/editor/Selection.h"
 
 #include <gtest/gtest.h>
 

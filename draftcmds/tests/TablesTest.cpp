@@ -3,15 +3,15 @@
 #include "draftcmds/texts/TableCommand.h"
 #include "draftcmds/texts/Tables.h"
 
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/tests/ElementsTestSupport.h"
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
-#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/tests/SettingsScope.h"
+#include "draftcmds/tests/HeadlessEngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +169,7 @@ TEST_F(TableBuildTest, ColumnsAreAsWideAsTheirWidestTextAndAnEmptyColumnFourWide
   EXPECT_EQ(texts, 4); // ab, abcd, c and the title
 }
 
-class TableCommandTest : public TEngineTest {};
+class TableCommandTest : public THeadlessEngineTest {};
 
 TEST_F(TableCommandTest, TheTableFollowsTheCursorAndIsPlacedAsOneUndoStep)
 {

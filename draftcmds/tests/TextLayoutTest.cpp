@@ -5,8 +5,8 @@
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/FontRenderer.h"
 #include "draft2d/tests/ElementsTestSupport.h"
-#include "services/Utf8.h"
 #include "draftcmds/tests/SettingsScope.h"
+#include "services/Utf8.h"
 
 #include <gtest/gtest.h>
 

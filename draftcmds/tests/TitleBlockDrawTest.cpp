@@ -36,7 +36,7 @@ protected:
     L.wsp_graf = Wsp;
     L.Kratf = uint8_t(Kratf);
     FWrite.AllClear();
-    DrawShtamp(L, H, W);
+    DrawShtamp(FContext, L, H, W);
   }
 
   std::vector<const TLin*> Lines() const
@@ -122,6 +122,28 @@ TEST_F(TitleBlockDraw, A4VerticalFirstSheetWithTheDesignationBox)
   EXPECT_EQ("GostMavor", utv->Tte.FontName);
   EXPECT_EQ(0x222222u, utv->ColorEl.Color);
   EXPECT_TRUE(FParams.Text().Italic);
+}
+
+TEST_F(TitleBlockDraw, TheGivenEditorIsDrawnIntoWhicheverIsCurrent)
+{
+  TListStamp l(1);
+  l.Nomf = 4;
+  l.Orienf = 1;
+  l.Kratf = 1;
+  FWrite.AllClear();
+  {
+    // Another editor current, without a model: the block still goes to the given one.
+    TEditorContext other;
+    TEditorScope scope(other);
+    DrawShtamp(FContext, l, 297, 210);
+    DrawRoughnessSign(FContext, 1, "6,3", 297, 210);
+    EXPECT_EQ(CurrentEditor(), &other);
+  }
+  EXPECT_TRUE(HasLine(0, 0, 210, 0, 2));
+  EXPECT_NE(nullptr, FindText("Утв."));
+  for (const TLin* line : Lines())
+    EXPECT_EQ(FContext.Drafting.LineColors[line->tipl].Color, line->ColorEl.Color);
+  EXPECT_NE(nullptr, dynamic_cast<const TSpecznak*>(FWrite.Items(FWrite.Count() - 1)));
 }
 
 TEST_F(TitleBlockDraw, TextDocumentsDrawNoDesignationBox)
@@ -265,7 +287,7 @@ TEST_F(TitleBlockDraw, RoughnessSignKinds)
   for (const Case& c : {Case{1, 2, 0}, Case{3, 15, 0}, Case{4, 14, 1}, Case{5, 3, 0}, Case{6, 2, 1}}) {
     SCOPED_TRACE(c.Kind);
     FWrite.AllClear();
-    DrawRoughnessSign(c.Kind, "6,3", 297, 210);
+    DrawRoughnessSign(FContext, c.Kind, "6,3", 297, 210);
     ASSERT_EQ(1, FWrite.Count());
     auto& sign = At<TSpecznak>(FWrite, 0);
     EXPECT_EQ(RoughnessSignBase + c.Kind, sign.nomspc);

@@ -1,9 +1,9 @@
 #include "draftcmds/texts/TableCommand.h"
 
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
-#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/texts/Tables.h"
 #include "services/Localization.h"

@@ -1,6 +1,7 @@
 #include "draftcmds/titleblock/PartsListTable.h"
 #include "draftcmds/titleblock/TitleBlockDraw.h"
 
+#include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/FontRenderer.h"
@@ -59,7 +60,7 @@ std::string JoinedLines(const TMasStamp* C)
 // Draws into one layer with the colour of line type 1.
 class TSheetPen {
 public:
-  explicit TSheetPen(TOblBufer& Layer) : FLayer(Layer), FFont(DraftTextFont()) {}
+  TSheetPen(const TEditorContext& C, TOblBufer& Layer) : FC(C), FLayer(Layer), FFont(DraftTextFont()) {}
 
   void Line(int Type, double X1, double Y1, double X2, double Y2) const
   {
@@ -76,7 +77,8 @@ public:
   }
 
 private:
-  static TPColor Colour() { return Editor().Drafting.LineColors[1]; }
+  TPColor Colour() const { return FC.Drafting.LineColors[1]; }
+  const TEditorContext& FC;
   TOblBufer& FLayer;
   std::string FFont;
 };
@@ -140,9 +142,8 @@ void DrawPartsListQuantity(const TSheetPen& P, const std::string& Text, double Y
   P.Text(t, 178 - w / 2, Y, Height, factor, 0);
 }
 
-void MakeCurrent(TOblOkn* Doc)
+void MakeCurrent(TDraftModel& m, TOblOkn* Doc)
 {
-  TDraftModel& m = Model();
   if (Doc)
     Doc->Activate();
   else
@@ -160,10 +161,13 @@ std::string PartsListSheetTitle(const TListStamp& Stamp, const std::string& Fall
   return Trim(number + " " + name);
 }
 
-bool DrawPartsList(const TPartsListGrid& Grid, double TextHeight, const std::string& Fallback,
+bool DrawPartsList(TEditorContext& C, const TPartsListGrid& Grid, double TextHeight, const std::string& Fallback,
                        const TPartsListSheetHooks& Hooks)
 {
-  TDraftModel& m = Model();
+  if (!C.Model)
+    throw EDraft2DError("No 2D drafting model is attached to the editor");
+  TEditorScope scope(C);
+  TDraftModel& m = *C.Model;
   TOblOkn* remembered = m.OknTek;
   const int n = Grid.LastFilled();
   const int sheets = PartsListSheetCount(n);
@@ -174,7 +178,7 @@ bool DrawPartsList(const TPartsListGrid& Grid, double TextHeight, const std::str
     const bool ok = Hooks.EditTitleBlock && Hooks.EditTitleBlock();
     if (ok)
       CopyListStamp(*temp->ListStampOkn, source);
-    MakeCurrent(remembered);
+    MakeCurrent(m, remembered);
     if (!ok)
       return false;
   }
@@ -197,10 +201,10 @@ bool DrawPartsList(const TPartsListGrid& Grid, double TextHeight, const std::str
     doc->SetTekwid(0);
     {
       TNewStructure<TStamp> stamp = NewStamp(*doc->Items(0)->Items(1), TStampFormat{4, 1, 1, false});
-      DrawShtamp(block, 297, 210);
+      DrawShtamp(C, block, 297, 210);
     }
     doc->SetTekwid(1);
-    const TSheetPen pen(*doc->TekBufer());
+    const TSheetPen pen(C, *doc->TekBufer());
     const double B = k == 1 ? 45 : 20;
     DrawHeader(pen, B);
     const int wideChars[2] = {ColumnChars(pen, ColumnW[3], TextHeight), ColumnChars(pen, ColumnW[4], TextHeight)};
@@ -220,6 +224,6 @@ bool DrawPartsList(const TPartsListGrid& Grid, double TextHeight, const std::str
     if (Hooks.ShowAll)
       Hooks.ShowAll(*doc);
   }
-  MakeCurrent(remembered);
+  MakeCurrent(m, remembered);
   return true;
 }

@@ -98,6 +98,7 @@ private:
   void EnsureRows(int Count);
 };
 
+class TEditorContext;
 class TOblOkn;
 class TListStamp;
 
@@ -118,5 +119,5 @@ std::string PartsListSheetTitle(const TListStamp& Stamp, const std::string& Fall
 // Draws the table onto A4 sheets, one new window each; the document current before is
 // current again afterwards. False, with nothing drawn, when the title block was
 // cancelled.
-bool DrawPartsList(const TPartsListGrid& Grid, double TextHeight, const std::string& Fallback,
+bool DrawPartsList(TEditorContext& C, const TPartsListGrid& Grid, double TextHeight, const std::string& Fallback,
                        const TPartsListSheetHooks& Hooks);

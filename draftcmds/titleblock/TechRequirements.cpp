@@ -1,9 +1,9 @@
 #include "draftcmds/titleblock/TechRequirements.h"
 
+#include "draft2d/base/EditorContext.h"
 #include "draftcmds/texts/TextFiles.h"
 #include "draftcmds/texts/TextLayout.h"
 #include "draftcmds/titleblock/TitleBlockEditor.h"
-#include "draft2d/base/EditorContext.h"
 
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/elements/Annotation.h"

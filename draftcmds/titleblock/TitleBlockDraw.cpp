@@ -1,5 +1,7 @@
 #include "draftcmds/titleblock/TitleBlockDraw.h"
 
+#include "draft2d/base/Draft2DError.h"
+
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/FontRenderer.h"
@@ -25,9 +27,11 @@ struct TSeg {
   double X1, Y1, X2, Y2;
 };
 
-TOblBufer& Target()
+TOblBufer& Target(const TEditorContext& C)
 {
-  TOblBufer* t = Model().OblWrite;
+  if (!C.Model)
+    throw EDraft2DError("No 2D drafting model is attached to the editor");
+  TOblBufer* t = C.Model->OblWrite;
   if (!t)
     throw ERangeError("no target buffer for the title block");
   return *t;
@@ -36,11 +40,11 @@ TOblBufer& Target()
 // Lines relative to an origin.
 class TStampPen {
 public:
-  TStampPen(double X, double Y) : FX(X), FY(Y) {}
+  TStampPen(const TEditorContext& C, double X, double Y) : FC(C), FX(X), FY(Y) {}
   void Lines(int Type, std::initializer_list<TSeg> Segs) const
   {
-    TOblBufer& t = Target();
-    const TPColor colour = Editor().Drafting.LineColors[size_t(Type)];
+    TOblBufer& t = Target(FC);
+    const TPColor colour = FC.Drafting.LineColors[size_t(Type)];
     for (const TSeg& s : Segs)
       AddLin(t, TLinSpec{.Color = colour,
                          .LineType = Type,
@@ -49,12 +53,14 @@ public:
   }
 
 private:
+  const TEditorContext& FC;
   double FX, FY;
 };
 
-void Text(const std::string& S, double X, double Y, double Height, double Factor, uint8_t Anchor, double Angle = 0)
+void Text(const TEditorContext& C, const std::string& S, double X, double Y, double Height, double Factor,
+          uint8_t Anchor, double Angle = 0)
 {
-  AddDraftText(Target(), Editor().Drafting.LineColors[Thin], S, X, Y, Height, Factor, Anchor, Angle);
+  AddDraftText(Target(C), C.Drafting.LineColors[Thin], S, X, Y, Height, Factor, Anchor, Angle);
 }
 
 int Truncated(double V)
@@ -91,17 +97,17 @@ void DrawGrid(const TStampPen& P, int F, int D, bool WspGraf)
   }
 }
 
-void DrawDesignationBox(const TListStamp& L, int F, int W, int H)
+void DrawDesignationBox(const TEditorContext& C, const TListStamp& L, int F, int W, int H)
 {
   const bool wide = L.wsp_graf && F == 1;
   if ((L.Nomf == 4 && L.Kratf == 1) || L.Orienf == 0) {
-    const TStampPen p(20, H - 19);
+    const TStampPen p(C, 20, H - 19);
     if (wide)
       p.Lines(Thick, {{0, 0, 137, 0}, {137, 0, 137, 14}, {137, 7, 84, 7}, {84, 14, 84, 0}, {70, 0, 70, 14}});
     else
       p.Lines(Thick, {{0, 0, 70, 0}, {70, 0, 70, 14}});
   } else {
-    const TStampPen p(W - 19, H - 5);
+    const TStampPen p(C, W - 19, H - 5);
     if (wide)
       p.Lines(Thick, {{0, 0, 0, -137}, {0, -137, 14, -137}, {7, -137, 7, -84}, {0, -84, 14, -84}, {14, -70, 0, -70}});
     else
@@ -109,9 +115,9 @@ void DrawDesignationBox(const TListStamp& L, int F, int W, int H)
   }
 }
 
-void DrawLeftStrip(int F, bool WspGraf)
+void DrawLeftStrip(const TEditorContext& C, int F, bool WspGraf)
 {
-  const TStampPen p(8, 5);
+  const TStampPen p(C, 8, 5);
   p.Lines(Thick, {{12, 0, 0, 0}, {0, 0, 0, 145}, {0, 145, 12, 145}, {5, 145, 5, 0}, {12, 25, 0, 25}, {0, 60, 12, 60},
                   {12, 85, 0, 85}, {0, 110, 12, 110}});
   if (F == 1 && WspGraf)
@@ -119,7 +125,7 @@ void DrawLeftStrip(int F, bool WspGraf)
 }
 
 // One line of the designation in the box, fitted to its 65 mm.
-void DrawDesignationText(const std::string& S, double Height, double Along, double Height2D, double Width2D,
+void DrawDesignationText(const TEditorContext& C, const std::string& S, double Height, double Along, double Height2D, double Width2D,
                          bool Turned180)
 {
   const std::string t = S.empty() ? std::string(" ") : S;
@@ -131,12 +137,12 @@ void DrawDesignationText(const std::string& S, double Height, double Along, doub
   else
     shift = (65 - w) / 2;
   if (Turned180)
-    Text(t, 88 - shift, Height2D - Along, Height, factor, 0, std::numbers::pi);
+    Text(C, t, 88 - shift, Height2D - Along, Height, factor, 0, std::numbers::pi);
   else
-    Text(t, Width2D - Along, Height2D - 73 + shift, Height, factor, 0, std::numbers::pi / 2);
+    Text(C, t, Width2D - Along, Height2D - 73 + shift, Height, factor, 0, std::numbers::pi / 2);
 }
 
-void DrawDesignation(const TListStamp& L, double H, double W)
+void DrawDesignation(const TEditorContext& C, const TListStamp& L, double H, double W)
 {
   const TMasStamp* cell = nullptr;
   for (const auto& c : L.Cells)
@@ -150,10 +156,10 @@ void DrawDesignation(const TListStamp& L, double H, double W)
   const bool two = !cell->s[0].empty() && !cell->s[1].empty() && cell->s[2].empty();
   const bool turned180 = L.Orienf != 1 || L.Nomf == 4;
   if (one) {
-    DrawDesignationText(cell->s[0], cell->h1, turned180 ? 8 : 7, H, W, turned180);
+    DrawDesignationText(C, cell->s[0], cell->h1, turned180 ? 8 : 7, H, W, turned180);
   } else if (two) {
-    DrawDesignationText(cell->s[0], cell->h2, turned180 ? 12.6 : 12.7, H, W, turned180);
-    DrawDesignationText(cell->s[1], cell->h2, turned180 ? 6.3 : 6.4, H, W, turned180);
+    DrawDesignationText(C, cell->s[0], cell->h2, turned180 ? 12.6 : 12.7, H, W, turned180);
+    DrawDesignationText(C, cell->s[1], cell->h2, turned180 ? 6.3 : 6.4, H, W, turned180);
   }
 }
 
@@ -167,7 +173,7 @@ std::string FormatLine(const TListStamp& L)
   return TFontRenderer::ConvertText(s);
 }
 
-void DrawStripCaptions(int F, bool WspGraf)
+void DrawStripCaptions(const TEditorContext& C, int F, bool WspGraf)
 {
   const double up = std::numbers::pi / 2;
   struct Caption {
@@ -176,10 +182,10 @@ void DrawStripCaptions(int F, bool WspGraf)
   };
   for (const Caption& c : {Caption{"Инв. № подл.", 6}, Caption{"Подп. и дата", 31}, Caption{"Взам. инв. №", 66},
                            Caption{"Инв.№ дубл.", 91}, Caption{"Подп. и дата", 116}})
-    Text(TranslateText(c.Text), 12, c.Y, 3, 0.9, 0, up);
+    Text(C, TranslateText(c.Text), 12, c.Y, 3, 0.9, 0, up);
   if (F == 1 && WspGraf) {
-    Text(TranslateText("Справ. №"), 12, 173, 3, 1, 0, up);
-    Text(TranslateText("Перв. примен."), 12, 233, 3, 1, 0, up);
+    Text(C, TranslateText("Справ. №"), 12, 173, 3, 1, 0, up);
+    Text(C, TranslateText("Перв. примен."), 12, 233, 3, 1, 0, up);
   }
 }
 
@@ -273,22 +279,23 @@ TStampCellLayout LayoutStampCell(const TMasStamp& C, const TStampMargins& M, con
   return out;
 }
 
-void DrawShtamp(const TListStamp& L, double Height, double Width)
+void DrawShtamp(TEditorContext& C, const TListStamp& L, double Height, double Width)
 {
+  TEditorScope scope(C);
   const int W = Truncated(Width), H = Truncated(Height);
   const int F = L.NomerStamp == 1 || L.NomerStamp == 3 ? 1 : 2;
   const int D = L.NomerStamp <= 2 ? 1 : 2;
   const double X0 = W - 190, Y0 = 5;
 
-  const TStampPen sheet(0, 0);
+  const TStampPen sheet(C, 0, 0);
   sheet.Lines(Thin, {{0, 0, double(W), 0}, {double(W), 0, double(W), double(H)}, {double(W), double(H), 0, double(H)},
                      {0, double(H), 0, 0}});
   sheet.Lines(Thick, {{20, 5, W - 5.0, 5}, {W - 5.0, 5, W - 5.0, H - 5.0}, {W - 5.0, H - 5.0, 20, H - 5.0},
                       {20, H - 5.0, 20, 5}});
-  DrawGrid(TStampPen(X0, Y0), F, D, L.wsp_graf);
+  DrawGrid(TStampPen(C, X0, Y0), F, D, L.wsp_graf);
   if (D == 1)
-    DrawDesignationBox(L, F, W, H);
-  DrawLeftStrip(F, L.wsp_graf);
+    DrawDesignationBox(C, L, F, W, H);
+  DrawLeftStrip(C, F, L.wsp_graf);
 
   if (TMvrParams* p = MvrParams())
     p->Text().Italic = true;
@@ -299,27 +306,28 @@ void DrawShtamp(const TListStamp& L, double Height, double Width)
   for (const auto& c : L.Cells) {
     const TStampCellLayout lay = LayoutStampCell(*c, margins, measure);
     for (const TStampTextPlace& t : lay.Texts)
-      Text(t.Text, x0 + t.X, y0 + t.Y, t.Height, t.Factor, t.Anchor);
+      Text(C, t.Text, x0 + t.X, y0 + t.Y, t.Height, t.Factor, t.Anchor);
     if (lay.Fraction)
-      TStampPen(x0, y0).Lines(Thick, {{lay.FractionX1, lay.FractionY, lay.FractionX2, lay.FractionY}});
+      TStampPen(C, x0, y0).Lines(Thick, {{lay.FractionX1, lay.FractionY, lay.FractionX2, lay.FractionY}});
   }
   if (L.NomerStamp <= 2)
-    DrawDesignation(L, Height, Width);
+    DrawDesignation(C, L, Height, Width);
 
   const std::string copied = TranslateText("Копировал");
-  Text(copied, x0 + 92.5 - StampTextWidth(copied, 3.5) / 2, 1, 3.5, 1, 1);
+  Text(C, copied, x0 + 92.5 - StampTextWidth(copied, 3.5) / 2, 1, 3.5, 1, 1);
   const std::string format = FormatLine(L);
-  Text(format, x0 + 160 - StampTextWidth(format, 3.5) / 2, 1, 3.5, 1, 1);
-  DrawStripCaptions(F, L.wsp_graf);
+  Text(C, format, x0 + 160 - StampTextWidth(format, 3.5) / 2, 1, 3.5, 1, 1);
+  DrawStripCaptions(C, F, L.wsp_graf);
 }
 
-void DrawRoughnessSign(int Kind, const std::string& S, double Height, double Width)
+void DrawRoughnessSign(TEditorContext& C, int Kind, const std::string& S, double Height, double Width)
 {
-  TEditorContext& e = Editor();
+  TEditorScope scope(C);
+  TEditorContext& e = C;
   const double ms = e.Drafting.MstbTek;
   double x = Width - 32;
   const double y = Height - 30;
-  TNewStructure<TSpecznak> sign = NewSpecznak(Target(), RoughnessSignBase + Kind, Pnt{x / ms, y / ms});
+  TNewStructure<TSpecznak> sign = NewSpecznak(Target(C), RoughnessSignBase + Kind, Pnt{x / ms, y / ms});
   TOblBufer& in = sign.Target();
   const TPColor thick = e.Drafting.LineColors[Thick], thin = e.Drafting.LineColors[Thin];
   auto line = [&](int Type, double X1, double Y1, double X2, double Y2) {

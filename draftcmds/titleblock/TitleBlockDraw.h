@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class TEditorContext;
 class TListStamp;
 class TOblBufer;
 struct TMasStamp;
@@ -59,8 +60,9 @@ double StampTextWidth(const std::string& Text, double Height);
 // fraction. Other combinations of filled lines give nothing.
 TStampCellLayout LayoutStampCell(const TMasStamp& Cell, const TStampMargins& Margins, const TStampMeasure& Measure);
 
-// Draws the title block of List for a sheet of Height by Width mm.
-void DrawShtamp(const TListStamp& List, double Height, double Width);
+// Draws the title block of List for a sheet of Height by Width mm into the write
+// buffer of C's model.
+void DrawShtamp(TEditorContext& C, const TListStamp& List, double Height, double Width);
 
 // The sign kinds of the surface-roughness symbols: the sheet's sign of kind k (1..6) is
 // numbered RoughnessSignBase + k, so that the sign builders know it as a roughness sign.
@@ -68,4 +70,4 @@ constexpr int RoughnessSignBase = 40;
 
 // The roughness sign of Kind (1..6) with Text, for a sheet of Height by Width mm, as a
 // sign structure (type 7) in OblWrite.
-void DrawRoughnessSign(int Kind, const std::string& Text, double Height, double Width);
+void DrawRoughnessSign(TEditorContext& C, int Kind, const std::string& Text, double Height, double Width);

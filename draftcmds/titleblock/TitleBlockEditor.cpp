@@ -290,9 +290,9 @@ void TTitleBlockEditor::Close(TStampClose How)
     TNewStructure<TStamp> made =
         NewStamp(*layer, TStampFormat{l.Nomf, l.Kratf, l.Orienf, l.wsp_graf});
     const double W = made.Made().Width, H = made.Made().Height;
-    DrawShtamp(l, H, W);
+    DrawShtamp(Editor(), l, H, W);
     if (RoughnessKind != 0)
-      DrawRoughnessSign(RoughnessKind, RoughnessText, H, l.Orienf == 1 && l.Nomf < 4 ? W - 14 : W);
+      DrawRoughnessSign(Editor(), RoughnessKind, RoughnessText, H, l.Orienf == 1 && l.Nomf < 4 ? W - 14 : W);
   }
   undo.SetAdres(first, layer->Count() - 1, layer);
   if (!techLines.empty() && PlaceTechText) {

@@ -1,8 +1,8 @@
 #include "draftcmds/widgets/LayerForms.h"
 
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
-#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/widgets/LayerIcons.h"
 #include "services/Localization.h"

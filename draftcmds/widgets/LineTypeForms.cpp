@@ -1,7 +1,7 @@
 #include "draftcmds/widgets/LineTypeForms.h"
 
-#include "draft2d/model/DraftModel.h"
 #include "draft2d/editor/Editor2D.h"
+#include "draft2d/model/DraftModel.h"
 #include "draft2d/widgets/LineTypeItems.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/Engine.h"

@@ -8,8 +8,8 @@
 #include "draftcmds/titleblock/TitleBlockDraw.h"
 #include "draftcmds/widgets/TextForms.h"
 #include "services/Localization.h"
-#include "settings/MvrParams.h"
 #include "settings/FileDialogKinds.h"
+#include "settings/MvrParams.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>
@@ -1036,7 +1036,7 @@ bool ShowPartsListDialog(const std::string& FileName, std::vector<TOblOkn*>* Win
         Windows->push_back(d);
       return d;
     };
-  DrawPartsList(form.Grid(), form.HeightBox()->value(), FromQt(QFileInfo(ToQt(FileName)).completeBaseName()),
+  DrawPartsList(Editor(), form.Grid(), form.HeightBox()->value(), FromQt(QFileInfo(ToQt(FileName)).completeBaseName()),
                     Hooks);
   return true;
 }

@@ -14,10 +14,10 @@
 #include "kernel3d/Model3D.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
+#include "settings/FileDialogKinds.h"
 #include "settings/MvrParams.h"
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
-#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 #include "widgets/WindowSizeXml.h"
 

@@ -4,9 +4,9 @@
 #include "fastenerlib/widgets/ParamStringGrid.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
+#include "settings/FileDialogKinds.h"
 #include "settings/MakerLibraries.h"
 #include "settings/MaterialName.h"
-#include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>

@@ -8,11 +8,11 @@
 #include "kernel3d/TriMesh.h"
 #include "kernel3d/Undo3D.h"
 #include "persistence/AppEnvironment.h"
-#include "settings/ActionDataStorage.h"
-#include "view3d/ActionParameters.h"
 #include "services/DynParameters.h"
 #include "services/NumberText.h"
 #include "services/tests/NullDynParameters.h"
+#include "settings/ActionDataStorage.h"
+#include "view3d/ActionParameters.h"
 #include "view3d/BaseAction.h"
 
 #include "view3d/GLControl.h"

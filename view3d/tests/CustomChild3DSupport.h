@@ -8,12 +8,12 @@
 #include "kernel3d/Model3D.h"
 #include "persistence/TempFile.h"
 #include "services/DialogAnswerer.h"
+#include "settings/ActionDataStorage.h"
+#include "settings/FileDialogKinds.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
-#include "settings/ActionDataStorage.h"
 #include "view3d/CustomChild3D.h"
 #include "view3d/Window3DOptions.h"
-#include "settings/FileDialogKinds.h"
 
 #include "view3d/tests/Control3DSupport.h"
 

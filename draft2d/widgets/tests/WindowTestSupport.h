@@ -9,8 +9,8 @@
 #include "draft2d/widgets/Child2D.h"
 #include "services/DialogAnswerer.h"
 #include "services/DynControlHolders.h"
-#include "settings/MvrParams.h"
 #include "settings/FileDialogKinds.h"
+#include "settings/MvrParams.h"
 
 #include <gtest/gtest.h>
 

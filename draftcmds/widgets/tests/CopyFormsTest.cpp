@@ -6,8 +6,8 @@
 #include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
-#include "draft2d/elements/Primitives.h"
 #include "draft2d/editor/Selection.h"
+#include "draft2d/elements/Primitives.h"
 #include "services/DialogAnswerer.h"
 #include "services/NumberText.h"
 #include "widgets/QtText.h"

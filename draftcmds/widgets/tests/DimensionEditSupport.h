@@ -6,13 +6,13 @@
 #include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
-#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/dimensions/DimensionEdit.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "draftcmds/dimensions/DimensionLines.h"
@@ -104,12 +104,12 @@ protected:
     c.KomPnt[1] = P1;
     c.KomPnt[2] = P2;
     c.KomPnt[3] = D;
-    WriteLinearDimensionLines(true, 0, 0, 0);
+    WriteLinearDimensionLines(::Editor(), true, 0, 0, 0);
     bool zone = false;
-    OrderDimensionLine(c.Dim.PrimitivTek.L, zone);
+    OrderDimensionLine(::Editor(), c.Dim.PrimitivTek.L, zone);
     const double v = c.Dim.PrimitivTek.MIN;
-    SetDimensionTexts(ValueText(1, v), "");
-    PlaceDimensionTextOnLine(c.Dim.PrimitivTek.L);
+    SetDimensionTexts(::Editor(), ValueText(1, v), "");
+    PlaceDimensionTextOnLine(::Editor(), c.Dim.PrimitivTek.L);
     return Finish(made, 1, v, 1);
   }
 
@@ -156,7 +156,7 @@ protected:
   }
   void SetTexts(const std::string& Text)
   {
-    SetDimensionTexts(Text, "");
+    SetDimensionTexts(::Editor(), Text, "");
   }
 
   static std::vector<std::string> Texts(const TRazmer& D)

@@ -1,8 +1,8 @@
 // The dimension dialogs offscreen, driven through their widgets.
 #include "draftcmds/widgets/DimensionForms.h"
 
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
 #include "draftcmds/tests/ToleranceTableSupport.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/tests/ElementsTestSupport.h"

@@ -3,7 +3,6 @@
 
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/engine/InfoValues.h"
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
 #include "draftcmds/texts/Tables.h"
 #include "draftcmds/titleblock/StoredTexts.h"
 #include "draftcmds/widgets/CopyForms.h"
@@ -16,6 +15,7 @@
 #include "draftcmds/widgets/TableForms.h"
 #include "draftcmds/widgets/TextForms.h"
 #include "draftcmds/widgets/TitleBlockForms.h"
+#include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include <QApplication>
 #include <QDialog>

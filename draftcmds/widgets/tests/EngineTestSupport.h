@@ -6,8 +6,8 @@
 
 #include "draft2d/widgets/tests/WindowTestSupport.h"
 #include "draftcmds/engine/Engine.h"
-#include "settings/ActionDataStorage.h"
 #include "services/DynControlHolders.h"
+#include "settings/ActionDataStorage.h"
 
 #include <map>
 #include <stdexcept>

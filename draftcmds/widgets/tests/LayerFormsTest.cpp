@@ -4,9 +4,9 @@
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/widgets/tests/EngineTestSupport.h"
 
+#include "draft2d/editor/Selection.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
-#include "draft2d/editor/Selection.h"
 #include "settings/MvrParams.h"
 
 #include <QApplication>

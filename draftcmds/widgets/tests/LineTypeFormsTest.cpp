@@ -4,8 +4,8 @@
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/widgets/tests/EngineTestSupport.h"
 
-#include "draft2d/elements/Primitives.h"
 #include "draft2d/editor/Selection.h"
+#include "draft2d/elements/Primitives.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -234,7 +234,7 @@ TEST_F(PartsListWindows, EachSheetOpensItsOwnDrawingWindow)
     return true;
   };
   TOblOkn* before = Model().OknTek;
-  ASSERT_TRUE(DrawPartsList(g, 3.5, "t", h));
+  ASSERT_TRUE(DrawPartsList(Editor->Context, g, 3.5, "t", h));
   EXPECT_EQ(before, Model().OknTek);
   std::vector<TChild2D*> sheets;
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -18,8 +18,8 @@
 #include "furniture/ParamFastenerLibrary.h"
 #include "services/DialogAnswerer.h"
 #include "settings/DigitsText.h"
-#include "settings/MvrParams.h"
 #include "settings/FileDialogKinds.h"
+#include "settings/MvrParams.h"
 
 #include <QAction>
 #include <QPushButton>

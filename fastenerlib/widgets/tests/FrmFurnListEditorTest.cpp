@@ -6,8 +6,8 @@
 #include "fastenerlib/widgets/ParamStringGrid.h"
 #include "fastenerlib/widgets/tests/QtApp.h"
 #include "services/DialogAnswerer.h"
-#include "settings/tests/FakeMaterialsBase.h"
 #include "settings/FileDialogKinds.h"
+#include "settings/tests/FakeMaterialsBase.h"
 #include "widgets/tests/WidgetTestSupport.h"
 
 #include <QHeaderView>
