@@ -1,8 +1,8 @@
 #include "app/FormKandrivel.h"
 
 #include "app/BoxFastenerChooser.h"
+#include "app/DynParamPanel.h"
 #include "app/FormAbout.h"
-#include "app/Window3DServices.h"
 #include "app/frames/BoardFrame.h"
 #include "app/frames/StandartFrame.h"
 #include "app/frames/SysFrame.h"
@@ -18,6 +18,7 @@
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "services/TextCase.h"
+#include "settings/ActionDataStorage.h"
 #include "settings/CommandLine.h"
 #include "settings/FileDialogKinds.h"
 #include "settings/MakerLibraries.h"
@@ -95,7 +96,7 @@ QString Tr(const char* Text)
 
 } // namespace
 
-TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
+TFrmKandrivel::TFrmKandrivel(QWidget* parent, TFastenerSelectorContext* FastContext) : QMainWindow(parent)
 {
   setObjectName("TFrmKandrivel");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -114,11 +115,13 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
   BuildMenus();
   BuildPanels();
 
-  FFastGLGroup = std::make_unique<TGLControlGroup>();
-  FFastContext = std::make_unique<TFastenerSelectorContext>();
-  FFastContext->GLGroup = FFastGLGroup.get();
-  FFastChooser = std::make_unique<TBrowserFastenerChooser>(*FFastContext);
-  InstallWindow3DServices(*FFastContext);
+  if (!FastContext) {
+    FFastGLGroup = std::make_unique<TGLControlGroup>();
+    FFastContext = std::make_unique<TFastenerSelectorContext>();
+    FFastContext->GLGroup = FFastGLGroup.get();
+    FastContext = FFastContext.get();
+  }
+  FFastChooser = std::make_unique<TBrowserFastenerChooser>(*FastContext);
   FFrameBoxesParams = new TFrmBoxParams(ScrollParams);
   FFrameBoxesParams->setObjectName("FFrameBoxesParams");
   ScrollParams->setWidget(FFrameBoxesParams);
@@ -162,11 +165,12 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
     }
   FFirstActivate = true;
   UpdateActions();
+  RegisterAsHost();
 }
 
 TFrmKandrivel::~TFrmKandrivel()
 {
-  RemoveWindow3DServices();
+  CloseDocumentWindows();
   // The widgets outlive the library by a moment: they must not call back into it.
   ComboBoxList->blockSignals(true);
   FXBSDoc.reset();

@@ -9,6 +9,7 @@
 #include "app/Skins.h"
 #include "persistence/XBSDoc.h"
 #include "settings/SettingsValues.h"
+#include "settings/MainForm.h"
 #include "widgets/Form.h"
 
 #include <QMainWindow>
@@ -28,7 +29,9 @@ class QToolButton;
 class IParamFastenerChooser;
 class TBoxesLibrary;
 class TBoxParamsCustom;
+class TActionDataStorage;
 class TClassInfo;
+class TDynParamPanel;
 class TFastenerSelectorContext;
 class TGLControlGroup;
 class QScrollArea;
@@ -53,11 +56,29 @@ QRect InnerOfFrame(const QRect& Frame, const QMargins& Margins);
 // The title bar and borders of a window as its window manager framed it (none before).
 QMargins FrameMargins(const QWidget& Window);
 
-class TFrmKandrivel : public QMainWindow, public TTranslatable {
+// The program's main form is also the host of its document windows: while it lives it
+// is MainFormInterface(), and its window list holds the windows that registered.
+class TFrmKandrivel : public QMainWindow, public TTranslatable, public IMainForm {
   Q_OBJECT
 public:
-  explicit TFrmKandrivel(QWidget* parent = nullptr);
+  // FastContext: the fastener browser's state of the program's composition; without one
+  // the form keeps one of its own.
+  explicit TFrmKandrivel(QWidget* parent = nullptr, TFastenerSelectorContext* FastContext = nullptr);
   ~TFrmKandrivel() override;
+
+  // IMainForm (MainFormHost.cpp).
+  std::shared_ptr<IDynParameters> GetParams() override;
+  TActionDataStorage* GetDataStorage() override;
+  void UpdateState() override {}
+  void AddChild(TCustomChild* Child) override;
+  void RemoveChild(TCustomChild* Child) override;
+  void ChildActivated(TCustomChild* Child) override;
+  void ChildCaptionChanged(TCustomChild*) override {}
+  int Progress(int Value) override { return Value; }
+  void UpdateContent() override;
+  // The document windows in the order they registered, and the one last activated.
+  const std::vector<TCustomChild*>& DocumentWindows() const { return FChildren; }
+  TCustomChild* ActiveDocumentWindow() const { return FActiveChild; }
 
   // Reads the library (the list then shows it); false when nothing could be read: the
   // library is then empty and named by no file. The name goes first in the recent list.
@@ -179,6 +200,17 @@ private:
   TSkinManager FSkins;
   std::vector<std::string> FForwarded;
   TFormPreviewBox* FFormPreviewBox = nullptr; // a child window, hidden when closed
+
+  // The host side (MainFormHost.cpp): registered as MainFormInterface() at the end of the
+  // constructor, its windows closed first in the destructor.
+  void RegisterAsHost();
+  void CloseDocumentWindows();
+  std::shared_ptr<IMainForm> FPreviousHost;
+  std::vector<TCustomChild*> FChildren;
+  TCustomChild* FActiveChild = nullptr;
+  std::shared_ptr<TDynParamPanel> FDynParams;
+  // "ActionData.xml" of the settings folder, read when a window first asks for it.
+  std::unique_ptr<TActionDataStorage> FDataStorage;
 
   QComboBox* ComboBoxList = nullptr;
   QLabel* LabelBoxIsBox = nullptr;

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ClosedLibraries.h"
+#include "app/Composition.h"
 #include "app/FormAbout.h"
 #include "app/SingleInstance.h"
 #include "furniture/ModelFile.h"
@@ -123,7 +124,6 @@ int RunKandrivel(int argc, char** argv)
   TKandrivelApplication app(argc, argv);
   InstallWidgetServices();
   InstallFileDialogs();
-  FilePreviewSources().ModelThumbnail = ModelThumbnailPicture;
   StartMessagePump(&app);
 
   TPlatformMakerLibraries libraries;
@@ -163,6 +163,8 @@ int RunKandrivel(int argc, char** argv)
   UseProgramResources();
   app.setWindowIcon(QIcon(QStringLiteral(":/kandrivel.png")));
   TDialogs::ApplicationTitle = ProgramTitle();
+  // Every seam filled before the main form, and so before any document window, exists.
+  TProgramComposition composition;
   std::unique_ptr<TFrmKandrivel> mainForm;
   {
     TFormSplash splash;
@@ -172,7 +174,7 @@ int RunKandrivel(int argc, char** argv)
       app.processEvents();
     }
     try {
-      mainForm = std::make_unique<TFrmKandrivel>();
+      mainForm = std::make_unique<TFrmKandrivel>(nullptr, &composition.FastenerContext());
     } catch (const std::exception& e) {
       TDialogs::ErrBox(e.what());
       return 1;

@@ -1,6 +1,5 @@
 #include "app/Window3DServices.h"
 
-#include "draft2d/furniture2d/FurnitureFiles.h"
 #include "editors3d/contour/ContourEditor.h"
 #include "editors3d/elastic/ElasticBlock.h"
 #include "editors3d/elastic/JointUpdater.h"
@@ -92,9 +91,8 @@ void InstallWindow3DServices(TFastenerSelectorContext& Context)
     Param = chosen;
     return true;
   };
-  // Sheets hold their furniture in panel, item and assembly records: the reader must
-  // know them before the converter can get any.
-  InstallFurnitureFileReaders();
+  // Converting a sheet needs the furniture record readers, which the program's
+  // composition installs beside these hooks.
   hooks.ConvertSheet = ConvertSheetModel;
 }
 

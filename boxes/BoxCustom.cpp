@@ -142,7 +142,7 @@ void TBoxCustom::ApplyButts(TFurnPanel* Panel, const IButtMaterial* Left, const 
     TFurnButt* butt = Panel->Butts().Add();
     butt->ElemIndex = elem;
     butt->FrontFace = FrontFace != 0;
-    TRevetSide2DAction::ConvertButt(*butt, *m, Panel);
+    TRevetSide2DAction::ConvertButt(*butt, *m, Panel, CutPresets);
   }
 }
 

@@ -30,6 +30,7 @@ class TFastener;
 class TParamFastener;
 class IButtMaterial;
 class T2DElemList;
+class TCutEdgeDocument;
 
 // The panel kinds that choose a material.
 enum TBoxMaterialKind : uint8_t {
@@ -78,7 +79,8 @@ public:
   TFurnCut* CreateCutRange(TFurnPanel* Panel, uint8_t Face, double Offset, double Width, double Depth, double X1,
                            double X2);
   // Builds the panel, then bands contour elements 0 (Bottom), 1 (Right), 2 (Top) and
-  // 3 (Left) in this order; a nil material or one without name bands nothing.
+  // 3 (Left) in this order; a nil material or one without name bands nothing. A band's
+  // groove preset is looked up in CutPresets.
   void ApplyButts(TFurnPanel* Panel, const IButtMaterial* Left, const IButtMaterial* Right, const IButtMaterial* Top,
                   const IButtMaterial* Bottom, uint8_t FrontFace);
   TAsmKit* CreateAsmKit(T3DObjectList* List, const std::string& Name);
@@ -87,6 +89,10 @@ public:
   // The fitting of ParamFast for panels of these thicknesses, in no list yet: the caller
   // gives it its owner.
   std::unique_ptr<TFastener> CreateFastener(TParamFastener* ParamFast, double Thick1, double Thick2);
+
+  // The groove presets the bands name, read again at each lookup; not owned, and on a
+  // worker the worker's own. Nil: bands get no groove of a preset.
+  TCutEdgeDocument* CutPresets = nullptr;
 
 private:
   TRange3d FGabarits{};

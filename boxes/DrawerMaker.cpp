@@ -332,6 +332,7 @@ bool TBoxesMaker::MakeBoxes()
       Box.BoxIndex = k;
       Box.OnProgress = OnProgress;
       Box.SetupErrorList = SetupErrorList;
+      Box.CutPresets = CutPresets;
       // Each box is handed its own gap; the bottom box on a panel keeps the panel's.
       Box.BottomGap = Off.Z5;
       if (BottomOnPanel(ST) && k == BC - 1)

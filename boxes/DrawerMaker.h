@@ -73,6 +73,9 @@ public:
   TFormProgressEvent OnProgress;            // handed to every box
   TNotifyEvent OnNextProgress;              // after each box, with Sender nil
   TBoxSetupErrorList* SetupErrorList = nullptr;
+  // The groove presets the boxes' bands name; not owned. It is read again while the
+  // boxes are built, so a worker hands one that no other thread touches.
+  TCutEdgeDocument* CutPresets = nullptr;
   bool DeleteGabPanels = true;
   // The heights record of the last layout; not owned.
   TBoxesSetupParamsFacadeHeights* FBoxesGabs = nullptr;

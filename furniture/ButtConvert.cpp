@@ -11,7 +11,6 @@
 #include "platform/Exception.h"
 #include "settings/CutEdgeDocument.h"
 #include "settings/MaterialRecords.h"
-#include "settings/MvrParams.h"
 
 namespace {
 
@@ -26,14 +25,13 @@ bool ReadFragment(const std::string& FileName, T2DElemList& List, bool MainLines
   }
 }
 
-// The groove preset of that name from the settings' presets file, read again so that
-// presets edited since the program started count; nullptr when there is none.
-const TCutParams* FindCutPreset(const std::string& Name)
+// The groove preset of that name, its file read again so that presets edited since it
+// was first read count; nullptr when there is none.
+const TCutParams* FindCutPreset(TCutEdgeDocument* Presets, const std::string& Name)
 {
-  TMvrParams* Params = MvrParams();
-  if (!Params)
+  if (!Presets)
     return nullptr;
-  TCutEdgeDocument& Doc = Params->CutEdgeDoc();
+  TCutEdgeDocument& Doc = *Presets;
   if (!Doc.FileName().empty()) {
     try {
       Doc.ReOpen();
@@ -47,7 +45,8 @@ const TCutParams* FindCutPreset(const std::string& Name)
 
 }  // namespace
 
-void TRevetSide2DAction::ConvertButt(TFurnButt& AButt, const IButtMaterial& Src, const TFurnPanel* Panel)
+void TRevetSide2DAction::ConvertButt(TFurnButt& AButt, const IButtMaterial& Src, const TFurnPanel* Panel,
+                                     TCutEdgeDocument* Presets)
 {
   AButt.Material = Src.Name();
   AButt.Thickness = Src.Thickness();
@@ -74,7 +73,7 @@ void TRevetSide2DAction::ConvertButt(TFurnButt& AButt, const IButtMaterial& Src,
 
   const std::string CutName = Src.CutName();
   if (!CutName.empty()) {
-    if (const TCutParams* Preset = FindCutPreset(CutName)) {
+    if (const TCutParams* Preset = FindCutPreset(Presets, CutName)) {
       TFurnCut* Cut = AButt.GetCut();
       Cut->Name = Preset->Name();
       Cut->Sign = Preset->Sign();

@@ -1,5 +1,6 @@
 #pragma once
 
+class TCutEdgeDocument;
 class TCutParams;
 class TFurnButt;
 class TFurnPanel;
@@ -14,11 +15,14 @@ class TRevetSide2DAction {
 public:
   // Fills AButt from Src: name, thickness, sign, width, overhang, allowance, clip flag,
   // band type, the edging profile read from Src's edging fragment and the groove of
-  // Src's groove preset (the presets file is read again first, so that presets edited
-  // meanwhile count). The band's old profile and cut are dropped; afterwards it always
-  // has a cut object. With a panel the profile and the cut contour are placed across the
-  // panel's thickness on the band's face.
-  static void ConvertButt(TFurnButt& AButt, const IButtMaterial& Src, const TFurnPanel* Panel);
+  // Src's groove preset, looked up in Presets (its file is read again first, so that
+  // presets edited meanwhile count; without Presets the band gets no groove). Presets
+  // is the caller's: a worker passes a document of its own, as the main thread may
+  // reread the settings' one at any time. The band's old profile and cut are dropped;
+  // afterwards it always has a cut object. With a panel the profile and the cut contour
+  // are placed across the panel's thickness on the band's face.
+  static void ConvertButt(TFurnButt& AButt, const IButtMaterial& Src, const TFurnPanel* Panel,
+                          TCutEdgeDocument* Presets);
 
   // Appends the groove profile of a preset to Profile: x across the thickness from the
   // banded face, y from the side line; Offset widens it beyond both so that its outline

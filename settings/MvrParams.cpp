@@ -19,6 +19,12 @@ std::atomic<TMvrParams*> TheSettings{nullptr};
 TMvrParams* MvrParams() { return TheSettings.load(); }
 TMvrParams* SetMvrParams(TMvrParams* Params) { return TheSettings.exchange(Params); }
 
+TCutEdgeDocument* SettingsCutPresets()
+{
+  TMvrParams* params = MvrParams();
+  return params ? &params->CutEdgeDoc() : nullptr;
+}
+
 namespace {
 
 constexpr unsigned SettingsParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;

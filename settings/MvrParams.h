@@ -130,3 +130,6 @@ std::span<const TSettingsSection> SettingsSections();
 // SetMvrParams answers the previous one.
 TMvrParams* MvrParams();
 TMvrParams* SetMvrParams(TMvrParams* Params);
+// The settings object's groove presets, for the main thread only (a worker keeps a
+// document of its own); nullptr without a settings object.
+TCutEdgeDocument* SettingsCutPresets();

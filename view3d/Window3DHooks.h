@@ -6,9 +6,11 @@
 #pragma once
 
 #include "platform/Color.h"
+#include "platform/SeamEntries.h"
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 class IActionNotificationWindow;
@@ -72,3 +74,7 @@ struct TWindow3DHooks {
 
 // The table; filled by the program at start, read by the windows on the main thread.
 TWindow3DHooks& Window3DHooks();
+// The entries the program must fill, one row each, for its start-up check: all but the
+// two typed offsets, which fall back to the widgets' form. A member added to the table
+// without a decision here stops the build (Window3DHooks.cpp).
+std::span<const TSeamEntry<TWindow3DHooks>> RequiredWindow3DHooks();

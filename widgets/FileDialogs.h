@@ -3,6 +3,7 @@
 // models, drawings and pictures, and the process's single colour dialog.
 #pragma once
 
+#include "platform/SeamEntries.h"
 #include "settings/FileDialogKinds.h"
 
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 class QFrame;
@@ -44,6 +46,9 @@ struct TFilePreviewSources {
   std::function<std::unique_ptr<IMeshFilePreview>(QWidget* Parent)> MeshPreview;
 };
 TFilePreviewSources& FilePreviewSources();
+// One row per source, for the program's start-up check; a member added without its row
+// stops the build (FilePreviewEntries.cpp).
+std::span<const TSeamEntry<TFilePreviewSources>> FilePreviewEntries();
 
 class TExtSaveDialog : public QFileDialog {
   Q_OBJECT

@@ -290,6 +290,8 @@ void TFormPreviewBox::UpdateBox(TBoxParamsCustom* Params)
   data.Params = Params;
   data.BoxesSetupParams = FBoxesSetupParams.get();
   data.DeleteGabPanels = !ItemNisheVisible->isChecked();
+  if (TMvrParams* settings = MvrParams())
+    data.CutPresetsFile = settings->GetCutEdgeFileName();
   // Both run on the worker thread and only post to this window's thread; what they post
   // is dropped when the window is gone.
   data.OnProgress = [this, id](int Position) {

@@ -11,6 +11,7 @@
 #include "kernel3d/Model3D.h"
 #include "kernel3d/SolidBody.h"
 #include "kernel3d/UIDGenerator.h"
+#include "settings/CutEdgeDocument.h"
 
 #include <cmath>
 #include <exception>
@@ -33,7 +34,7 @@ int PreviewProgressPosition(double Progress, int Count, int Index)
 
 TPreviewThread::TPreviewThread(const TPreviewThreadParams& Data)
     : FData(Data), FDesigner(std::make_unique<TDesigner3D>(nullptr)),
-      FSetupErrorList(std::make_unique<TBoxSetupErrorList>())
+      FSetupErrorList(std::make_unique<TBoxSetupErrorList>()), FCutPresets(std::make_unique<TCutEdgeDocument>())
 {
   if (Data.Params)
     FParams = Data.Params->MakeCopy();
@@ -66,6 +67,15 @@ void TPreviewThread::Execute()
   try {
     TBoxesMaker maker;
     FSetupErrorList->Clear();
+    if (!FData.CutPresetsFile.empty()) {
+      // Only names the file when it cannot be read: each band reads it again.
+      try {
+        FCutPresets->LoadFromFile(FData.CutPresetsFile);
+      } catch (const EReadError&) {
+      } catch (const EWriteError&) {
+      }
+    }
+    maker.CutPresets = FCutPresets.get();
     maker.Gabarits = TRange3d::Create(TVector3d(0, 0, 0), FData.Gabs);
     maker.Owner = FDesigner->Model();
     maker.SetupParams = FData.BoxesSetupParams;

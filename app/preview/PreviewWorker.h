@@ -16,6 +16,7 @@
 class TBoxParamsCustom;
 class TBoxSetupErrorList;
 class TBoxesSetupParams;
+class TCutEdgeDocument;
 class TDesigner3D;
 
 class TPreviewThread;
@@ -28,6 +29,9 @@ struct TPreviewThreadParams {
   TVector3d Gabs;                          // niche width, height and depth
   std::function<void(int Position)> OnProgress; // percent of all boxes, on the worker thread
   bool DeleteGabPanels = false;            // carried only: the niche is always removed
+  // The groove presets file the bands' presets come from; the worker reads it into a
+  // document of its own, on its thread. Empty: bands get no preset groove.
+  std::string CutPresetsFile;
   // After the build, on the worker thread, as the last thing the worker does.
   std::function<void(TPreviewThread* Sender)> OnTerminate;
 
@@ -72,6 +76,8 @@ private:
   std::unique_ptr<TBoxesSetupParams> FSetupParams;
   std::unique_ptr<TDesigner3D> FDesigner;
   std::unique_ptr<TBoxSetupErrorList> FSetupErrorList;
+  // Touched by the worker's thread only, once it has started.
+  std::unique_ptr<TCutEdgeDocument> FCutPresets;
   int FProgressCount = 0;
   int FProgressIndex = 0;
   bool FBoxesMade = false;

@@ -10,6 +10,9 @@
 #include "boxes/BoxSetupErrors.h"
 #include "boxes/BoxParams.h"
 #include "boxes/BoxesSetupParams.h"
+#include "boxes/BoxMaterials.h"
+#include "boxes/BoxRoleColors.h"
+#include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ParamFastenerKinds.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -17,6 +20,10 @@
 #include "kernel3d/Material.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/SolidBody.h"
+#include "persistence/TempFile.h"
+#include "settings/CutEdgeDocument.h"
+#include "settings/MaterialRecords.h"
+#include "settings/MvrParams.h"
 #include "boxes/tests/BoxTestSupport.h"
 #include "boxes/tests/SixDrawerNiche.h"
 
@@ -212,6 +219,93 @@ TEST_F(PreviewWorker, ADestroyedWorkerStopsAndWaits)
   Worker->Start();
   Worker.reset();
   EXPECT_EQ(Ends.Order.size(), 1u) << "the worker ended before it was freed";
+}
+
+namespace {
+
+void WriteGroovePreset(const std::string& File, const std::string& Sign)
+{
+  TCutEdgeDocument Doc;
+  auto Cut = std::make_unique<TCutParams>();
+  Cut->SetName("Паз дна");
+  Cut->SetSign(Sign);
+  Cut->SetCutType(ctRectangle);
+  Cut->SetWidth(4);
+  Cut->SetDepth(6);
+  Cut->SetOffset(2);
+  Doc.Cuts().Add(std::move(Cut));
+  Doc.SaveToFile(File);
+}
+
+// The signs of the preset grooves on the bands of the bottoms, one a band.
+std::vector<std::string> BottomGrooveSigns(const TModel3D* Model)
+{
+  std::vector<std::string> Signs;
+  for (TFurnPanel* P : Under<TFurnPanel>(Model)) {
+    if (P->Color() != BoxBottomColor)
+      continue;
+    for (int i = 0; i < P->Butts().Count(); ++i)
+      if (TFurnButt* B = P->Butts().Butts(i); B->CutAssigned() && B->Cut()->Name == "Паз дна")
+        Signs.push_back(B->Cut()->Sign);
+  }
+  return Signs;
+}
+
+} // namespace
+
+// The bands of the bottoms name a groove preset: each worker reads the presets file into
+// a document of its own while the main thread keeps rereading the settings' document
+// (as the standard drawer's frame does). The thread sanitizer's build runs this one to
+// find the two threads sharing that document; the file is reread on the worker, so an
+// edit between two runs shows in the later one.
+TEST_F(PreviewWorker, TheWorkerReadsTheGroovePresetsIntoItsOwnDocument)
+{
+  TTempFolder Folder{"kd_previewpresets_"};
+  TMvrParams Settings(Folder.PathOf("Settings.xml"), false);
+  TMvrParams* Old = SetMvrParams(&Settings);
+  struct TRestore {
+    TMvrParams* Old;
+    ~TRestore() { SetMvrParams(Old); }
+  } Restore{Old};
+  const std::string PresetsFile = Settings.GetCutEdgeFileName();
+  WriteGroovePreset(PresetsFile, "П1");
+  Settings.CutEdgeDoc().ReOpen();
+
+  TTempButtMaterial Band("Кромка дна");
+  Band.SetThickness(0.4);
+  Band.SetCutName("Паз дна");
+  Setup->Materials().PanelBottom().ButtMaterial()->Assign(Band);
+  Setup->Materials().PanelButtType = bpbtAll;
+  // A bottom laid on, banded on every side (a bottom in grooves gets no bands).
+  auto* Standard = dynamic_cast<TBoxParamsStandart*>(Type.get());
+  ASSERT_NE(Standard, nullptr);
+  Standard->BoxBottomType = bbtAddOnPanelDSP;
+
+  constexpr int Runs = 20;
+  for (int Run = 0; Run < Runs; ++Run) {
+    const std::string Sign = Run < Runs / 2 ? "П1" : "П2";
+    if (Run == Runs / 2)
+      WriteGroovePreset(PresetsFile, Sign);
+    TPreviewThreadParams p = Params();
+    p.CutPresetsFile = PresetsFile;
+    TPreviewThread Worker(p);
+    Worker.Start();
+    const size_t Ended = Run + 1;
+    for (;;) {
+      {
+        std::lock_guard lock(Ends.Mutex);
+        if (Ends.Order.size() >= Ended)
+          break;
+      }
+      Settings.CutEdgeDoc().ReOpen();
+    }
+    Worker.WaitFor();
+    ASSERT_TRUE(Worker.BoxesMade()) << Run << ": " << Worker.ErrorText();
+    const std::vector<std::string> Signs = BottomGrooveSigns(Worker.Designer().Model());
+    ASSERT_GE(Signs.size(), 3u) << Run << ": every bottom's bands take the preset's groove";
+    for (const std::string& S : Signs)
+      EXPECT_EQ(S, Sign) << "run " << Run;
+  }
 }
 
 TEST(PreviewMaterials, EachRoleColourHasItsMaterial)

@@ -6,9 +6,11 @@
 #pragma once
 
 #include "persistence/MvrStream.h"
+#include "platform/SeamEntries.h"
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 class TOblBufer;
@@ -75,3 +77,6 @@ struct TFurnitureReaders {
 
 void InstallFurnitureReaders(TFurnitureReaders Readers);
 const TFurnitureReaders& FurnitureReaders();
+// One row per entry, for the program's start-up check; a member added without its row
+// stops the build (FurnitureReaderEntries.cpp).
+std::span<const TSeamEntry<TFurnitureReaders>> FurnitureReaderEntries();

@@ -7,9 +7,11 @@
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"
+#include "platform/SeamEntries.h"
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,3 +90,6 @@ struct TDraftServices {
 // each case that needs other entries.
 void InstallDraftServices(TDraftServices Services);
 const TDraftServices& DraftServices();
+// One row per entry of the table, for the program's start-up check; a member added to
+// the table without its row stops the build (DraftServices.cpp).
+std::span<const TSeamEntry<TDraftServices>> DraftServiceEntries();

@@ -8,11 +8,13 @@
 #pragma once
 
 #include "draftcmds/engine/Command.h"
+#include "platform/SeamEntries.h"
 
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -217,3 +219,8 @@ private:
   // One automatic sub-command per window, by the window's number.
   mutable std::map<uint32_t, std::unique_ptr<TAutoCommand>> FAuto;
 };
+
+// The dialogs a window layer installs on every engine the program makes, one row each,
+// for the program's start-up check. The 3D paste's drawers and its parameters dialog
+// come from the drawing generator and are not among them.
+std::span<const TSeamEntry<TCommandEngine>> EngineDialogEntries();

@@ -6,6 +6,7 @@
 #include "services/Dialogs.h"
 #include "services/DynParameters.h"
 #include "services/Localization.h"
+#include "settings/MvrParams.h"
 
 #include <algorithm>
 
@@ -174,7 +175,7 @@ void TRevetSideSubAction::ReventElem(T2DElement* E)
   TFurnButtList& butts = ElemData(E)->Butts();
   TFurnButt* butt = butts.Add();
   butt->FrontFace = editor->FrontFaceForButts();
-  TRevetSide2DAction::ConvertButt(*butt, *FButtMaterial, editor->Panel());
+  TRevetSide2DAction::ConvertButt(*butt, *FButtMaterial, editor->Panel(), SettingsCutPresets());
   if (T2DElemList* profile = butt->Profile()) {
     T2DElemList check;
     check.AddList(*profile, true);

@@ -13,6 +13,7 @@
 #include "kernel3d/Undo3D.h"
 #include "services/DynParameters.h"
 #include "services/Localization.h"
+#include "settings/MvrParams.h"
 
 #include <algorithm>
 #include <set>
@@ -430,7 +431,7 @@ void TFurnPanelCustomEditor::ReplaceButt(const IButtMaterial& New, TFurnButt& Cu
     allowance = 0;
   const bool clip = Cur.ClipPanel;
   const int tag = Cur.Tag;
-  TRevetSide2DAction::ConvertButt(Cur, New, Panel);
+  TRevetSide2DAction::ConvertButt(Cur, New, Panel, SettingsCutPresets());
   // The band keeps its place in the banding order.
   Cur.Tag = tag;
   Cur.ClipPanel = New.ClipPanel() == bcmClip ? true : New.ClipPanel() == bcmNotClip ? false : clip;

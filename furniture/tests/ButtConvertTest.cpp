@@ -40,7 +40,7 @@ TEST_P(ButtConvertClip, CopiesTheMaterialAndOnlyClipMeansClip)
   TFurnButt* B = List.Add();
   B->Tag = 3;
   B->Checked = false;
-  TRevetSide2DAction::ConvertButt(*B, M, nullptr);
+  TRevetSide2DAction::ConvertButt(*B, M, nullptr, nullptr);
   EXPECT_EQ(B->Material, "Oak 2");
   EXPECT_EQ(B->Thickness, 2);
   EXPECT_EQ(B->Width, 22);
@@ -67,7 +67,7 @@ TEST(ButtConvert, DropsTheOldProfileAndCutAndLeavesAnEmptyCut)
   Old->AddLine(0, 0, 1, 1);
   B->SetProfile(Old);
   B->GetCut()->Contour().AddRectangle(0, 0, 2, 2);
-  TRevetSide2DAction::ConvertButt(*B, M, nullptr);
+  TRevetSide2DAction::ConvertButt(*B, M, nullptr, nullptr);
   EXPECT_EQ(B->Profile(), nullptr);
   EXPECT_EQ(B->ButtType, fbtTape);
   EXPECT_FALSE(B->CutAssigned());
@@ -85,7 +85,7 @@ TEST(ButtConvert, AnEdgingFragmentThatCannotBeReadGivesNoProfile)
   M.SetEdging("/nonexistent/edging.frg");
   TFurnButt* B = P->Butts().Add();
   B->FrontFace = true;
-  TRevetSide2DAction::ConvertButt(*B, M, P);
+  TRevetSide2DAction::ConvertButt(*B, M, P, nullptr);
   EXPECT_EQ(B->Profile(), nullptr);
   EXPECT_EQ(B->Material, "Oak 2");
 }
@@ -113,7 +113,7 @@ TEST(ButtConvert, AnEdgingFragmentBecomesTheBandsProfileOnItsFace)
   for (const auto& c : Cases) {
     TFurnButt* B = P->Butts().Add();
     B->FrontFace = c.Front;
-    TRevetSide2DAction::ConvertButt(*B, M, P);
+    TRevetSide2DAction::ConvertButt(*B, M, P, nullptr);
     ASSERT_NE(B->Profile(), nullptr) << c.Front;
     EXPECT_EQ(B->Profile()->Count(), 4);
     T2DPoint Min, Max;

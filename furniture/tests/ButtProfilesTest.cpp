@@ -213,7 +213,6 @@ protected:
   void SetUp() override
   {
     FParams = std::make_unique<TMvrParams>(FFolder.PathOf("Settings.xml"), false);
-    FOld = SetMvrParams(FParams.get());
     TCutEdgeDocument Doc;
     auto Cut = std::make_unique<TCutParams>();
     Cut->SetName("Паз 4");
@@ -225,11 +224,10 @@ protected:
     Doc.Cuts().Add(std::move(Cut));
     Doc.SaveToFile(FParams->GetCutEdgeFileName());
   }
-  void TearDown() override { SetMvrParams(FOld); }
+  TCutEdgeDocument* Presets() { return &FParams->CutEdgeDoc(); }
 
   TTempFolder FFolder{"kd_buttpresets_"};
   std::unique_ptr<TMvrParams> FParams;
-  TMvrParams* FOld = nullptr;
 };
 
 TEST_F(PresetsFixture, TheBandTakesTheGrooveOfItsPresetOnItsFace)
@@ -244,7 +242,7 @@ TEST_F(PresetsFixture, TheBandTakesTheGrooveOfItsPresetOnItsFace)
   M.SetCutName("Паз 4");
   TFurnButt* B = P->Butts().Add();
   B->FrontFace = true;
-  TRevetSide2DAction::ConvertButt(*B, M, P);
+  TRevetSide2DAction::ConvertButt(*B, M, P, Presets());
   ASSERT_TRUE(B->CutAssigned());
   EXPECT_EQ(B->Cut()->Name, "Паз 4");
   EXPECT_EQ(B->Cut()->Sign, "П");
@@ -255,7 +253,7 @@ TEST_F(PresetsFixture, TheBandTakesTheGrooveOfItsPresetOnItsFace)
   TTempButtMaterial Plain("Без паза");
   Plain.SetCutName("Нет такого");
   TFurnButt* C = P->Butts().Add();
-  TRevetSide2DAction::ConvertButt(*C, Plain, P);
+  TRevetSide2DAction::ConvertButt(*C, Plain, P, Presets());
   EXPECT_EQ(C->Cut()->Contour().Count(), 0);
   EXPECT_EQ(C->Profile(), nullptr);
 }
@@ -266,7 +264,7 @@ TEST_F(PresetsFixture, APresetAddedToTheFileLaterIsFound)
   M.SetCutName("Четверть");
   TFurnButtList List;
   TFurnButt* B = List.Add();
-  TRevetSide2DAction::ConvertButt(*B, M, nullptr);
+  TRevetSide2DAction::ConvertButt(*B, M, nullptr, Presets());
   EXPECT_EQ(B->Cut()->Contour().Count(), 0);
   TCutEdgeDocument Doc;
   Doc.LoadFromFile(FParams->GetCutEdgeFileName());
@@ -277,9 +275,44 @@ TEST_F(PresetsFixture, APresetAddedToTheFileLaterIsFound)
   Cut->SetDepth(10);
   Doc.Cuts().Add(std::move(Cut));
   Doc.SaveToFile(FParams->GetCutEdgeFileName());
-  TRevetSide2DAction::ConvertButt(*B, M, nullptr);
+  TRevetSide2DAction::ConvertButt(*B, M, nullptr, Presets());
   ASSERT_EQ(B->Cut()->Contour().Count(), 4);
   ExpectBox(B->Cut()->Contour(), {0, 0}, {8, 10});
+}
+
+// The band looks its groove up in the document it is handed, never in the settings
+// object's: a worker hands its own while the main thread rereads the settings' one.
+TEST_F(PresetsFixture, TheGrooveComesFromTheHandedPresetsOnly)
+{
+  TMvrParams* Old = SetMvrParams(FParams.get());
+  struct TRestore {
+    TMvrParams* Old;
+    ~TRestore() { SetMvrParams(Old); }
+  } Restore{Old};
+  TTempButtMaterial M("Кромка");
+  M.SetCutName("Паз 4");
+  TFurnButtList List;
+  TFurnButt* B = List.Add();
+  TRevetSide2DAction::ConvertButt(*B, M, nullptr, nullptr);
+  EXPECT_EQ(B->Cut()->Contour().Count(), 0) << "no presets handed, no groove";
+
+  // A document of its own, named by the same file: it is read again before the lookup.
+  TCutEdgeDocument Own;
+  Own.LoadFromFile(FFolder.PathOf("other.xml"));
+  TRevetSide2DAction::ConvertButt(*B, M, nullptr, &Own);
+  EXPECT_EQ(B->Cut()->Contour().Count(), 0) << "a file without that preset";
+  Own.LoadFromFile(FParams->GetCutEdgeFileName());
+  auto Cut = std::make_unique<TCutParams>();
+  Cut->SetName("Паз 4");
+  Cut->SetCutType(ctRectangle);
+  Cut->SetWidth(5);
+  Cut->SetDepth(7);
+  TCutEdgeDocument Edited;
+  Edited.Cuts().Add(std::move(Cut));
+  Edited.SaveToFile(FParams->GetCutEdgeFileName());
+  TRevetSide2DAction::ConvertButt(*B, M, nullptr, &Own);
+  ASSERT_EQ(B->Cut()->Contour().Count(), 4);
+  ExpectBox(B->Cut()->Contour(), {0, 0}, {5, 7});
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "app/Composition.h"
+#include "app/CompositionParts.h"
+
+#include "app/MainWindow.h"
+#include "app/Window3DServices.h"
+#include "draft2d/files/Previews.h"
+#include "fastenerlib/widgets/FastenerSelector.h"
+#include "pricebase/PriceBase.h"
+#include "view3d/GLControl.h"
+#include "view3d/MeshFilePreview.h"
+#include "view3d/Window3DHooks.h"
+#include "settings/MainForm.h"
+#include "widgets/FileDialogs.h"
+
+TProgramComposition::TProgramComposition()
+    : FPriceBase(std::make_unique<TPriceBaseContext>()), FFastGLGroup(std::make_unique<TGLControlGroup>()),
+      FFastContext(std::make_unique<TFastenerSelectorContext>())
+{
+  FFastContext->GLGroup = FFastGLGroup.get();
+  InstallDraftingSeams(*FPriceBase);
+  InstallWindow3DServices(*FFastContext);
+  // What the file dialogs show of a chosen file.
+  TFilePreviewSources& previews = FilePreviewSources();
+  previews.ModelThumbnail = ModelThumbnailPicture;
+  previews.FilePreview = GetFilePreviewWMF;
+  InstallMeshFilePreview(FFastGLGroup.get());
+}
+
+TProgramComposition::~TProgramComposition()
+{
+  FilePreviewSources() = TFilePreviewSources{};
+  RemoveWindow3DServices();
+  RemoveDraftingSeams();
+}
+
+std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
+{
+  std::vector<std::string> missing;
+  AppendEmptyDraftingSeams(missing, Engine);
+  AppendEmptySeamEntries(missing, "TWindow3DHooks", Window3DHooks(), RequiredWindow3DHooks());
+  AppendEmptySeamEntries(missing, "TFilePreviewSources", FilePreviewSources(), FilePreviewEntries());
+  if (!MainFormInterface())
+    missing.emplace_back("MainFormInterface");
+  return missing;
+}

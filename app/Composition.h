@@ -1,0 +1,50 @@
+// The program's start-up in one place: everything the lower layers leave for the
+// program to fill is filled here, once, before any document is read or any window
+// opens. The drafting elements' services, the estimate lists reader of sheets (on
+// the program's price base state), the readers of the furniture records of sheets,
+// the hooks of the 3D document windows, the previews of the file dialogs and the
+// dialogs of every 2D command engine the program makes. The object lives as long as
+// the program's windows; destroying it empties the tables again (tests make one after
+// the other).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class T2DEditor;
+class TCommandEngine;
+class TFastenerSelectorContext;
+class TGLControlGroup;
+class TPriceBaseContext;
+
+class TProgramComposition {
+public:
+  // Needs the application object; fills every seam. Only one may live at a time.
+  TProgramComposition();
+  ~TProgramComposition();
+  TProgramComposition(const TProgramComposition&) = delete;
+  TProgramComposition& operator=(const TProgramComposition&) = delete;
+
+  // A command engine for Editor with every dialog of the drafting commands, the editor
+  // given the furniture's refresh of selected panels when it has none; the way the
+  // program makes each of its engines.
+  std::unique_ptr<TCommandEngine> MakeCommandEngine(T2DEditor& Editor) const;
+
+  // The fastener browser's state the whole program shares (the 3D windows' furniture
+  // chooser and the main form's frames).
+  TFastenerSelectorContext& FastenerContext() { return *FFastContext; }
+  // The price base state the estimates of sheets are read with.
+  TPriceBaseContext& PriceBase() { return *FPriceBase; }
+
+private:
+  std::unique_ptr<TPriceBaseContext> FPriceBase;
+  std::unique_ptr<TGLControlGroup> FFastGLGroup;
+  std::unique_ptr<TFastenerSelectorContext> FFastContext;
+};
+
+// The entries of the installed tables that the program requires and finds empty, each
+// named as "table.entry"; Engine, when given, is checked for its dialogs and its
+// editor for the refresh of selected panels. Empty once the composition is complete
+// and the main form is the host.
+std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine);

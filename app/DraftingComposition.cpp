@@ -1,0 +1,53 @@
+#include "app/Composition.h"
+#include "app/CompositionParts.h"
+
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/files/FurnitureRecords.h"
+#include "draft2d/furniture2d/FurnitureFiles.h"
+#include "draft2d/furniture2d/Relinking.h"
+#include "draft2d/model/DraftServices.h"
+#include "draft2d/model/Estimate.h"
+#include "draftcmds/engine/DraftingServices.h"
+#include "draftcmds/engine/Engine.h"
+#include "draftcmds/widgets/DraftingForms.h"
+#include "pricebase/PriceEstimate.h"
+
+void InstallDraftingSeams(TPriceBaseContext& PriceBase)
+{
+  InstallDraftServices(DraftingServices());
+  InstallSmetaReaders(PriceBase);
+  // Sheets hold their furniture in panel, item and assembly records: the reader must know
+  // them before a 2D window or the 3D windows' sheet converter reads any.
+  InstallFurnitureFileReaders();
+}
+
+void RemoveDraftingSeams()
+{
+  InstallFurnitureReaders({});
+  InstallSmetaListsReader({});
+  InstallDraftServices({});
+}
+
+void AppendEmptyDraftingSeams(std::vector<std::string>& Missing, const TCommandEngine* Engine)
+{
+  AppendEmptySeamEntries(Missing, "TDraftServices", DraftServices(), DraftServiceEntries());
+  AppendEmptySeamEntries(Missing, "TFurnitureReaders", FurnitureReaders(), FurnitureReaderEntries());
+  if (!SmetaListsReader())
+    Missing.emplace_back("SmetaListsReader");
+  if (Engine) {
+    AppendEmptySeamEntries(Missing, "TCommandEngine", *Engine, EngineDialogEntries());
+    if (!Engine->Editor2D().UpdateSelectedPanels)
+      Missing.emplace_back("T2DEditor.UpdateSelectedPanels");
+  }
+}
+
+std::unique_ptr<TCommandEngine> TProgramComposition::MakeCommandEngine(T2DEditor& Editor) const
+{
+  // The editor knows no furniture: the refresh of the selected panel blocks comes from
+  // here, unless its maker put one in.
+  if (!Editor.UpdateSelectedPanels)
+    Editor.UpdateSelectedPanels = [](bool DeleteJoined) { ::UpdateSelectedPanels(DeleteJoined); };
+  auto engine = std::make_unique<TCommandEngine>(Editor);
+  InstallDraftingForms(*engine);
+  return engine;
+}

@@ -1,0 +1,211 @@
+// The program's start-up as the program runs it, offscreen: the composition, then the
+// main form. Every entry the program needs is filled, the check names one that is not,
+// and the main form is the host of the document windows that register with it.
+#include "app/Composition.h"
+
+#include "app/FormKandrivel.h"
+#include "app/tests/AppTestSupport.h"
+#include "draft2d/files/FurnitureRecords.h"
+#include "draft2d/model/DraftServices.h"
+#include "draft2d/model/Estimate.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draftcmds/engine/Engine.h"
+#include "settings/MvrParams.h"
+#include "settings/SettingsFolders.h"
+#include "settings/ActionDataStorage.h"
+#include "view3d/Window3DHooks.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/ChildForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ProgramStart : public TWithApplication, public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    FPrevious = SetMvrParams(&Settings);
+  }
+  void TearDown() override
+  {
+    SetMvrParams(FPrevious);
+    QFile::remove(QString::fromStdString(TFrmKandrivel::FormSettingsFile()));
+    QFile::remove(QString::fromStdString(SettingsFolder() + "ActionData.xml"));
+  }
+
+  QTemporaryDir Dir;
+  TMvrParams Settings{Dir.filePath("Settings.xml").toStdString(), false};
+  TMvrParams* FPrevious = nullptr;
+};
+
+// A document window with nothing in it.
+class TPlainChild : public TCustomChild {
+public:
+  using TCustomChild::TCustomChild;
+  void MakeAutosave() override {}
+  bool SaveToFile(bool, const std::string&) override { return true; }
+  void InsertFragment() override {}
+};
+
+template <class TTable>
+std::vector<std::string> AllNames(std::span<const TSeamEntry<TTable>> Entries)
+{
+  std::vector<std::string> names;
+  for (const TSeamEntry<TTable>& e : Entries)
+    names.emplace_back(e.Name);
+  return names;
+}
+
+} // namespace
+
+TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
+{
+  EXPECT_FALSE(EmptyProgramSeams(nullptr).empty()) << "nothing is filled before the start";
+  {
+    TProgramComposition Composition;
+    TFrmKandrivel Form(nullptr, &Composition.FastenerContext());
+    T2DEditor Editor;
+    std::unique_ptr<TCommandEngine> Engine = Composition.MakeCommandEngine(Editor);
+    EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{});
+    EXPECT_EQ(MainFormInterface().get(), static_cast<IMainForm*>(&Form));
+  }
+  // Both take back what they filled.
+  EXPECT_EQ(MainFormInterface(), nullptr);
+  EXPECT_FALSE(DraftServices().DrawHatch);
+  EXPECT_FALSE(Window3DHooks().ConvertSheet);
+  EXPECT_FALSE(SmetaListsReader());
+  EXPECT_FALSE(FurnitureReaders().Panel);
+  EXPECT_FALSE(FilePreviewSources().FilePreview);
+}
+
+// Each row tests its own member: an empty table misses every row and the filled one
+// none, so that a row testing the wrong member or none would show here.
+TEST_F(ProgramStart, EveryRowOfTheTablesTestsAnEntryThatStartsEmpty)
+{
+  EXPECT_EQ(EmptySeamEntries(TDraftServices{}, DraftServiceEntries()), AllNames(DraftServiceEntries()));
+  EXPECT_EQ(EmptySeamEntries(TFurnitureReaders{}, FurnitureReaderEntries()), AllNames(FurnitureReaderEntries()));
+  EXPECT_EQ(EmptySeamEntries(TWindow3DHooks{}, RequiredWindow3DHooks()), AllNames(RequiredWindow3DHooks()));
+  EXPECT_EQ(EmptySeamEntries(TFilePreviewSources{}, FilePreviewEntries()), AllNames(FilePreviewEntries()));
+  T2DEditor Editor;
+  TCommandEngine Bare(Editor);
+  EXPECT_EQ(EmptySeamEntries(Bare, EngineDialogEntries()), AllNames(EngineDialogEntries()));
+
+  const std::vector<std::string> Services = AllNames(DraftServiceEntries());
+  for (const char* Name : {"NewDraw", "RenumberFastenersInList", "RescaleTextsInList", "DrawHatch", "DrawSpline",
+                           "LoadDimensionTexts", "RebuildSpecznak", "BuildPositionSign"})
+    EXPECT_NE(std::find(Services.begin(), Services.end(), Name), Services.end()) << Name;
+  const std::vector<std::string> Hooks = AllNames(RequiredWindow3DHooks());
+  EXPECT_EQ(Hooks.size(), 8u);
+  for (const char* Optional : {"InputOffsetDxDy", "InputOffsetDxDyDz"})
+    EXPECT_EQ(std::find(Hooks.begin(), Hooks.end(), Optional), Hooks.end()) << Optional;
+}
+
+// One required entry taken away after the start: the check names exactly that one.
+TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
+{
+  TProgramComposition Composition;
+  TFrmKandrivel Form(nullptr, &Composition.FastenerContext());
+  T2DEditor Editor;
+  std::unique_ptr<TCommandEngine> Engine = Composition.MakeCommandEngine(Editor);
+  ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{});
+
+  const struct {
+    const char* Missing;
+    std::function<void()> Empty;
+  } Cases[] = {
+      {"TDraftServices.RescaleTextsInList",
+       [] {
+         TDraftServices s = DraftServices();
+         s.RescaleTextsInList = nullptr;
+         InstallDraftServices(std::move(s));
+       }},
+      {"TDraftServices.BuildMarkSign",
+       [] {
+         TDraftServices s = DraftServices();
+         s.BuildMarkSign = nullptr;
+         InstallDraftServices(std::move(s));
+       }},
+      {"TFurnitureReaders.Assembly",
+       [] {
+         TFurnitureReaders r = FurnitureReaders();
+         r.Assembly = nullptr;
+         InstallFurnitureReaders(std::move(r));
+       }},
+      {"TWindow3DHooks.ConvertSheet", [] { Window3DHooks().ConvertSheet = nullptr; }},
+      {"TWindow3DHooks.ChooseFurniture", [] { Window3DHooks().ChooseFurniture = nullptr; }},
+      {"SmetaListsReader", [] { InstallSmetaListsReader({}); }},
+      {"TFilePreviewSources.MeshPreview", [] { FilePreviewSources().MeshPreview = nullptr; }},
+      {"TCommandEngine.TTDialog", [&] { Engine->TTDialog = nullptr; }},
+      {"TCommandEngine.LayerSeparationDialog", [&] { Engine->LayerSeparationDialog = nullptr; }},
+      {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
+  };
+  for (const auto& c : Cases) {
+    const TDraftServices services = DraftServices();
+    const TFurnitureReaders readers = FurnitureReaders();
+    const TWindow3DHooks hooks = Window3DHooks();
+    const TSmetaListsReader estimate = SmetaListsReader();
+    const TFilePreviewSources previews = FilePreviewSources();
+    TCommandEngine& E = *Engine;
+    const auto tt = E.TTDialog;
+    const auto layers = E.LayerSeparationDialog;
+    const auto panels = Editor.UpdateSelectedPanels;
+    c.Empty();
+    EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
+    InstallDraftServices(services);
+    InstallFurnitureReaders(readers);
+    Window3DHooks() = hooks;
+    InstallSmetaListsReader(estimate);
+    FilePreviewSources() = previews;
+    E.TTDialog = tt;
+    E.LayerSeparationDialog = layers;
+    Editor.UpdateSelectedPanels = panels;
+    ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
+  }
+
+  // The typed offsets may stay empty: the widgets' form stands in.
+  Window3DHooks().InputOffsetDxDy = nullptr;
+  Window3DHooks().InputOffsetDxDyDz = nullptr;
+  EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{});
+}
+
+TEST_F(ProgramStart, TheMainFormListsTheDocumentWindowsItHolds)
+{
+  TProgramComposition Composition;
+  auto Form = std::make_unique<TFrmKandrivel>(nullptr, &Composition.FastenerContext());
+  std::shared_ptr<IMainForm> Host = MainFormInterface();
+  ASSERT_EQ(Host.get(), static_cast<IMainForm*>(Form.get()));
+  ASSERT_NE(Host->GetParams(), nullptr);
+  ASSERT_NE(Host->GetDataStorage(), nullptr);
+  EXPECT_EQ(Host->GetDataStorage()->FileName(), SettingsFolder() + "ActionData.xml");
+
+  auto* First = new TPlainChild(Host);
+  First->AfterConstruction();
+  auto* Second = new TPlainChild(Host);
+  Second->AfterConstruction();
+  EXPECT_EQ(Form->DocumentWindows(), (std::vector<TCustomChild*>{First, Second}));
+  Host->ChildActivated(Second);
+  EXPECT_EQ(Form->ActiveDocumentWindow(), Second);
+
+  Second->BeforeDestruction();
+  delete Second;
+  EXPECT_EQ(Form->DocumentWindows(), (std::vector<TCustomChild*>{First}));
+  EXPECT_EQ(Form->ActiveDocumentWindow(), nullptr);
+
+  // The windows still open go before the form.
+  QPointer<TCustomChild> Open(First);
+  Form.reset();
+  EXPECT_TRUE(Open.isNull());
+  EXPECT_EQ(MainFormInterface(), nullptr);
+}
