@@ -477,6 +477,11 @@ TEST_F(BoxesLibraryFile, DamagedFiles)
     case eFalse:
       EXPECT_FALSE(library.LoadFromFile(file));
       EXPECT_NE(library.LastError().find(c.Name), std::string::npos) << library.LastError();
+      // An XBS document that cannot be read keeps the reader's reason.
+      if (std::string_view(c.Name).ends_with(".bbb") && c.Bytes.starts_with(std::string("\x01\x00\x00\xFF", 4))) {
+        EXPECT_NE(library.LastError().find("повреждена или слишком велика: "), std::string::npos)
+            << library.LastError();
+      }
       break;
     case eConvertError:
       EXPECT_THROW(library.LoadFromFile(file), EPropertyConvertError);
