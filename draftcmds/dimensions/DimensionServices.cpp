@@ -16,4 +16,5 @@ void AddDimensionServices(TDraftServices& Services)
   Services.RescaleTextsInList = [](TOblBufer& List, bool OnlyTexts, double OldScale) {
     RescaleTextsInList(List, OnlyTexts, OldScale);
   };
+  Services.RescaleAllTexts = [](double OldScale) { RescaleAllTexts(OldScale); };
 }
