@@ -48,6 +48,18 @@ std::shared_ptr<IButtMaterialBase> ButtBase()
   return base;
 }
 
+// The sheet-material base of the materials library; null without one.
+std::shared_ptr<IFurnMaterialBase> FurnBase()
+{
+  std::shared_ptr<IFurnMaterialBase> base;
+  try {
+    GetFurnitureMaterialBase(base);
+  } catch (const std::exception&) {
+    base.reset();
+  }
+  return base;
+}
+
 } // namespace
 
 // ---- T3DActionOptions ----
@@ -171,6 +183,14 @@ int T3DActionOptions::GetLayersList(std::vector<TObject3D*>* List) const
 
 TMavorScriptOptions::TMavorScriptOptions(TDesigner3D* DS) : FDS(DS) {}
 
+std::shared_ptr<IFurnMaterial> TMavorScriptOptions::CreateDefaultMaterial()
+{
+  if (std::shared_ptr<IFurnMaterialBase> base = FurnBase())
+    if (std::shared_ptr<IFurnMaterial> sheet = base->DefaultFurnMaterial())
+      return sheet;
+  return TScriptOptions::CreateDefaultMaterial();
+}
+
 std::shared_ptr<IButtMaterial> TMavorScriptOptions::CreateDefaultButtMaterial()
 {
   if (std::shared_ptr<IButtMaterialBase> base = ButtBase())
@@ -188,9 +208,12 @@ std::string TMavorScriptOptions::FloatToStr(double Value) { return FloatToStrDig
 
 std::shared_ptr<IFurnMaterial> TMavorScriptOptions::GetFurnMaterial(TScriptOption*)
 {
-  // The library's sheet-material base offers no interactive choice of its own here.
-  TDialogs::ErrBox(TranslateText("Нет доступа к базе материалов"));
-  return nullptr;
+  std::shared_ptr<IFurnMaterialBase> base = FurnBase();
+  if (!base) {
+    TDialogs::ErrBox(TranslateText("Нет доступа к базе материалов"));
+    return nullptr;
+  }
+  return base->ChooseFurnMaterial();
 }
 
 std::shared_ptr<IButtMaterial> TMavorScriptOptions::GetButtMaterial(TScriptOption*)
