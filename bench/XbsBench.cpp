@@ -266,56 +266,11 @@ void BM_XbsFindNode(benchmark::State& state)
   }
 }
 
-// A document of 30 data nodes of 16 MB zeros each, packed at zlib's best level: 480 MB
-// behind about 470 KB. The zeros go to zlib in pieces, never held whole.
-std::string PackedBomb()
-{
-  z_stream z{};
-  if (deflateInit(&z, 9) != Z_OK)
-    std::abort();
-  std::string packed = std::string("\x01\x00\x00\xFF\x01", 5);
-  const auto le = [](std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-      s += static_cast<char>(v >> (8 * i));
-  };
-  const auto feed = [&](const std::string& bytes, int flush) {
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    char out[1 << 16];
-    do {
-      z.next_out = reinterpret_cast<Bytef*>(out);
-      z.avail_out = sizeof out;
-      deflate(&z, flush);
-      packed.append(out, sizeof out - z.avail_out);
-    } while (z.avail_out == 0);
-  };
-  constexpr int Nodes = 30;
-  std::string head;
-  le(head, 1);          // one name in the table
-  le(head, 0);          // the root's empty name
-  le(head, 0xFFFFFFFF); // root: no name index
-  le(head, Nodes);
-  head += '\0';
-  feed(head, Z_NO_FLUSH);
-  const std::string zeros(1u << 20, '\0');
-  for (int i = 0; i < Nodes; ++i) {
-    std::string node;
-    le(node, 0xFFFFFFFF);
-    le(node, 0);
-    node += '\x07';
-    le(node, 16u << 20);
-    feed(node, Z_NO_FLUSH);
-    for (int k = 0; k < 16; ++k)
-      feed(zeros, i + 1 == Nodes && k == 15 ? Z_FINISH : Z_NO_FLUSH);
-  }
-  deflateEnd(&z);
-  return packed;
-}
-
 // The aim is a refusal well under 2 s.
 void BM_XbsRefuseBomb(benchmark::State& state)
 {
-  static const std::string bomb = PackedBomb();
+  // 480 MB of zeros behind about 470 KB.
+  static const std::string bomb = PackedZeroDocument(480, 1);
   for (auto _ : state) {
     TXBSDoc doc;
     try {

@@ -61,14 +61,6 @@ protected:
   TDialogAnswerer Answerer;
 };
 
-std::vector<std::string> Lines(const QListWidget* Box)
-{
-  std::vector<std::string> lines;
-  for (int i = 0; i < Box->count(); ++i)
-    lines.push_back(Box->item(i)->text().toStdString());
-  return lines;
-}
-
 } // namespace
 
 TEST_F(CatalogueSheets, AMaterialOptionTakesTheChosenSheetAndTheInspectorChecksItsStock)
@@ -84,7 +76,8 @@ TEST_F(CatalogueSheets, AMaterialOptionTakesTheChosenSheetAndTheInspectorChecksI
   QTimer::singleShot(0, [&] {
     auto* form = qobject_cast<TFormChooseMaterial*>(QApplication::activeModalWidget());
     ASSERT_NE(nullptr, form);
-    shown = Lines(form->ListMaterials);
+    for (int i = 0; i < form->ListMaterials->count(); ++i)
+      shown.push_back(form->ListMaterials->item(i)->text().toStdString());
     selected = form->ListMaterials->currentRow();
     form->ListMaterials->setCurrentRow(1);
     form->Buttons->button(QDialogButtonBox::Ok)->click();

@@ -2,6 +2,7 @@
 // never crashes and never allocates for counts the data cannot hold.
 #include "persistence/XBSDoc.h"
 
+#include "XbsSamples.h"
 #include "XbsTestBytes.h"
 #include "persistence/XBSCompress.h"
 #include "persistence/ZlibStream.h"
@@ -126,45 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                   ReadError}),
     [](const testing::TestParamInfo<TBadInput>& info) { return info.param.Name; });
 
-// Bodies of Megabytes zero bytes in data nodes of the largest size, with Noise bytes that
-// do not compress, packed as tightly as zlib can. The zeros are fed to zlib in pieces, so
-// that a body beyond the bound needs no memory of its size.
-std::string PackedZeros(int Megabytes, size_t Noise)
-{
-  z_stream z{};
-  EXPECT_EQ(deflateInit(&z, 9), Z_OK);
-  std::string packed;
-  const auto feed = [&](const std::string& bytes, int flush) {
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    char out[1 << 16];
-    do {
-      z.next_out = reinterpret_cast<Bytef*>(out);
-      z.avail_out = sizeof out;
-      deflate(&z, flush);
-      packed.append(out, sizeof out - z.avail_out);
-    } while (z.avail_out == 0);
-  };
-  feed(TBytes().i32(1).name("").node(-1, Megabytes / 16 + 1, 0).s, Z_NO_FLUSH);
-  const std::string zeros(1u << 20, '\0');
-  for (int i = 0; i < Megabytes / 16; ++i) {
-    feed(TBytes().node(-1, 0, 7).i32(16 << 20).s, Z_NO_FLUSH);
-    for (int k = 0; k < 16; ++k)
-      feed(zeros, Z_NO_FLUSH);
-  }
-  std::string noise(Noise, '\0');
-  uint32_t x = 12345;
-  for (char& c : noise)
-    c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
-  feed(TBytes().node(-1, 0, 7).i32(static_cast<int32_t>(Noise)).bytes(noise).s, Z_FINISH);
-  deflateEnd(&z);
-  return TBytes().header(1).bytes(packed).s;
-}
-
 TEST(XbsBadInputs, CompressedBodyInflatingBeyondTheCapIsRefused)
 {
   // 272 MB of zeros pack into about 270 KB.
-  const std::string bomb = PackedZeros(272, 1);
+  const std::string bomb = PackedZeroDocument(272, 1);
   ASSERT_LT(bomb.size(), 300000u);
   TXBSDoc doc;
   try {
@@ -181,7 +147,7 @@ TEST(XbsBadInputs, CompressedBodyInflatingBeyondTheCapIsRefused)
 TEST(XbsBadInputs, ConstantDataPackedBeyondAThousandToOneLoads)
 {
   // The packing ratio of constant data says nothing of damage: below the cap it loads.
-  const std::string packed = PackedZeros(48, 1);
+  const std::string packed = PackedZeroDocument(48, 1);
   ASSERT_GT(48.0 * (1 << 20) / static_cast<double>(packed.size() - 5), 1000.0);
   TXBSDoc loaded;
   loaded.SetRawByteStr(packed);
