@@ -7,6 +7,7 @@
 #include "persistence/TempFile.h"
 #include "persistence/Variant.h"
 #include "persistence/XBSDoc.h"
+#include "persistence/tests/XbsSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -507,6 +508,22 @@ TEST_F(BoxesLibraryFile, DamagedFiles)
   EXPECT_NE(library.LastError().find("missing.bbb"), std::string::npos);
   std::filesystem::create_directory(File("folder.bbb"));
   EXPECT_FALSE(library.LoadFromFile(File("folder.bbb")));
+}
+
+// A crafted document of 272 MB of zeros packed into about 270 KB: refused as damaged or
+// too large, with the file's name and the reader's reason, and left as it was.
+TEST_F(BoxesLibraryFile, ADocumentInflatingBeyondTheCapIsRefusedNamingTheFile)
+{
+  const std::string file = File("bomb.bbb");
+  const std::string bomb = PackedZeroDocument(272, 1);
+  WriteBytes(file, bomb);
+  TBoxesLibrary library;
+  library.NewStandartBox();
+  EXPECT_FALSE(library.LoadFromFile(file));
+  const std::string& error = library.LastError();
+  EXPECT_EQ(0u, error.rfind("Библиотека ящиков " + file + " повреждена или слишком велика: ", 0)) << error;
+  EXPECT_NE(std::string::npos, error.find("expands beyond 268435456 bytes")) << error;
+  EXPECT_EQ(ReadBytes(file), bomb);
 }
 
 // Other documents given the library's extension are refused with the load error, in
