@@ -36,29 +36,21 @@ void ShowHintMessage(TBaseAction* Action, const std::string& Hint, const char* M
   TDialogs::MessageID.clear();
 }
 
-// The edge-band base of the materials library; null without one.
-std::shared_ptr<IButtMaterialBase> ButtBase()
+// A base of the materials library (edge bands, sheets); null without the library.
+template <class T>
+std::shared_ptr<T> LibraryBase(void (*Get)(std::shared_ptr<T>&))
 {
-  std::shared_ptr<IButtMaterialBase> base;
+  std::shared_ptr<T> base;
   try {
-    GetButtMaterialBase(base);
+    Get(base);
   } catch (const std::exception&) {
     base.reset();
   }
   return base;
 }
 
-// The sheet-material base of the materials library; null without one.
-std::shared_ptr<IFurnMaterialBase> FurnBase()
-{
-  std::shared_ptr<IFurnMaterialBase> base;
-  try {
-    GetFurnitureMaterialBase(base);
-  } catch (const std::exception&) {
-    base.reset();
-  }
-  return base;
-}
+std::shared_ptr<IButtMaterialBase> ButtBase() { return LibraryBase(&GetButtMaterialBase); }
+std::shared_ptr<IFurnMaterialBase> FurnBase() { return LibraryBase(&GetFurnitureMaterialBase); }
 
 } // namespace
 
