@@ -15,6 +15,9 @@
 #ifndef KD_DATA_FROM_PROGRAM
 #define KD_DATA_FROM_PROGRAM "../../share/kandrivel"
 #endif
+#ifndef KD_DATA_IN_BUILD_TREE
+#define KD_DATA_IN_BUILD_TREE "share/kandrivel"
+#endif
 
 namespace {
 
@@ -57,10 +60,18 @@ void StopClosedLibraries()
 
 std::string DefaultSettingsFilesFolder()
 {
+  namespace fs = std::filesystem;
+  const fs::path program(ProgramFolder());
   std::error_code ec;
-  const std::filesystem::path folder =
-      std::filesystem::weakly_canonical(std::filesystem::path(ProgramFolder()) / KD_DATA_FROM_PROGRAM, ec);
-  return folder.generic_string();
+  const fs::path installed = fs::weakly_canonical(program / KD_DATA_FROM_PROGRAM, ec);
+  // A program started from its build folder has no prefix around it: the build keeps
+  // a copy of the shipped files beside it instead.
+  if (!fs::is_regular_file(installed / MaterialCatalogueFileName, ec)) {
+    const fs::path built = fs::weakly_canonical(program / KD_DATA_IN_BUILD_TREE, ec);
+    if (fs::is_regular_file(built / MaterialCatalogueFileName, ec))
+      return built.generic_string();
+  }
+  return installed.generic_string();
 }
 
 std::vector<std::string> InstallDefaultSettingsFiles(const std::string& DataFolder, const std::string& SettingsFolder)
@@ -215,7 +226,6 @@ public:
         const std::string name = XmlRead(node, "Mat");
         const double width = XmlReadFloat(node, "Width", 0);
         Sheets->Materials.push_back(std::make_shared<TTempFurnMaterial>(name, XmlReadFloat(node, "Thick", 0), width));
-        Items.push_back(name);
         // A sheet without a length sets no limit to the panels cut from it; the first
         // entry of a name counts, as the choice offers it first.
         const bool sized = node.child("Length") != nullptr;
@@ -238,7 +248,7 @@ public:
 
   std::shared_ptr<TCatalogueSheets> Sheets;
   std::shared_ptr<TCatalogueBands> Bands;
-  std::vector<std::string> Items; // material strings of the sheets and the items
+  std::vector<std::string> Items; // material strings of the furniture items
   std::vector<std::string> Cuts;
   std::vector<std::string> Pockets;
   std::vector<TCatalogueBase> Bases;

@@ -28,8 +28,9 @@ inline constexpr const char* MaterialCatalogueFileName = "MaterialCatalogue.xml"
 // The presets of grooves and edgings, shipped with the catalogue.
 inline constexpr const char* CutEdgeFileName = "CutEdge.xml";
 
-// The folder of the files shipped for a new settings folder: share/kandrivel of the
-// installation, found from the program's folder.
+// The folder of the files shipped for a new settings folder, found from the program's
+// folder: share/kandrivel of the installation or, for a program in its build folder,
+// the copy the build keeps in share/kandrivel beside it.
 std::string DefaultSettingsFilesFolder();
 // Copies the catalogue and the presets from DataFolder into SettingsFolder where the
 // settings folder has none; a file there is never replaced, and a shipped file that is
@@ -38,7 +39,7 @@ std::vector<std::string> InstallDefaultSettingsFiles(const std::string& DataFold
 
 // The libraries of this platform: their start and stop succeed silently; the material
 // bases and every choice come from the catalogue of the settings folder the call
-// names. Each choice (a furniture item among the sheets and items, an edge band, a
+// names. Each choice (a furniture item among the catalogue's items, an edge band, a
 // groove or pocket name, a material base) asks through Chooser (the choice window
 // unless a test answers in its place) and comes back empty only when the user
 // cancels; a choice whose list is empty says so, naming the catalogue's file, and

@@ -26,6 +26,7 @@
 #include "widgets/FileDialogKinds.h"
 #include "view3d/GLControl.h"
 #include "widgets/QtText.h"
+#include "widgets/WheelWithFocus.h"
 #include "widgets/WidgetServices.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -138,6 +140,8 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent) : QMainWindow(parent)
            }},
       },
       FrameContext());
+  // The frames scroll: a wheel turned over a count list scrolls them instead.
+  TakeWheelOnlyWithFocus(FFrameBoxesParams);
 
   FApplTitle = ProgramTitle();
   setWindowTitle(ToQt(FApplTitle));
@@ -411,6 +415,46 @@ QRect FitFrameIntoArea(const QRect& Frame, const QRect& Inner, const QRect& Area
   return frame.adjusted(left, top, -right, -bottom);
 }
 
+QRect PreviewFrameBeside(const QRect& MainFrame, const QRect& Area)
+{
+  const int left = std::max(Area.left(), MainFrame.right() + 1);
+  return QRect(left, Area.top(), std::max(Area.right() + 1 - left, 200), Area.height());
+}
+
+QRect InnerOfFrame(const QRect& Frame, const QMargins& Margins)
+{
+  return Frame.marginsRemoved(Margins);
+}
+
+QMargins FrameMargins(const QWidget& Window)
+{
+  const QRect frame = Window.frameGeometry();
+  const QRect inner = Window.geometry();
+  return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                  frame.bottom() - inner.bottom());
+}
+
+void TFrmKandrivel::PlacePreview()
+{
+  if (!FFormPreviewBox || FFormPreviewBox->isMaximized() || FFormPreviewBox->isFullScreen())
+    return;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.isEmpty())
+    return;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  QRect frame;
+  if (screens.size() > 1)
+    frame = screens[primary == screens[0] ? 1 : 0]->availableGeometry();
+  else
+    frame = PreviewFrameBeside(frameGeometry(), screens[0]->availableGeometry());
+  // Until the window manager has framed the preview, the main window's frame is the
+  // best guess of what its frame will take.
+  const bool framed = FFormPreviewBox->isVisible() && FFormPreviewBox->frameGeometry() != FFormPreviewBox->geometry();
+  const QRect inner = InnerOfFrame(frame, FrameMargins(framed ? static_cast<QWidget&>(*FFormPreviewBox) : *this));
+  if (inner != FFormPreviewBox->geometry())
+    FFormPreviewBox->setGeometry(inner);
+}
+
 void TFrmKandrivel::KeepFrameOnScreen()
 {
   QScreen* primary = QGuiApplication::primaryScreen();
@@ -467,6 +511,7 @@ bool TFrmKandrivel::LoadLibrary(const std::string& FileName)
   }
   FBoxLibFileName = result ? FileName : std::string();
   const bool changed = FBoxLibrary->IsChanged;
+  FShownRecord = nullptr; // the records are new, whatever their addresses
   FillBoxList();
   UpdateCaption();
   FBoxLibrary->IsChanged = changed;
@@ -513,6 +558,7 @@ void TFrmKandrivel::ShowListPosition()
 void TFrmKandrivel::ComboBoxListChange()
 {
   if (ComboBoxList->count() == 0) {
+    FShownRecord = nullptr;
     FFrameBoxesParams->LoadBoxParams(nullptr, true);
     FFrameBoxesParams->SetEnabledBox(false);
     FActiveParams.reset();
@@ -525,6 +571,12 @@ void TFrmKandrivel::ComboBoxListChange()
   FActiveParams = item->MakeCopy();
   FBoxLibrary->SetActiveIndex(selection);
   FFrameBoxesParams->LoadBoxParams(FActiveParams.get(), true);
+  // Another type opens at the top of its frame, not where the last one was left.
+  if (item != FShownRecord) {
+    ScrollParams->verticalScrollBar()->setValue(0);
+    ScrollParams->horizontalScrollBar()->setValue(0);
+    FShownRecord = item;
+  }
   ShowListPosition();
   UpdatePreview();
 }
@@ -545,8 +597,11 @@ void TFrmKandrivel::BeginEditBox(bool NewBox)
   FNewBox = NewBox;
   FEditing = true;
   EditBoxName->setText(ToQt(FActiveParams->Name));
-  PanelList->hide();
+  // The focus goes to the name before the list hides: left to find its own way, it
+  // would land in the frames and scroll them to wherever it fell.
   PanelEditing->show();
+  EditBoxName->setFocus();
+  PanelList->hide();
   FFrameBoxesParams->SetEnabledBox(true);
   // The add submenu's own keys go silent with it.
   for (QAction* action : {aEdit, aDelete, aMakeCopy, aAddNewBox, aAddSys, aAddStandart, aAddBoard})
@@ -622,6 +677,7 @@ void TFrmKandrivel::ButtonCancelEditClick()
   if (FNewBox) {
     FBoxLibrary->Delete(FBoxLibrary->ActiveIndex());
     FBoxLibrary->SetActiveIndex(FBoxLibrary->ActiveIndex() - 1);
+    FShownRecord = nullptr;
     FillBoxList();
   }
   EndEditBox();
@@ -633,6 +689,7 @@ void TFrmKandrivel::AddBox(const TClassInfo& Kind)
   const int index = FBoxLibrary->ActiveIndex();
   FBoxLibrary->InsertBox(index + 1, &Kind);
   FBoxLibrary->SetActiveIndex(FBoxLibrary->Count() == 1 ? 0 : index + 1);
+  FShownRecord = nullptr;
   FillBoxList();
   BeginEditBox(true);
 }
@@ -647,6 +704,7 @@ void TFrmKandrivel::aMakeCopyExecute()
   copy.Assign(*active);
   copy.Name = active->Name + " " + TranslateText("копия");
   FBoxLibrary->SetActiveIndex(index + 1);
+  FShownRecord = nullptr;
   FillBoxList();
   BeginEditBox(true);
 }
@@ -659,6 +717,7 @@ void TFrmKandrivel::aDeleteExecute()
                              mtConfirmation))
     return;
   FBoxLibrary->Delete(FBoxLibrary->ActiveIndex());
+  FShownRecord = nullptr;
   FillBoxList();
 }
 
@@ -915,6 +974,7 @@ void TFrmKandrivel::AddBoxFromFile(const std::string& FileName)
   TBoxParamsCustom& box = FBoxLibrary->NewBox(&data.BoxParams->ClassInfo());
   box.Assign(*data.BoxParams);
   FBoxLibrary->SetActiveIndex(FBoxLibrary->Count() - 1);
+  FShownRecord = nullptr;
   FillBoxList();
 }
 
@@ -926,16 +986,11 @@ void TFrmKandrivel::aPreviewExecute()
     FFormPreviewBox = new TFormPreviewBox(FXBSDoc->FindOrCreate("PreviewParams"), this);
     FFormPreviewBox->OnUpdateView = [this] { UpdatePreview(); };
     FFormPreviewBox->OnClosePreview = [this] { PreviewClosed(); };
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (screens.size() > 1) {
-      QScreen* other = screens[primary == screens[0] ? 1 : 0];
-      FFormPreviewBox->setGeometry(other->availableGeometry());
-    } else if (!screens.isEmpty()) {
-      const QRect wa = screens[0]->availableGeometry();
-      FFormPreviewBox->setGeometry(wa.left() + width(), wa.top(), std::max(wa.width() - width(), 200), wa.height());
-    }
+    PlacePreview();
     FFormPreviewBox->show();
+    // Placed again once both windows have their frames.
+    for (const int delay : {0, 300})
+      QTimer::singleShot(delay, FFormPreviewBox, [this] { PlacePreview(); });
     UpdatePreview();
   } else if (FFormPreviewBox) {
     FFormPreviewBox->SaveToRoot(FXBSDoc->FindOrCreate("PreviewParams"));

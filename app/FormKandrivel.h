@@ -43,6 +43,15 @@ inline constexpr int RecentFilesMaxCount = 10;
 // inside Area: moved down and right to Area's edges first, then made smaller where it
 // still sticks out. Unchanged when the frame fits.
 QRect FitFrameIntoArea(const QRect& Frame, const QRect& Inner, const QRect& Area);
+// The frame of the preview on a single screen: beside the main window's frame
+// (MainFrame), from Area's top to its bottom and on to its right edge (at least 200
+// wide).
+QRect PreviewFrameBeside(const QRect& MainFrame, const QRect& Area);
+// The inner geometry (what Qt's geometry sets) of a window whose frame should be
+// Frame, its title bar and borders taking Margins.
+QRect InnerOfFrame(const QRect& Frame, const QMargins& Margins);
+// The title bar and borders of a window as its window manager framed it (none before).
+QMargins FrameMargins(const QWidget& Window);
 
 class TFrmKandrivel : public QMainWindow, public TTranslatable {
   Q_OBJECT
@@ -102,6 +111,9 @@ private:
   void PlaceOnScreen();
   // After the window manager has framed the window: its title bar stays on the screen.
   void KeepFrameOnScreen();
+  // Sets the preview's geometry so that its frame, not only its inside, lies where
+  // it belongs on the screen.
+  void PlacePreview();
 
   bool ApplyEditBox();
   void EndEditBox();
@@ -152,6 +164,8 @@ private:
   std::unique_ptr<TBoxesLibrary> FBoxLibrary;
   bool FNeedShowPreview = true;
   std::unique_ptr<TBoxParamsCustom> FActiveParams;
+  // The library's record the frames show a copy of (only compared, never followed).
+  const TBoxParamsCustom* FShownRecord = nullptr;
   bool FFirstActivate = true;
   std::unique_ptr<TMvrParams> FOwnParams; // the settings object when this window made it
   std::unique_ptr<QTranslator> FQtTranslator; // Qt's own texts in the interface language

@@ -417,8 +417,8 @@ void TFurnBoxCustom::MakeFacade(bool NoFrame)
   TBoxesSetupParamsFacade& Facade = SetupParams->Facade();
   TBoxesSetupParamsMaterials& M = SetupParams->Materials();
   const double Depth = R.Max.z - R.Min.z;
-  // An overlay facade stands in front of the niche; an inserted one is sunk by its own
-  // depth and the setback.
+  // Facade depth: overlay fronts sit proud of the niche, inserted ones go in by their own
+  // depth plus the setback.
   double Zf = Gabs().Max.z;
   if (Facade.SetupType == bfstInsertFacade)
     Zf = Zf - Depth - Facade.InsBack;

@@ -1,7 +1,7 @@
-// Which material a part of a box is made of: a sheet material with its thickness, a
-// panel material with its linear material and edge band, a facade material with its
-// facing, and the facade materials of a niche with the bands of the facade edges.
-// A material is named by a material string (name, carriage return, article).
+// Material choices for the parts of a box. Sheets carry a thickness, panels also an edge
+// band and its linear material, facades a facing; a niche keeps its facade materials
+// together with the bands for the facade edges. Every material is referred to by its
+// material string: name, then a carriage return, then the article.
 #pragma once
 
 #include "persistence/XBSObject.h"

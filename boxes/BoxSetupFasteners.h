@@ -1,6 +1,6 @@
-// Places the fasteners of one joint between two panels of a box: finds the joint line,
-// makes one fitting from its parametric description, orients it to the joint and puts a
-// copy of it at every position along the joint.
+// Fitting placement for a box joint: locate the line where two panels meet, build a
+// single fitting from its parametric data, turn it to the joint and repeat it at each
+// position on the line.
 #pragma once
 
 #include "boxes/BoxRange.h"

@@ -1,8 +1,8 @@
-// The binary box files of the older generation of the system, read and converted into
-// current records: the legacy box library ".bb" (a list of drawer types) and the legacy
-// box setup file ".box" (one niche setup with one drawer type). Both are packed
-// little-endian records with counted text in the ANSI code page. Nothing is written in
-// these formats.
+// Readers for the box files of the previous program generation: ".bb" libraries holding
+// drawer types and ".box" files holding one niche setup with its drawer type. We only
+// read them and convert to today's records; both are packed little-endian structures
+// whose strings are counted and in the ANSI code page. Writing them back is not
+// supported.
 #pragma once
 
 #include "boxes/LegacyFastenerHook.h"

@@ -1,8 +1,8 @@
-// How a set of boxes is put into a niche: the number of boxes and what bounds the set,
-// the facade variant with its gaps and heights, the materials of the box panels and
-// facades, the handles, the names given to the parts and how the result is grouped.
-// Sub-records are owned and made with their owner; making one applies no defaults,
-// loading does (each record's SetDefaults, then the stored values).
+// Setup of a box set in a niche: box count and the bounds of the set, facade variant,
+// gaps and heights, panel and facade materials, handles, part naming and grouping of the
+// result. Sub-records belong to their owner and are created with it. Creating applies no
+// defaults; loading first calls each record's SetDefaults and then takes the stored
+// values.
 #pragma once
 
 #include "boxes/BoxMaterials.h"
@@ -21,8 +21,8 @@ class TParamFastener;
 // How the made boxes are grouped: one group block, a block per box, or no block.
 enum TBoxesSetupParamsBlockType { btGroupBlocks, btBlocks, btNone };
 KD_ENUM_INFO(TBoxesSetupParamsBlockType, btGroupBlocks, btBlocks, btNone);
-// What bounds the set: top bound first, then bottom bound (a horizontal panel, a line
-// or the niche bottom).
+// Which bounds limit the set, upper one first and lower one second; each is a horizontal
+// panel, a line or the floor of the niche.
 enum TBoxSetupSelectType { bsstAuto, bsstPanPan, bsstPanLine, bsstLinePan, bsstLineLine, bsstPanBott, bsstLineBott };
 KD_ENUM_INFO(TBoxSetupSelectType, bsstAuto, bsstPanPan, bsstPanLine, bsstLinePan, bsstLineLine, bsstPanBott,
              bsstLineBott);

@@ -1,10 +1,10 @@
-// The drawer maker: builds one set of boxes of a drawer type into a niche. It lays the
-// boxes out in the niche, builds a temporary niche of four panels with an overall-size
-// marker, lets one box object of the type's kind build itself per box, and can check
-// the result and drop the optional holes afterwards.
+// Builds the boxes of one drawer type into a niche. The layout is computed first; then a
+// scratch niche (four panels and an overall-size marker) is made and each box is built by
+// an object of the type's kind. Checking the result and removing optional holes can
+// follow.
 //
-// It runs on the caller's thread (the preview's worker) and touches no window; the
-// maker, its setup and its owner list must not be used by another thread meanwhile.
+// No window is used: the preview's worker thread calls this directly, so nobody else may
+// touch the maker, its setup or its owner list until it returns.
 #pragma once
 
 #include "boxes/BoxCustom.h"

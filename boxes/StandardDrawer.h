@@ -1,6 +1,6 @@
-// The standard drawer: a box of flat panels (two sides, a back, an optional false front
-// and a bottom) behind a facade, running on guide rails. The maker creates one builder
-// per box of a niche and asks it to build itself as furniture into its block.
+// The plain drawer type: flat panels (two sides, back, bottom and, if wanted, a false
+// front) behind a facade, running on guide rails. The maker makes one of these per box in
+// a niche and lets it build its furniture into the box's block.
 #pragma once
 
 #include "boxes/BoxCustom.h"

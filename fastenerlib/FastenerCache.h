@@ -1,7 +1,7 @@
-// The in-memory index of everything a user can pick as a fastener, fitting or fragment:
-// the parametric library of the fastener folder, the model files of that folder and of
-// the fragment folder. All of it is one tree of nodes under three sections; folder nodes
-// list their folder lazily, on the first read of their children.
+// Browser index of the pickable fasteners, fittings and fragments: the fastener folder's
+// parametric library, plus the model files in the fastener and fragment folders.
+// Everything is a single node tree with three sections; a folder node reads its folder
+// only when its children are first asked for.
 //
 // This cache is the library browser's; the furniture model keeps its own item cache
 // (FurnInstall::TFastenerCache) and has nothing to do with this one.

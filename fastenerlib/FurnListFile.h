@@ -28,6 +28,6 @@ std::vector<std::string> FurnListFromRows(const std::vector<TFurnListRow>& Rows)
 // one the text is UTF-8, or the system's single-byte code page when it is not valid
 // UTF-8 (files written by the older programs). EFurnListError when unreadable.
 std::vector<TFurnListRow> ReadFurnListFile(const std::string& FileName);
-// Writes one line per row whose name and article are both non-empty, UTF-8, replacing
-// the file whole; EFurnListError when it cannot be written (the old file then stays).
+// Saves the rows that have both a name and an article, one per line, in UTF-8, replacing
+// the whole file; on a write failure raises EFurnListError and the previous file is kept.
 void WriteFurnListFile(const std::string& FileName, const std::vector<TFurnListRow>& Rows);

@@ -294,23 +294,29 @@ void TLDWImporter::ConvertList(TOblBufer& Src, T3DObjectList& Dest)
       break;
     }
     case ElemLight:
-      if (auto* l = dynamic_cast<TMvrLight*>(e)) {
-        auto* light = TObject3D::CreateOwned<TLightSource>(&Dest);
-        light->SetName(l->Name);
-        if (l->LightStyle == 0)
-          light->SetLightStyle(lsSpot);
-        light->SetPosition(TVector3d(l->PosX, l->PosY, l->PosZ));
-        const TVector3d dir(l->DirX, l->DirY, l->DirZ);
-        if (dir.Length() == 0)
-          light->SetLightStyle(lsOmni);
-        else
-          light->SetDirection(dir);
-      }
+      if (auto* l = dynamic_cast<TMvrLight*>(e))
+        ConvertLight(*l, Dest);
       break;
     default:
       break;
     }
   }
+}
+
+TLightSource* TLDWImporter::ConvertLight(const TMvrLight& Light, T3DObjectList& Owner)
+{
+  auto* light = TObject3D::CreateOwned<TLightSource>(&Owner);
+  light->SetName(Light.Name);
+  if (Light.LightStyle == 0)
+    light->SetLightStyle(lsSpot);
+  light->SetPosition(TVector3d(Light.PosX, Light.PosY, Light.PosZ));
+  // A light that points nowhere shines all round.
+  const TVector3d dir(Light.DirX, Light.DirY, Light.DirZ);
+  if (dir.Length() == 0)
+    light->SetLightStyle(lsOmni);
+  else
+    light->SetDirection(dir);
+  return light;
 }
 
 TObject3D* TLDWImporter::ConvertPanel(TBlockM& Block, T3DObjectList& Owner)

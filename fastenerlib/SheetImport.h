@@ -23,6 +23,8 @@ class TFastenerImporter;
 class T3DObjectList;
 class TObject3D;
 class TAnimBlock3D;
+class TLightSource;
+class TMvrLight;
 
 // A fastener model built from one legacy fastener record, kept so that equal records are
 // built once; Data is the record it was made from.
@@ -89,6 +91,7 @@ private:
   TObject3D* ConvertPanel(TBlockM& Block, T3DObjectList& Owner);
   TObject3D* ConvertFlatPanel(TBlockM& Block, T3DObjectList& Owner);
   TObject3D* ConvertBentPanel(TBlockM& Block, T3DObjectList& Owner);
+  static TLightSource* ConvertLight(const TMvrLight& Light, T3DObjectList& Owner);
   TAnimBlock3D* NewAnimBlock(bool Block, TVirdoAnimType Kind, T3DObjectList& Dest);
   void PlaceFasteners();
   // The fastener model of the record, built once per equal record; a new fastener

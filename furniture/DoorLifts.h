@@ -1,7 +1,8 @@
-// Lifts of the flap doors of wall cabinets: a mechanism screwed to the side panel with
-// an arm to the door. The base builds the side housing, its fittings, the door plate
-// with its fittings and two door brackets, and finds the two points the arm joins; the
-// telescopic lift draws a telescopic arm between them, the hinge lift a two-bar linkage.
+// Flap-door lifts for wall cabinets: a mechanism fixed to the side panel, linked to the
+// door by an arm. The common base makes the housing on the side with its fittings, the
+// plate on the door with its fittings and two brackets, and computes where the arm
+// attaches at each end. Between those points the telescopic kind draws a sliding arm and
+// the hinged kind a linkage of two bars.
 #pragma once
 
 #include "furniture/ParamItem.h"

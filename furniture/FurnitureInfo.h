@@ -1,7 +1,7 @@
-// Furniture installation: the reference to one furniture item that is installed on
-// panels, either a parametric definition or a file holding a ready fitting or block.
-// It makes a new copy of the item on demand and mounts it at the corner of two panels,
-// on the edge face of a panel, on a face of a panel or between two given planes.
+// Which furniture item to install on panels: a parametric definition or a file with a
+// ready fitting or block. Each request produces a fresh copy, placed at the corner where
+// two panels meet, on a panel's edge, on a panel face or between two given planes.
+// Installation schemes and joints hold these references and install through them.
 // Installation schemes and joints keep such references and mount through them.
 //
 // Ownership of what the mounting returns follows TObject3D::Replace: an item with no
@@ -29,8 +29,8 @@ class TXBSNode;
 // library's browser has a cache of the same name with nothing in common with this one.
 namespace FurnInstall {
 
-// Ready items that the user of a batch of installations puts here, so that making an
-// item takes one of them instead of loading or cloning. Neither list owns its objects.
+// Ready-made items supplied by whoever runs a batch of installations; making an item then
+// picks one from here rather than loading or cloning it. Neither list owns what it holds.
 class TFastenerCache : public TList3D {
 public:
   TFastenerCache() = default;
@@ -68,7 +68,8 @@ public:
   void SetDesigner(TDesigner3D* DS) { FDS = DS; }
   const TParamFastenerFactory& Factory() const { return *FFactory; }
 
-  // Name and file name emptied, definition freed; the loaded model and Size stay.
+  // Forgets name, file name and definition (the latter is freed); Size and any loaded
+  // model are kept.
   void Clear();
   bool Empty() const { return FFileName.empty() && !FParam; }
   bool Exists() const { return !Empty(); }

@@ -28,9 +28,9 @@ namespace FurnInstall {
 class TFastenerCache;
 }
 
-// On the panel's front face, on its back face, or along its edge.
+// Where on the panel the joint is: front face, back face or edge.
 enum TJointType : uint8_t { jtFront, jtBack, jtSideBar };
-// The rule by which one of the two joint lines is chosen for the fasteners.
+// Picks which of the joint's two lines carries the fasteners.
 enum TFurnPosition : uint8_t { fpInside, fpOutside, fpUp, fpDown, fpFront, fpBack };
 
 class TFurnitureJoint {
@@ -70,10 +70,9 @@ public:
   void SetIndent();
   // Reads one stored joint record; the joint then owns a scheme made in DS.
   bool LoadInfo(TDesigner3D* DS, TXBSNode* Node);
-  // Lends the ready items of CacheList to the main and the additional fastener of the
-  // joint's scheme, so that mounting reuses them; nullptr takes the list back. The list
-  // is not owned: take it back before it is freed. A joint without scheme has none to
-  // lend to.
+  // Gives the scheme's main and additional fasteners the ready items of CacheList to
+  // reuse while mounting; nullptr withdraws it. The list is borrowed, so withdraw it
+  // before freeing it. Without a scheme there is nothing to hand it to.
   void SetSourceCache(FurnInstall::TFastenerCache* CacheList);
   void DrawBorders(TRenderer* RD, TColor Color, double Transparency);
   static void UnSetHighlited(const TList3D& List);
@@ -89,7 +88,7 @@ public:
   void MountSelected(T3DObjectList* FurnOwner, TInstallationScheme* Scheme);
   // Frees the joint block with everything in it.
   void RemoveFasteners();
-  // Gathers the fasteners of a rebuilt joint into a new joint block.
+  // Puts the fasteners of the joint just rebuilt into a fresh joint block.
   void MakeBlock();
   int GetFurnCount(const TInstallationScheme* Scheme) const;
   double CalcStep(const TInstallationScheme* Scheme, int Count, double Length) const;

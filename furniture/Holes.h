@@ -1,6 +1,6 @@
-// Holes of fittings and their drilling into bodies: the hole record, the holes one
-// fitting drilled into one body, and the calculator that drills every hole of a set of
-// fittings into every body of a set and answers which fittings join which objects.
+// Fitting holes and drilling them into bodies: the hole record, the holes a fitting made
+// in a body, and the calculator that drills a set of fittings into a set of bodies and
+// reports which fitting connects which objects.
 #pragma once
 
 #include "geometry/ElemList2D.h"

@@ -24,7 +24,7 @@ enum TIndentType : uint8_t { itMin, itFix };
 
 struct TIndent {
   TIndentType IndentType = itMin;
-  // Millimetres, or per cent of the joint length when the scheme's Percent is set.
+  // In mm, or as a percentage of the joint's length if the scheme has Percent set.
   double Value = 0;
 
   bool GetFixType() const { return IndentType == itFix; }

@@ -1,10 +1,9 @@
-// Joint blocks: a furniture block of datum mode fdmJoint holds the fasteners mounted
-// along one joint and a length marker, and keeps as text the joint's length vector with
-// a copy of its installation scheme. With these data the block is mounted again without
-// its panels: after it was stretched, after its scheme was replaced, or to make the
-// 300 mm block a scheme shows as its fitting. In the block's own coordinates the joint
-// runs along +Z from the origin, the first panel lies in the plane y = 0 (normal +Y) and
-// the second in the plane x = 0 (normal -X).
+// Joint blocks are furniture blocks in datum mode fdmJoint holding the fasteners of one
+// joint plus a length marker; they also store, as text, the joint's length vector and a
+// copy of its installation scheme. That is enough to remount the block without the
+// panels, e.g. after a stretch, after the scheme changed, or to produce the 300 mm sample
+// block shown for a scheme. Local frame: the joint goes from the origin along +Z, panel
+// one is the y = 0 plane facing +Y and panel two the x = 0 plane facing -X.
 #pragma once
 
 #include "geometry/Vector3D.h"

@@ -141,7 +141,8 @@ void TJointLayout::MountRow(TVector3d P, bool AdditionalAllowed, int N, const TV
     TObject3D* made = MakeMain(at);
     if (made && !FFirstFurn)
       FFirstFurn = made;
-    // Past the middle of the joint each additional fastener comes before its main one.
+    // In the second half of the joint the additional fastener is placed ahead of its main
+    // one.
     const bool pastMiddle = at * FDir - Eps > middle;
     if (made && !pastMiddle)
       MoveIntoBlock(made);

@@ -1,7 +1,7 @@
-// The layouts of an installation scheme along one joint line: how many fasteners, where
-// the row starts and ends, the spacing and the additional fasteners beside the main
-// ones. A joint of two panels and a joint block mounted against two planes share them;
-// each says how a fastener is made at a point and moved into its block.
+// Installation scheme layouts along a joint line: fastener count, start and end of the
+// row, pitch, and additional fasteners next to the main ones. Used both by two-panel
+// joints and by joint blocks mounted against two planes, each of which tells how to
+// create a fastener at a point and move it into its block.
 #pragma once
 
 #include "geometry/Vector3D.h"

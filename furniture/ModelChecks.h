@@ -1,10 +1,9 @@
-// The model inspector: checks a furniture model for design faults (overlapping bodies,
-// colliding fittings, fittings not fully drilled in, panels held by fewer than two
-// holes, materials out of stock, parts too large for their stock sheet or bar, panels
-// without edge bands, edge bands narrower than the panel) and lists each finding with
-// the objects concerned by UID, so that the list stays meaningful while the model
-// changes. The material checks ask the furniture-materials library and are skipped
-// without it.
+// Model inspector: looks for design faults in a furniture model (bodies overlapping,
+// fittings colliding or not drilled in completely, panels held by under two holes,
+// materials not in stock, parts bigger than their stock sheet or bar, panels lacking edge
+// bands, bands too narrow for the panel) and reports each with the UIDs of the objects
+// involved, which remain valid as the model is edited. Material checks need the
+// furniture-materials library and are left out if it is absent.
 #pragma once
 
 #include "kernel3d/UIDGenerator.h"
@@ -113,7 +112,7 @@ public:
   TInspectorErrorTypes CheckTypes() const { return FCheckTypes; }
   void SetCheckTypes(TInspectorErrorTypes Types) { FCheckTypes = Types; }
   bool IsEmpty() const { return FCheckTypes == 0; }
-  // How much wider than the panel's thickness an edge band must be.
+  // Minimum excess of an edge band's width over the panel thickness.
   double MinDiffButtPanelWidth() const { return FMinDiffButtPanelWidth; }
   void SetMinDiffButtPanelWidth(double Value) { FMinDiffButtPanelWidth = Value; }
 

@@ -1,7 +1,6 @@
-// Cross-sections of parametric items taken from 2D fragment files (".frw"). An item
-// keeps the whole fragment file as raw bytes in a memory stream of its own, stores
-// them as the raw data of its child node "FragmentStream" and turns them into a 2D
-// contour each time it builds.
+// Profiles of parametric items read from 2D fragment files (".frw"). The item holds the
+// fragment file's bytes unchanged in its own memory stream, saves them as raw data of the
+// child node "FragmentStream" and converts them to a 2D contour on every build.
 //
 // The fragment is read in a 2D editor context of its own (a temporary document and a
 // scratch buffer), so reading works the same on the preview's worker thread and

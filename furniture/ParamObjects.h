@@ -1,8 +1,8 @@
-// Model objects that follow other objects: each keeps anchors on edge points of other
-// objects and places or sizes itself from the anchor points at every build. A panel
-// whose outline and position follow anchors, a container that repeats an assembly in
-// a grid inside a box given by anchors, a fitting and an auxiliary line whose positions
-// follow an anchor. A panel or fitting moved by hand lets go of its position anchor.
+// Objects that follow others: they hold anchors on edge points of other objects and on
+// every build place or size themselves from them. There is a panel whose outline and
+// position track anchors, a container repeating an assembly as a grid within an
+// anchor-defined box, and a fitting and a helper line positioned by an anchor. Moving a
+// panel or fitting by hand drops its position anchor.
 #pragma once
 
 #include "furniture/FurnPanel.h"

@@ -1,7 +1,6 @@
-// The fittings of sliding doors: the guide rails along the cabinet's top and bottom
-// panels, which may cut their groove into the panel they sit on, the roller blocks
-// fixed to a door's top or bottom, and the two small blocks of the door's track, the
-// positioner and the stop.
+// Sliding door fittings: top and bottom guide rails on the cabinet panels (optionally
+// grooved into the panel below them), roller blocks on the door's upper or lower edge,
+// and the track's positioner and stop.
 #pragma once
 
 #include "furniture/ParamItem.h"

@@ -1,5 +1,5 @@
-// Small block items: furniture locks and latches with their screw holes, a mounting
-// plank, a recessed light, a clip and a saddle (a glide under a panel).
+// Small fittings built as blocks: locks and latches with their screw holes, a mounting
+// strip, a built-in lamp, a clip and a saddle (the glide under a panel).
 #pragma once
 
 #include "furniture/ParamItem.h"

@@ -1,8 +1,7 @@
-// Cabinet suspensions: the fittings a wall cabinet hangs by. Brackets inside a side in
-// front of or behind the rear wall, a cup in the rear wall, a keyhole plate on a side,
-// an angle on the top and a hinged bracket on a side; each builds its metal parts and
-// places the fittings of its screw holes. Prepare tells left from right and gives the
-// depths of holes through panels; nothing Prepare gives is stored.
+// Hangers for wall cabinets: side brackets mounted ahead of or behind the back panel, a
+// back-panel cup, a keyhole plate or a hinged bracket on a side, and a top angle. Each
+// makes its metal parts and puts fittings into its screw holes. Prepare decides left or
+// right and the depths of holes through panels, and none of that is kept.
 #pragma once
 
 #include "furniture/ParamItem.h"
@@ -58,7 +57,8 @@ public:
   TParamFurnSuspensionRearWall();
   ~TParamFurnSuspensionRearWall() override;
   static void DescribeProperties(TPropertyTableBuilder<TParamFurnSuspensionRearWall>& t);
-  // The side, the through-depth of the rear-wall holes and the bracket's extent in Z.
+  // Left or right, how deep holes go through the rear wall, and how far the bracket
+  // reaches in Z.
   void Prepare(bool AOrLeft, double ALBack, double ALGabZ);
   void Build(T3DObjectList* AFurn) override;
   std::string GetCategoryName() const override;

@@ -19,8 +19,8 @@ enum : int {
 // Appends the crossings of Elem with every other element of List, sorted along Elem,
 // without duplicates and (but for a circle) without Elem's own ends.
 void CollectIntersectionPoints(const T2DElement& elem, const T2DElemList& list, T2DPointList& points);
-// Every line, arc and circle of List cut at its crossings with Cutters; the new pieces
-// are appended to Dest (an element without crossings gives one piece).
+// Splits each line, arc and circle of List wherever Cutters cross it and appends the
+// pieces to Dest; an element nobody crosses is appended whole.
 void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest);
 // The same pieces, but the lines and arcs that no cutter cuts move from List to Dest
 // (leaving nil in List) instead of being copied. Cutters may hold List's elements.
@@ -30,8 +30,8 @@ void SplitElemsAtIntersections(const T2DElemList& list, const T2DElemList& cutte
 // whose own ends must not meet) that does; -1 everywhere else.
 void SplitElemsMovingUncut(T2DElemList& list, const T2DElemList& cutters, T2DElemList& dest,
                            std::vector<int>* next = nullptr);
-// Overlapping collinear lines and overlapping arcs or circles of one circle are fused,
-// in place.
+// Fuses, in place, collinear lines that overlap and arcs or circles that overlap on the
+// same circle.
 void MergeOverlappingElems(T2DElemList& list);
 // The line covering both when they lie on one line and overlap or touch (running
 // towards growing values of the dominant axis); nil otherwise.

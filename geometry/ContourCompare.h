@@ -15,8 +15,8 @@ public:
   // After a successful Compare: carries CmpContour2 onto CmpContour1.
   T2DMatrix NeedTransformation = IdentityMatrix2D;
 
-  // Asked before element ElemIndex1 of the first contour is paired with element
-  // ElemIndex2 of the second under the whole transform Mt; the base accepts every pair.
+  // Veto hook consulted before ElemIndex1 (first contour) is matched with ElemIndex2
+  // (second) under the full transform Mt; by default any pair is allowed.
   virtual bool CheckElemPair(int elemIndex1, int elemIndex2, const T2DMatrix& mt);
   // Every element of Contour1 matched by a distinct equal element of Contour2.
   virtual bool CompareContours(const T2DElemList& contour1, const T2DElemList& contour2, const T2DMatrix& mt);

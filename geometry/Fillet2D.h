@@ -1,8 +1,8 @@
-// Fillets of two elements, circles tangent to two elements (by radius or through a
-// point), their tangent arcs, and the choice of one arc with the trimming of the two
-// elements to it. The carrier of an element is the infinite line of a line or the full
-// circle of an arc or a circle. No solution is not an error: nothing is appended or nil
-// is returned. All results belong to the caller or to the list they are appended to.
+// Fillet arcs between two elements, circles touching two elements (given a radius or a
+// point to pass through) and their tangent arcs, plus picking one arc and cutting both
+// elements back to it. An element's carrier is the unbounded line of a line, or the whole
+// circle of an arc or circle. Having no solution is normal: nothing is appended, or nil
+// comes back. The caller (or the list appended to) owns every result.
 #pragma once
 
 #include "geometry/ElemList2D.h"

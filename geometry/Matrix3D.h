@@ -25,7 +25,7 @@ TMatrix4 CreateTranslationMatrixV(const TVector3d& v);
 TMatrix4 CreateRotationMatrixX(double angle);
 TMatrix4 CreateRotationMatrixY(double angle);
 TMatrix4 CreateRotationMatrixZ(double angle);
-// Rotation about an axis through the origin; identity for a zero axis.
+// Turn by angle about an axis through the origin; a zero axis gives the identity.
 TMatrix4 CreateRotationMatrix(const TVector3d& axis, double angle);
 TMatrix4 CreateRotationMatrixSinCos(const TVector3d& axis, double sinA, double cosA);
 // The rotation that turns fromDir into toDir.
@@ -34,7 +34,7 @@ TMatrix4 CreateRotationMatrixFromTo(const TVector3d& fromDir, const TVector3d& t
 TMatrix4 CreateShearMatrix(double k);
 // Rows X = yDir x zDir, Y = zDir x X, Z = zDir, not normalised.
 TMatrix4 CreateOrientMatrix(const TVector3d& zDir, const TVector3d& yDir);
-// View matrix: a point in front of the eye gets a positive view z.
+// Camera matrix; points ahead of the eye end up with positive z.
 TMatrix4 CreateLookAtMatrix(const TVector3d& eye, const TVector3d& target, const TVector3d& up);
 // fovy in radians.
 TMatrix4 CreatePerspectiveMatrix(double fovy, double aspect, double zNear, double zFar);
@@ -75,7 +75,7 @@ TQuaternion AxisAngleToQuaternion(const TVector3d& axis, double angle);
 void QuaternionToAxisAngle(const TQuaternion& q, TVector3d& axis, double& angle);
 TMatrix4 QuaternionToMatrix(const TQuaternion& q);
 TMatrix4 MatrixFromPositionRotation(const TVector3d& position, const TQuaternion& q);
-// Undoes the placement that rotates by q and then moves by position.
+// Inverse of "rotate by q, then translate by position".
 TMatrix4 InverseMatrixFromPositionRotation(const TVector3d& position, const TQuaternion& q);
 // The result is normalised.
 TQuaternion MatrixToQuaternion(const TMatrix4& m);

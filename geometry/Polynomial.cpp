@@ -209,8 +209,8 @@ int SolveQuarticEquation(double a, double b, double c, double d, double e, doubl
 
 namespace {
 
-// The ellipse M maps onto the unit circle, as the conic
-// a*x^2 + 2*b*x*y + c*y^2 + d*x + e*y + f = 0.
+// Ellipse M written implicitly as a general conic (the set that M sends onto the unit
+// circle); B is half the xy coefficient.
 struct TConic {
   double a, b, c, d, e, f;
 

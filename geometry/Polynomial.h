@@ -1,5 +1,5 @@
-// Closed-form real roots of polynomials up to degree four, the intersection of two
-// ellipses and the point of an ellipse nearest to a given point.
+// Real roots of polynomials of degree up to four by closed formulas, ellipse-ellipse
+// intersection and the closest point on an ellipse.
 //
 // Coefficients come highest power first (QuadraticRoots takes them in ascending order).
 // Each solver returns the number of roots it wrote; -1 means every x satisfies the
@@ -40,6 +40,6 @@ int SolveQuarticEquation(double a, double b, double c, double d, double e, doubl
 int IntersectEllipses(const T2DMatrix& m1, const T2DMatrix& m2, T2DPoint& p1, T2DPoint& p2, T2DPoint& p3,
                       T2DPoint& p4);
 
-// Distance from p to the axis-aligned ellipse x^2/a^2 + y^2/b^2 = 1 centred at the
-// origin; r receives the nearest point of the ellipse.
+// Distance from p to the ellipse centred at the origin with semi-axis a along x and b
+// along y; the closest point on it goes to r.
 double EllipseClosestPoint(const T2DPoint& p, T2DPoint& r, double a, double b);

@@ -2,9 +2,9 @@
 // lengths, projections, planes and their intersections, lines in space, triangles, ray
 // hits and boxes (gabarits).
 //
-// They are stateless, allocate nothing and never raise: degenerate input is answered by
-// a false result, a fixed fallback value or a non-finite number. Comparisons are strict:
-// a difference must be below the tolerance.
+// No state, no allocation, no exceptions: bad or degenerate input yields false, a fixed
+// fallback or a NaN/infinity. Tolerance tests are strict (the difference has to be
+// smaller than the tolerance).
 #pragma once
 
 #include "geometry/Vector3D.h"
@@ -111,8 +111,8 @@ double DistanceBetweenPlanes(const TPlane& p, const TPlane& q);
 // The line common to two planes; false for parallel planes (dir then holds their short
 // cross product, point is untouched).
 bool IntersectPlanes(const TPlane& p, const TPlane& q, TVector3d& dir, TVector3d& point);
-// The parameter where P + D*T meets the plane through Q with normal N; false and T
-// untouched when D lies within Eps of the plane's direction.
+// Solves P + D*T on the plane through Q with normal N for T. Returns false, leaving T
+// alone, when D is parallel to the plane within Eps.
 bool LinePlaneParameter(const TVector3d& p, const TVector3d& d, const TVector3d& q, const TVector3d& n, double& t);
 bool IntersectLinePlaneParam(const TVector3d& p, const TVector3d& d, const TPlane& plane, double& t);
 bool IntersectLinePlane(const TVector3d& p, const TVector3d& d, const TPlane& plane, TVector3d& point);

@@ -1,8 +1,7 @@
-// Boolean operations on triangle-mesh solids, done on their triangles alone: the
-// subtraction, union and intersection of two triangle sets, written back into the meshes
-// the triangles came from, and the test whether two bodies overlap deeper than an
-// allowed depth. TCSGOperation is the scene object whose children are combined each time
-// it is built.
+// Mesh booleans that work purely on triangles: subtract, unite or intersect two triangle
+// sets and put the result back into the meshes they were taken from, and tell whether two
+// bodies overlap by more than a permitted depth. TCSGOperation is the scene object that
+// combines its children on every build.
 #pragma once
 
 #include "kernel3d/CSGTree.h"

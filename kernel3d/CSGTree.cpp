@@ -14,7 +14,7 @@ namespace {
 // Below this many triangles, or deeper than this level, a node stays a leaf.
 constexpr int MinSplitTriangles = 15;
 constexpr int MaxSplitLevel = 20;
-// A node splits only when fewer than 30 % of its triangles straddle the plane.
+// Splitting pays only if under 30 % of a node's triangles would end up in both children.
 constexpr double MaxSplitCost = 1.3;
 // The jittered direction of an inside test starts at most this long.
 constexpr double MaxRayBase = 2;

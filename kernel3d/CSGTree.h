@@ -1,12 +1,10 @@
-// The spatial index of the boolean operations: a tree of axis-aligned boxes over a
-// triangle set, two children per split node, split lazily on the first query that reaches
-// a node. It answers which triangles lie near a box, whether a point lies inside the
-// closed surface (by counting the crossings of a jittered ray), where a ray first meets
-// the surface and how far a point is from it.
+// Spatial index for the mesh booleans: a binary tree of axis-aligned boxes over a
+// triangle set, each node split the first time a query gets to it. It finds the triangles
+// near a box, tells inside from outside by counting hits of a slightly jittered ray,
+// returns the first hit of a ray and measures a point's distance to the surface.
 //
-// Queries mark the triangles they have handled with a visit stamp instead of keeping
-// visited sets; the stamps come from the generator the tree was given, never from a
-// process-wide one.
+// Instead of visited sets, a query stamps each triangle it has handled; the stamp counter
+// is the one handed to the tree, so no state is shared across the process.
 #pragma once
 
 #include "kernel3d/TriMesh.h"

@@ -1,7 +1,6 @@
-// Construction objects without volume that users place as drawing aids and annotations:
-// an endless auxiliary line, a segment, an axis, a circle, a flat contour and a 3D
-// dimension with arrows or ticks and its value text. All are edges in the object's own
-// coordinates; the object's placement puts them into the model.
+// Drawing aids and notes without volume: infinite helper lines, segments, axes, circles,
+// flat contours and 3D dimensions (arrow or tick ends plus a value). Each is a set of
+// edges in local coordinates, put into the model by the object's placement.
 #pragma once
 
 #include "geometry/ElemList2D.h"
@@ -144,8 +143,8 @@ public:
   bool CalculateGabarits(TVector3d& Min, TVector3d& Max, const TMatrix4& Mt) override;
   void RayIntersect(TRayInfo* Ray) override;
 
-  // Places the dimension between two measured points with its line through TopPos
-  // (coordinates of the owner); false, nothing changed, for coinciding points.
+  // Lays the dimension out from two measured points, its line passing TopPos (in the
+  // owner's coordinates). Coinciding points give false and leave the dimension as it was.
   bool MakeOnPoints(const TVector3d& Pos1, const TVector3d& Pos2, const TVector3d& TopPos);
 
   // Negative means automatic: 2.5 % of the model's bounding-sphere radius.

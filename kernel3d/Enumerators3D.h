@@ -119,9 +119,9 @@ private:
   int FIndex = -1;
 };
 
-// The model's selection without the objects inside a selected owner, optionally
-// followed by the highlighted objects that are neither selected nor inside a selected
-// owner; only those of the filter class when one is given.
+// Walks the selection, skipping objects whose owner is selected too; optionally it goes
+// on with highlighted objects not already covered that way. A filter class, when given,
+// restricts both.
 class T3DSelectionEnumerator : public T3DObjectEnumerator {
 public:
   T3DSelectionEnumerator(TModel3D* AModel, T3DObjectClass AFilter, bool Picked);

@@ -1,7 +1,7 @@
-// The triangle list that body builders fill from planar contours (caps of extrusions,
-// faces of trajectory bodies) with the designer's GLU tessellator. GLU's default odd
-// winding rule applies: a region enclosed an even number of times is a hole, whatever
-// the contours' directions.
+// Triangle list filled by body builders from flat contours (extrusion caps, faces of
+// trajectory bodies) through the designer's GLU tessellator. We keep GLU's default odd
+// rule, so areas covered an even number of times become holes regardless of contour
+// orientation.
 #pragma once
 
 #include "geometry/FastList.h"

@@ -1,9 +1,8 @@
-// Light sources are scene objects: they sit in the model tree, are saved with it and can
-// be picked and moved. Every light also registers in its designer's light list, through
-// which the view, the ray tracer and the camera's depth range find them all. A light is
-// either a spot light (direction, cut-off cone, attenuation) or an omni light; both carry
-// brightness, a distance and shadow settings. The light's own axis (0, 0, 1) points
-// along its direction.
+// Lights live in the model tree like any other object: saved with it, pickable, movable.
+// Each also enters its designer's light list so that the view, the ray tracer and the
+// camera's depth range can reach every light. Spot lights add a direction, a cone and
+// attenuation; omni lights shine all round. Both have a brightness, a distance and shadow
+// options. The local (0, 0, 1) axis is the light's direction.
 #pragma once
 
 #include "kernel3d/Object3D.h"

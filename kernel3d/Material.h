@@ -1,7 +1,7 @@
-// Materials: how the triangles of a list look (a colour or a texture image, lighting
-// factors, texture placement) and the designer's dictionary of them by name. Bodies
-// refer to materials by name; the list is stored on its own in a tagged stream file, an
-// XML file or an XBS node.
+// Materials describe the look of a triangle list: plain colour or texture, lighting
+// factors, texture mapping. The designer keeps them in a name dictionary, since bodies
+// refer to materials by name; the dictionary can be saved alone to a tagged stream, to
+// XML or to an XBS node.
 #pragma once
 
 #include "kernel3d/Object3D.h"

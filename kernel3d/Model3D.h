@@ -1,7 +1,6 @@
-// The list at the root of a designer's scene. Besides its children it keeps the
-// selection and highlight lists, the animated objects, the queue of pending builds,
-// the build tolerance derived from the model's size, a scratch area for temporary
-// objects and a reusable picking ray.
+// Root list of a designer's scene. Next to its children it holds the selection and
+// highlight lists, what is animated, builds still waiting, a build tolerance scaled to
+// the model, an area for temporary objects and one picking ray that is reused.
 #pragma once
 
 #include "kernel3d/List3D.h"
@@ -22,7 +21,7 @@ using TModelEvent = std::function<void(TModel3D* Model)>;
 class TModel3D : public T3DObjectList {
   KD_OBJECT3D_CLASS(TModel3D)
 public:
-  // Scratch list for temporary objects; owned by the model, not one of its children.
+  // Holds temporary objects: the model owns it, but it is not among the children.
   class TTempArea : public T3DObjectList {
     KD_OBJECT3D_CLASS(TTempArea)
   public:

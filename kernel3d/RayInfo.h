@@ -1,6 +1,6 @@
-// The ray that picking, snapping, drilling and ray tracing cast into the object tree.
-// It walks down the tree changing coordinates frame by frame and keeps the nearest
-// triangle hit; since placements are rigid, Distance means the same in every frame.
+// A ray cast into the object tree for picking, snapping, drilling and rendering. Going
+// down the tree it is transformed into each child's frame and remembers the closest
+// triangle it hits; placements never scale, so Distance stays comparable across frames.
 #pragma once
 
 #include "kernel3d/Object3D.h"

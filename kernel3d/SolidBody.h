@@ -35,9 +35,9 @@ public:
   void UpdateEdges() override;
   virtual void Triangulate();
 
-  // Replaces the body's solid by Solid (the previous one is deleted) and builds it for
-  // the body's UID. A failure is reported through the designer's C3DBuildError event and
-  // stays readable through C3DBuildState and C3DBuildResult.
+  // Takes Solid in place of the current one (which is freed) and builds it for this
+  // body's UID. On failure the designer fires C3DBuildError; C3DBuildState and
+  // C3DBuildResult keep the outcome for later.
   bool BuildSolid(ISolid* Solid);
   void WriteMaterialToC3D();
 

@@ -1,5 +1,5 @@
-// Objects of the optional external solid kernel (boolean operations, sweeps, faces with
-// their own materials, silhouettes of curved faces).
+// Wrappers for objects of the optional external solid kernel, used for booleans, sweeps,
+// per-face materials and outlines of curved faces.
 //
 // The kernel lives in a separate library that the program does not contain, so its objects
 // are reached through tables of operations in a fixed slot order: an object begins with a
@@ -230,9 +230,9 @@ struct IC3DAPI : IC3DObject {
 };
 
 // ---- contour builders ----------------------------------------------------------------------
-// A solid that takes contours hands out builders of its own: they live as long as the solid
-// and are never deleted by the system. Data travels untouched and comes back as the tag of
-// the faces made from that element.
+// Builders handed out by a solid that accepts contours belong to it: they die with the
+// solid and the system never deletes them. Data is passed through as is and returns as
+// the tag on the faces that element produced.
 
 struct IC3DContour;
 

@@ -26,7 +26,8 @@ public:
   T2DElemList& Contour2D() { return FContour2D; }
   const T2DElemList& Contour2D() const { return FContour2D; }
 
-  // The longer of the two lines that follow the path at the profile's extreme x values.
+  // Length along the path, taken on whichever edge of the profile (its smallest or
+  // largest x) runs longer.
   double GetRealLength() const;
   // Adds to Dest one built body per path element; false when the path is empty.
   bool Split(T3DObjectList* Dest);

@@ -35,7 +35,7 @@ public:
   // consistent with the turned normal.
   void Transform(const TMatrix4& Matrix, bool Normals);
   void GetGabarits(TVector3d& Min, TVector3d& Max) const;
-  // The smooth-shading normal and the texture coordinate at a point of the triangle.
+  // Interpolated shading normal and texture coordinate for a point on this triangle.
   void InterpolateNormalAndTexture(const TVector3d& Intersect, TVector3d& ANormal, TVector2f& TexCoord) const;
 
   TTriangleList* Owner;

@@ -1,6 +1,6 @@
-// One rectangle of the designer's window, given as fractions of the window (bottom and
-// top measured from the bottom), with its own camera and draw mode. A viewport can fill
-// the whole window for a while (maximised), with an animated change of its rectangle.
+// A part of the designer's window, held as fractions of it (bottom and top counted
+// upwards), with a camera and draw mode of its own. It can be maximised over the whole
+// window for a time, the change of rectangle being animated.
 #pragma once
 
 #include "geometry/Geometry2D.h"

@@ -1,8 +1,8 @@
-// Tagged binary stream: every value goes out behind a one-byte type tag, so a reader
-// can check what it reads, pass over what it does not know and keep reading data of
-// newer writers. Adds nested blocks, named sections (with a version and an optional
-// zlib-compressed body) that readers find by name, raw byte blocks and a message list.
-// Materials, meshes, edges and 2D contours are stored with it.
+// Binary stream with a one-byte type tag before every value. The tags let a reader verify
+// what it gets, step over unknown values and still read files from newer versions. On top
+// come nested blocks, sections looked up by name (versioned, body optionally
+// zlib-packed), raw byte blocks and a message list. Materials, meshes, edges and 2D
+// contours are saved through it.
 #pragma once
 
 #include <cstdint>

@@ -11,10 +11,10 @@
 
 #include <pugixml.hpp>
 
-// The names entries are recorded under: when an earlier entry of the same level was
-// recorded under exactly an entry's name (its path is the bare name, which happens only
-// outside any folder), the entry becomes "Копия " + name, then "Копия (i) " + name for
-// i = 2, 3 and so on, the first that no such entry has.
+// Unique names for imported entries. A clash can only happen at the top level, where an
+// entry's path is just its name: if an earlier entry of that level already took the name,
+// this one is renamed "Копия " + name, or failing that "Копия (i) " + name with the
+// smallest free i from 2.
 class TBlfEntryNames {
 public:
   std::string Name(uint16_t Level, const std::string& Plain);

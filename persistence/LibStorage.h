@@ -1,13 +1,12 @@
-// Compound files: one file on disk holding a tree of named folders (storages) and
-// named byte streams, in the Compound File Binary format of OLE structured storage.
-// Object libraries keep their files in them.
+// OLE structured storage (the Compound File Binary format): a single file on disk that
+// holds a hierarchy of named folders ("storages") and byte streams. Object libraries are
+// kept in such files.
 //
-// The file is read whole when opened; changes are made to that image and written out
-// as a new file that replaces the old one (the old file stays whole if writing fails):
-// in direct mode at every change of a folder and, for the bytes of a stream, when the
-// stream is flushed or released; in transacted mode at the commit of the root folder.
-// A sub-folder opened in transacted mode keeps its own image, which its commit hands
-// to the folder above.
+// Opening loads the whole file into memory; edits change that image, which is saved as a
+// fresh file replacing the old one, so a failed save never damages what was there. Direct
+// mode saves after each folder change and when a stream is flushed or released;
+// transacted mode saves when the root is committed. A sub-folder opened transacted has an
+// image of its own and passes it up to its parent on commit.
 #pragma once
 
 #include <cstdint>
@@ -70,9 +69,9 @@ class TStorageStream;
 // A folder of a compound file: the root storage of a file, or a sub-folder.
 class TStorageFolder {
 public:
-  // Keeps the name and modes; with OpenDirect the file is opened (or created) at
-  // once, else on first use. Opening raises EStorageError when the file cannot be
-  // opened or created.
+  // Remembers the file name and access modes. OpenDirect opens or creates the file right
+  // away; otherwise that waits until it is first needed. EStorageError is raised when the
+  // file can be neither opened nor created.
   TStorageFolder(const std::string& FileName, TStorageAccessModes AccessMode, bool OpenDirect);
   ~TStorageFolder();
   TStorageFolder(const TStorageFolder&) = delete;
@@ -138,7 +137,7 @@ private:
   friend class TStorageStream;
 };
 
-// A stream of bytes inside a folder, usable wherever a stream is expected.
+// Byte stream stored in a folder; it can be passed to anything that takes a TStream.
 class TStorageStream : public TStream {
 public:
   // A stream with no element behind it: every operation raises "Stream is nil".

@@ -1,7 +1,7 @@
-// Untagged little-endian fields of the older binary files: integers, doubles, colours,
-// raw blocks and text in fixed-length fields (a length byte, then a fixed number of
-// bytes in the ANSI code page). Every read is strict: a field cut short by the end of
-// the data raises EReadError "Stream read error".
+// Plain little-endian fields of the old binary formats, with no tags: integers, doubles,
+// colours, raw blocks and fixed-size text fields (one length byte followed by a fixed
+// count of ANSI bytes). Reads never guess: running out of data inside a field raises
+// EReadError "Stream read error".
 #pragma once
 
 #include "platform/Exception.h"
@@ -73,7 +73,8 @@ public:
   void WriteKommentF(const std::string& Value) { WriteString(Value, 80); }
   void WriteShortString(const std::string& Value) { WriteString(Value, 255); }
 
-  // A 32-bit byte count, then the UTF-8 bytes; a count of 0 or less is empty text.
+  // Text stored as a 32-bit length and its UTF-8 bytes; a length that is not positive
+  // means "".
   std::string ReadStringUTF8();
   void WriteStringUTF8(const std::string& Value);
 

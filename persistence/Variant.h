@@ -88,9 +88,10 @@ public:
   bool IsInteger() const;
   bool IsFloat() const { return FType == varSingle || FType == varDouble || FType == varCurrency || FType == varDate; }
 
-  // Conversions by the platform's rules: unassigned reads as 0, False or empty text;
-  // null reads as empty text and fails otherwise; floats round half to even; text is
-  // parsed as a decimal number ("." or ","), Booleans as "True"/"False" or numbers.
+  // The platform's conversion rules: an unassigned value gives 0, False or ""; a null
+  // value gives "" as text and raises for every other type; floats round half to even;
+  // text parses as a decimal with "." or "," and Booleans accept "True", "False" or a
+  // number.
   int32_t AsInteger() const;
   int64_t AsInt64() const;
   double AsFloat() const;

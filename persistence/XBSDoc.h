@@ -34,8 +34,8 @@ public:
   explicit TXBSDoc(std::string_view RootName);
   virtual ~TXBSDoc();
 
-  // Removes all nodes, the root's value and raw data, empties the identifier table and
-  // enters the root's name again.
+  // Back to an empty document: every node, the root's value and raw data and all
+  // identifiers are dropped, then the root gets its name back.
   virtual void Clear();
   // Clear, takes a source document's Compress flag, then copies the tree; the table then
   // holds the names in use. Password and Version are not copied.

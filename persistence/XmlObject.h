@@ -1,6 +1,6 @@
-// Objects stored as XML elements by their stored properties (PropertyTable.h): each
-// stored property becomes a child element named after it, holding the value as text.
-// TXmlObjList<T> keeps a list of such objects and reads and writes it as a whole file.
+// XML persistence for objects with stored properties (PropertyTable.h): one child element
+// per property, named like it, with the value as its text. TXmlObjList<T> holds such
+// objects and loads or saves the whole list as one file.
 //
 // Values by kind: integers in decimal; Booleans "true"/"false" (read by the first
 // letter: 0 F N false, 1 T Y true); enumerations by identifier (an identifier the type

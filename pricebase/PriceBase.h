@@ -1,7 +1,7 @@
-// The price base: three bases of one structure (materials, operations, expenses), each
-// a tree of groups holding subgroups and priced records, with the accompanying
-// materials and operations of groups and records, the lookups, the edits of the tree,
-// the units list of the parameter codes and the price formulas of operations.
+// Price base: materials, operations and expenses, three bases sharing one layout. Each is
+// a tree of groups with subgroups and priced records; groups and records can carry
+// accompanying materials and operations. Also here: searching, editing the tree, the unit
+// list for parameter codes and the price formulas of operations.
 //
 // The state the bases share (the current bases, the found group, the group counter,
 // the formula sets and names, the part lists and order values of the current order,

@@ -1,9 +1,9 @@
-// A project: the documents of one order (3D models, drawings, documents inside
-// object libraries, cutting files, cabinets, fragments and nested projects), each
-// with a designation, a count, a note and a comment, plus the cutting and estimate
-// data of the whole order. An item that is itself a project is a TProjectFile whose
-// items come from its own file when the project is expanded. Item names are kept
-// relative to the folder of their kind, which the shared folder provider gives.
+// A project groups the documents of an order: 3D models, drawings, documents in object
+// libraries, cutting files, cabinets, fragments and sub-projects. Each item has a
+// designation, count, note and comment; the order as a whole carries cutting and estimate
+// data. A sub-project is a TProjectFile that reads its items from its own file when
+// expanded. Item names are stored relative to the folder of their kind, as given by the
+// shared folder provider.
 #pragma once
 
 #include "projects/ExternalInfo.h"

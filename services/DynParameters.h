@@ -20,14 +20,14 @@ public:
   virtual void SetVisible(bool Value) = 0;
   virtual bool GetEnabled() const = 0;
   virtual void SetEnabled(bool Value) = 0;
-  // The label of a number field, the text of a picture button.
+  // Caption of a number field, or what a picture button shows.
   virtual std::string GetHint() const = 0;
   virtual void SetHint(const std::string& Value) = 0;
   // An integer the command reads back, such as a mode number.
   virtual int GetTag() const = 0;
   virtual void SetTag(int Value) = 0;
-  // Called when the user confirms a typed value or presses a button, never when a
-  // command writes a property itself.
+  // Fires on the user's confirmation of a typed value or a button press only; a command
+  // setting the property from code does not trigger it.
   virtual TDynChangeEvent GetOnChange() const = 0;
   virtual void SetOnChange(TDynChangeEvent Value) = 0;
   virtual uint16_t GetShortCut() const = 0;
@@ -94,7 +94,8 @@ public:
   virtual ~IDynParameters() = default;
   // A document window of the host became active.
   virtual void ChildWindowActivated() = 0;
-  // A tool or mode button; with an empty caption a picture button whose text is its hint.
+  // A button for a tool or a mode; an empty caption makes it a picture button, its hint
+  // serving as text.
   virtual std::shared_ptr<IDynButton> AddButton(const std::string& Caption) = 0;
   // A button that shows its caption.
   virtual std::shared_ptr<IDynButton> AddTextButton(const std::string& Caption) = 0;

@@ -27,8 +27,8 @@ enum TExprToken : int {
   etGreater = etCharBase + '>',
 };
 
-// The token of a single character: its own one for the codes 33 to 47, 58 to 64,
-// 91 to 94, 96 and 123 to 255, the invalid token for every other character.
+// Characters 33–47, 58–64, 91–94, 96 and 123–255 each have a token of their own; any
+// other character gives the invalid token.
 TExprToken CharToken(char32_t c);
 
 class TExprLexer {

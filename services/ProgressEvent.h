@@ -1,7 +1,6 @@
-// The progress report of long operations: the share done of the current step, a flag
-// the handler sets to stop the operation, and a line telling what is being done. The
-// reporter may run on a worker thread; a handler that updates a window hands the update
-// to the main thread itself.
+// Progress of a long operation: how much of the current step is done, a stop flag the
+// handler may set, and a line saying what is going on. Reports may come from a worker
+// thread, so a handler that touches a window must pass the update on to the main thread.
 #pragma once
 
 #include <functional>

@@ -70,7 +70,7 @@ public:
   void* Remove(std::string_view key);
   // Removes every entry whose value is value.
   void RemoveData(const void* value);
-  // The key of the first entry in iteration order whose value is value.
+  // Reverse lookup: the first key, in iteration order, mapped to value.
   bool FindData(const void* value, std::string& key) const;
   // Buckets from 0 upwards, each tree in pre-order, until the function answers false.
   void Iterate(void* userData, TIterateFunc func) const;

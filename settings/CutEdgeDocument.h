@@ -137,10 +137,10 @@ public:
   // Both lists from the children "Cuts" and "Edges"; a missing child gives an empty list.
   void LoadFrom(pugi::xml_node Node) override;
 
-  // Remembers FileName; when the file does not exist, first writes an empty document
-  // with root "CutEdge" to it; then reads the lists. EReadError for a file that cannot
-  // be read or holds a value that does not convert (the lists keep what was read
-  // before it), EWriteError when the empty file cannot be written.
+  // Keeps FileName. A missing file is first created as an empty "CutEdge" document, then
+  // the lists are loaded. Raises EReadError if the file is unreadable or a value fails to
+  // convert (lists keep what came before the bad value), and EWriteError if the empty
+  // file could not be created.
   void LoadFromFile(const std::string& FileName);
   // LoadFromFile of the remembered file.
   void ReOpen() { LoadFromFile(FFileName); }

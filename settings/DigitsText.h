@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-// Value rounded to DigitsCount decimals (ties to even), in the general format with
-// up to 15 significant digits and the locale's decimal separator.
+// Value rounded to DigitsCount decimals (ties to even) and printed in general format: at
+// most 15 significant digits, locale decimal separator.
 std::string FloatToStrDigits(double Value);
 // "." and "," both read as the decimal separator; on success Value is rounded to
 // DigitsCount decimals.

@@ -1,6 +1,6 @@
-// Options of numbering the positions of identical parts: where numbering starts,
-// the gap between groups, what is arranged first, and what two panels must share
-// to count as the same part.
+// How equal parts get position numbers: the first number, the step between groups, the
+// ordering that comes first, and which properties two panels must agree on to be treated
+// as one part.
 #pragma once
 
 #include "settings/SettingKeys.h"

@@ -6,8 +6,8 @@
 
 // Name, a carriage return and Article; Name alone when Article is empty.
 std::string MakeMaterialName(std::string_view Name, std::string_view Article);
-// "%s (%s %s)" of the name, the translation of "Артикул" and the article; the name
-// alone when there is no article.
+// Display form "%s (%s %s)": name, translated "Артикул", article. Without an article just
+// the name.
 std::string MaterialDisplayName(std::string_view Material);
 // The inverse of MaterialDisplayName: the name, a carriage return and the article
 // (untrimmed; the closing parenthesis is dropped unchecked). Also understands the

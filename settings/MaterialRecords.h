@@ -105,7 +105,7 @@ public:
   virtual std::shared_ptr<IFurnMaterial> ChooseFurnMaterial() { return nullptr; }
 };
 
-// Every property but the name, from Src to Dest, through the interfaces.
+// Copies all properties except the name from Src into Dest, using only the interfaces.
 void CopyButtMaterial(const IButtMaterial& Src, IButtMaterial& Dest);
 
 class TTempFurnMaterial : public IFurnMaterial {

@@ -1,6 +1,6 @@
-// The sections "Set3D" (the 3D view, its colours, undo depth, selection and mouse
-// behaviour, the script hot keys) and "Furniture" (default sizes of new objects and
-// of their limits, offsets, panel naming and parametrization).
+// Settings sections "Set3D" (3D view and colours, undo depth, selection and mouse, script
+// hot keys) and "Furniture" (default sizes and size limits of new objects, offsets,
+// naming of panels, parametrization).
 #pragma once
 
 #include "geometry/Geometry2D.h"

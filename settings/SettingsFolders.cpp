@@ -1,5 +1,7 @@
 #include "settings/SettingsFolders.h"
 
+#include "services/Localization.h"
+
 #include <QStandardPaths>
 #include <QString>
 
@@ -92,7 +94,7 @@ std::string GetSpecialFolderPath(int CSIDL)
   if (folder.empty())
     folder = StandardFolder(CSIDL);
   if (folder.empty())
-    throw ESettingsFolderError("Can not find application data directory");
+    throw ESettingsFolderError(TranslateText("Can not find application data directory"));
   return IncludeTrailingPathDelimiter(folder);
 }
 

@@ -16,6 +16,7 @@ packages=(
   libpolyclipping-dev libassimp-dev libcgal-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libembree-dev
+  libocct-modeling-algorithms-dev libocct-modeling-data-dev
 )
 
 missing=()

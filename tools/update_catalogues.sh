@@ -2,7 +2,8 @@
 # Brings the program's message catalogues (app/locale/<code>.po) up to date with the
 # sources: every string literal with Cyrillic letters is a text the user may see
 # (the program's texts are Russian and pass through the translation), so all of them
-# are collected by xgettext and merged into each catalogue by msgmerge. Translations
+# are collected by xgettext and merged into each catalogue by msgmerge. With no
+# arguments every catalogue there is brought up to date; a code names a catalogue. Translations
 # already made are kept; new texts come in untranslated and show in Russian until
 # someone translates them. Run from anywhere; needs the gettext tools.
 set -euo pipefail
@@ -23,9 +24,18 @@ xgettext --from-code=UTF-8 --language=C++ --extract-all --no-location --sort-out
 # Literals of bytes that are no text (a zero, a byte order mark) come out as second
 # headers: only the first entry with an empty identifier, the header, stays.
 awk 'BEGIN { RS = ""; ORS = "\n\n" } NR == 1 || !/^(#[^\n]*\n)*msgid ""\nmsgstr ""$/' "$work/all.pot" > "$work/unique.pot"
-msggrep --msgid -E -e '[А-Яа-яЁё]' "$work/unique.pot" -o "$work/kandrivel.pot"
+# A few of the program's texts are English in the sources, as the original shows them;
+# they pass through the translation too and are kept by their exact words.
+english='^(Please restart program to apply new language|Can not find application data directory)$'
+msggrep --msgid -E -e '[А-Яа-яЁё]' -e "$english" "$work/unique.pot" -o "$work/kandrivel.pot"
 
-for lang in "${@:-en}"; do
+languages=("$@")
+if [[ ${#languages[@]} -eq 0 ]]; then
+  for po in app/locale/*.po; do
+    languages+=("$(basename "$po" .po)")
+  done
+fi
+for lang in "${languages[@]}"; do
   po="app/locale/$lang.po"
   if [[ ! -f "$po" ]]; then
     msginit --no-translator --locale="$lang.UTF-8" -i "$work/kandrivel.pot" -o "$po"

@@ -1,7 +1,6 @@
-// The options all interactive commands of one 3D control share: how the mouse behaves,
-// how snapping, ortho and the grid work, the colours of the capture marks, the 3D cursor
-// while no parameter panel holds it, and the events through which the commands report
-// to their host.
+// Settings shared by every interactive command of a 3D control: mouse behaviour,
+// snapping, ortho and grid, colours of the snap marks, the 3D cursor when no parameter
+// panel owns it, and the events the commands use to talk to their host.
 #pragma once
 
 #include "geometry/Vector3D.h"

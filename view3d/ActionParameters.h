@@ -1,9 +1,9 @@
-// The option tree of interactive commands: the typed parameters a command shows in its
-// option panel. Every node is a TScriptOption; the root, TScriptOptions, adds the hooks
-// a host fills in (material choice, default materials, number formatting, factories)
-// and the events the panel listens to. The tree stores its values in XML elements, XBS
-// nodes, option files and a compressed XBS image kept in one node. The kinds of options
-// are in view3d/ScriptOptionKinds.h and view3d/ScriptFurnitureOption.h.
+// Parameter tree of the interactive commands, i.e. what a command puts in its option
+// panel. Nodes are TScriptOption; the root TScriptOptions carries the host-supplied hooks
+// (choosing and defaulting materials, formatting numbers, factories) and the events the
+// panel subscribes to. Values persist to XML elements, XBS nodes, option files, or a
+// packed XBS image inside a node. Option kinds live in view3d/ScriptOptionKinds.h and
+// view3d/ScriptFurnitureOption.h.
 #pragma once
 
 #include "persistence/Variant.h"

@@ -50,7 +50,7 @@ TBaseAction::TBaseAction(TBaseAction* AOwner)
   Init(AOwner->FView, AOwner->FParams, AOwner->FOptions, AOwner->FUndo);
   FRootAction = AOwner->FRootAction;
   AOwner->FChildAction = this;
-  // A sub-action started during a press sees the button still down.
+  // A child action begun while the button is pressed must know it is still held.
   FLeftBtnDown = AOwner->FLeftBtnDown;
   FRightBtnDown = AOwner->FRightBtnDown;
   FMiddleBtnDown = AOwner->FMiddleBtnDown;

@@ -25,8 +25,8 @@ class TStream;
 class TUndo3D;
 class TXBS3DFile;
 
-// The command the control runs when no other command is active: the view navigation
-// and the event routing of the action base, nothing more.
+// Fallback command when nothing else runs: only navigation and the base class's event
+// dispatch.
 class TDefaultAction : public TBaseAction {
 public:
   using TBaseAction::TBaseAction;

@@ -1,7 +1,7 @@
-// The OpenGL back end of the scene renderer: scene objects draw through it, it sets up
-// materials, colours and lights, and orders a whole scene into passes per draw mode. It
-// is also the 2D target of plane elements while it draws a scene. Every drawing call
-// needs the context of its entry points current.
+// OpenGL implementation of the scene renderer. Objects draw themselves through it; it
+// prepares materials, colours and lights and splits a scene into passes for each draw
+// mode. While a scene is drawn it also serves as the 2D target for plane elements. All
+// calls require its entry points' context to be current.
 #pragma once
 
 #include "geometry/Draw2D.h"

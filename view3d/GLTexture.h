@@ -1,6 +1,6 @@
-// Textures of the view: pictures become power-of-two RGB textures, optionally mirrored
-// into a seamless tile, shared by file name and tile flag through a cache, and uploaded
-// to the context that is current when they are bound.
+// View textures: each picture is turned into an RGB texture with power-of-two sides
+// (mirrored into a seamless tile if asked), cached by file name and tile flag, and
+// uploaded into whatever context is current at bind time.
 #pragma once
 
 #include "kernel3d/Renderer.h"
@@ -29,7 +29,7 @@ TBitmap TextureNotFoundBitmap();
 // The prepared texture picture: power-of-two sides; tiled, twice the size with the
 // mirrored copies in the other quarters.
 TBitmap ResizeTexture(const TBitmap& Source, bool Tile);
-// The pixels as bytes red, green, blue, rows from the top, no gaps.
+// Tightly packed RGB bytes, top row first.
 std::vector<uint8_t> GetBMPData(const TBitmap& Bitmap);
 
 class TGLTextureCache;

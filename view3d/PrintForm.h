@@ -1,10 +1,10 @@
-// Printing one picture on one page: fitted into the page margins with its proportions
-// kept, with an optional caption of several lines under it. The form lets the user pick
-// the printer, its properties, the orientation, the margins in millimetres and the
-// caption's text, font and alignment, and shows a preview of the page that follows
-// every change. Margins and font live in one settings object for the life of the
-// program, so that the next print starts with the last values, cancelled or not.
-// Printers come from a provider that tests replace with one PDF printer.
+// Prints a single picture on a page, scaled to fit the margins without distortion and
+// optionally captioned underneath with several lines. The user chooses printer and its
+// properties, orientation, margins in mm and the caption's text, font and alignment; a
+// page preview follows each change. Margins and font sit in one settings object that
+// lasts as long as the program, so the next print starts from the previous values whether
+// or not the last one was cancelled. Tests swap the printer provider for one that only
+// offers a PDF printer.
 #pragma once
 
 #include "platform/Exception.h"

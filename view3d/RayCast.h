@@ -1,10 +1,9 @@
-// A ray-traced picture of an OpenGL control's model. The scene prepares the picture
-// (into the control's stored picture when it has the control's size, else into a
-// picture window of its own), starts one worker per processor and hands out scan
-// lines, then anti-aliasing lines whose neighbourhood is traced; the workers report
-// progress and their end on the main thread, and the last one to end switches the
-// control's rendering off, which frees the scene. The scene owns its workers: stopping
-// it, or freeing it, joins every one of them.
+// Ray-traced image of an OpenGL control's model. The scene sets up the target (the
+// control's stored picture if sizes match, otherwise a separate picture window), starts a
+// worker per CPU and feeds them scan lines, then the anti-aliasing lines traced around
+// their neighbours. Workers report progress and completion on the main thread; when the
+// last one finishes it turns the control's rendering off, and that frees the scene.
+// Workers belong to the scene, which joins them all when stopped or destroyed.
 #pragma once
 
 #include "geometry/RandomSource.h"

@@ -17,7 +17,7 @@ struct TRTriangle {
   // After the triangle list's texture matrix.
   TVector2f T[3];
   TPlane Plane;
-  // (P - V[0]) . Perp is 0 at V[0] and 1 on the edge V[1]V[2].
+  // Scaled so that (P - V[0]) . Perp is 0 at V[0] and 1 along the opposite edge.
   TVector3d Perp;
   // Edge coefficients of the 2D inside test along Dominant_Axis.
   float b[6] = {};
@@ -39,7 +39,8 @@ struct TRCRayInfo {
   double Distance = 0;
   // Any hit ends the search and Distance stays.
   bool TestShadowOnly = false;
-  // 1 for rays from the viewer, one more per reflection or transparency step.
+  // Depth of the ray: 1 for primary rays, plus one for every bounce or pass through
+  // glass.
   int RecurseLevel = 1;
   int XScreen = 0, YScreen = 0;
   bool FromViewer = false;

@@ -1,7 +1,6 @@
-// The kinds of open and save dialog of the system. Each kind has its caption, its
-// file-type filter and the document-kind entry of the settings whose folder it
-// starts in and whose last-used folder it remembers. The table is built once, from
-// the settings object, the first time a kind is asked for.
+// The program's open and save dialog kinds. A kind has a caption, a file filter and a
+// document-kind entry in the settings, which supplies the start folder and stores the
+// folder last used. The table is made from the settings object on the first request.
 #pragma once
 
 #include "platform/Exception.h"

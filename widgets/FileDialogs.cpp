@@ -9,8 +9,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QPainter>
 #include <QToolButton>
 #include <QToolTip>
@@ -41,6 +44,28 @@ int SelectedFilterIndex(const QFileDialog& Dialog)
   }
   return 0;
 }
+
+// The dialog's file list writes sizes and dates in the system's locale; the program's
+// interface language sets the default locale, and the list follows that one instead.
+class TInterfaceLocaleFileModel : public QIdentityProxyModel {
+public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& Index, int Role) const override
+  {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (Role != Qt::DisplayRole || !files || !Index.isValid())
+      return QIdentityProxyModel::data(Index, Role);
+    const QModelIndex source = mapToSource(Index);
+    constexpr int SizeColumn = 1;
+    constexpr int DateColumn = 3;
+    if (Index.column() == SizeColumn && !files->isDir(source))
+      return QLocale().formattedDataSize(files->size(source));
+    if (Index.column() == DateColumn)
+      return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+    return QIdentityProxyModel::data(Index, Role);
+  }
+};
 
 } // namespace
 
@@ -194,6 +219,8 @@ void TOpenMainDlg::PreviewFile(const QString& FileName)
 
 void TQtFileDialogRunner::Prepare(QFileDialog& Dialog, const TFileDialogRun& Run)
 {
+  if (!dynamic_cast<TInterfaceLocaleFileModel*>(Dialog.proxyModel()))
+    Dialog.setProxyModel(new TInterfaceLocaleFileModel(&Dialog));
   Dialog.setWindowTitle(ToQt(Run.Title));
   Dialog.setDirectory(ToQt(Run.InitialDir));
   Dialog.setOption(QFileDialog::HideNameFilterDetails);

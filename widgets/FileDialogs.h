@@ -1,7 +1,6 @@
-// The platform side of the file dialog kinds: Qt file dialogs for the open, picture
-// and save kinds, the save dialog that keeps its default extension in step with the
-// chosen file type, the open dialog with a preview of models, drawings and pictures,
-// and the colour dialog shared by the process.
+// Qt implementation of the file dialog kinds: open, picture and save dialogs, a save
+// dialog whose default extension follows the selected filter, an open dialog previewing
+// models, drawings and pictures, and the process's single colour dialog.
 #pragma once
 
 #include "widgets/FileDialogKinds.h"

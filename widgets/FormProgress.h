@@ -1,5 +1,5 @@
-// The progress window: one or two bars and a Cancel button, shown modeless while
-// the caller works, or modal while it runs a given procedure.
+// Progress window with one or two bars and Cancel: modeless while the caller does its
+// work, or modal around a procedure it is given to run.
 #pragma once
 
 #include "services/ProgressEvent.h"

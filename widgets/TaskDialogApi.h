@@ -1,8 +1,8 @@
-// The task-dialog interface every message box of the system runs through: a
-// configuration record goes in; the pressed button, the chosen radio button and
-// the state of the verification box come out. The codes, flags and messages are
-// those of the classic task-dialog interface; there is no native task dialog on
-// this platform, so the entry always runs the program's own emulation.
+// Every message box goes through this task-dialog interface: the caller passes a
+// configuration record and gets back the button pressed, the radio button chosen and
+// whether the verification box was ticked. Codes, flags and messages follow the classic
+// task-dialog API; since the platform has no native one, our own emulation always handles
+// the call.
 #pragma once
 
 #include "platform/Exception.h"

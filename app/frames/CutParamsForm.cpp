@@ -217,6 +217,21 @@ QPixmap ProfilePicture(TCutType Type)
   return pixmap;
 }
 
+// The picture of the choice button inside a cell's editor: a line edit shows an
+// action by its picture only, and one without a picture is not seen at all.
+QIcon EllipsisIcon(const QWidget* Edit)
+{
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Edit->palette().color(QPalette::Text));
+  for (const int x : {3, 8, 13})
+    p.drawEllipse(QPointF(x, 11), 1.5, 1.5);
+  return QIcon(picture);
+}
+
 } // namespace
 
 // The in-place editor of a cell: a line edit, read-only with a choice button for the
@@ -233,8 +248,9 @@ public:
     const int row = Index.row();
     if (tag == cttName || tag == cttFragment) {
       edit->setReadOnly(tag == cttName);
-      QAction* button = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+      QAction* button = edit->addAction(EllipsisIcon(edit), QLineEdit::TrailingPosition);
       button->setText(QStringLiteral("..."));
+      button->setToolTip(QStringLiteral("..."));
       TFrmCutParams* form = FForm;
       QPointer<QLineEdit> guard(edit);
       QObject::connect(button, &QAction::triggered, edit, [form, guard, tag, row] {

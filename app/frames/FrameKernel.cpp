@@ -34,7 +34,24 @@ void SetEditError(QLineEdit* Edit, bool Failed)
   Edit->setProperty(ErrorProperty, Failed);
   // Aqua marks the field the user has to correct; the window colour comes back with a
   // good read.
-  Edit->setStyleSheet(Failed ? QStringLiteral("QLineEdit { background-color: #00ffff; }") : QString());
+  if (Failed)
+    Edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: #00ffff; }"));
+  else
+    Edit->setStyleSheet(Edit->isReadOnly() ? QStringLiteral("QLineEdit { background-color: palette(window); }")
+                                           : QString());
+}
+
+void ShowReadOnly(QLineEdit* Edit)
+{
+  Edit->setReadOnly(true);
+  Edit->setFocusPolicy(Qt::ClickFocus); // not a stop of the Tab key, yet its text can be copied
+  SetEditError(Edit, false);
+}
+
+int NumberEditWidth(const QWidget* Edit)
+{
+  // The text with the edit's own frame and margins around it.
+  return Edit->fontMetrics().horizontalAdvance(QStringLiteral("-1234.55")) + 14;
 }
 
 bool EditHasError(const QLineEdit* Edit)

@@ -37,6 +37,11 @@ using TErrorList = std::vector<std::string>;
 
 // Marks an edit as holding bad input (aqua) or clears the mark.
 void SetEditError(QLineEdit* Edit, bool Failed);
+// An edit that only shows a value: read-only, and drawn on the window's colour so that
+// it does not look as if it took typing.
+void ShowReadOnly(QLineEdit* Edit);
+// The least width of an edit that holds a number of the frames ("-1234.55" whole).
+int NumberEditWidth(const QWidget* Edit);
 bool EditHasError(const QLineEdit* Edit);
 
 // Activates, from the outermost inwards, every tab page that holds Control, then

@@ -398,7 +398,14 @@ void TFrmBoxGuideRails::SizesCellChanged(int Row, int Col)
 {
   if (FFilling)
     return;
-  ShowRail(Col == 1 && Row >= 0 && Row < RailCount() ? &Rail(Row) : nullptr);
+  const bool railRow = Row >= 0 && Row < RailCount();
+  if (Col == 0 && railRow) {
+    // The number column stands for its row, as a fixed column would: the row's
+    // length cell is taken instead, and this handler runs again for it.
+    StringGridSizesList->setCurrentCell(Row, 1);
+    return;
+  }
+  ShowRail(Col == 1 && railRow ? &Rail(Row) : nullptr);
 }
 
 void TFrmBoxGuideRails::SizesItemChanged(QTableWidgetItem* Item)

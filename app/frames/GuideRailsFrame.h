@@ -1,8 +1,8 @@
-// The guide-rail lengths of a drawer type: the list of lengths, and for the length
-// shown the drilling of the cabinet side and of the box side, the holes in the face
-// and in the edge of the box sides, the component parts and the rail's material; with
-// the two drawer-system fasteners of the box. Edits change only the frame's own copies
-// until SaveParams writes them into the record it was loaded with.
+// Frame for a drawer type's guide-rail lengths: the list itself and, for the selected
+// length, cabinet-side and box-side drilling, face and edge holes of the box sides,
+// components and rail material, together with the box's two drawer-system fasteners.
+// Editing touches the frame's copies only; SaveParams puts them into the record they came
+// from.
 #pragma once
 
 #include "app/frames/FrameKernel.h"

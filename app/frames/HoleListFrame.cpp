@@ -233,7 +233,8 @@ void TFrmHoleList::SetBaseItems(const std::vector<std::string>& Items)
   for (size_t i = 0; i < Items.size(); ++i) {
     auto* button = new QRadioButton(ToQt(TranslateText(Items[i])), RadioGroupHolesBase);
     FBaseButtons->addButton(button, static_cast<int>(i));
-    grid->addWidget(button, 0, static_cast<int>(i));
+    // One under the other: the datum texts are long, in English longer still.
+    grid->addWidget(button, static_cast<int>(i), 0);
   }
 }
 

@@ -23,6 +23,8 @@ QLineEdit* NewNumEdit(QWidget* Parent, const char* Name, bool KeyFilter)
   edit->setObjectName(QString::fromLatin1(Name));
   if (KeyFilter)
     edit->installEventFilter(new TNumKeyFilter(edit, true));
+  // A crowded row would squeeze the edit until only a digit or two of its number show.
+  edit->setMinimumWidth(NumberEditWidth(edit));
   return edit;
 }
 
@@ -73,6 +75,12 @@ QTableWidget* NewSizesGrid(QWidget* Parent, const char* Name)
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->hide();
   TNumKeyFilter::Install(grid, true);
+  // The names take what they need and the values the rest: nothing scrolls sideways,
+  // so no value lies out of sight.
+  grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->setMinimumWidth(grid->fontMetrics().horizontalAdvance(QStringLiteral("Y1 min")) + NumberEditWidth(grid) + 12);
   return grid;
 }
 
@@ -90,7 +98,7 @@ void TPictureGroup::Build(QWidget* Parent, const char* EditName, const char* Ima
   layout->addLayout(row);
   Edit = new QLineEdit(Group);
   Edit->setObjectName(QString::fromLatin1(EditName));
-  Edit->setReadOnly(true);
+  ShowReadOnly(Edit);
   Browse = new QToolButton(Group);
   Browse->setText(QStringLiteral("..."));
   Clear = new QToolButton(Group);

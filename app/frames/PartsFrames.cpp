@@ -1,5 +1,7 @@
 #include "app/frames/PartsFrames.h"
 
+#include "app/frames/FrameKernel.h"
+
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "settings/DigitsText.h"
@@ -189,7 +191,7 @@ TFrmMaterialDBFurnSelector::TFrmMaterialDBFurnSelector(QWidget* Parent) : TFrame
   auto* inner = new QHBoxLayout(group);
   EditMaterial = new QLineEdit(group);
   EditMaterial->setObjectName(QStringLiteral("EditMaterial"));
-  EditMaterial->setReadOnly(true);
+  ShowReadOnly(EditMaterial);
   inner->addWidget(EditMaterial, 1);
   ButtonSelect = new QToolButton(group);
   ButtonSelect->setText(QStringLiteral("..."));

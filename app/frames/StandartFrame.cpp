@@ -144,7 +144,8 @@ QLineEdit* NewShownEdit(QWidget* Parent, const char* Name)
 {
   auto* edit = new QLineEdit(Parent);
   edit->setObjectName(QString::fromLatin1(Name));
-  edit->setReadOnly(true);
+  ShowReadOnly(edit);
+  edit->setMinimumWidth(NumberEditWidth(edit));
   return edit;
 }
 
@@ -323,6 +324,7 @@ QWidget* TFrmBoxParamsStandart::BuildConstructionPage()
     for (int row = 0; row < 3; ++row) {
       auto* caption = new QLabel(QString::fromUtf8(captions[row]), advGroup);
       caption->setObjectName(QStringLiteral("LabelAdv%1").arg(row + 1));
+      caption->setWordWrap(true); // a long caption takes two lines, not the frame's width
       caption->setBuddy(rows[row].second);
       g->addWidget(rows[row].first, row, 0);
       g->addWidget(caption, row, 1);

@@ -1,7 +1,6 @@
-// The standard panel drawer's parameter frame and its adapter: construction, bottom,
-// guide-rail type, grooves, the fastening of box, facade and bottom, extra dowels,
-// the holes and cut-outs of the back panel, and the guide-rail lengths on its third
-// page.
+// Parameter frame (with its adapter) for the panel-built standard drawer: construction,
+// bottom, rail type, grooves, how box, facade and bottom are fastened, additional dowels,
+// back-panel holes and cut-outs; the third page has the guide-rail lengths.
 #pragma once
 
 #include "app/frames/BoxParamsHost.h"

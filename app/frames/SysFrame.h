@@ -1,7 +1,6 @@
-// The parameter frame of a drawer on a metal drawer system and its adapter: the front
-// panel (the facade itself or an inner false front), the back panel, the sides, the
-// bottom and its length reduction by the panel materials, three hole lists and the
-// guide-rail lengths.
+// Parameter frame (with its adapter) for drawers built on a metal drawer system: front
+// (the facade or an inner false front), back, sides, bottom with its length shortened by
+// the panel materials, the three hole lists and the rail lengths.
 #pragma once
 
 #include "app/frames/BoxParamsHost.h"

@@ -1,8 +1,7 @@
-// The contents of one box setup file: how boxes sit in a niche, one drawer type and the
-// box library the file names. The main form reads such a file to add its drawer type to
-// the library. ".boxx" and ".xml" files are XBS documents, or XML documents of the same
-// content when they are not XBS; ".box" files are legacy files of the drawer model's
-// legacy importer. The XBS form is also written.
+// One box setup file in memory: the niche setup, a drawer type and the name of its box
+// library. The main form opens these to take the drawer type into the library. ".boxx"
+// and ".xml" are XBS, or XML with the same content when not XBS; ".box" goes through the
+// legacy importer of the drawer model. Only the XBS form is written.
 #pragma once
 
 #include <memory>

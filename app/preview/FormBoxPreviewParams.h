@@ -1,9 +1,9 @@
-// The dialog "Параметры предпросмотра ящиков": how many boxes of the drawer type the
-// preview sets into its niche, the guide-rail length (box depth) they are built with,
-// how the box height is given, and the heights of the facades (for shelves and
-// drawers with a false panel, the gaps). It edits two objects it does not own; they
-// are written only when every control applies (OK, or "Применить", which also asks the
-// preview for a new build), so a cancel or a failed apply leaves them as they were.
+// Preview settings dialog "Параметры предпросмотра ящиков": box count in the niche,
+// guide-rail length (i.e. box depth), how box height is specified and the facade heights
+// (gaps instead, for shelves and false-panel drawers). Both edited objects belong to the
+// caller and change only once every control accepts its value, on OK or on "Применить"
+// (which also asks for a rebuild of the preview); cancelling or a rejected value leaves
+// them untouched.
 #pragma once
 
 #include "widgets/Form.h"

@@ -84,7 +84,8 @@ private:
 // the boxes give them (BoxRoleColors.h); an empty name for any other colour.
 std::string PreviewMaterialOfColor(uint32_t Color);
 
-// On the thread of Target (the window's), while the worker no longer changes Source:
-// replaces Target's model by a deep copy of Source's (saved and loaded as a list), names
-// the materials of the bodies by their colours, builds it and fits every viewport.
+// Runs on Target's (the window's) thread once the worker has stopped changing Source.
+// Target gets a deep copy of Source's model, made by saving and reloading it as a list;
+// body materials are named after their colours, then the model is built and every
+// viewport is fitted to it.
 void CopyPreviewModel(TDesigner3D& Source, TDesigner3D& Target);

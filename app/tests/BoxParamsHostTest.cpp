@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTest>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTabWidget>
@@ -334,4 +335,59 @@ TEST_F(BoxParamsHostTest, TheRailMaterialChosenInTheSelectorReachesTheRecord)
   Rails().AddRail();
   ASSERT_NE(nullptr, Rails().CurRail());
   EXPECT_EQ("", Rails().CurRail()->Material().MaterialName);
+}
+
+// A press on a length's number shows that length, and the holes typed for it stay
+// with it; with no length shown the hole grids take no typing.
+TEST_F(BoxParamsHostTest, ALengthPickedByItsNumberShowsAndKeepsItsHoles)
+{
+  Box.BoxWidthList().Items(1).HolesNiche().Sizes = {32};
+  Box.Fasts().SetGuideRails(std::make_unique<TScrewFastener>());
+  Host.LoadBoxParams(&Box, false);
+  Host.resize(900, 700);
+  Host.show();
+  Adapter().Frame()->Pages->setCurrentWidget(Adapter().Frame()->Rails);
+  Rails().resize(880, 600);
+  const auto pressNumber = [this](int Row) {
+    const QRect cell = Sizes()->visualItemRect(Sizes()->item(Row, 0));
+    QTest::mouseClick(Sizes()->viewport(), Qt::LeftButton, {}, cell.center());
+  };
+  QTableWidget* niche = Rails().StringGridHolesNiche;
+  pressNumber(1);
+  ASSERT_EQ(&Rails().Rail(1), Rails().CurRail()) << "the row's number stands for its length";
+  EXPECT_EQ("32", GridCell(niche, 0, 1));
+  EXPECT_EQ(1, Sizes()->currentColumn());
+
+  niche->setCurrentCell(0, 2);
+  niche->editItem(niche->item(0, 2));
+  auto* editor = niche->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(nullptr, editor) << "the cell takes typing";
+  QTest::keyClicks(editor, "64");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents(); // the view commits the editor's text from its queue
+  pressNumber(0);
+  EXPECT_EQ(&Rails().Rail(0), Rails().CurRail());
+  EXPECT_EQ("", GridCell(niche, 0, 2));
+  pressNumber(1);
+  EXPECT_EQ("64", GridCell(niche, 0, 2)) << "the typed hole went with its length";
+  TErrorList errors;
+  ASSERT_TRUE(Host.ApplyBoxParams(errors)) << (errors.empty() ? "" : errors[0]);
+  EXPECT_EQ((std::vector<double>{32, 64}), Box.BoxWidthList().Items(0).HolesNiche().Sizes) << "450 sorts first";
+
+  // Nothing shown: no cell of the hole grids can be typed into.
+  while (Rails().RailCount() > 0)
+    Rails().DeleteRail();
+  ASSERT_EQ(nullptr, Rails().CurRail());
+  for (QTableWidget* grid :
+       {niche, Rails().StringGridHolesBox, Rails().FrmHolesSidePlast->StringGridHoleList,
+        Rails().FrmHolesSideTorec->StringGridHoleList})
+    for (int row = 0; row < grid->rowCount(); ++row)
+      for (int col = 0; col < grid->columnCount(); ++col)
+        if (const QTableWidgetItem* item = grid->item(row, col)) {
+          EXPECT_FALSE(item->flags() & Qt::ItemIsEditable) << grid->objectName().toStdString() << " " << col;
+        }
+  niche->setFocus();
+  niche->setCurrentCell(0, 1);
+  QTest::keyClicks(niche, "12");
+  EXPECT_EQ("", GridCell(niche, 0, 1));
 }

@@ -138,8 +138,8 @@ std::vector<TChoiceCase> EveryChoice()
   return {
       {"item",
        [=](TPlatformMakerLibraries& L, const TMakerCallContext& C) { return pluvet(L, C)->ChooseFurnitureItem(); },
-       {FormatMaterialName("ЛДСП Белый\rL-16"), FormatMaterialName("Шкант 8×30\rSH-8-30")},
-       "Шкант 8×30\rSH-8-30"},
+       {FormatMaterialName("Шкант 8×30\rSH-8-30"), FormatMaterialName("Саморез 4×16\rSR-4-16")},
+       "Саморез 4×16\rSR-4-16"},
       {"band",
        [=](TPlatformMakerLibraries& L, const TMakerCallContext& C) {
          std::shared_ptr<IButtMaterialBase> bands;
@@ -171,6 +171,7 @@ const char* FullCatalogue = "<MaterialCatalogue>"
                             "<Cut><Name>Паз под дно 4×8</Name></Cut>"
                             "<Item><Mat>Шкант 8×30&#13;SH-8-30</Mat></Item>"
                             "<Pocket><Name>Выемка 35</Name></Pocket>"
+                            "<Item><Mat>Саморез 4×16&#13;SR-4-16</Mat></Item>"
                             "<Band><Mat>Кромка&#13;K-2</Mat><Thick>2</Thick></Band>"
                             "<Base><Name>Основная</Name><Path>/bases/main</Path></Base>"
                             "<Cut><Name>Паз под направляющую</Name></Cut>"
@@ -310,6 +311,10 @@ TEST(PlatformLibraries, TheShippedPresetsCanBeNamedFromTheShippedCatalogue)
     EXPECT_TRUE(std::any_of(items.begin(), items.end(),
                             [&](const std::string& Item) { return Item.find(kind) != std::string::npos; }))
         << kind;
+  for (const char* sheet : {"ЛДСП", "МДФ", "ДВП", "Кромка"})
+    EXPECT_FALSE(std::any_of(items.begin(), items.end(),
+                             [&](const std::string& Item) { return Item.find(sheet) != std::string::npos; }))
+        << sheet << " is no furniture item";
   EXPECT_TRUE(answerer.Messages.empty());
 }
 
@@ -409,8 +414,9 @@ TEST(PlatformLibraries, TheItemChoiceOffersTheCataloguesEntriesInTheChoiceWindow
   CopyCatalogue(dir);
   TPlatformMakerLibraries libraries;
   const std::shared_ptr<IPluvetDll> pluvet = CataloguePluvet(libraries, dir.path());
-  const std::string first = "ЛДСП Дуб сонома\rL-16-DS";
-  const std::string second = "МДФ Белый\rM-19-W";
+  // The catalogue's sheets lie around its items: only the items are offered.
+  const std::string first = "Направляющая роликовая 450\rNR-450";
+  const std::string second = "Ручка-скоба 128\rRS-128";
 
   struct TCase {
     int Row;     // -1: no line selected
@@ -430,7 +436,7 @@ TEST(PlatformLibraries, TheItemChoiceOffersTheCataloguesEntriesInTheChoiceWindow
       auto* form = qobject_cast<TFormChooseMaterial*>(QApplication::activeModalWidget());
       ASSERT_NE(nullptr, form);
       shown = Lines(form->ListMaterials);
-      EXPECT_EQ(0, form->ListMaterials->currentRow()) << "the first sheet comes selected";
+      EXPECT_EQ(0, form->ListMaterials->currentRow()) << "the first item comes selected";
       form->ListMaterials->setCurrentRow(c.Row);
       okEnabled = form->Buttons->button(QDialogButtonBox::Ok)->isEnabled();
       if (c.Accept)
@@ -439,7 +445,7 @@ TEST(PlatformLibraries, TheItemChoiceOffersTheCataloguesEntriesInTheChoiceWindow
         form->Buttons->button(QDialogButtonBox::Cancel)->click();
     });
     EXPECT_EQ(c.Expected, pluvet->ChooseFurnitureItem()) << c.Row << c.Accept;
-    // The sheets are offered in the catalogue's order, named as the settings show them.
+    // The items are offered in the catalogue's order, named as the settings show them.
     EXPECT_EQ((std::vector<std::string>{FormatMaterialName(first), FormatMaterialName(second)}), shown);
     EXPECT_EQ(c.Row >= 0, okEnabled);
   }

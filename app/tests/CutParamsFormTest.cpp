@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -245,6 +246,14 @@ TEST(CutParamsFreshInstall, ANewRowOfTheShippedPresetsIsNamedThroughTheCatalogue
     auto* edit = form->VTCutList->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(nullptr, edit);
     ASSERT_FALSE(edit->actions().isEmpty());
+    // The choice is seen on the cell: a line edit draws an action by its picture.
+    const QImage picture = edit->actions().first()->icon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(picture.isNull()) << "the choice has no picture";
+    bool drawn = false;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        drawn = drawn || qAlpha(picture.pixel(x, y)) > 0;
+    EXPECT_TRUE(drawn) << "the choice's picture is empty";
     QTimer::singleShot(0, [&] {
       auto* window = qobject_cast<TFormChooseMaterial*>(QApplication::activeModalWidget());
       ASSERT_NE(nullptr, window);

@@ -1142,6 +1142,45 @@ TEST_F(FormTest, TheLanguageMenuOffersEnglishAndTheWindowSpeaksIt)
   EXPECT_EQ("Отмена", TranslateText("Отмена"));
 }
 
+// The program ships Russian beside English, so that a user who chose English can come
+// back; the texts the program writes in English have Russian entries.
+TEST_F(FormTest, RussianCanBeChosenAgainAfterEnglish)
+{
+  const std::string before = TLocalization::LocaleFolder();
+  TLocalization::SetLocaleFolder(std::filesystem::path(KD_KANDRIVEL_PROGRAM).parent_path().string() + "/locale");
+  TMvrParams own("", false);
+  own.Main().ActiveLanguage = "en";
+  SetMvrParams(&own);
+  TLocalization::SetLanguage("en");
+  {
+    TFrmKandrivel form;
+    auto* menu = form.findChild<QMenu*>("ItemLanguages");
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    QStringList names;
+    QAction* russian = nullptr;
+    for (QAction* action : menu->actions()) {
+      names << action->text();
+      if (action->toolTip() == QLatin1String("ru"))
+        russian = action;
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("Русский"))) << names.join(",").toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("English"))) << names.join(",").toStdString();
+    ASSERT_NE(nullptr, russian);
+    russian->trigger();
+    EXPECT_EQ("ru", own.Main().ActiveLanguage);
+    ASSERT_EQ(1u, Answers.Messages.size());
+    EXPECT_EQ("Please restart program to apply new language", Answers.Messages[0].Text) << "said in English still";
+  }
+  TLocalization::SetLanguage("ru");
+  EXPECT_EQ("Перезапустите программу, чтобы применить новый язык",
+            TranslateText("Please restart program to apply new language"));
+  EXPECT_EQ("Не найдена папка данных программы", TranslateText("Can not find application data directory"));
+  EXPECT_EQ("Отмена", TranslateText("Отмена"));
+  SetMvrParams(nullptr);
+  TLocalization::SetLocaleFolder(before);
+}
+
 // A setup file that cannot be read, or holds no drawer type, is named in a message and
 // adds nothing.
 TEST_F(FormTest, ASetupFileThatGivesNoDrawerTypeIsReported)

@@ -148,19 +148,19 @@ TEST(PartsFramesCatalogue, TheSelectorAndThePartsListChooseFromTheMaterialCatalo
   selector.OnChangeItem = [&](const std::string& Name) { changes.push_back(Name); };
   answer(1);
   selector.ButtonSelect->click();
-  EXPECT_EQ("МДФ Белый\rM-19-W", selector.Selected());
-  EXPECT_EQ(FormatMaterialName("МДФ Белый\rM-19-W"), selector.EditMaterial->text().toStdString());
+  EXPECT_EQ("Ручка-скоба 128\rRS-128", selector.Selected());
+  EXPECT_EQ(FormatMaterialName("Ручка-скоба 128\rRS-128"), selector.EditMaterial->text().toStdString());
   answer(-1);
   selector.Choose();
-  EXPECT_EQ("МДФ Белый\rM-19-W", selector.Selected()) << "a cancelled choice keeps the material";
-  EXPECT_EQ((std::vector<std::string>{"МДФ Белый\rM-19-W"}), changes);
+  EXPECT_EQ("Ручка-скоба 128\rRS-128", selector.Selected()) << "a cancelled choice keeps the material";
+  EXPECT_EQ((std::vector<std::string>{"Ручка-скоба 128\rRS-128"}), changes);
 
   TFrmBoxParts parts;
   std::vector<std::string> list;
   parts.SetParams(&list);
   answer(0);
   parts.AddPart();
-  EXPECT_EQ((std::vector<std::string>{"ЛДСП Дуб сонома\rL-16-DS"}), list);
+  EXPECT_EQ((std::vector<std::string>{"Направляющая роликовая 450\rNR-450"}), list);
   EXPECT_TRUE(answerer.Messages.empty());
 }
 

@@ -1,7 +1,7 @@
-// Intersections of one line, circle or arc with the lines, circles and arcs of
-// element lists (blocks and splines entered), and what the drafting code derives
-// from them: the pieces of a line between its crossings, the inside test of a point
-// against a closed contour, and the piece that the trim command removes.
+// Crossings of a single line, circle or arc with the lines, circles and arcs in element
+// lists (going into blocks and splines), and uses of them in drafting: splitting a line
+// at its crossings, testing whether a point lies within a closed contour, and finding the
+// piece the trim command cuts away.
 #pragma once
 
 #include "draft2d/base/DraftElemList.h"
@@ -44,10 +44,10 @@ void IntersectPrmWithList(const IDraftElemList& List, const Primitiv& Prm, const
 // after the first crossing up to the next point, Rest the part before the last.
 bool PeresLinObl(LIN& L, LIN& Rest, const IDraftElemList& Buffer);
 
-// True when P lies inside the closed contour formed by the lines, circles and arcs
-// of List, or on it. The ray to the right counts crossings half-open (an end on the
-// ray counts for the element that runs above it), so a ray through a vertex or a
-// peak counts right whatever the size of the contour.
+// Point-in-contour test for the closed outline made by List's lines, circles and arcs; a
+// point on the outline counts as inside. Crossings of a rightward ray are counted
+// half-open (an end lying on the ray belongs to the element that goes above it), which
+// keeps rays through vertices and peaks correct at any contour size.
 bool PntInObl(const Pnt& P, const IDraftElemList* List);
 
 // The piece of a line, circle or arc between the two intersections with the Lists

@@ -227,10 +227,9 @@ void Direction(const Pnt& P1, const Pnt& P2, double& C, double& S)
   }
 }
 
-// The foot of the perpendicular from P on the line of L; false for a degenerate L.
-// (The projection on the direction gives the point that solving the normalised
-// equation with its perpendicular gives, without the solving; both fail for a
-// segment shorter than the tolerance.)
+// Projects P onto the line through L; false when L is degenerate. Projecting onto the
+// unit direction yields the same point as intersecting the normalised line with its
+// perpendicular, just without solving; either way a segment below the tolerance fails.
 bool Foot(const LIN& L, const Pnt& P, Pnt& F, double E)
 {
   const double dx = L.pl2.xp - L.pl1.xp;

@@ -1,15 +1,15 @@
-// Plane geometry on the drafting records: tests, measures, line equations,
-// intersections with result codes, nearest points, constructions and point
-// transforms. Most tests compare with Eps2D of the current editor context.
+// 2D geometry over the drafting records: predicates, measurements, line equations,
+// intersections returning a code, closest points, constructions and point transforms.
+// Comparisons mostly use Eps2D of the current editor context.
 //
-// Intersection codes: 0 no common point, 1 one point, 2 two points, 5 parallel lines
-// or concentric circles without common points, 254 coinciding circles, 255 one
-// segment on the other or the same line. Most intersections read Code on entry as
-// their mode: 0 asks for points on the segments and arcs themselves, any other value
-// for those of the infinite lines and full circles. The first point found goes to
-// Pb, a second one to Pa.
+// Result codes of intersections: none in common 0; one point 1; two points 2; parallel
+// lines or concentric circles that never meet 5; the same circle 254; overlapping
+// segments or the same line 255. On entry most intersection routines take Code as a mode:
+// 0 restricts points to the segments and arcs as drawn, anything else uses unbounded
+// lines and whole circles. The first point is written to Pb and a second to Pa.
 //
-// Nothing here allocates: these run for every element on every mouse move.
+// No allocation anywhere in this file, because these routines run per element on every
+// mouse move.
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"

@@ -1,8 +1,7 @@
-// The annotation structures of a drawing: dimensions, special signs, title blocks,
-// framed texts and text blocks. Their inner lists hold the lines, arcs and texts the
-// annotation commands build (DraftServices.h); dimensions and signs rebuild their
-// texts and arrows after a transform, title blocks and framed texts are never
-// mirrored.
+// Annotation structures of a drawing (dimensions, special signs, title blocks, framed
+// texts, text blocks). Each keeps in its inner list the lines, arcs and texts that the
+// annotation commands produced (DraftServices.h). After a transform dimensions and signs
+// regenerate their text and arrows; title blocks and framed texts refuse to be mirrored.
 #pragma once
 
 #include "draft2d/elements/Structures.h"

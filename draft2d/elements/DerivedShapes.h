@@ -92,7 +92,7 @@ public:
   double kx = 1;
   double ky = 1;
 
-  // The frame as a rubber band with its lower-left corner at P.
+  // Rubber-band outline of the frame, its bottom-left corner placed at P.
   void RisRamk(const Pnt& P) const;
   // tk, Tp1 and Tp2 from Tp, the factors and the bitmap size.
   void UpdateCorners();

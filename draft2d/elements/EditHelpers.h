@@ -11,9 +11,9 @@ class TElement;
 class TOblBufer;
 class TOblWid;
 
-// From the last element to the first: a highlighted element is deleted; a block that
-// is not is searched through and deleted once its content is gone (never the sheet
-// frame).
+// Walks backwards through Obl deleting highlighted elements; an unhighlighted block is
+// searched recursively and removed when nothing is left in it (the sheet frame always
+// stays).
 void DeleteSelected(TOblBufer& Obl);
 // DeleteSelected on every layer of the view but layer 0.
 void DeleteSelectedInView(TOblWid& View);

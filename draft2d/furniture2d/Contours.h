@@ -1,8 +1,8 @@
-// The contours and planar faces of the wire-frame scene. A panel's outline comes in
-// as a heap of 2D segments (outline lines and the chords of its arcs); the contour
-// classes close it into contours, orient them, find their nesting and cut them into
-// convex pieces. A face (TPoligon) of a prism knows its plane in view coordinates,
-// its outline in the view and its view lines.
+// Contours and flat faces of the wire-frame scene. Panel outlines arrive as loose 2D
+// segments (outline lines plus chords standing in for arcs); these classes join them into
+// closed contours, orient them, work out which lies inside which and split them into
+// convex parts. A prism face (TPoligon) keeps its plane in view coordinates, its outline
+// in the view and its view lines.
 #pragma once
 
 #include "draft2d/furniture2d/MatrixStack.h"

@@ -1,8 +1,8 @@
-// The small 3D toolkit of the wire-frame furniture scene: a 4 x 4 matrix stack with
-// row-vector points, the 3D point and line records it works on, and free routines
-// for planes, lines and placements (position plus three angles). Kept apart from the
-// geometry core's matrices on purpose: the scene's conventions (row vectors, the
-// newest transform acting first) are its own.
+// Minimal 3D toolkit for the wire-frame furniture scene: a 4 x 4 matrix stack that
+// multiplies row vectors, the point and line records it needs, and helpers for planes,
+// lines and placements given as a position and three angles. It is deliberately separate
+// from the geometry library's matrices, since this scene has its own conventions (row
+// vectors, latest transform applied first).
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"

@@ -19,7 +19,8 @@ struct TSVector {
   double z = 0;
 };
 
-// VState: bit 0 for V1 -> V2 on the outline, bit 1 for V2 -> V3, bit 2 for V3 -> V1.
+// VState marks which triangle edges lie on the outline: V1-V2 is bit 0, V2-V3 bit 1,
+// V3-V1 bit 2.
 struct TSTriangle {
   void* Mt = nullptr;
   int32_t V1 = 0;

@@ -9,12 +9,13 @@
 class TBlockM;
 class TOblBufer;
 
-// Obl gets the panel as seen in view w (0 front, 1 side, 2 top): in its own plane and
-// unturned, the outline, the grooves and (smenat) the fasteners are appended;
-// otherwise Obl is replaced by the 3D drawing. eskr turns hidden lines auxiliary.
+// Fills Obl with the panel's appearance in view w (front 0, side 1, top 2). If the view
+// is the panel's own plane and it is not turned, the outline, grooves and (with smenat)
+// fasteners are appended; otherwise Obl is replaced by the 3D drawing. With eskr hidden
+// lines become auxiliary.
 void DrawPoworot(TBlockM& B, int w, TOblBufer& Obl, bool smenat, bool eskr);
-// The current drawing for the front view (or the plan) and the extents tn, tv. A
-// panel of line type 10 keeps what it has.
+// Rebuilds the front-view (or plan) drawing and the extents tn, tv; panels of line type
+// 10 are left as they are.
 void NewDraw(TBlockM& B);
 // The current drawing as the 3D drawing for the front view, plastics included; the
 // references of fasteners and grooves into the old drawing are cleared.
@@ -30,6 +31,6 @@ void MakePozicijSign(TBlockM& B, int w, bool sb);
 // The texts of the callout: the position, one for each plastic and, for bent panels
 // outside a kit drawing, one for each further material.
 std::vector<std::string> PozicijTexts(const TBlockM& B, bool sb);
-// Copies of the outline, of the first element of every edge-band mark, of every
-// fastener's and every groove's drawing appended to OOO.
+// Appends to OOO copies of the outline, of the leading element of each edge-band mark,
+// and of the drawings of all fasteners and grooves.
 void GetIzoPaneli(TBlockM& B, TOblBufer& OOO);

@@ -14,7 +14,7 @@ class TBlockM;
 
 namespace Karkas3D {
 
-// The point at depth Dl along the panel's normal from its origin.
+// Point offset by Dl along the panel normal, starting at the panel's origin.
 void Pnt3DForPlastikBlock(TBlockM& PanelM, GprDatKarkas3D::ZPoint3D& P3D, double Dl);
 // The 3D point of the drawing point Tp at depth u; a block of no kind gives
 // (Tp.x, Tp.y, u) untouched.

@@ -6,10 +6,10 @@
 
 class TOblBufer;
 
-// Trims the outline elements of Obl into OblN (cleared first). Odd kak trims inward
-// by applied bands, even kak outward by the bands of the other kind; 0 and 1 then add
-// the allowances outward. Callers use 1 (cutting size), 0 (size with outer bands) and
-// 3 (cutting size without allowances).
+// Writes the trimmed outline of Obl into OblN, which is emptied first. With odd kak it
+// trims inwards by the bands applied, with even kak outwards by the bands of the other
+// kind; for 0 and 1 the allowances are then added outwards. In use: kak = 1 gives the
+// cutting size, 0 the size including outer bands, 3 the cutting size with no allowances.
 void UrezaliNew(const TOblBufer& Obl, TOblBufer& OblN, int kak);
 // UrezaliNew with kak 1 when wnutri, else 0.
 void Urezali(const TOblBufer& Obl, TOblBufer& OblN, bool wnutri);

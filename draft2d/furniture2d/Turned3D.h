@@ -1,8 +1,8 @@
-// A panel block drawn in a view other than its own plane, or turned by its own
-// angles: its outline becomes a prism of 3D segments, circles cylinders and arcs
-// pieces of cylinders (arcs cut into chords); the elements are turned by the block's
-// angles about its position, then by the view angles, and drawn as 2D lines and
-// circles into OblWrite. The prism here is not the wire-frame scene's.
+// Panel blocks shown in a view that is not their own plane, or rotated by their own
+// angles. The outline is turned into a prism of 3D segments, circles into cylinders and
+// arcs into cylinder pieces (arcs as chords); everything is rotated first by the block's
+// angles about its position, then by the view's, and drawn into OblWrite as 2D lines and
+// circles. This prism has nothing to do with the one of the wire-frame scene.
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"
@@ -33,7 +33,7 @@ public:
   virtual void Affin3D(double dx, double dy, double dz, double fix, double fiy, double fiz);
   virtual void Draw(int TekTl);
 
-  int tip = 0; // 0 prism, 1 point, 2 segment, 3 arc, 4 cylinder, 5 cylinder piece
+  int tip = 0; // prism = 0, point = 1, segment = 2, arc = 3, cylinder = 4, its piece = 5
   TPColor cl;
   int inkont = 0; // 1 the face at the base depth, 2 the other face, 0 elsewhere
   double DlosiBlock = 0;

@@ -1,8 +1,8 @@
-// The wire-frame scene: a small 3D model of the furniture panels of a drawing, kept
-// to draw them in 2D views. Every panel block becomes prisms of planar faces (one per
-// convex piece of its outline) whose edges are 3D lines; arcs and circles of the
-// outline are cut into chords and remembered. The same classes answer 3D questions
-// about a single panel block (its normal, placement and points).
+// Wire-frame scene: a lightweight 3D model of a drawing's furniture panels, used for
+// drawing them in 2D views. Each panel block is turned into prisms with flat faces (one
+// for each convex part of its outline) whose edges are 3D lines; outline arcs and circles
+// become chords, and we remember which they were. The same classes also answer 3D queries
+// about one panel block (normal, placement, points).
 //
 // Scene axes: x = block p.zp, y = p.yp, z = p.xp; FiX = -fiz, FiY = fiy, FiZ = fix.
 #pragma once

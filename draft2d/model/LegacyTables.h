@@ -29,8 +29,8 @@ struct TPM {
   std::string znas;
 };
 
-// A parameter list addressed by position from 0. On a stream: Integer count, then
-// per item Integer kind, Double value, Str(40) text (4 + 53 * n bytes).
+// Positional parameter list (index from 0). Stream form: an Integer count, then for each
+// item its Integer kind, Double value and Str(40) text, 4 + 53 * n bytes in all.
 class TSPM {
 public:
   static constexpr int ItemBytes = 53;

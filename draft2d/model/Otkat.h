@@ -1,7 +1,7 @@
-// Undo and redo lists of a drawing document. A step records the range of elements an
-// edit added to one buffer and the elements it removed or replaced, each with its
-// buffer and index; undoing deletes the range and puts the removed elements back.
-// Steps own their recorded elements until those go back into a buffer.
+// Undo/redo of a drawing document. Each step remembers which range of elements an edit
+// appended to a buffer and which elements it took out or replaced (with their buffer and
+// position); undo removes that range and restores the taken elements. A step owns the
+// elements it keeps until they are returned to a buffer.
 #pragma once
 
 #include "draft2d/model/Element.h"

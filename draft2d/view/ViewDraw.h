@@ -1,8 +1,7 @@
-// How 2D drafting draws on the current editor's canvas: the world-to-screen transform
-// and its inverse, the fit scale, line clipping, pens by line type, background and
-// grid, temporary figures in not-xor (drawing one twice erases it), line-end
-// decorations, and the pen step that either draws or emits elements. Without a
-// canvas nothing is drawn.
+// Drawing of 2D drafting onto the current editor's canvas: mapping world to screen and
+// back, scale to fit, clipping of lines, line-type pens, background and grid, not-xor
+// temporary shapes (a second draw erases them), line-end decorations, and the pen step
+// that either paints or produces elements. With no canvas it draws nothing.
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"

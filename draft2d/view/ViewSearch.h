@@ -1,6 +1,6 @@
-// The searches of the drafting commands: the element, the characteristic point or
-// the intersection nearest to a world point, over one buffer, the current layer or
-// every view of the current document.
+// Lookups for the drafting commands: closest element, characteristic point or
+// intersection to a point in world coordinates, within one buffer, the current layer or
+// all views of the current document.
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"

@@ -93,8 +93,8 @@ public:
   virtual void SetPickMode(TPickModeProc Proc, int Number) = 0;
   virtual void ClearPickMode() = 0;
 
-  // The default command's element edit: the edit command that fits the element whose
-  // edit points are shown, and the double-click collection of edit points.
+  // Used by the default command: run the edit command that matches the element whose edit
+  // points are showing, and collect edit points on a double click.
   virtual void EditSelected() = 0;
   virtual void CollectElementGrips() = 0;
   // Set by the element-edit pick step; the mouse-move handler reads it.

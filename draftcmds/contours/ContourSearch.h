@@ -25,7 +25,8 @@ TContourBoundary CollectContourBoundary(const TOblWid& View);
 double DugaLength(const DUGA& D);
 // How many chords of at most 0.1 sagitta the arc's end distance asks for.
 int DugaChordCount(const DUGA& D);
-// The click lies to the right of the directed line through (X0, Y0) at Angle.
+// True when Click is on the right-hand side of the line through (X0, Y0) pointing along
+// Angle.
 bool ClickOnRightSide(const Pnt& Click, double Angle, double Y0, double X0);
 
 // P (npr 1, 2 or 3, pl on it) becomes the piece between the nearest crossings with

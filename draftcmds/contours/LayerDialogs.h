@@ -1,9 +1,8 @@
-// The layer dialogs without their widgets: the layer table of the current view
-// (create, delete, rename, colour, make current, show or hide, make active) and the
-// layer list of the layer separation. Changes of state, activity and colour act on
-// the layers at once and are taken back on cancel; new layers are in the view while
-// the table is open and go on cancel; deletions are only marked until OK, which also
-// renumbers the layers.
+// Logic of the layer dialogs, free of widgets: the current view's layer table (create,
+// delete, rename, colour, set current, show or hide, activate) and the layer list used
+// for layer separation. Visibility, activity and colour take effect immediately and are
+// reverted on cancel; layers created while the table is open exist in the view and are
+// removed on cancel; deletions are just marked until OK, which also renumbers the layers.
 #pragma once
 
 #include "platform/Color.h"

@@ -1,5 +1,5 @@
-// Construction lines: long lines of line type 0 on layer 0 of the current view, through
-// a point at an angle, at an angle to a segment, and parallel to a segment.
+// Construction lines are long lines in line type 0 on layer 0 of the current view:
+// through a point at a given angle, angled against a segment, or parallel to a segment.
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"

@@ -1,9 +1,9 @@
-// The commands that move drawing content in and out of a 2D drawing through the
-// selection buffer OblSelect: copy and cut to the clipboard, delete, save as a fragment,
-// paste from the clipboard (2D fragments, or 3D objects drawn as a view), paste a
-// fragment, a sheet or an SVG drawing, copy to a point, and the block commands. The
-// paste commands fill OblSelect and let the placing steps put copies at the entered
-// points with an angle and a scale factor.
+// Commands that carry drawing content into and out of a 2D drawing by way of the
+// selection buffer OblSelect: copy or cut to the clipboard, delete, save as fragment,
+// paste whatever the clipboard holds (2D fragments, or 3D objects rendered as a view),
+// insert a fragment, sheet or SVG file, copy to a point, and the block commands. Pasting
+// fills OblSelect; the placing steps then drop copies at the points entered, with an
+// angle and a scale factor.
 #pragma once
 
 #include "draftcmds/edit/PasteSteps.h"

@@ -1,10 +1,9 @@
-// The special signs that are not a plain leader with a shelf: framed texts (kinds 20
-// to 22), rows and columns of framed cells (23 to 30), the view or section
-// designation (34), circle and triangle signs (35 to 38), the view arrow (39), the
-// section line (40), the roughness symbols (41 to 46), point marks (48, 49),
-// direction arrows (50, 51) and the circled text (52). They write into OblWrite, or
-// draw rubber bands when not building; sizes in sheet millimetres are divided by
-// MstbTek and the text height is htxtrn of the drawing parameters.
+// Special signs other than the simple leader-and-shelf ones, by kind: framed text 20–22,
+// framed cell rows or columns 23–30, view/section letter 34, circles and triangles 35–38,
+// view arrow 39, section line 40, roughness 41–46, point marks 48–49, direction arrows
+// 50–51, circled text 52. Output goes to OblWrite, or is drawn as a rubber band when not
+// building. Sheet-millimetre sizes are divided by MstbTek; texts use htxtrn from the
+// drawing parameters.
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"

@@ -1,9 +1,9 @@
-// The special signs made of a leader from a point to a knee, a shelf from the knee
-// and texts on the shelf or along the leader (kinds 1 to 19, 31 to 33 and 47), and
-// the leader note of the drawing generator. The builders append to OblWrite (the
-// caller made the sign's emptied inner list the target) or, with Build False, draw
-// the same lines as rubber bands. Lengths in sheet millimetres are divided by
-// MstbTek; the text height is htxtrn of the drawing parameters.
+// Leader-type special signs: a leader runs from the point to a knee, a shelf continues
+// from there, and texts sit on the shelf or along the leader (kinds 1–19, 31–33, 47);
+// also the drawing generator's leader note. Builders append to OblWrite, which the caller
+// has pointed at the sign's emptied inner list, or draw the same lines as a rubber band
+// when Build is False. Sheet-millimetre lengths are divided by MstbTek; the text height
+// comes from htxtrn of the drawing parameters.
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"

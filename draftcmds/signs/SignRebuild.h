@@ -1,8 +1,8 @@
-// Reading a special sign back from its inner elements: the four texts of a
-// leader-and-shelf sign by their place against the shelf and the leader, and the
-// rebuild of a sign in place after a transform (with the current scale, so that
-// lengths stay) or a change of the drawing scale (with the previous scale, so that
-// leaders and shelves keep their length on the sheet).
+// Recovering a special sign from its inner elements: which of the four texts of a
+// leader-and-shelf sign is which, judged by where it sits against shelf and leader; and
+// rebuilding a sign where it is, after a transform (current scale, lengths unchanged) or
+// after the drawing scale changed (old scale, so shelves and leaders stay the same length
+// on paper).
 #pragma once
 
 #include "draft2d/model/DraftServices.h"

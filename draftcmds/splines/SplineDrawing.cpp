@@ -31,6 +31,25 @@ void DrawSplinePoints()
   }
 }
 
+bool BuildSplineCurve(int Kind, bool Trace, TSplineWork& Work, int N, const double* Xs, const double* Ys)
+{
+  if (!BuildSplineCoefs(Kind, Work, N, Xs, Ys))
+    return false;
+  if (!Trace)
+    return true;
+  // The last polyline comes off the screen first (nothing after a clear).
+  DrawSplinePoints();
+  ClearSplinePoints();
+  std::vector<std::array<double, 2>> traced;
+  TraceSpline(Work, N, Xs, Ys, traced);
+  std::vector<Pnt>& pts = Editor().SplinePoints;
+  pts.reserve(traced.size());
+  for (const auto& p : traced)
+    pts.push_back({p[0], p[1]});
+  DrawSplinePoints();
+  return true;
+}
+
 void DrawSpline(const TSplineCall& Call)
 {
   TEditorContext& c = Editor();
@@ -44,17 +63,8 @@ void DrawSpline(const TSplineCall& Call)
   const int n = std::clamp(Call.Count, 0, SplinePointLimit);
   TSplineWork work;
   work.Dy = 0.75 / c.Drafting.MstbTek;
-  if (!Call.Xs || !Call.Ys || !BuildSplineCoefs(Call.Kind, work, n, Call.Xs, Call.Ys))
+  if (!Call.Xs || !Call.Ys || !BuildSplineCurve(Call.Kind, true, work, n, Call.Xs, Call.Ys))
     return;
-  // The last polyline comes off the screen first (nothing after a clear).
-  DrawSplinePoints();
-  ClearSplinePoints();
-  std::vector<std::array<double, 2>> traced;
-  TraceSpline(work, n, Call.Xs, Call.Ys, traced);
-  c.SplinePoints.reserve(traced.size());
-  for (const auto& p : traced)
-    c.SplinePoints.push_back({p[0], p[1]});
-  DrawSplinePoints();
   const std::vector<Pnt>& pts = c.SplinePoints;
   if (Call.Write && !pts.empty()) {
     TOblBufer* target = CurrentModel() ? CurrentModel()->OblWrite : nullptr;

@@ -6,8 +6,15 @@
 
 #include "draft2d/model/DraftServices.h"
 
+struct TSplineWork;
+
 void ClearSplinePoints();
 void DrawSplinePoints();
+// The coefficients of the curve through Xs, Ys (N points from index 0) into Work; with
+// Trace the last polyline is taken off the screen and the new trace replaces it in the
+// editor context's points and is drawn with the current pen. False, with nothing
+// computed, traced or erased, when there are too few points for Kind.
+bool BuildSplineCurve(int Kind, bool Trace, TSplineWork& Work, int N, const double* Xs, const double* Ys);
 void DrawSpline(const TSplineCall& Call);
 
 // Fills the spline entries of the services table.

@@ -1,6 +1,6 @@
-// The SVG drawings the 2D editor imports: a small object tree of lines, circular arcs,
-// circles and rectangles grouped as in the file, read from a subset of SVG with
-// pugixml (cubic Bézier segments become chains of lines), and written back.
+// SVG import for the 2D editor: a small tree of lines, circular arcs, circles and
+// rectangles keeping the file's grouping, read with pugixml from the supported part of
+// SVG (cubic Béziers flattened to line chains) and writable again.
 //
 // Numbers are read and written the same way whatever the locale: "." and "," both
 // stand for the decimal point. The quality of the curve approximation belongs to the

@@ -82,8 +82,12 @@ TEST_F(PartsListDraw, RowsFillTheSheetsTheCountPromises)
     FCaptions.clear();
     TPartsListGrid g;
     FillRows(g, rows);
-    ASSERT_TRUE(DrawPartsList(g, 3.5, "Тумба", FHooks));
+    std::vector<TOblOkn*> windows;
+    ASSERT_TRUE(DrawSpecification(g, 3.5, "Тумба", &windows, FHooks));
     ASSERT_EQ(size_t(PartsListSheetCount(rows)), FSheets.size());
+    ASSERT_EQ(FSheets.size(), windows.size());
+    for (size_t k = 0; k < FSheets.size(); ++k)
+      EXPECT_EQ(FSheets[k].get(), windows[k]);
     int total = 0;
     for (size_t k = 0; k < FSheets.size(); ++k) {
       const int drawn = RowsDrawn(*FSheets[k]);
@@ -101,7 +105,7 @@ TEST_F(PartsListDraw, SheetsCarryTheirTitleBlocks)
   TPartsListGrid g;
   FillRows(g, 40);
   g.Rows[2].Text[4] = PartsListSectionName(4);
-  ASSERT_TRUE(DrawPartsList(g, 3.5, "Тумба", FHooks));
+  ASSERT_TRUE(DrawSpecification(g, 3.5, "Тумба", nullptr, FHooks));
   ASSERT_EQ(2u, FSheets.size());
   const TListStamp& first = *FSheets[0]->ListStampOkn;
   const TListStamp& second = *FSheets[1]->ListStampOkn;
@@ -145,7 +149,7 @@ TEST_F(PartsListDraw, TheTitleFallsBackToTheFileName)
   FNumber.clear();
   TPartsListGrid g;
   FillRows(g, 3);
-  ASSERT_TRUE(DrawPartsList(g, 3.5, "Тумба", FHooks));
+  ASSERT_TRUE(DrawSpecification(g, 3.5, "Тумба", nullptr, FHooks));
   ASSERT_EQ(1u, FCaptions.size());
   EXPECT_EQ("Тумба", FCaptions[0]);
 }
@@ -155,9 +159,11 @@ TEST_F(PartsListDraw, ACancelledTitleBlockDrawsNothing)
   FAccept = false;
   TPartsListGrid g;
   FillRows(g, 30);
-  EXPECT_FALSE(DrawPartsList(g, 3.5, "Тумба", FHooks));
+  std::vector<TOblOkn*> windows;
+  EXPECT_FALSE(DrawSpecification(g, 3.5, "Тумба", &windows, FHooks));
   EXPECT_EQ(1, FEdits);
   EXPECT_TRUE(FSheets.empty());
+  EXPECT_TRUE(windows.empty());
   EXPECT_EQ(&FCurrent, FModel.OknTek);
 }
 
@@ -166,7 +172,7 @@ TEST_F(PartsListDraw, LongNamesWrapAndTakeTheirLines)
   TPartsListGrid g;
   FillRows(g, 2);
   g.Rows[1].Text[4] = "Болт с шестигранной головкой М8х40 ГОСТ 7798-70";
-  ASSERT_TRUE(DrawPartsList(g, 3.5, "Тумба", FHooks));
+  ASSERT_TRUE(DrawSpecification(g, 3.5, "Тумба", nullptr, FHooks));
   ASSERT_EQ(1u, FSheets.size());
   double gost = 0, second = 0;
   for (const TText* t : SheetTexts(*FSheets[0])) {

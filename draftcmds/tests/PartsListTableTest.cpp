@@ -71,7 +71,7 @@ TEST(PartsListTable, WrapKeepsAStandardWithItsNumber)
       {"a b c d e f", 4, {"a b", "c d", "e f"}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.Lines, WrapPartsListText(c.Text, c.L)) << c.Text;
+    EXPECT_EQ(c.Lines, WrapSpecText(c.Text, c.L)) << c.Text;
 }
 
 TEST(PartsListTable, WrappedLinesNeverLoseOrReorderWords)
@@ -85,7 +85,7 @@ TEST(PartsListTable, WrappedLinesNeverLoseOrReorderWords)
       text += (i ? " " : "") + words[rng() % words.size()];
     const int L = 3 + int(rng() % 25);
     std::string joined;
-    for (const std::string& l : WrapPartsListText(text, L))
+    for (const std::string& l : WrapSpecText(text, L))
       joined += (joined.empty() ? "" : " ") + l;
     EXPECT_EQ(text, joined) << L;
   }

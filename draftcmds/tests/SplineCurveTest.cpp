@@ -346,4 +346,31 @@ TEST_F(SplineDraw, AForeignKindIsThePolyline)
   EXPECT_EQ(At(2).pl2, (Pnt{35, 4}));
 }
 
+TEST_F(SplineDraw, TheCurveTracesOnlyWhenAsked)
+{
+  const std::vector<double> x{0, 30, 60, 90}, y{0, 40, -10, 20};
+  Draw({0, 10, 20}, {0, 10, 0}, 1, false, false);
+  const std::vector<Pnt> band = FContext.SplinePoints;
+  ASSERT_GT(band.size(), 3u);
+  TSplineWork w;
+  // Coefficients alone leave the last rubber band where it is.
+  ASSERT_TRUE(BuildSplineCurve(1, false, w, 4, x.data(), y.data()));
+  EXPECT_TRUE(w.HasCurve);
+  EXPECT_EQ(band, FContext.SplinePoints);
+  EXPECT_NEAR(EvalPiecewise(w.X, 0, w.T[3], w.Memory), 60, 1e-9);
+  // Too few points for the taut kind: nothing computed and the band stays.
+  TSplineWork none;
+  EXPECT_FALSE(BuildSplineCurve(3, true, none, 3, x.data(), y.data()));
+  EXPECT_FALSE(none.HasCurve);
+  EXPECT_EQ(band, FContext.SplinePoints);
+  // The trace replaces the band by the new curve from its first to its last point.
+  TSplineWork traced;
+  ASSERT_TRUE(BuildSplineCurve(1, true, traced, 4, x.data(), y.data()));
+  const std::vector<Pnt>& pts = FContext.SplinePoints;
+  ASSERT_GT(pts.size(), 20u);
+  EXPECT_EQ(pts.front(), (Pnt{0, 0}));
+  EXPECT_NEAR(pts.back().xp, 90, 1e-9);
+  EXPECT_NEAR(pts.back().yp, 20, 1e-9);
+}
+
 } // namespace

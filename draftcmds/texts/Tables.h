@@ -9,8 +9,8 @@
 
 class TTempFile;
 
-// The N-th field (from 1) of a delimited line; a field that is empty while a separator
-// follows it is one blank, so that only the end of the line gives an empty result.
+// Field N (counting from 1) of a line split at Separator. An empty field followed by a
+// separator comes back as a single blank, so an empty string means the line has ended.
 std::string GetPodstroka(const std::string& Line, int N, char Separator);
 
 class TTableGrid {
@@ -26,7 +26,7 @@ public:
   const std::string& Cell(int Col, int Row) const;
   void SetCell(int Col, int Row, const std::string& Text);
   std::string Title;
-  // The separator of the last file opened or saved; 0 until then.
+  // Separator used by the most recent open or save; 0 before any.
   char Razdel = 0;
 
   // At least one; new cells are empty.

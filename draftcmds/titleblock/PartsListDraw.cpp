@@ -109,10 +109,10 @@ int ColumnChars(const TSheetPen& P, double Width, double Height)
 }
 
 // A cell of columns 0..4 and 6; the lowest baseline it used.
-double DrawPartsListCell(const TSheetPen& P, const std::string& Text, int Column, double Y, double Height, int L)
+double DrawSpecCell(const TSheetPen& P, const std::string& Text, int Column, double Y, double Height, int L)
 {
   const std::string t = Trim(Text).empty() ? std::string(" ") : Trim(Text);
-  const std::vector<std::string> lines = WrapPartsListText(t, L);
+  const std::vector<std::string> lines = WrapSpecText(t, L);
   const double x = ColumnX[Column], cw = ColumnW[Column];
   double factor = 1;
   double y = Y;
@@ -130,7 +130,7 @@ double DrawPartsListCell(const TSheetPen& P, const std::string& Text, int Column
   return y;
 }
 
-void DrawPartsListQuantity(const TSheetPen& P, const std::string& Text, double Y, double Height)
+void DrawSpecQuantity(const TSheetPen& P, const std::string& Text, double Y, double Height)
 {
   const std::string t = Trim(Text);
   if (t.empty())
@@ -160,8 +160,8 @@ std::string PartsListSheetTitle(const TListStamp& Stamp, const std::string& Fall
   return Trim(number + " " + name);
 }
 
-bool DrawPartsList(const TPartsListGrid& Grid, double TextHeight, const std::string& Fallback,
-                       const TPartsListSheetHooks& Hooks)
+bool DrawSpecification(const TPartsListGrid& Grid, double TextHeight, const std::string& Fallback,
+                       std::vector<TOblOkn*>* Windows, const TPartsListSheetHooks& Hooks)
 {
   TDraftModel& m = Model();
   TOblOkn* remembered = m.OknTek;
@@ -186,6 +186,8 @@ bool DrawPartsList(const TPartsListGrid& Grid, double TextHeight, const std::str
     TOblOkn* doc = Hooks.NewSheetWindow ? Hooks.NewSheetWindow(PartsListSheetTitle(source, Fallback)) : nullptr;
     if (!doc)
       break;
+    if (Windows)
+      Windows->push_back(doc);
     TListStamp& block = *doc->ListStampOkn;
     block.InitSt(k == 1 ? 3 : 4);
     block.Nomf = 4;
@@ -209,11 +211,11 @@ bool DrawPartsList(const TPartsListGrid& Grid, double TextHeight, const std::str
       double lowest = y;
       for (int c = 0; c < PartsListColumns; ++c) {
         if (c == PartsListColumnQuantity) {
-          DrawPartsListQuantity(pen, r.Text[size_t(c)], y, TextHeight);
+          DrawSpecQuantity(pen, r.Text[size_t(c)], y, TextHeight);
           continue;
         }
         const int L = c == 3 ? wideChars[0] : c == 4 ? wideChars[1] : 20;
-        lowest = std::min(lowest, DrawPartsListCell(pen, r.Text[size_t(c)], c, y, TextHeight, L));
+        lowest = std::min(lowest, DrawSpecCell(pen, r.Text[size_t(c)], c, y, TextHeight, L));
       }
       y = lowest - 8;
     }

@@ -101,7 +101,7 @@ int PartsListSheetCount(int LastFilled)
   return 1 + rest / 30 + (rest % 30 > 0 ? 1 : 0);
 }
 
-std::vector<std::string> WrapPartsListText(const std::string& Text, int L)
+std::vector<std::string> WrapSpecText(const std::string& Text, int L)
 {
   std::vector<std::string> lines;
   std::u16string t = Utf8ToUtf16(Text);

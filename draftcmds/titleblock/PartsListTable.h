@@ -47,7 +47,7 @@ int PartsListSheetCount(int LastFilled);
 // Splits Text into lines of at most L characters at blanks; a long first word stays
 // whole, and "ГОСТ", "ОСТ" or "ТУ" at a line's end move to the next line with the
 // number that follows them.
-std::vector<std::string> WrapPartsListText(const std::string& Text, int L);
+std::vector<std::string> WrapSpecText(const std::string& Text, int L);
 
 class TPartsListGrid {
 public:
@@ -115,8 +115,8 @@ struct TPartsListSheetHooks {
 // The title of the sheets: designation and name from the title block, else Fallback.
 std::string PartsListSheetTitle(const TListStamp& Stamp, const std::string& Fallback);
 
-// Draws the table onto A4 sheets, one new window each; the document current before is
-// current again afterwards. False, with nothing drawn, when the title block was
-// cancelled.
-bool DrawPartsList(const TPartsListGrid& Grid, double TextHeight, const std::string& Fallback,
-                       const TPartsListSheetHooks& Hooks);
+// Draws the table onto A4 sheets, one new window each, whose documents are appended to
+// Windows when it is given; the document current before is current again afterwards.
+// False, with nothing drawn, when the title block was cancelled.
+bool DrawSpecification(const TPartsListGrid& Grid, double TextHeight, const std::string& Fallback,
+                       std::vector<TOblOkn*>* Windows, const TPartsListSheetHooks& Hooks);

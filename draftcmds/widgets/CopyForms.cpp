@@ -36,9 +36,9 @@ QString Tr(const char* Text)
   return ToQt(TranslateText(Text));
 }
 
-// The key filter of a number field: digits, control keys and, as allowed, one decimal
-// separator and the minus sign; Enter passes. A combo box left empty gets "2" when it
-// loses the focus.
+// Input filter for number fields: digits and control keys, plus one decimal separator and
+// a minus when permitted; Enter goes through. An empty combo box is reset to "2" as it
+// loses focus.
 class TNumKeys : public QObject {
 public:
   TNumKeys(QLineEdit* Edit, bool Decimal, bool EmptyGetsTwo)

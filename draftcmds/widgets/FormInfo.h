@@ -1,6 +1,6 @@
-// The element information window: the measurements of the automatic sub-command of
-// the current 2D window (distance and direction of two points, the angle between two
-// segments, the slope of a segment, a radius), read-only, closed with OK.
+// Read-only window with what the automatic sub-command of the current 2D window measured:
+// distance and direction between two points, angle between two segments, a segment's
+// slope, or a radius. OK closes it.
 #pragma once
 
 #include "draftcmds/engine/InfoValues.h"

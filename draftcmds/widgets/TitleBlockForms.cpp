@@ -1019,7 +1019,7 @@ void TFormSpecif::done(int Result)
   TForm::done(Result);
 }
 
-bool ShowPartsListDialog(const std::string& FileName, std::vector<TOblOkn*>* Windows, TPartsListSheetHooks Hooks)
+bool ShowSpecificationDialog(const std::string& FileName, std::vector<TOblOkn*>* Windows, TPartsListSheetHooks Hooks)
 {
   TFormSpecif form(QApplication::activeWindow());
   if (!FileName.empty() && QFileInfo::exists(ToQt(FileName)))
@@ -1029,15 +1029,8 @@ bool ShowPartsListDialog(const std::string& FileName, std::vector<TOblOkn*>* Win
   form.Pull();
   if (!Hooks.EditTitleBlock)
     Hooks.EditTitleBlock = [] { return ShowTitleBlockEditor(true) == QDialog::Accepted; };
-  if (Windows && Hooks.NewSheetWindow)
-    Hooks.NewSheetWindow = [Windows, make = Hooks.NewSheetWindow](const std::string& Caption) {
-      TOblOkn* d = make(Caption);
-      if (d)
-        Windows->push_back(d);
-      return d;
-    };
-  DrawPartsList(form.Grid(), form.HeightBox()->value(), FromQt(QFileInfo(ToQt(FileName)).completeBaseName()),
-                    Hooks);
+  DrawSpecification(form.Grid(), form.HeightBox()->value(), FromQt(QFileInfo(ToQt(FileName)).completeBaseName()),
+                    Windows, Hooks);
   return true;
 }
 

@@ -206,4 +206,4 @@ TPartsListSheetHooks Child2DSheetHooks(std::shared_ptr<IMainForm> Main, T2DEdito
 // The parts-list dialog on FileName (loaded when it exists); on OK the table is drawn
 // with Hooks (the title-block editor is the dialog's own when Hooks has none), the
 // created sheets' documents appended to Windows when given. True on OK.
-bool ShowPartsListDialog(const std::string& FileName, std::vector<TOblOkn*>* Windows, TPartsListSheetHooks Hooks);
+bool ShowSpecificationDialog(const std::string& FileName, std::vector<TOblOkn*>* Windows, TPartsListSheetHooks Hooks);

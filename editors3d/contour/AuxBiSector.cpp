@@ -48,8 +48,8 @@ void TAuxBiSectorSubAction::MouseMove(TShiftState Shift, int x, int y)
       double t = 0;
       if (IntersectLinesParam2D(l1.Pos1, d1, l2.Pos1, d2, t)) {
         const T2DPoint x0 = l1.Pos1 + d1 * t;
-        // Half the sum of the two directions: whichever way each line runs, the two
-        // results are the bisectors of both pairs of vertical angles.
+        // The mean of the two angles: whatever direction either line has, the pair of
+        // results bisects both pairs of opposite angles.
         const double m = (l1.LineAngle() + l2.LineAngle()) / 2;
         FBiSector1 = MakeAuxLine(x0, x0 + T2DPoint(std::cos(m), std::sin(m)));
         const double n = m + std::numbers::pi / 2;

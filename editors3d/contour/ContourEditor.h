@@ -1,7 +1,7 @@
-// The contour editor: an interactive 3D command that turns the view into a 2D editor of
-// the flat contour of one scene object. The camera looks straight at the contour plane
-// without perspective, the model is drawn grey and the contour on top; the user picks,
-// selects, drags and draws elements, each tool running as the editor's child action.
+// Contour editor: an interactive 3D command that makes the view a 2D editor for one
+// object's flat contour. An orthographic camera faces the contour plane head on, the
+// model goes grey with the contour drawn over it, and every tool for picking, selecting,
+// dragging and drawing runs as a child action of the editor.
 // The working copy lives in contour-plane coordinates (x, y in the plane, z = 0) with
 // its own undo history; at finish it is written back into the caller's list in the
 // object's own coordinates and the object is rebuilt, one step of the model's history.

@@ -1,8 +1,8 @@
-// Cutting by a chosen element: one tool splits every element of the contour that
-// crosses the cutter at the crossings (the pieces replace the crossed elements, one
-// history step); the other trims or extends elements to a boundary: an element crossing
-// the boundary keeps the part under the cursor, one that does not reach it is extended
-// up to it. The boundary stays chosen for any number of elements.
+// Cutting with a picked element. One tool breaks every contour element that the cutter
+// crosses at the crossing points (pieces in place of the originals, as one history step).
+// The other trims to or extends up to a boundary: a crossing element keeps the side under
+// the cursor and a short one grows until it meets the boundary. The boundary remains
+// picked for as many elements as the user wants.
 #pragma once
 
 #include "editors3d/contour/ContourSubAction.h"
@@ -49,7 +49,7 @@ public:
   void UpdateHint() override;
 
   const T2DElement* Boundary() const { return FSeparateElem; }
-  // What a click would put in place of the element under the cursor.
+  // The element that clicking now would substitute for the one under the cursor.
   const T2DElement* Result() const { return FCropElem.get(); }
   const std::shared_ptr<IDynButton>& DynamicButton() const { return FDynamic; }
   // A new boundary is chosen next.

@@ -1,8 +1,7 @@
-// The ellipse tool. No ellipse element is made: an ellipse is committed as 32 circular
-// arcs passing exactly through points of the true ellipse (one circle when the
-// semi-axes are equal), so every other tool treats it as ordinary arcs. It is given by
-// its two axes, inscribed in a rectangle (by the diagonal or by the centre and a
-// vertex), or as a circle tilted against the screen plane; sizes can be typed.
+// Ellipse tool. There is no ellipse element: the result is 32 circular arcs through
+// points lying exactly on the ellipse (a single circle if both semi-axes match), so other
+// tools see only arcs. Input: both axes, a bounding rectangle (diagonal, or centre and
+// corner), or a circle tilted out of the screen plane; sizes may be typed.
 #pragma once
 
 #include "editors3d/contour/ContourSubAction.h"

@@ -1,7 +1,7 @@
-// The fillet of two elements: an arc or a circle tangent to both. The user picks two
-// elements, then types a radius or points where the fillet passes (or lets it follow
-// the cursor), chooses one of the candidates, and the tool adds it, trimming the two
-// elements to the tangent points when asked. One history step per fillet.
+// Fillet tool: an arc or circle touching two elements. After picking both, the user types
+// a radius or through-points (or lets the cursor drive it), picks a candidate, and it is
+// added, optionally cutting both elements back to where they touch it. Each fillet is one
+// history step.
 #pragma once
 
 #include "editors3d/contour/ContourSubAction.h"

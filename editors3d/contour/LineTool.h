@@ -1,6 +1,6 @@
-// The line tool: a click fixes the first end, a second click the second end; the
-// length and the direction can be typed instead of taken from the mouse. Every segment
-// is one history step and the next one starts anew.
+// Line tool: first click sets one end and the next click the other, or length and
+// direction are typed instead of using the mouse. Each segment is its own history step;
+// the following one starts fresh.
 #pragma once
 
 #include "editors3d/contour/ContourSubAction.h"

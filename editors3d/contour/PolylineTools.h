@@ -1,6 +1,6 @@
-// Chains of connected lines and three-point arcs, each starting where the last ended,
-// with a command that closes the chain on its first point; and regular polygons from
-// their centre, inscribed in or circumscribed about a circle of a given diameter.
+// Chained lines and three-point arcs, each beginning at the end of the previous one, plus
+// a command to close the chain back to its start; and regular polygons around a centre,
+// either inside or around a circle of given diameter.
 #pragma once
 
 #include "editors3d/contour/ContourSubAction.h"

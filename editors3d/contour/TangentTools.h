@@ -1,7 +1,7 @@
-// Lines in a geometric relation to existing elements: the normal from a point to a
-// line, arc or circle; the tangents from a point to a circle or arc (or two auxiliary
-// lines touching it at a given angle); the common tangents of two circles or arcs.
-// Arcs count as their full circles.
+// Lines constructed against existing elements: a perpendicular from a point onto a line,
+// arc or circle; tangent lines from a point to a circle or arc (or two helper lines
+// touching it at a set angle); and the common tangents of two circles or arcs. An arc is
+// treated as its whole circle.
 #pragma once
 
 #include "editors3d/contour/AuxLines.h"

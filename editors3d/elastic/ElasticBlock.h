@@ -1,11 +1,10 @@
-// Elastic blocks: furniture blocks that are resized to any overall size without
-// distorting their parts. The block's "Elastic" parameter section holds stretching
-// planes per axis, size limits and steps, and optionally a parametric scheme that
-// rebuilds the content instead. To change a size along an axis the transformer shares
-// the change out over that axis's planes by weight and, plane by plane, moves
-// everything beyond the plane through the elastic stretching, seen through an
-// orthographic camera of its own. Without stored planes it proposes them from the free
-// gaps between the block's parts.
+// Elastic blocks resize to any overall size while their parts keep their shape. The
+// "Elastic" section of the block stores, per axis, the planes to stretch across, limits
+// and steps of the size, and possibly a parametric scheme that regenerates the content
+// instead. A size change on an axis is split among that axis's planes by weight; for each
+// plane the transformer moves all that lies past it using the elastic stretch, viewed
+// through a private orthographic camera. When no planes were stored it suggests some from
+// the empty gaps between parts.
 #pragma once
 
 #include "geometry/Vector3D.h"

@@ -1,8 +1,8 @@
-// The rules of a parametric block: along one mount direction the block is filled with
-// copies of a primary furniture item, their number taken from a table of counts by
-// length or from the item's own size, with indents at both ends, a step between items,
-// and optionally an additional item that fills the rest. The rules live as text in the
-// "Scheme" key of the block's "Elastic" section.
+// Fill rules of a parametric block: copies of a main furniture item are lined up along
+// one mount direction, as many as a length-to-count table says or as fit by the item's
+// size, with an indent at each end, a pitch between them and, if set, an extra item to
+// take up what is left. They are stored as text under the "Scheme" key of the block's
+// "Elastic" section.
 #pragma once
 
 #include "geometry/Vector3D.h"

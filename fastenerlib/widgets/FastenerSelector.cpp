@@ -522,6 +522,10 @@ void TFrmFastenerSelector::RenameGroup()
   if (!AskGroupName(FCacheFastDir->ParamDB(), name, group))
     return;
   group->SetName(name);
+  // Each fastener stores the path it is found by, and a stored path wins when the
+  // library is read again: the old name would outlive the rename in every fastener.
+  for (int i = 0; i < group->Count(); ++i)
+    group->Items(i)->SetPath(name);
   LibraryChanged();
 }
 

@@ -1,8 +1,8 @@
-// The library browser: the modal dialog in which a fastener, a fitting, a fragment or an
-// installation scheme is chosen, and in which the groups of the parametric library are
-// created, renamed, deleted, edited, imported and exported. It shows the fastener
-// library cache under four tabs, filtered by what the caller accepts, with an optional
-// 3D preview of the selection. Other parts of the program call its class functions.
+// Library browser: modal dialog for choosing a fastener, fitting, fragment or
+// installation scheme, and for managing parametric library groups (create, rename,
+// delete, edit, import, export). The fastener library cache is shown on four tabs
+// restricted to what the caller can take, with a 3D preview of the selected item if
+// wanted. The rest of the program uses it through its class functions.
 #pragma once
 
 #include "fastenerlib/FastenerCache.h"

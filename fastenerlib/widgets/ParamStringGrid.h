@@ -40,7 +40,7 @@ public:
   // Col 1 and above; the cell's old object is freed.
   void SetObject(int Col, int Row, std::unique_ptr<TGridCellObject> Object);
 
-  // Into the last row when it is empty, else into a new last row; its index.
+  // Reuses an empty last row or appends one; returns the row used.
   int AddRow(const std::vector<std::string>& Data);
   bool IsRowEmpty(int Index) const;
   // A fixed row or one out of range is left alone.

@@ -1,8 +1,7 @@
-// The tree views of a price base: the plain view of groups and records and the views
-// of accompanying items. A view fills the given tree: node data are the base's objects
-// (NodeData), node pictures indexes into the caller's images (NodePicture: -1 the root,
-// 0 a group, 2 a record, 3 an accompanying material, 5 an accompanying operation, 9
-// the two ends of a loop).
+// Tree views of a price base: groups and records alone, or with accompanying items. A
+// view fills the tree it is given; node data point at the base's objects (NodeData) and
+// node pictures index the caller's image list (NodePicture): root -1, group 0, record 2,
+// accompanying material 3, accompanying operation 5, both ends of a loop 9.
 #pragma once
 
 #include <QIcon>

@@ -94,7 +94,8 @@ TEST(TextureFiles, ReadingFallsBackInOrder)
   EXPECT_EQ(bmp.Height(), 128);
   ReadTextureBitmap("", def, bmp);
   EXPECT_EQ(bmp.Width(), 17);
-  // A missing resource gives the "Texture not found" picture, not the default texture.
+  // For an absent resource we expect the "Texture not found" image rather than the
+  // default one.
   ReadTextureBitmap("res:WOOD", def, bmp);
   EXPECT_EQ(bmp.Width(), 200);
   EXPECT_EQ(bmp.Height(), 50);

@@ -2,7 +2,12 @@
 
 #include "widgets/PaintBoxWMF.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -62,4 +67,49 @@ TEST(QtFileDialogsTest, PreviewDrawsModelThumbnailsWhileTheButtonIsDown)
   Dialog.PreviewFile(Model);
   EXPECT_FALSE(Dialog.HasPicture());
   FilePreviewSources().ModelThumbnail = nullptr;
+}
+
+// The sizes and dates of the file list are written as the interface language writes
+// them, not as the system's locale does.
+TEST(QtFileDialogsTest, TheFileListWritesSizesAndDatesInTheInterfaceLanguage)
+{
+  QTemporaryDir Folder;
+  const QString File = Folder.filePath("Ящики.bbb");
+  {
+    std::ofstream Out(File.toStdString(), std::ios::binary);
+    Out << std::string(1424, 'x');
+  }
+  const QLocale Before;
+  for (const char* Language : {"ru", "de"}) {
+    SCOPED_TRACE(Language);
+    const QLocale Interface(QString::fromLatin1(Language));
+    QLocale::setDefault(Interface);
+    QFileDialog Dialog;
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    TFileDialogRun Run;
+    Run.DialogClass = TFileDialogRun::dcOpen;
+    Run.InitialDir = Folder.path().toStdString();
+    Run.Filter = "Все файлы (*.*)|*.*";
+    TQtFileDialogRunner::Prepare(Dialog, Run);
+    auto* Details = Dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(Details, nullptr);
+    QAbstractItemModel* Model = Details->model();
+    QModelIndex Row;
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!Row.isValid() && Clock.elapsed() < 10000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      const QModelIndex Root = Details->rootIndex();
+      for (int i = 0; i < Model->rowCount(Root); ++i)
+        if (Model->index(i, 0, Root).data().toString() == QFileInfo(File).fileName())
+          Row = Model->index(i, 0, Root);
+    }
+    ASSERT_TRUE(Row.isValid()) << "the file list never showed the file";
+    const QString Size = Model->index(Row.row(), 1, Row.parent()).data().toString();
+    EXPECT_EQ(Interface.formattedDataSize(1424), Size);
+    EXPECT_TRUE(Size.contains(',')) << Size.toStdString() << ": the decimal comma of the language";
+    EXPECT_EQ(Interface.toString(QFileInfo(File).lastModified(), QLocale::ShortFormat),
+              Model->index(Row.row(), 3, Row.parent()).data().toString());
+  }
+  QLocale::setDefault(Before);
 }

@@ -11,6 +11,7 @@
 #include "services/DialogAnswerer.h"
 #include "settings/MvrParams.h"
 #include "widgets/QtText.h"
+#include "widgets/tests/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +27,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -234,7 +237,9 @@ TEST_F(PartsListWindows, EachSheetOpensItsOwnDrawingWindow)
     return true;
   };
   TOblOkn* before = Model().OknTek;
-  ASSERT_TRUE(DrawPartsList(g, 3.5, "t", h));
+  std::vector<TOblOkn*> windows;
+  ASSERT_TRUE(DrawSpecification(g, 3.5, "t", &windows, h));
+  EXPECT_EQ(2u, windows.size());
   EXPECT_EQ(before, Model().OknTek);
   std::vector<TChild2D*> sheets;
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -245,6 +250,46 @@ TEST_F(PartsListWindows, EachSheetOpensItsOwnDrawingWindow)
     EXPECT_EQ("Тумба", FromQt(c->windowTitle()));
     EXPECT_NE(nullptr, FindSheetStamp(c->OknObl()));
     delete c; // the host would free it on closing
+  }
+}
+
+// The dialog on a saved table: OK draws its sheets into the caller's list, titled by the
+// file's base name when the title block names nothing; Cancel draws nothing.
+TEST_F(PartsListWindows, TheDialogOnAFileDrawsItsSheetsIntoTheList)
+{
+  TTempFolder dir("spc");
+  const std::string file = dir.PathOf("Тумба-1.spc");
+  TPartsListGrid g;
+  for (int r = 1; r <= 40; ++r)
+    g.Rows[size_t(r)].Text = {"A4", "", std::to_string(r), "Д-" + std::to_string(r), "Деталь", "1", ""};
+  g.Write(file);
+  TPartsListSheetHooks h = Child2DSheetHooks(Host, *Editor);
+  int edits = 0;
+  h.EditTitleBlock = [&edits] {
+    ++edits;
+    Model().OknTek->ListStampOkn->InitSt(3);
+    return true;
+  };
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    int rows = 0;
+    WhenModal([ok, &rows](QWidget* w) {
+      auto* f = qobject_cast<TFormSpecif*>(w);
+      ASSERT_NE(nullptr, f);
+      rows = f->Grid().LastFilled();
+      ok ? f->accept() : f->reject();
+    });
+    std::vector<TOblOkn*> windows;
+    EXPECT_EQ(ok, ShowSpecificationDialog(file, &windows, h));
+    EXPECT_EQ(40, rows);
+    EXPECT_EQ(ok ? 1 : 0, edits);
+    ASSERT_EQ(ok ? 2u : 0u, windows.size());
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* c = dynamic_cast<TChild2D*>(w); c && c != Window.get()) {
+        EXPECT_NE(windows.end(), std::find(windows.begin(), windows.end(), &c->OknObl()));
+        EXPECT_EQ("Тумба-1", FromQt(c->windowTitle()));
+        delete c;
+      }
   }
 }
 

@@ -22,6 +22,7 @@
 #include "widgets/FileDialogKinds.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -285,6 +286,40 @@ TEST_F(FastenerSelectorTest, GroupsAreCreatedRenamedAndDeletedWithDuplicatesRefu
   browser->DeleteGroup();
   EXPECT_EQ(Reloaded()->FindGroup("Стяжки"), nullptr);
   EXPECT_EQ(Texts(browser->Tree()->invisibleRootItem()), (std::vector<std::string>{"Евровинты", "Шканты 8"}));
+}
+
+// The fasteners of a renamed group are found by the new name after the library is
+// read again: none keeps the old one as its path.
+TEST_F(FastenerSelectorTest, ARenameReachesEveryFastenerOfTheGroup)
+{
+  auto browser = Browser(0, AllButNone);
+  browser->SelectItem(browser->FindItem("Евровинты"));
+  Dialogs.AnswerInput("Винты");
+  browser->RenameGroup();
+  QFile file(QString::fromStdString(LibraryFile()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains(QByteArray("Евровинты"))) << "the old name stays in the library file";
+  std::unique_ptr<TParamFastDB> db = Reloaded();
+  TParamFastGroup* group = db->FindGroup("Винты");
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->Count(), 3);
+  for (int i = 0; i < group->Count(); ++i) {
+    const TParamFastener* fast = group->Items(i);
+    EXPECT_EQ(fast->Path(), "Винты") << fast->Name();
+    // The drawer kernel finds a fastener by its path and its name.
+    EXPECT_NE(TFrmFastenerSelector::FindFastener(Context, fast->Path() + "\\" + fast->Name()), nullptr)
+        << fast->Name();
+  }
+  // A fastener chosen after the rename carries the new name, as a saved drawer type keeps it.
+  auto chooser = Browser(0, AllButNone);
+  QTreeWidgetItem* renamed = chooser->FindItem("Винты");
+  ASSERT_NE(renamed, nullptr);
+  chooser->Tree()->expandItem(renamed);
+  ASSERT_GT(renamed->childCount(), 0);
+  chooser->SelectItem(renamed->child(0));
+  EXPECT_EQ(chooser->ActiveFile().rfind("Винты\\", 0), 0u) << chooser->ActiveFile();
+  ASSERT_NE(chooser->ParamFastener(), nullptr);
+  EXPECT_EQ(chooser->ParamFastener()->Path(), "Винты");
 }
 
 TEST_F(FastenerSelectorTest, LibraryIsExportedAndImported)
