@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <map>
 
 #ifndef KD_DATA_FROM_PROGRAM
 #define KD_DATA_FROM_PROGRAM "../../share/kandrivel"
@@ -106,12 +107,6 @@ std::string CatalogueFile(const TMakerCallContext& Context)
   return (std::filesystem::path(Context.SettingsFolder) / MaterialCatalogueFileName).generic_string();
 }
 
-class TCatalogueSheets : public IFurnMaterialBase {
-public:
-  int MtCount() const override { return static_cast<int>(Materials.size()); }
-  std::vector<std::shared_ptr<TTempFurnMaterial>> Materials;
-};
-
 struct TCatalogueBase {
   std::string Name;
   std::string Path;
@@ -133,6 +128,48 @@ int AskCatalogue(const TCatalogueChoiceFunc& Chooser, const std::string& FileNam
   const int chosen = Chooser(TCatalogueChoice{Caption, std::move(Entries), Current});
   return chosen >= 0 && chosen < count ? chosen : -1;
 }
+
+// The catalogue's sheet materials, chosen in the choice window; the first is the default.
+class TCatalogueSheets : public IFurnMaterialBase {
+public:
+  TCatalogueSheets(TCatalogueChoiceFunc Chooser, std::string FileName)
+      : FChooser(std::move(Chooser)), FFileName(std::move(FileName))
+  {
+  }
+  int MtCount() const override { return static_cast<int>(Materials.size()); }
+  std::shared_ptr<IFurnMaterial> DefaultFurnMaterial() override
+  {
+    return Materials.empty() ? nullptr : Materials.front();
+  }
+  std::shared_ptr<IFurnMaterial> ChooseFurnMaterial() override
+  {
+    std::vector<std::string> names;
+    names.reserve(Materials.size());
+    for (const auto& sheet : Materials)
+      names.push_back(FormatMaterialName(sheet->Name()));
+    const int chosen = AskCatalogue(FChooser, FFileName, TranslateText("Выбор материала"), std::move(names), -1);
+    return chosen < 0 ? nullptr : Materials[static_cast<size_t>(chosen)];
+  }
+
+  std::vector<std::shared_ptr<TTempFurnMaterial>> Materials;
+
+private:
+  TCatalogueChoiceFunc FChooser;
+  std::string FFileName;
+};
+
+// A sheet of the catalogue as its stock: always in stock, its width and length the two
+// sizes of the stock sheet (0: no limit).
+class TCatalogueStock : public ISheetMaterial {
+public:
+  TCatalogueStock(double Width, double Length) : FWidth(Width), FLength(Length) {}
+  double SheetSize1() const override { return FWidth; }
+  double SheetSize2() const override { return FLength; }
+  bool IsInStock() const override { return true; }
+
+private:
+  double FWidth, FLength;
+};
 
 // The catalogue's edge bands, chosen in the choice window.
 class TCatalogueBands : public TTempButtMaterials {
@@ -165,7 +202,8 @@ private:
 class TMaterialCatalogue {
 public:
   TMaterialCatalogue(const TCatalogueChoiceFunc& Chooser, std::string FileName)
-      : Sheets(std::make_shared<TCatalogueSheets>()), Bands(std::make_shared<TCatalogueBands>(Chooser, FileName)),
+      : Sheets(std::make_shared<TCatalogueSheets>(Chooser, FileName)),
+        Bands(std::make_shared<TCatalogueBands>(Chooser, FileName)),
         File(std::move(FileName))
   {
     Bands->SetAllowDuplicates(true);
@@ -185,8 +223,14 @@ public:
     for (const pugi::xml_node& node : root.children()) {
       const std::string_view tag = node.name();
       if (tag == "Sheet") {
-        Sheets->Materials.push_back(std::make_shared<TTempFurnMaterial>(
-            XmlRead(node, "Mat"), XmlReadFloat(node, "Thick", 0), XmlReadFloat(node, "Width", 0)));
+        const std::string name = XmlRead(node, "Mat");
+        const double width = XmlReadFloat(node, "Width", 0);
+        Sheets->Materials.push_back(std::make_shared<TTempFurnMaterial>(name, XmlReadFloat(node, "Thick", 0), width));
+        // A sheet without a length sets no limit to the panels cut from it; the first
+        // entry of a name counts, as the choice offers it first.
+        const bool sized = node.child("Length") != nullptr;
+        HasStock = HasStock || sized;
+        Stock.emplace(name, std::make_shared<TCatalogueStock>(sized ? width : 0, XmlReadFloat(node, "Length", 0)));
       } else if (tag == "Band") {
         IButtMaterialPtr band = Bands->Add(XmlRead(node, "Mat"), XmlReadFloat(node, "Thick", 0));
         band->LoadFromXml(node);
@@ -208,6 +252,10 @@ public:
   std::vector<std::string> Cuts;
   std::vector<std::string> Pockets;
   std::vector<TCatalogueBase> Bases;
+  // The stock of the sheets by material string. A catalogue in which no sheet has a
+  // length holds no stock data and knows no material, as a library without stock.
+  std::map<std::string, std::shared_ptr<ISheetMaterial>> Stock;
+  bool HasStock = false;
   std::string File;
 };
 
@@ -235,6 +283,13 @@ public:
       names.push_back(FormatMaterialName(item));
     const int chosen = AskCatalogue(FChooser, FCatalogue.File, TranslateText("Выбор материала"), std::move(names));
     return chosen < 0 ? std::string() : FCatalogue.Items[static_cast<size_t>(chosen)];
+  }
+  std::shared_ptr<ISheetMaterial> FindSheetMaterial(const std::string& Name) override
+  {
+    if (!FCatalogue.HasStock)
+      return nullptr;
+    const auto found = FCatalogue.Stock.find(Name);
+    return found == FCatalogue.Stock.end() ? nullptr : found->second;
   }
 
 private:

@@ -19,7 +19,8 @@ void StopClosedLibraries();
 // The catalogue of materials in the settings folder, root "MaterialCatalogue", its
 // entries in the order the choices offer them:
 //   "Sheet" (children "Mat": the material string, its carriage return written as
-//   "&#13;", "Thick", "Width"), "Band" ("Mat", "Thick" and the further children of its
+//   "&#13;", "Thick", "Width" and "Length": the stock sheet's sizes across and along its
+//   grain; a sheet without a length sets no size limit), "Band" ("Mat", "Thick" and the further children of its
 //   stored record), "Item" (a furniture item, hardware or fittings: "Mat"), "Cut" and
 //   "Pocket" (the name of a groove or a pocket: "Name"), "Base" (a material base:
 //   "Name", "Path"). Unknown elements are passed over.
@@ -42,7 +43,8 @@ std::vector<std::string> InstallDefaultSettingsFiles(const std::string& DataFold
 // groove or pocket name, a material base) asks through Chooser (the choice window
 // unless a test answers in its place) and comes back empty only when the user
 // cancels; a choice whose list is empty says so, naming the catalogue's file, and
-// shows no window. Estimates are not available.
+// shows no window. The sheets are the stock the model inspector checks panels against
+// (FindSheetMaterial). Estimates are not available.
 class TPlatformMakerLibraries : public IMakerLibraries {
 public:
   explicit TPlatformMakerLibraries(TCatalogueChoiceFunc Chooser = &TFormChooseMaterial::Choose)

@@ -15,6 +15,7 @@
 #include "furniture/ParamFastener.h"
 #include "persistence/ReplaceFile.h"
 #include "persistence/Stream.h"
+#include "platform/Exception.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "services/TextCase.h"
@@ -49,6 +50,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -929,7 +931,12 @@ void TFrmKandrivel::SaveFormSettingsFile(const std::string& FileName)
   FXBSDoc->Clear();
   FXBSDoc->SetName("Kandrivel");
   SaveFormSettings(*FXBSDoc);
-  FXBSDoc->SaveToFile(FileName);
+  const std::string bytes = FXBSDoc->GetRawByteStr();
+  const int error = WriteFileReplacing(FileName, [&bytes](std::FILE* File) {
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), File) == bytes.size();
+  });
+  if (error != 0)
+    throw Exception(TranslateFmt("Не удалось сохранить настройки окна в файл %s: %s", {FileName, std::strerror(error)}));
 }
 
 void TFrmKandrivel::SaveFormSettings(TXBSNode& Doc)

@@ -2,8 +2,11 @@
 // and FillLargeDocument), plain and compressed, and the cost of FindNode among 10,000
 // children. Before the benchmarks, each piece of work is timed beside the limit of the
 // same work on the same bytes (zlib's compress2 and uncompress, memcpy into fresh
-// memory, the load itself) and printed with the ratio and its aim.
+// memory, the load itself) and printed with the ratio and its aim on standard error, so
+// that the benchmarks' own output stays whole in any format. A crafted stream of about
+// 470 KB that inflates to 480 MB is timed until it is refused.
 #include "persistence/XBSDoc.h"
+#include "persistence/XBSError.h"
 #include "persistence/tests/XbsSamples.h"
 
 #include <benchmark/benchmark.h>
@@ -152,7 +155,7 @@ double Median(std::vector<double> V)
 void PrintAims()
 {
   constexpr int Runs = 7;
-  std::printf("%-18s %-50s %9s %9s %7s %s\n", "document", "work / limit", "ours ms", "limit ms", "ratio", "aim");
+  std::fprintf(stderr, "%-18s %-50s %9s %9s %7s %s\n", "document", "work / limit", "ours ms", "limit ms", "ratio", "aim");
   for (const TDocument& d : Documents()) {
     const auto* plainBody = reinterpret_cast<const Bytef*>(d.Plain.data() + 5);
     const uLong plainBodySize = static_cast<uLong>(d.Plain.size() - 5);
@@ -203,20 +206,20 @@ void PrintAims()
       packedLoad.push_back(Millis([&] { packed->SetRawByteStr(d.Packed); }));
     }
     const auto row = [&](const char* work, double ours, double limit, const char* aim) {
-      std::printf("%-18s %-50s %9.1f %9.1f %7.3f %s\n", d.Name, work, ours, limit, ours / limit, aim);
+      std::fprintf(stderr, "%-18s %-50s %9.1f %9.1f %7.3f %s\n", d.Name, work, ours, limit, ours / limit, aim);
     };
     char name[64];
     std::snprintf(name, sizeof name, "%s %.1f MB", d.Name, static_cast<double>(d.Plain.size()) / 1e6);
-    std::printf("%s\n", name);
+    std::fprintf(stderr, "%s\n", name);
     row("compressed save / zlib compress2 level 6", Median(save), Median(compress), "<= 0.5");
     row("plain load / memcpy into fresh memory", Median(load), Median(copy), "<= 5");
     row("freeing the loaded tree / the load", Median(freeing), Median(load), "<= 0.2");
     row("compressed load / zlib uncompress", Median(packedLoad), Median(inflate), "<= 1.2");
-    std::printf("%-18s %-50s %9zu %9lu %7.4f %s\n", d.Name, "compressed bytes / zlib level 6 bytes",
+    std::fprintf(stderr, "%-18s %-50s %9zu %9lu %7.4f %s\n", d.Name, "compressed bytes / zlib level 6 bytes",
                 d.Packed.size() - 5, static_cast<unsigned long>(zlibSize),
                 static_cast<double>(d.Packed.size() - 5) / static_cast<double>(zlibSize), "<= 1.02");
   }
-  std::fflush(stdout);
+  std::fflush(stderr);
 }
 
 // Bytes processed are those of the plain form, so both variants report document MB/s.
@@ -263,8 +266,26 @@ void BM_XbsFindNode(benchmark::State& state)
   }
 }
 
+// The aim is a refusal well under 2 s.
+void BM_XbsRefuseBomb(benchmark::State& state)
+{
+  // 480 MB of zeros behind about 470 KB.
+  static const std::string bomb = PackedZeroDocument(480, 1);
+  for (auto _ : state) {
+    TXBSDoc doc;
+    try {
+      doc.SetRawByteStr(bomb);
+      state.SkipWithError("the bomb loaded");
+      break;
+    } catch (const EXBSReadError&) {
+    }
+  }
+  state.counters["packed_KB"] = static_cast<double>(bomb.size()) / 1e3;
+}
+
 } // namespace
 
+BENCHMARK(BM_XbsRefuseBomb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XbsSave)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"doc", "compressed"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XbsLoad)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"doc", "compressed"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XbsFindNode);

@@ -4,6 +4,7 @@
 #include "boxes/BoxesImporter.h"
 #include "persistence/ReplaceFile.h"
 #include "persistence/Stream.h"
+#include "persistence/XBSError.h"
 #include "persistence/XmlFile.h"
 #include "platform/Exception.h"
 #include "services/Localization.h"
@@ -150,6 +151,12 @@ bool TBoxesLibrary::LoadFromFile(const std::string& FileName)
     read = true;
   } catch (const EFileStreamError& e) {
     FLastError = TranslateFmt("Не удаётся открыть библиотеку ящиков %s: %s", {FileName, e.Message()});
+    result = false;
+  } catch (const EXBSHeaderError&) {
+    asXml = true;
+  } catch (const EXBSReadError& e) {
+    // An XBS document that cannot be read is no XML either: its own reason is the one to tell.
+    FLastError = TranslateFmt("Библиотека ящиков %s повреждена или слишком велика: %s", {FileName, e.Message()});
     result = false;
   } catch (const EReadError&) {
     asXml = true;

@@ -104,7 +104,8 @@ endfunction()
 
 # kd_fuzzer(<name> SOURCES ... [DEPS ...] CORPUS <dir>)
 # With KD_FUZZ a libFuzzer binary; otherwise a replay binary that feeds each file of
-# the committed corpus to the target once, registered as a test with label "fuzz".
+# the committed corpus to the target once, registered as a test with label "fuzz" that
+# also fails when the target leaves files in its temporary folder.
 function(kd_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -117,7 +118,9 @@ function(kd_fuzzer name)
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
     if(KD_BUILD_TESTS)
-      add_test(NAME fuzz_replay_${name} COMMAND ${name} ${ARG_CORPUS})
+      add_test(NAME fuzz_replay_${name}
+        COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DCORPUS=${ARG_CORPUS}
+                -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/replay-tmp/${name} -P ${PROJECT_SOURCE_DIR}/cmake/ReplayFuzzCorpus.cmake)
       set_tests_properties(fuzz_replay_${name} PROPERTIES LABELS fuzz)
     endif()
   endif()

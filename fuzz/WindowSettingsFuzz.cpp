@@ -26,6 +26,11 @@ TFrmKandrivel& MainForm()
 {
   static TFrmKandrivel* form = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's run-time folder too, else it makes one in the temporary folder and leaves it.
+    const std::string runtime = FuzzFolder() + "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    qputenv("XDG_RUNTIME_DIR", runtime.c_str());
     static int argc = 1;
     static char name[] = "fuzz_window_settings";
     static char* argv[] = {name, nullptr};

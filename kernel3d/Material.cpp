@@ -6,11 +6,13 @@
 #include "persistence/ExStream.h"
 #include "persistence/ReplaceFile.h"
 #include "persistence/XBSNode.h"
+#include "services/Localization.h"
 
 #include <pugixml.hpp>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -381,14 +383,26 @@ void TMaterialList::LoadFromStream(TExStream& S)
   }
 }
 
-bool TMaterialList::SaveToFile(const std::string& FileName) const
+namespace {
+
+// Writes Bytes over FileName; on failure Reason (when given) says which file and why.
+bool WriteListFile(const std::string& FileName, const void* Bytes, size_t Size, std::string* Reason)
+{
+  const int error = WriteFileReplacing(
+      FileName, [&](std::FILE* File) { return Size == 0 || std::fwrite(Bytes, 1, Size, File) == Size; });
+  if (error != 0 && Reason)
+    *Reason = TranslateFmt("Не удалось сохранить список материалов в файл %s: %s", {FileName, std::strerror(error)});
+  return error == 0;
+}
+
+} // namespace
+
+bool TMaterialList::SaveToFile(const std::string& FileName, std::string* Reason) const
 {
   TExMemStream s;
   SaveToStream(s);
   const std::vector<uint8_t>& bytes = s.MemStream().Bytes();
-  return WriteFileReplacing(FileName, [&](std::FILE* File) {
-           return std::fwrite(bytes.data(), 1, bytes.size(), File) == bytes.size();
-         }) == 0;
+  return WriteListFile(FileName, bytes.data(), bytes.size(), Reason);
 }
 
 bool TMaterialList::LoadFromFile(const std::string& FileName)
@@ -404,7 +418,7 @@ bool TMaterialList::LoadFromFile(const std::string& FileName)
   return true;
 }
 
-bool TMaterialList::SaveToFileXml(const std::string& FileName) const
+bool TMaterialList::SaveToFileXml(const std::string& FileName, std::string* Reason) const
 {
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("Materials");
@@ -418,9 +432,7 @@ bool TMaterialList::SaveToFileXml(const std::string& FileName) const
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
   const std::string text = out.str();
-  return WriteFileReplacing(FileName, [&](std::FILE* File) {
-           return std::fwrite(text.data(), 1, text.size(), File) == text.size();
-         }) == 0;
+  return WriteListFile(FileName, text.data(), text.size(), Reason);
 }
 
 bool TMaterialList::LoadFromFileXml(const std::string& FileName)

@@ -123,9 +123,11 @@ public:
 
   void SaveToStream(TExStream& S) const;
   void LoadFromStream(TExStream& S);
-  bool SaveToFile(const std::string& FileName) const;
+  // False when the file could not be written (the old one stays); Reason, when given,
+  // then tells the user which file and why.
+  bool SaveToFile(const std::string& FileName, std::string* Reason = nullptr) const;
   bool LoadFromFile(const std::string& FileName);
-  bool SaveToFileXml(const std::string& FileName) const;
+  bool SaveToFileXml(const std::string& FileName, std::string* Reason = nullptr) const;
   bool LoadFromFileXml(const std::string& FileName);
   // With a Filter only the materials it uses.
   void SaveToXBS(TXBSNode* Node, TObject3D* Filter = nullptr) const;

@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <vector>
 
-// How many times its compressed size a body may expand to; real documents stay far
-// below it, only crafted or damaged data comes near.
-inline constexpr size_t XBSMaxExpansion = 1000;
+// The largest body a compressed document may hold once inflated. It is a size, not a
+// ratio: constant data (an empty picture, a zeroed array) packs a thousand times and more,
+// and must open again, while a crafted stream is stopped after this much work. The writer
+// refuses to compress a larger body, so that every document it saves also loads.
+inline constexpr size_t XBSMaxBodySize = size_t(256) << 20;
 
 // Appends one zlib stream of Size bytes at the default level (6) to Out.
 void XBSZlibCompress(const uint8_t* Data, size_t Size, std::vector<uint8_t>& Out);

@@ -141,8 +141,9 @@ std::string TextOfUtf16(const uint8_t* P, size_t Count)
 
 [[noreturn]] void RaiseTooExpanded(size_t PackedSize)
 {
-  throw EXBSReadError("Invalid XBS data: the compressed body of " + std::to_string(PackedSize) +
-                      " bytes expands to more than " + std::to_string(XBSMaxExpansion) + " times its size");
+  throw EXBSReadError("Invalid XBS data: the document is damaged or too large, its compressed body of " +
+                      std::to_string(PackedSize) + " bytes expands beyond " + std::to_string(XBSMaxBodySize) +
+                      " bytes");
 }
 
 // Bytes from the stream's position to its end; -1 when it cannot tell.
@@ -331,6 +332,9 @@ void TXBSDoc::SaveToStream(TStream& Stream) const
     // made before the failure, compressed, as a streaming save would.
     TMemoryStream body;
     const auto compress = [&] {
+      if (static_cast<size_t>(body.GetSize()) > XBSMaxBodySize)
+        throw EWriteError("XBS body too large to compress (" + std::to_string(body.GetSize()) + " bytes, at most " +
+                          std::to_string(XBSMaxBodySize) + ")");
       std::vector<uint8_t> packed;
       XBSZlibCompress(body.Memory(), static_cast<size_t>(body.GetSize()), packed);
       Stream.WriteBuffer(packed.data(), static_cast<int64_t>(packed.size()));
@@ -512,7 +516,7 @@ void TXBSDoc::LoadCompressed(TStream& Stream, bool HasPassword)
   const TXBSBlock packed = ReadRest(Stream, packedSize);
   size_t used = packedSize;
   const TGiveBack giveBack{Stream, packedSize, &used};
-  const size_t limit = std::max<size_t>(packedSize, 1) * XBSMaxExpansion;
+  const size_t limit = XBSMaxBodySize;
   TXBSBlock body;
   size_t bodySize = 0;
   switch (XBSZlibDecompress(packed.Data(), packedSize, limit, body, bodySize, used)) {
@@ -566,10 +570,10 @@ void TXBSDoc::LoadFromStream(TStream& Stream)
   ClearNodes();
   uint8_t magic[4];
   if (Stream.Read(magic, 4) != 4)
-    TXBSReader::RaiseReadError();
+    throw EXBSHeaderError("Stream read error");
   const uint32_t m = GetLE<uint32_t>(magic);
   if (m != XBSMagic)
-    throw EXBSReadError("Wrong XBS header: " + Hex(m));
+    throw EXBSHeaderError("Wrong XBS header: " + Hex(m));
   uint8_t flags;
   if (Stream.Read(&flags, 1) != 1)
     TXBSReader::RaiseReadError();

@@ -43,9 +43,9 @@ public:
 
   virtual void SaveToStream(TStream& Stream) const;
   // Replaces the tree from the stream's position. Damaged or truncated data raises
-  // EXBSReadError; what was read before the error stays in the tree. A compressed body
-  // that expands beyond XBSMaxExpansion times its size is refused before any node is
-  // read (EXBSReadError).
+  // EXBSReadError (EXBSHeaderError when the data is no XBS document at all); what was read
+  // before the error stays in the tree. A compressed body that inflates beyond
+  // XBSMaxBodySize is refused before any node is read (EXBSReadError).
   virtual void LoadFromStream(TStream& Stream);
   // Writes a temporary file beside FileName and renames it over FileName, so that a
   // failed save leaves the old file as it was.

@@ -8,6 +8,9 @@
 // Every failure to read an XBS document: damaged, truncated or foreign data. It is a
 // stream read error, so code that ignores unreadable files catches it as such.
 KD_DECLARE_EXCEPTION(EXBSReadError, EReadError);
+// The data does not start as an XBS document does: a reader that also takes other forms
+// (XML) tries them on this one, and reports any other EXBSReadError as a damaged document.
+KD_DECLARE_EXCEPTION(EXBSHeaderError, EXBSReadError);
 // A child index outside the node's children: "List index out of bounds (%d)".
 KD_DECLARE_EXCEPTION(EXBSIndexError, Exception);
 

@@ -63,10 +63,15 @@ std::string FirstChars(const std::string& Text, size_t N)
   return Text.substr(0, pos);
 }
 
+// Zeros in front up to Width characters: the field holds one byte a character in its code
+// page, so a Cyrillic code counts as many letters as it shows, not its UTF-8 bytes.
 std::string PadZeros(std::string Text, size_t Width)
 {
-  if (Text.size() < Width)
-    Text.insert(0, Width - Text.size(), '0');
+  size_t chars = 0;
+  for (size_t pos = 0; pos < Text.size(); ++chars)
+    NextCodePoint(Text, pos);
+  if (chars < Width)
+    Text.insert(0, Width - chars, '0');
   return Text;
 }
 

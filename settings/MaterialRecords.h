@@ -98,6 +98,11 @@ public:
 class IFurnMaterialBase : public ICustomMaterialBase {
 public:
   static constexpr TGUID IID{0x2E0E60B5, 0x50B1, 0x49F4, {0xA2, 0xC0, 0xDD, 0xEC, 0x23, 0xF4, 0x1B, 0x4A}};
+  // The material a new material option starts with; nullptr when the base has none.
+  virtual std::shared_ptr<IFurnMaterial> DefaultFurnMaterial() { return nullptr; }
+  // The user's choice among the base's materials, none selected at the start; nullptr
+  // when cancelled.
+  virtual std::shared_ptr<IFurnMaterial> ChooseFurnMaterial() { return nullptr; }
 };
 
 // Copies all properties except the name from Src into Dest, using only the interfaces.

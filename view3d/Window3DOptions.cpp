@@ -36,17 +36,21 @@ void ShowHintMessage(TBaseAction* Action, const std::string& Hint, const char* M
   TDialogs::MessageID.clear();
 }
 
-// The edge-band base of the materials library; null without one.
-std::shared_ptr<IButtMaterialBase> ButtBase()
+// A base of the materials library (edge bands, sheets); null without the library.
+template <class T>
+std::shared_ptr<T> LibraryBase(void (*Get)(std::shared_ptr<T>&))
 {
-  std::shared_ptr<IButtMaterialBase> base;
+  std::shared_ptr<T> base;
   try {
-    GetButtMaterialBase(base);
+    Get(base);
   } catch (const std::exception&) {
     base.reset();
   }
   return base;
 }
+
+std::shared_ptr<IButtMaterialBase> ButtBase() { return LibraryBase(&GetButtMaterialBase); }
+std::shared_ptr<IFurnMaterialBase> FurnBase() { return LibraryBase(&GetFurnitureMaterialBase); }
 
 } // namespace
 
@@ -171,6 +175,14 @@ int T3DActionOptions::GetLayersList(std::vector<TObject3D*>* List) const
 
 TMavorScriptOptions::TMavorScriptOptions(TDesigner3D* DS) : FDS(DS) {}
 
+std::shared_ptr<IFurnMaterial> TMavorScriptOptions::CreateDefaultMaterial()
+{
+  if (std::shared_ptr<IFurnMaterialBase> base = FurnBase())
+    if (std::shared_ptr<IFurnMaterial> sheet = base->DefaultFurnMaterial())
+      return sheet;
+  return TScriptOptions::CreateDefaultMaterial();
+}
+
 std::shared_ptr<IButtMaterial> TMavorScriptOptions::CreateDefaultButtMaterial()
 {
   if (std::shared_ptr<IButtMaterialBase> base = ButtBase())
@@ -188,9 +200,12 @@ std::string TMavorScriptOptions::FloatToStr(double Value) { return FloatToStrDig
 
 std::shared_ptr<IFurnMaterial> TMavorScriptOptions::GetFurnMaterial(TScriptOption*)
 {
-  // The library's sheet-material base offers no interactive choice of its own here.
-  TDialogs::ErrBox(TranslateText("Нет доступа к базе материалов"));
-  return nullptr;
+  std::shared_ptr<IFurnMaterialBase> base = FurnBase();
+  if (!base) {
+    TDialogs::ErrBox(TranslateText("Нет доступа к базе материалов"));
+    return nullptr;
+  }
+  return base->ChooseFurnMaterial();
 }
 
 std::shared_ptr<IButtMaterial> TMavorScriptOptions::GetButtMaterial(TScriptOption*)

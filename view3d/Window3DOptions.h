@@ -51,6 +51,8 @@ class TMavorScriptOptions : public TScriptOptions {
 public:
   explicit TMavorScriptOptions(TDesigner3D* DS);
 
+  // The sheet-material base's default, else the inherited one; likewise for edge bands.
+  std::shared_ptr<IFurnMaterial> CreateDefaultMaterial() override;
   std::shared_ptr<IButtMaterial> CreateDefaultButtMaterial() override;
   std::string FormatVariant(const TVariant& Value) override;
   // Rounded to the settings' number of decimals.

@@ -7,6 +7,7 @@
 #include "boxes/BoxesSetupParams.h"
 #include "persistence/Stream.h"
 #include "persistence/XBSDoc.h"
+#include "persistence/XBSError.h"
 #include "persistence/XmlFile.h"
 #include "services/Localization.h"
 #include "services/TextCase.h"
@@ -96,6 +97,13 @@ bool TBoxesSetupParamsData::LoadFromFile(const std::string& AFileName)
     TXBSDoc doc;
     doc.LoadFromFile(AFileName);
     LoadFromNode(&doc);
+  } catch (const EXBSHeaderError&) {
+    asXml = true;
+  } catch (const EXBSReadError& e) {
+    // Nothing half-read is kept, as for the other forms.
+    SetupParams = NewDefaultBoxesSetupParams();
+    BoxParams.reset();
+    return failed(TranslateFmt("документ XBS повреждён или слишком велик: %s", e.Message()));
   } catch (const EReadError&) {
     asXml = true;
   } catch (const EFileStreamError& e) {

@@ -327,6 +327,14 @@ TEST_F(BoxParamsHostTest, TheRailMaterialChosenInTheSelectorReachesTheRecord)
     Rails().DeleteRail();
   libraries.Pluvet->Answers = {"Другая\rX"};
   EXPECT_NO_THROW(Rails().FrmMaterialDBFurnSelector->Choose());
+  EXPECT_EQ(0, Rails().RailCount());
+  EXPECT_EQ(nullptr, Rails().CurRail());
+  for (int i = 0; i < Box.BoxWidthList().Count(); ++i)
+    EXPECT_NE("Другая\rX", Box.BoxWidthList().Items(i).Material().MaterialName) << i;
+  // A rail added afterwards starts without the choice made while none was shown.
+  Rails().AddRail();
+  ASSERT_NE(nullptr, Rails().CurRail());
+  EXPECT_EQ("", Rails().CurRail()->Material().MaterialName);
 }
 
 // A press on a length's number shows that length, and the holes typed for it stay

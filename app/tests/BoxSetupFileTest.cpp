@@ -163,6 +163,10 @@ TEST_F(BoxSetupFile, FilesThatGiveNoDrawerType)
       EXPECT_EQ(R.LastError(), "") << c.File;
     else
       EXPECT_NE(R.LastError().find((Dir / c.File).string()), std::string::npos) << R.LastError();
+    // An XBS document cut short tells the reader's reason, not that it is no XML.
+    if (c.File == "cut.boxx") {
+      EXPECT_NE(R.LastError().find("повреждён или слишком велик"), std::string::npos) << R.LastError();
+    }
     EXPECT_EQ(R.BoxParams, nullptr) << c.File;
     ASSERT_EQ(R.SetupParams != nullptr, c.Setup) << c.File;
     if (c.Setup) {

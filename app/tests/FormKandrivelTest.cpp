@@ -651,6 +651,28 @@ TEST_F(FormTest, WindowSettingsRoundTrip)
   EXPECT_TRUE(Answers.Messages.empty());
 }
 
+// A settings file that may not be replaced (no write bit, which even root's saves honour)
+// is told in the interface's language with the file and the system's reason.
+TEST_F(FormTest, WindowSettingsThatCannotBeSavedAreTold)
+{
+  const std::string file = SettingsFolder() + FormSettingsFileName;
+  {
+    TXBSDoc doc("Kandrivel");
+    doc.WriteString("CurrentSkinName", DefaultSkinName);
+    doc.SaveToFile(file);
+  }
+  QFile::setPermissions(QString::fromStdString(file), QFileDevice::ReadOwner);
+  {
+    TFrmKandrivel form;
+    EXPECT_TRUE(Answers.Messages.empty());
+    ASSERT_TRUE(form.close());
+  }
+  QFile::setPermissions(QString::fromStdString(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  ASSERT_EQ(1u, Answers.Messages.size());
+  EXPECT_EQ(0u, Answers.Messages[0].Text.rfind("Не удалось сохранить настройки окна в файл " + file + ": ", 0))
+      << Answers.Messages[0].Text;
+}
+
 TEST_F(FormTest, WindowSettingsFileMatchesItsFixture)
 {
   const std::string fixture = std::string(KD_TEST_DATA_DIR) + "/Kandrivel.xml";

@@ -7,6 +7,7 @@
 #include "persistence/TempFile.h"
 #include "persistence/Variant.h"
 #include "persistence/XBSDoc.h"
+#include "persistence/tests/XbsSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -477,6 +478,11 @@ TEST_F(BoxesLibraryFile, DamagedFiles)
     case eFalse:
       EXPECT_FALSE(library.LoadFromFile(file));
       EXPECT_NE(library.LastError().find(c.Name), std::string::npos) << library.LastError();
+      // An XBS document that cannot be read keeps the reader's reason.
+      if (std::string_view(c.Name).ends_with(".bbb") && c.Bytes.starts_with(std::string("\x01\x00\x00\xFF", 4))) {
+        EXPECT_NE(library.LastError().find("повреждена или слишком велика: "), std::string::npos)
+            << library.LastError();
+      }
       break;
     case eConvertError:
       EXPECT_THROW(library.LoadFromFile(file), EPropertyConvertError);
@@ -502,6 +508,22 @@ TEST_F(BoxesLibraryFile, DamagedFiles)
   EXPECT_NE(library.LastError().find("missing.bbb"), std::string::npos);
   std::filesystem::create_directory(File("folder.bbb"));
   EXPECT_FALSE(library.LoadFromFile(File("folder.bbb")));
+}
+
+// A crafted document of 272 MB of zeros packed into about 270 KB: refused as damaged or
+// too large, with the file's name and the reader's reason, and left as it was.
+TEST_F(BoxesLibraryFile, ADocumentInflatingBeyondTheCapIsRefusedNamingTheFile)
+{
+  const std::string file = File("bomb.bbb");
+  const std::string bomb = PackedZeroDocument(272, 1);
+  WriteBytes(file, bomb);
+  TBoxesLibrary library;
+  library.NewStandartBox();
+  EXPECT_FALSE(library.LoadFromFile(file));
+  const std::string& error = library.LastError();
+  EXPECT_EQ(0u, error.rfind("Библиотека ящиков " + file + " повреждена или слишком велика: ", 0)) << error;
+  EXPECT_NE(std::string::npos, error.find("expands beyond 268435456 bytes")) << error;
+  EXPECT_EQ(ReadBytes(file), bomb);
 }
 
 // Other documents given the library's extension are refused with the load error, in

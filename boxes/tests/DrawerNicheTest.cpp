@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -37,11 +38,13 @@ void SetUpMaker(TBoxesMaker& M, TDesigner3D& DS, TBoxesSetupParams& S, TBoxParam
   M.Params = &P;
 }
 
-std::string BuildAndSave(const TNicheCase& c)
+std::string BuildAndSave(const TNicheCase& c, const std::function<void(TBoxesSetupParams&)>& Tweak = {})
 {
   TDesigner3D DS(nullptr);
   TBoxesSetupParams Setup;
   SixDrawerSetup(Setup, c);
+  if (Tweak)
+    Tweak(Setup);
   std::unique_ptr<TBoxParamsCustom> Type = SixDrawerType(c.Kind);
   TBoxesMaker Maker;
   SetUpMaker(Maker, DS, Setup, *Type);
@@ -70,6 +73,34 @@ TEST(SixDrawerNiche, SavedModelsMatchTheRecordedOnesByteForByte)
             "");
   if (Recorded)
     GTEST_SKIP() << "recorded " << GoldenFile;
+}
+
+// The two shelf cases record one fingerprint because they build one model: a shelf has no
+// facade and lies at the top of its range, so neither the facade's kind nor the gap below
+// a box (Z5) reaches it, the niche's own panels are removed after the build, and the two
+// offsets records they read (the overlay facade's and the shelf's) hold the same defaults
+// of what does reach a shelf, the distances to a top panel (Z1) and a bottom panel (Z4).
+TEST(SixDrawerNiche, TheTwoShelfCasesDifferOnlyInWhatAShelfDoesNotUse)
+{
+  RegisterFurnitureClasses();
+  const auto byName = [](std::string_view Name) {
+    for (const TNicheCase& c : NicheCases)
+      if (Name == c.Name)
+        return c;
+    throw std::runtime_error("no case " + std::string(Name));
+  };
+  const TNicheCase overlay = byName("shelf-panels-overlay");
+  const TNicheCase inserted = byName("shelf-line-panel-inserted-gap-20");
+  const std::string same = BuildAndSave(overlay);
+  EXPECT_EQ(same, BuildAndSave(inserted));
+  // Each reads its own record: a bottom distance of the shelf's record moves the
+  // inserted case's shelves only, one of the overlay record the overlay case's only.
+  const auto boardZ4 = [](TBoxesSetupParams& S) { S.Box().OffsetsBoard().Z4 = 30; };
+  const auto overlayZ4 = [](TBoxesSetupParams& S) { S.Box().OffsetsAddOnFacade().Z4 = 30; };
+  EXPECT_NE(same, BuildAndSave(inserted, boardZ4));
+  EXPECT_EQ(same, BuildAndSave(overlay, boardZ4));
+  EXPECT_NE(same, BuildAndSave(overlay, overlayZ4));
+  EXPECT_EQ(same, BuildAndSave(inserted, overlayZ4));
 }
 
 namespace {

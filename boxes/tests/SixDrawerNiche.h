@@ -45,6 +45,8 @@ inline const TNicheCase NicheCases[] = {
     {"metal-line-panel-inserted", kSys, bsstLinePan, bfstInsertFacade},
     {"metal-false-front-panels-overlay", kSysFalsity, bsstPanPan, bfstAddOnFacade},
     {"shelf-lines-overlay", kBoard, bsstLineLine, bfstAddOnFacade},
+    // The next two build the same model, as a shelf uses neither the facade's kind nor
+    // the gap (TheTwoShelfCasesDifferOnlyInWhatAShelfDoesNotUse).
     {"shelf-panels-overlay", kBoard, bsstPanPan, bfstAddOnFacade},
     {"shelf-line-panel-inserted-gap-20", kBoard, bsstLinePan, bfstInsertFacade, 20},
 };

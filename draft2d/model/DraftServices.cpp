@@ -32,6 +32,7 @@ const TSeamEntry<TDraftServices> Entries[] = {
     KD_DRAFT_ENTRY(NewDraw),
     KD_DRAFT_ENTRY(RenumberFastenersInList),
     KD_DRAFT_ENTRY(RescaleTextsInList),
+    KD_DRAFT_ENTRY(RescaleAllTexts),
     KD_DRAFT_ENTRY(DrawHatch),
     KD_DRAFT_ENTRY(ClearSplinePoints),
     KD_DRAFT_ENTRY(DrawSpline),

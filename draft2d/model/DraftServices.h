@@ -49,6 +49,9 @@ struct TDraftServices {
   // Everything sized in paper millimetres in a list, from an old scale to the current
   // one; with OnlyTexts only texts, text blocks, pictures and blocks are looked at.
   std::function<void(TOblBufer&, bool OnlyTexts, double OldScale)> RescaleTextsInList;
+  // The same over every layer of the current view only, with drawing off: a change of
+  // one view's scale leaves the others' texts as they are.
+  std::function<void(double OldScale)> RescaleAllTexts;
 
   // The pattern of a hatch clipped to the closed contour held in Contour: Mode 1 or 3
   // draws, 2 erases.

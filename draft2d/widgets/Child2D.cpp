@@ -448,10 +448,8 @@ void TChild2D::MstbChange(double Value)
     // Dimensions, signs and blocks keep their paper size whatever the answer; the
     // answer decides only whether text heights follow.
     TEditorGuard<bool> heights(&TEditorContext::ScaleTextHeights, FEditor.ScaleTexts);
-    if (DraftServices().RescaleTextsInList)
-      for (int v = 0; v < FOknObl->Count(); ++v)
-        for (int l = 0; l < FOknObl->Items(v)->Count(); ++l)
-          DraftServices().RescaleTextsInList(*FOknObl->Items(v)->Items(l), false, old);
+    if (DraftServices().RescaleAllTexts)
+      DraftServices().RescaleAllTexts(old);
   } catch (...) {
     FEditor.ScaleChanging = FEditor.ScaleTexts = false;
     throw;

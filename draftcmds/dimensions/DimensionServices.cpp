@@ -17,4 +17,5 @@ void AddDimensionServices(TDraftServices& Services)
   Services.RescaleTextsInList = [](TOblBufer& List, bool OnlyTexts, double OldScale) {
     RescaleTextsInList(List, OnlyTexts, OldScale);
   };
+  Services.RescaleAllTexts = [](double OldScale) { RescaleAllTexts(OldScale); };
 }

@@ -11,6 +11,7 @@ TEST(DraftingServicesTest, EveryEntryOfTheTableIsFilled)
       {"NewDraw", bool(s.NewDraw)},
       {"RenumberFastenersInList", bool(s.RenumberFastenersInList)},
       {"RescaleTextsInList", bool(s.RescaleTextsInList)},
+      {"RescaleAllTexts", bool(s.RescaleAllTexts)},
       {"DrawHatch", bool(s.DrawHatch)},
       {"ClearSplinePoints", bool(s.ClearSplinePoints)},
       {"DrawSpline", bool(s.DrawSpline)},

@@ -77,6 +77,11 @@ TEST(HyphenateWordTest, SplitsAtSyllablesAndKeepsSignsWithThePieceBefore)
       {"дом", {3}},       // three letters stay whole
       {"мама", {2, 2}},
       {"подъезд", {4, 3}}, // the hard sign joins the piece before it
+      // Words that only a pattern of seven letters splits as they are split here.
+      {"контрастный", {3, 4, 4}},
+      {"абстракция", {2, 5, 3}},
+      {"подстраховка", {3, 4, 3, 2}},
+      {"брандспойт", {4, 6}}, // and one that only a pattern of eight finds
   };
   for (const Case& c : cases)
     EXPECT_EQ(Pieces(c.Word), c.Pieces) << c.Word;

@@ -303,6 +303,37 @@ INSTANTIATE_TEST_SUITE_P(Inspector, InspectorPanelSheet,
                                          TPanelSheetCase{ftoVertical, 0, 2800, 0},
                                          TPanelSheetCase{ftoHorizontal, 0, 0, 0}));
 
+// A facing's sheet is laid out by the facing's own orientation, whatever the panel's.
+TEST_F(Inspector, FacingSheetFitFollowsTheFacingsOrientation)
+{
+  struct TCase {
+    TFurnTextureOrientation PanelOrientation, FacingOrientation;
+    int TooLarge;
+  };
+  for (const TCase& c : {TCase{ftoHorizontal, ftoVertical, 1}, TCase{ftoVertical, ftoHorizontal, 0},
+                         TCase{ftoVertical, ftoNone, 0}, TCase{ftoNone, ftoVertical, 1}}) {
+    TDesigner3D ds;
+    auto library = std::make_shared<TFakePluvet>();
+    library->Add("ЛДСП Белый", 0, 0);
+    library->Add("Пластик Белый", 2070, 2800);
+    auto* panel = TObject3D::CreateOwned<TFurnPanel>(ds.Model());
+    panel->SetThickness(16);
+    panel->MakeRectangleContour(2800, 600);
+    panel->SetMaterialName("ЛДСП Белый");
+    panel->SetTextureOrientation(c.PanelOrientation);
+    TFurnPlastic* facing = panel->Plastics().Add();
+    facing->Material = "Пластик Белый";
+    facing->TextureOrientation = c.FacingOrientation;
+    panel->Build();
+    TModelInspector insp(library);
+    insp.Options().SetCheckTypes(InspectorTypeBit(iePlasticTooLarge) | InspectorTypeBit(iePanelTooLarge));
+    insp.Run(ds.Model());
+    EXPECT_EQ(CountOf(insp.ErrorList(), iePlasticTooLarge), c.TooLarge)
+        << int(c.PanelOrientation) << " / " << int(c.FacingOrientation);
+    EXPECT_EQ(CountOf(insp.ErrorList(), iePanelTooLarge), 0);
+  }
+}
+
 TEST_F(Inspector, ProfileAgainstBarLength)
 {
   struct TCase {

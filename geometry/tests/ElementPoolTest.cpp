@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,31 +102,51 @@ TEST_P(ElementPoolCapacity, ElementsFreedWhileThePoolStillFills)
 INSTANTIATE_TEST_SUITE_P(Capacities, ElementPoolCapacity,
                          testing::Values(size_t{0}, size_t{5000}, size_t{60} << 10, SIZE_MAX));
 
+// Each element is checked by the thread that frees it, and rounds of this leave the heap
+// as they found it: a count that lost a release would keep its block for good, one that
+// freed a block early would show elements overwritten.
 TEST(ElementPool, ElementsOfOneBlockFreedOnSeveralThreads)
 {
   constexpr int Count = 20000;
-  T2DElemList list;
-  {
-    TElementPool pool;
-    MakeInto(pool, list, 0, Count);
+  constexpr int Rounds = 40;
+  size_t before = 0;
+  for (int round = 0; round < Rounds; ++round) {
+    if (round == 1) {
+      before = mallinfo2().uordblks;
+    }
+    T2DElemList list;
+    {
+      TElementPool pool;
+      MakeInto(pool, list, 0, Count);
+    }
+    std::vector<std::vector<std::pair<int, T2DElement*>>> shares(4);
+    for (int k = 0; k < Count; ++k) {
+      shares[static_cast<size_t>(k % 4)].emplace_back(k, list[k]);
+    }
+    list.SetOwnsObjects(false);
+    list.Clear();
+    std::vector<int> intact(shares.size(), 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < shares.size(); ++t) {
+      threads.emplace_back([&share = shares[t], &n = intact[t]] {
+        for (const auto& [k, e] : share) {
+          n += Intact(*e, k) ? 1 : 0;
+          delete e;
+        }
+      });
+    }
+    for (std::thread& t : threads) {
+      t.join();
+    }
+    int total = 0;
+    for (int n : intact) {
+      total += n;
+    }
+    ASSERT_EQ(total, Count) << "round " << round;
   }
-  std::vector<std::vector<T2DElement*>> shares(4);
-  for (int k = 0; k < Count; ++k) {
-    shares[static_cast<size_t>(k % 4)].push_back(list[k]);
-  }
-  list.SetOwnsObjects(false);
-  list.Clear();
-  std::vector<std::thread> threads;
-  for (auto& share : shares) {
-    threads.emplace_back([&share] {
-      for (T2DElement* e : share) {
-        delete e;
-      }
-    });
-  }
-  for (std::thread& t : threads) {
-    t.join();
-  }
+  // The blocks of one round alone take about a megabyte.
+  const size_t after = mallinfo2().uordblks;
+  EXPECT_LT(after, before + (size_t{1} << 20)) << before << " -> " << after;
 }
 
 }  // namespace

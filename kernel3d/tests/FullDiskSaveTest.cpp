@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,7 +109,12 @@ const TFullDiskCase FullDiskCases[] = {
      [](const std::string& path) {
        TMaterialList list;
        FillList(list, 300);
-       return list.SaveToFile(path);
+       // A refusal without its reason counts as a crash.
+       std::string reason;
+       const bool saved = list.SaveToFile(path, &reason);
+       if (!saved && reason != "Не удалось сохранить список материалов в файл " + path + ": " + std::strerror(EFBIG))
+         std::abort();
+       return saved;
      }},
     {"MaterialXmlFile",
      [](const std::string& path) {
@@ -118,7 +125,12 @@ const TFullDiskCase FullDiskCases[] = {
      [](const std::string& path) {
        TMaterialList list;
        FillList(list, 300);
-       return list.SaveToFileXml(path);
+       // A refusal without its reason counts as a crash.
+       std::string reason;
+       const bool saved = list.SaveToFileXml(path, &reason);
+       if (!saved && reason != "Не удалось сохранить список материалов в файл " + path + ": " + std::strerror(EFBIG))
+         std::abort();
+       return saved;
      }},
     {"FontFile",
      [](const std::string& path) {

@@ -2,13 +2,17 @@
 // never crashes and never allocates for counts the data cannot hold.
 #include "persistence/XBSDoc.h"
 
+#include "XbsSamples.h"
 #include "XbsTestBytes.h"
+#include "persistence/XBSCompress.h"
 #include "persistence/ZlibStream.h"
 
 #include <zlib.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -109,64 +113,47 @@ INSTANTIATE_TEST_SUITE_P(
         TBadInput{"TruncatedZlib", TBytes().header(1).bytes(Compressed(ValidBody().s).substr(0, 12)).s, ReadError},
         TBadInput{"WrongChecksum", TBytes().header(1).bytes(WithWrongChecksum(Compressed(ValidBody().s))).s,
                   "Invalid XBS data: incorrect data check"},
-        // The count is checked against what the stream can still expand to before any of
-        // the data is read (and so before zlib, reading ahead, comes to the checksum).
-        TBadInput{"DataBeyondExpansion",
+        // A count beyond the bytes the stream holds: zlib, reading ahead, comes to the
+        // checksum before the data runs out.
+        TBadInput{"DataBeyondTheStream",
                   TBytes()
                       .header(1)
                       .bytes(WithWrongChecksum(Compressed(
                           TBytes().i32(1).name("").node(-1, 0, 7).i32(16000000).bytes(std::string(200000, 'x')).s)))
                       .s,
-                  ReadError},
+                  "Invalid XBS data: incorrect data check"},
         TBadInput{"ZlibOfTruncatedBody",
                   TBytes().header(1).bytes(Compressed(ValidBody().s.substr(0, ValidBody().s.size() - 2))).s,
                   ReadError}),
     [](const testing::TestParamInfo<TBadInput>& info) { return info.param.Name; });
 
-// Bodies of Megabytes zero bytes in data nodes of the largest size, packed as tightly as
-// zlib can, with Noise bytes that do not compress.
-std::string PackedZeros(int Megabytes, size_t Noise)
+TEST(XbsBadInputs, CompressedBodyInflatingBeyondTheCapIsRefused)
 {
-  TBytes body = TBytes().i32(1).name("").node(-1, Megabytes / 16 + 1, 0);
-  for (int i = 0; i < Megabytes / 16; ++i)
-    body.node(-1, 0, 7).i32(16 << 20).bytes(std::string(16u << 20, '\0'));
-  std::string noise(Noise, '\0');
-  uint32_t x = 12345;
-  for (char& c : noise)
-    c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
-  body.node(-1, 0, 7).i32(static_cast<int32_t>(Noise)).bytes(noise);
-  std::string packed(compressBound(static_cast<uLong>(body.s.size())), '\0');
-  uLongf n = static_cast<uLongf>(packed.size());
-  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(body.s.data()),
-                      static_cast<uLong>(body.s.size()), 9),
-            Z_OK);
-  packed.resize(n);
-  return TBytes().header(1).bytes(packed).s;
-}
-
-TEST(XbsBadInputs, CompressedBodyExpandingBeyondTheBoundIsRefused)
-{
-  // 48 MB of zeros pack into about 47 KB: beyond 1000:1.
-  const std::string bomb = PackedZeros(48, 1);
-  ASSERT_GT(48.0 * (1 << 20) / static_cast<double>(bomb.size() - 5), 1000.0);
+  // 272 MB of zeros pack into about 270 KB.
+  const std::string bomb = PackedZeroDocument(272, 1);
+  ASSERT_LT(bomb.size(), 300000u);
   TXBSDoc doc;
   try {
     doc.SetRawByteStr(bomb);
     FAIL() << "loaded without error";
   } catch (const EXBSReadError& e) {
-    EXPECT_EQ(std::string(e.what()), "Invalid XBS data: the compressed body of " + std::to_string(bomb.size() - 5) +
-                                         " bytes expands to more than 1000 times its size");
+    EXPECT_EQ(std::string(e.what()),
+              "Invalid XBS data: the document is damaged or too large, its compressed body of " +
+                  std::to_string(bomb.size() - 5) + " bytes expands beyond 268435456 bytes");
   }
   EXPECT_EQ(doc.Count(), 0);
+}
 
-  // The same zeros with some data that does not compress stay below the bound and load.
-  const std::string dense = PackedZeros(48, 20000);
-  ASSERT_LT(48.0 * (1 << 20) / static_cast<double>(dense.size() - 5), 1000.0);
+TEST(XbsBadInputs, ConstantDataPackedBeyondAThousandToOneLoads)
+{
+  // The packing ratio of constant data says nothing of damage: below the cap it loads.
+  const std::string packed = PackedZeroDocument(48, 1);
+  ASSERT_GT(48.0 * (1 << 20) / static_cast<double>(packed.size() - 5), 1000.0);
   TXBSDoc loaded;
-  loaded.SetRawByteStr(dense);
+  loaded.SetRawByteStr(packed);
   ASSERT_EQ(loaded.Count(), 4);
   EXPECT_EQ(loaded.GetNode(0)->GetDataSize(), 16u << 20);
-  EXPECT_EQ(loaded.GetNode(3)->GetDataSize(), 20000u);
+  EXPECT_EQ(loaded.GetNode(3)->GetDataSize(), 1u);
 }
 
 TEST(XbsBadInputs, EveryTruncationOfAValidDocumentFails)
@@ -283,6 +270,37 @@ TEST(XbsLimits, TextAndDataAtTheLimitLoadAndAboveAreRefused)
   EXPECT_THROW(doc.GetRawByteStr(), EWriteError);
   const std::vector<char> big(XBSMaxValueCount + 1);
   doc.FindNode("t")->SetData(big.data(), big.size());
+  EXPECT_THROW(doc.GetRawByteStr(), EWriteError);
+}
+
+TEST(XbsLimits, ConstantBodySavedCompressedOpensAgain)
+{
+  // A zeroed block of the largest size packs beyond a thousand to one.
+  TXBSDoc doc("Root");
+  const std::vector<char> zeros(XBSMaxValueCount);
+  doc.NodeNew("d")->SetData(zeros.data(), zeros.size());
+  doc.WriteInteger("after", 7);
+  doc.SetCompress(true);
+  std::string pattern = (std::filesystem::temp_directory_path() / "kdxbsXXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string file = pattern + "/constant.xbs";
+  doc.SaveToFile(file);
+  ASSERT_GT(static_cast<double>(XBSMaxValueCount) / static_cast<double>(std::filesystem::file_size(file)), 1000.0);
+  TXBSDoc loaded;
+  loaded.LoadFromFile(file);
+  std::filesystem::remove_all(pattern);
+  ASSERT_NE(loaded.FindNode("d"), nullptr);
+  EXPECT_EQ(loaded.FindNode("d")->GetDataSize(), static_cast<size_t>(XBSMaxValueCount));
+  EXPECT_EQ(loaded.ReadInteger("after"), 7);
+}
+
+TEST(XbsLimits, CompressedBodyBeyondTheCapIsRefusedOnSave)
+{
+  TXBSDoc doc;
+  const std::vector<char> block(XBSMaxValueCount);
+  for (size_t at = 0; at <= XBSMaxBodySize; at += block.size())
+    doc.NodeNew("d")->SetData(block.data(), block.size());
+  doc.SetCompress(true);
   EXPECT_THROW(doc.GetRawByteStr(), EWriteError);
 }
 

@@ -143,6 +143,7 @@ TEST_F(PriceBaseExportTest, GoodsTableAndPriceList)
   Add(sub5, "ЛДСП", " 12 ", 12.3456);
   Add(g, std::string(100, 'n'), "", 1);
   Add(g, "long code", "123456789", 0.1);
+  Add(g, "Cyrillic code", "РС-128", 2);
 
   TDbfIII made;
   AddGoodsFields(made);
@@ -156,7 +157,7 @@ TEST_F(PriceBaseExportTest, GoodsTableAndPriceList)
   ASSERT_EQ(6u, t.SpDeskriptor.size());
   EXPECT_EQ('N', t.SpDeskriptor[5]->Tip);
   EXPECT_EQ(3, t.SpDeskriptor[5]->Tos);
-  ASSERT_EQ(3, t.Count());
+  ASSERT_EQ(4, t.Count());
   EXPECT_EQ("00000012", t.ReadFieldSym("ITEMCODE", 1, false));
   EXPECT_EQ("00000005", t.ReadFieldSym("GRP_CODE", 1, false));
   EXPECT_EQ("Плиты/sub1/five", t.ReadFieldSym("GRP_NAME", 1, true));
@@ -165,12 +166,14 @@ TEST_F(PriceBaseExportTest, GoodsTableAndPriceList)
   EXPECT_EQ(std::string(80, 'n'), t.ReadFieldSym("ITEMNAME", 2, false));
   EXPECT_EQ("00000001", t.ReadFieldSym("GRP_CODE", 2, false));
   EXPECT_EQ("12345678", t.ReadFieldSym("ITEMCODE", 3, false));
+  // Eight characters, each one byte of the field.
+  EXPECT_EQ("00РС-128", t.ReadFieldSym("ITEMCODE", 4, true));
 
   TDbfIII c;
   AddPriceListFields(c);
   ASSERT_EQ(TDbfIII::ErrNone, c.KodErr);
   FBase.SaveDBFCena(c, Today + 0.75);
-  ASSERT_EQ(3, c.Count());
+  ASSERT_EQ(4, c.Count());
   EXPECT_EQ(std::chrono::year_month_day(std::chrono::year(2025), std::chrono::month(12), std::chrono::day(9)),
             c.ReadFieldData("DDDD", 1));
   EXPECT_EQ("12", c.ReadFieldSym("KKKK", 1, true));

@@ -130,6 +130,28 @@ TEST_F(HiddenLinesTest, APiercingLineEndingBehindInsideTheOutline)
   ExpectPieces({{LineVisible, 20, 50}, {LineHidden, 50, 80}}, *q);
 }
 
+// From (-40, 50, 10) to (140, 50, -8): it crosses the outline at x = 0 in front,
+// pierces the plane at x = 60 and leaves the outline at x = 100 behind, so the visible
+// rest starts where it leaves, not where it came in.
+TEST_F(HiddenLinesTest, ALineEnteringInFrontPiercingAndLeavingBehind)
+{
+  for (TMetodDraw m : {mdHideLine, mdShtrihLine})
+    for (bool reversed : {false, true}) {
+      SCOPED_TRACE(reversed ? "reversed" : "in order");
+      Method(m);
+      ZLine3D l = Line({-40, 50, 10}, {140, 50, -8});
+      if (reversed)
+        std::swap(l.p1, l.p2);
+      auto p = Hider();
+      auto q = Holding(l);
+      HideLinePoligon(*q, *p);
+      if (m == mdShtrihLine)
+        ExpectPieces({{LineVisible, -40, 60}, {LineHidden, 60, 100}, {LineVisible, 100, 140}}, *q);
+      else
+        ExpectPieces({{LineVisible, -40, 60}, {LineVisible, 100, 140}}, *q);
+    }
+}
+
 TEST_F(HiddenLinesTest, ALineBehindAndInsideIsRemovedOrDashed)
 {
   const ZLine3D l = Line({20, 20, -5}, {80, 80, -5});

@@ -220,27 +220,26 @@ TEST_F(Child2DTest, AScaleWithinATolerancePlacesOnlyInvalidatesTheCounts)
   EXPECT_TRUE(Window->OknObl().GetEditOkn());
 }
 
-TEST_F(Child2DTest, AScaleChangeRescalesEveryLayerTextHeightsOnlyWhenAsked)
+TEST_F(Child2DTest, AScaleChangeRescalesTheViewsTextsHeightsOnlyWhenAsked)
 {
   AddTextAt({1, 1}, "T");
   std::vector<std::pair<double, bool>> calls;
   TDraftServices s;
-  s.RescaleTextsInList = [&](TOblBufer&, bool OnlyTexts, double Old) {
-    EXPECT_FALSE(OnlyTexts);
+  // The window leaves the choice of lists to the services: the current view's alone.
+  s.RescaleTextsInList = [&](TOblBufer&, bool, double) { ADD_FAILURE() << "a list rescaled by the window"; };
+  s.RescaleAllTexts = [&](double Old) {
+    EXPECT_DOUBLE_EQ(Editor->Context.Drafting.MstbTek, Window->OknObl().TekView()->MstbW);
     calls.emplace_back(Old, Editor->Context.ScaleTextHeights);
   };
   TDraftServicesScope scope(s);
   Answers->AnswerMessage(mrNo);
   Window->MstbChange(2.0);
-  ASSERT_FALSE(calls.empty());
-  for (const auto& [old, heights] : calls) {
-    EXPECT_EQ(1.0, old);
-    EXPECT_FALSE(heights);
-  }
-  const size_t first = calls.size();
+  ASSERT_EQ(1u, calls.size());
+  EXPECT_EQ(1.0, calls[0].first);
+  EXPECT_FALSE(calls[0].second);
   Answers->AnswerMessage(mrYes);
   Window->MstbChange(4.0);
-  ASSERT_EQ(2 * first, calls.size());
+  ASSERT_EQ(2u, calls.size());
   EXPECT_EQ(2.0, calls.back().first);
   EXPECT_TRUE(calls.back().second);
   EXPECT_FALSE(Editor->Context.ScaleTextHeights);
