@@ -482,11 +482,30 @@ TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2)
   const TVector3d margin(Eps, Eps, Eps);
   FLo = VectorMaxComponents(lo[0], lo[1]) - margin;
   FHi = VectorMinComponents(hi[0], hi[1]) + margin;
-  const bool shared = FLo.x <= FHi.x && FLo.y <= FHi.y && FLo.z <= FHi.z;
+  Split(FLo.x <= FHi.x && FLo.y <= FHi.y && FLo.z <= FHi.z);
+}
+
+// Widening by Eps keeps the order of the coordinates, so the larger of the widened lows
+// is the widened larger low exactly, and the shared box comes out as the walk gives it.
+TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, const TVector3d Lo[2], const TVector3d Hi[2])
+{
+  FSides[0].List = &Side1;
+  FSides[1].List = &Side2;
+  FLo = VectorMaxComponents(Lo[0], Lo[1]);
+  FHi = VectorMinComponents(Hi[0], Hi[1]);
+  // An empty side has no box of its own and shares nothing.
+  Split(!Side1.empty() && !Side2.empty() && FLo.x <= FHi.x && FLo.y <= FHi.y && FLo.z <= FHi.z);
+}
+
+void TCSGSplitter::Split(bool Shared)
+{
   for (TSide& side : FSides) {
     side.Near.resize(side.List->size());
+    side.Short.resize(side.List->size());
     for (size_t t = 0; t < side.List->size(); ++t) {
-      side.Near[t] = shared && GabaritsIntersect((*side.List)[t]->GMin, (*side.List)[t]->GMax, FLo, FHi);
+      const TCSG3DTriangle& tri = *(*side.List)[t];
+      side.Near[t] = Shared && GabaritsIntersect(tri.GMin, tri.GMax, FLo, FHi);
+      side.Short[t] = tri.ShortEdge;
     }
   }
   Weld(0);
@@ -626,15 +645,17 @@ void TCSGSplitter::Weld(int Side)
   s.Piece.assign(n, false);
   s.Coplanar.assign(n, false);
   // Open addressing over the bits of the coordinates (-0 as 0): equal points are one.
+  // Only the triangles near the shared box are welded, so the table is sized by them.
+  const size_t near = static_cast<size_t>(std::count(s.Near.begin(), s.Near.end(), true));
   size_t size = 1024;
   // Up to three points a triangle, at most half the slots taken: a probe always ends.
-  while (size < 6 * n) {
+  while (size < 6 * near) {
     size *= 2;
   }
   std::vector<std::pair<uint64_t, int>> table(size, {0, -1});
   const size_t mask = size - 1;
-  FPoints.reserve(FPoints.size() + 3 * n);
-  FOnEdge.reserve(FOnEdge.size() + 3 * n);
+  FPoints.reserve(FPoints.size() + 3 * near);
+  FOnEdge.reserve(FOnEdge.size() + 3 * near);
   for (size_t t = 0; t < n; ++t) {
     if (!s.Near[t]) {
       s.Ids[t] = {-1, -1, -1};
@@ -917,6 +938,7 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
         s.Piece.push_back(true);
         s.Coplanar.push_back(coplanar);
         s.Near.push_back(true);
+        s.Short.push_back(false);
       }
     }
     FRetired.push_back(std::move(src));
