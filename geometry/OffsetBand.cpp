@@ -120,9 +120,9 @@ void TOffsetWinding::File(TStrips& strips, bool turned) const
     hi = std::max(hi, g.v1);
   }
   strips.min = lo;
-  // Some 32 pieces a strip: the long pieces of a far offset would be filed in many
+  // Some 8 pieces a strip: the long pieces of a far offset would be filed in many
   // more strips than scanning a few more pieces costs.
-  strips.count = std::max(1, static_cast<int>(FRaw.size() / 32));
+  strips.count = std::max(1, static_cast<int>(FRaw.size() / 8));
   strips.height = hi > lo ? (hi - lo) / strips.count : 1;
   auto stripOf = [&](double v) {
     return std::clamp(static_cast<int>(std::floor((v - strips.min) / strips.height)), 0, strips.count - 1);
