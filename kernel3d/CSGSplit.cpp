@@ -645,17 +645,43 @@ void TCSGSplitter::Weld(int Side)
   s.Piece.assign(n, false);
   s.Coplanar.assign(n, false);
   // Open addressing over the bits of the coordinates (-0 as 0): equal points are one.
-  // Only the triangles near the shared box are welded, so the table is sized by them.
+  // Only the triangles near the shared box are welded. A closed mesh has about half as
+  // many points as triangles, so the table starts at twice the triangles and doubles
+  // whenever half its slots are taken (a probe always ends): a table sized for three
+  // points a triangle would be several times larger and miss the cache at every probe.
   const size_t near = static_cast<size_t>(std::count(s.Near.begin(), s.Near.end(), true));
+  auto hashOf = [](const TVector3d& p) {
+    uint64_t h = 0;
+    for (int c = 0; c < 3; ++c) {
+      const double x = p[c] + 0.0;
+      uint64_t bits = 0;
+      std::memcpy(&bits, &x, sizeof x);
+      h = (h ^ bits) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    return h;
+  };
+  // Each slot: the hash's upper half, to pass most other points unread, and the id.
+  std::vector<std::pair<uint32_t, int>> table;
   size_t size = 1024;
-  // Up to three points a triangle, at most half the slots taken: a probe always ends.
-  while (size < 6 * near) {
+  while (size < 2 * near) {
     size *= 2;
   }
-  std::vector<std::pair<uint64_t, int>> table(size, {0, -1});
-  const size_t mask = size - 1;
-  FPoints.reserve(FPoints.size() + 3 * near);
-  FOnEdge.reserve(FOnEdge.size() + 3 * near);
+  const int firstId = static_cast<int>(FPoints.size());
+  auto fill = [&] {
+    table.assign(size, {0, -1});
+    for (int id = firstId; id < static_cast<int>(FPoints.size()); ++id) {
+      const uint64_t h = hashOf(FPoints[static_cast<size_t>(id)]);
+      size_t at = static_cast<size_t>(h) & (size - 1);
+      while (table[at].second >= 0) {
+        at = (at + 1) & (size - 1);
+      }
+      table[at] = {static_cast<uint32_t>(h >> 32), id};
+    }
+  };
+  fill();
+  FPoints.reserve(FPoints.size() + near);
+  FOnEdge.reserve(FOnEdge.size() + near);
   for (size_t t = 0; t < n; ++t) {
     if (!s.Near[t]) {
       s.Ids[t] = {-1, -1, -1};
@@ -664,25 +690,26 @@ void TCSGSplitter::Weld(int Side)
     const TCSG3DTriangle& tri = *(*s.List)[t];
     const TVector3d* v[3] = {&tri.Vertex1, &tri.Vertex2, &tri.Vertex3};
     for (int k = 0; k < 3; ++k) {
-      uint64_t h = 0;
-      for (int c = 0; c < 3; ++c) {
-        const double x = (*v[k])[c] + 0.0;
-        uint64_t bits = 0;
-        std::memcpy(&bits, &x, sizeof x);
-        h = (h ^ bits) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-      }
+      const uint64_t h = hashOf(*v[k]);
+      const auto tag = static_cast<uint32_t>(h >> 32);
+      const size_t mask = size - 1;
       size_t at = static_cast<size_t>(h) & mask;
       while (table[at].second >= 0 &&
-             (table[at].first != h || !(FPoints[static_cast<size_t>(table[at].second)] == *v[k]))) {
+             (table[at].first != tag || !(FPoints[static_cast<size_t>(table[at].second)] == *v[k]))) {
         at = (at + 1) & mask;
       }
-      if (table[at].second < 0) {
-        table[at] = {h, static_cast<int>(FPoints.size())};
+      int id = table[at].second;
+      if (id < 0) {
+        id = static_cast<int>(FPoints.size());
+        table[at] = {tag, id};
         FPoints.push_back(*v[k]);
         FOnEdge.push_back({-1, -1, -1});
+        if (2 * (FPoints.size() - static_cast<size_t>(firstId)) > size) {
+          size *= 2;
+          fill();
+        }
       }
-      s.Ids[t][static_cast<size_t>(k)] = table[at].second;
+      s.Ids[t][static_cast<size_t>(k)] = id;
     }
   }
 }
