@@ -17,6 +17,9 @@ constexpr double OnPlane = 1e-8;
 // vertex, this close to an edge lies on it.
 constexpr double OnLine = 1e-10;
 
+// How many triangles ahead a walk over a side's list asks for the memory it will read.
+constexpr size_t ReadAhead = 8;
+
 int SignOf(double D) { return D > OnPlane ? 1 : (D < -OnPlane ? -1 : 0); }
 
 int Find(std::vector<int>& Parent, int I)
@@ -503,6 +506,9 @@ void TCSGSplitter::Split(bool Shared)
     side.Near.resize(side.List->size());
     side.Short.resize(side.List->size());
     for (size_t t = 0; t < side.List->size(); ++t) {
+      if (t + ReadAhead < side.List->size()) {
+        __builtin_prefetch(&(*side.List)[t + ReadAhead]->GMin);
+      }
       const TCSG3DTriangle& tri = *(*side.List)[t];
       side.Near[t] = Shared && GabaritsIntersect(tri.GMin, tri.GMax, FLo, FHi);
       side.Short[t] = tri.ShortEdge;
@@ -686,6 +692,13 @@ void TCSGSplitter::Weld(int Side)
     if (!s.Near[t]) {
       s.Ids[t] = {-1, -1, -1};
       continue;
+    }
+    // The triangles lie scattered over the heap: their vertices are asked for a few
+    // triangles ahead.
+    if (t + ReadAhead < n) {
+      const TCSG3DTriangle& ahead = *(*s.List)[t + ReadAhead];
+      __builtin_prefetch(&ahead.Vertex1);
+      __builtin_prefetch(&ahead.Vertex3);
     }
     const TCSG3DTriangle& tri = *(*s.List)[t];
     const TVector3d* v[3] = {&tri.Vertex1, &tri.Vertex2, &tri.Vertex3};
