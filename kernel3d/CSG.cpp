@@ -21,6 +21,17 @@ constexpr double IntersectOffset = 5;
 // on which side its region lies.
 constexpr double CutSideClear = 1e-6;
 
+// The triangles lie scattered over the heap: walks over a whole mesh ask for the
+// memory of the triangle this many places ahead.
+constexpr int ReadAhead = 8;
+
+void ReadSoon(const T3DTriangle& T)
+{
+  __builtin_prefetch(&T.Vertex1);
+  __builtin_prefetch(&T.Normal1);
+  __builtin_prefetch(&T.TexCoord1);
+}
+
 bool IsDegenerate(const T3DTriangle& T)
 {
   return VectorDistanceSqr(T.Vertex1, T.Vertex2) < DegenerateEdgeSqr ||
@@ -73,6 +84,9 @@ void TCSGOperand::AddMesh(TTriMesh* Mesh)
     TTriangleList* list = Mesh->GetTriList(i);
     FList.reserve(FList.size() + static_cast<size_t>(list->Count()));
     for (int j = 0; j < list->Count(); ++j) {
+      if (j + ReadAhead < list->Count()) {
+        ReadSoon(*list->GetTriangle(j + ReadAhead));
+      }
       auto t = std::make_unique<TCSG3DTriangle>(list);
       t->Assign(*list->GetTriangle(j));
       if (FTransformToGCS) {
@@ -196,7 +210,11 @@ void TCSGOperand::WriteResult()
   int* filled = nullptr;
   TMatrix4 back = IdentityMatrix;
   bool mirror = false;
-  for (const auto& t : FList) {
+  for (size_t k = 0; k < FList.size(); ++k) {
+    const auto& t = FList[k];
+    if (k + ReadAhead < FList.size()) {
+      ReadSoon(*FList[k + ReadAhead]);
+    }
     TTriangleList* list = t->Owner;
     if (!list) {
       continue;
@@ -216,6 +234,9 @@ void TCSGOperand::WriteResult()
         mirror = AffineMatrixDeterminant(back) < 0;
       }
       last = list;
+    }
+    if (*filled + ReadAhead < list->Count()) {
+      ReadSoon(*list->GetTriangle(*filled + ReadAhead));
     }
     T3DTriangle* out = *filled < list->Count() ? list->GetTriangle(*filled) : list->Add();
     ++*filled;
