@@ -467,29 +467,10 @@ private:
 
 }  // namespace
 
-TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2)
-{
-  FSides[0].List = &Side1;
-  FSides[1].List = &Side2;
-  // Only triangles whose boxes meet the box the two sides share can be cut or lie
-  // inside the other side.
-  TVector3d lo[2], hi[2];
-  for (int k = 0; k < 2; ++k) {
-    lo[k] = TVector3d(HugeValue, HugeValue, HugeValue);
-    hi[k] = lo[k] * -1;
-    for (const auto& t : *FSides[k].List) {
-      lo[k] = VectorMinComponents(lo[k], t->GMin);
-      hi[k] = VectorMaxComponents(hi[k], t->GMax);
-    }
-  }
-  const TVector3d margin(Eps, Eps, Eps);
-  FLo = VectorMaxComponents(lo[0], lo[1]) - margin;
-  FHi = VectorMinComponents(hi[0], hi[1]) + margin;
-  Split(FLo.x <= FHi.x && FLo.y <= FHi.y && FLo.z <= FHi.z);
-}
-
-// Widening by Eps keeps the order of the coordinates, so the larger of the widened lows
-// is the widened larger low exactly, and the shared box comes out as the walk gives it.
+// Only triangles whose boxes meet the box the two sides share can be cut or lie inside
+// the other side. Widening by Eps keeps the order of the coordinates, so the larger of
+// the widened lows is the widened larger low exactly: the shared box is the sides' own
+// boxes' overlap widened by Eps, as a walk over the triangles would give it.
 TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, const TVector3d Lo[2], const TVector3d Hi[2])
 {
   FSides[0].List = &Side1;

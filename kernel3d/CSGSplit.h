@@ -24,9 +24,8 @@ public:
   // Splits both lists in place: each triangle crossed by the other side gives way to its
   // pieces (boxes computed). The triangles that give way are kept until the splitter
   // goes, so indexes over the sides as they were given stay whole.
-  TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2);
-  // The same, given each side's box over its triangles' boxes widened by Eps (as the
-  // root of a tree over the side holds it), which spares a walk over every triangle.
+  // Lo and Hi: each side's box over its triangles' boxes, widened by Eps (as the root of
+  // a tree over the side holds it), which spares a walk over every triangle here.
   TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, const TVector3d Lo[2], const TVector3d Hi[2]);
 
   // For each triangle of the side's list (as split): the number of its region, the
