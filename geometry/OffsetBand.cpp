@@ -71,6 +71,7 @@ bool TOffsetWinding::Build(const std::vector<const T2DElement*>& chain, const T2
       raw.arc = true;
       raw.center = e.AsArc().Center;
       raw.ccw = e.AsArc().ArcDir;
+      raw.radius = PointDistance2D(raw.center, raw.a);
     }
     FRaw.push_back(raw);
     const T2DPoint& next = StartOf(*chain[(k + 1) % chain.size()]);
@@ -106,7 +107,7 @@ void TOffsetWinding::File(TStrips& strips, bool turned) const
     TRange g{std::min(a.y, b.y), std::max(a.y, b.y), std::min(a.x, b.x), std::max(a.x, b.x)};
     if (r.arc) {
       // The ends' range, and the circle's where the arc passes its extremes.
-      const double radius = PointDistance2D(r.center, r.a);
+      const double radius = r.radius;
       const T2DPoint c = InFrame(r.center, turned);
       const T2DPoint from = InFrame(r.ccw ? r.a : r.b, turned) - c;
       const T2DPoint to = InFrame(r.ccw ? r.b : r.a, turned) - c;
@@ -220,7 +221,7 @@ int TOffsetWinding::WindingAt(const T2DPoint& p, bool turned, int& atP) const
       continue;
     }
     const T2DPoint c = InFrame(r.center, turned);
-    const double radius = PointDistance2D(r.center, r.a);
+    const double radius = r.radius;
     const double dv = q.y - c.y;
     const double h2 = radius * radius - dv * dv;
     if (!(h2 > 0)) {
