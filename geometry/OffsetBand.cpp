@@ -71,6 +71,7 @@ bool TOffsetWinding::Build(const std::vector<const T2DElement*>& chain, const T2
       raw.arc = true;
       raw.center = e.AsArc().Center;
       raw.ccw = e.AsArc().ArcDir;
+      raw.radius = PointDistance2D(raw.center, raw.a);
     }
     FRaw.push_back(raw);
     const T2DPoint& next = StartOf(*chain[(k + 1) % chain.size()]);
@@ -106,7 +107,7 @@ void TOffsetWinding::File(TStrips& strips, bool turned) const
     TRange g{std::min(a.y, b.y), std::max(a.y, b.y), std::min(a.x, b.x), std::max(a.x, b.x)};
     if (r.arc) {
       // The ends' range, and the circle's where the arc passes its extremes.
-      const double radius = PointDistance2D(r.center, r.a);
+      const double radius = r.radius;
       const T2DPoint c = InFrame(r.center, turned);
       const T2DPoint from = InFrame(r.ccw ? r.a : r.b, turned) - c;
       const T2DPoint to = InFrame(r.ccw ? r.b : r.a, turned) - c;
@@ -120,16 +121,19 @@ void TOffsetWinding::File(TStrips& strips, bool turned) const
     hi = std::max(hi, g.v1);
   }
   strips.min = lo;
-  // Some 32 pieces a strip: the long pieces of a far offset would be filed in many
+  // Some 8 pieces a strip: the long pieces of a far offset would be filed in many
   // more strips than scanning a few more pieces costs.
-  strips.count = std::max(1, static_cast<int>(FRaw.size() / 32));
+  strips.count = std::max(1, static_cast<int>(FRaw.size() / 8));
   strips.height = hi > lo ? (hi - lo) / strips.count : 1;
   auto stripOf = [&](double v) {
     return std::clamp(static_cast<int>(std::floor((v - strips.min) / strips.height)), 0, strips.count - 1);
   };
+  // Each piece's strips, found once for the count and the filing.
+  std::vector<std::pair<int, int>> spans(range.size());
   std::vector<int> count(static_cast<size_t>(strips.count) + 1, 0);
-  for (const TRange& g : range) {
-    for (int k = stripOf(g.v0); k <= stripOf(g.v1); ++k) {
+  for (size_t i = 0; i < range.size(); ++i) {
+    spans[i] = {stripOf(range[i].v0), stripOf(range[i].v1)};
+    for (int k = spans[i].first; k <= spans[i].second; ++k) {
       ++count[static_cast<size_t>(k) + 1];
     }
   }
@@ -137,28 +141,33 @@ void TOffsetWinding::File(TStrips& strips, bool turned) const
     count[k] += count[k - 1];
   }
   strips.start = count;
-  strips.byFar.resize(static_cast<size_t>(count.back()));
+  // Each strip's entries sorted as (end, piece) pairs side by side: the order among
+  // equal ends does not matter, as a ray counts every piece its range passes.
+  std::vector<std::pair<double, int>> byFar(static_cast<size_t>(count.back())), byNear(byFar.size());
   for (size_t i = 0; i < range.size(); ++i) {
-    for (int k = stripOf(range[i].v0); k <= stripOf(range[i].v1); ++k) {
-      strips.byFar[static_cast<size_t>(count[static_cast<size_t>(k)]++)] = static_cast<int>(i);
+    for (int k = spans[i].first; k <= spans[i].second; ++k) {
+      const size_t at = static_cast<size_t>(count[static_cast<size_t>(k)]++);
+      byFar[at] = {range[i].u1, static_cast<int>(i)};
+      byNear[at] = {range[i].u0, static_cast<int>(i)};
     }
   }
-  strips.byNear = strips.byFar;
-  strips.far.resize(strips.byFar.size());
-  strips.near.resize(strips.byNear.size());
   for (int k = 0; k < strips.count; ++k) {
     const auto first = static_cast<std::ptrdiff_t>(strips.start[static_cast<size_t>(k)]);
     const auto last = static_cast<std::ptrdiff_t>(strips.start[static_cast<size_t>(k) + 1]);
-    std::sort(strips.byFar.begin() + first, strips.byFar.begin() + last, [&](int x, int y) {
-      return range[static_cast<size_t>(x)].u1 > range[static_cast<size_t>(y)].u1;
-    });
-    std::sort(strips.byNear.begin() + first, strips.byNear.begin() + last, [&](int x, int y) {
-      return range[static_cast<size_t>(x)].u0 < range[static_cast<size_t>(y)].u0;
-    });
-    for (auto j = first; j < last; ++j) {
-      strips.far[static_cast<size_t>(j)] = range[static_cast<size_t>(strips.byFar[static_cast<size_t>(j)])].u1;
-      strips.near[static_cast<size_t>(j)] = range[static_cast<size_t>(strips.byNear[static_cast<size_t>(j)])].u0;
-    }
+    std::sort(byFar.begin() + first, byFar.begin() + last,
+              [](const auto& x, const auto& y) { return x.first > y.first; });
+    std::sort(byNear.begin() + first, byNear.begin() + last,
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+  }
+  strips.byFar.resize(byFar.size());
+  strips.byNear.resize(byNear.size());
+  strips.far.resize(byFar.size());
+  strips.near.resize(byNear.size());
+  for (size_t j = 0; j < byFar.size(); ++j) {
+    strips.far[j] = byFar[j].first;
+    strips.byFar[j] = byFar[j].second;
+    strips.near[j] = byNear[j].first;
+    strips.byNear[j] = byNear[j].second;
   }
 }
 
@@ -212,7 +221,7 @@ int TOffsetWinding::WindingAt(const T2DPoint& p, bool turned, int& atP) const
       continue;
     }
     const T2DPoint c = InFrame(r.center, turned);
-    const double radius = PointDistance2D(r.center, r.a);
+    const double radius = r.radius;
     const double dv = q.y - c.y;
     const double h2 = radius * radius - dv * dv;
     if (!(h2 > 0)) {
@@ -328,8 +337,43 @@ public:
     }
   }
 
+  // The cells that may hold a start within the point tolerance of P, in the order Near
+  // visits them: the tolerance is half a cell, so on each axis P's own cell and the
+  // neighbour on the side of P's half (both neighbours where rounding leaves the half
+  // in doubt).
+  template <class Visit>
+  void NearTolerance(const T2DPoint& p, Visit visit) const
+  {
+    int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    Span(p.x, x0, x1);
+    Span(p.y, y0, y1);
+    for (int64_t y = y0; y <= y1; ++y) {
+      for (int64_t x = x0; x <= x1; ++x) {
+        const auto [first, last] = FCells.Cell(TSparseCells::Key(x, y));
+        for (const int* i = first; i != last; ++i) {
+          visit(*i);
+        }
+      }
+    }
+  }
+
 private:
   static int64_t CellOf(double v) { return TSparseCells::CellNumber(v, 0, 1 / Cell); }
+  static void Span(double v, int64_t& lo, int64_t& hi)
+  {
+    const int64_t c = CellOf(v);
+    lo = c - 1;
+    hi = c + 1;
+    const double t = v * (1 / Cell);
+    if (std::fabs(t) < 1e9) {
+      const double f = t - static_cast<double>(c);
+      if (f < 0.5 - 1e-4) {
+        hi = c;
+      } else if (f > 0.5 + 1e-4) {
+        lo = c;
+      }
+    }
+  }
 
   TSparseCells FCells;
 };
@@ -358,12 +402,11 @@ void ChainOffsetPieces(T2DElemList& pieces, int start, T2DElemList& dest)
     chain.push_back(current);
     const T2DElement& e = *pieces[current];
     const T2DPoint& p = EndOf(e);
-    const T2DPoint t = PieceTangent(e, false);
     // The starts met within the tolerance; those nearest (up to the rounding of a
     // crossing found from either piece) compete by their turn.
     near.clear();
     double nearest = HugeValue;
-    starts.Near(p, 1, [&](int i) {
+    starts.NearTolerance(p, [&](int i) {
       if (taken[static_cast<size_t>(i)] != 0 && i != start) {
         return;
       }
@@ -377,8 +420,16 @@ void ChainOffsetPieces(T2DElemList& pieces, int start, T2DElemList& dest)
     });
     int best = -1;
     double bestTurn = -HugeValue;
+    // Most ends meet one start alone: the turns are measured only where starts compete.
+    int rivals = 0;
     for (const auto& [i, gap] : near) {
-      if (gap > nearest + Coincident) {
+      if (gap <= nearest + Coincident) {
+        best = rivals++ == 0 ? i : -1;
+      }
+    }
+    const T2DPoint t = rivals > 1 ? PieceTangent(e, false) : T2DPoint{};
+    for (const auto& [i, gap] : near) {
+      if (rivals < 2 || gap > nearest + Coincident) {
         continue;
       }
       // A piece running back is kept: a sharp corner turning almost straight back

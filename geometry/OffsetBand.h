@@ -33,6 +33,7 @@ private:
     bool arc = false;
     T2DPoint center;  // of an arc
     bool ccw = false;
+    double radius = 0;  // from the centre to the start, found once
   };
   // Pieces filed by strips across the axis that a ray runs along: +x in the first
   // frame, +y in the second (the plane turned a quarter clockwise: u = y, v = -x).

@@ -21,6 +21,17 @@ constexpr double IntersectOffset = 5;
 // on which side its region lies.
 constexpr double CutSideClear = 1e-6;
 
+// The triangles lie scattered over the heap: walks over a whole mesh ask for the
+// memory of the triangle this many places ahead.
+constexpr int ReadAhead = 8;
+
+void ReadSoon(const T3DTriangle& T)
+{
+  __builtin_prefetch(&T.Vertex1);
+  __builtin_prefetch(&T.Normal1);
+  __builtin_prefetch(&T.TexCoord1);
+}
+
 bool IsDegenerate(const T3DTriangle& T)
 {
   return VectorDistanceSqr(T.Vertex1, T.Vertex2) < DegenerateEdgeSqr ||
@@ -31,6 +42,24 @@ bool IsDegenerate(const T3DTriangle& T)
 TVector3d Centroid(const T3DTriangle& T) { return (T.Vertex1 + T.Vertex2 + T.Vertex3) / 3.0; }
 
 void TurnOver(T3DTriangle& T) { T.Invert(); }
+
+// The triangle moved by the matrix, its winding kept to its normals and its face normal
+// made anew: what a transform with normals followed by CalcNormal gives, with the face
+// normal computed once unless the winding had to be turned.
+void PlaceInGCS(T3DTriangle& T, const TMatrix4& M)
+{
+  T.Transform(M, false);
+  T.Normal = TransformDirection(T.Normal, M);
+  T.Normal1 = TransformDirection(T.Normal1, M);
+  T.Normal2 = TransformDirection(T.Normal2, M);
+  T.Normal3 = TransformDirection(T.Normal3, M);
+  TVector3d face = TriangleNormal(T.Vertex1, T.Vertex2, T.Vertex3);
+  if (face * T.Normal < 0) {
+    T.SwapVertices();
+    face = TriangleNormal(T.Vertex1, T.Vertex2, T.Vertex3);
+  }
+  T.Normal = face;
+}
 
 }  // namespace
 
@@ -55,13 +84,18 @@ void TCSGOperand::AddMesh(TTriMesh* Mesh)
     TTriangleList* list = Mesh->GetTriList(i);
     FList.reserve(FList.size() + static_cast<size_t>(list->Count()));
     for (int j = 0; j < list->Count(); ++j) {
+      if (j + ReadAhead < list->Count()) {
+        ReadSoon(*list->GetTriangle(j + ReadAhead));
+      }
       auto t = std::make_unique<TCSG3DTriangle>(list);
       t->Assign(*list->GetTriangle(j));
       if (FTransformToGCS) {
-        t->Transform(m, true);
+        PlaceInGCS(*t, m);
+      } else {
+        t->CalcNormal();
       }
-      t->CalcNormal();
       t->CalcSize();
+      t->ShortEdge = IsDegenerate(*t);
       FList.push_back(std::move(t));
     }
     FMeshList.push_back(list);
@@ -92,6 +126,7 @@ void TCSGOperand::Add(const T3DTriangle* Tri)
   }
   t->CalcNormal();
   t->CalcSize();
+  t->ShortEdge = IsDegenerate(*t);
   FList.push_back(std::move(t));
 }
 
@@ -159,24 +194,52 @@ TCSGTreeLines TCSGOperand::TreeLines() const
 
 void TCSGOperand::WriteResult()
 {
+  // The lists' own triangles are written over in order and only the surplus is added or
+  // let go: the result mostly keeps the size of the input, and a fresh heap object for
+  // every triangle cost more than the rest of the write.
+  std::vector<std::pair<TTriangleList*, int>> written;
+  written.reserve(FMeshList.size());
   for (TTriangleList* list : FMeshList) {
-    list->Clear();
+    if (std::find_if(written.begin(), written.end(), [list](const auto& w) { return w.first == list; }) ==
+        written.end()) {
+      list->Changed();
+      written.emplace_back(list, 0);
+    }
   }
   const TTriangleList* last = nullptr;
+  int* filled = nullptr;
   TMatrix4 back = IdentityMatrix;
   bool mirror = false;
-  for (const auto& t : FList) {
+  for (size_t k = 0; k < FList.size(); ++k) {
+    const auto& t = FList[k];
+    if (k + ReadAhead < FList.size()) {
+      ReadSoon(*FList[k + ReadAhead]);
+    }
     TTriangleList* list = t->Owner;
     if (!list) {
       continue;
     }
-    if (FTransformToGCS && list != last) {
-      TTriMesh* mesh = list->Owner();
-      back = mesh ? MatrixInverse(mesh->GlobalMatrix()) : IdentityMatrix;
-      mirror = AffineMatrixDeterminant(back) < 0;
+    if (list != last) {
+      auto at = std::find_if(written.begin(), written.end(), [list](const auto& w) { return w.first == list; });
+      if (at == written.end()) {
+        // A triangle whose list was not added as a mesh keeps being appended.
+        list->Changed();
+        written.emplace_back(list, list->Count());
+        at = written.end() - 1;
+      }
+      filled = &at->second;
+      if (FTransformToGCS) {
+        TTriMesh* mesh = list->Owner();
+        back = mesh ? MatrixInverse(mesh->GlobalMatrix()) : IdentityMatrix;
+        mirror = AffineMatrixDeterminant(back) < 0;
+      }
       last = list;
     }
-    T3DTriangle* out = list->Add();
+    if (*filled + ReadAhead < list->Count()) {
+      ReadSoon(*list->GetTriangle(*filled + ReadAhead));
+    }
+    T3DTriangle* out = *filled < list->Count() ? list->GetTriangle(*filled) : list->Add();
+    ++*filled;
     out->Assign(*t);
     if (FTransformToGCS) {
       // The winding turns with a mirroring matrix only: a sliver of the cut, whose own
@@ -189,6 +252,11 @@ void TCSGOperand::WriteResult()
       if (mirror) {
         out->SwapVertices();
       }
+    }
+  }
+  for (const auto& [list, count] : written) {
+    while (list->Count() > count) {
+      list->Delete(list->Count() - 1);
     }
   }
   // Every changed mesh gets its box anew, also one added without its object.
@@ -306,7 +374,7 @@ void TCSGOperator::Classify(TCSGOperand* Side, const TCSGSplitter& Split, int In
   std::vector<char> flat(static_cast<size_t>(count), 0);
   for (size_t i = 0; i < list.size(); ++i) {
     const TCSG3DTriangle& t = *list[i];
-    if (region[i] < 0 || (IsDegenerate(t) && !Split.IsPiece(Index, i))) {
+    if (region[i] < 0 || Split.IsShortGiven(Index, i)) {
       continue;
     }
     const size_t r = static_cast<size_t>(region[i]);
@@ -362,7 +430,9 @@ void TCSGOperator::Classify(TCSGOperand* Side, const TCSGSplitter& Split, int In
   const int away = Verdict([](double) { return false; });
   for (size_t i = list.size(); i-- > 0;) {
     const int v = region[i] < 0 ? away : verdict[static_cast<size_t>(region[i])];
-    if (v == 0 || (IsDegenerate(*list[i]) && !Split.IsPiece(Index, i))) {
+    // The short edges were found on the way in, with the triangle at hand, and not here
+    // from every triangle's vertices scattered over the heap.
+    if (v == 0 || Split.IsShortGiven(Index, i)) {
       Dropped.push_back(std::move(list[i]));
     } else if (v == 2) {
       TurnOver(*list[i]);
@@ -390,7 +460,8 @@ int TCSGOperator::Apply()
     TCSGKDTree* tree1 = op1->KDTree();
     TCSGKDTree* tree2 = op2->KDTree();
     if (GabaritsIntersect(tree1->GMin(), tree1->GMax(), tree2->GMin(), tree2->GMax())) {
-      const TCSGSplitter split(op1->FList, op2->FList);
+      const TVector3d lo[2] = {tree1->GMin(), tree2->GMin()}, hi[2] = {tree1->GMax(), tree2->GMax()};
+      const TCSGSplitter split(op1->FList, op2->FList, lo, hi);
       // 0 drop, 1 keep, 2 keep turned over, from whether points off the triangle along
       // its normal lie inside the other side.
       auto verdict1 = [&](const TInsideAt& inside) {
@@ -475,7 +546,8 @@ bool TCSGOperator::Intersect(double AllowedPenetrationDepth)
     TCSGKDTree* tree1 = op1->KDTree();
     TCSGKDTree* tree2 = op2->KDTree();
     if (GabaritsIntersect(tree1->GMin(), tree1->GMax(), tree2->GMin(), tree2->GMax())) {
-      const TCSGSplitter split(op1->FList, op2->FList);
+      const TVector3d lo[2] = {tree1->GMin(), tree2->GMin()}, hi[2] = {tree1->GMax(), tree2->GMax()};
+      const TCSGSplitter split(op1->FList, op2->FList, lo, hi);
       const double off = IntersectOffset * Eps;
       Classify(op1, split, 0, tree2, [&](const TInsideAt& inside) { return inside(-off) ? 1 : 0; }, dropped);
       Classify(op2, split, 1, tree1, [&](const TInsideAt& inside) { return inside(off) && inside(-off) ? 1 : 0; },

@@ -17,6 +17,9 @@ constexpr double OnPlane = 1e-8;
 // vertex, this close to an edge lies on it.
 constexpr double OnLine = 1e-10;
 
+// How many triangles ahead a walk over a side's list asks for the memory it will read.
+constexpr size_t ReadAhead = 8;
+
 int SignOf(double D) { return D > OnPlane ? 1 : (D < -OnPlane ? -1 : 0); }
 
 int Find(std::vector<int>& Parent, int I)
@@ -464,29 +467,32 @@ private:
 
 }  // namespace
 
-TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2)
+// Only triangles whose boxes meet the box the two sides share can be cut or lie inside
+// the other side. Widening by Eps keeps the order of the coordinates, so the larger of
+// the widened lows is the widened larger low exactly: the shared box is the sides' own
+// boxes' overlap widened by Eps, as a walk over the triangles would give it.
+TCSGSplitter::TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, const TVector3d Lo[2], const TVector3d Hi[2])
 {
   FSides[0].List = &Side1;
   FSides[1].List = &Side2;
-  // Only triangles whose boxes meet the box the two sides share can be cut or lie
-  // inside the other side.
-  TVector3d lo[2], hi[2];
-  for (int k = 0; k < 2; ++k) {
-    lo[k] = TVector3d(HugeValue, HugeValue, HugeValue);
-    hi[k] = lo[k] * -1;
-    for (const auto& t : *FSides[k].List) {
-      lo[k] = VectorMinComponents(lo[k], t->GMin);
-      hi[k] = VectorMaxComponents(hi[k], t->GMax);
-    }
-  }
-  const TVector3d margin(Eps, Eps, Eps);
-  FLo = VectorMaxComponents(lo[0], lo[1]) - margin;
-  FHi = VectorMinComponents(hi[0], hi[1]) + margin;
-  const bool shared = FLo.x <= FHi.x && FLo.y <= FHi.y && FLo.z <= FHi.z;
+  FLo = VectorMaxComponents(Lo[0], Lo[1]);
+  FHi = VectorMinComponents(Hi[0], Hi[1]);
+  // An empty side has no box of its own and shares nothing.
+  Split(!Side1.empty() && !Side2.empty() && FLo.x <= FHi.x && FLo.y <= FHi.y && FLo.z <= FHi.z);
+}
+
+void TCSGSplitter::Split(bool Shared)
+{
   for (TSide& side : FSides) {
     side.Near.resize(side.List->size());
+    side.Short.resize(side.List->size());
     for (size_t t = 0; t < side.List->size(); ++t) {
-      side.Near[t] = shared && GabaritsIntersect((*side.List)[t]->GMin, (*side.List)[t]->GMax, FLo, FHi);
+      if (t + ReadAhead < side.List->size()) {
+        __builtin_prefetch(&(*side.List)[t + ReadAhead]->GMin);
+      }
+      const TCSG3DTriangle& tri = *(*side.List)[t];
+      side.Near[t] = Shared && GabaritsIntersect(tri.GMin, tri.GMax, FLo, FHi);
+      side.Short[t] = tri.ShortEdge;
     }
   }
   Weld(0);
@@ -626,42 +632,78 @@ void TCSGSplitter::Weld(int Side)
   s.Piece.assign(n, false);
   s.Coplanar.assign(n, false);
   // Open addressing over the bits of the coordinates (-0 as 0): equal points are one.
+  // Only the triangles near the shared box are welded. A closed mesh has about half as
+  // many points as triangles, so the table starts at twice the triangles and doubles
+  // whenever half its slots are taken (a probe always ends): a table sized for three
+  // points a triangle would be several times larger and miss the cache at every probe.
+  const size_t near = static_cast<size_t>(std::count(s.Near.begin(), s.Near.end(), true));
+  auto hashOf = [](const TVector3d& p) {
+    uint64_t h = 0;
+    for (int c = 0; c < 3; ++c) {
+      const double x = p[c] + 0.0;
+      uint64_t bits = 0;
+      std::memcpy(&bits, &x, sizeof x);
+      h = (h ^ bits) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    return h;
+  };
+  // Each slot: the hash's upper half, to pass most other points unread, and the id.
+  std::vector<std::pair<uint32_t, int>> table;
   size_t size = 1024;
-  // Up to three points a triangle, at most half the slots taken: a probe always ends.
-  while (size < 6 * n) {
+  while (size < 2 * near) {
     size *= 2;
   }
-  std::vector<std::pair<uint64_t, int>> table(size, {0, -1});
-  const size_t mask = size - 1;
-  FPoints.reserve(FPoints.size() + 3 * n);
-  FOnEdge.reserve(FOnEdge.size() + 3 * n);
+  const int firstId = static_cast<int>(FPoints.size());
+  auto fill = [&] {
+    table.assign(size, {0, -1});
+    for (int id = firstId; id < static_cast<int>(FPoints.size()); ++id) {
+      const uint64_t h = hashOf(FPoints[static_cast<size_t>(id)]);
+      size_t at = static_cast<size_t>(h) & (size - 1);
+      while (table[at].second >= 0) {
+        at = (at + 1) & (size - 1);
+      }
+      table[at] = {static_cast<uint32_t>(h >> 32), id};
+    }
+  };
+  fill();
+  FPoints.reserve(FPoints.size() + near);
+  FOnEdge.reserve(FOnEdge.size() + near);
   for (size_t t = 0; t < n; ++t) {
     if (!s.Near[t]) {
       s.Ids[t] = {-1, -1, -1};
       continue;
     }
+    // The triangles lie scattered over the heap: their vertices are asked for a few
+    // triangles ahead.
+    if (t + ReadAhead < n) {
+      const TCSG3DTriangle& ahead = *(*s.List)[t + ReadAhead];
+      __builtin_prefetch(&ahead.Vertex1);
+      __builtin_prefetch(&ahead.Vertex3);
+    }
     const TCSG3DTriangle& tri = *(*s.List)[t];
     const TVector3d* v[3] = {&tri.Vertex1, &tri.Vertex2, &tri.Vertex3};
     for (int k = 0; k < 3; ++k) {
-      uint64_t h = 0;
-      for (int c = 0; c < 3; ++c) {
-        const double x = (*v[k])[c] + 0.0;
-        uint64_t bits = 0;
-        std::memcpy(&bits, &x, sizeof x);
-        h = (h ^ bits) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-      }
+      const uint64_t h = hashOf(*v[k]);
+      const auto tag = static_cast<uint32_t>(h >> 32);
+      const size_t mask = size - 1;
       size_t at = static_cast<size_t>(h) & mask;
       while (table[at].second >= 0 &&
-             (table[at].first != h || !(FPoints[static_cast<size_t>(table[at].second)] == *v[k]))) {
+             (table[at].first != tag || !(FPoints[static_cast<size_t>(table[at].second)] == *v[k]))) {
         at = (at + 1) & mask;
       }
-      if (table[at].second < 0) {
-        table[at] = {h, static_cast<int>(FPoints.size())};
+      int id = table[at].second;
+      if (id < 0) {
+        id = static_cast<int>(FPoints.size());
+        table[at] = {tag, id};
         FPoints.push_back(*v[k]);
         FOnEdge.push_back({-1, -1, -1});
+        if (2 * (FPoints.size() - static_cast<size_t>(firstId)) > size) {
+          size *= 2;
+          fill();
+        }
       }
-      s.Ids[t][static_cast<size_t>(k)] = table[at].second;
+      s.Ids[t][static_cast<size_t>(k)] = id;
     }
   }
 }
@@ -917,6 +959,7 @@ void TCSGSplitter::Retriangulate(int Side, std::vector<TSegment>& Segments)
         s.Piece.push_back(true);
         s.Coplanar.push_back(coplanar);
         s.Near.push_back(true);
+        s.Short.push_back(false);
       }
     }
     FRetired.push_back(std::move(src));

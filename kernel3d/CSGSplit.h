@@ -24,7 +24,9 @@ public:
   // Splits both lists in place: each triangle crossed by the other side gives way to its
   // pieces (boxes computed). The triangles that give way are kept until the splitter
   // goes, so indexes over the sides as they were given stay whole.
-  TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2);
+  // Lo and Hi: each side's box over its triangles' boxes, widened by Eps (as the root of
+  // a tree over the side holds it), which spares a walk over every triangle here.
+  TCSGSplitter(TCSGTriangles& Side1, TCSGTriangles& Side2, const TVector3d Lo[2], const TVector3d Hi[2]);
 
   // For each triangle of the side's list (as split): the number of its region, the
   // pieces reachable from it without crossing the cut curve, or -1 for a triangle off the
@@ -41,6 +43,8 @@ public:
   bool IsCoplanar(int Side, size_t Tri) const { return FSides[Side].Coplanar[Tri]; }
   // Whether the triangle is a piece made by the split rather than one given.
   bool IsPiece(int Side, size_t Tri) const { return FSides[Side].Piece[Tri]; }
+  // Whether the triangle is one given (not a piece) with an edge too short to keep it.
+  bool IsShortGiven(int Side, size_t Tri) const { return FSides[Side].Short[Tri] && !FSides[Side].Piece[Tri]; }
 
 private:
   struct TSide {
@@ -51,6 +55,7 @@ private:
     std::vector<bool> Piece;     // made by the split
     std::vector<bool> Coplanar;  // lies in the plane of a triangle of the other side
     std::vector<bool> Near;      // its box meets the box both sides share
+    std::vector<bool> Short;     // its ShortEdge as given, read with its box
   };
   // A segment of the cut curve on a triangle, by point ids.
   struct TSegment {
@@ -62,6 +67,8 @@ private:
     bool Through;
   };
 
+  // Marks the triangles near the box both sides share (FLo to FHi) and splits them.
+  void Split(bool Shared);
   void Weld(int Side);
   void FindPairs();
   double PlaneDistance(int Side, int Tri, int Point) const;

@@ -72,6 +72,7 @@ void TCSG3DTriangle::AssignCSG(const TCSG3DTriangle& Source)
   GMin = Source.GMin;
   GMax = Source.GMax;
   MaxNormalCoord = Source.MaxNormalCoord;
+  ShortEdge = Source.ShortEdge;
 }
 
 bool PointInTriangle(const TCSG3DTriangle& Tri, const TVector3d& P)

@@ -30,6 +30,9 @@ public:
   void AssignCSG(const TCSG3DTriangle& Source);
 
   uint32_t LastRayNum = 0;
+  // Set by the Boolean operand as the triangle comes in: an edge too short to keep it.
+  // (Beside the box, which the operation reads of every triangle anyway.)
+  bool ShortEdge = false;
   TVector3d GMin, GMax;
   int MaxNormalCoord = 2;
 };
