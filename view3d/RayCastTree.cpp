@@ -532,8 +532,9 @@ inline bool ClipToBox(const TRayBox& B, const TClipRay& R, double& Near, double&
 #ifdef __SSE2__
   if (!Axial) {
     // The same products as the scalar loop, two slabs at a time.
-    const __m128d lo = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(B.Lo))));
-    const __m128d hi = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(B.Hi))));
+    // x and y of each corner as the two floats they are: a box is only aligned to 4.
+    const __m128d lo = _mm_cvtps_pd(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(B.Lo)));
+    const __m128d hi = _mm_cvtps_pd(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(B.Hi)));
     const __m128d t0 = _mm_mul_pd(_mm_sub_pd(lo, R.Oxy), R.Ixy);
     const __m128d t1 = _mm_mul_pd(_mm_sub_pd(hi, R.Oxy), R.Ixy);
     const __m128d tz0 = _mm_set_sd((B.Lo[2] - R.O[2]) * R.I[2]);
