@@ -35,10 +35,10 @@ float Above(double V)
   return f;
 }
 
-double HalfArea(const TVector3d& Lo, const TVector3d& Hi)
+double HalfArea(const TPickBox& B)
 {
-  const TVector3d d = Hi - Lo;
-  return d.x * d.y + d.y * d.z + d.z * d.x;
+  const double x = B.Hi[0] - B.Lo[0], y = B.Hi[1] - B.Lo[1], z = B.Hi[2] - B.Lo[2];
+  return x * y + y * z + z * x;
 }
 
 void Grow(TPickBox& Box, const TPickBox& B)
@@ -49,7 +49,16 @@ void Grow(TPickBox& Box, const TPickBox& B)
   }
 }
 
-TPickBox EmptyBox() { return {TVector3d(HugeValue, HugeValue, HugeValue), TVector3d(-HugeValue, -HugeValue, -HugeValue)}; }
+void GrowPoint(TPickBox& Box, const TVector3d& P)
+{
+  const double p[3] = {P.x, P.y, P.z};
+  for (int a = 0; a < 3; ++a) {
+    Box.Lo[a] = std::min(Box.Lo[a], p[a]);
+    Box.Hi[a] = std::max(Box.Hi[a], p[a]);
+  }
+}
+
+TPickBox EmptyBox() { return {{HugeValue, HugeValue, HugeValue}, {-HugeValue, -HugeValue, -HugeValue}}; }
 
 // The search finds a hit within the box a little beyond the ray's distance, as the hit's
 // own test rounds.
@@ -136,9 +145,13 @@ std::vector<TPickNode> BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_
   std::vector<TPickNode> nodes;
   if (n == 0)
     return nodes;
-  std::vector<TVector3d> centre(n);
+  struct TCentre {
+    double P[3];
+  };
+  std::vector<TCentre> centre(n);
   for (uint32_t i = 0; i < n; ++i)
-    centre[i] = (Boxes[i].Lo + Boxes[i].Hi) / 2.0;
+    for (int a = 0; a < 3; ++a)
+      centre[i].P[a] = (Boxes[i].Lo[a] + Boxes[i].Hi[a]) / 2;
   nodes.reserve(2 * (n / std::max(1u, LeafSize)) + 2);
   nodes.emplace_back();
   struct TTask {
@@ -152,7 +165,10 @@ std::vector<TPickNode> BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_
     TPickBox box = EmptyBox(), cbox = EmptyBox();
     for (uint32_t i = task.Begin; i < task.End; ++i) {
       Grow(box, Boxes[Order[i]]);
-      Grow(cbox, {centre[Order[i]], centre[Order[i]]});
+      for (int a = 0; a < 3; ++a) {
+        cbox.Lo[a] = std::min(cbox.Lo[a], centre[Order[i]].P[a]);
+        cbox.Hi[a] = std::max(cbox.Hi[a], centre[Order[i]].P[a]);
+      }
     }
     TPickNode& node = nodes[task.Node];
     for (int a = 0; a < 3; ++a) {
@@ -160,8 +176,8 @@ std::vector<TPickNode> BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_
       node.Hi[a] = Above(box.Hi[a]);
     }
     const uint32_t count = task.End - task.Begin;
-    const TVector3d extent = cbox.Hi - cbox.Lo;
-    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+    const double extent[3] = {cbox.Hi[0] - cbox.Lo[0], cbox.Hi[1] - cbox.Lo[1], cbox.Hi[2] - cbox.Lo[2]};
+    const int axis = extent[0] >= extent[1] && extent[0] >= extent[2] ? 0 : (extent[1] >= extent[2] ? 1 : 2);
     if (count <= LeafSize || task.Depth >= MaxDepth || !(extent[axis] > 0)) {
       node.First = task.Begin;
       node.Count = count;
@@ -173,7 +189,7 @@ std::vector<TPickNode> BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_
     std::fill(std::begin(binBox), std::end(binBox), EmptyBox());
     const double scale = Bins / extent[axis] * (1 - 1e-9);
     auto binOf = [&](uint32_t Item) {
-      return std::clamp(static_cast<int>((centre[Item][axis] - cbox.Lo[axis]) * scale), 0, Bins - 1);
+      return std::clamp(static_cast<int>((centre[Item].P[axis] - cbox.Lo[axis]) * scale), 0, Bins - 1);
     };
     for (uint32_t i = task.Begin; i < task.End; ++i) {
       const int b = binOf(Order[i]);
@@ -186,7 +202,7 @@ std::vector<TPickNode> BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_
     for (int b = Bins - 1; b > 0; --b) {
       Grow(acc, binBox[b]);
       accCount += binCount[b];
-      rightCost[b] = accCount ? HalfArea(acc.Lo, acc.Hi) * accCount : 0;
+      rightCost[b] = accCount ? HalfArea(acc) * accCount : 0;
     }
     acc = EmptyBox();
     accCount = 0;
@@ -197,7 +213,7 @@ std::vector<TPickNode> BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_
       accCount += binCount[b];
       if (accCount == 0 || accCount == static_cast<int>(count))
         continue;
-      const double cost = HalfArea(acc.Lo, acc.Hi) * accCount + rightCost[b + 1];
+      const double cost = HalfArea(acc) * accCount + rightCost[b + 1];
       if (cost < best) {
         best = cost;
         split = b;
@@ -212,7 +228,7 @@ std::vector<TPickNode> BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_
     if (split < 0 || mid == task.Begin || mid == task.End) {
       mid = task.Begin + count / 2;
       std::nth_element(Order.begin() + task.Begin, Order.begin() + mid, Order.begin() + task.End,
-                       [&](uint32_t A, uint32_t B) { return centre[A][axis] < centre[B][axis]; });
+                       [&](uint32_t A, uint32_t B) { return centre[A].P[axis] < centre[B].P[axis]; });
     }
     const uint32_t first = static_cast<uint32_t>(nodes.size());
     nodes[task.Node].First = first;
@@ -242,9 +258,10 @@ TMeshPickTree::TMeshPickTree(TTriMesh& Mesh) : FStamp(Mesh.ShapeStamp()), FLists
     for (int i = 0; i < list->Count(); ++i) {
       T3DTriangle* t = list->GetTriangle(i);
       const TTri r{t->Vertex1, t->Vertex2 - t->Vertex1, t->Vertex3 - t->Vertex1, t->Normal, order++};
-      TPickBox b{t->Vertex1, t->Vertex1};
-      Grow(b, {t->Vertex2, t->Vertex2});
-      Grow(b, {t->Vertex3, t->Vertex3});
+      TPickBox b = EmptyBox();
+      GrowPoint(b, t->Vertex1);
+      GrowPoint(b, t->Vertex2);
+      GrowPoint(b, t->Vertex3);
       // The hit test lets points a little outside the edges in, and rounds.
       double big = 0;
       for (int a = 0; a < 3; ++a)
@@ -293,6 +310,8 @@ bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool B
   const bool all = Lo <= Base && Hi >= Base + Count();
   const TPickRay ray(Pos, Dir);
   bool found = false;
+  // A hit as near as the best one wins when it comes first on the walk.
+  double limit = Best < 0 ? Distance : std::nextafter(Distance, HUGE_VAL);
   Traverse(
       FNodes, ray, [&] { return Reach(Distance); },
       [&](uint32_t First, uint32_t N) {
@@ -303,8 +322,7 @@ bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool B
             continue;
           if (!BackFaces && !(t.N * Dir < -Eps))
             continue;
-          // A hit as near as the best one wins when it comes first on the walk.
-          double d = Best < 0 ? Distance : std::nextafter(Distance, HUGE_VAL);
+          double d = limit;
           if (!RayTriangleIntersectEdges(Pos, Dir, t.V0, t.E1, t.E2, d))
             continue;
           if (!(d < Distance || seq < Best))
@@ -313,6 +331,7 @@ bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool B
           Best = seq;
           Tri = FSource[i];
           found = true;
+          limit = std::nextafter(Distance, HUGE_VAL);
         }
       });
   return found;
@@ -365,10 +384,9 @@ void TModelPickIndex::Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerM
   // The mesh's box in the model's frame, with room for the rounding of the frame changes.
   TPickBox box = EmptyBox();
   for (int c = 0; c < 8; ++c) {
-    const TVector3d p((c & 1) ? local.Hi.x : local.Lo.x, (c & 2) ? local.Hi.y : local.Lo.y,
-                      (c & 4) ? local.Hi.z : local.Lo.z);
-    const TVector3d q = TransformPoint(p, mt);
-    Grow(box, {q, q});
+    const TVector3d p((c & 1) ? local.Hi[0] : local.Lo[0], (c & 2) ? local.Hi[1] : local.Lo[1],
+                      (c & 4) ? local.Hi[2] : local.Lo[2]);
+    GrowPoint(box, TransformPoint(p, mt));
   }
   double big = 0;
   for (int a = 0; a < 3; ++a)

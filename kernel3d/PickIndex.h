@@ -27,7 +27,7 @@ struct TPickNode {
 
 // A box being indexed.
 struct TPickBox {
-  TVector3d Lo, Hi;
+  double Lo[3], Hi[3];
 };
 
 // A ray as the trees clip it.
