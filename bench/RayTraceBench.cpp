@@ -145,12 +145,12 @@ void MakeRays(TScene& S)
     }
 }
 
-void MakeEmbree(TScene& S)
+// The scene's triangles in a new Embree scene of Device, not yet committed.
+RTCScene EmbreeScene(TScene& S, RTCDevice Device)
 {
-  S.Device = rtcNewDevice(nullptr);
-  S.Embree = rtcNewScene(S.Device);
+  RTCScene scene = rtcNewScene(Device);
   TKDTree* tree = S.Core->KDTree();
-  RTCGeometry g = rtcNewGeometry(S.Device, RTC_GEOMETRY_TYPE_TRIANGLE);
+  RTCGeometry g = rtcNewGeometry(Device, RTC_GEOMETRY_TYPE_TRIANGLE);
   auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
                                                         3 * sizeof(float), static_cast<size_t>(S.Triangles) * 3));
   auto* idx = static_cast<unsigned*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
@@ -172,8 +172,15 @@ void MakeEmbree(TScene& S)
   rtcSetGeometryIntersectFilterFunction(g, DropBackFaces);
   rtcSetGeometryOccludedFilterFunction(g, DropBackFaces);
   rtcCommitGeometry(g);
-  rtcAttachGeometry(S.Embree, g);
+  rtcAttachGeometry(scene, g);
   rtcReleaseGeometry(g);
+  return scene;
+}
+
+void MakeEmbree(TScene& S)
+{
+  S.Device = rtcNewDevice(nullptr);
+  S.Embree = EmbreeScene(S, S.Device);
   const auto start = std::chrono::steady_clock::now();
   rtcCommitScene(S.Embree);
   S.EmbreeBuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -365,6 +372,36 @@ void PickOurs(benchmark::State& State, int Scene, bool Walk)
   State.counters["triangles"] = s.Triangles;
 }
 
+// The seconds of a full tree build on Threads threads (0: one per processor).
+void BuildOurs(benchmark::State& State, int Scene, int Threads)
+{
+  TScene& s = SceneOf(Scene);
+  TKDTree* tree = s.Core->KDTree();
+  tree->SetBuildThreads(Threads);
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    tree->Build(true, IdentityMatrix);
+    State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  tree->SetBuildThreads(0);
+  State.counters["triangles"] = s.Triangles;
+}
+
+void BuildEmbree(benchmark::State& State, int Scene, int Threads)
+{
+  TScene& s = SceneOf(Scene);
+  RTCDevice device = rtcNewDevice(Threads > 0 ? ("threads=" + std::to_string(Threads)).c_str() : nullptr);
+  for (auto _ : State) {
+    RTCScene scene = EmbreeScene(s, device);
+    const auto start = std::chrono::steady_clock::now();
+    rtcCommitScene(scene);
+    State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    rtcReleaseScene(scene);
+  }
+  rtcReleaseDevice(device);
+  State.counters["triangles"] = s.Triangles;
+}
+
 // Embree's nearest hit on the same rays, back faces dropped as picking drops them.
 void PickEmbree(benchmark::State& State, int Scene)
 {
@@ -526,6 +563,13 @@ public:
                   FRays.at(key) / other->second / 1e6, ours * 1e3, ours / other->second,
                   one ? FCpu["ours/" + key] / FCpu["embree/" + key] : std::nan(""));
     }
+    if (!FBuild.empty()) {
+      std::printf("\n%-20s %12s %12s %8s\n", "tree build", "ours s", "embree s", "ratio");
+      for (const auto& [key, times] : FBuild)
+        if (times.count("ours") && times.count("embree"))
+          std::printf("%-20s %12.3f %12.3f %8.2f\n", key.c_str(), times.at("ours"), times.at("embree"),
+                      times.at("ours") / times.at("embree"));
+    }
     if (!FPick.empty()) {
       std::printf("\n%-12s %14s %14s %14s %10s %10s %10s\n", "picking", "ours us/ray", "embree us/ray",
                   "walk us/ray", "ratio", "cpu ratio", "walk ratio");
@@ -571,6 +615,13 @@ protected:
   {
     // "Rays/<peer>/<scene>/<kind>/<threads>", "Pick/<peer>/<scene>"
     const size_t a = Name.find('/'), b = Name.find('/', a + 1);
+    if (Name.compare(0, a, "Build") == 0) {
+      // "Build/<peer>/<scene>/<threads>/..."
+      const size_t c = Name.find('/', b + 1), d = Name.find('/', c + 1);
+      FBuild[Name.substr(b + 1, d == std::string::npos ? std::string::npos : d - b - 1)][Name.substr(a + 1, b - a - 1)] =
+          Seconds;
+      return;
+    }
     if (Name.compare(0, a, "Pick") == 0) {
       const std::string peer = Name.substr(a + 1, b - a - 1);
       const std::string scene = Name.substr(b + 1, Name.find('/', b + 1) - b - 1);
@@ -598,6 +649,8 @@ protected:
 private:
   std::map<std::string, double> FOurs, FEmbree, FRays;
   mutable std::map<std::string, double> FCpu;
+  // Seconds of a tree build, by scene and threads, and peer.
+  std::map<std::string, std::map<std::string, double>> FBuild;
   // Seconds per picking ray, by scene and peer.
   std::map<std::string, std::map<std::string, double>> FPick;
 };
@@ -619,6 +672,18 @@ void Register()
             ->MinTime(0.5)
             ->UseRealTime();
       }
+  for (int scene = 0; scene < 2; ++scene)
+    for (int threads : {1, 0}) {
+      const std::string key = std::string(scenes[scene]) + "/" + (threads == 1 ? "1" : "all");
+      benchmark::RegisterBenchmark(("Build/ours/" + key).c_str(), BuildOurs, scene, threads)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(scene == 0 ? 50 : 3)
+          ->UseManualTime();
+      benchmark::RegisterBenchmark(("Build/embree/" + key).c_str(), BuildEmbree, scene, threads)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(scene == 0 ? 50 : 3)
+          ->UseManualTime();
+    }
   for (int scene : {2, 1}) {
     const std::string name = scene == 2 ? "boxes" : "terrain";
     benchmark::RegisterBenchmark(("Pick/ours/" + name).c_str(), PickOurs, scene, false)
