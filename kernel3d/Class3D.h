@@ -57,14 +57,15 @@ const std::type_info& KdRayIntersectDeclarer(void (C::*)(TRayInfo*))
 }
 
 // Declares the class reference of a scene class inside its body, and which class's ray
-// test it runs, so that picking knows the plain lists and meshes it may index.
+// test it runs, so that picking knows the plain lists and meshes it may index; an object
+// of a class without the declaration answers void: its test is unknown.
 #define KD_OBJECT3D_CLASS(Name)                                                                 \
 public:                                                                                         \
   static const T3DClassInfo ClassInfo;                                                          \
   T3DObjectClass ClassType() const override { return &ClassInfo; }                              \
   const std::type_info& RayIntersectDeclarer() const override                                   \
   {                                                                                             \
-    return KdRayIntersectDeclarer(&Name::RayIntersect);                                         \
+    return typeid(*this) == typeid(Name) ? KdRayIntersectDeclarer(&Name::RayIntersect) : typeid(void); \
   }
 
 // Defines it in the class's source file.

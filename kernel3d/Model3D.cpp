@@ -371,7 +371,9 @@ void TModel3D::ProcessBuildRequests()
 
 void TModel3D::RayIntersect(TRayInfo* Ray)
 {
-  if (Ray->FindFirstIntersection()) {
+  // The first hit of the walk's order has no use for the index; a search that an object's
+  // own test starts inside one walks too.
+  if (Ray->FindFirstIntersection() || (FPickIndex && FPickIndex->Busy())) {
     T3DObjectList::RayIntersect(Ray);
     return;
   }

@@ -90,8 +90,8 @@ public:
   // Builds of one object within one processing before the requests count as a cycle.
   static constexpr int MaxBuildsPerObject = 64;
 
-  // All hits through the pick index (made anew when the model has changed); the first
-  // hit of a list's walk as the lists find it.
+  // All hits through the pick index (made anew when the model has changed; one thread
+  // at a time, as the model's ray is); the first hit of a list's walk as the lists find it.
   void RayIntersect(TRayInfo* Ray) override;
   // The pick index no longer fits the model.
   void InvalidatePickIndex() { ++FPickStamp; }

@@ -76,7 +76,10 @@ public:
   static const T3DClassInfo ClassInfo;
   virtual T3DObjectClass ClassType() const { return &ClassInfo; }
   // Every scene class answers it through its class declaration.
-  virtual const std::type_info& RayIntersectDeclarer() const { return typeid(TObject3D); }
+  virtual const std::type_info& RayIntersectDeclarer() const
+  {
+    return typeid(*this) == typeid(TObject3D) ? typeid(TObject3D) : typeid(void);
+  }
   bool InheritsFrom(T3DObjectClass C) const { return ClassType()->InheritsFrom(C); }
   template <class T>
   bool Is() const { return InheritsFrom(&T::ClassInfo); }

@@ -459,6 +459,19 @@ bool TModelPickIndex::SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, dou
 
 void TModelPickIndex::Intersect(TRayInfo& Ray)
 {
+  // The ray leaves in the frame it came in, also when a test throws.
+  struct TRestore {
+    TRayInfo& Ray;
+    TVector3d Pos, Dir;
+    bool& Busy;
+    ~TRestore()
+    {
+      Ray.SetPosition(Pos);
+      Ray.SetDirection(Dir);
+      Busy = false;
+    }
+  } restore{Ray, Ray.Position(), Ray.Direction(), FBusy};
+  FBusy = true;
   if (++FQuery == 0) {
     for (TState& s : FStates)
       s.Query = 0;
@@ -511,6 +524,4 @@ void TModelPickIndex::Intersect(TRayInfo& Ray)
     }
     triangles(lo, std::numeric_limits<int64_t>::max());
   }
-  Ray.SetPosition(FRayPos);
-  Ray.SetDirection(FRayDir);
 }

@@ -74,6 +74,8 @@ class TModelPickIndex {
 public:
   TModelPickIndex(TModel3D& Model, uint32_t Stamp);
   uint32_t Stamp() const { return FStamp; }
+  // Within a search (an object's own test casting into the model again).
+  bool Busy() const { return FBusy; }
   // All hits of the ray as the model's own walk finds them.
   void Intersect(TRayInfo& Ray);
 
@@ -114,6 +116,7 @@ private:
   std::vector<TPickNode> FNodes;
   std::vector<TState> FStates;
   uint32_t FQuery = 0;
+  bool FBusy = false;
   int64_t FSeq = 0;
   TVector3d FRayPos, FRayDir;
 };

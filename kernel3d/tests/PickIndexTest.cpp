@@ -268,6 +268,26 @@ TEST(PickIndexTies, TheFirstOnTheWalkWinsAtOneDistance)
   EXPECT_NE(later, nullptr);
 }
 
+// A mesh class without a class declaration of its own, whose ray test finds nothing.
+class TGhostMesh : public TTriMesh {
+public:
+  explicit TGhostMesh(const TObject3DInit& Init) : TTriMesh(Init) {}
+  void RayIntersect(TRayInfo*) override {}
+};
+
+TEST(PickIndexKinds, AClassWithoutItsOwnDeclarationRunsItsOwnTest)
+{
+  TDesigner3D ds(nullptr);
+  TTriMesh* box = MakeBox(ds.Model(), {0, 0, 0}, {10, 10, 10}, "box");
+  MakeBox<TGhostMesh>(ds.Model(), {0, 0, 20}, {10, 10, 30}, "ghost");
+  TRayInfo ray;
+  const TPicked walk = Cast(ds.Model(), ray, {5, 5, 100}, {0, 0, -1}, true);
+  const TPicked index = Cast(ds.Model(), ray, {5, 5, 100}, {0, 0, -1}, false);
+  EXPECT_EQ(walk.Object, box);
+  EXPECT_EQ(index.Object, box);
+  EXPECT_EQ(index.Distance, 90);
+}
+
 // The mesh tree alone: the nearest of a large noisy sheet's triangles as a loop over
 // them all finds it.
 TEST(PickIndexTree, FindsTheNearestOfALargeSheet)
