@@ -635,6 +635,14 @@ struct TStackEntry {
 // One far child waits per level at most.
 constexpr int StackSize = TKDTree::MaxMaxTreeDepth + 2;
 
+// A leaf's groups met by a ray, by where the ray enters each; leaves with more groups
+// take them in their own order.
+struct TGroupEntry {
+  double Near;
+  int Group;
+};
+constexpr int MaxOrderedGroups = 32;
+
 }  // namespace
 
 PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
@@ -722,23 +730,47 @@ PRTriangle TKDTree::Search(TRCRayInfo& Ray)
       int latest = -1;
       const int groups = node->FPacked.GroupCount;
       const bool several = groups > 1;
-      for (int gi = 0; gi < groups; ++gi) {
-        const TKDNode::TLeafGroup& g = node->FPacked.Groups[gi];
-        double gn = tn, gf = std::min(tf, Ray.Distance + Slack(Ray.Distance));
-        if (several && !ClipToBox<Axial>(g.Box, clip, gn, gf))
-          continue;
+      auto testGroup = [&](const TKDNode::TLeafGroup& g) {
         for (int i = g.Begin; i < g.End; ++i) {
           const TLeafTriangle& t = node->FPacked.Triangles[i];
           double d = Ray.Distance;
           if (t.Level > level || !RayCastLeafTriangle(t, pos, dir, d, shadow))
             continue;
-          if (shadow)
-            return t.Tri;
+          if (shadow) {
+            hit = t.Tri;
+            return true;
+          }
           if (d == Ray.Distance && t.Index < latest)
             continue;
           Ray.Distance = d;
           latest = t.Index;
           hit = t.Tri;
+        }
+        return false;
+      };
+      if (!shadow && several && groups <= MaxOrderedGroups) {
+        // Nearest group first: a hit in it rules out the groups that begin beyond it.
+        TGroupEntry order[MaxOrderedGroups];
+        int n = 0;
+        for (int gi = 0; gi < groups; ++gi) {
+          double gn = tn, gf = std::min(tf, Ray.Distance + Slack(Ray.Distance));
+          if (!ClipToBox<Axial>(node->FPacked.Groups[gi].Box, clip, gn, gf))
+            continue;
+          int k = n++;
+          for (; k > 0 && order[k - 1].Near > gn; --k)
+            order[k] = order[k - 1];
+          order[k] = {gn, gi};
+        }
+        for (int k = 0; k < n && order[k].Near <= Ray.Distance + Slack(Ray.Distance); ++k)
+          testGroup(node->FPacked.Groups[order[k].Group]);
+      } else {
+        for (int gi = 0; gi < groups; ++gi) {
+          const TKDNode::TLeafGroup& g = node->FPacked.Groups[gi];
+          double gn = tn, gf = std::min(tf, Ray.Distance + Slack(Ray.Distance));
+          if (several && !ClipToBox<Axial>(g.Box, clip, gn, gf))
+            continue;
+          if (testGroup(g))
+            return hit;
         }
       }
     }
