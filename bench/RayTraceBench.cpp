@@ -218,6 +218,27 @@ void Finish(TScene& S)
   S.PickIndexSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - pick).count();
 }
 
+// A scene of one material, to be filled.
+std::unique_ptr<TScene> NewScene(const char* Name, const char* Material, TColor Color, TMaterial*& Mt)
+{
+  auto s = std::make_unique<TScene>();
+  s->Name = Name;
+  s->DS = std::make_unique<TDesigner3D>(nullptr);
+  Mt = s->DS->MtList()->AddMaterial(Material);
+  Mt->SetColorUse(true);
+  Mt->SetDiffuseColor(Color);
+  return s;
+}
+
+// The filled scene with its tree, rays and Embree's scene.
+std::unique_ptr<TScene> Ready(std::unique_ptr<TScene> S)
+{
+  S->Core = std::make_unique<TRayTraceCore>(S->DS.get());
+  S->Core->AddObjects(S->DS->Model(), IdentityMatrix);
+  Finish(*S);
+  return S;
+}
+
 std::unique_ptr<TScene> Niche()
 {
   RegisterFurnitureClasses();
@@ -244,21 +265,14 @@ std::unique_ptr<TScene> Niche()
   maker.OnProgress = [](double, bool&, const std::string&) {};
   maker.MakeBoxes();
   s->DS->Model()->SizeChanged();
-  s->Core = std::make_unique<TRayTraceCore>(s->DS.get());
-  s->Core->AddObjects(s->DS->Model(), IdentityMatrix);
-  Finish(*s);
-  return s;
+  return Ready(std::move(s));
 }
 
 // A noisy height field of 1000 x 500 quads (a million triangles) with a few boxes on it.
 std::unique_ptr<TScene> Terrain()
 {
-  auto s = std::make_unique<TScene>();
-  s->Name = "terrain";
-  s->DS = std::make_unique<TDesigner3D>(nullptr);
-  TMaterial* mt = s->DS->MtList()->AddMaterial("ground");
-  mt->SetColorUse(true);
-  mt->SetDiffuseColor(0x40A060);
+  TMaterial* mt = nullptr;
+  auto s = NewScene("terrain", "ground", 0x40A060, mt);
   auto* mesh = TObject3D::CreateOwned<TTriMesh>(s->DS->Model());
   TTriangleList* list = mesh->AddTriList(mt);
   const int nx = 1000, ny = 500;
@@ -278,21 +292,14 @@ std::unique_ptr<TScene> Terrain()
     }
   mesh->SizeChanged();
   s->DS->Model()->SizeChanged();
-  s->Core = std::make_unique<TRayTraceCore>(s->DS.get());
-  s->Core->AddObjects(s->DS->Model(), IdentityMatrix);
-  Finish(*s);
-  return s;
+  return Ready(std::move(s));
 }
 
 // 1,000 boxes of 12 triangles: 10 groups stacked in z, each of 10 rows of 10 boxes.
 std::unique_ptr<TScene> Boxes()
 {
-  auto s = std::make_unique<TScene>();
-  s->Name = "boxes";
-  s->DS = std::make_unique<TDesigner3D>(nullptr);
-  TMaterial* mt = s->DS->MtList()->AddMaterial("box");
-  mt->SetColorUse(true);
-  mt->SetDiffuseColor(0xA06040);
+  TMaterial* mt = nullptr;
+  auto s = NewScene("boxes", "box", 0xA06040, mt);
   TModel3D* model = s->DS->Model();
   model->BeginUpdate();
   for (int g = 0; g < 10; ++g) {
@@ -316,10 +323,7 @@ std::unique_ptr<TScene> Boxes()
     }
   }
   model->EndUpdate(true);
-  s->Core = std::make_unique<TRayTraceCore>(s->DS.get());
-  s->Core->AddObjects(model, IdentityMatrix);
-  Finish(*s);
-  return s;
+  return Ready(std::move(s));
 }
 
 constexpr int SceneCount = 3;
