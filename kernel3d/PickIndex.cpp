@@ -346,7 +346,7 @@ TModelPickIndex::TModelPickIndex(TModel3D& Model, uint32_t Stamp) : FStamp(Stamp
   for (int i = 0; i < Model.Count(); ++i)
     Collect(Model.GetObjectByIndex(i), 0, Model.GlobalMatrix(), boxes);
   std::vector<uint32_t> perm;
-  FNodes = BuildPickTree(boxes, 2, perm);
+  FNodes = BuildPickTree(boxes, 1, perm);
   std::vector<TInstance> sorted;
   sorted.reserve(perm.size());
   for (uint32_t i : perm)
@@ -395,7 +395,7 @@ void TModelPickIndex::Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerM
     box.Lo[a] -= 1e-7 * (1 + big);
     box.Hi[a] += 1e-7 * (1 + big);
   }
-  FInstances.push_back({m, path, FSeq, tree.Count()});
+  FInstances.push_back({m, &tree, path, FSeq, tree.Count()});
   FSeq += tree.Count();
   Boxes.push_back(box);
 }
@@ -448,7 +448,10 @@ bool TModelPickIndex::SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, dou
           const TState& s = StateOf(inst.Path, Ray);
           if (!s.Enters)
             continue;
-          if (inst.Mesh->PickTree().Intersect(s.Pos, s.Dir, backFaces, inst.Seq, Lo, Hi, Distance, Best, Tri)) {
+          // Any change of the tree also changes the model's stamp; asking is cheap all the same.
+          const TMeshPickTree& tree =
+              inst.Mesh->MadePickTree() == inst.Tree ? *inst.Tree : inst.Mesh->PickTree();
+          if (tree.Intersect(s.Pos, s.Dir, backFaces, inst.Seq, Lo, Hi, Distance, Best, Tri)) {
             Mesh = inst.Mesh;
             found = true;
           }

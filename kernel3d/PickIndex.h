@@ -87,6 +87,8 @@ private:
   };
   struct TInstance {
     TTriMesh* Mesh;
+    // The mesh's tree when the index was made.
+    const TMeshPickTree* Tree;
     int Path;
     int64_t Seq, Count;
   };

@@ -169,6 +169,8 @@ public:
   // The index picking searches the mesh's triangles through, made when first needed
   // and again after the triangles changed.
   const TMeshPickTree& PickTree();
+  // The tree as made last, null when none is.
+  const TMeshPickTree* MadePickTree() const { return FPickTree.get(); }
   void DropPickTree();
 
 private:
