@@ -376,6 +376,26 @@ void PickOurs(benchmark::State& State, int Scene, bool Walk)
   State.counters["triangles"] = s.Triangles;
 }
 
+// Our ray for Embree, starting at TNear.
+RTCRayHit EmbreeRay(const TRCRayInfo& In, float TNear)
+{
+  RTCRayHit rh;
+  rh.ray.org_x = static_cast<float>(In.Pos.x);
+  rh.ray.org_y = static_cast<float>(In.Pos.y);
+  rh.ray.org_z = static_cast<float>(In.Pos.z);
+  rh.ray.dir_x = static_cast<float>(In.Dir.x);
+  rh.ray.dir_y = static_cast<float>(In.Dir.y);
+  rh.ray.dir_z = static_cast<float>(In.Dir.z);
+  rh.ray.tnear = TNear;
+  rh.ray.tfar = static_cast<float>(In.Distance);
+  rh.ray.time = 0;
+  rh.ray.mask = 0xFFFFFFFF;
+  rh.ray.id = 0;
+  rh.ray.flags = 0;
+  rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+  return rh;
+}
+
 // The seconds of a full tree build on Threads threads (0: one per processor).
 void BuildOurs(benchmark::State& State, int Scene, int Threads)
 {
@@ -418,20 +438,7 @@ void PickEmbree(benchmark::State& State, int Scene)
       rtcInitIntersectContext(&facing.Context);
       facing.Facing = &s.Facing;
       facing.Below = -Eps;
-      RTCRayHit rh;
-      rh.ray.org_x = static_cast<float>(in.Pos.x);
-      rh.ray.org_y = static_cast<float>(in.Pos.y);
-      rh.ray.org_z = static_cast<float>(in.Pos.z);
-      rh.ray.dir_x = static_cast<float>(in.Dir.x);
-      rh.ray.dir_y = static_cast<float>(in.Dir.y);
-      rh.ray.dir_z = static_cast<float>(in.Dir.z);
-      rh.ray.tnear = 0;
-      rh.ray.tfar = static_cast<float>(in.Distance);
-      rh.ray.time = 0;
-      rh.ray.mask = 0xFFFFFFFF;
-      rh.ray.id = 0;
-      rh.ray.flags = 0;
-      rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+      RTCRayHit rh = EmbreeRay(in, 0);
       rtcIntersect1(s.Embree, &facing.Context, &rh);
       hits += rh.hit.geomID != RTC_INVALID_GEOMETRY_ID;
     }
@@ -475,19 +482,7 @@ void RaysEmbree(benchmark::State& State, int Scene, bool Shadow, int Threads)
       facing.Facing = &s.Facing;
       facing.Below = -EpsSmall;
       RTCIntersectContext& ctx = facing.Context;
-      RTCRayHit rh;
-      rh.ray.org_x = static_cast<float>(in.Pos.x);
-      rh.ray.org_y = static_cast<float>(in.Pos.y);
-      rh.ray.org_z = static_cast<float>(in.Pos.z);
-      rh.ray.dir_x = static_cast<float>(in.Dir.x);
-      rh.ray.dir_y = static_cast<float>(in.Dir.y);
-      rh.ray.dir_z = static_cast<float>(in.Dir.z);
-      rh.ray.tnear = static_cast<float>(Eps);
-      rh.ray.tfar = static_cast<float>(in.Distance);
-      rh.ray.time = 0;
-      rh.ray.mask = 0xFFFFFFFF;
-      rh.ray.id = 0;
-      rh.ray.flags = 0;
+      RTCRayHit rh = EmbreeRay(in, static_cast<float>(Eps));
       if (Shadow) {
         rtcOccluded1(s.Embree, &ctx, &rh.ray);
         if (rh.ray.tfar < 0)

@@ -99,13 +99,7 @@ TKDMeshObject::TBuilder::TBuilder(int Capacity, const TKDMeshObject& From) : FFr
 void TKDMeshObject::TBuilder::Add(PRTriangle Tri)
 {
   FList.push_back(Tri);
-  const TTriBounds& b = FFrom.BoundsOf(Tri);
-  FMin.x = std::min(FMin.x, b.Lo[0]);
-  FMin.y = std::min(FMin.y, b.Lo[1]);
-  FMin.z = std::min(FMin.z, b.Lo[2]);
-  FMax.x = std::max(FMax.x, b.Hi[0]);
-  FMax.y = std::max(FMax.y, b.Hi[1]);
-  FMax.z = std::max(FMax.z, b.Hi[2]);
+  FFrom.BoundsOf(Tri).Grow(FMin, FMax);
 }
 
 std::unique_ptr<TKDMeshObject> TKDMeshObject::TBuilder::Finish()
@@ -123,15 +117,8 @@ void TKDMeshObject::CalcBounds()
 {
   DimMin.Make(HugeValue);
   DimMax.Make(-HugeValue);
-  for (PRTriangle t : FList) {
-    const TTriBounds& b = BoundsOf(t);
-    DimMin.x = std::min(DimMin.x, b.Lo[0]);
-    DimMin.y = std::min(DimMin.y, b.Lo[1]);
-    DimMin.z = std::min(DimMin.z, b.Lo[2]);
-    DimMax.x = std::max(DimMax.x, b.Hi[0]);
-    DimMax.y = std::max(DimMax.y, b.Hi[1]);
-    DimMax.z = std::max(DimMax.z, b.Hi[2]);
-  }
+  for (PRTriangle t : FList)
+    BoundsOf(t).Grow(DimMin, DimMax);
 }
 
 void TKDNode::Init(TKDTree* Tree, TKDNode* Node)

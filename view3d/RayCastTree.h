@@ -35,6 +35,16 @@ struct TTriBounds {
   // Some vertex lies above X on the axis / all do.
   bool AnyAbove(int Axis, double X) const { return Hi[Axis] > X; }
   bool AllAbove(int Axis, double X) const { return !(NaN & (1 << Axis)) && Lo[Axis] > X; }
+  // Min..Max grown to hold the triangle.
+  void Grow(TVector3d& Min, TVector3d& Max) const
+  {
+    Min.x = std::min(Min.x, Lo[0]);
+    Min.y = std::min(Min.y, Lo[1]);
+    Min.z = std::min(Min.z, Lo[2]);
+    Max.x = std::max(Max.x, Hi[0]);
+    Max.y = std::max(Max.y, Hi[1]);
+    Max.z = std::max(Max.z, Hi[2]);
+  }
 };
 
 // The triangles of one mesh in model coordinates; owns its records.
