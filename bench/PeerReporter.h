@@ -18,9 +18,13 @@ public:
       if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
         continue;
       Measured(run.benchmark_name(), run.real_accumulated_time / static_cast<double>(run.iterations));
+      MeasuredCpu(run.benchmark_name(), run.cpu_accumulated_time / static_cast<double>(run.iterations));
     }
   }
 
 protected:
   virtual void Measured(const std::string& Name, double Seconds) = 0;
+  // The processor seconds of the measuring thread, which a loaded machine disturbs less
+  // than the wall clock (only cases on one thread tell anything by it).
+  virtual void MeasuredCpu(const std::string& /*Name*/, double /*Seconds*/) {}
 };

@@ -1,8 +1,12 @@
 // Rays per second of the ray tracer's KD tree beside Embree 3's single-ray queries on the
 // same triangles and rays: primary rays of a 1024 x 768 picture and shadow rays from
 // their hits towards a light, on the six-drawer niche of the drawer bench and on a noisy
-// terrain of about a million triangles, with one thread and with all. Then the seconds
-// one shaded picture takes, with anti-aliasing off and on. Prints the ratios at the end.
+// terrain of about a million triangles, with one thread and with all. Embree is given a
+// filter that drops back faces as our tests do, so that both answer the same rays. Then
+// picking: the model's own ray query (through its index, and by the plain walk down the
+// object tree on a sample of the rays) beside Embree, on the terrain and on a model of
+// 1,000 boxes in nested groups. Then the seconds one shaded picture takes, with
+// anti-aliasing off and on. Prints the ratios at the end.
 #include "boxes/BoxesSetupParams.h"
 #include "boxes/DrawerMaker.h"
 #include "boxes/tests/BoxTestSupport.h"
@@ -10,6 +14,7 @@
 #include "geometry/RandomSource.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
+#include "kernel3d/TriMesh.h"
 #include "view3d/RayCast.h"
 
 #include "bench/PeerReporter.h"
@@ -57,8 +62,37 @@ void Parallel(int Threads, size_t Count, const F& Body)
     t.join();
 }
 
+// What Embree's filter reads: the face normals of our records, by primitive, and how
+// far a normal must face the ray.
+struct TFacing {
+  std::vector<TVector3d> Normals;
+};
+
+struct TFacingContext {
+  RTCIntersectContext Context;
+  const TFacing* Facing;
+  // A hit counts when normal . direction is below this.
+  double Below;
+};
+
+// Drops the hits on back faces, as our triangle tests do.
+void DropBackFaces(const RTCFilterFunctionNArguments* Args)
+{
+  const auto* ctx = reinterpret_cast<const TFacingContext*>(Args->context);
+  for (unsigned i = 0; i < Args->N; ++i) {
+    if (Args->valid[i] == 0)
+      continue;
+    const TVector3d& n = ctx->Facing->Normals[RTCHitN_primID(Args->hit, Args->N, i)];
+    const double d = n.x * RTCRayN_dir_x(Args->ray, Args->N, i) + n.y * RTCRayN_dir_y(Args->ray, Args->N, i) +
+                     n.z * RTCRayN_dir_z(Args->ray, Args->N, i);
+    if (!(d < ctx->Below))
+      Args->valid[i] = 0;
+  }
+}
+
 struct TScene {
   std::string Name;
+  TFacing Facing;
   std::unique_ptr<TDesigner3D> DS;
   std::unique_ptr<TRayTraceCore> Core;
   int Triangles = 0;
@@ -67,6 +101,10 @@ struct TScene {
   RTCDevice Device = nullptr;
   RTCScene Embree = nullptr;
   double BuildSeconds = 0, EmbreeBuildSeconds = 0;
+  // Every 16th primary ray, for picking; the seconds of the first pick, which makes the
+  // model's index.
+  std::vector<TRCRayInfo> Pick;
+  double PickIndexSeconds = 0;
 };
 
 // The rays of a pinhole camera looking at the scene's box from the front, above and left.
@@ -107,20 +145,22 @@ void MakeRays(TScene& S)
     }
 }
 
-void MakeEmbree(TScene& S)
+// The scene's triangles in a new Embree scene of Device, not yet committed.
+RTCScene EmbreeScene(TScene& S, RTCDevice Device)
 {
-  S.Device = rtcNewDevice(nullptr);
-  S.Embree = rtcNewScene(S.Device);
+  RTCScene scene = rtcNewScene(Device);
   TKDTree* tree = S.Core->KDTree();
-  RTCGeometry g = rtcNewGeometry(S.Device, RTC_GEOMETRY_TYPE_TRIANGLE);
+  RTCGeometry g = rtcNewGeometry(Device, RTC_GEOMETRY_TYPE_TRIANGLE);
   auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
                                                         3 * sizeof(float), static_cast<size_t>(S.Triangles) * 3));
   auto* idx = static_cast<unsigned*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
                                                              3 * sizeof(unsigned), static_cast<size_t>(S.Triangles)));
   size_t n = 0;
+  S.Facing.Normals.clear();
   for (int m = 0; m < tree->MeshCount(); ++m)
     for (int i = 0; i < tree->Mesh(m)->TriCount(); ++i) {
       const TRTriangle* t = tree->Mesh(m)->GetTriangleAddr(i);
+      S.Facing.Normals.push_back(t->Plane.N);
       for (int k = 0; k < 3; ++k) {
         v[9 * n + 3 * k] = static_cast<float>(t->V[k].x);
         v[9 * n + 3 * k + 1] = static_cast<float>(t->V[k].y);
@@ -129,9 +169,18 @@ void MakeEmbree(TScene& S)
       }
       ++n;
     }
+  rtcSetGeometryIntersectFilterFunction(g, DropBackFaces);
+  rtcSetGeometryOccludedFilterFunction(g, DropBackFaces);
   rtcCommitGeometry(g);
-  rtcAttachGeometry(S.Embree, g);
+  rtcAttachGeometry(scene, g);
   rtcReleaseGeometry(g);
+  return scene;
+}
+
+void MakeEmbree(TScene& S)
+{
+  S.Device = rtcNewDevice(nullptr);
+  S.Embree = EmbreeScene(S, S.Device);
   const auto start = std::chrono::steady_clock::now();
   rtcCommitScene(S.Embree);
   S.EmbreeBuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -162,6 +211,32 @@ void Finish(TScene& S)
   S.Core->SetDistance((S.Max - S.Min).Length() * 10);
   MakeRays(S);
   MakeEmbree(S);
+  for (size_t i = 0; i < S.Primary.size(); i += 16)
+    S.Pick.push_back(S.Primary[i]);
+  const auto pick = std::chrono::steady_clock::now();
+  S.DS->Model()->RayModelIntersect(S.Pick[0].Pos, S.Pick[0].Dir, S.Pick[0].Distance, false);
+  S.PickIndexSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - pick).count();
+}
+
+// A scene of one material, to be filled.
+std::unique_ptr<TScene> NewScene(const char* Name, const char* Material, TColor Color, TMaterial*& Mt)
+{
+  auto s = std::make_unique<TScene>();
+  s->Name = Name;
+  s->DS = std::make_unique<TDesigner3D>(nullptr);
+  Mt = s->DS->MtList()->AddMaterial(Material);
+  Mt->SetColorUse(true);
+  Mt->SetDiffuseColor(Color);
+  return s;
+}
+
+// The filled scene with its tree, rays and Embree's scene.
+std::unique_ptr<TScene> Ready(std::unique_ptr<TScene> S)
+{
+  S->Core = std::make_unique<TRayTraceCore>(S->DS.get());
+  S->Core->AddObjects(S->DS->Model(), IdentityMatrix);
+  Finish(*S);
+  return S;
 }
 
 std::unique_ptr<TScene> Niche()
@@ -190,21 +265,14 @@ std::unique_ptr<TScene> Niche()
   maker.OnProgress = [](double, bool&, const std::string&) {};
   maker.MakeBoxes();
   s->DS->Model()->SizeChanged();
-  s->Core = std::make_unique<TRayTraceCore>(s->DS.get());
-  s->Core->AddObjects(s->DS->Model(), IdentityMatrix);
-  Finish(*s);
-  return s;
+  return Ready(std::move(s));
 }
 
 // A noisy height field of 1000 x 500 quads (a million triangles) with a few boxes on it.
 std::unique_ptr<TScene> Terrain()
 {
-  auto s = std::make_unique<TScene>();
-  s->Name = "terrain";
-  s->DS = std::make_unique<TDesigner3D>(nullptr);
-  TMaterial* mt = s->DS->MtList()->AddMaterial("ground");
-  mt->SetColorUse(true);
-  mt->SetDiffuseColor(0x40A060);
+  TMaterial* mt = nullptr;
+  auto s = NewScene("terrain", "ground", 0x40A060, mt);
   auto* mesh = TObject3D::CreateOwned<TTriMesh>(s->DS->Model());
   TTriangleList* list = mesh->AddTriList(mt);
   const int nx = 1000, ny = 500;
@@ -224,15 +292,45 @@ std::unique_ptr<TScene> Terrain()
     }
   mesh->SizeChanged();
   s->DS->Model()->SizeChanged();
-  s->Core = std::make_unique<TRayTraceCore>(s->DS.get());
-  s->Core->AddObjects(s->DS->Model(), IdentityMatrix);
-  Finish(*s);
-  return s;
+  return Ready(std::move(s));
 }
+
+// 1,000 boxes of 12 triangles: 10 groups stacked in z, each of 10 rows of 10 boxes.
+std::unique_ptr<TScene> Boxes()
+{
+  TMaterial* mt = nullptr;
+  auto s = NewScene("boxes", "box", 0xA06040, mt);
+  TModel3D* model = s->DS->Model();
+  model->BeginUpdate();
+  for (int g = 0; g < 10; ++g) {
+    auto* group = TObject3D::CreateOwned<T3DObjectList>(model);
+    group->SetPosition({0, 0, g * 100.0});
+    for (int r = 0; r < 10; ++r) {
+      auto* row = TObject3D::CreateOwned<T3DObjectList>(group);
+      row->SetPosition({0, r * 100.0, 0});
+      for (int b = 0; b < 10; ++b) {
+        auto* mesh = TObject3D::CreateOwned<TTriMesh>(row);
+        TTriangleList* list = mesh->AddTriList(mt);
+        const TVector3d lo(b * 100.0, 0, 0), hi(b * 100.0 + 50, 50, 50);
+        auto c = [&](int i) { return TVector3d{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}; };
+        const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        for (const auto& f : faces) {
+          list->Add(c(f[0]), c(f[1]), c(f[2]));
+          list->Add(c(f[0]), c(f[2]), c(f[3]));
+        }
+        mesh->SizeChanged();
+      }
+    }
+  }
+  model->EndUpdate(true);
+  return Ready(std::move(s));
+}
+
+constexpr int SceneCount = 3;
 
 std::unique_ptr<TScene>& SceneSlot(int Index)
 {
-  static std::unique_ptr<TScene> scenes[2];
+  static std::unique_ptr<TScene> scenes[SceneCount];
   return scenes[Index];
 }
 
@@ -240,8 +338,114 @@ TScene& SceneOf(int Index)
 {
   std::unique_ptr<TScene>& scene = SceneSlot(Index);
   if (!scene)
-    scene = Index == 0 ? Niche() : Terrain();
+    scene = Index == 0 ? Niche() : (Index == 1 ? Terrain() : Boxes());
   return *scene;
+}
+
+// The plain walk down the object tree takes a sample of the picking rays (a step prime to
+// the picture's width, so that the sample spreads over the picture).
+constexpr size_t WalkStep = 257;
+
+// Picking through the model's query: through its index, or (Walk) by the plain walk that
+// the index replaces.
+void PickOurs(benchmark::State& State, int Scene, bool Walk)
+{
+  TScene& s = SceneOf(Scene);
+  TModel3D* model = s.DS->Model();
+  const size_t step = Walk ? WalkStep : 1;
+  TRayInfo ray;
+  long hits = 0;
+  for (auto _ : State) {
+    hits = 0;
+    for (size_t i = 0; i < s.Pick.size(); i += step) {
+      const TRCRayInfo& r = s.Pick[i];
+      if (Walk) {
+        ray.SetPosition(r.Pos);
+        ray.SetDirection(r.Dir);
+        ray.SetDistance(r.Distance);
+        ray.Start();
+        model->T3DObjectList::RayIntersect(&ray);
+        hits += ray.Intersected();
+      } else {
+        hits += model->RayModelIntersect(r.Pos, r.Dir, r.Distance, false)->Intersected();
+      }
+    }
+  }
+  State.counters["rays"] = static_cast<double>((s.Pick.size() + step - 1) / step);
+  State.counters["hits"] = static_cast<double>(hits);
+  State.counters["triangles"] = s.Triangles;
+}
+
+// Our ray for Embree, starting at TNear.
+RTCRayHit EmbreeRay(const TRCRayInfo& In, float TNear)
+{
+  RTCRayHit rh;
+  rh.ray.org_x = static_cast<float>(In.Pos.x);
+  rh.ray.org_y = static_cast<float>(In.Pos.y);
+  rh.ray.org_z = static_cast<float>(In.Pos.z);
+  rh.ray.dir_x = static_cast<float>(In.Dir.x);
+  rh.ray.dir_y = static_cast<float>(In.Dir.y);
+  rh.ray.dir_z = static_cast<float>(In.Dir.z);
+  rh.ray.tnear = TNear;
+  rh.ray.tfar = static_cast<float>(In.Distance);
+  rh.ray.time = 0;
+  rh.ray.mask = 0xFFFFFFFF;
+  rh.ray.id = 0;
+  rh.ray.flags = 0;
+  rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+  return rh;
+}
+
+// The seconds of a full tree build on Threads threads (0: one per processor).
+void BuildOurs(benchmark::State& State, int Scene, int Threads)
+{
+  TScene& s = SceneOf(Scene);
+  TKDTree* tree = s.Core->KDTree();
+  tree->SetBuildThreads(Threads);
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    tree->Build(true, IdentityMatrix);
+    State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  tree->SetBuildThreads(0);
+  State.counters["triangles"] = s.Triangles;
+}
+
+void BuildEmbree(benchmark::State& State, int Scene, int Threads)
+{
+  TScene& s = SceneOf(Scene);
+  RTCDevice device = rtcNewDevice(Threads > 0 ? ("threads=" + std::to_string(Threads)).c_str() : nullptr);
+  for (auto _ : State) {
+    RTCScene scene = EmbreeScene(s, device);
+    const auto start = std::chrono::steady_clock::now();
+    rtcCommitScene(scene);
+    State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    rtcReleaseScene(scene);
+  }
+  rtcReleaseDevice(device);
+  State.counters["triangles"] = s.Triangles;
+}
+
+// Embree's nearest hit on the same rays, back faces dropped as picking drops them.
+void PickEmbree(benchmark::State& State, int Scene)
+{
+  TScene& s = SceneOf(Scene);
+  long hits = 0;
+  for (auto _ : State) {
+    hits = 0;
+    for (const TRCRayInfo& in : s.Pick) {
+      TFacingContext facing;
+      rtcInitIntersectContext(&facing.Context);
+      facing.Facing = &s.Facing;
+      facing.Below = -Eps;
+      RTCRayHit rh = EmbreeRay(in, 0);
+      rtcIntersect1(s.Embree, &facing.Context, &rh);
+      hits += rh.hit.geomID != RTC_INVALID_GEOMETRY_ID;
+    }
+  }
+  State.counters["rays"] = static_cast<double>(s.Pick.size());
+  State.counters["hits"] = static_cast<double>(hits);
+  State.counters["triangles"] = s.Triangles;
 }
 
 void RaysOurs(benchmark::State& State, int Scene, bool Shadow, int Threads)
@@ -273,21 +477,12 @@ void RaysEmbree(benchmark::State& State, int Scene, bool Shadow, int Threads)
     hits = 0;
     Parallel(Threads, rays.size(), [&](size_t i) {
       const TRCRayInfo& in = rays[i];
-      RTCIntersectContext ctx;
-      rtcInitIntersectContext(&ctx);
-      RTCRayHit rh;
-      rh.ray.org_x = static_cast<float>(in.Pos.x);
-      rh.ray.org_y = static_cast<float>(in.Pos.y);
-      rh.ray.org_z = static_cast<float>(in.Pos.z);
-      rh.ray.dir_x = static_cast<float>(in.Dir.x);
-      rh.ray.dir_y = static_cast<float>(in.Dir.y);
-      rh.ray.dir_z = static_cast<float>(in.Dir.z);
-      rh.ray.tnear = static_cast<float>(Eps);
-      rh.ray.tfar = static_cast<float>(in.Distance);
-      rh.ray.time = 0;
-      rh.ray.mask = 0xFFFFFFFF;
-      rh.ray.id = 0;
-      rh.ray.flags = 0;
+      TFacingContext facing;
+      rtcInitIntersectContext(&facing.Context);
+      facing.Facing = &s.Facing;
+      facing.Below = -EpsSmall;
+      RTCIntersectContext& ctx = facing.Context;
+      RTCRayHit rh = EmbreeRay(in, static_cast<float>(Eps));
       if (Shadow) {
         rtcOccluded1(s.Embree, &ctx, &rh.ray);
         if (rh.ray.tfar < 0)
@@ -354,29 +549,86 @@ class TRatioReporter : public TPeerReporter {
 public:
   void PrintRatios() const
   {
-    std::printf("\n%-36s %12s %12s %12s %8s\n", "case", "ours Mray/s", "embree Mray/s", "ours ms", "ratio");
+    // On one thread the ratio of processor times too: on a loaded machine the wall clock
+    // also counts the time the thread waited for a processor.
+    std::printf("\n%-36s %12s %12s %12s %8s %10s\n", "case", "ours Mray/s", "embree Mray/s", "ours ms", "ratio",
+                "cpu ratio");
     for (const auto& [key, ours] : FOurs) {
       const auto other = FEmbree.find(key);
       if (other == FEmbree.end())
         continue;
-      std::printf("%-36s %12.2f %12.2f %12.1f %8.2f\n", key.c_str(), FRays.at(key) / ours / 1e6,
-                  FRays.at(key) / other->second / 1e6, ours * 1e3, ours / other->second);
+      const bool one = key.size() >= 2 && key.compare(key.size() - 2, 2, "/1") == 0;
+      std::printf("%-36s %12.2f %12.2f %12.1f %8.2f %10.2f\n", key.c_str(), FRays.at(key) / ours / 1e6,
+                  FRays.at(key) / other->second / 1e6, ours * 1e3, ours / other->second,
+                  one ? FCpu["ours/" + key] / FCpu["embree/" + key] : std::nan(""));
+    }
+    if (!FBuild.empty()) {
+      std::printf("\n%-20s %12s %12s %8s\n", "tree build", "ours s", "embree s", "ratio");
+      for (const auto& [key, times] : FBuild)
+        if (times.count("ours") && times.count("embree"))
+          std::printf("%-20s %12.3f %12.3f %8.2f\n", key.c_str(), times.at("ours"), times.at("embree"),
+                      times.at("ours") / times.at("embree"));
+    }
+    if (!FPick.empty()) {
+      std::printf("\n%-12s %14s %14s %14s %10s %10s %10s\n", "picking", "ours us/ray", "embree us/ray",
+                  "walk us/ray", "ratio", "cpu ratio", "walk ratio");
+      for (const auto& [scene, times] : FPick) {
+        const auto at = [&](const std::string& Peer) {
+          const auto it = times.find(Peer);
+          return it == times.end() ? std::nan("") : it->second;
+        };
+        const double ours = at("ours"), embree = at("embree"), walk = at("walk");
+        std::printf("%-12s %14.3f %14.3f %14.3f %10.2f %10.2f %10.2f\n", scene.c_str(), ours * 1e6, embree * 1e6,
+                    walk * 1e6, ours / embree, at("cpu ours") / at("cpu embree"), walk / embree);
+      }
     }
     // Only the scenes the chosen cases have made.
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < SceneCount; ++i) {
       if (!SceneSlot(i))
         continue;
       const TScene& s = *SceneSlot(i);
-      std::printf("%s: %d triangles, %zu primary rays, %zu shadow rays; tree built in %.3f s, Embree's in %.3f s\n",
-                  s.Name.c_str(), s.Triangles, s.Primary.size(), s.Shadow.size(), s.BuildSeconds, s.EmbreeBuildSeconds);
+      std::printf("%s: %d triangles, %zu primary rays, %zu shadow rays; tree built in %.3f s, Embree's in %.3f s, "
+                  "the pick index in %.3f s\n",
+                  s.Name.c_str(), s.Triangles, s.Primary.size(), s.Shadow.size(), s.BuildSeconds, s.EmbreeBuildSeconds,
+                  s.PickIndexSeconds);
     }
   }
 
 protected:
+  void MeasuredCpu(const std::string& Name, double Seconds) override
+  {
+    const size_t a = Name.find('/'), b = Name.find('/', a + 1);
+    if (Name.compare(0, a, "Pick") == 0) {
+      const std::string scene = Name.substr(b + 1, Name.find('/', b + 1) - b - 1);
+      FPick[scene]["cpu " + Name.substr(a + 1, b - a - 1)] = Seconds;
+      return;
+    }
+    // "Rays/<peer>/<scene>/<kind>/<threads>/..." under "<peer>/<scene>/<kind>/<threads>"
+    size_t cut = b;
+    for (int part = 0; part < 3 && cut != std::string::npos; ++part)
+      cut = Name.find('/', cut + 1);
+    FCpu[Name.substr(a + 1, cut == std::string::npos ? std::string::npos : cut - a - 1)] = Seconds;
+  }
+
   void Measured(const std::string& Name, double Seconds) override
   {
-    // "Rays/<peer>/<scene>/<kind>/<threads>"
+    // "Rays/<peer>/<scene>/<kind>/<threads>", "Pick/<peer>/<scene>"
     const size_t a = Name.find('/'), b = Name.find('/', a + 1);
+    if (Name.compare(0, a, "Build") == 0) {
+      // "Build/<peer>/<scene>/<threads>/..."
+      const size_t c = Name.find('/', b + 1), d = Name.find('/', c + 1);
+      FBuild[Name.substr(b + 1, d == std::string::npos ? std::string::npos : d - b - 1)][Name.substr(a + 1, b - a - 1)] =
+          Seconds;
+      return;
+    }
+    if (Name.compare(0, a, "Pick") == 0) {
+      const std::string peer = Name.substr(a + 1, b - a - 1);
+      const std::string scene = Name.substr(b + 1, Name.find('/', b + 1) - b - 1);
+      const TScene& s = SceneOf(scene == "boxes" ? 2 : 1);
+      const size_t rays = peer == "walk" ? (s.Pick.size() + WalkStep - 1) / WalkStep : s.Pick.size();
+      FPick[scene][peer] = Seconds / static_cast<double>(rays);
+      return;
+    }
     if (Name.compare(0, a, "Rays") != 0)
       return;
     const std::string peer = Name.substr(a + 1, b - a - 1);
@@ -395,6 +647,11 @@ protected:
 
 private:
   std::map<std::string, double> FOurs, FEmbree, FRays;
+  mutable std::map<std::string, double> FCpu;
+  // Seconds of a tree build, by scene and threads, and peer.
+  std::map<std::string, std::map<std::string, double>> FBuild;
+  // Seconds per picking ray, by scene and peer.
+  std::map<std::string, std::map<std::string, double>> FPick;
 };
 
 void Register()
@@ -414,6 +671,33 @@ void Register()
             ->MinTime(0.5)
             ->UseRealTime();
       }
+  for (int scene = 0; scene < 2; ++scene)
+    for (int threads : {1, 0}) {
+      const std::string key = std::string(scenes[scene]) + "/" + (threads == 1 ? "1" : "all");
+      benchmark::RegisterBenchmark(("Build/ours/" + key).c_str(), BuildOurs, scene, threads)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(scene == 0 ? 50 : 3)
+          ->UseManualTime();
+      benchmark::RegisterBenchmark(("Build/embree/" + key).c_str(), BuildEmbree, scene, threads)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(scene == 0 ? 50 : 3)
+          ->UseManualTime();
+    }
+  for (int scene : {2, 1}) {
+    const std::string name = scene == 2 ? "boxes" : "terrain";
+    benchmark::RegisterBenchmark(("Pick/ours/" + name).c_str(), PickOurs, scene, false)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("Pick/embree/" + name).c_str(), PickEmbree, scene)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("Pick/walk/" + name).c_str(), PickOurs, scene, true)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+  }
   for (int scene = 0; scene < 2; ++scene)
     for (bool aa : {false, true})
       for (int threads : {1, AllThreads()})

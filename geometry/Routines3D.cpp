@@ -330,25 +330,7 @@ bool LinesIntersectionPoint3D(const TVector3d& p1, const TVector3d& d1, const TV
 bool RayTriangleIntersect(const TVector3d& origin, const TVector3d& dir, const TVector3d& v0, const TVector3d& v1,
                           const TVector3d& v2, double& t)
 {
-  const TVector3d e1 = v1 - v0, e2 = v2 - v0;
-  const TVector3d p = dir / e2;
-  const double det = e1 * p;
-  if (std::fabs(det) < Eps)
-    return false;
-  const double inv = 1 / det;
-  const TVector3d s = origin - v0;
-  const double u = (s * p) * inv;
-  if (u < 0 || u > 1)
-    return false;
-  const TVector3d q = s / e1;
-  const double v = (dir * q) * inv;
-  if (v < -EpsSmall || u + v > 1 + EpsSmall)
-    return false;
-  const double hit = (e2 * q) * inv;
-  if (!(hit > 0 && hit < t))
-    return false;
-  t = hit;
-  return true;
+  return RayTriangleIntersectEdges(origin, dir, v0, v1 - v0, v2 - v0, t);
 }
 
 bool RayCylinderIntersect(const TVector3d& origin, const TVector3d& dir, double& t, double radius, double zMin,

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 
 class TObject3D;
 class T3DObjectList;
@@ -45,11 +46,27 @@ struct T3DClassInfo {
 
 using T3DObjectClass = const T3DClassInfo*;
 
-// Declares the class reference of a scene class inside its body.
-#define KD_OBJECT3D_CLASS(Name)                          \
-public:                                                  \
-  static const T3DClassInfo ClassInfo;                   \
-  T3DObjectClass ClassType() const override { return &ClassInfo; }
+class TRayInfo;
+
+// The class that declares the ray test a scene class runs (found by name lookup from the
+// class, so an inherited one names the base).
+template <class C>
+const std::type_info& KdRayIntersectDeclarer(void (C::*)(TRayInfo*))
+{
+  return typeid(C);
+}
+
+// Declares the class reference of a scene class inside its body, and which class's ray
+// test it runs, so that picking knows the plain lists and meshes it may index; an object
+// of a class without the declaration answers void: its test is unknown.
+#define KD_OBJECT3D_CLASS(Name)                                                                 \
+public:                                                                                         \
+  static const T3DClassInfo ClassInfo;                                                          \
+  T3DObjectClass ClassType() const override { return &ClassInfo; }                              \
+  const std::type_info& RayIntersectDeclarer() const override                                   \
+  {                                                                                             \
+    return typeid(*this) == typeid(Name) ? KdRayIntersectDeclarer(&Name::RayIntersect) : typeid(void); \
+  }
 
 // Defines it in the class's source file.
 #define KD_OBJECT3D_CLASS_IMPL(Name, Base)                                                     \

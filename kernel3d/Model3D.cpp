@@ -1,6 +1,7 @@
 #include "kernel3d/Model3D.h"
 
 #include "kernel3d/Designer3D.h"
+#include "kernel3d/PickIndex.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,6 +41,7 @@ TModel3D::~TModel3D()
 
 void TModel3D::SizeChanged()
 {
+  InvalidatePickIndex();
   T3DObjectList::SizeChanged();
   if (!IsUpdating() && !FDestroying) {
     UpdateBuildAccuracy();
@@ -365,6 +367,21 @@ void TModel3D::ProcessBuildRequests()
     throw;
   }
   finish();
+}
+
+void TModel3D::RayIntersect(TRayInfo* Ray)
+{
+  // The first hit of the walk's order has no use for the index; a search that an object's
+  // own test starts inside one walks too.
+  if (Ray->FindFirstIntersection() || (FPickIndex && FPickIndex->Busy())) {
+    T3DObjectList::RayIntersect(Ray);
+    return;
+  }
+  if (!FPickIndex || FPickIndex->Stamp() != FPickStamp) {
+    FPickIndex.reset();
+    FPickIndex = std::make_unique<TModelPickIndex>(*this, FPickStamp);
+  }
+  FPickIndex->Intersect(*Ray);
 }
 
 TRayInfo* TModel3D::RayModelIntersect(const TVector3d& Pos, const TVector3d& Dir, double Distance, bool FindFirst)

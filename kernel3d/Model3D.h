@@ -14,6 +14,7 @@
 #include <vector>
 
 class TModel3D;
+class TModelPickIndex;
 
 using TObjectNotifyEvent = std::function<void(TObject3D* Sender)>;
 using TModelEvent = std::function<void(TModel3D* Model)>;
@@ -88,6 +89,11 @@ public:
   // Builds of one object within one processing before the requests count as a cycle.
   static constexpr int MaxBuildsPerObject = 64;
 
+  // All hits through the pick index (made anew when the model has changed; one thread
+  // at a time, as the model's ray is); the first hit of a list's walk as the lists find it.
+  void RayIntersect(TRayInfo* Ray) override;
+  // The pick index no longer fits the model.
+  void InvalidatePickIndex() { ++FPickStamp; }
   TRayInfo* RayModelIntersect(const TVector3d& Pos, const TVector3d& Dir, double Distance, bool FindFirst);
   // The eye ray through a window pixel of the designer's active camera, all hits.
   TRayInfo* RayModelIntersect(int RayX, int RayY);
@@ -125,6 +131,8 @@ private:
   std::unordered_set<int32_t> FBuildSet;
   size_t FBuildHead = 0;
   std::unique_ptr<TRayInfo> FTempRay;
+  std::unique_ptr<TModelPickIndex> FPickIndex;
+  uint32_t FPickStamp = 1;
   std::unique_ptr<TObject3D> FSelectedFeatures;
   bool FDestroying = false;
 };

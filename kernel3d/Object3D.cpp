@@ -133,6 +133,9 @@ double TObject3D::ObjectAccuracy() { return FModel ? FModel->ModelBuildAccuracy(
 
 void TObject3D::SizeChanged()
 {
+  // Before the update test: a pick inside an update block must not see the old shape.
+  ++FShapeStamp;
+  StalePickIndex();
   if (FUpdateLevel > 0) {
     FObjFlags.Include(o3fSizeUpdate);
     return;
@@ -160,6 +163,7 @@ void TObject3D::Transforming() {}
 
 void TObject3D::TransformationChanged()
 {
+  StalePickIndex();
   FObjFlags.Exclude(o3fMatrix);
   FDefaultTransform = false;
   if (FUpdateLevel > 0) {
@@ -361,6 +365,17 @@ void TObject3D::MarkModelChanged()
 {
   if (FModel) {
     FModel->Changed();
+  }
+}
+
+void TObject3D::StalePickIndex()
+{
+  // An object made without a designer learns its model only through its owners.
+  for (TObject3D* o = this; o; o = o->FOwner) {
+    if (o->FModel) {
+      o->FModel->InvalidatePickIndex();
+      return;
+    }
   }
 }
 

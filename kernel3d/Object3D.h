@@ -75,6 +75,11 @@ class TObject3D {
 public:
   static const T3DClassInfo ClassInfo;
   virtual T3DObjectClass ClassType() const { return &ClassInfo; }
+  // Every scene class answers it through its class declaration.
+  virtual const std::type_info& RayIntersectDeclarer() const
+  {
+    return typeid(*this) == typeid(TObject3D) ? typeid(TObject3D) : typeid(void);
+  }
   bool InheritsFrom(T3DObjectClass C) const { return ClassType()->InheritsFrom(C); }
   template <class T>
   bool Is() const { return InheritsFrom(&T::ClassInfo); }
@@ -267,6 +272,9 @@ public:
   const TVector3d& GCenter() const { return FGCenter; }
   TVector3d GetGSize() const { return FGMax - FGMin; }
   double SphereRad() const { return FSphereRad; }
+  // Changes with every size change, so that what is cached of the object's shape can
+  // tell it is out of date.
+  uint32_t ShapeStamp() const { return FShapeStamp; }
   void GetGlobalGabarits(TVector3d& Min, TVector3d& Max);
   TVector3d GetGabMin();
   TVector3d GetGabMax();
@@ -342,6 +350,8 @@ protected:
   std::unique_ptr<TObject3D> DoClone(TXBSNode* Node, TDesigner3D* DS, bool KeepID);
   void SetDesignerModel(TModel3D* Model) { FModel = Model; }
   void MarkModelChanged();
+  // The model's pick index no longer fits the object tree.
+  void StalePickIndex();
   // For objects drawn before or after all others whatever their depth.
   void SetZOrder(double Value) { zOrder = Value; }
 
@@ -370,6 +380,7 @@ private:
   int FUpdateLevel = 0;
   TVector3d FGMax, FGMin, FGCenter;
   double FSphereRad = 0;
+  uint32_t FShapeStamp = 0;
   TMatrix4 FLocalMatrix = IdentityMatrix;
   TMatrix4 FInvLocalMatrix = IdentityMatrix;
   bool FVisible = true;

@@ -72,6 +72,8 @@ void T3DObjectList::ChangeObjectIndex(TObject3D* Obj, int NewIndex)
   if (old == NewIndex) {
     return;
   }
+  // The walk's order decides between hits at one distance.
+  StalePickIndex();
   std::unique_ptr<TObject3D> p = std::move(FObjList[static_cast<size_t>(old)]);
   FObjList.erase(FObjList.begin() + old);
   FObjList.insert(FObjList.begin() + NewIndex, std::move(p));

@@ -72,9 +72,16 @@ void TRayInfo::Intersect(T3DTriangle* Tri)
   if (!FIntersectBackFaces && !(Tri->Normal * FDirection < -Eps)) {
     return;
   }
-  if (!RayTriangleIntersect(FPosition, FDirection, Tri->Vertex1, Tri->Vertex2, Tri->Vertex3, FDistance)) {
+  double distance = FDistance;
+  if (!RayTriangleIntersect(FPosition, FDirection, Tri->Vertex1, Tri->Vertex2, Tri->Vertex3, distance)) {
     return;
   }
+  AcceptHit(Tri, distance);
+}
+
+void TRayInfo::AcceptHit(T3DTriangle* Tri, double Distance)
+{
+  FDistance = Distance;
   FIntersected = true;
   TTriMesh* mesh = Tri->Mesh();
   FMaterial = Tri->Owner ? Tri->Owner->Material() : nullptr;

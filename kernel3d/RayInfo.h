@@ -28,6 +28,8 @@ public:
   void Pop();
   bool IntersectSize(const TObject3D* Obj) const;
   void Intersect(T3DTriangle* Tri);
+  // Tri becomes the hit at Distance, with its mesh and material.
+  void AcceptHit(T3DTriangle* Tri, double Distance);
   TVector3d GetInterPos() const { return FPosition + FDirection * FDistance; }
   TVector3d InterPos() const { return GetInterPos(); }
   TVector3d GetInterNormal() const;

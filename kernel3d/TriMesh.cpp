@@ -4,6 +4,7 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Edge3D.h"
 #include "kernel3d/Material.h"
+#include "kernel3d/PickIndex.h"
 #include "kernel3d/RayInfo.h"
 #include "kernel3d/Renderer.h"
 #include "kernel3d/Silhouette.h"
@@ -183,6 +184,7 @@ TTriangleList::~TTriangleList()
 {
   Clear();
   if (FOwner) {
+    FOwner->DropPickTree();
     auto& lists = FOwner->FTriLists;
     lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
   }
@@ -194,11 +196,13 @@ void TTriangleList::SetOwner(TTriMesh* Value)
     return;
   }
   if (FOwner) {
+    FOwner->DropPickTree();
     auto& lists = FOwner->FTriLists;
     lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
   }
   FOwner = Value;
   if (FOwner) {
+    FOwner->DropPickTree();
     FOwner->FTriLists.push_back(this);
   }
 }
@@ -348,7 +352,13 @@ void TTriangleList::Invert()
   Changed();
 }
 
-void TTriangleList::Changed() { FSilh.reset(); }
+void TTriangleList::Changed()
+{
+  FSilh.reset();
+  if (FOwner) {
+    FOwner->DropPickTree();
+  }
+}
 
 double TTriangleList::SurfaceArea() const
 {
@@ -599,6 +609,7 @@ void TTriMesh::AssignTriangles(TTriMesh* Src, bool Transform)
 
 void TTriMesh::ClearTriLists()
 {
+  DropPickTree();
   while (!FTriLists.empty()) {
     TTriangleList* l = FTriLists.back();
     FTriLists.pop_back();
@@ -758,6 +769,20 @@ double TTriMesh::MaterialSurfaceArea(TMaterial* Mt)
     }
   }
   return s;
+}
+
+void TTriMesh::DropPickTree()
+{
+  FPickTree.reset();
+  StalePickIndex();
+}
+
+const TMeshPickTree& TTriMesh::PickTree()
+{
+  if (!FPickTree || !FPickTree->Fits(*this)) {
+    FPickTree = std::make_unique<TMeshPickTree>(*this);
+  }
+  return *FPickTree;
 }
 
 void TTriMesh::RayIntersect(TRayInfo* Ray)

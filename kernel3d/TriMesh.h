@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class TMeshPickTree;
 class TTriangleList;
 class TTriMesh;
 class TSilhouetteData;
@@ -165,9 +166,16 @@ public:
   // The texture offset of this mesh when a move gave it one of its own.
   bool HasOwnTexOffset() const { return FHasOwnTexOffset; }
   TVector2f TexOffset() const;
+  // The index picking searches the mesh's triangles through, made when first needed
+  // and again after the triangles changed.
+  const TMeshPickTree& PickTree();
+  // The tree as made last, null when none is.
+  const TMeshPickTree* MadePickTree() const { return FPickTree.get(); }
+  void DropPickTree();
 
 private:
   friend class TTriangleList;
+  std::unique_ptr<TMeshPickTree> FPickTree;
   std::vector<TTriangleList*> FTriLists;
   TMaterial* FMaterial = nullptr;
   bool FHasOwnTexOffset = false;

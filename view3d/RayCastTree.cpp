@@ -23,6 +23,25 @@
 #include <sys/mman.h>
 #endif
 
+TTriBounds::TTriBounds(const TVector3d* V)
+{
+  for (int a = 0; a < 3; ++a) {
+    // As a comparison with each vertex tells: a coordinate that is not a number is above
+    // nothing.
+    Lo[a] = HugeValue;
+    Hi[a] = -HugeValue;
+    for (int k = 0; k < 3; ++k) {
+      const double v = V[k][a];
+      if (std::isnan(v)) {
+        NaN = static_cast<uint8_t>(NaN | (1 << a));
+        continue;
+      }
+      Lo[a] = std::min(Lo[a], v);
+      Hi[a] = std::max(Hi[a], v);
+    }
+  }
+}
+
 TMeshObject::TMeshObject(TRCMtList& MtList, TTriMesh* Mesh, const TMatrix4& Mt, int Level)
     : FMesh(Mesh), FLevel(Level)
 {
@@ -31,6 +50,7 @@ TMeshObject::TMeshObject(TRCMtList& MtList, TTriMesh* Mesh, const TMatrix4& Mt, 
     total += static_cast<size_t>(Mesh->GetTriList(l)->Count());
   // Records are referred to by address: the array never grows past this.
   FTriData.reserve(total);
+  FBounds.reserve(total);
   for (int l = 0; l < Mesh->TriListsCount(); ++l) {
     TTriangleList* list = Mesh->GetTriList(l);
     TMaterial* material = list->Material() ? list->Material() : Mesh->Material();
@@ -55,12 +75,13 @@ TMeshObject::TMeshObject(TRCMtList& MtList, TTriMesh* Mesh, const TMatrix4& Mt, 
       r.Mt = rc;
       r.Level = FLevel;
       FTriData.push_back(r);
+      FBounds.emplace_back(r.V);
       ++FTriCount;
     }
   }
 }
 
-TKDMeshObject::TKDMeshObject(TMeshObject* Mesh)
+TKDMeshObject::TKDMeshObject(TMeshObject* Mesh) : FRecords(Mesh->Records()), FBounds(Mesh->Bounds())
 {
   FList.reserve(static_cast<size_t>(Mesh->TriCount()));
   for (int i = 0; i < Mesh->TriCount(); ++i)
@@ -68,9 +89,7 @@ TKDMeshObject::TKDMeshObject(TMeshObject* Mesh)
   CalcBounds();
 }
 
-TKDMeshObject::TKDMeshObject(std::vector<PRTriangle> Triangles) : FList(std::move(Triangles)) { CalcBounds(); }
-
-TKDMeshObject::TBuilder::TBuilder(int Capacity)
+TKDMeshObject::TBuilder::TBuilder(int Capacity, const TKDMeshObject& From) : FFrom(From)
 {
   FList.reserve(static_cast<size_t>(Capacity));
   FMin.Make(HugeValue);
@@ -80,18 +99,15 @@ TKDMeshObject::TBuilder::TBuilder(int Capacity)
 void TKDMeshObject::TBuilder::Add(PRTriangle Tri)
 {
   FList.push_back(Tri);
-  for (const TVector3d& v : Tri->V)
-    for (int a = 0; a < 3; ++a) {
-      FMin[a] = std::min(FMin[a], v[a]);
-      FMax[a] = std::max(FMax[a], v[a]);
-    }
+  FFrom.BoundsOf(Tri).Grow(FMin, FMax);
 }
 
 std::unique_ptr<TKDMeshObject> TKDMeshObject::TBuilder::Finish()
 {
-  FList.shrink_to_fit();
   auto m = std::unique_ptr<TKDMeshObject>(new TKDMeshObject());
   m->FList = std::move(FList);
+  m->FRecords = FFrom.FRecords;
+  m->FBounds = FFrom.FBounds;
   m->DimMin = FMin;
   m->DimMax = FMax;
   return m;
@@ -102,11 +118,7 @@ void TKDMeshObject::CalcBounds()
   DimMin.Make(HugeValue);
   DimMax.Make(-HugeValue);
   for (PRTriangle t : FList)
-    for (const TVector3d& v : t->V)
-      for (int a = 0; a < 3; ++a) {
-        DimMin[a] = std::min(DimMin[a], v[a]);
-        DimMax[a] = std::max(DimMax[a], v[a]);
-      }
+    BoundsOf(t).Grow(DimMin, DimMax);
 }
 
 void TKDNode::Init(TKDTree* Tree, TKDNode* Node)
@@ -204,16 +216,18 @@ bool TKDNode::ChooseSplit()
     }
     if (!straddles[0] && !straddles[1] && !straddles[2])
       continue;
-    for (PRTriangle t : m->Items())
+    for (PRTriangle t : m->Items()) {
+      const TTriBounds& b = m->BoundsOf(t);
       for (int axis = 0; axis < 3; ++axis) {
         if (!straddles[axis])
           continue;
         const double x = FPos[axis];
-        const int above = (t->V[0][axis] > x) + (t->V[1][axis] > x) + (t->V[2][axis] > x);
-        right[axis] += above == 3;
-        left[axis] += above == 0;
-        both[axis] += above != 0 && above != 3;
+        const bool all = b.AllAbove(axis, x), any = b.AnyAbove(axis, x);
+        right[axis] += all;
+        left[axis] += !any;
+        both[axis] += any && !all;
       }
+    }
   }
   const double node = Surface(FSize);
   double best = HugeValue;
@@ -234,6 +248,13 @@ bool TKDNode::ChooseSplit()
   }
   return count > best;
 }
+
+namespace {
+
+// A half with fewer triangles is split on the thread of its parent.
+constexpr int ParallelTriangles = 20000;
+
+}  // namespace
 
 void TKDNode::SplitNode(bool Recurse)
 {
@@ -257,13 +278,20 @@ void TKDNode::SplitNode(bool Recurse)
       } else if (m->DimMax[a] < sp) {
         childL->Add(std::move(m));
       } else {
-        // The parts' bounds are gathered on the way.
-        TKDMeshObject::TBuilder left(m->Count()), right(m->Count());
+        // Counted first, so that each part takes its memory once; the parts' bounds are
+        // gathered on the way.
+        int nl = 0, nr = 0;
         for (PRTriangle t : m->Items()) {
-          const int above = (t->V[0][a] > sp) + (t->V[1][a] > sp) + (t->V[2][a] > sp);
-          if (above > 0)
+          const TTriBounds& b = m->BoundsOf(t);
+          nr += b.AnyAbove(a, sp);
+          nl += !b.AllAbove(a, sp);
+        }
+        TKDMeshObject::TBuilder left(nl, *m), right(nr, *m);
+        for (PRTriangle t : m->Items()) {
+          const TTriBounds& b = m->BoundsOf(t);
+          if (b.AnyAbove(a, sp))
             right.Add(t);
-          if (above < 3)
+          if (!b.AllAbove(a, sp))
             left.Add(t);
         }
         if (left.Count() > 0)
@@ -284,7 +312,9 @@ void TKDNode::SplitNode(bool Recurse)
     if (Recurse) {
       // A full build splits the upper subtrees on threads of their own: they share
       // nothing but the node blocks.
-      if (FLevel < FParentTree->FParallelLevels) {
+      // Only where the halves are large enough to repay a thread.
+      if (FLevel < FParentTree->FParallelLevels &&
+          std::min(childL->TriangleCount(), childR->TriangleCount()) >= ParallelTriangles) {
         auto left = std::async(std::launch::async, [childL] { childL->SplitNode(true); });
         childR->SplitNode(true);
         left.get();
@@ -409,12 +439,14 @@ void TKDTree::FreeNodes()
       block[i].~TKDNode();
   FBlocks.clear();
   FBlockUsed = 0;
-  FLeafMemory.Clear();
+  // A new build takes the memory the last one touched, without faulting it in again.
+  FLeafMemory.Reuse();
 }
 
 void TKDTree::Clear()
 {
   FreeNodes();
+  FLeafMemory.Clear();
   FMeshes.clear();
 }
 
@@ -445,6 +477,18 @@ void TLeafMemory::Clear()
   FLeft = 0;
 }
 
+void TLeafMemory::Reuse()
+{
+  if (FBlocks.empty())
+    return;
+  // The first block is the one Take makes for small requests; larger ones go.
+  for (size_t i = 1; i < FBlocks.size(); ++i)
+    std::free(FBlocks[i]);
+  FBlocks.resize(1);
+  FFree = static_cast<std::byte*>(FBlocks[0]);
+  FLeft = FirstBlockSize;
+}
+
 void* TLeafMemory::Take(size_t Bytes)
 {
   const std::lock_guard<std::mutex> lock(FLock);
@@ -452,7 +496,7 @@ void* TLeafMemory::Take(size_t Bytes)
   if (Bytes > FLeft) {
     // Large blocks in whole huge pages: the search reads leaves all over the tree.
     constexpr size_t Huge = size_t(2) << 20;
-    const size_t size = std::max<size_t>(4 * Huge, (Bytes + Huge - 1) / Huge * Huge);
+    const size_t size = std::max<size_t>(FirstBlockSize, (Bytes + Huge - 1) / Huge * Huge);
     void* block = std::aligned_alloc(Huge, size);
     if (!block)
       throw std::bad_alloc();
@@ -507,8 +551,9 @@ void TKDTree::Build(bool Recurse, const TMatrix4& SortMatrix)
   FRootBox.Set(lo, hi);
   // About one thread per processor for a full build.
   FParallelLevels = 1;
+  const unsigned threads = FBuildThreads > 0 ? static_cast<unsigned>(FBuildThreads) : std::thread::hardware_concurrency();
   if (Recurse)
-    while (FParallelLevels < 6 && (1u << FParallelLevels) <= std::thread::hardware_concurrency())
+    while (FParallelLevels < 6 && (1u << FParallelLevels) <= threads)
       ++FParallelLevels;
   FRoot->SplitNode(Recurse);
 }
@@ -532,8 +577,9 @@ inline bool ClipToBox(const TRayBox& B, const TClipRay& R, double& Near, double&
 #ifdef __SSE2__
   if (!Axial) {
     // The same products as the scalar loop, two slabs at a time.
-    const __m128d lo = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(B.Lo))));
-    const __m128d hi = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(B.Hi))));
+    // x and y of each corner as the two floats they are: a box is only aligned to 4.
+    const __m128d lo = _mm_cvtps_pd(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(B.Lo)));
+    const __m128d hi = _mm_cvtps_pd(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(B.Hi)));
     const __m128d t0 = _mm_mul_pd(_mm_sub_pd(lo, R.Oxy), R.Ixy);
     const __m128d t1 = _mm_mul_pd(_mm_sub_pd(hi, R.Oxy), R.Ixy);
     const __m128d tz0 = _mm_set_sd((B.Lo[2] - R.O[2]) * R.I[2]);
@@ -575,6 +621,14 @@ struct TStackEntry {
 
 // One far child waits per level at most.
 constexpr int StackSize = TKDTree::MaxMaxTreeDepth + 2;
+
+// A leaf's groups met by a ray, by where the ray enters each; leaves with more groups
+// take them in their own order.
+struct TGroupEntry {
+  double Near;
+  int Group;
+};
+constexpr int MaxOrderedGroups = 32;
 
 }  // namespace
 
@@ -663,23 +717,47 @@ PRTriangle TKDTree::Search(TRCRayInfo& Ray)
       int latest = -1;
       const int groups = node->FPacked.GroupCount;
       const bool several = groups > 1;
-      for (int gi = 0; gi < groups; ++gi) {
-        const TKDNode::TLeafGroup& g = node->FPacked.Groups[gi];
-        double gn = tn, gf = std::min(tf, Ray.Distance + Slack(Ray.Distance));
-        if (several && !ClipToBox<Axial>(g.Box, clip, gn, gf))
-          continue;
+      auto testGroup = [&](const TKDNode::TLeafGroup& g) {
         for (int i = g.Begin; i < g.End; ++i) {
           const TLeafTriangle& t = node->FPacked.Triangles[i];
           double d = Ray.Distance;
           if (t.Level > level || !RayCastLeafTriangle(t, pos, dir, d, shadow))
             continue;
-          if (shadow)
-            return t.Tri;
+          if (shadow) {
+            hit = t.Tri;
+            return true;
+          }
           if (d == Ray.Distance && t.Index < latest)
             continue;
           Ray.Distance = d;
           latest = t.Index;
           hit = t.Tri;
+        }
+        return false;
+      };
+      if (!shadow && several && groups <= MaxOrderedGroups) {
+        // Nearest group first: a hit in it rules out the groups that begin beyond it.
+        TGroupEntry order[MaxOrderedGroups];
+        int n = 0;
+        for (int gi = 0; gi < groups; ++gi) {
+          double gn = tn, gf = std::min(tf, Ray.Distance + Slack(Ray.Distance));
+          if (!ClipToBox<Axial>(node->FPacked.Groups[gi].Box, clip, gn, gf))
+            continue;
+          int k = n++;
+          for (; k > 0 && order[k - 1].Near > gn; --k)
+            order[k] = order[k - 1];
+          order[k] = {gn, gi};
+        }
+        for (int k = 0; k < n && order[k].Near <= Ray.Distance + Slack(Ray.Distance); ++k)
+          testGroup(node->FPacked.Groups[order[k].Group]);
+      } else {
+        for (int gi = 0; gi < groups; ++gi) {
+          const TKDNode::TLeafGroup& g = node->FPacked.Groups[gi];
+          double gn = tn, gf = std::min(tf, Ray.Distance + Slack(Ray.Distance));
+          if (several && !ClipToBox<Axial>(g.Box, clip, gn, gf))
+            continue;
+          if (testGroup(g))
+            return hit;
         }
       }
     }

@@ -25,6 +25,28 @@ class TModel3D;
 class TRCMtList;
 class TTriMesh;
 
+// What the tree's splits read of a triangle, kept apart from the large records so that a
+// pass over a node's triangles reads few cache lines: per axis the least and the greatest
+// vertex coordinate that is a number, and which axes have one that is not.
+struct TTriBounds {
+  double Lo[3], Hi[3];
+  uint8_t NaN = 0;
+  explicit TTriBounds(const TVector3d* V);
+  // Some vertex lies above X on the axis / all do.
+  bool AnyAbove(int Axis, double X) const { return Hi[Axis] > X; }
+  bool AllAbove(int Axis, double X) const { return !(NaN & (1 << Axis)) && Lo[Axis] > X; }
+  // Min..Max grown to hold the triangle.
+  void Grow(TVector3d& Min, TVector3d& Max) const
+  {
+    Min.x = std::min(Min.x, Lo[0]);
+    Min.y = std::min(Min.y, Lo[1]);
+    Min.z = std::min(Min.z, Lo[2]);
+    Max.x = std::max(Max.x, Hi[0]);
+    Max.y = std::max(Max.y, Hi[1]);
+    Max.z = std::max(Max.z, Hi[2]);
+  }
+};
+
 // The triangles of one mesh in model coordinates; owns its records.
 class TMeshObject {
 public:
@@ -35,10 +57,14 @@ public:
   TTriMesh* Mesh() const { return FMesh; }
   int TriCount() const { return FTriCount; }
   PRTriangle GetTriangleAddr(int Index) { return &FTriData[static_cast<size_t>(Index)]; }
+  // The bounds of the records, in their order.
+  const TTriBounds* Bounds() const { return FBounds.data(); }
+  const TRTriangle* Records() const { return FTriData.data(); }
 
 private:
   TTriMesh* FMesh;
   TRTriangleData FTriData;
+  std::vector<TTriBounds> FBounds;
   int FTriCount = 0;
   int FLevel;
 };
@@ -48,25 +74,26 @@ class TKDMeshObject {
 public:
   explicit TKDMeshObject(TMeshObject* Mesh);
   TKDMeshObject(const TKDMeshObject& Mesh) = default;
-  explicit TKDMeshObject(std::vector<PRTriangle> Triangles);
 
   int Count() const { return static_cast<int>(FList.size()); }
   PRTriangle GetTriangle(int Index) const { return FList[static_cast<size_t>(Index)]; }
   const std::vector<PRTriangle>& Items() const { return FList; }
+  const TTriBounds& BoundsOf(PRTriangle Tri) const { return FBounds[Tri - FRecords]; }
 
   TVector3d DimMin, DimMax;
 
   // Collects a part of a mesh object with its bounds on the way.
   class TBuilder {
   public:
-    // At most Capacity triangles.
-    explicit TBuilder(int Capacity);
+    // Capacity triangles of From.
+    TBuilder(int Capacity, const TKDMeshObject& From);
     void Add(PRTriangle Tri);
     int Count() const { return static_cast<int>(FList.size()); }
     std::unique_ptr<TKDMeshObject> Finish();
 
   private:
     std::vector<PRTriangle> FList;
+    const TKDMeshObject& FFrom;
     TVector3d FMin, FMax;
   };
 
@@ -74,6 +101,9 @@ private:
   TKDMeshObject() = default;
   void CalcBounds();
   std::vector<PRTriangle> FList;
+  // The mesh's records and their bounds.
+  const TRTriangle* FRecords = nullptr;
+  const TTriBounds* FBounds = nullptr;
 };
 
 class TKDTree;
@@ -178,8 +208,11 @@ public:
   // Bytes aligned to a cache line; safe on several threads at once.
   void* Take(size_t Bytes);
   void Clear();
+  // Frees all but the first block, which the next requests fill again.
+  void Reuse();
 
 private:
+  static constexpr size_t FirstBlockSize = size_t(8) << 20;
   std::vector<void*> FBlocks;
   std::byte* FFree = nullptr;
   size_t FLeft = 0;
@@ -212,6 +245,8 @@ public:
   TModel3D* Model() const { return FModel; }
   TKDNode* Root() const { return FRoot.get(); }
   int MaxTreeDepth() const { return FMaxTreeDepth; }
+  // The threads a full build may split on; 0, as made, one per processor.
+  void SetBuildThreads(int Threads) { FBuildThreads = std::max(0, Threads); }
   // Kept in 1..MaxMaxTreeDepth.
   void SetMaxTreeDepth(int Value) { FMaxTreeDepth = std::clamp(Value, 1, MaxMaxTreeDepth); }
   int MeshCount() const { return static_cast<int>(FMeshes.size()); }
@@ -246,4 +281,5 @@ private:
   std::mutex FBlockLock;
   // Nodes above this level split their halves on two threads (full builds only).
   int FParallelLevels = 1;
+  int FBuildThreads = 0;
 };

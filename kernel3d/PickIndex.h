@@ -1,0 +1,124 @@
+// Picking's index over the model: a bounding volume tree over each mesh's triangles in
+// the mesh's own frame, and one over the model's meshes in the frame the ray comes in.
+// A search answers as the walk down the object tree would: each triangle is tested in its
+// mesh's frame with the ray carried there through the same frame changes, an object is
+// entered only when the ray may enter it and all its owners, and between hits at one
+// distance the one met first on the walk wins. Lists and meshes that bring a ray test of
+// their own (clones, fittings with holes, guides) are asked themselves, in walk order.
+#pragma once
+
+#include "geometry/Vector3D.h"
+
+#include <cstdint>
+#include <vector>
+
+class T3DTriangle;
+class TModel3D;
+class TObject3D;
+class TRayInfo;
+class TTriMesh;
+
+// A node of the trees: its box, rounded outwards to floats; a leaf holds Count items
+// from First on, an inner node (Count 0) has its children at First and First + 1.
+struct TPickNode {
+  float Lo[3], Hi[3];
+  uint32_t First, Count;
+};
+
+// A box being indexed.
+struct TPickBox {
+  double Lo[3], Hi[3];
+};
+
+// A ray as the trees clip it.
+struct TPickRay {
+  double O[3], I[3];
+  explicit TPickRay(const TVector3d& Pos, const TVector3d& Dir);
+};
+
+// The tree over Boxes: the nodes, and into Order the boxes' indices in leaf order.
+std::vector<TPickNode> BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize,
+                                     std::vector<uint32_t>& Order);
+
+// The triangles of one mesh in the mesh's frame, in walk order (list after list).
+class TMeshPickTree {
+public:
+  explicit TMeshPickTree(TTriMesh& Mesh);
+
+  // Made from the mesh as it is.
+  bool Fits(const TTriMesh& Mesh) const;
+  int Count() const { return static_cast<int>(FTris.size()); }
+  // The box of all triangles; false without any.
+  bool Bounds(TPickBox& Box) const;
+
+  // The best hit among the triangles numbered (in walk order, from Base) within
+  // [Lo, Hi): nearer than Distance, or as near and numbered below Best (-1: none yet).
+  // Back faces (by the triangle's stored normal) count only with BackFaces.
+  bool Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi,
+                 double& Distance, int64_t& Best, T3DTriangle*& Tri) const;
+
+private:
+  struct TTri {
+    TVector3d V0, E1, E2, N;
+    int Order;
+  };
+  std::vector<TPickNode> FNodes;
+  std::vector<TTri> FTris;
+  std::vector<T3DTriangle*> FSource;
+  uint32_t FStamp;
+  int FLists;
+};
+
+// The index of one state of the model.
+class TModelPickIndex {
+public:
+  TModelPickIndex(TModel3D& Model, uint32_t Stamp);
+  uint32_t Stamp() const { return FStamp; }
+  // Within a search (an object's own test casting into the model again).
+  bool Busy() const { return FBusy; }
+  // All hits of the ray as the model's own walk finds them.
+  void Intersect(TRayInfo& Ray);
+
+private:
+  // An object on the way to a mesh, the mesh itself included.
+  struct TPath {
+    TObject3D* Obj;
+    int Parent;
+  };
+  struct TInstance {
+    TTriMesh* Mesh;
+    // The mesh's tree when the index was made.
+    const TMeshPickTree* Tree;
+    int Path;
+    int64_t Seq, Count;
+  };
+  // An object asked for its own hits, with its owner's path.
+  struct TOwn {
+    TObject3D* Obj;
+    int Parent;
+    int64_t Seq;
+  };
+  // What one search knows of a path: whether the ray enters it, and the ray in its frame.
+  struct TState {
+    uint32_t Query = 0;
+    bool Enters = false;
+    TVector3d Pos, Dir;
+  };
+
+  void Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerMt, std::vector<TPickBox>& Boxes);
+  const TState& StateOf(int Path, TRayInfo& Ray);
+  // The best triangle numbered within [Lo, Hi) that beats the ray's hit; true when found.
+  bool SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best,
+                       T3DTriangle*& Tri, TTriMesh*& Mesh);
+
+  uint32_t FStamp;
+  std::vector<TPath> FPaths;
+  std::vector<TInstance> FInstances;
+  std::vector<TOwn> FOwn;
+  std::vector<TPickNode> FNodes;
+  std::vector<TState> FStates;
+  uint32_t FQuery = 0;
+  bool FBusy = false;
+  int64_t FSeq = 0;
+  TVector3d FRayPos, FRayDir;
+};

@@ -1,0 +1,335 @@
+// Picking through the model's index answers as the plain walk down the object tree: on
+// seeded random models of nested, turned groups holding boxes, triangle soups, fine noisy
+// sheets, hidden objects, guide lines and clones; with back faces, excluded objects and a
+// ray kind that refuses objects; and after the model changes under an index already made.
+#include "geometry/Matrix3D.h"
+#include "geometry/RandomSource.h"
+#include "geometry/Routines3D.h"
+#include "kernel3d/Construction3D.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
+#include "kernel3d/ObjectClone3D.h"
+#include "kernel3d/PickIndex.h"
+#include "kernel3d/tests/KernelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Refuses every object whose name ends in "x", as a ray kind that skips objects does.
+class TPickyRay : public TRayInfo {
+public:
+  bool CanIntersect(TObject3D* Obj) override
+  {
+    const std::string& n = Obj->Name();
+    if (!n.empty() && n.back() == 'x')
+      return false;
+    return TRayInfo::CanIntersect(Obj);
+  }
+};
+
+struct TRandomModel {
+  TDesigner3D DS;
+  TRandomSource Rnd;
+  std::vector<TTriMesh*> Meshes;
+  std::vector<T3DObjectList*> Lists;
+  std::vector<TVector3d> Targets;
+
+  explicit TRandomModel(uint64_t Seed) : DS(nullptr), Rnd(Seed)
+  {
+    Lists.push_back(DS.Model());
+    for (int i = 0; i < 40; ++i)
+      AddSomething(Lists[static_cast<size_t>(Rnd.Value() * static_cast<double>(Lists.size()))], i);
+  }
+
+  double Range(double Lo, double Hi) { return Lo + (Hi - Lo) * Rnd.Value(); }
+  TVector3d Point(double R) { return {Range(-R, R), Range(-R, R), Range(-R, R)}; }
+
+  void Place(TObject3D* Obj)
+  {
+    Obj->SetPosition(Point(300));
+    if (Rnd.Value() < 0.7)
+      Obj->Rotate(Point(1).NormalizeVec(), Range(-3, 3));
+  }
+
+  std::string NameOf(int I) { return "o" + std::to_string(I) + (Rnd.Value() < 0.15 ? "x" : ""); }
+
+  void AddSomething(T3DObjectList* Owner, int I)
+  {
+    const double kind = Rnd.Value();
+    if (kind < 0.2) {
+      auto* list = TObject3D::CreateOwned<T3DObjectList>(Owner);
+      list->SetName(NameOf(I));
+      Place(list);
+      Lists.push_back(list);
+      return;
+    }
+    TTriMesh* mesh = nullptr;
+    if (kind < 0.45) {
+      const TVector3d lo = Point(200);
+      mesh = MakeBox(Owner, lo, lo + TVector3d(Range(5, 120), Range(5, 120), Range(5, 120)), NameOf(I));
+    } else if (kind < 0.7) {
+      // A soup of random triangles, some facing each way.
+      mesh = TObject3D::CreateOwned<TTriMesh>(Owner);
+      mesh->SetName(NameOf(I));
+      for (int l = 0; l < 2; ++l) {
+        TTriangleList* list = mesh->AddTriList();
+        const TVector3d c = Point(150);
+        for (int k = 0; k < 150; ++k) {
+          const TVector3d a = c + Point(60);
+          list->Add(a, a + Point(25), a + Point(25));
+        }
+      }
+      mesh->SizeChanged();
+    } else if (kind < 0.85) {
+      // A finely tessellated noisy sheet.
+      mesh = TObject3D::CreateOwned<TTriMesh>(Owner);
+      mesh->SetName(NameOf(I));
+      TTriangleList* list = mesh->AddTriList();
+      const int n = 40;
+      const double step = Range(1, 6);
+      std::vector<double> h(static_cast<size_t>((n + 1) * (n + 1)));
+      for (double& v : h)
+        v = Range(-3, 3);
+      auto p = [&](int x, int y) { return TVector3d(x * step, y * step, h[static_cast<size_t>(y * (n + 1) + x)]); };
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+          list->Add(p(x, y), p(x + 1, y), p(x + 1, y + 1));
+          list->Add(p(x, y), p(x + 1, y + 1), p(x, y + 1));
+        }
+      mesh->SizeChanged();
+    } else if (kind < 0.92) {
+      auto* line = TObject3D::CreateOwned<TAuxLine3D>(Owner);
+      line->SetName(NameOf(I));
+      Place(line);
+      return;
+    } else if (!Meshes.empty()) {
+      auto* clone = TObject3D::CreateOwned<T3DObjectClone>(Owner);
+      clone->SetName(NameOf(I));
+      clone->SetOriginal(Meshes[static_cast<size_t>(Rnd.Value() * static_cast<double>(Meshes.size()))]);
+      Place(clone);
+      return;
+    } else {
+      return;
+    }
+    Place(mesh);
+    if (Rnd.Value() < 0.1)
+      mesh->SetVisible(false);
+    Meshes.push_back(mesh);
+    // Points on the mesh's triangles, in model coordinates, for rays that hit.
+    const TMatrix4 global = mesh->GlobalMatrix();
+    TTriangleList* list = mesh->GetTriList(0);
+    for (int k = 0; k < 6; ++k) {
+      const T3DTriangle* t = list->GetTriangle(static_cast<int>(Rnd.Value() * list->Count()));
+      const double u = Rnd.Value() * 0.9, v = Rnd.Value() * (0.95 - u);
+      Targets.push_back(
+          TransformPoint(t->Vertex1 + (t->Vertex2 - t->Vertex1) * u + (t->Vertex3 - t->Vertex1) * v, global));
+    }
+  }
+};
+
+struct TPicked {
+  bool Intersected;
+  TObject3D* Object;
+  T3DTriangle* Triangle;
+  TMaterial* Material;
+  double Distance;
+  TVector3d Pos;
+};
+
+TPicked Cast(TModel3D* Model, TRayInfo& Ray, const TVector3d& Pos, const TVector3d& Dir, bool Walk)
+{
+  Ray.SetPosition(Pos);
+  Ray.SetDirection(Dir);
+  Ray.SetDistance(5000);
+  Ray.Start();
+  if (Walk)
+    Model->T3DObjectList::RayIntersect(&Ray);
+  else
+    Model->RayIntersect(&Ray);
+  return {Ray.Intersected(), Ray.Object3D(), Ray.Triangle(), Ray.Material(), Ray.Distance(), Ray.Position()};
+}
+
+// Casts rays at the targets and in random directions, both ways, and compares.
+int CompareAll(TRandomModel& M, TRayInfo& Ray, int Rays)
+{
+  int hits = 0;
+  TRandomSource rnd(7);
+  for (int i = 0; i < Rays; ++i) {
+    const TVector3d from = M.Point(900);
+    TVector3d dir;
+    if (!M.Targets.empty() && i % 3 != 0)
+      dir = (M.Targets[static_cast<size_t>(i) % M.Targets.size()] - from).NormalizeVec();
+    else
+      dir = TVector3d(rnd.Value() - 0.5, rnd.Value() - 0.5, rnd.Value() - 0.5).NormalizeVec();
+    // Some rays along an axis, where the slab tests meet zero components.
+    if (i % 17 == 0)
+      dir = TVector3d(0, 0, -1);
+    Ray.SetIntersectBackFaces(i % 5 == 0);
+    const TPicked walk = Cast(M.DS.Model(), Ray, from, dir, true);
+    const TPicked index = Cast(M.DS.Model(), Ray, from, dir, false);
+    EXPECT_EQ(index.Intersected, walk.Intersected) << "ray " << i;
+    EXPECT_EQ(index.Object, walk.Object) << "ray " << i;
+    EXPECT_EQ(index.Triangle, walk.Triangle) << "ray " << i;
+    EXPECT_EQ(index.Material, walk.Material) << "ray " << i;
+    EXPECT_EQ(index.Distance, walk.Distance) << "ray " << i;
+    EXPECT_EQ(index.Pos, from) << "ray " << i;
+    hits += walk.Intersected;
+  }
+  return hits;
+}
+
+class PickIndex : public testing::TestWithParam<uint64_t> {};
+
+TEST_P(PickIndex, AnswersAsTheWalkOnRandomModels)
+{
+  TRandomModel m(GetParam());
+  TRayInfo ray;
+  const int hits = CompareAll(m, ray, 1500);
+  // Most rays aim at a triangle: the comparison is not one of misses.
+  EXPECT_GT(hits, 300);
+}
+
+TEST_P(PickIndex, AnswersAsTheWalkForARayKindThatRefusesObjects)
+{
+  TRandomModel m(GetParam());
+  TPickyRay ray;
+  ray.SetIntersectHiddenObjects(GetParam() % 2 == 0);
+  if (!m.Meshes.empty())
+    ray.SetExcludedObject(m.Meshes.front());
+  CompareAll(m, ray, 1000);
+}
+
+TEST_P(PickIndex, FollowsTheModelWhenItChanges)
+{
+  TRandomModel m(GetParam());
+  TRayInfo ray;
+  CompareAll(m, ray, 200);
+  ASSERT_GE(m.Meshes.size(), 4u);
+  // Moved, grown, emptied, deleted and re-ordered after the index was made.
+  m.Meshes[0]->SetPosition({5, 5, 5});
+  m.Meshes[1]->GetTriList(0)->Add({-900, -900, 0}, {900, -900, 0}, {0, 900, 0});
+  m.Meshes[1]->SizeChanged();
+  m.Meshes[2]->GetTriList(0)->Clear();
+  delete m.Meshes[3];
+  m.Meshes.erase(m.Meshes.begin() + 3);
+  T3DObjectList* model = m.DS.Model();
+  model->ChangeObjectIndex(model->GetObjectByIndex(0), model->Count() - 1);
+  CompareAll(m, ray, 400);
+  // Inside an update block the shape is new before the owners hear of it.
+  m.Meshes[0]->BeginUpdate();
+  m.Meshes[0]->SetPosition({-50, 20, 0});
+  m.Meshes[0]->GetTriList(0)->Add({-400, -400, 30}, {400, -400, 30}, {0, 400, 30});
+  CompareAll(m, ray, 300);
+  m.Meshes[0]->EndUpdate(true);
+  CompareAll(m, ray, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PickIndex, testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+// Two meshes with the same triangles, and one triangle twice in a mesh: the walk keeps
+// the first it meets, and so does the index, whatever its own order of visits.
+TEST(PickIndexTies, TheFirstOnTheWalkWinsAtOneDistance)
+{
+  TDesigner3D ds(nullptr);
+  TTriMesh* later = nullptr;
+  TTriMesh* first = nullptr;
+  // Many boxes in front, so that the tree's order is not the walk's.
+  for (int i = 0; i < 50; ++i)
+    MakeBox(ds.Model(), {i * 30.0, 0, 0}, {i * 30.0 + 20, 20, 20}, "box" + std::to_string(i));
+  first = MakeBox(ds.Model(), {0, 100, 0}, {1500, 120, 20}, "first");
+  later = MakeBox(ds.Model(), {0, 100, 0}, {1500, 120, 20}, "later");
+  TTriangleList* list = first->GetTriList(0);
+  const T3DTriangle* top = nullptr;
+  for (int i = 0; i < list->Count(); ++i)
+    if (list->GetTriangle(i)->Normal.z > 0.5) {
+      top = list->GetTriangle(i);
+      break;
+    }
+  ASSERT_NE(top, nullptr);
+  list->Add(top->Vertex1, top->Vertex2, top->Vertex3);
+  first->SizeChanged();
+  TRayInfo ray;
+  for (int i = 0; i < 200; ++i) {
+    const TVector3d from(7.5 * i + 1.3, 111.1, 500);
+    const TPicked walk = Cast(ds.Model(), ray, from, {0, 0, -1}, true);
+    const TPicked index = Cast(ds.Model(), ray, from, {0, 0, -1}, false);
+    ASSERT_TRUE(walk.Intersected);
+    EXPECT_EQ(walk.Object, first);
+    EXPECT_EQ(index.Object, walk.Object);
+    EXPECT_EQ(index.Triangle, walk.Triangle);
+    EXPECT_EQ(index.Distance, walk.Distance);
+  }
+  EXPECT_NE(later, nullptr);
+}
+
+// A mesh class without a class declaration of its own, whose ray test finds nothing.
+class TGhostMesh : public TTriMesh {
+public:
+  explicit TGhostMesh(const TObject3DInit& Init) : TTriMesh(Init) {}
+  void RayIntersect(TRayInfo*) override {}
+};
+
+TEST(PickIndexKinds, AClassWithoutItsOwnDeclarationRunsItsOwnTest)
+{
+  TDesigner3D ds(nullptr);
+  TTriMesh* box = MakeBox(ds.Model(), {0, 0, 0}, {10, 10, 10}, "box");
+  MakeBox<TGhostMesh>(ds.Model(), {0, 0, 20}, {10, 10, 30}, "ghost");
+  TRayInfo ray;
+  const TPicked walk = Cast(ds.Model(), ray, {5, 5, 100}, {0, 0, -1}, true);
+  const TPicked index = Cast(ds.Model(), ray, {5, 5, 100}, {0, 0, -1}, false);
+  EXPECT_EQ(walk.Object, box);
+  EXPECT_EQ(index.Object, box);
+  EXPECT_EQ(index.Distance, 90);
+}
+
+// The mesh tree alone: the nearest of a large noisy sheet's triangles as a loop over
+// them all finds it.
+TEST(PickIndexTree, FindsTheNearestOfALargeSheet)
+{
+  TDesigner3D ds(nullptr);
+  auto* mesh = TObject3D::CreateOwned<TTriMesh>(ds.Model());
+  TTriangleList* list = mesh->AddTriList();
+  TRandomSource rnd(11);
+  const int n = 120;
+  std::vector<double> h(static_cast<size_t>((n + 1) * (n + 1)));
+  for (double& v : h)
+    v = 40 * rnd.Value();
+  auto p = [&](int x, int y) { return TVector3d(x * 2.0, y * 2.0, h[static_cast<size_t>(y * (n + 1) + x)]); };
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      list->Add(p(x, y), p(x + 1, y), p(x + 1, y + 1));
+      list->Add(p(x, y), p(x + 1, y + 1), p(x, y + 1));
+    }
+  mesh->SizeChanged();
+  const TMeshPickTree& tree = mesh->PickTree();
+  EXPECT_EQ(tree.Count(), 2 * n * n);
+  int hits = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const TVector3d from(rnd.Value() * 240, rnd.Value() * 240, 100);
+    const TVector3d dir = TVector3d(rnd.Value() - 0.5, rnd.Value() - 0.5, -1).NormalizeVec();
+    double loop = 1e9;
+    T3DTriangle* loopTri = nullptr;
+    for (int k = 0; k < list->Count(); ++k) {
+      T3DTriangle* t = list->GetTriangle(k);
+      if (t->Normal * dir < -Eps && RayTriangleIntersect(from, dir, t->Vertex1, t->Vertex2, t->Vertex3, loop))
+        loopTri = t;
+    }
+    double d = 1e9;
+    int64_t best = -1;
+    T3DTriangle* tri = nullptr;
+    const bool found = tree.Intersect(from, dir, false, 0, 0, tree.Count(), d, best, tri);
+    EXPECT_EQ(found, loopTri != nullptr);
+    EXPECT_EQ(tri, loopTri);
+    EXPECT_EQ(d, loop);
+    hits += found;
+  }
+  EXPECT_GT(hits, 1000);
+}
+
+}  // namespace
