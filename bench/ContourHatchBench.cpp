@@ -70,11 +70,8 @@ BENCHMARK(BM_DrawHatch)
 
 // A rectangle cut by long lines, among short lines scattered away from it: the click
 // closes the rectangle's face.
-void BM_CloseContour(benchmark::State& State)
+TContourBoundary RectangleAmongLines(int Elements)
 {
-  const int elements = int(State.range(0));
-  TEditorContext c;
-  TEditorScope scope(c);
   TContourBoundary b;
   auto line = [&](double x1, double y1, double x2, double y2) {
     Primitiv p;
@@ -89,22 +86,57 @@ void BM_CloseContour(benchmark::State& State)
   line(0, 60, 0, -10);
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> u(0, 10000);
-  while (int(b.size()) < elements) {
+  while (int(b.size()) < Elements) {
     const double x = 200 + u(rng), y = 200 + u(rng);
     line(x, y, x + 3, y + 2);
   }
-  Primitiv found = b[0];
+  return b;
+}
+
+bool CloseByClick(const TContourBoundary& B)
+{
+  Primitiv found = B[0];
   found.pl = {30, 0};
-  for (auto _ : State) {
-    TOblBufer select(ScratchLayerNumber);
-    TContourSearch s;
-    s.Boundary = &b;
-    s.Select = &select;
-    int mode = 4;
-    benchmark::DoNotOptimize(s.FindContourByPoint(mode, found, {30, 20}));
-  }
+  TOblBufer select(ScratchLayerNumber);
+  TContourSearch s;
+  s.Boundary = &B;
+  s.Select = &select;
+  int mode = 4;
+  return s.FindContourByPoint(mode, found, {30, 20});
+}
+
+// The walk alone, the boundary's grid made at the first click: the work of a click
+// follows the face, so the time is about the same at every size.
+void BM_CloseContour(benchmark::State& State)
+{
+  TEditorContext c;
+  TEditorScope scope(c);
+  const TContourBoundary b = RectangleAmongLines(int(State.range(0)));
+  for (auto _ : State)
+    benchmark::DoNotOptimize(CloseByClick(b));
 }
 BENCHMARK(BM_CloseContour)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("elements")->Unit(benchmark::kMicrosecond);
+
+// The first click on a new boundary: its grid made (linear in the drawing), then the
+// walk.
+void BM_CloseContourFirstClick(benchmark::State& State)
+{
+  TEditorContext c;
+  TEditorScope scope(c);
+  const TContourBoundary made = RectangleAmongLines(int(State.range(0)));
+  for (auto _ : State) {
+    State.PauseTiming();
+    TContourBoundary b = made;
+    State.ResumeTiming();
+    benchmark::DoNotOptimize(CloseByClick(b));
+  }
+}
+BENCHMARK(BM_CloseContourFirstClick)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("elements")
+    ->Unit(benchmark::kMicrosecond);
 
 // A natural spline through four points whose chord is Length long.
 void BM_SplineTrace(benchmark::State& State)
