@@ -1,17 +1,25 @@
 // Speed of the wire-frame scene: a scene of 200 and one of 1000 panel blocks (sides,
 // shelves and fronts of seeded sizes, each with two to four round holes and a
 // rounded corner) is built into prisms, every face gets its plane and its view lines.
-// Reported as faces per second.
+// Reported as faces per second. Also the reading of a small sheet whose panel holds
+// an arc of a huge radius.
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/furniture2d/PanelBlock.h"
 #include "draft2d/furniture2d/WireFrame.h"
+#include "draft2d/files/RWFiles.h"
+#include "draft2d/furniture2d/FurnitureFiles.h"
+#include "draft2d/furniture2d/tests/FurnitureBytes.h"
+#include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
+#include "draft2d/model/OblOkn.h"
+#include "persistence/Stream.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -75,6 +83,91 @@ void BM_WireFrameScene(benchmark::State& State)
   State.counters["faces"] = double(faces) / double(State.iterations());
 }
 
+// A sheet of one panel whose outline is half a disc of radius 1.7e7 or 1.1e9 (some
+// 6,500 and 52,000 chords), with a fastener of two edge holes, in the bytes the
+// furniture reader's tests make; the read places each hole by the panel's model. The aim: well below a second
+// (the file is a few kilobytes).
+std::string HalfDiscSheet(double R)
+{
+  TFileBytes outline(100);
+  outline.Line(-R, 0, R, 0).Arc(true, R, 0, -R, 0, 0, 0);
+  TPanelData s;
+  s.X = 2 * R;
+  s.Y = R;
+  s.OutlineRecords = outline.Bytes();
+  s.OutlineCount = 2;
+  TFastenerData k;
+  k.Nom = 7;
+  k.TipIz = 1;
+  k.Txt = "Шкант";
+  k.Diam = 8;
+  k.Dlina = 30;
+  k.Tipkr = 3;
+  k.Tp2 = {10, 0};
+  k.Holes = 2;
+  k.EdgeHoles = true;
+  s.F[0] = {k};
+  TFileBytes f(100);
+  f.Ldw();
+  WritePanel(f, s);
+  return f.Bytes();
+}
+
+void BM_ReadHalfDiscSheet(benchmark::State& State)
+{
+  TEditorContext context;
+  TEditorScope scope(context);
+  TDraftModel model(context);
+  InstallFurnitureFileReaders();
+  context.NotDraw = true;
+  const double r = State.range(0) == 0 ? 1.7e7 : 1.1e9;
+  const std::string bytes = HalfDiscSheet(r);
+  for (auto _ : State) {
+    TOblOkn doc{"", 1.0};
+    model.OknTek = &doc;
+    TBufferStream in(bytes);
+    const bool ok = TRWFiles::ReadLDWFromStream(in, doc);
+    if (!ok || doc.Items(1)->Items(1)->Count() != 1) {
+      State.SkipWithError("the sheet did not read");
+      break;
+    }
+    model.OknTek = nullptr;
+  }
+  State.counters["bytes"] = double(bytes.size());
+  InstallFurnitureReaders({});
+}
+
+// The 3D model of that panel, its arc cut into chords: a prism of a side per chord.
+void BM_HalfDiscModel(benchmark::State& State)
+{
+  TEditorContext context;
+  TEditorScope scope(context);
+  TDraftModel model(context);
+  InstallFurnitureFileReaders();
+  context.NotDraw = true;
+  const std::string bytes = HalfDiscSheet(State.range(0) == 0 ? 1.7e7 : 1.1e9);
+  TOblOkn doc{"", 1.0};
+  model.OknTek = &doc;
+  TBufferStream in(bytes);
+  auto* panel = TRWFiles::ReadLDWFromStream(in, doc) && doc.Items(1)->Items(1)->Count() == 1
+                    ? dynamic_cast<TBlockM*>(doc.Items(1)->Items(1)->Items(0))
+                    : nullptr;
+  if (!panel)
+    State.SkipWithError("the sheet did not read");
+  int64_t faces = 0;
+  for (auto _ : State) {
+    if (!panel)
+      break;
+    Karkas3D::TModel3D m(0, "");
+    faces = m.AddPanelM(*panel).Items(0).Count();
+  }
+  State.counters["faces"] = double(faces);
+  model.OknTek = nullptr;
+  InstallFurnitureReaders({});
+}
+
 } // namespace
 
 BENCHMARK(BM_WireFrameScene)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHalfDiscSheet)->Arg(0)->Arg(1)->ArgName("radius_1.7e7_1.1e9")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalfDiscModel)->Arg(0)->Arg(1)->ArgName("radius_1.7e7_1.1e9")->Unit(benchmark::kMillisecond);
