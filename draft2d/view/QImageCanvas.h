@@ -17,8 +17,12 @@ public:
   TQImageCanvas(int Width, int Height);
   ~TQImageCanvas() override;
 
-  // Lines drawn since the last Flush may not be in it yet.
-  const QImage& Image() const { return FImage; }
+  // With every line drawn so far.
+  const QImage& Image()
+  {
+    SetPendingLines();
+    return FImage;
+  }
   // Ends the painting (sets the lines taken) so that the image can be read; the next
   // call starts it again.
   void Flush();
