@@ -87,71 +87,49 @@ void BM_WireFrameScene(benchmark::State& State)
 // 6,500 and 52,000 chords), with a fastener of two edge holes, in the bytes the
 // furniture reader's tests make; the read places each hole by the panel's model. The aim: well below a second
 // (the file is a few kilobytes).
-std::string HalfDiscSheet(double R)
-{
-  TFileBytes outline(100);
-  outline.Line(-R, 0, R, 0).Arc(true, R, 0, -R, 0, 0, 0);
-  TPanelData s;
-  s.X = 2 * R;
-  s.Y = R;
-  s.OutlineRecords = outline.Bytes();
-  s.OutlineCount = 2;
-  TFastenerData k;
-  k.Nom = 7;
-  k.TipIz = 1;
-  k.Txt = "Шкант";
-  k.Diam = 8;
-  k.Dlina = 30;
-  k.Tipkr = 3;
-  k.Tp2 = {10, 0};
-  k.Holes = 2;
-  k.EdgeHoles = true;
-  s.F[0] = {k};
-  TFileBytes f(100);
-  f.Ldw();
-  WritePanel(f, s);
-  return f.Bytes();
-}
+// The editor, the furniture readers and the sheet of the case.
+struct THalfDiscCase {
+  explicit THalfDiscCase(int64_t Radius) : Bytes(HalfDiscSheet(Radius == 0 ? 1.7e7 : 1.1e9, 2))
+  {
+    InstallFurnitureFileReaders();
+    Context.NotDraw = true;
+  }
+  ~THalfDiscCase() { InstallFurnitureReaders({}); }
+  // The sheet into Doc; its panel, or null when it did not read.
+  TBlockM* Read(TOblOkn& Doc)
+  {
+    Model.OknTek = &Doc;
+    TBufferStream in(Bytes);
+    const bool ok = TRWFiles::ReadLDWFromStream(in, Doc) && Doc.Items(1)->Items(1)->Count() == 1;
+    Model.OknTek = nullptr;
+    return ok ? dynamic_cast<TBlockM*>(Doc.Items(1)->Items(1)->Items(0)) : nullptr;
+  }
+
+  TEditorContext Context;
+  TEditorScope Scope{Context};
+  TDraftModel Model{Context};
+  const std::string Bytes;
+};
 
 void BM_ReadHalfDiscSheet(benchmark::State& State)
 {
-  TEditorContext context;
-  TEditorScope scope(context);
-  TDraftModel model(context);
-  InstallFurnitureFileReaders();
-  context.NotDraw = true;
-  const double r = State.range(0) == 0 ? 1.7e7 : 1.1e9;
-  const std::string bytes = HalfDiscSheet(r);
+  THalfDiscCase c(State.range(0));
   for (auto _ : State) {
     TOblOkn doc{"", 1.0};
-    model.OknTek = &doc;
-    TBufferStream in(bytes);
-    const bool ok = TRWFiles::ReadLDWFromStream(in, doc);
-    if (!ok || doc.Items(1)->Items(1)->Count() != 1) {
+    if (!c.Read(doc)) {
       State.SkipWithError("the sheet did not read");
       break;
     }
-    model.OknTek = nullptr;
   }
-  State.counters["bytes"] = double(bytes.size());
-  InstallFurnitureReaders({});
+  State.counters["bytes"] = double(c.Bytes.size());
 }
 
 // The 3D model of that panel, its arc cut into chords: a prism of a side per chord.
 void BM_HalfDiscModel(benchmark::State& State)
 {
-  TEditorContext context;
-  TEditorScope scope(context);
-  TDraftModel model(context);
-  InstallFurnitureFileReaders();
-  context.NotDraw = true;
-  const std::string bytes = HalfDiscSheet(State.range(0) == 0 ? 1.7e7 : 1.1e9);
+  THalfDiscCase c(State.range(0));
   TOblOkn doc{"", 1.0};
-  model.OknTek = &doc;
-  TBufferStream in(bytes);
-  auto* panel = TRWFiles::ReadLDWFromStream(in, doc) && doc.Items(1)->Items(1)->Count() == 1
-                    ? dynamic_cast<TBlockM*>(doc.Items(1)->Items(1)->Items(0))
-                    : nullptr;
+  TBlockM* panel = c.Read(doc);
   if (!panel)
     State.SkipWithError("the sheet did not read");
   int64_t faces = 0;
@@ -162,8 +140,6 @@ void BM_HalfDiscModel(benchmark::State& State)
     faces = m.AddPanelM(*panel).Items(0).Count();
   }
   State.counters["faces"] = double(faces);
-  model.OknTek = nullptr;
-  InstallFurnitureReaders({});
 }
 
 } // namespace

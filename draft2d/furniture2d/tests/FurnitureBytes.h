@@ -161,3 +161,39 @@ inline void WriteItem(TFileBytes& F, uint16_t Tip, const std::string& Name, doub
   for (double v : Values)
     F.Dbl(v);
 }
+
+// A dowel fastener with Holes holes drilled into the panel's edge.
+inline TFastenerData EdgeHoleFastener(int Holes)
+{
+  TFastenerData k;
+  k.Nom = 7;
+  k.TipIz = 1;
+  k.Txt = "Шкант";
+  k.Diam = 8;
+  k.Dlina = 30;
+  k.Tipkr = 3;
+  k.Tp2 = {10, 0};
+  k.Holes = Holes;
+  k.EdgeHoles = true;
+  return k;
+}
+
+// A sheet of one panel 2R by R with an edge-hole fastener, whose outline is half a disc
+// of radius R (its straight side along x) when HalfDisc, else the panel's rectangle.
+inline std::string HalfDiscSheet(double R, int Holes = 1, bool HalfDisc = true)
+{
+  TFileBytes outline(100);
+  outline.Line(-R, 0, R, 0).Arc(true, R, 0, -R, 0, 0, 0);
+  TPanelData s;
+  s.X = 2 * R;
+  s.Y = R;
+  if (HalfDisc) {
+    s.OutlineRecords = outline.Bytes();
+    s.OutlineCount = 2;
+  }
+  s.F[0] = {EdgeHoleFastener(Holes)};
+  TFileBytes f(100);
+  f.Ldw();
+  WritePanel(f, s);
+  return f.Bytes();
+}

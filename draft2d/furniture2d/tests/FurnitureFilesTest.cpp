@@ -340,34 +340,11 @@ TEST_F(FurnitureFiles, CountsBeyondTheirLimitsAreTheStructureError)
   }
 }
 
-// A panel whose outline is half a disc of radius R (its straight side along x), with a
-// fastener holding an edge hole: reading the hole places its body by the panel's 3D
-// model, which cuts the arc into its chords.
-std::string HalfDiscSheet(double R)
-{
-  TFileBytes outline(100);
-  outline.Line(-R, 0, R, 0).Arc(true, R, 0, -R, 0, 0, 0);
-  TPanelData s;
-  s.X = 2 * R;
-  s.Y = R;
-  s.OutlineRecords = outline.Bytes();
-  s.OutlineCount = 2;
-  TFastenerData k = Fastener(7, 1, "Шкант", 8, 30);
-  k.Tipkr = 3;
-  k.Tp2 = {10, 0};
-  k.Holes = 1;
-  k.EdgeHoles = true;
-  s.F[0] = {k};
-  TFileBytes f(100);
-  f.Ldw();
-  WritePanel(f, s);
-  return f.Bytes();
-}
-
-// An arc of radius 1.1e9 is half a disc of some 52,000 chords: the sheet reads (in a
-// fraction of a second; bench_wireframe times it), the hole's body lies where it lies on
-// a panel of the same place with a plain outline, and the panel's model is one prism
-// with a side for every chord and the straight side.
+// An arc of radius 1.1e9 is half a disc of some 52,000 chords. The sheet reads at once
+// (bench_wireframe times it: reading an edge hole no longer makes the panel's model),
+// the hole's body lies where it lies on a panel of the same place with a plain
+// outline, and the panel's model is one prism with a side for every chord and the
+// straight side.
 TEST_F(FurnitureFiles, AHalfDiscOfAHugeRadiusReadsWithEveryChord)
 {
   constexpr double R = 1.1e9;
@@ -381,20 +358,8 @@ TEST_F(FurnitureFiles, AHalfDiscOfAHugeRadiusReadsWithEveryChord)
   const auto* body = dynamic_cast<const TBlockM*>(b.OblKrepPanel.Items(0).MasOtw.Items(0).B01);
   ASSERT_NE(nullptr, body);
   // The same panel with its rectangle for an outline.
-  TPanelData plain;
-  plain.X = 2 * R;
-  plain.Y = R;
-  TFastenerData k = Fastener(7, 1, "Шкант", 8, 30);
-  k.Tipkr = 3;
-  k.Tp2 = {10, 0};
-  k.Holes = 1;
-  k.EdgeHoles = true;
-  plain.F[0] = {k};
-  TFileBytes f(100);
-  f.Ldw();
-  WritePanel(f, plain);
   TOblOkn other{"", 1.0};
-  const std::string plainBytes = f.Bytes();
+  const std::string plainBytes = HalfDiscSheet(R, 1, false);
   {
     TBufferStream st(plainBytes);
     ASSERT_TRUE(TRWFiles::ReadLDWFromStream(st, other)) << FContext.PendingMessage;
