@@ -29,6 +29,14 @@ void PainterLine(QPainter& P, QPoint From, QPoint To)
     P.drawLine(From, end);
 }
 
+// The line on the painter's image and on the canvas.
+void DrawBoth(QPainter& P, TQImageCanvas& C, QPoint A, QPoint B)
+{
+  PainterLine(P, A, B);
+  C.MoveTo(A.x(), A.y());
+  C.LineTo(B.x(), B.y());
+}
+
 bool SameBits(const QImage& A, const QImage& B)
 {
   if (A.size() != B.size() || A.format() != B.format())
@@ -79,14 +87,10 @@ TEST(QImageCanvas, NotXorLinesSetThePixelsThePainterSets)
         b = QPoint(k % 2 ? 300 + edge(rng) : x(rng) % 300, k % 2 ? y(rng) % 200 : 200 + edge(rng));
         a = QPoint(k % 3 ? edge(rng) : 300 + edge(rng), y(rng) % 200);
       }
-      PainterLine(p, a, b);
-      canvas.MoveTo(a.x(), a.y());
-      canvas.LineTo(b.x(), b.y());
+      DrawBoth(p, canvas, a, b);
       // The same line again takes it off.
       if (k % 7 == 0) {
-        PainterLine(p, a, b);
-        canvas.MoveTo(a.x(), a.y());
-        canvas.LineTo(b.x(), b.y());
+        DrawBoth(p, canvas, a, b);
       }
     }
     p.end();
@@ -149,9 +153,7 @@ TEST(QImageCanvas, SolidLinesSetThePixelsThePainterSets)
           a = QPoint(k % 3 ? edge(rng) : 300 + edge(rng), y(rng) % 200);
         }
         chain = b;
-        PainterLine(p, a, b);
-        canvas.MoveTo(a.x(), a.y());
-        canvas.LineTo(b.x(), b.y());
+        DrawBoth(p, canvas, a, b);
       }
       p.end();
       canvas.Flush();
@@ -194,9 +196,7 @@ TEST(QImageCanvas, ManyLinesOnALargeImageSetAsThePainterSets)
     QPoint b = a + QPoint(step(rng), step(rng));
     if (k % 700 != 0)
       b = QPoint(std::clamp(b.x(), 2, W - 3), std::clamp(b.y(), 2, H - 3));
-    PainterLine(p, a, b);
-    canvas.MoveTo(a.x(), a.y());
-    canvas.LineTo(b.x(), b.y());
+    DrawBoth(p, canvas, a, b);
   }
   p.end();
   canvas.Flush();
