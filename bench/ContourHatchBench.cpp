@@ -8,12 +8,17 @@
 #include "draftcmds/contours/ContourSearch.h"
 #include "draftcmds/contours/Hatching.h"
 #include "draftcmds/splines/SplineCurve.h"
+#include "PeerReporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -158,6 +163,49 @@ void BM_SplineTrace(benchmark::State& State)
 }
 BENCHMARK(BM_SplineTrace)->Arg(3)->Arg(7)->ArgName("log10_length")->Unit(benchmark::kMicrosecond);
 
+// The click's rows with their growth from 10k to 100k elements and the aim.
+class TCloseReporter : public TPeerReporter {
+public:
+  void PrintGrowth() const
+  {
+    for (const auto& [name, times] : FTimes) {
+      std::printf("\n%-28s", name.c_str());
+      for (const auto& [n, t] : times)
+        std::printf("  %d: %.1f us", n, t * 1e6);
+      const auto a = times.find(10000), b = times.find(100000);
+      if (a != times.end() && b != times.end())
+        std::printf("  growth n^%.2f from 10k to 100k", std::log(b->second / a->second) / std::log(10.0));
+    }
+    std::printf("\naim: the walk near-linear in the elements near the click (flat across drawing sizes); the first "
+                "click also makes the grid, linear in the drawing\n");
+  }
+
+protected:
+  void Measured(const std::string& Name, double Seconds) override
+  {
+    const size_t at = Name.find("/elements:");
+    if (Name.rfind("BM_CloseContour", 0) != 0 || at == std::string::npos)
+      return;
+    auto& times = FTimes[Name.substr(0, at)];
+    const int n = std::stoi(Name.substr(at + 10));
+    const auto known = times.find(n);
+    times[n] = known == times.end() ? Seconds : std::min(known->second, Seconds);
+  }
+
+private:
+  std::map<std::string, std::map<int, double>> FTimes;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  TCloseReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintGrowth();
+  benchmark::Shutdown();
+  return 0;
+}
