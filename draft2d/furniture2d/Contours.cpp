@@ -73,7 +73,9 @@ void TSegmentEnds::Clear()
 {
   FCell = 0;
   FFiled = 0;
+  FKeys.clear();
   FHead.clear();
+  FCells = 0;
   FNext.clear();
   FItem.clear();
   FWide.clear();
@@ -106,11 +108,28 @@ void TSegmentEnds::FileEnd(const Pnt& P, int Item)
       FWide.push_back(Item);
     return;
   }
-  auto [at, fresh] = FHead.try_emplace(Key(x, y), -1);
-  FNext.push_back(at->second);
+  if (2 * (FCells + 1) > FHead.size()) {
+    // Twice as many slots, every cell filed again.
+    std::vector<uint64_t> keys(std::max<size_t>(64, 2 * FHead.size()));
+    std::vector<int> heads(keys.size(), -1);
+    std::swap(keys, FKeys);
+    std::swap(heads, FHead);
+    for (size_t i = 0; i < heads.size(); ++i)
+      if (heads[i] >= 0) {
+        const size_t s = Slot(keys[i]);
+        FKeys[s] = keys[i];
+        FHead[s] = heads[i];
+      }
+  }
+  const uint64_t key = Key(x, y);
+  const size_t s = Slot(key);
+  if (FHead[s] < 0) {
+    FKeys[s] = key;
+    ++FCells;
+  }
+  FNext.push_back(FHead[s]);
   FItem.push_back(Item);
-  at->second = int(FItem.size() - 1);
-  (void)fresh;
+  FHead[s] = int(FItem.size() - 1);
 }
 
 void TSegmentEnds::File(const LIN& S, double Cell)

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class TLin;
@@ -91,22 +90,31 @@ public:
       return;
     }
     for (int64_t dx = -1; dx <= 1; ++dx)
-      for (int64_t dy = -1; dy <= 1; ++dy) {
-        const auto at = FHead.find(Key(cx + dx, cy + dy));
-        for (int e = at == FHead.end() ? -1 : at->second; e >= 0; e = FNext[size_t(e)])
+      for (int64_t dy = -1; dy <= 1; ++dy)
+        for (int e = FHead.empty() ? -1 : FHead[Slot(Key(cx + dx, cy + dy))]; e >= 0; e = FNext[size_t(e)])
           f(FItem[size_t(e)]);
-      }
   }
 
 private:
   bool CellOf(const Pnt& P, int64_t& X, int64_t& Y) const;
   static uint64_t Key(int64_t X, int64_t Y);
   void FileEnd(const Pnt& P, int Item);
+  // The slot of Key in the open table of cells, or the empty one where it belongs.
+  size_t Slot(uint64_t Key) const
+  {
+    size_t s = size_t(Key) & (FHead.size() - 1);
+    while (FHead[s] >= 0 && FKeys[s] != Key)
+      s = (s + 1) & (FHead.size() - 1);
+    return s;
+  }
 
   double FCell = 0;
   size_t FFiled = 0;
-  // Chains of entries by cell: the first entry of a cell, then each entry's next.
-  std::unordered_map<uint64_t, int> FHead;
+  // Chains of entries by cell: the first entry of a cell (an open table of the cells'
+  // keys, a power of two long, at most half full), then each entry's next.
+  std::vector<uint64_t> FKeys;
+  std::vector<int> FHead;
+  size_t FCells = 0;
   std::vector<int> FNext;
   std::vector<int> FItem;
   // Segments with an end that has no cell (not finite, or too far out).
