@@ -509,6 +509,8 @@ void TContourBoundary::Near(const Primitiv& P, double Margin, std::vector<int>& 
 
 void TrimAtIntersections(Primitiv& P, const TContourBoundary& Boundary)
 {
+  if (P.npr != KindLine && P.npr != KindArc && P.npr != KindCircle)
+    return;
   Pnt xs[2];
   std::vector<int> near;
   Boundary.Near(P, ApartMargin(), near);
