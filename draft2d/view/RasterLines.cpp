@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct TPointF {
@@ -63,7 +67,14 @@ void Fill(const TRasterTarget& T, int X, int Len, int Y, uint32_t Colour)
 {
   uint32_t* p = T.Bits + Y * T.WordsPerLine + X;
   const uint32_t c = Colour | 0xff000000u;
-  for (int i = 0; i < Len; ++i)
+  int i = 0;
+#ifdef __SSE2__
+  // Level lines set long runs: four pixels a store.
+  const __m128i four = _mm_set1_epi32(static_cast<int>(c));
+  for (; i + 4 <= Len; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+#endif
+  for (; i < Len; ++i)
     p[i] = c;
 }
 
