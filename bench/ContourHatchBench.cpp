@@ -8,12 +8,17 @@
 #include "draftcmds/contours/ContourSearch.h"
 #include "draftcmds/contours/Hatching.h"
 #include "draftcmds/splines/SplineCurve.h"
+#include "PeerReporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,11 +75,8 @@ BENCHMARK(BM_DrawHatch)
 
 // A rectangle cut by long lines, among short lines scattered away from it: the click
 // closes the rectangle's face.
-void BM_CloseContour(benchmark::State& State)
+TContourBoundary RectangleAmongLines(int Elements)
 {
-  const int elements = int(State.range(0));
-  TEditorContext c;
-  TEditorScope scope(c);
   TContourBoundary b;
   auto line = [&](double x1, double y1, double x2, double y2) {
     Primitiv p;
@@ -89,22 +91,57 @@ void BM_CloseContour(benchmark::State& State)
   line(0, 60, 0, -10);
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> u(0, 10000);
-  while (int(b.size()) < elements) {
+  while (int(b.size()) < Elements) {
     const double x = 200 + u(rng), y = 200 + u(rng);
     line(x, y, x + 3, y + 2);
   }
-  Primitiv found = b[0];
+  return b;
+}
+
+bool CloseByClick(const TContourBoundary& B)
+{
+  Primitiv found = B[0];
   found.pl = {30, 0};
-  for (auto _ : State) {
-    TOblBufer select(ScratchLayerNumber);
-    TContourSearch s;
-    s.Boundary = &b;
-    s.Select = &select;
-    int mode = 4;
-    benchmark::DoNotOptimize(s.FindContourByPoint(mode, found, {30, 20}));
-  }
+  TOblBufer select(ScratchLayerNumber);
+  TContourSearch s;
+  s.Boundary = &B;
+  s.Select = &select;
+  int mode = 4;
+  return s.FindContourByPoint(mode, found, {30, 20});
+}
+
+// The walk alone, the boundary's grid made at the first click: the work of a click
+// follows the face, so the time is about the same at every size.
+void BM_CloseContour(benchmark::State& State)
+{
+  TEditorContext c;
+  TEditorScope scope(c);
+  const TContourBoundary b = RectangleAmongLines(int(State.range(0)));
+  for (auto _ : State)
+    benchmark::DoNotOptimize(CloseByClick(b));
 }
 BENCHMARK(BM_CloseContour)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("elements")->Unit(benchmark::kMicrosecond);
+
+// The first click on a new boundary: its grid made (linear in the drawing), then the
+// walk.
+void BM_CloseContourFirstClick(benchmark::State& State)
+{
+  TEditorContext c;
+  TEditorScope scope(c);
+  const TContourBoundary made = RectangleAmongLines(int(State.range(0)));
+  for (auto _ : State) {
+    State.PauseTiming();
+    TContourBoundary b = made;
+    State.ResumeTiming();
+    benchmark::DoNotOptimize(CloseByClick(b));
+  }
+}
+BENCHMARK(BM_CloseContourFirstClick)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("elements")
+    ->Unit(benchmark::kMicrosecond);
 
 // A natural spline through four points whose chord is Length long.
 void BM_SplineTrace(benchmark::State& State)
@@ -126,6 +163,49 @@ void BM_SplineTrace(benchmark::State& State)
 }
 BENCHMARK(BM_SplineTrace)->Arg(3)->Arg(7)->ArgName("log10_length")->Unit(benchmark::kMicrosecond);
 
+// The click's rows with their growth from 10k to 100k elements and the aim.
+class TCloseReporter : public TPeerReporter {
+public:
+  void PrintGrowth() const
+  {
+    for (const auto& [name, times] : FTimes) {
+      std::printf("\n%-28s", name.c_str());
+      for (const auto& [n, t] : times)
+        std::printf("  %d: %.1f us", n, t * 1e6);
+      const auto a = times.find(10000), b = times.find(100000);
+      if (a != times.end() && b != times.end())
+        std::printf("  growth n^%.2f from 10k to 100k", std::log(b->second / a->second) / std::log(10.0));
+    }
+    std::printf("\naim: the walk near-linear in the elements near the click (flat across drawing sizes); the first "
+                "click also makes the grid, linear in the drawing\n");
+  }
+
+protected:
+  void Measured(const std::string& Name, double Seconds) override
+  {
+    const size_t at = Name.find("/elements:");
+    if (Name.rfind("BM_CloseContour", 0) != 0 || at == std::string::npos)
+      return;
+    auto& times = FTimes[Name.substr(0, at)];
+    const int n = std::stoi(Name.substr(at + 10));
+    const auto known = times.find(n);
+    times[n] = known == times.end() ? Seconds : std::min(known->second, Seconds);
+  }
+
+private:
+  std::map<std::string, std::map<int, double>> FTimes;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  TCloseReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintGrowth();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -8,15 +8,23 @@
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/view/QImageCanvas.h"
 #include "draft2d/view/ViewDraw.h"
+#include "PeerReporter.h"
+
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <numbers>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -285,34 +293,147 @@ void BM_DrawCurveTl(benchmark::State& state)
 }
 BENCHMARK(BM_DrawCurveTl)->Arg(1)->Arg(3)->Arg(4)->Arg(6)->Arg(7);
 
-// A redraw of 50 000 lines on the raster canvas (the aim is below 100 ms).
+// A redraw of 50 000 lines on the raster canvas, in thick lines (line type 1, two
+// pixels) and thin ones (line type 2, one pixel); beside it the peer, a plain QPainter
+// drawing the same pixel lines with the same pen into an image of the same size. The
+// aim: below 100 ms and at most half the peer's time.
+constexpr int RedrawLines = 50000;
+constexpr int RedrawWidth = 1600, RedrawHeight = 1000;
+
+std::vector<LIN> RedrawWorldLines()
+{
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coord(0, 400);
+  std::vector<LIN> lines(RedrawLines);
+  for (LIN& l : lines)
+    l = {{coord(random), coord(random) * 0.6}, {coord(random), coord(random) * 0.6}};
+  return lines;
+}
+
+void DrawWorldLines(const std::vector<LIN>& Lines, int LineType)
+{
+  const TEditorContext& context = Editor();
+  SetPenLineType(LineType, 0, false);
+  for (const LIN& l : Lines) {
+    Pnt a = l.pl1, b = l.pl2;
+    if (ClipLine(context.WinMin, context.WinMax, a, b)) {
+      MoveOrLineTo(false, nullptr, a.xp, a.yp);
+      MoveOrLineTo(true, nullptr, b.xp, b.yp);
+    }
+  }
+}
+
+// The canvas calls of a redraw, for the peer to draw the same lines.
+class TLineRecorder : public IDraftCanvas {
+public:
+  std::vector<QLine> Lines;
+  int Width() const override { return RedrawWidth; }
+  int Height() const override { return RedrawHeight; }
+  void SetPen(TColor, TPenMode, int, TPenStyle) override {}
+  void MoveTo(int x, int y) override { FAt = QPoint(x, y); }
+  void LineTo(int x, int y) override
+  {
+    Lines.emplace_back(FAt, QPoint(x, y));
+    FAt = QPoint(x, y);
+  }
+  void Ellipse(int, int, int, int) override {}
+  void Polygon(const std::vector<TCanvasPoint>&, bool) override {}
+  void TextOut(int, int, const std::string&) override {}
+  void Fill(TColor) override {}
+
+private:
+  QPoint FAt;
+};
+
+int RedrawLineType(int Width) { return Width == 2 ? 1 : 2; }
+
 void BM_Redraw50kLines(benchmark::State& state)
 {
   TEditorContext context;
   TEditorScope scope(context);
-  TQImageCanvas canvas(1600, 1000);
+  TQImageCanvas canvas(RedrawWidth, RedrawHeight);
   context.CanvasTek = &canvas;
-  context.SetPaint(nullptr, 1600, 1000);
+  context.SetPaint(nullptr, RedrawWidth, RedrawHeight);
   context.UpdateWorldWindow();
-  std::mt19937 random(7);
-  std::uniform_real_distribution<double> coord(0, 400);
-  std::vector<LIN> lines(50000);
-  for (LIN& l : lines)
-    l = {{coord(random), coord(random) * 0.6}, {coord(random), coord(random) * 0.6}};
+  const std::vector<LIN> lines = RedrawWorldLines();
+  const int type = RedrawLineType(int(state.range(0)));
   for (auto _ : state) {
     ClearPaintBox();
-    SetPenLineType(1, 0, false);
-    for (const LIN& l : lines) {
-      Pnt a = l.pl1, b = l.pl2;
-      if (ClipLine(context.WinMin, context.WinMax, a, b)) {
-        MoveOrLineTo(false, nullptr, a.xp, a.yp);
-        MoveOrLineTo(true, nullptr, b.xp, b.yp);
-      }
-    }
+    DrawWorldLines(lines, type);
     canvas.Flush();
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * 50000);
+  state.SetItemsProcessed(int64_t(state.iterations()) * RedrawLines);
 }
-BENCHMARK(BM_Redraw50kLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw50kLines)->Name("Redraw50kLines/ours")->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Redraw50kLinesPainter(benchmark::State& state)
+{
+  TEditorContext context;
+  TEditorScope scope(context);
+  TLineRecorder recorder;
+  context.CanvasTek = &recorder;
+  context.SetPaint(nullptr, RedrawWidth, RedrawHeight);
+  context.UpdateWorldWindow();
+  DrawWorldLines(RedrawWorldLines(), RedrawLineType(int(state.range(0))));
+  QImage image(RedrawWidth, RedrawHeight, QImage::Format_RGB32);
+  QPen pen(Qt::black);
+  pen.setWidth(int(state.range(0)));
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(pen);
+    for (const QLine& l : recorder.Lines)
+      p.drawLine(l);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * RedrawLines);
+}
+BENCHMARK(BM_Redraw50kLinesPainter)->Name("Redraw50kLines/painter")->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Each redraw beside the peer's, with the aims.
+class TRedrawReporter : public TPeerReporter {
+public:
+  void PrintRatios() const
+  {
+    std::printf("\n%-28s %11s %11s %8s   %s\n", "redraw of 50 000 lines", "ours ms", "painter ms", "ratio", "aim");
+    for (const auto& [width, ours] : FOurs) {
+      const auto peer = FPeer.find(width);
+      if (peer == FPeer.end())
+        continue;
+      const double ratio = ours / peer->second;
+      const bool met = ours < 0.1 && ratio <= 0.5;
+      std::printf("%-28s %11.1f %11.1f %8.2f   < 100 ms and <= 0.5x: %s\n",
+                  (std::to_string(width) + (width == 1 ? " pixel" : " pixels")).c_str(), ours * 1e3,
+                  peer->second * 1e3, ratio, met ? "met" : "missed");
+    }
+  }
+
+protected:
+  void Measured(const std::string& Name, double Seconds) override
+  {
+    for (const auto& [side, times] : {std::pair{"Redraw50kLines/ours/", &FOurs}, std::pair{"Redraw50kLines/painter/", &FPeer}}) {
+      if (Name.rfind(side, 0) != 0)
+        continue;
+      const int width = std::stoi(Name.substr(std::string(side).size()));
+      // The fastest repetition: the least disturbed by other work on the machine.
+      const auto known = times->find(width);
+      (*times)[width] = known == times->end() ? Seconds : std::min(known->second, Seconds);
+    }
+  }
+
+private:
+  std::map<int, double> FOurs, FPeer;
+};
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  TRedrawReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

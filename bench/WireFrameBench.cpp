@@ -1,17 +1,25 @@
 // Speed of the wire-frame scene: a scene of 200 and one of 1000 panel blocks (sides,
 // shelves and fronts of seeded sizes, each with two to four round holes and a
 // rounded corner) is built into prisms, every face gets its plane and its view lines.
-// Reported as faces per second.
+// Reported as faces per second. Also the reading of a small sheet whose panel holds
+// an arc of a huge radius.
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/furniture2d/PanelBlock.h"
 #include "draft2d/furniture2d/WireFrame.h"
+#include "draft2d/files/RWFiles.h"
+#include "draft2d/furniture2d/FurnitureFiles.h"
+#include "draft2d/furniture2d/tests/FurnitureBytes.h"
+#include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
+#include "draft2d/model/OblOkn.h"
+#include "persistence/Stream.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -75,6 +83,67 @@ void BM_WireFrameScene(benchmark::State& State)
   State.counters["faces"] = double(faces) / double(State.iterations());
 }
 
+// A sheet of one panel whose outline is half a disc of radius 1.7e7 or 1.1e9 (some
+// 6,500 and 52,000 chords), with a fastener of two edge holes, in the bytes the
+// furniture reader's tests make; the read places each hole by the panel's model. The aim: well below a second
+// (the file is a few kilobytes).
+// The editor, the furniture readers and the sheet of the case.
+struct THalfDiscCase {
+  explicit THalfDiscCase(int64_t Radius) : Bytes(HalfDiscSheet(Radius == 0 ? 1.7e7 : 1.1e9, 2))
+  {
+    InstallFurnitureFileReaders();
+    Context.NotDraw = true;
+  }
+  ~THalfDiscCase() { InstallFurnitureReaders({}); }
+  // The sheet into Doc; its panel, or null when it did not read.
+  TBlockM* Read(TOblOkn& Doc)
+  {
+    Model.OknTek = &Doc;
+    TBufferStream in(Bytes);
+    const bool ok = TRWFiles::ReadLDWFromStream(in, Doc) && Doc.Items(1)->Items(1)->Count() == 1;
+    Model.OknTek = nullptr;
+    return ok ? dynamic_cast<TBlockM*>(Doc.Items(1)->Items(1)->Items(0)) : nullptr;
+  }
+
+  TEditorContext Context;
+  TEditorScope Scope{Context};
+  TDraftModel Model{Context};
+  const std::string Bytes;
+};
+
+void BM_ReadHalfDiscSheet(benchmark::State& State)
+{
+  THalfDiscCase c(State.range(0));
+  for (auto _ : State) {
+    TOblOkn doc{"", 1.0};
+    if (!c.Read(doc)) {
+      State.SkipWithError("the sheet did not read");
+      break;
+    }
+  }
+  State.counters["bytes"] = double(c.Bytes.size());
+}
+
+// The 3D model of that panel, its arc cut into chords: a prism of a side per chord.
+void BM_HalfDiscModel(benchmark::State& State)
+{
+  THalfDiscCase c(State.range(0));
+  TOblOkn doc{"", 1.0};
+  TBlockM* panel = c.Read(doc);
+  if (!panel)
+    State.SkipWithError("the sheet did not read");
+  int64_t faces = 0;
+  for (auto _ : State) {
+    if (!panel)
+      break;
+    Karkas3D::TModel3D m(0, "");
+    faces = m.AddPanelM(*panel).Items(0).Count();
+  }
+  State.counters["faces"] = double(faces);
+}
+
 } // namespace
 
 BENCHMARK(BM_WireFrameScene)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHalfDiscSheet)->Arg(0)->Arg(1)->ArgName("radius_1.7e7_1.1e9")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalfDiscModel)->Arg(0)->Arg(1)->ArgName("radius_1.7e7_1.1e9")->Unit(benchmark::kMillisecond);

@@ -69,6 +69,77 @@ LIN& TLinKont::Seg() const { return LL->Tli; }
 
 int TLinKont::LineType() const { return LL->tipl; }
 
+void TSegmentEnds::Clear()
+{
+  FCell = 0;
+  FFiled = 0;
+  FKeys.clear();
+  FHead.clear();
+  FCells = 0;
+  FNext.clear();
+  FItem.clear();
+  FWide.clear();
+}
+
+bool TSegmentEnds::CellOf(const Pnt& P, int64_t& X, int64_t& Y) const
+{
+  // Far beyond any drawing the cells would not fit their numbers.
+  constexpr double Limit = 1e15;
+  const double x = std::floor(P.xp / FCell), y = std::floor(P.yp / FCell);
+  if (!(std::fabs(x) < Limit && std::fabs(y) < Limit))
+    return false;
+  X = int64_t(x);
+  Y = int64_t(y);
+  return true;
+}
+
+uint64_t TSegmentEnds::Key(int64_t X, int64_t Y)
+{
+  // Two cells sharing a key only add candidates, which the ends' test rejects.
+  uint64_t h = uint64_t(X) * 0x9e3779b97f4a7c15ULL ^ (uint64_t(Y) + 0x632be59bd9b4e019ULL) * 0xbf58476d1ce4e5b9ULL;
+  return h ^ (h >> 29);
+}
+
+void TSegmentEnds::FileEnd(const Pnt& P, int Item)
+{
+  int64_t x = 0, y = 0;
+  if (!CellOf(P, x, y)) {
+    if (FWide.empty() || FWide.back() != Item)
+      FWide.push_back(Item);
+    return;
+  }
+  if (2 * (FCells + 1) > FHead.size()) {
+    // Twice as many slots, every cell filed again.
+    std::vector<uint64_t> keys(std::max<size_t>(64, 2 * FHead.size()));
+    std::vector<int> heads(keys.size(), -1);
+    std::swap(keys, FKeys);
+    std::swap(heads, FHead);
+    for (size_t i = 0; i < heads.size(); ++i)
+      if (heads[i] >= 0) {
+        const size_t s = Slot(keys[i]);
+        FKeys[s] = keys[i];
+        FHead[s] = heads[i];
+      }
+  }
+  const uint64_t key = Key(x, y);
+  const size_t s = Slot(key);
+  if (FHead[s] < 0) {
+    FKeys[s] = key;
+    ++FCells;
+  }
+  FNext.push_back(FHead[s]);
+  FItem.push_back(Item);
+  FHead[s] = int(FItem.size() - 1);
+}
+
+void TSegmentEnds::File(const LIN& S, double Cell)
+{
+  FCell = Cell;
+  const int item = int(FFiled++);
+  FileEnd(S.pl1, item);
+  FileEnd(S.pl2, item);
+}
+
 void TKontur::Add(const LIN& l, int tl, int FNomDug, TElKont EK, TGranDug GrD)
 {
   if (PntEqual(l.pl1, l.pl2))
@@ -80,14 +151,30 @@ void TKontur::Add(const LIN& l, int tl, int FNomDug, TElKont EK, TGranDug GrD)
 
 TLinKont* TKontur::FindLinKont(const LIN& L) const
 {
-  for (const auto& k : FItems)
-    if (SameEnds(k->Seg(), L))
-      return k.get();
-  return nullptr;
+  // Ends within the tolerance lie in one cell or two neighbouring ones when the cells
+  // are twice as wide as the tolerance.
+  const double cell = 2 * Editor().Eps2D;
+  if (!(cell > 0) || !std::isfinite(cell)) {
+    for (const auto& k : FItems)
+      if (SameEnds(k->Seg(), L))
+        return k.get();
+    return nullptr;
+  }
+  if (FEnds.Cell() != cell)
+    FEnds.Clear();
+  while (FEnds.Filed() < FItems.size())
+    FEnds.File(FItems[FEnds.Filed()]->Seg(), cell);
+  int first = -1;
+  FEnds.Near(L.pl1, [&](int i) {
+    if ((first < 0 || i < first) && SameEnds(FItems[size_t(i)]->Seg(), L))
+      first = i;
+  });
+  return first < 0 ? nullptr : FItems[size_t(first)].get();
 }
 
 void TKontur::ZamenaOrient()
 {
+  FEnds.Clear();
   for (auto& k : FItems)
     Reverse(*k);
   std::reverse(FItems.begin(), FItems.end());
@@ -95,6 +182,7 @@ void TKontur::ZamenaOrient()
 
 std::vector<std::unique_ptr<TLinKont>> TKontur::TakeFirst(int N)
 {
+  FEnds.Clear();
   std::vector<std::unique_ptr<TLinKont>> r;
   for (int i = 0; i < N && i < Count(); ++i)
     r.push_back(std::move(FItems[size_t(i)]));
@@ -102,8 +190,19 @@ std::vector<std::unique_ptr<TLinKont>> TKontur::TakeFirst(int N)
   return r;
 }
 
+void TKontur::ShiftBack(const Pnt& D)
+{
+  FEnds.Clear();
+  for (auto& k : FItems) {
+    LIN& s = k->Seg();
+    s.pl1 = s.pl1 - D;
+    s.pl2 = s.pl2 - D;
+  }
+}
+
 void TKontur::ObjedOtrezki()
 {
+  FEnds.Clear();
   int i = 0;
   while (i <= Count() - 1) {
     const int j = i == Count() - 1 ? 0 : i + 1;
@@ -179,6 +278,7 @@ int TKontur::NaprObhoda() const
 
 int TKontur::KolElemDoZamik(bool Del)
 {
+  FEnds.Clear();
   TEps2DGuard eps(0.1);
   if (FItems.empty())
     return 0;

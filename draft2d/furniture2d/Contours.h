@@ -7,6 +7,7 @@
 
 #include "draft2d/furniture2d/MatrixStack.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,64 @@ public:
   int LineType() const;
 };
 
+// The segments of a contour filed by the cells of a grid their ends lie in, so that a
+// segment with given ends is found among the few near them: an arc of a large radius
+// gives a contour of some hundred thousand chords.
+class TSegmentEnds {
+public:
+  void Clear();
+  // The cell side; 0 before anything was filed.
+  double Cell() const { return FCell; }
+  // Segments [0, Filed()) are filed.
+  size_t Filed() const { return FFiled; }
+  // Files the next segment (number Filed()) in cells of side Cell.
+  void File(const LIN& S, double Cell);
+  // Calls F with the numbers of the filed segments that may have an end within a cell
+  // of P, each at least once (in no order).
+  template <class F>
+  void Near(const Pnt& P, F&& f) const
+  {
+    for (const int i : FWide)
+      f(i);
+    int64_t cx = 0, cy = 0;
+    if (!CellOf(P, cx, cy)) {
+      // An end without a cell may match anything: every segment is a candidate.
+      for (size_t i = 0; i < FFiled; ++i)
+        f(int(i));
+      return;
+    }
+    for (int64_t dx = -1; dx <= 1; ++dx)
+      for (int64_t dy = -1; dy <= 1; ++dy)
+        for (int e = FHead.empty() ? -1 : FHead[Slot(Key(cx + dx, cy + dy))]; e >= 0; e = FNext[size_t(e)])
+          f(FItem[size_t(e)]);
+  }
+
+private:
+  bool CellOf(const Pnt& P, int64_t& X, int64_t& Y) const;
+  static uint64_t Key(int64_t X, int64_t Y);
+  void FileEnd(const Pnt& P, int Item);
+  // The slot of Key in the open table of cells, or the empty one where it belongs.
+  size_t Slot(uint64_t Key) const
+  {
+    size_t s = size_t(Key) & (FHead.size() - 1);
+    while (FHead[s] >= 0 && FKeys[s] != Key)
+      s = (s + 1) & (FHead.size() - 1);
+    return s;
+  }
+
+  double FCell = 0;
+  size_t FFiled = 0;
+  // Chains of entries by cell: the first entry of a cell (an open table of the cells'
+  // keys, a power of two long, at most half full), then each entry's next.
+  std::vector<uint64_t> FKeys;
+  std::vector<int> FHead;
+  size_t FCells = 0;
+  std::vector<int> FNext;
+  std::vector<int> FItem;
+  // Segments with an end that has no cell (not finite, or too far out).
+  std::vector<int> FWide;
+};
+
 class TKontur {
 public:
   bool Uporjadochen = false;
@@ -82,13 +141,23 @@ public:
   int NaprObhoda() const;
   int KolElemDoZamik(bool Del);
   void ZamenaOrient();
+  // The first segment with the ends of L (either way round, within the tolerance).
   TLinKont* FindLinKont(const LIN& L) const;
-  void AllClear() { FItems.clear(); }
+  void AllClear()
+  {
+    FItems.clear();
+    FEnds.Clear();
+  }
   // Takes the first N segments out.
   std::vector<std::unique_ptr<TLinKont>> TakeFirst(int N);
+  // Moves every segment by -D.
+  void ShiftBack(const Pnt& D);
 
 private:
   std::vector<std::unique_ptr<TLinKont>> FItems;
+  // The search index of FindLinKont, brought up to date by it. Whatever changes or
+  // reorders segments already held clears it.
+  mutable TSegmentEnds FEnds;
 };
 
 class TSpKonturov {

@@ -10,6 +10,7 @@
 #include "draft2d/furniture2d/BufferOps.h"
 #include "draft2d/furniture2d/PanelDrawing.h"
 #include "draft2d/furniture2d/Relinking.h"
+#include "draft2d/furniture2d/WireFrame.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
 #include "services/Localization.h"
@@ -414,6 +415,13 @@ std::unique_ptr<TBlockM> NewPanel(int32_t Tip, const TOblBufer& Target, const st
   return b;
 }
 
+void CheckOutlineChords(IFurnitureRecordInput& In, const TBlockM& B)
+{
+  for (const TOblBufer* l : {B.WorkObl0.get(), B.WorkObl1.get(), B.WorkObl2.get()})
+    if (l && Karkas3D::OutlineChordCount(*l, MaxPanelOutlineChords) > MaxPanelOutlineChords)
+      In.StructureError("panel outline of more than " + std::to_string(MaxPanelOutlineChords) + " chords");
+}
+
 void ReadPanelCurrent(IFurnitureRecordInput& In, TOblBufer& Target)
 {
   TMvrStreamWrapper& S = In.Stream();
@@ -459,6 +467,7 @@ void ReadPanelCurrent(IFurnitureRecordInput& In, TOblBufer& Target)
     In.ReadRecords(*b.WorkObl1, E1);
   if (E2 > 0)
     In.ReadRecords(*b.WorkObl2, E2);
+  CheckOutlineChords(In, b);
   if (E0 + E1 + E2 == 0) {
     MakeRectKontur(b, 0, true);
     removed = true;
@@ -545,6 +554,7 @@ void ReadPanelOld(IFurnitureRecordInput& In, TOblBufer& Target)
   for (int i = 0; i < 3; ++i)
     if (c[i] > 0)
       In.ReadRecords(*outlines[i], c[i]);
+  CheckOutlineChords(In, b);
   TOblKrep* lists[] = {&b.OblUgol1, &b.OblVint1, &b.OblSkant1, &b.OblPetli1, &b.OblPolkoder1};
   for (int i = 0; i < 5; ++i)
     ReadOldLayoutFasteners(In, *lists[i], c[3 + i], false);

@@ -20,6 +20,10 @@ inline constexpr int64_t GrooveRecordSize = 312;
 // A furniture item may carry at most this many values, a fastener 1 to 20 (the extra
 // parameters' limit is the file seam's).
 inline constexpr int MaxFastenerValues = 20;
+// A panel whose outline list would give its 3D model more chords of arcs and circles
+// than this is a structure error of the file: every chord becomes a face of the model
+// its drawings and hidden lines are made of. A whole circle of radius 4e9 stays below.
+inline constexpr long long MaxPanelOutlineChords = 200000;
 
 void ReadPanelRecord(IFurnitureRecordInput& In, int32_t Count, TOblBufer& Target);
 void ReadFurnitureItemRecord(IFurnitureRecordInput& In, int32_t Count, TOblBufer& Target);

@@ -6,6 +6,7 @@
 #include "draft2d/furniture2d/WireFrame.h"
 
 #include <array>
+#include <memory>
 #include <cmath>
 #include <numbers>
 
@@ -17,11 +18,13 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-// A model holding PanelM alone; the model goes with the object.
+// The 3D panel of PanelM for its place, turn and faces. These come from the block
+// alone, so its prisms are not made: an outline with an arc of a huge radius has some
+// hundred thousand chords, and every edge hole of a sheet being read asks for its
+// panel.
 struct TOnePanel {
-  explicit TOnePanel(TBlockM& PanelM) : Model(0, "") { Panel = &Model.AddPanelM(PanelM); }
-  TModel3D Model;
-  TPanel3D* Panel = nullptr;
+  explicit TOnePanel(TBlockM& PanelM) : Panel(std::make_unique<TPanel3D>(PanelM)) {}
+  std::unique_ptr<TPanel3D> Panel;
 };
 
 double Tidy(double V) { return std::fabs(V) < 1e-6 ? 0.0 : V; }
@@ -98,7 +101,6 @@ bool TipBlockPosleAffin(int Axis, TBlockM& PanelM, int& Tip, bool& Zerk, Pnt3& C
   if (!QuarterTurn(a1) || !QuarterTurn(a2) || !QuarterTurn(a3))
     return false;
   TOnePanel one(PanelM);
-  one.Model.MetodDrawModel = mdKarkasLine;
   const TPanel3D& p = *one.Panel;
 
   ZPoint3D q2{};

@@ -143,24 +143,77 @@ void TSpParDug::ZapolniSpPoint3D()
   }
 }
 
+namespace {
+
+// The arc's angles from the first end round to the second in its sense, and its radius.
+struct TArcSweep {
+  double Fi1 = 0, Fi2 = 0, R = 0;
+};
+
+TArcSweep SweepOf(const DUGA& d)
+{
+  TArcSweep a;
+  a.Fi1 = PntAngle(d.pl3, d.pl1);
+  a.Fi2 = PntAngle(d.pl3, d.pl2);
+  if (a.Fi2 == a.Fi1)
+    a.Fi2 = a.Fi1 + 2 * Pi;
+  if (!d.ORN)
+    std::swap(a.Fi1, a.Fi2);
+  if (a.Fi1 > a.Fi2)
+    a.Fi2 += 2 * Pi;
+  a.R = PntDistance(d.pl1, d.pl3);
+  return a;
+}
+
+// Chords of at most half a unit's sagitta, at least 7.
+double ChordsOf(const TArcSweep& a)
+{
+  const double e = std::clamp(1 - 0.5 / a.R, -1.0, 1.0);
+  const double step = 2 * std::acos(e);
+  const double n = step > 0 ? std::nearbyint((a.Fi2 - a.Fi1) / step) + 1 : 7;
+  return std::max(n, 7.0);
+}
+
+} // namespace
+
+long long DugaChordCount(const DUGA& d)
+{
+  const double n = ChordsOf(SweepOf(d));
+  return std::isfinite(n) ? static_cast<long long>(std::min(n, 9e18)) : 0;
+}
+
+long long OutlineChordCount(const TOblBufer& List, long long Limit)
+{
+  long long n = 0;
+  for (int i = 0; i < List.Count() && n <= Limit; ++i) {
+    const TElement& e = *List.Items(i);
+    if (e.tipl != 1 && e.tipl != LineTypeThick)
+      continue;
+    if (e.nom == ElemSpline || e.nom == ElemBlock || e.nom == 115) {
+      if (const TOblBufer* inner = e.Inner())
+        n += OutlineChordCount(*inner, Limit - n);
+      continue;
+    }
+    if (e.nom == ElemArc)
+      n += DugaChordCount(e.View().D);
+    else if (e.nom == ElemCircle) {
+      const OKR o = e.View().O;
+      n += DugaChordCount(DUGA{true, {o.pl1.xp + o.RO, o.pl1.yp}, {o.pl1.xp + o.RO, o.pl1.yp}, o.pl1});
+    }
+  }
+  return n;
+}
+
 void AddDugaKontur(const DUGA& d, TKontur& Kontur)
 {
   TWireFrameContext& w = WireFrame();
   w.NomDugTek++;
   const TElKont kind = PntEqual(d.pl1, d.pl2) ? ekOkr : ekDuga;
-  double fi1 = PntAngle(d.pl3, d.pl1);
-  double fi2 = PntAngle(d.pl3, d.pl2);
-  if (fi2 == fi1)
-    fi2 = fi1 + 2 * Pi;
-  if (!d.ORN)
-    std::swap(fi1, fi2);
-  if (fi1 > fi2)
-    fi2 += 2 * Pi;
-  const double r = PntDistance(d.pl1, d.pl3);
-  const double e = std::clamp(1 - 0.5 / r, -1.0, 1.0);
-  const double step = 2 * std::acos(e);
-  int n = step > 0 ? int(std::nearbyint((fi2 - fi1) / step)) + 1 : 7;
-  n = std::max(n, 7);
+  const TArcSweep sweep = SweepOf(d);
+  const double fi1 = sweep.Fi1, fi2 = sweep.Fi2, r = sweep.R;
+  const double chords = ChordsOf(sweep);
+  // A radius that is no number cuts into no chords that could be added.
+  const int n = chords < 2e9 ? int(chords) : 7;
   const Pnt& c = d.pl3;
   auto at = [&](int k) {
     const double f = fi1 + k * (fi2 - fi1) / n;
@@ -230,11 +283,7 @@ void KonturIzObl(const TOblBufer& List, TKontur& Kontur, double Height)
 
 void TPrizma::Add(TKontur& Kontur, const Pnt& Tp, double Dl)
 {
-  for (int i = 0; i < Kontur.Count(); ++i) {
-    LIN& s = Kontur.Items(i).Seg();
-    s.pl1 = s.pl1 - Tp;
-    s.pl2 = s.pl2 - Tp;
-  }
+  Kontur.ShiftBack(Tp);
   auto chordOf = [](TPoligon& f, const TLinKont& k) {
     if (IsChord(k)) {
       f.Tip = k.ElKont;

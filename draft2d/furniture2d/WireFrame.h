@@ -58,6 +58,12 @@ private:
 // The chords of an arc (or a circle) entered into Kontur, the arc remembered in the
 // context's current arc list.
 void AddDugaKontur(const DUGA& d, TKontur& Kontur);
+// The chords AddDugaKontur cuts the arc into (at least 7, some pi sqrt(r) for a whole
+// circle of radius r); 0 for an arc it cannot cut (a radius that is no number).
+long long DugaChordCount(const DUGA& d);
+// The chords the arcs and circles of an outline list become, counted as KonturIzObl
+// takes them (line types 1 and 8, blocks entered); stops counting past Limit.
+long long OutlineChordCount(const TOblBufer& List, long long Limit);
 void AddOkrKontur(const OKR& o, TKontur& Kontur);
 // The lines, circles and arcs of line type 1 or 8 of List (blocks and splines
 // entered through their inner lists); arcs get the height Height.

@@ -63,6 +63,19 @@ public:
     Rec(1, 51).Word(LineType).Word(0).Word(0).Dbl(LineType == 0 ? 0 : -1).Int(5).Byte(0);
     return Dbl(x1).Dbl(y1).Dbl(x2).Dbl(y2);
   }
+  // A circle record of line type 1 colour 5.
+  TFileBytes& Circle(double cx, double cy, double r, uint16_t LineType = 1)
+  {
+    Rec(2, 39).Word(LineType).Dbl(-1).Int(5).Byte(0);
+    return Dbl(cx).Dbl(cy).Dbl(r);
+  }
+  // An arc record of line type 1 colour 5: its ends and centre, counter-clockwise
+  // when Orn.
+  TFileBytes& Arc(bool Orn, double x1, double y1, double x2, double y2, double cx, double cy, uint16_t LineType = 1)
+  {
+    Rec(3, 68).Word(LineType).Word(0).Word(0).Dbl(-1).Int(5).Byte(0).Byte(Orn ? 1 : 0);
+    return Dbl(x1).Dbl(y1).Dbl(x2).Dbl(y2).Dbl(cx).Dbl(cy);
+  }
   TFileBytes& BlockRec(int32_t Count, const std::string& Caption = "B")
   {
     return Rec(115, Count).Str(Caption, 255);

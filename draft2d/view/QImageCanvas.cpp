@@ -1,25 +1,19 @@
 #include "draft2d/view/QImageCanvas.h"
 
+#include "draft2d/view/RasterLines.h"
+
 #include <QPainterPath>
 #include <QPolygon>
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
 QColor ToQColor(TColor C) { return QColor(RedOf(C), GreenOf(C), BlueOf(C)); }
-
-// The painter's steps across a one-pixel line of N steps from its end with the smaller
-// coordinate along it, for an offset D across it over the whole line: 16.16 fixed
-// point, the step rounded towards zero, from half a step on when the offset grows and
-// from the end itself when it shrinks. First gives the start, Step the step.
-void CrossSteps(int D, int N, long long& First, long long& Step)
-{
-  Step = N ? (static_cast<long long>(D) << 16) / N : 0;
-  First = Step > 0 ? Step - (Step >> 1) : 0;
-}
 
 } // namespace
 
@@ -32,11 +26,14 @@ TQImageCanvas::~TQImageCanvas() = default;
 
 void TQImageCanvas::Flush()
 {
+  SetPendingLines();
   FPainter.reset();
 }
 
 QPainter& TQImageCanvas::Painter()
 {
+  // What the painter draws goes over the lines drawn before it.
+  SetPendingLines();
   if (!FPainter) {
     FPainter = std::make_unique<QPainter>(&FImage);
     FPainter->setRenderHint(QPainter::Antialiasing, false);
@@ -80,38 +77,46 @@ bool TQImageCanvas::NearImage(QPoint P) const
   return P.x() >= -1 && P.y() >= -1 && P.x() <= FImage.width() + 1 && P.y() <= FImage.height() + 1;
 }
 
-void TQImageCanvas::NotXorLine(QPoint A, QPoint B)
+bool TQImageCanvas::OwnLine(QPoint A, QPoint B)
 {
-  // The painter hands the spans of a long line to its worker threads, which makes a
-  // preview of many lines slow: the same pixels are set here. Lines with an end more
-  // than a pixel outside the image stay the painter's, which clips them in fractions
-  // of a pixel.
-  FPainter.reset();
-  uchar* bits = FImage.bits();
-  const qsizetype bpl = FImage.bytesPerLine();
-  const uint color = FColor.rgb() & 0x00ffffffu;
-  const int w = FImage.width(), h = FImage.height();
-  auto plot = [&](int px, int py) {
-    if (px < 0 || py < 0 || px >= w || py >= h)
-      return;
-    uint* d = reinterpret_cast<uint*>(bits + py * bpl) + px;
-    *d = (color ^ ~*d) | 0xff000000u;
-  };
-  const int dx = B.x() - A.x(), dy = B.y() - A.y();
-  long long v = 0, inc = 0;
-  if (std::abs(dx) >= std::abs(dy)) {
-    const QPoint s = dx >= 0 ? A : B;
-    const int n = std::abs(dx);
-    CrossSteps(dx >= 0 ? dy : -dy, n, v, inc);
-    for (int i = 0; i <= n; ++i, v += inc)
-      plot(s.x() + i, s.y() + static_cast<int>(v >> 16));
+  if (FStyle != TPenStyle::Solid || FImage.format() != QImage::Format_RGB32)
+    return false;
+  const uint colour = FColor.rgb() & 0x00ffffffu;
+  if (FWidth == 1) {
+    // Lines with an end more than a pixel outside the image stay the painter's, which
+    // clips them in fractions of a pixel.
+    if (!NearImage(A) || !NearImage(B))
+      return false;
+    FLines.push_back(PlanThinLine(A.x(), A.y(), B.x(), B.y(), colour, FMode == TPenMode::NotXor));
   } else {
-    const QPoint s = dy > 0 ? A : B;
-    const int n = std::abs(dy);
-    CrossSteps(dy > 0 ? dx : -dx, n, v, inc);
-    for (int i = 0; i <= n; ++i, v += inc)
-      plot(s.x() + static_cast<int>(v >> 16), s.y() + i);
+    // Wider pens are only ever copied; a lone point is a square the painter draws.
+    if (FMode != TPenMode::Copy || FWidth > MaxOwnLineWidth || A == B)
+      return false;
+    TRasterLine l;
+    if (!PlanWideLine(A.x(), A.y(), B.x(), B.y(), FWidth, colour, FImage.width(), FImage.height(), l))
+      return false;
+    FLines.push_back(l);
   }
+  // A bounded batch: enough lines for the bands to pay.
+  if (FLines.size() >= MaxPendingLines)
+    SetPendingLines();
+  return true;
+}
+
+void TQImageCanvas::SetPendingLines()
+{
+  if (FLines.empty())
+    return;
+  // The painter hands the spans of a long line to its worker threads, and its path for
+  // one line costs several times what setting its pixels does: the lines are set here.
+  FPainter.reset();
+  TRasterTarget target;
+  target.Bits = reinterpret_cast<uint32_t*>(FImage.bits());
+  target.WordsPerLine = FImage.bytesPerLine() / 4;
+  target.Width = FImage.width();
+  target.Height = FImage.height();
+  SetLines(FLines, target);
+  FLines.clear();
 }
 
 void TQImageCanvas::LineTo(int x, int y)
@@ -124,10 +129,7 @@ void TQImageCanvas::LineTo(int x, int y)
     const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
     const QPoint end(to.x() - (2 * d.x() + (d.x() >= 0 ? steps : -steps)) / (2 * steps),
                      to.y() - (2 * d.y() + (d.y() >= 0 ? steps : -steps)) / (2 * steps));
-    if (FMode == TPenMode::NotXor && FWidth == 1 && FStyle == TPenStyle::Solid &&
-        FImage.format() == QImage::Format_RGB32 && NearImage(FPos) && NearImage(end)) {
-      NotXorLine(FPos, end);
-    } else {
+    if (!OwnLine(FPos, end)) {
       QPainter& p = Painter();
       if (end == FPos)
         p.drawPoint(FPos);
@@ -182,6 +184,8 @@ void TQImageCanvas::FillOutline(const TCanvasOutline& Outline)
 
 void TQImageCanvas::Fill(TColor Color)
 {
+  // The fill covers every line not yet set.
+  FLines.clear();
   if (FPainter) {
     const QPainter::CompositionMode mode = FPainter->compositionMode();
     FPainter->setCompositionMode(QPainter::CompositionMode_Source);

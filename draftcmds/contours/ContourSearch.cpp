@@ -98,11 +98,14 @@ TBox BoxOf(const Primitiv& P)
   return {c.xp - r, c.yp - r, c.xp + r, c.yp + r};
 }
 
-// Primitives whose extents (grown by a little more than the tolerance) are apart
-// have nothing in common: most of a large drawing is rejected here.
+// How far apart two extents may be and still hold a common point: a little more than
+// the tolerance.
+double ApartMargin() { return 2 * Editor().Eps2D; }
+
+// Primitives whose extents (grown by the margin) are apart have nothing in common.
 bool Apart(const Primitiv& A, const Primitiv& B)
 {
-  const double m = 2 * Editor().Eps2D;
+  const double m = ApartMargin();
   const TBox a = BoxOf(A), b = BoxOf(B);
   return a.X2 + m < b.X1 || b.X2 + m < a.X1 || a.Y2 + m < b.Y1 || b.Y2 + m < a.Y1;
 }
@@ -257,7 +260,9 @@ public:
     FCands.clear();
     FOwnAdded = false;
     Pnt xs[2];
-    for (const Primitiv& r : FBoundary) {
+    FBoundary.Near(Q, ApartMargin(), FNear);
+    for (const int i : FNear) {
+      const Primitiv& r = FBoundary[size_t(i)];
       const int n = Touches(Q, r, xs);
       for (int k = 0; k < n; ++k)
         Take(Q, r, xs[k]);
@@ -393,6 +398,7 @@ private:
   double FBest = 0;
   bool FOwnAdded = false;
   std::vector<Primitiv> FCands;
+  std::vector<int> FNear;
 };
 
 bool PiecesEqual(const Primitiv& P, const TElement& E)
@@ -479,16 +485,42 @@ bool ClickOnRightSide(const Pnt& Click, double Angle, double Y0, double X0)
   return (Click.xp - X0) * std::sin(-Angle) + (Click.yp - Y0) * std::cos(-Angle) < 0;
 }
 
+void TContourBoundary::Near(const Primitiv& P, double Margin, std::vector<int>& Out) const
+{
+  auto box = [](const Primitiv& E, double Grow) {
+    const TBox b = BoxOf(E);
+    return TElemBox{{b.X1 - Grow, b.Y1 - Grow}, {b.X2 + Grow, b.Y2 + Grow}};
+  };
+  if (!FGrid) {
+    std::vector<TElemBox> boxes;
+    boxes.reserve(FItems.size());
+    for (const Primitiv& e : FItems)
+      boxes.push_back(box(e, 0));
+    FGrid = std::make_unique<TElemBoxGrid>(boxes);
+  }
+  // Twice the margin: the rounding of the grown extent never loses an element that
+  // the exact test keeps.
+  if (!FGrid->Query(box(P, 2 * Margin), Out)) {
+    Out.resize(FItems.size());
+    for (size_t i = 0; i < FItems.size(); ++i)
+      Out[i] = int(i);
+  }
+}
+
 void TrimAtIntersections(Primitiv& P, const TContourBoundary& Boundary)
 {
+  if (P.npr != KindLine && P.npr != KindArc && P.npr != KindCircle)
+    return;
   Pnt xs[2];
+  std::vector<int> near;
+  Boundary.Near(P, ApartMargin(), near);
   if (P.npr == KindLine) {
     const LIN whole = P.L;
     const Pnt dir = whole.pl2 - whole.pl1;
     const double tpl = (P.pl - whole.pl1).xp * dir.xp + (P.pl - whole.pl1).yp * dir.yp;
     double ds = PntDistance(P.pl, whole.pl1), de = PntDistance(P.pl, whole.pl2);
-    for (const Primitiv& r : Boundary)
-      for (int k = 0, n = Crossings(P, r, xs); k < n; ++k) {
+    for (const int i : near)
+      for (int k = 0, n = Crossings(P, Boundary[size_t(i)], xs); k < n; ++k) {
         const Pnt& x = xs[k];
         if (PntEqual(x, whole.pl1) || PntEqual(x, whole.pl2))
           continue;
@@ -513,8 +545,8 @@ void TrimAtIntersections(Primitiv& P, const TContourBoundary& Boundary)
     arc.D = whole;
     const double at = ArcPos(whole, P.pl);
     double ds = at, de = ArcPos(whole, whole.pl2) - at;
-    for (const Primitiv& b : Boundary)
-      for (int k = 0, n = Crossings(arc, b, xs); k < n; ++k) {
+    for (const int i : near)
+      for (int k = 0, n = Crossings(arc, Boundary[size_t(i)], xs); k < n; ++k) {
         const Pnt& x = xs[k];
         if (PntEqual(x, whole.pl1) || PntEqual(x, whole.pl2))
           continue;
@@ -537,8 +569,8 @@ void TrimAtIntersections(Primitiv& P, const TContourBoundary& Boundary)
     double ccw = TwoPi, cw = TwoPi;
     Pnt toCcw, toCw;
     std::vector<Pnt> seen;
-    for (const Primitiv& b : Boundary)
-      for (int k = 0, n = Crossings(P, b, xs); k < n; ++k) {
+    for (const int i : near)
+      for (int k = 0, n = Crossings(P, Boundary[size_t(i)], xs); k < n; ++k) {
         bool known = false;
         for (const Pnt& s : seen)
           known = known || PntEqual(s, xs[k]);

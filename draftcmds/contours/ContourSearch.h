@@ -7,14 +7,58 @@
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"
+#include "geometry/ContourIndex.h"
 
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 class TOblBufer;
 class TOblWid;
 class TcmOperSelectKontur;
 
-using TContourBoundary = std::vector<Primitiv>;
+// The boundary elements with a grid of their extents, so that a walk round a small face
+// of a large drawing looks only at the elements near it. The grid is made at the first
+// question after a change; one thread asks at a time.
+class TContourBoundary {
+public:
+  TContourBoundary() = default;
+  TContourBoundary(std::initializer_list<Primitiv> Items) : FItems(Items) {}
+  // A copy makes its own grid when asked.
+  TContourBoundary(const TContourBoundary& B) : FItems(B.FItems) {}
+  TContourBoundary& operator=(const TContourBoundary& B)
+  {
+    FItems = B.FItems;
+    FGrid.reset();
+    return *this;
+  }
+  TContourBoundary(TContourBoundary&&) = default;
+  TContourBoundary& operator=(TContourBoundary&&) = default;
+
+  void push_back(const Primitiv& P)
+  {
+    FItems.push_back(P);
+    FGrid.reset();
+  }
+  void clear()
+  {
+    FItems.clear();
+    FGrid.reset();
+  }
+  size_t size() const { return FItems.size(); }
+  bool empty() const { return FItems.empty(); }
+  const Primitiv& operator[](size_t I) const { return FItems[I]; }
+  std::vector<Primitiv>::const_iterator begin() const { return FItems.begin(); }
+  std::vector<Primitiv>::const_iterator end() const { return FItems.end(); }
+
+  // Ascending places of the elements whose extents (an arc's is its circle's) may come
+  // within Margin of P's: a superset, all of them for an extent that is not finite.
+  void Near(const Primitiv& P, double Margin, std::vector<int>& Out) const;
+
+private:
+  std::vector<Primitiv> FItems;
+  mutable std::unique_ptr<TElemBoxGrid> FGrid;
+};
 
 // Lines, circles and arcs whose line type is in the contour set, from the accessible
 // layers of View but layer 0; blocks (but the sheet frame), splines and assemblies

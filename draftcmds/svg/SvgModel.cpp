@@ -136,6 +136,20 @@ private:
   bool FPath;
 };
 
+// A point of path data made by adding the file's numbers up (relative steps) may
+// overflow: the tree holds numbers only, which its writer can write and read again.
+T2DPoint FinitePoint(const T2DPoint& P, std::string_view Data)
+{
+  if (!std::isfinite(P.x) || !std::isfinite(P.y)) {
+    throw Failure("Координаты пути выходят за пределы чисел", Data);
+  }
+  return P;
+}
+
+// Halfway between two numbers without overflow: the sum of two large ones would be
+// infinite.
+double Mid(double A, double B) { return A * 0.5 + B * 0.5; }
+
 double NumberAttr(const pugi::xml_node& Node, const char* Name)
 {
   const pugi::xml_attribute a = Node.attribute(Name);
@@ -540,12 +554,14 @@ TSVGPath::TSVGPath()
 void TSVGPath::LoadFrom(const pugi::xml_node& ANode, const TSVGLoadContext& Context)
 {
   TSVGGroup::LoadFrom(ANode, Context);
-  TSvgTokens t(ANode.attribute("d").value(), true);
+  const std::string_view data = ANode.attribute("d").value();
+  TSvgTokens t(data, true);
   T2DPoint cur{0, 0};
   T2DPoint start{0, 0};
   bool newSubpath = true;
   char cmd = 0;
   const auto line = [&](const T2DPoint& to) {
+    FinitePoint(to, data);
     FItems.push_back(std::make_unique<TSVGLine>(cur.x, cur.y, to.x, to.y, Color));
     cur = to;
   };
@@ -565,7 +581,7 @@ void TSVGPath::LoadFrom(const pugi::xml_node& ANode, const TSVGLoadContext& Cont
     const T2DPoint base = rel ? cur : T2DPoint{0, 0};
     switch (cmd) {
     case 'M': case 'm': {
-      cur = base + t.Point();
+      cur = FinitePoint(base + t.Point(), data);
       if (newSubpath) {
         start = cur;
         newSubpath = false;
@@ -582,9 +598,9 @@ void TSVGPath::LoadFrom(const pugi::xml_node& ANode, const TSVGLoadContext& Cont
       line({cur.x, base.y + t.Number()});
       break;
     case 'C': case 'c': {
-      const T2DPoint p2 = base + t.Point();
-      const T2DPoint p3 = base + t.Point();
-      const T2DPoint p4 = base + t.Point();
+      const T2DPoint p2 = FinitePoint(base + t.Point(), data);
+      const T2DPoint p3 = FinitePoint(base + t.Point(), data);
+      const T2DPoint p4 = FinitePoint(base + t.Point(), data);
       TSVGCurveApproximation a;
       a.SetQuality(Context.Quality);
       a.Curve(cur.x, cur.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y);
@@ -617,7 +633,7 @@ void TSVGPath::LoadFrom(const pugi::xml_node& ANode, const TSVGLoadContext& Cont
       arc->x_axis_rotation = t.Number();
       arc->large_arc_flag = t.Number();
       arc->sweep_flag = t.Number();
-      arc->EndP = base + t.Point();
+      arc->EndP = FinitePoint(base + t.Point(), data);
       cur = arc->EndP;
       FItems.push_back(std::move(arc));
       break;
@@ -734,12 +750,12 @@ void TSVGCurveApproximation::RecursiveBezier(double x1, double y1, double x2, do
   if (Level > std::min(FCurveRecursionLimit, MaxUsefulLevel)) {
     return;
   }
-  const double x12 = (x1 + x2) / 2, y12 = (y1 + y2) / 2;
-  const double x23 = (x2 + x3) / 2, y23 = (y2 + y3) / 2;
-  const double x34 = (x3 + x4) / 2, y34 = (y3 + y4) / 2;
-  const double x123 = (x12 + x23) / 2, y123 = (y12 + y23) / 2;
-  const double x234 = (x23 + x34) / 2, y234 = (y23 + y34) / 2;
-  const double x1234 = (x123 + x234) / 2, y1234 = (y123 + y234) / 2;
+  const double x12 = Mid(x1, x2), y12 = Mid(y1, y2);
+  const double x23 = Mid(x2, x3), y23 = Mid(y2, y3);
+  const double x34 = Mid(x3, x4), y34 = Mid(y3, y4);
+  const double x123 = Mid(x12, x23), y123 = Mid(y12, y23);
+  const double x234 = Mid(x23, x34), y234 = Mid(y23, y34);
+  const double x1234 = Mid(x123, x234), y1234 = Mid(y123, y234);
   if (Level > 0) {
     const double dx = x4 - x1, dy = y4 - y1;
     const double d2 = std::fabs((x2 - x4) * dy - (y2 - y4) * dx);
@@ -809,8 +825,8 @@ void TSVGCurveApproximation::RecursiveBezier(double x1, double y1, double x2, do
         }
       }
     } else if (d2 <= e && d3 <= e) {
-      const double mx = x1234 - (x1 + x4) / 2;
-      const double my = y1234 - (y1 + y4) / 2;
+      const double mx = x1234 - Mid(x1, x4);
+      const double my = y1234 - Mid(y1, y4);
       if (mx * mx + my * my <= T) {
         add(x1234, y1234);
         return;

@@ -438,6 +438,72 @@ TEST(SvgWriters, WrittenTreeReadsBack)
   EXPECT_EQ(c.PathStr(), "M5,6m-7,0a7,7 0 1,0 14,0a7,7 0 1,0 -14,0");
 }
 
+// Every number of the tree below Group is finite.
+bool TreeFinite(const TSVGGroup& Group)
+{
+  auto finite = [](std::initializer_list<double> Values) {
+    return std::all_of(Values.begin(), Values.end(), [](double v) { return std::isfinite(v); });
+  };
+  for (int i = 0; i < Group.Count(); ++i) {
+    const TSVGCustomObject& item = Group.Items(i);
+    if (const auto* g = dynamic_cast<const TSVGGroup*>(&item); g && !TreeFinite(*g)) {
+      return false;
+    }
+    if (const auto* l = dynamic_cast<const TSVGLine*>(&item); l && !finite({l->x1, l->y1, l->x2, l->y2})) {
+      return false;
+    }
+    if (const auto* a = dynamic_cast<const TSVGArc*>(&item);
+        a && !finite({a->StartP.x, a->StartP.y, a->EndP.x, a->EndP.y, a->rx, a->ry})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Numbers near the largest a double holds: curves between them flatten into numbers,
+// and relative steps that add up beyond it fail the load with a reason, so that the
+// written tree always reads again.
+TEST(SvgWriters, NumbersNearTheLimitStayNumbers)
+{
+  struct TCase {
+    const char* D;
+    bool Reads;
+  };
+  const TCase cases[] = {
+      {"M 1.7e308 1.7e308 C 1.7e308 -1.7e308 -1.7e308 1.7e308 -1.7e308 -1.7e308", true},
+      {"M 1.7e308 1.7e308 C 1.79e308 1.79e308 1.79e308 1.78e308 1.7e308 1.75e308", true},
+      {"M -1.7e308 0 c 1e308 1e308 1.5e308 -1e308 1.7e308 0", true},
+      {"M 1e308 0 l 1e308 0", false},
+      {"M 1e308 0 m 1e308 0 l 1 1", false},
+      {"M 0 1.5e308 v 1e308", false},
+      {"M 1.5e308 0 h -1e308 h 1e308 h 1e308", false},
+      {"M 1e308 1e308 c 1e308 0 0 0 0 0", false},
+      {"M 1e308 1e308 a 1 1 0 0 1 1e308 0", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.D);
+    TListImporter imp;
+    imp.Quality = 100;
+    const bool read = imp.Load(Svg(std::string("<path d=\"") + c.D + "\"/>"));
+    ASSERT_EQ(read, c.Reads) << imp.ErrorText();
+    if (!read) {
+      EXPECT_FALSE(imp.ErrorText().empty());
+      continue;
+    }
+    ASSERT_EQ(imp.Root().Count(), 1);
+    EXPECT_GT(imp.Root().Items(0).Name.size(), 0u);
+    EXPECT_TRUE(TreeFinite(imp.Root()));
+    imp.Root().G2 = {100, 100};
+    pugi::xml_document doc;
+    imp.SaveToDocument(doc);
+    std::ostringstream out;
+    doc.save(out);
+    EXPECT_EQ(out.str().find("inf"), std::string::npos) << out.str();
+    TListImporter again;
+    EXPECT_TRUE(again.Load(out.str())) << again.ErrorText();
+  }
+}
+
 // Plane geometry of the import.
 
 const T2DElemList& OnlyList(const T2DElemList& L)

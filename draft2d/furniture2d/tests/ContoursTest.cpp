@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace Karkas3D;
 using namespace GprDatKarkas3D;
@@ -86,6 +87,77 @@ TEST_F(TContoursTest, EqualAndZeroLengthSegmentsEnterOnce)
   EXPECT_EQ(1, k.Count());
   Segs(k, {{{5, 0}, {0, 0}}}, LineNever);
   EXPECT_EQ(2, k.Count());
+}
+
+// The first segment with the ends of L, by looking at every one.
+int FirstSameByScan(const TKontur& K, const LIN& L)
+{
+  for (int i = 0; i < K.Count(); ++i) {
+    const LIN& s = K.Items(i).Seg();
+    if ((PntEqual(s.pl1, L.pl1) && PntEqual(s.pl2, L.pl2)) || (PntEqual(s.pl1, L.pl2) && PntEqual(s.pl2, L.pl1)))
+      return i;
+  }
+  return -1;
+}
+
+int IndexOf(const TKontur& K, const TLinKont* Found)
+{
+  for (int i = 0; i < K.Count(); ++i)
+    if (&K.Items(i) == Found)
+      return i;
+  return -1;
+}
+
+// The search for a segment held agrees with a scan of every segment on seeded chains of
+// short segments with ends a little off, exact and reversed copies, ends near the
+// tolerance either side, cells' edges, far-out and non-finite ends, and after the
+// changes that reorder or move segments.
+TEST_F(TContoursTest, TheSegmentSearchAgreesWithAScan)
+{
+  std::mt19937 rng(5150);
+  std::uniform_real_distribution<double> u(-1, 1), jitter(-0.0015, 0.0015);
+  TKontur k;
+  Pnt at{0, 0};
+  for (int i = 0; i < 3000; ++i) {
+    const Pnt next = at + Pnt{u(rng) * 0.01, u(rng) * 0.01};
+    k.Add({at, next}, 1, -1, ekOtr, gdNaDuge);
+    at = next + Pnt{jitter(rng), jitter(rng)};
+  }
+  k.Add({{1e300, 0}, {0, 1e300}}, 1, -1, ekOtr, gdNaDuge);
+  k.Add({{std::nan(""), 0}, {1, 1}}, 1, -1, ekOtr, gdNaDuge);
+  const int held = k.Count();
+  EXPECT_GT(held, 2900);
+  auto probe = [&](const char* When) {
+    std::uniform_int_distribution<int> pick(0, k.Count() - 1);
+    for (int t = 0; t < 4000; ++t) {
+      const LIN& s = k.Items(pick(rng)).Seg();
+      LIN q = t % 2 ? LIN{s.pl2, s.pl1} : s;
+      if (t % 3 == 0)
+        q = {q.pl1 + Pnt{jitter(rng), jitter(rng)}, q.pl2 + Pnt{jitter(rng), jitter(rng)}};
+      if (t % 5 == 0)
+        q = {{u(rng) * 0.3, u(rng) * 0.3}, q.pl2};
+      ASSERT_EQ(FirstSameByScan(k, q), IndexOf(k, k.FindLinKont(q))) << When << " " << t;
+    }
+    const LIN far{{1e300, 0}, {0, 1e300}};
+    EXPECT_EQ(FirstSameByScan(k, far), IndexOf(k, k.FindLinKont(far))) << When;
+  };
+  probe("as added");
+  // Copies are not added again, however many segments there are.
+  for (int i = 0; i < held; i += 7)
+    k.Add(k.Items(i).Seg(), 1, -1, ekOtr, gdNaDuge);
+  EXPECT_EQ(held, k.Count());
+  k.ZamenaOrient();
+  probe("turned");
+  k.ShiftBack({0.5, -0.25});
+  probe("moved");
+  k.TakeFirst(100);
+  probe("shortened");
+  {
+    // A coarser tolerance finds more.
+    TEps2DGuard eps(0.01);
+    probe("coarser");
+  }
+  probe("finer again");
 }
 
 TEST_F(TContoursTest, ASquareWithAHoleIsCutIntoTrianglesWithInvisibleInnerEdges)

@@ -23,6 +23,7 @@ struct TFastenerData {
   int Lines = 1;
   int Dropped = 0;
   int Holes = 0;
+  bool EdgeHoles = false;  // drilled into the panel's edge
   std::vector<double> Values{0};
 };
 
@@ -42,6 +43,10 @@ struct TPanelData {
   std::string Name;
   // Outline rectangles (four lines) in WorkObl0, 1, 2.
   int E[3] = {1, 0, 0};
+  // When OutlineCount is set, these records (of the file's version) and their count
+  // stand for the first list's rectangles.
+  std::string OutlineRecords;
+  int32_t OutlineCount = 0;
   // Fasteners by category; from version 70 only the first list is written.
   std::vector<TFastenerData> F[5];
   std::vector<TFastenerData> Bands;
@@ -71,8 +76,10 @@ inline void WriteFastener(TFileBytes& F, const TFastenerData& K, int Version, bo
   if (!WithHoles)
     return;
   F.Int(K.Holes);
-  for (int h = 0; h < K.Holes; ++h)
-    F.Int(K.Tipkr).Int(h).Dbl(K.Tp2.xp + h).Dbl(K.Tp2.yp).Dbl(K.Diam).Dbl(K.Dlina).Dbl(0).Dbl(0).Byte(0).Byte(0).Byte(1);
+  for (int h = 0; h < K.Holes; ++h) {
+    F.Int(K.Tipkr).Int(h).Dbl(K.Tp2.xp + h).Dbl(K.Tp2.yp).Dbl(K.Diam).Dbl(K.Dlina).Dbl(0).Dbl(0).Byte(0);
+    F.Byte(K.EdgeHoles ? 1 : 0).Byte(1);
+  }
   F.Int(int32_t(K.Values.size()));
   for (double v : K.Values)
     F.Dbl(v);
@@ -87,15 +94,20 @@ inline void WritePanel(TFileBytes& F, const TPanelData& S)
     f[i] = int32_t(S.F[i].size());
   F.Rec(20, 0).Int(S.Nomer).Int(S.Tip).Dbl(S.P.xp).Dbl(S.P.yp).Dbl(S.P.zp).Dbl(S.X).Dbl(S.Y).Dbl(S.Z).Dbl(0);
   F.Dbl(S.Fix).Dbl(S.Fiy).Dbl(S.Fiz).Dbl(0).Byte(0);
-  F.Int(int32_t(S.Materials.size())).Int(S.E[0] * 4).Int(S.E[1] * 4).Int(S.E[2] * 4);
+  F.Int(int32_t(S.Materials.size())).Int(S.OutlineCount > 0 ? S.OutlineCount : S.E[0] * 4).Int(S.E[1] * 4).Int(S.E[2] * 4);
   for (int32_t n : f)
     F.Int(n);
   F.Int(int32_t(S.Bands.size())).Int(0);
   if (v >= 60)
     F.Str(S.Name, 255);
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
+    if (i == 0 && S.OutlineCount > 0) {
+      F.Raw(S.OutlineRecords);
+      continue;
+    }
     for (int r = 0; r < S.E[i]; ++r)
       RectangleLines(F, S.X, S.Y);
+  }
   for (int c = 0; c < (v >= 70 ? 1 : 5); ++c)
     for (const TFastenerData& k : S.F[c])
       WriteFastener(F, k, v, v >= 70);
@@ -148,4 +160,40 @@ inline void WriteItem(TFileBytes& F, uint16_t Tip, const std::string& Name, doub
   F.Int(n);
   for (double v : Values)
     F.Dbl(v);
+}
+
+// A dowel fastener with Holes holes drilled into the panel's edge.
+inline TFastenerData EdgeHoleFastener(int Holes)
+{
+  TFastenerData k;
+  k.Nom = 7;
+  k.TipIz = 1;
+  k.Txt = "Шкант";
+  k.Diam = 8;
+  k.Dlina = 30;
+  k.Tipkr = 3;
+  k.Tp2 = {10, 0};
+  k.Holes = Holes;
+  k.EdgeHoles = true;
+  return k;
+}
+
+// A sheet of one panel 2R by R with an edge-hole fastener, whose outline is half a disc
+// of radius R (its straight side along x) when HalfDisc, else the panel's rectangle.
+inline std::string HalfDiscSheet(double R, int Holes = 1, bool HalfDisc = true)
+{
+  TFileBytes outline(100);
+  outline.Line(-R, 0, R, 0).Arc(true, R, 0, -R, 0, 0, 0);
+  TPanelData s;
+  s.X = 2 * R;
+  s.Y = R;
+  if (HalfDisc) {
+    s.OutlineRecords = outline.Bytes();
+    s.OutlineCount = 2;
+  }
+  s.F[0] = {EdgeHoleFastener(Holes)};
+  TFileBytes f(100);
+  f.Ldw();
+  WritePanel(f, s);
+  return f.Bytes();
 }

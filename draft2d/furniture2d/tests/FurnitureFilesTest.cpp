@@ -2,6 +2,8 @@
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/furniture2d/Assemblies.h"
 #include "draft2d/furniture2d/FurnitureFiles.h"
+#include "draft2d/furniture2d/WireFrame.h"
+#include "draft2d/furniture2d/WireFrameContext.h"
 #include "draft2d/furniture2d/tests/FurnitureBytes.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/tests/ModelTestSupport.h"
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 
 namespace {
 
@@ -334,6 +337,82 @@ TEST_F(FurnitureFiles, CountsBeyondTheirLimitsAreTheStructureError)
     Sheet().AllClear();
     EXPECT_FALSE(Read(c.Bytes));
     EXPECT_EQ(FileStructureError, FContext.PendingMessage);
+  }
+}
+
+// An arc of radius 1.1e9 is half a disc of some 52,000 chords. The sheet reads at once
+// (bench_wireframe times it: reading an edge hole no longer makes the panel's model),
+// the hole's body lies where it lies on a panel of the same place with a plain
+// outline, and the panel's model is one prism with a side for every chord and the
+// straight side.
+TEST_F(FurnitureFiles, AHalfDiscOfAHugeRadiusReadsWithEveryChord)
+{
+  constexpr double R = 1.1e9;
+  const std::string bytes = HalfDiscSheet(R);
+  EXPECT_LT(bytes.size(), 4500u);
+  ASSERT_TRUE(Read(bytes)) << FContext.PendingMessage;
+  ASSERT_EQ(1, Sheet().Count());
+  TBlockM& b = Panel(0);
+  ASSERT_EQ(1, b.OblKrepPanel.Count());
+  ASSERT_EQ(1, b.OblKrepPanel.Items(0).MasOtw.Count());
+  const auto* body = dynamic_cast<const TBlockM*>(b.OblKrepPanel.Items(0).MasOtw.Items(0).B01);
+  ASSERT_NE(nullptr, body);
+  // The same panel with its rectangle for an outline.
+  TOblOkn other{"", 1.0};
+  const std::string plainBytes = HalfDiscSheet(R, 1, false);
+  {
+    TBufferStream st(plainBytes);
+    ASSERT_TRUE(TRWFiles::ReadLDWFromStream(st, other)) << FContext.PendingMessage;
+  }
+  const auto& otherPanel = dynamic_cast<TBlockM&>(*other.Items(1)->Items(1)->Items(0));
+  const auto* want = dynamic_cast<const TBlockM*>(otherPanel.OblKrepPanel.Items(0).MasOtw.Items(0).B01);
+  ASSERT_NE(nullptr, want);
+  EXPECT_EQ(want->p, body->p);
+  EXPECT_EQ(want->Z, body->Z);
+
+  Karkas3D::TSpParDug arcs;
+  Karkas3D::WireFrame().SpParDugTek = &arcs;
+  Karkas3D::TKontur chords;
+  Karkas3D::AddDugaKontur(DUGA{true, {R, 0}, {-R, 0}, {0, 0}}, chords);
+  Karkas3D::WireFrame().SpParDugTek = nullptr;
+  EXPECT_GT(chords.Count(), 50000);
+  Karkas3D::TModel3D model(0, "");
+  const Karkas3D::TPanel3D& p = model.AddPanelM(b);
+  ASSERT_EQ(1, p.Count());
+  // Top, bottom and a side for each outline segment.
+  EXPECT_EQ(chords.Count() + 1 + 2, p.Items(0).Count());
+}
+
+// Beyond the stated number of chords the outline is refused as a structure error (the
+// window names the file); at the limit it reads. Counted as the model would cut it:
+// circles too, and arcs inside a block of the outline.
+TEST_F(FurnitureFiles, AnOutlineBeyondTheChordLimitIsRefused)
+{
+  // Half a disc of radius R gives about (pi / 2) sqrt(R) chords.
+  const double atLimit = std::pow(2 * double(MaxPanelOutlineChords) / std::numbers::pi, 2) * 0.98;
+  Sheet().AllClear();
+  EXPECT_TRUE(Read(HalfDiscSheet(atLimit))) << FContext.PendingMessage;
+  EXPECT_EQ(1, Sheet().Count());
+  Sheet().AllClear();
+  EXPECT_FALSE(Read(HalfDiscSheet(atLimit * 1.05)));
+  EXPECT_EQ(FileStructureError, FContext.PendingMessage);
+  // Circles count too: one of two thirds of the limit reads, two of them do not.
+  const double r = std::pow(double(MaxPanelOutlineChords) / std::numbers::pi, 2) * 0.45;
+  for (const int circles : {1, 2}) {
+    SCOPED_TRACE(circles);
+    TFileBytes outline(100);
+    for (int c = 0; c < circles; ++c)
+      outline.Circle(3 * r * c, 0, r);
+    TPanelData s;
+    s.X = 2 * r;
+    s.Y = 2 * r;
+    s.OutlineRecords = outline.Bytes();
+    s.OutlineCount = circles;
+    TFileBytes f(100);
+    f.Ldw();
+    WritePanel(f, s);
+    Sheet().AllClear();
+    EXPECT_EQ(circles == 1, Read(f.Bytes()));
   }
 }
 
