@@ -61,6 +61,10 @@ LAYERS = {
 # that command frame, and the program.
 WINDOW_FOLDERS = {"view3d", "editors3d", "app"}
 QT_WIDGET_MODULES = ("Qt6::Widgets", "Qt6::OpenGLWidgets")
+# Logic folders that call the 3D view's and the 3D tools' services directly (the drawing
+# generator numbers, checks and draws the model through them): they may link the libraries
+# of view3d and editors3d, though still no widgets/ library and no Qt widget module.
+WINDOW_USERS = {"drawings"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.MULTILINE)
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
@@ -202,6 +206,9 @@ def widget_faults(targets, layers):
             if q in QT_WIDGET_MODULES:
                 faults.append(f"{t.kind} {t.name} ({t.folder}/) links {q}: a logic target stays off Qt Widgets")
         for l in t.links:
+            if l in targets and home in WINDOW_USERS and \
+                    layer_folder(targets[l].folder, layers) in WINDOW_FOLDERS - {"app"}:
+                continue
             if l in targets and window_side(targets[l]):
                 faults.append(f"{t.kind} {t.name} ({t.folder}/) links {l}, which uses Qt Widgets: "
                               f"a logic target stays off widget libraries")
