@@ -3,7 +3,11 @@
 // materials with its stored form.
 #include "drawings/DrawingObjects.h"
 
-#include "drawings/tests/PositionTestScene.h"
+#include "furniture/FurnPanel.h"
+#include "furniture/FurnitureModel.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
 #include "kernel3d/CSG.h"
 #include "kernel3d/Trajectory.h"
 #include "persistence/XBSDoc.h"
@@ -16,16 +20,37 @@
 
 namespace {
 
-class DrawingObjectsTest : public PositionScene {
+class DrawingObjectsTest : public testing::Test {
 protected:
+  TFurnPanel* Panel(double W, double H, const std::string& Pos = {}, T3DObjectList* Owner = nullptr,
+                    const std::string& Material = "Board")
+  {
+    auto* P = TObject3D::CreateOwned<TFurnPanel>(Owner ? Owner : DS.Model());
+    P->SetThickness(16);
+    P->SetMaterialName(Material);
+    P->MakeRectangleContour(W, H);
+    P->Build();
+    P->SetArtPos(Pos);
+    P->SetName("P" + std::to_string(++Names));
+    return P;
+  }
+  template <class T>
+  T* Add(const std::string& Pos = {}, T3DObjectList* Owner = nullptr)
+  {
+    auto* C = TObject3D::CreateOwned<T>(Owner ? Owner : DS.Model());
+    C->SetArtPos(Pos);
+    return C;
+  }
   void SetUp() override
   {
-    PositionScene::SetUp();
+    RegisterFurnitureClasses();
     Params = std::make_unique<TMvrParams>("", false);
     SetMvrParams(Params.get());
   }
   void TearDown() override { SetMvrParams(nullptr); }
   std::unique_ptr<TMvrParams> Params;
+  TDesigner3D DS;
+  int Names = 0;
 };
 
 std::vector<std::string> MatNames(const TMaterials& M)
