@@ -171,6 +171,11 @@ bool TDrawingObj::Compare(TXBSNode& Node)
     if (!loaded)
       return false;
     loaded->SetLocalMatrix(ReadMatrixFromXBS(&Node, "GlobalMatrix"));
+    // Reading gives a body stored without a material the kernel's unnamed entry; for a
+    // model body that has none this is no change of the part.
+    auto* mesh = dynamic_cast<TTriMesh*>(loaded);
+    if (mesh && MeshMaterial(orig).empty() && mesh->GetMaterialName() == "Noname")
+      mesh->SetMaterial(nullptr);
     loaded->Build();
     THoleDrilling drilling;
     drilling.AddBody(loaded);

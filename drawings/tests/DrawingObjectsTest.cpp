@@ -254,3 +254,21 @@ TEST_F(DrawingObjectsTest, MaterialsOfTheModelAndTheSelection)
   EXPECT_FALSE(list.OnlySelected());
   EXPECT_EQ(list.AllMaterialList().Count(), 0);
 }
+
+TEST_F(DrawingObjectsTest, PanelWithoutMaterialMatchesItsStoredDrawing)
+{
+  auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
+  p->SetThickness(16);
+  p->MakeRectangleContour(600, 400);
+  p->Build();
+  p->SetArtPos("9");
+  ASSERT_EQ(p->GetMaterialName(), "");
+  TDrawingObj d(p);
+  TXBSDoc doc;
+  TXBSNode& node = *doc.NodeNew("DrawingInfo");
+  d.SaveTo(node);
+  EXPECT_TRUE(d.Compare(node));
+  // Given a material afterwards: changed.
+  p->SetMaterialName("ДСП");
+  EXPECT_FALSE(d.Compare(node));
+}

@@ -82,7 +82,6 @@ protected:
   {
     auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
     p->SetThickness(16);
-    p->SetMaterialName("Board");
     p->MakeRectangleContour(500, 300);
     p->Build();
     p->SetArtPos(Pos);
