@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class IActionPropertiesWindow;
 class TActionDataStorage;
@@ -56,6 +57,15 @@ public:
   // The drafting engine's state changed; a host that starts posted commands asks the
   // engine for the posted class after the current event (never from inside it).
   virtual void StateChanged() {}
+  // What the drawing generator asks of the host: a new 2D drawing window on the
+  // program's 2D editor, captioned Caption (the window belongs to the host; null when
+  // it makes none), and the open document windows in the host's order.
+  virtual TCustomChild* CreateChild2D(const std::string& Caption)
+  {
+    (void)Caption;
+    return nullptr;
+  }
+  virtual std::vector<TCustomChild*> DocumentChildren() { return {}; }
 };
 
 // The host for code that has no window at hand; empty where no host assigned it. The

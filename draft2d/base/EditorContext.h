@@ -328,5 +328,38 @@ public:
   explicit TDialogActiveGuard(bool Value = true) : TEditorGuard(&TEditorContext::DialogActive, Value) {}
 };
 
+// The drafting scale of one named context for the guard's lifetime; drawing code that
+// works on a workbench's editor switches that editor's scale, whichever is current.
+class TMstbTekGuard {
+public:
+  TMstbTekGuard(TEditorContext& Context, double Value) : FContext(Context), FSaved(Context.Drafting.MstbTek)
+  {
+    FContext.Drafting.MstbTek = Value;
+  }
+  ~TMstbTekGuard() { FContext.Drafting.MstbTek = FSaved; }
+  TMstbTekGuard(const TMstbTekGuard&) = delete;
+  TMstbTekGuard& operator=(const TMstbTekGuard&) = delete;
+
+private:
+  TEditorContext& FContext;
+  double FSaved;
+};
+
+// The dimension arrow and text parameters of one named context, likewise.
+class TParRaz80Guard {
+public:
+  TParRaz80Guard(TEditorContext& Context, Tparraz80 Value) : FContext(Context), FSaved(Context.ParRaz80)
+  {
+    FContext.ParRaz80 = std::move(Value);
+  }
+  ~TParRaz80Guard() { FContext.ParRaz80 = std::move(FSaved); }
+  TParRaz80Guard(const TParRaz80Guard&) = delete;
+  TParRaz80Guard& operator=(const TParRaz80Guard&) = delete;
+
+private:
+  TEditorContext& FContext;
+  Tparraz80 FSaved;
+};
+
 // True when |B - A| < Eps2D of the current context.
 bool IsEqualEps2D(double A, double B);
