@@ -4,7 +4,7 @@
 // settings folder, or in a set file (".pdrw") of the same form.
 #pragma once
 
-#include "drawings/AssemblySpecifParams.h"
+#include "drawings/DrawingSetOptions.h"
 #include "drawings/PartDrawingParams.h"
 #include "drawings/SymbolTables.h"
 #include "settings/SettingKeys.h"

@@ -1,4 +1,4 @@
-#include "drawings/AssemblySpecifParams.h"
+#include "drawings/DrawingSetOptions.h"
 #include "drawings/DrawingSettingsKeys.h"
 
 #include "drawings/CreateDrawingsParams.h"

@@ -1,5 +1,5 @@
 // Title block, assembly drawing, specification and assembly-scheme options.
-#include "drawings/AssemblySpecifParams.h"
+#include "drawings/DrawingSetOptions.h"
 #include "drawings/DrawingError.h"
 #include "drawings/tests/DrawingSettingsFixture.h"
 
@@ -32,7 +32,7 @@ T RoundTrip(const T& Value)
 
 } // namespace
 
-TEST(AssemblySpecifParams, TitleBlockDefaults)
+TEST(DrawingSetOptions, TitleBlockDefaults)
 {
   const TCrDrawingShtamp never;
   EXPECT_EQ(never.ShtampType, shtNone);
@@ -49,7 +49,7 @@ TEST(AssemblySpecifParams, TitleBlockDefaults)
   EXPECT_FALSE(shtamp.NeedWriteToFormat());
 }
 
-TEST(AssemblySpecifParams, FittingIntoAFormat)
+TEST(DrawingSetOptions, FittingIntoAFormat)
 {
   struct Case {
     const char* Body;
@@ -64,7 +64,7 @@ TEST(AssemblySpecifParams, FittingIntoAFormat)
         << c.Body;
 }
 
-TEST(AssemblySpecifParams, AssemblyViews)
+TEST(DrawingSetOptions, AssemblyViews)
 {
   const TCrDrawingParAssembly missing = Read<TCrDrawingParAssembly>("<Assembly/>");
   EXPECT_EQ(missing.AsmViews, 85);
@@ -84,7 +84,7 @@ TEST(AssemblySpecifParams, AssemblyViews)
   EXPECT_THROW(Read<TCrDrawingParAssembly>("<Assembly><SelectedViews/></Assembly>"), EDrawingError);
 }
 
-TEST(AssemblySpecifParams, AssemblyOnBlockRoundTrip)
+TEST(DrawingSetOptions, AssemblyOnBlockRoundTrip)
 {
   TCrDrawingParAssemblyOnBlock block = Read<TCrDrawingParAssemblyOnBlock>("<AssemblyOnBlock/>");
   EXPECT_TRUE(block.SpecificOnProfiles);
@@ -100,7 +100,7 @@ TEST(AssemblySpecifParams, AssemblyOnBlockRoundTrip)
   EXPECT_TRUE(back.SpecifFormatFurnAsm.ItemByColumn(actArticul)->Visible);
 }
 
-TEST(AssemblySpecifParams, SpecificationFormatsAndSplit)
+TEST(DrawingSetOptions, SpecificationFormatsAndSplit)
 {
   const TCrDrawingParSpecif missing = Read<TCrDrawingParSpecif>("<Specification/>");
   EXPECT_EQ(missing.FileFormats, SpecifFormat(ffLDW));
@@ -143,7 +143,7 @@ TEST_F(DrawingSettingsTest, TablesTakeWidthsOnlyInAFormat)
   EXPECT_DOUBLE_EQ(TOutInfoFormat::GetAutoWidth(40), 40);
 }
 
-TEST(AssemblySpecifParams, PresetsOfTheModes)
+TEST(DrawingSetOptions, PresetsOfTheModes)
 {
   TCrDrawingShtamp shtamp = Read<TCrDrawingShtamp>("<Shtamp/>");
   shtamp.SetPreviewParams(TDrawingMode::dmSpecifProject);
@@ -165,7 +165,7 @@ TEST(AssemblySpecifParams, PresetsOfTheModes)
   EXPECT_FALSE(specif.IsTableSplitMaterial);
 }
 
-TEST(AssemblySpecifParams, SchemeRoundTrip)
+TEST(DrawingSetOptions, SchemeRoundTrip)
 {
   TSchemeAssemblyParams scheme = Read<TSchemeAssemblyParams>("<SchemeAssembly/>");
   EXPECT_DOUBLE_EQ(scheme.SpreadY, 0.3);
