@@ -13,7 +13,9 @@ void AddDimensionServices(TDraftServices& Services)
   };
   Services.RebuildLinearDimension = [](int Placement) { RebuildLinearDimension(Editor(), Placement); };
   Services.RebuildAngularDimension = [](int Placement) { RebuildAngularDimension(Editor(), Placement); };
-  Services.RebuildRadialDimension = [](int Placement, int Variant) { RebuildRadialDimension(Editor(), Placement, Variant); };
+  Services.RebuildRadialDimension = [](int Placement, int Variant) {
+    RebuildRadialDimension(Editor(), Placement, Variant);
+  };
   Services.RescaleTextsInList = [](TOblBufer& List, bool OnlyTexts, double OldScale) {
     RescaleTextsInList(Editor(), List, OnlyTexts, OldScale);
   };
