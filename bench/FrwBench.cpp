@@ -146,7 +146,7 @@ void BM_SheetRead(benchmark::State& State)
     Peak.store(base);
     State.ResumeTiming();
     TBufferStream in(b.Bytes);
-    benchmark::DoNotOptimize(TRWFiles::ReadLDWFromStream(in, *doc));
+    benchmark::DoNotOptimize(TRWFiles::ReadLDWFromStream(Editor(), in, *doc));
     State.PauseTiming();
     peak = std::max(peak, Peak.load() - base);
     doc.reset();

@@ -100,7 +100,7 @@ struct THalfDiscCase {
   {
     Model.OknTek = &Doc;
     TBufferStream in(Bytes);
-    const bool ok = TRWFiles::ReadLDWFromStream(in, Doc) && Doc.Items(1)->Items(1)->Count() == 1;
+    const bool ok = TRWFiles::ReadLDWFromStream(Editor(), in, Doc) && Doc.Items(1)->Items(1)->Count() == 1;
     Model.OknTek = nullptr;
     return ok ? dynamic_cast<TBlockM*>(Doc.Items(1)->Items(1)->Items(0)) : nullptr;
   }

@@ -43,7 +43,7 @@ TFragmentRead ReadContour(TMemoryStream& Stream, const TReadContourCallback& Cal
     TOblBufer read(ScratchLayerNumber);
     TFrgHeader header;
     Stream.Seek(0, soBeginning);
-    if (!TRWFiles::ReadFrgFromStream(Stream, read, &header))
+    if (!TRWFiles::ReadFrgFromStream(own.Context, Stream, read, &header))
       return TFragmentRead::Unreadable;
     OblToElemList(read, contour, false, false);
     contour.Move(T2DPoint(-header.Base.xp, -header.Base.yp));

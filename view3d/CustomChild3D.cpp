@@ -417,7 +417,7 @@ bool TCustomChild3D::ImportLDW(const std::string& FileName)
     ~TRestore() { Model.OknTek = Previous; }
   } restore{model, previous};
   bool result = false;
-  if (TRWFiles::ReadLDWFromFile(FileName, *sheet) && sheet->IsModel())
+  if (TRWFiles::ReadLDWFromFile(model.Context(), FileName, *sheet) && sheet->IsModel())
     result = ImportFromObl(*sheet);
   model.Forget(sheet.get());
   return result;

@@ -34,7 +34,7 @@ bool ReadFrgToElemList(const std::string& FileName, T2DElemList& Contour, bool M
   own.NewDocument();
   double mm = 1;
   TFrgHeader header;
-  if (!TRWFiles::ReadFrgFromFileMstb(FileName, own.Model.OblSelect, mm, &header)) {
+  if (!TRWFiles::ReadFrgFromFileMstb(own.Context, FileName, own.Model.OblSelect, mm, &header)) {
     if (TEditorContext* caller = own.Caller(); caller && !own.Context.PendingMessage.empty())
       caller->PendingMessage = own.Context.PendingMessage;
     return false;

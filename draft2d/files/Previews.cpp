@@ -31,7 +31,7 @@ bool ReadPreviewDocument(const std::string& FileName, const std::string& Ext, TO
   TOblOkn& doc = Own.NewDocument();
   try {
     if (Ext == ".ldw") {
-      return TRWFiles::ReadLDWForPicture(FileName, doc);
+      return TRWFiles::ReadLDWForPicture(Own.Context, FileName, doc);
     }
     if (Ext == ".bmp" || Ext == ".jpg") {
       QImage image;
@@ -41,7 +41,7 @@ bool ReadPreviewDocument(const std::string& FileName, const std::string& Ext, TO
       return true;
     }
     double mm = 1;
-    if (!TRWFiles::ReadFrgFromFileMstb(FileName, *doc.Items(1)->Items(1), mm))
+    if (!TRWFiles::ReadFrgFromFileMstb(Own.Context, FileName, *doc.Items(1)->Items(1), mm))
       return false;
     doc.Items(1)->MstbW = mm;
     Own.Context.Drafting.MstbTek = mm;

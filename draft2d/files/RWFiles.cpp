@@ -77,8 +77,8 @@ constexpr int AssemblyFixedSize = 600;
 // of the reading belong to it alone.
 class TReader final : public IFurnitureRecordInput {
 public:
-  TReader(TMvrStreamWrapper& S, int Version, bool NotDrawVspom, bool daiLDW, TOblOkn* Doc)
-      : FS(S), FSize(S.Stream()->GetSize()), FVersion(Version), FNotDrawVspom(NotDrawVspom), FDaiLDW(daiLDW),
+  TReader(TEditorContext& Ctx, TMvrStreamWrapper& S, int Version, bool NotDrawVspom, bool daiLDW, TOblOkn* Doc)
+      : FCtx(Ctx), FS(S), FSize(S.Stream()->GetSize()), FVersion(Version), FNotDrawVspom(NotDrawVspom), FDaiLDW(daiLDW),
         FDoc(Doc)
   {
   }
@@ -147,6 +147,7 @@ private:
   void Estimate();
   void StampSettings(const std::vector<uint8_t>& Fixed);
 
+  TEditorContext& FCtx;
   TMvrStreamWrapper& FS;
   int64_t FSize;
   int FVersion;
@@ -437,7 +438,7 @@ void TReader::Annotation(uint16_t Type, int32_t Count, TOblBufer& Target, int De
     auto r = std::make_unique<TRazmer>(layer);
     r->gde_nadp = FS.ReadByte();
     const double strmm = FS.ReadDouble();
-    r->strmm = strmm > 0 ? strmm : Editor().ParRaz80.strrazmm;
+    r->strmm = strmm > 0 ? strmm : FCtx.ParRaz80.strrazmm;
     r->tiprazm = FS.ReadByte();
     r->podtip = FS.ReadByte();
     r->paral = FS.ReadBoolean();
@@ -592,7 +593,7 @@ void TReader::Layer(uint16_t Type, TOblBufer*& Target)
     layer = FView->Items(nomer);
   }
   layer->SostS = static_cast<uint8_t>(sost);
-  layer->Color = index == 0 ? Editor().Drafting.LineColors[0].Color : color;
+  layer->Color = index == 0 ? FCtx.Drafting.LineColors[0].Color : color;
   const bool blank = komment.find_first_not_of(" \t\r\n") == std::string::npos;
   layer->ImjS = blank ? TranslateText("Слой") + std::to_string(index) : komment;
   Target = layer;
@@ -816,9 +817,9 @@ void WriteHeader(TMvrStreamWrapper& S, const char* Magic, const char* Descriptio
     S.WriteDouble(d);
 }
 
-TDraftModel* ModelOf()
+TDraftModel* ModelOf(const TEditorContext& Ctx)
 {
-  return CurrentModel();
+  return Ctx.Model;
 }
 
 } // namespace
@@ -844,16 +845,18 @@ const TFurnitureReaders& FurnitureReaders()
   return InstalledFurnitureReaders();
 }
 
-void TRWFiles::ReadDataFromStream(TMvrStreamWrapper& Stream, TOblBufer& OblRead, bool NotDrawVspom, bool daiLDW,
-                                  int AVersion, TOblOkn* Document)
+void TRWFiles::ReadDataFromStream(TEditorContext& Ctx, TMvrStreamWrapper& Stream, TOblBufer& OblRead,
+                                  bool NotDrawVspom, bool daiLDW, int AVersion, TOblOkn* Document)
 {
-  TReader r(Stream, AVersion, NotDrawVspom, daiLDW, Document);
+  TEditorScope scope(Ctx);
+  TReader r(Ctx, Stream, AVersion, NotDrawVspom, daiLDW, Document);
   r.ReadList(&OblRead, 0, 0);
 }
 
-bool TRWFiles::ReadFrgFromStreamMstb(TStream& Stream, TOblBufer& AOblBufer, double& mm, TFrgHeader* Header)
+bool TRWFiles::ReadFrgFromStreamMstb(TEditorContext& ctx, TStream& Stream, TOblBufer& AOblBufer, double& mm,
+                                     TFrgHeader* Header)
 {
-  TEditorContext& ctx = Editor();
+  TEditorScope scope(ctx);
   AOblBufer.AllClear();
   ctx.PendingMessage.clear();
   mm = 1;
@@ -875,9 +878,9 @@ bool TRWFiles::ReadFrgFromStreamMstb(TStream& Stream, TOblBufer& AOblBufer, doub
       *Header = TFrgHeader{base, mm, h.Version};
     if (h.Version < FileVersionOldest)
       StructureError("version " + std::to_string(h.Version));
-    const TDraftModel* m = ModelOf();
+    const TDraftModel* m = ModelOf(ctx);
     TNotDrawGuard notDraw;
-    ReadDataFromStream(s, AOblBufer, true, false, h.Version, m ? m->OknTek : nullptr);
+    ReadDataFromStream(ctx, s, AOblBufer, true, false, h.Version, m ? m->OknTek : nullptr);
     if (const auto& after = FurnitureReaders().AfterList)
       after(AOblBufer, h.Version);
   } catch (const EDraftFileError&) {
@@ -889,7 +892,7 @@ bool TRWFiles::ReadFrgFromStreamMstb(TStream& Stream, TOblBufer& AOblBufer, doub
     AOblBufer.AllClear();
     return false;
   }
-  if (const TDraftModel* m = ModelOf(); m && ctx.SloyTek < m->OblSloi.size())
+  if (const TDraftModel* m = ModelOf(ctx); m && ctx.SloyTek < m->OblSloi.size())
     if (const TOblBufer* layer = m->OblSloi[ctx.SloyTek])
       for (int i = 0; i < AOblBufer.Count(); ++i)
         if (TElement* e = AOblBufer.Items(i); e->ColorEl.PoSloy)
@@ -897,13 +900,14 @@ bool TRWFiles::ReadFrgFromStreamMstb(TStream& Stream, TOblBufer& AOblBufer, doub
   return true;
 }
 
-bool TRWFiles::ReadFrgFromStream(TStream& Stream, TOblBufer& AOblBufer, TFrgHeader* Header)
+bool TRWFiles::ReadFrgFromStream(TEditorContext& ctx, TStream& Stream, TOblBufer& AOblBufer, TFrgHeader* Header)
 {
   double mm = 1;
-  return ReadFrgFromStreamMstb(Stream, AOblBufer, mm, Header);
+  return ReadFrgFromStreamMstb(ctx, Stream, AOblBufer, mm, Header);
 }
 
-bool TRWFiles::ReadFrgFromFileMstb(const std::string& FileName, TOblBufer& AOblBufer, double& mm, TFrgHeader* Header)
+bool TRWFiles::ReadFrgFromFileMstb(TEditorContext& ctx, const std::string& FileName, TOblBufer& AOblBufer,
+                                   double& mm, TFrgHeader* Header)
 {
   std::vector<uint8_t> data;
   try {
@@ -913,21 +917,21 @@ bool TRWFiles::ReadFrgFromFileMstb(const std::string& FileName, TOblBufer& AOblB
     return false;
   }
   TMemoryStream mem(std::move(data));
-  return ReadFrgFromStreamMstb(mem, AOblBufer, mm, Header);
+  return ReadFrgFromStreamMstb(ctx, mem, AOblBufer, mm, Header);
 }
 
-bool TRWFiles::ReadFrgFromFile(const std::string& FileName, TOblBufer& AOblBufer)
+bool TRWFiles::ReadFrgFromFile(TEditorContext& ctx, const std::string& FileName, TOblBufer& AOblBufer)
 {
-  TDraftModel* m = ModelOf();
+  TDraftModel* m = ModelOf(ctx);
   if (!m || !m->OknTek)
     return false;
-  TEditorContext& ctx = m->Context();
+  TEditorScope scope(ctx);
   if (!m->OblSloi[ctx.SloyTek])
     m->OknTek->SetTekwid(1);
   if (const TOblBufer* layer = m->OblSloi[ctx.SloyTek])
     AOblBufer.Color = layer->Color;
   double mm = 1;
-  if (!ReadFrgFromFileMstb(FileName, AOblBufer, mm)) {
+  if (!ReadFrgFromFileMstb(ctx, FileName, AOblBufer, mm)) {
     AOblBufer.AllClear();
     return false;
   }
@@ -940,14 +944,14 @@ bool TRWFiles::ReadFrgFromFile(const std::string& FileName, TOblBufer& AOblBufer
   return true;
 }
 
-bool TRWFiles::ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn)
+bool TRWFiles::ReadLDWFromStream(TEditorContext& ctx, TStream& Stream, TOblOkn& AOblOkn)
 {
-  return ReadSheet(Stream, AOblOkn, false);
+  return ReadSheet(ctx, Stream, AOblOkn, false);
 }
 
-bool TRWFiles::ReadSheet(TStream& Stream, TOblOkn& AOblOkn, bool ForPicture)
+bool TRWFiles::ReadSheet(TEditorContext& ctx, TStream& Stream, TOblOkn& AOblOkn, bool ForPicture)
 {
-  TEditorContext& ctx = Editor();
+  TEditorScope scope(ctx);
   TNotDrawGuard notDraw;
   ctx.PendingMessage.clear();
   TMemoryInput mem(Stream);
@@ -967,7 +971,7 @@ bool TRWFiles::ReadSheet(TStream& Stream, TOblOkn& AOblOkn, bool ForPicture)
     return false;
   }
   try {
-    ReadDataFromStream(s, *AOblOkn.Items(1)->Items(1), ForPicture, true, h.Version, &AOblOkn);
+    ReadDataFromStream(ctx, s, *AOblOkn.Items(1)->Items(1), ForPicture, true, h.Version, &AOblOkn);
   } catch (const EDraftFileError&) {
     ctx.PendingMessage = FileStructureError;
     return false;
@@ -978,28 +982,28 @@ bool TRWFiles::ReadSheet(TStream& Stream, TOblOkn& AOblOkn, bool ForPicture)
   return true;
 }
 
-bool TRWFiles::ReadLDWFromFile(const std::string& FileName, TOblOkn& AOknObl)
+bool TRWFiles::ReadLDWFromFile(TEditorContext& ctx, const std::string& FileName, TOblOkn& AOknObl)
 {
   TMvrFileReader f(FileName);
-  return ReadLDWFromStream(*f.Stream(), AOknObl);
+  return ReadLDWFromStream(ctx, *f.Stream(), AOknObl);
 }
 
-bool TRWFiles::ReadLDWForPicture(const std::string& FileName, TOblOkn& AOknObl)
+bool TRWFiles::ReadLDWForPicture(TEditorContext& ctx, const std::string& FileName, TOblOkn& AOknObl)
 {
   TMvrFileReader f(FileName);
-  return ReadSheet(*f.Stream(), AOknObl, true);
+  return ReadSheet(ctx, *f.Stream(), AOknObl, true);
 }
 
-bool TRWFiles::ReadOblFromStream(TStream& Stream, TOblBufer& AOblBufer, int AVersion)
+bool TRWFiles::ReadOblFromStream(TEditorContext& ctx, TStream& Stream, TOblBufer& AOblBufer, int AVersion)
 {
-  TEditorContext& ctx = Editor();
+  TEditorScope scope(ctx);
   ctx.PendingMessage.clear();
   TMemoryInput mem(Stream);
   TMvrStreamWrapper s(mem.Stream());
-  const TDraftModel* m = ModelOf();
+  const TDraftModel* m = ModelOf(ctx);
   try {
     TNotDrawGuard notDraw;
-    ReadDataFromStream(s, AOblBufer, true, false, AVersion, m ? m->OknTek : nullptr);
+    ReadDataFromStream(ctx, s, AOblBufer, true, false, AVersion, m ? m->OknTek : nullptr);
   } catch (const EDraftFileError&) {
     ctx.PendingMessage = FileStructureError;
   } catch (const EStreamError&) {
@@ -1032,9 +1036,9 @@ void TRWFiles::WriteFrgPayload(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream, 
     AOblBufer.Items(i)->SaveToFile(Stream, FileVersionCurrent);
 }
 
-bool TRWFiles::ReadFrgPayload(TStream& Stream, TOblBufer& AOblBufer, TFrgHeader& Header)
+bool TRWFiles::ReadFrgPayload(TEditorContext& ctx, TStream& Stream, TOblBufer& AOblBufer, TFrgHeader& Header)
 {
-  TEditorContext& ctx = Editor();
+  TEditorScope scope(ctx);
   ctx.PendingMessage.clear();
   TMemoryInput mem(Stream);
   TMvrStreamWrapper s(mem.Stream());
@@ -1048,9 +1052,9 @@ bool TRWFiles::ReadFrgPayload(TStream& Stream, TOblBufer& AOblBufer, TFrgHeader&
     if (!std::isfinite(Header.Base.xp) || !std::isfinite(Header.Base.yp) || !std::isfinite(Header.Mstb) ||
         Header.Mstb <= 0)
       StructureError("a fragment payload without a usable base point or scale");
-    const TDraftModel* m = ModelOf();
+    const TDraftModel* m = ModelOf(ctx);
     TNotDrawGuard notDraw;
-    ReadDataFromStream(s, AOblBufer, false, false, FileVersionCurrent, m ? m->OknTek : nullptr);
+    ReadDataFromStream(ctx, s, AOblBufer, false, false, FileVersionCurrent, m ? m->OknTek : nullptr);
     if (const auto& after = FurnitureReaders().AfterList)
       after(AOblBufer, FileVersionCurrent);
   } catch (const EDraftFileError&) {

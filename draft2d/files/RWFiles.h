@@ -39,6 +39,8 @@ struct TFrgHeader {
   int Version = 0;
 };
 
+class TEditorContext;
+
 // Where a written fragment is placed: its base point, the scale it is drawn at and the
 // dimension text height of its header.
 struct TFrgPlacement {
@@ -48,11 +50,12 @@ struct TFrgPlacement {
 };
 // The placement a command's context gives: its base point KomPnt[3], its scale and its
 // dimension text height.
-class TEditorContext;
 TFrgPlacement FrgPlacementOf(const TEditorContext& Context);
 
 class TRWFiles {
 public:
+  // Every reader works in the editor context it is given, current or not: its pending
+  // message, its scale, its model's current document and its services.
   // Fragment readers. The list is emptied first. False, with FileStructureError in
   // PendingMessage and the list empty again, for a wrong magic, a version below the
   // oldest one, a damaged record or a cut file; an empty input is an empty fragment
@@ -63,32 +66,34 @@ public:
   // the list takes the current layer's colour first. On failure the list is empty and
   // PendingMessage holds what the 2D window's message dialog shows; on success texts
   // drawn at another scale are rescaled to the current one.
-  static bool ReadFrgFromFile(const std::string& FileName, TOblBufer& AOblBufer);
-  static bool ReadFrgFromFileMstb(const std::string& FileName, TOblBufer& AOblBufer, double& mm,
-                                  TFrgHeader* Header = nullptr);
-  static bool ReadFrgFromStream(TStream& Stream, TOblBufer& AOblBufer, TFrgHeader* Header = nullptr);
-  static bool ReadFrgFromStreamMstb(TStream& Stream, TOblBufer& AOblBufer, double& mm, TFrgHeader* Header = nullptr);
+  static bool ReadFrgFromFile(TEditorContext& Context, const std::string& FileName, TOblBufer& AOblBufer);
+  static bool ReadFrgFromFileMstb(TEditorContext& Context, const std::string& FileName, TOblBufer& AOblBufer,
+                                  double& mm, TFrgHeader* Header = nullptr);
+  static bool ReadFrgFromStream(TEditorContext& Context, TStream& Stream, TOblBufer& AOblBufer,
+                                TFrgHeader* Header = nullptr);
+  static bool ReadFrgFromStreamMstb(TEditorContext& Context, TStream& Stream, TOblBufer& AOblBufer, double& mm,
+                                    TFrgHeader* Header = nullptr);
 
   // Sheet readers: the document is emptied and filled. A wrong magic or a version
   // below the oldest one gives false with FileStructureError in PendingMessage (the
   // document empty); so does a damaged record (the document keeps what was read). A
   // file cut inside a record raises the stream's read error.
-  static bool ReadLDWFromFile(const std::string& FileName, TOblOkn& AOknObl);
-  static bool ReadLDWFromStream(TStream& Stream, TOblOkn& AOblOkn);
+  static bool ReadLDWFromFile(TEditorContext& Context, const std::string& FileName, TOblOkn& AOknObl);
+  static bool ReadLDWFromStream(TEditorContext& Context, TStream& Stream, TOblOkn& AOblOkn);
   // A sheet read for its picture: auxiliary geometry (line type 0) left out, and the
   // furniture renumbered but its fasteners not linked.
-  static bool ReadLDWForPicture(const std::string& FileName, TOblOkn& AOknObl);
+  static bool ReadLDWForPicture(TEditorContext& Context, const std::string& FileName, TOblOkn& AOknObl);
 
   // A bare record list of the given version (no file header) appended to the list;
   // true when nothing was damaged (else FileStructureError in PendingMessage).
-  static bool ReadOblFromStream(TStream& Stream, TOblBufer& AOblBufer, int AVersion);
+  static bool ReadOblFromStream(TEditorContext& Context, TStream& Stream, TOblBufer& AOblBufer, int AVersion);
   // The record-list reader of all readers, from the stream's position to its end.
   // NotDrawVspom drops auxiliary geometry (line type 0); daiLDW takes the product data
   // into Document. Document (may be null) receives title blocks, framed texts, cell
   // lists, estimates and views. A damaged record raises EDraft2DError, a cut one the
   // stream's read error.
-  static void ReadDataFromStream(TMvrStreamWrapper& Stream, TOblBufer& OblRead, bool NotDrawVspom, bool daiLDW,
-                                 int AVersion, TOblOkn* Document);
+  static void ReadDataFromStream(TEditorContext& Context, TMvrStreamWrapper& Stream, TOblBufer& OblRead,
+                                 bool NotDrawVspom, bool daiLDW, int AVersion, TOblOkn* Document);
 
   // The sheet of a document: AVersion 100, or 81 for the older variant (a version
   // outside 81..100 raises EDraft2DError, nothing written). Hidden
@@ -107,8 +112,8 @@ public:
   // False with FileStructureError in PendingMessage, the list emptied, for a damaged
   // payload: shorter than its three Doubles, a base point or scale that is no number
   // or a scale not above 0, a damaged or cut record.
-  static bool ReadFrgPayload(TStream& Stream, TOblBufer& AOblBufer, TFrgHeader& Header);
+  static bool ReadFrgPayload(TEditorContext& Context, TStream& Stream, TOblBufer& AOblBufer, TFrgHeader& Header);
 
 private:
-  static bool ReadSheet(TStream& Stream, TOblOkn& AOblOkn, bool ForPicture);
+  static bool ReadSheet(TEditorContext& Context, TStream& Stream, TOblOkn& AOblOkn, bool ForPicture);
 };

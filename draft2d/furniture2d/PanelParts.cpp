@@ -349,7 +349,7 @@ void TBlockM::LoadPazFrg(TPazPanel& G)
     // The reader puts the profile's base point into the command points; a fragment
     // being read around this call keeps its own.
     const Pnt outerBase = Editor().KomPnt[3];
-    const bool read = TRWFiles::ReadFrgFromFileMstb(s.ImjFrg, work, mm, &header);
+    const bool read = TRWFiles::ReadFrgFromFileMstb(Editor(), s.ImjFrg, work, mm, &header);
     Editor().KomPnt[3] = outerBase;
     if (read && (header.Base.xp != 0 || header.Base.yp != 0))
       ShiftAll(work, Pnt{-header.Base.xp, -header.Base.yp});

@@ -49,16 +49,16 @@ void Fragment(const uint8_t* Data, size_t Size)
 {
   TOblBufer list{ScratchLayerNumber};
   TBufferStream in(Data, Size);
-  if (!TRWFiles::ReadFrgFromStream(in, list))
+  if (!TRWFiles::ReadFrgFromStream(Editor(), in, list))
     return;
   const std::string first = Written(list);
   TBufferStream again(first);
   TOblBufer back{ScratchLayerNumber};
-  Require(TRWFiles::ReadFrgFromStream(again, back));
+  Require(TRWFiles::ReadFrgFromStream(Editor(), again, back));
   const std::string second = Written(back);
   TBufferStream third(second);
   TOblBufer last{ScratchLayerNumber};
-  Require(TRWFiles::ReadFrgFromStream(third, last));
+  Require(TRWFiles::ReadFrgFromStream(Editor(), third, last));
   Require(Written(last) == second);
 }
 
@@ -67,7 +67,7 @@ void Sheet(const uint8_t* Data, size_t Size)
   TOblOkn doc("", 1.0);
   TBufferStream in(Data, Size);
   try {
-    if (!TRWFiles::ReadLDWFromStream(in, doc))
+    if (!TRWFiles::ReadLDWFromStream(Editor(), in, doc))
       return;
   } catch (const EStreamError&) {
     return; // a sheet cut inside a record
@@ -75,11 +75,11 @@ void Sheet(const uint8_t* Data, size_t Size)
   const std::string first = Written(doc);
   TBufferStream again(first);
   TOblOkn back("", 1.0);
-  Require(TRWFiles::ReadLDWFromStream(again, back));
+  Require(TRWFiles::ReadLDWFromStream(Editor(), again, back));
   const std::string second = Written(back);
   TBufferStream third(second);
   TOblOkn last("", 1.0);
-  Require(TRWFiles::ReadLDWFromStream(third, last));
+  Require(TRWFiles::ReadLDWFromStream(Editor(), third, last));
   Require(Written(last) == second);
 }
 
@@ -100,13 +100,13 @@ void ClipboardFragment(const uint8_t* Data, size_t Size)
   TOblBufer list{ScratchLayerNumber};
   TBufferStream in(Data, Size);
   TFrgHeader h;
-  if (!TRWFiles::ReadFrgPayload(in, list, h))
+  if (!TRWFiles::ReadFrgPayload(Editor(), in, list, h))
     return;
   const std::string first = Payload(list, h);
   TBufferStream again(first);
   TOblBufer back{ScratchLayerNumber};
   TFrgHeader h2;
-  Require(TRWFiles::ReadFrgPayload(again, back, h2));
+  Require(TRWFiles::ReadFrgPayload(Editor(), again, back, h2));
   Require(Payload(back, h2) == first);
 }
 
@@ -116,7 +116,7 @@ void BareList(const uint8_t* Data, size_t Size)
     return;
   TOblBufer list{ScratchLayerNumber};
   TBufferStream in(Data + 1, Size - 1);
-  TRWFiles::ReadOblFromStream(in, list, Data[0] < 128 ? 80 : FileVersionCurrent);
+  TRWFiles::ReadOblFromStream(Editor(), in, list, Data[0] < 128 ? 80 : FileVersionCurrent);
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST_F(DerivedShapes, SplinePointCountsAreKeptWithinFifty)
   const std::string bytes = f.Bytes();
   TBufferStream in(bytes);
   TOblBufer read{ScratchLayerNumber};
-  ASSERT_TRUE(TRWFiles::ReadFrgFromStream(in, read)) << FContext.PendingMessage;
+  ASSERT_TRUE(TRWFiles::ReadFrgFromStream(::Editor(), in, read)) << FContext.PendingMessage;
   TSplain& s = At<TSplain>(read, 0);
   EXPECT_EQ(50, s.countspl);
   s.Sdwig(1, 1);

@@ -329,7 +329,7 @@ TEST_F(Estimates, ADamagedListIsAnError)
 bool ReadLdw(const std::string& Bytes, TOblOkn& D)
 {
   TBufferStream s(Bytes);
-  return TRWFiles::ReadLDWFromStream(s, D);
+  return TRWFiles::ReadLDWFromStream(::Editor(), s, D);
 }
 
 std::string LdwBytes(TOblOkn& D)

@@ -33,13 +33,13 @@ std::string LdwBytes(TOblOkn& D, int Version, bool Hidden = false)
 bool ReadFrg(const std::string& Bytes, TOblBufer& L, TFrgHeader* H = nullptr)
 {
   TBufferStream s(Bytes);
-  return TRWFiles::ReadFrgFromStream(s, L, H);
+  return TRWFiles::ReadFrgFromStream(Editor(), s, L, H);
 }
 
 bool ReadLdw(const std::string& Bytes, TOblOkn& D)
 {
   TBufferStream s(Bytes);
-  return TRWFiles::ReadLDWFromStream(s, D);
+  return TRWFiles::ReadLDWFromStream(Editor(), s, D);
 }
 
 template <class T>
@@ -104,7 +104,7 @@ TEST_F(Files, FragmentReadsBackWithItsBasePointAndScale)
   TFrgHeader h;
   double mm = 0;
   TBufferStream s(b);
-  ASSERT_TRUE(TRWFiles::ReadFrgFromStreamMstb(s, back, mm, &h));
+  ASSERT_TRUE(TRWFiles::ReadFrgFromStreamMstb(Editor(), s, back, mm, &h));
   EXPECT_EQ("", FContext.PendingMessage);
   EXPECT_EQ(2.0, mm);
   EXPECT_EQ((Pnt{100, 50}), h.Base);
@@ -497,6 +497,34 @@ TEST_F(Sheets, SheetWrittenAsVersion100AndAsVersion81)
   }
 }
 
+TEST_F(Sheets, TheGivenContextReadsWhicheverIsCurrent)
+{
+  FillDocument();
+  const std::string bytes = LdwBytes(FDoc, 100);
+  FContext.Drafting.MstbTek = 9;
+  // Another editor current, with a scale and a message of its own.
+  TEditorContext other;
+  other.Drafting.MstbTek = 7;
+  other.PendingMessage = "other";
+  TEditorScope scope(other);
+  TOblOkn back("", 1.0);
+  TBufferStream sheet(bytes);
+  ASSERT_TRUE(TRWFiles::ReadLDWFromStream(FContext, sheet, back)) << FContext.PendingMessage;
+  EXPECT_EQ(2.0, FContext.Drafting.MstbTek);
+  EXPECT_EQ("Тумба", back.SaveNameIzdelie);
+  const std::string junk(100, 'x');
+  TBufferStream badSheet(junk);
+  EXPECT_FALSE(TRWFiles::ReadLDWFromStream(FContext, badSheet, back));
+  EXPECT_EQ(FileStructureError, FContext.PendingMessage);
+  FContext.PendingMessage.clear();
+  TOblBufer list{ScratchLayerNumber};
+  TBufferStream badFragment(junk);
+  EXPECT_FALSE(TRWFiles::ReadFrgFromStream(FContext, badFragment, list));
+  EXPECT_EQ(FileStructureError, FContext.PendingMessage);
+  EXPECT_EQ(7.0, other.Drafting.MstbTek);
+  EXPECT_EQ("other", other.PendingMessage);
+}
+
 TEST_F(Sheets, SheetReadsBackAndWritesTheSameBytes)
 {
   FillDocument();
@@ -613,12 +641,12 @@ TEST_F(Sheets, FileWritersReplaceTheFile)
   const auto file = dir / ("kd_sheet_" + std::to_string(getpid()) + ".ldw");
   TRWFiles::WriteOblToFile(FDoc, file.string(), 100, false);
   TOblOkn back("", 1.0);
-  ASSERT_TRUE(TRWFiles::ReadLDWFromFile(file.string(), back));
+  ASSERT_TRUE(TRWFiles::ReadLDWFromFile(Editor(), file.string(), back));
   EXPECT_TRUE(SameBytes(LdwBytes(FDoc, 100), LdwBytes(back, 100)));
   std::filesystem::remove(file);
   EXPECT_THROW(TRWFiles::WriteOblToFile(FDoc, (dir / "no such folder" / "x.ldw").string(), 100, false), EDraft2DError);
   double mm = 0;
-  EXPECT_FALSE(TRWFiles::ReadFrgFromFileMstb((dir / "no such folder" / "x.frw").string(), FObl, mm));
+  EXPECT_FALSE(TRWFiles::ReadFrgFromFileMstb(Editor(), (dir / "no such folder" / "x.frw").string(), FObl, mm));
 }
 
 // ---- threads
@@ -687,7 +715,7 @@ TEST_F(Sheets, InsertFragmentReaderRescalesAndTakesTheLayerColour)
     const std::string b = f.Bytes();
     o.write(b.data(), std::streamsize(b.size()));
   }
-  ASSERT_TRUE(TRWFiles::ReadFrgFromFile(file.string(), FObl));
+  ASSERT_TRUE(TRWFiles::ReadFrgFromFile(Editor(), file.string(), FObl));
   EXPECT_EQ(4.0, oldScale);
   EXPECT_EQ(1, rescaled);
   EXPECT_EQ((Pnt{100, 50}), FContext.KomPnt[3]);
@@ -697,12 +725,12 @@ TEST_F(Sheets, InsertFragmentReaderRescalesAndTakesTheLayerColour)
     std::ofstream o(file, std::ios::binary);
     o << "\x0b*MAVOR*FRW*";
   }
-  EXPECT_FALSE(TRWFiles::ReadFrgFromFile(file.string(), FObl));
+  EXPECT_FALSE(TRWFiles::ReadFrgFromFile(Editor(), file.string(), FObl));
   EXPECT_EQ(0, FObl.Count());
   EXPECT_EQ(FileStructureError, FContext.PendingMessage);
   std::filesystem::remove(file);
   FModel.OknTek = nullptr;
-  EXPECT_FALSE(TRWFiles::ReadFrgFromFile(file.string(), FObl));
+  EXPECT_FALSE(TRWFiles::ReadFrgFromFile(Editor(), file.string(), FObl));
 }
 
 TEST_F(Files, BareListsOfEitherHeaderSize)
@@ -713,7 +741,7 @@ TEST_F(Files, BareListsOfEitherHeaderSize)
     const std::string bytes = f.Bytes();
     TBufferStream s(bytes);
     TOblBufer l{ScratchLayerNumber};
-    EXPECT_TRUE(TRWFiles::ReadOblFromStream(s, l, version));
+    EXPECT_TRUE(TRWFiles::ReadOblFromStream(Editor(), s, l, version));
     EXPECT_EQ(2, l.Count()) << version;
   }
   TFileBytes damaged;
@@ -721,7 +749,7 @@ TEST_F(Files, BareListsOfEitherHeaderSize)
   const std::string bytes = damaged.Bytes();
   TBufferStream s(bytes);
   TOblBufer l{ScratchLayerNumber};
-  EXPECT_FALSE(TRWFiles::ReadOblFromStream(s, l, 100));
+  EXPECT_FALSE(TRWFiles::ReadOblFromStream(Editor(), s, l, 100));
   EXPECT_EQ(FileStructureError, FContext.PendingMessage);
 }
 

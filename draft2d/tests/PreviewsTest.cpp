@@ -247,7 +247,7 @@ TEST_F(Previews, ASheetPreviewRenumbersWithoutLinking)
   const std::vector<std::string> forPicture = steps;
   steps.clear();
   TOblOkn read("R", 1);
-  const bool loaded = TRWFiles::ReadLDWFromFile(ldw, read);
+  const bool loaded = TRWFiles::ReadLDWFromFile(::Editor(), ldw, read);
   InstallFurnitureReaders(saved);
   EXPECT_TRUE(previewed);
   EXPECT_TRUE(loaded);

@@ -680,7 +680,7 @@ bool TChild2D::LoadFromFile(const std::string& AFileName)
   TBind bind(*this);
   bool ok = false;
   try {
-    ok = TRWFiles::ReadLDWFromFile(AFileName, *FOknObl);
+    ok = TRWFiles::ReadLDWFromFile(FEditor.Context, AFileName, *FOknObl);
     if (!ok)
       TDialogs2D::ErrDlg(TranslateFmt("Ошибка в структуре файла %s", TFormatArgs{AFileName}));
   } catch (const EDraft2DError& e) {
@@ -713,7 +713,7 @@ bool TChild2D::LoadFromFile(const std::string& AFileName)
 bool TChild2D::LoadFrom(const std::string& AFileName)
 {
   TBind bind(*this);
-  const bool ok = TRWFiles::ReadLDWFromFile(AFileName, *FOknObl);
+  const bool ok = TRWFiles::ReadLDWFromFile(FEditor.Context, AFileName, *FOknObl);
   FOknObl->DeleteMebelElems();
   {
     TNotDrawGuard quiet;

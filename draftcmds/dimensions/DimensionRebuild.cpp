@@ -1,5 +1,6 @@
 #include "draftcmds/dimensions/DimensionRebuild.h"
 
+#include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/Annotation.h"
@@ -23,8 +24,12 @@
 namespace {
 
 using DimensionSupport::operator*;
-using DimensionSupport::Scale;
 using DimensionSupport::U;
+
+double Scale(const TEditorContext& C)
+{
+  return C.Drafting.MstbTek;
+}
 
 constexpr double Pi = std::numbers::pi;
 
@@ -38,9 +43,8 @@ Pnt Foot(const LIN& L, const Pnt& P)
 // The line under a text moved off the dimension line: under text 1 at its own
 // width, lowered by the gap (or half the text height for subtype 3), and reaching
 // under text 2 when that is the longer.
-void LineUnderMovedText(bool SubtypeCase)
+void LineUnderMovedText(TEditorContext& c, bool SubtypeCase)
 {
-  TEditorContext& c = Editor();
   TDimBuilderState& b = c.Dim;
   const StrTxtNew& t1 = b.PrimitivText1.tt;
   const double a = PntAngle(t1.tp, t1.tk);
@@ -50,26 +54,26 @@ void LineUnderMovedText(bool SubtypeCase)
     off = -c.ParRaz80.htxtrn / 2;
   else if (b.DimFramed)
     off = 4;
-  const Pnt shift = (off / Scale()) * U(a - Pi / 2);
+  const Pnt shift = (off / Scale(c)) * U(a - Pi / 2);
   t = {t.pl1 + shift, t.pl2 + shift};
   if (b.PrimitivText2.MIN > b.PrimitivText1.MIN)
     t = {Foot(t, b.PrimitivText2.tt.tp), Foot(t, b.PrimitivText2.tt.tk)};
   b.PrimitivTek.L = t;
 }
 
-void OrderTekLine()
+void OrderTekLine(TEditorContext& c)
 {
   bool zone = false;
-  OrderDimensionLine(::Editor(), Editor().Dim.PrimitivTek.L, zone);
+  OrderDimensionLine(c, c.Dim.PrimitivTek.L, zone);
 }
 
 // The text widths as the transformed text records give them.
-void WidthsFromTextRecords()
+void WidthsFromTextRecords(TEditorContext& c)
 {
-  TDimBuilderState& b = Editor().Dim;
+  TDimBuilderState& b = c.Dim;
   for (Primitiv* p : {&b.PrimitivText1, &b.PrimitivText2})
     p->MIN = p->tt.txt.empty() ? 0 : PntDistance(p->tt.tp, p->tt.tk);
-  UpdateDimensionTextExtent(::Editor());
+  UpdateDimensionTextExtent(c);
 }
 
 void RemeasureText(TText& T)
@@ -79,9 +83,9 @@ void RemeasureText(TText& T)
   t.tk = t.tp + t.dlina * U(t.nakstr);
 }
 
-void RescaleText(TText& T, double K)
+void RescaleText(const TEditorContext& c, TText& T, double K)
 {
-  if (Editor().ScaleTextHeights)
+  if (c.ScaleTextHeights)
     T.Tte.hsim *= K;
   RemeasureText(T);
 }
@@ -136,83 +140,85 @@ bool RescaledSign(int Kind)
 
 } // namespace
 
-void RebuildLinearDimension(int TextPlace)
+void RebuildLinearDimension(TEditorContext& c, int TextPlace)
 {
-  TDimBuilderState& b = Editor().Dim;
+  TEditorScope scope(c);
+  TDimBuilderState& b = c.Dim;
   b.DimValueKept = true;
   if (b.DimSubtype == 3 && TextPlace == 1)
     TextPlace = 3;
   b.DimOnShelf = TextPlace == 2;
   b.DimTextAlong = TextPlace == 3;
   if (TextPlace == 3) {
-    LineUnderMovedText(true);
+    LineUnderMovedText(c, true);
     TextPlace = 1;
     b.DimTextAlong = false;
   }
-  OrderTekLine();
+  OrderTekLine(c);
   if (TextPlace == 1)
-    PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
+    PlaceDimensionTextOnLine(c, b.PrimitivTek.L);
   else
-    PlaceDimensionTextWithShelf(::Editor(), b.DimSubtype == 3 ? 2 : 1, false, true);
+    PlaceDimensionTextWithShelf(c, b.DimSubtype == 3 ? 2 : 1, false, true);
   b.PointEntered = false;
 }
 
-void RebuildAngularDimension(int TextPlace)
+void RebuildAngularDimension(TEditorContext& c, int TextPlace)
 {
-  TDimBuilderState& b = Editor().Dim;
+  TEditorScope scope(c);
+  TDimBuilderState& b = c.Dim;
   b.DimValueKept = true;
   b.DimOnShelf = TextPlace == 2;
   b.DimTextAlong = TextPlace == 3;
-  WidthsFromTextRecords();
+  WidthsFromTextRecords(c);
   if (TextPlace == 3) {
-    LineUnderMovedText(true);
+    LineUnderMovedText(c, true);
     TextPlace = 1;
   } else {
-    LayoutAngularArc(::Editor(), b.PrimitivExt2.D);
+    LayoutAngularArc(c, b.PrimitivExt2.D);
   }
-  OrderTekLine();
+  OrderTekLine(c);
   if (TextPlace != 1) {
-    PlaceDimensionTextWithShelf(::Editor(), 1, false, true);
+    PlaceDimensionTextWithShelf(c, 1, false, true);
   } else if (b.DimSubtype == 3) {
-    PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
+    PlaceDimensionTextOnLine(c, b.PrimitivTek.L);
   } else {
-    CheckAngularTextFits(::Editor(), b.PrimitivExt2.D);
-    WriteDimensionTexts(::Editor(), b.DimAngle);
+    CheckAngularTextFits(c, b.PrimitivExt2.D);
+    WriteDimensionTexts(c, b.DimAngle);
   }
   b.PointEntered = false;
 }
 
-void RebuildRadialDimension(int TextPlace, int Variant)
+void RebuildRadialDimension(TEditorContext& c, int TextPlace, int Variant)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(c);
   TDimBuilderState& b = c.Dim;
   b.DimValueKept = true;
   b.DimSubtype = 0;
   b.DimOnShelf = TextPlace == 2;
   b.DimTextAlong = TextPlace == 3;
   b.DimLeaderToCentre = false;
-  WidthsFromTextRecords();
+  WidthsFromTextRecords(c);
   if (TextPlace == 3) {
-    LineUnderMovedText(false);
+    LineUnderMovedText(c, false);
     b.DimTextAlong = false;
   }
-  OrderTekLine();
+  OrderTekLine(c);
   if (b.DimOnShelf) {
     if (Variant == 2) {
       c.KomPnt[5] = Foot(b.PrimitivTek.L, c.KomPnt[5]);
-      PlaceDimensionTextWithShelf(::Editor(), 0, false, true);
+      PlaceDimensionTextWithShelf(c, 0, false, true);
     } else {
-      PlaceDimensionTextWithShelf(::Editor(), 1, false, true);
+      PlaceDimensionTextWithShelf(c, 1, false, true);
     }
   } else {
-    PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
+    PlaceDimensionTextOnLine(c, b.PrimitivTek.L);
   }
   b.PointEntered = false;
 }
 
-void RescaleLinearDimension(TRazmer& Dim, double OldScale)
+void RescaleLinearDimension(TEditorContext& c, TRazmer& Dim, double OldScale)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(c);
   TDimBuilderState& b = c.Dim;
   TOblBufer& inner = *Dim.Structur;
   // The extension lines and the dimension line come first; a dimension from a file
@@ -235,8 +241,8 @@ void RescaleLinearDimension(TRazmer& Dim, double OldScale)
   b.PrimitivExt1.L = inner.Items(0)->View().L;
   b.PrimitivExt2.L = inner.Items(1)->View().L;
   b.PrimitivTek.L = inner.Items(2)->View().L;
-  LoadDimensionTexts(::Editor(), Dim);
-  const double k = OldScale / Scale();
+  LoadDimensionTexts(c, Dim);
+  const double k = OldScale / Scale(c);
   c.KomPnt[1] = b.PrimitivExt1.L.pl1;
   c.KomPnt[2] = b.PrimitivExt2.L.pl1;
   const Pnt old3 = b.PrimitivTek.L.pl1;
@@ -258,7 +264,7 @@ void RescaleLinearDimension(TRazmer& Dim, double OldScale)
     if (inner.Count() > 3 && inner.Items(3)->nom == ElemLine) {
       const LIN l = inner.Items(3)->View().L;
       Pnt at = l.pl2;
-      SetPntDistance(l.pl1, at, (PntDistance(l.pl1, l.pl2) * OldScale - b.DimTextExtent * Scale()) / Scale());
+      SetPntDistance(l.pl1, at, (PntDistance(l.pl1, l.pl2) * OldScale - b.DimTextExtent * Scale(c)) / Scale(c));
       c.KomPnt[5] = at;
     } else {
       c.KomPnt[5] = b.PrimitivText1.tt.tp;
@@ -268,21 +274,21 @@ void RescaleLinearDimension(TRazmer& Dim, double OldScale)
   const int type1 = inner.Items(0)->tipl;
   const int type2 = inner.Items(1)->tipl;
   inner.AllClear();
-  WriteLinearDimensionLines(::Editor(), true, b.DimSubtype, type1, type2);
-  OrderTekLine();
+  WriteLinearDimensionLines(c, true, b.DimSubtype, type1, type2);
+  OrderTekLine(c);
   if (b.DimOnShelf)
-    PlaceDimensionTextWithShelf(::Editor(), 1, false, true);
+    PlaceDimensionTextWithShelf(c, 1, false, true);
   else if (b.DimTextAlong)
-    PlaceDimensionTextAlongLine(::Editor(), true);
+    PlaceDimensionTextAlongLine(c, true);
   else
-    PlaceDimensionTextOnLine(::Editor(), b.PrimitivTek.L);
+    PlaceDimensionTextOnLine(c, b.PrimitivTek.L);
   b.DimSubtype = subtype;
   b.DimParallel = parallel;
 }
 
-void RescaleRadialDimension(TRazmer& Dim, double OldScale)
+void RescaleRadialDimension(TEditorContext& c, TRazmer& Dim, double OldScale)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(c);
   TDimBuilderState& b = c.Dim;
   TOblBufer& inner = *Dim.Structur;
   if (inner.Count() < 2 || inner.Items(0)->nom != ElemLine)
@@ -292,12 +298,12 @@ void RescaleRadialDimension(TRazmer& Dim, double OldScale)
   b.DimOnShelf = Dim.gde_nadp == 2;
   b.DimTextAlong = Dim.gde_nadp == 3;
   b.PrimitivTek.L = inner.Items(0)->View().L;
-  OrderTekLine();
-  LoadDimensionTexts(::Editor(), Dim);
+  OrderTekLine(c);
+  LoadDimensionTexts(c, Dim);
   const int index = b.DimOnShelf ? 2 : 1;
   if (index >= inner.Count() || inner.Items(index)->nom != ElemLine)
     return;
-  const double k = OldScale / Scale();
+  const double k = OldScale / Scale(c);
   const TElement& e = *inner.Items(index);
   LIN line = e.View().L;
   SetPntDistance(line.pl1, line.pl2, PntDistance(line.pl1, line.pl2) * k);
@@ -313,16 +319,16 @@ void RescaleRadialDimension(TRazmer& Dim, double OldScale)
   SetPntDistance(line.pl1, from, PntDistance(line.pl1, from) * k);
   LIN text{from, line.pl2};
   bool zone = false;
-  OrderDimensionLine(::Editor(), text, zone);
-  PlaceDimensionTextOnLine(::Editor(), text);
+  OrderDimensionLine(c, text, zone);
+  PlaceDimensionTextOnLine(c, text);
 }
 
-void RescaleTextsInList(TOblBufer& List, bool OnlyTexts, double OldScale)
+void RescaleTextsInList(TEditorContext& c, TOblBufer& List, bool OnlyTexts, double OldScale)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(c);
   if (OldScale <= 0 || !std::isfinite(OldScale))
     return;
-  const double k = Scale() / OldScale;
+  const double k = Scale(c) / OldScale;
   for (int i = 0; i < List.Count(); ++i) {
     TElement* e = List.Items(i);
     const uint8_t n = e->nom;
@@ -330,13 +336,13 @@ void RescaleTextsInList(TOblBufer& List, bool OnlyTexts, double OldScale)
       continue;
     if (n == ElemText) {
       if (auto* t = dynamic_cast<TText*>(e))
-        RescaleText(*t, k);
+        RescaleText(c, *t, k);
     } else if (n == ElemTextBlock) {
       if (auto* tb = dynamic_cast<TBlokTxt*>(e)) {
         tb->step *= k;
         for (int j = 0; j < tb->Structur->Count(); ++j)
           if (auto* t = dynamic_cast<TText*>(tb->Structur->Items(j)))
-            RescaleText(*t, k);
+            RescaleText(c, *t, k);
       }
     } else if (n == ElemRaster || n == 24) {
       if (auto* r = dynamic_cast<TRastr*>(e)) {
@@ -349,9 +355,9 @@ void RescaleTextsInList(TOblBufer& List, bool OnlyTexts, double OldScale)
         const double height = c.ParRaz80.htxtrn;
         const bool italic = c.ParRaz80.Italic;
         if (d->tiprazm == 1 && (d->podtip == 0 || d->podtip == 4))
-          RescaleLinearDimension(*d, OldScale);
+          RescaleLinearDimension(c, *d, OldScale);
         else if (d->tiprazm == 5 && d->podtip == 0 && d->gde_nadp != 0)
-          RescaleRadialDimension(*d, OldScale);
+          RescaleRadialDimension(c, *d, OldScale);
         c.ParRaz80.htxtrn = height;
         c.ParRaz80.Italic = italic;
       }
@@ -364,7 +370,7 @@ void RescaleTextsInList(TOblBufer& List, bool OnlyTexts, double OldScale)
     } else if (n == ElemBlock) {
       if (auto* b = dynamic_cast<TBlock*>(e)) {
         if (b->zagolowok == "mebstamp")
-          RescaleTextsInList(*b->Structur, false, OldScale);
+          RescaleTextsInList(c, *b->Structur, false, OldScale);
         else
           ScaleBlock(*b->Structur, k);
       }
@@ -372,11 +378,13 @@ void RescaleTextsInList(TOblBufer& List, bool OnlyTexts, double OldScale)
   }
 }
 
-void RescaleAllTexts(double OldScale)
+void RescaleAllTexts(TEditorContext& c, double OldScale)
 {
-  TDraftModel& m = Model();
+  TEditorScope scope(c);
+  if (!c.Model)
+    throw EDraft2DError("No 2D drafting model is attached to the editor");
   TNotDrawGuard quiet;
-  for (TOblBufer* layer : m.OblSloi)
+  for (TOblBufer* layer : c.Model->OblSloi)
     if (layer)
-      RescaleTextsInList(*layer, false, OldScale);
+      RescaleTextsInList(c, *layer, false, OldScale);
 }

@@ -11,11 +11,13 @@ void AddDimensionServices(TDraftServices& Services)
   Services.WriteLinearDimensionLines = [](bool Commit, int Subtype, int LineType1, int LineType2) {
     WriteLinearDimensionLines(::Editor(), Commit, Subtype, LineType1, LineType2);
   };
-  Services.RebuildLinearDimension = [](int Placement) { RebuildLinearDimension(Placement); };
-  Services.RebuildAngularDimension = [](int Placement) { RebuildAngularDimension(Placement); };
-  Services.RebuildRadialDimension = [](int Placement, int Variant) { RebuildRadialDimension(Placement, Variant); };
-  Services.RescaleTextsInList = [](TOblBufer& List, bool OnlyTexts, double OldScale) {
-    RescaleTextsInList(List, OnlyTexts, OldScale);
+  Services.RebuildLinearDimension = [](int Placement) { RebuildLinearDimension(Editor(), Placement); };
+  Services.RebuildAngularDimension = [](int Placement) { RebuildAngularDimension(Editor(), Placement); };
+  Services.RebuildRadialDimension = [](int Placement, int Variant) {
+    RebuildRadialDimension(Editor(), Placement, Variant);
   };
-  Services.RescaleAllTexts = [](double OldScale) { RescaleAllTexts(OldScale); };
+  Services.RescaleTextsInList = [](TOblBufer& List, bool OnlyTexts, double OldScale) {
+    RescaleTextsInList(Editor(), List, OnlyTexts, OldScale);
+  };
+  Services.RescaleAllTexts = [](double OldScale) { RescaleAllTexts(Editor(), OldScale); };
 }

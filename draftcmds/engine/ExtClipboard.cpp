@@ -119,7 +119,7 @@ bool TExtClipboard::LoadObjectsFRW(TOblBufer& AOblBufer)
   }
   std::unique_ptr<TMemoryStream> data = std::move(FClipData);
   TFrgHeader header;
-  if (!TRWFiles::ReadFrgPayload(*data, AOblBufer, header))
+  if (!TRWFiles::ReadFrgPayload(c, *data, AOblBufer, header))
     return false;
   c.KomPnt[3] = header.Base;
   const double mm = header.Mstb;

@@ -372,7 +372,7 @@ bool TscmFragmentPasteNoExec::OpenFRW(const std::string& FileName)
     if (const TOblBufer* layer = CurrentLayer(*this))
       sel.Color = layer->Color;
     double mm = 1;
-    ok = TRWFiles::ReadFrgFromFileMstb(FileName, sel, mm);
+    ok = TRWFiles::ReadFrgFromFileMstb(ed.Context, FileName, sel, mm);
     if (!ok) {
       std::string text = c.PendingMessage;
       c.PendingMessage.clear();
@@ -418,7 +418,7 @@ bool TscmFragmentPasteNoExec::OpenLDW(const std::string& FileName)
     try {
       sheet = CreateOblOkn();
       m.OknTek = sheet.get();
-      ok = TRWFiles::ReadLDWFromFile(FileName, *sheet);
+      ok = TRWFiles::ReadLDWFromFile(ed.Context, FileName, *sheet);
       if (!ok) {
         TEditorContext& c = ed.Context;
         const std::string reason = c.PendingMessage.empty() ? TranslateText("файл не прочитан") : c.PendingMessage;

@@ -295,7 +295,7 @@ TEST_F(DimensionLinesTest, DimensionMadeWithoutAUserReadsBackEqual)
   const std::string bytes = m.AsByteString();
   TOblOkn back("", 1.0);
   TBufferStream in(bytes);
-  ASSERT_TRUE(TRWFiles::ReadLDWFromStream(in, back));
+  ASSERT_TRUE(TRWFiles::ReadLDWFromStream(::Editor(), in, back));
   const TRazmer& rb = At<TRazmer>(*back.Items(0)->Items(1), 0);
   EXPECT_EQ(rb.tiprazm, 1);
   EXPECT_EQ(rb.gde_nadp, 1);

@@ -122,7 +122,7 @@ TEST_F(DimensionRebuild, TextLengthsFollowTheScaleAndHeightsOnlyWhenAsked)
   TText& t = At<TText>(list, 0);
   EXPECT_NEAR(10, t.Tte.dlina, 1e-12);
   SetScale(2);
-  RescaleTextsInList(list, false, 1);
+  RescaleTextsInList(FContext, list, false, 1);
   EXPECT_EQ(5, t.Tte.hsim);
   EXPECT_NEAR(5, t.Tte.dlina, 1e-12);
   ExpectNear({10, 15}, t.Tte.tk);
@@ -130,7 +130,7 @@ TEST_F(DimensionRebuild, TextLengthsFollowTheScaleAndHeightsOnlyWhenAsked)
   SetScale(4);
   {
     TEditorGuard<bool> heights(&TEditorContext::ScaleTextHeights, true);
-    RescaleTextsInList(list, true, 2);
+    RescaleTextsInList(FContext, list, true, 2);
   }
   EXPECT_EQ(10, t.Tte.hsim);
   EXPECT_NEAR(5, t.Tte.dlina, 1e-12);
@@ -145,7 +145,7 @@ TEST_F(DimensionRebuild, TitleBlockRescalesItsTextsOtherBlocksShrink)
     AddText(g.Target(), TTextSpec{.FontName = "GostMavor", .Text = "AB", .Start = {14, 12}, .Height = 5});
   }
   SetScale(2);
-  RescaleTextsInList(list, false, 1);
+  RescaleTextsInList(FContext, list, false, 1);
   const TOblBufer& stamp = *At<TBlock>(list, 0).Structur;
   EXPECT_EQ("L1 0/0 (10 10)-(30 10)\n"
             "T 'AB' (14 12) a=0 h=5\n",
@@ -169,7 +169,7 @@ TEST_F(DimensionRebuild, LinearDimensionKeepsItsPaperSizes)
     const LIN ext1 = d.Structur->Items(0)->View().L;
     SetScale(2);
     FContext.ParRaz80.htxtrn = 3.5;
-    RescaleTextsInList(Sheet(), false, 1);
+    RescaleTextsInList(FContext, Sheet(), false, 1);
     EXPECT_EQ(3.5, FContext.ParRaz80.htxtrn);
     const TRazmer& r = At<TRazmer>(Sheet(), 0);
     const TText& t = TextOf(r);
@@ -210,14 +210,14 @@ TEST_F(DimensionRebuild, SignsOnAScaleChange)
     SignSupport::Line(true, {0, 0}, {3, 0});
   }
   SetScale(2);
-  RescaleTextsInList(list, false, 1);
+  RescaleTextsInList(FContext, list, false, 1);
   const TOblBufer& leader = *At<TSpecznak>(list, 0).Structur;
   EXPECT_NEAR(25, Length(leader.Items(0)->View().L), 1e-9);
   EXPECT_NEAR(6, Length(leader.Items(1)->View().L), 1e-9);
   for (int i = 1; i < list.Count(); ++i)
     EXPECT_EQ("L2 0/0 (0 0)-(3 0)\n", Dump(*At<TSpecznak>(list, i).Structur)) << i;
   // Only texts: the signs stay as they are.
-  RescaleTextsInList(list, true, 1);
+  RescaleTextsInList(FContext, list, true, 1);
   EXPECT_NEAR(25, Length(leader.Items(0)->View().L), 1e-9);
 }
 
@@ -298,7 +298,7 @@ TEST_F(PanelSigns, PanelMarksAreRebuiltOnAScaleChange)
   k.BuildKromkaMark();
   list.Add(std::move(b));
   SetScale(2);
-  RescaleTextsInList(list, false, 1);
+  RescaleTextsInList(FContext, list, false, 1);
   const TBlockM& p = At<TBlockM>(list, 0);
   const TSpecznak& sign = At<TSpecznak>(*p.OblRasklad.Items(0).OB, 0);
   const LIN leader = sign.Structur->Items(0)->View().L;
@@ -344,7 +344,7 @@ TEST_F(RadialRebuild, DiameterShelfKeepsItsPaperLength)
   ASSERT_EQ(4, d.Structur->Count()) << Dump(*d.Structur);
   const LIN shelf = d.Structur->Items(2)->View().L;
   SetScale(2);
-  RescaleTextsInList(Sheet(), false, 1);
+  RescaleTextsInList(FContext, Sheet(), false, 1);
   const TRazmer& r = At<TRazmer>(Sheet(), 0);
   ASSERT_EQ(4, r.Structur->Count()) << Dump(*r.Structur);
   const LIN now = r.Structur->Items(2)->View().L;
@@ -426,10 +426,40 @@ TEST_F(DimensionRebuild, AllLayersOfTheViewAreRescaledQuietly)
   FModel.OblSloi[1] = &Sheet();
   FModel.OblSloi[2] = &other;
   SetScale(2);
-  RescaleAllTexts(1);
+  RescaleAllTexts(FContext, 1);
   for (TOblBufer* layer : {&Sheet(), &other})
     EXPECT_NEAR(2.5, layer->Items(0)->TextLine()->dlina, 1e-12);
   EXPECT_FALSE(FContext.NotDraw);
+  FModel.OblSloi = {};
+}
+
+TEST_F(DimensionRebuild, TheGivenContextIsRescaledWhicheverIsCurrent)
+{
+  SetScale(1);
+  FContext.ParRaz80.htxtrn = 5;
+  Linear(1, 0, "41");
+  AddText(Sheet(), TTextSpec{.FontName = "GostMavor", .Text = "AB", .Start = {0, 0}, .Height = 5});
+  FModel.OblSloi = {};
+  FModel.OblSloi[1] = &Sheet();
+  SetScale(2);
+  {
+    // Another editor current: no model, its own scale, heights scaled, text height.
+    TEditorContext other;
+    other.Drafting.MstbTek = 8;
+    other.ScaleTextHeights = true;
+    other.ParRaz80.htxtrn = 50;
+    TEditorScope scope(other);
+    RescaleAllTexts(FContext, 1);
+    EXPECT_TRUE(other.Dim.PrimitivText1.tt.txt.empty());
+    EXPECT_EQ(50, other.ParRaz80.htxtrn);
+  }
+  const TText& free = At<TText>(Sheet(), 1);
+  EXPECT_EQ(5, free.Tte.hsim);
+  EXPECT_NEAR(2.5, free.Tte.dlina, 1e-12);
+  const TText& t = TextOf(At<TRazmer>(Sheet(), 0));
+  EXPECT_EQ("41", t.Tte.txt);
+  EXPECT_EQ(5, t.Tte.hsim);
+  EXPECT_NEAR(2.5, t.Tte.dlina, 1e-12);
   FModel.OblSloi = {};
 }
 

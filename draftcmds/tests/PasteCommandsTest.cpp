@@ -114,7 +114,7 @@ TEST_F(PasteCommandsTest, FragmentSaveWritesTheSelectionUnderTheSuppliedName)
   ASSERT_TRUE(fs::exists(Folder / "part.frw"));
   TOblBufer back{ScratchLayerNumber};
   TFileStream in((Folder / "part.frw").string(), fmOpenRead);
-  ASSERT_TRUE(TRWFiles::ReadFrgFromStream(in, back));
+  ASSERT_TRUE(TRWFiles::ReadFrgFromStream(::Editor(), in, back));
   EXPECT_EQ(back.Count(), 1);
 }
 

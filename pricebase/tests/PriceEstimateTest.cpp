@@ -224,7 +224,7 @@ TEST_F(PriceEstimateTest, ASheetKeepsItsSetsAndNames)
   TOblOkn back("", 1.0);
   FModel.OknTek = &back;
   TBufferStream in(bytes);
-  ASSERT_TRUE(TRWFiles::ReadLDWFromStream(in, back)) << FEditor.PendingMessage;
+  ASSERT_TRUE(TRWFiles::ReadLDWFromStream(::Editor(), in, back)) << FEditor.PendingMessage;
   EXPECT_EQ("Шкаф", back.SaveNameIzdelie);
   EXPECT_EQ("Заказ 9", back.SaveNameZakaz);
   TOblBufer& sheet = *back.Items(0)->Items(1);

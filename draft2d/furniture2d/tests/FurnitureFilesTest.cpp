@@ -35,7 +35,7 @@ protected:
   bool Read(const std::string& Bytes)
   {
     TBufferStream s(Bytes);
-    return TRWFiles::ReadLDWFromStream(s, FDoc);
+    return TRWFiles::ReadLDWFromStream(::Editor(), s, FDoc);
   }
   TOblBufer& Sheet() { return *FDoc.Items(1)->Items(1); }
   TBlockM& Panel(int I) { return dynamic_cast<TBlockM&>(*Sheet().Items(I)); }
@@ -227,7 +227,7 @@ TEST_F(FurnitureFiles, FragmentItemsGoToTheSelection)
   TOblBufer list{ScratchLayerNumber};
   const std::string bytes = f.Bytes();
   TBufferStream s(bytes);
-  ASSERT_TRUE(TRWFiles::ReadFrgFromStream(s, list)) << FContext.PendingMessage;
+  ASSERT_TRUE(TRWFiles::ReadFrgFromStream(::Editor(), s, list)) << FContext.PendingMessage;
   EXPECT_EQ(0, list.Count());
   ASSERT_EQ(1, FModel.OblSelect.Count());
   EXPECT_EQ(ElemFurnitureItem, FModel.OblSelect.Items(0)->nom);
@@ -362,7 +362,7 @@ TEST_F(FurnitureFiles, AHalfDiscOfAHugeRadiusReadsWithEveryChord)
   const std::string plainBytes = HalfDiscSheet(R, 1, false);
   {
     TBufferStream st(plainBytes);
-    ASSERT_TRUE(TRWFiles::ReadLDWFromStream(st, other)) << FContext.PendingMessage;
+    ASSERT_TRUE(TRWFiles::ReadLDWFromStream(::Editor(), st, other)) << FContext.PendingMessage;
   }
   const auto& otherPanel = dynamic_cast<TBlockM&>(*other.Items(1)->Items(1)->Items(0));
   const auto* want = dynamic_cast<const TBlockM*>(otherPanel.OblKrepPanel.Items(0).MasOtw.Items(0).B01);
