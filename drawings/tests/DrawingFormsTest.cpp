@@ -99,7 +99,7 @@ TEST_F(DrawingFormsTest, SheetFileAndLibraryEntryReplacingTheOldOne)
   {
     TEditorScope scope(Ctx());
     TOblOkn back("", 1.0);
-    ASSERT_TRUE(TRWFiles::ReadLDWFromFile(file, back));
+    ASSERT_TRUE(TRWFiles::ReadLDWFromFile(Ctx(), file, back));
     EXPECT_EQ(back.TekBufer()->Count(), 1);
   }
 
@@ -125,6 +125,6 @@ TEST_F(DrawingFormsTest, SheetFileAndLibraryEntryReplacingTheOldOne)
   ASSERT_TRUE(stream);
   TEditorScope scope(Ctx());
   TOblOkn back("", 1.0);
-  ASSERT_TRUE(TRWFiles::ReadLDWFromStream(*stream, back));
+  ASSERT_TRUE(TRWFiles::ReadLDWFromStream(Ctx(), *stream, back));
   EXPECT_EQ(back.TekBufer()->Count(), 2);
 }
