@@ -110,7 +110,7 @@ void TDrawingObj::DeleteCopy()
   FOrigObj = nullptr;
 }
 
-bool TDrawingObj::IsMakeDrawing(const TMaterialList& AMaterials) const
+bool TDrawingObj::IsMakeDrawing(const TDrawingMaterialList& AMaterials) const
 {
   const std::string name = MeshMaterial(FObj);
   const TDrawingMaterial* m = AMaterials.MaterialList().FindMat(name);
@@ -370,7 +370,7 @@ void TMaterials::LoadFrom(const TXBSNode& Node)
       Delete(i);
 }
 
-void TMaterialList::SetOnlySelected(bool Value)
+void TDrawingMaterialList::SetOnlySelected(bool Value)
 {
   if (Value == FOnlySelected)
     return;
@@ -381,20 +381,20 @@ void TMaterialList::SetOnlySelected(bool Value)
   FOnlySelected = Value;
 }
 
-void TMaterialList::Clear()
+void TDrawingMaterialList::Clear()
 {
   FOnlySelected = false;
   FAll.Clear();
   FSelected.Clear();
 }
 
-void TMaterialList::SortLists()
+void TDrawingMaterialList::SortLists()
 {
   FAll.SortList();
   FSelected.SortList();
 }
 
-void TMaterialList::AddMaterials(const TObject3D* Model, bool ADraftBlockIsBlock)
+void TDrawingMaterialList::AddMaterials(const TObject3D* Model, bool ADraftBlockIsBlock)
 {
   const auto* list = dynamic_cast<const T3DObjectList*>(Model);
   if (!list)

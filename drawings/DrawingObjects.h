@@ -12,7 +12,7 @@
 
 class TCustomChild;
 class TFurnArticle;
-class TMaterialList;
+class TDrawingMaterialList;
 class TObject3D;
 class TXBSNode;
 
@@ -64,7 +64,7 @@ public:
   void MakeCopy();
   void DeleteCopy();
   // The object's material is chosen for part drawings.
-  bool IsMakeDrawing(const TMaterialList& AMaterials) const;
+  bool IsMakeDrawing(const TDrawingMaterialList& AMaterials) const;
   // The fasteners' names of the holes, sorted, each once.
   std::vector<std::string> FastNames() const;
 
@@ -141,7 +141,8 @@ private:
   std::vector<std::unique_ptr<TDrawingMaterial>> FItems;
 };
 
-class TMaterialList {
+// Named apart from the kernel's material list: both are linked into one program.
+class TDrawingMaterialList {
 public:
   TMaterials& AllMaterialList() { return FAll; }
   TMaterials& SelectedMaterialList() { return FSelected; }

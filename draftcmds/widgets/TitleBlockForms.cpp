@@ -846,7 +846,7 @@ TFormSpecif::TFormSpecif(QWidget* Parent) : TForm(Parent), ChooseTexts(ChooseSto
   // Moving rows needs the grid's focus; leaving the grid ends the cell editing.
   up->setEnabled(false);
   down->setEnabled(false);
-  connect(qApp, &QApplication::focusChanged, this, [this, up, down](QWidget*, QWidget* Now) {
+  FFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this, up, down](QWidget*, QWidget* Now) {
     const bool inGrid = Now && (Now == FTable || FTable->isAncestorOf(Now));
     if (FEditing && !inGrid && Now && isAncestorOf(Now))
       ToggleEditing();
@@ -868,6 +868,7 @@ TFormSpecif::TFormSpecif(QWidget* Parent) : TForm(Parent), ChooseTexts(ChooseSto
 
 TFormSpecif::~TFormSpecif()
 {
+  disconnect(FFocusWatch);
   if (TMvrParams* p = MvrParams())
     p->SaveWindowSize("TFormSpecif", TWindowPlacement{wsNormal, x(), y(), width(), height()});
 }

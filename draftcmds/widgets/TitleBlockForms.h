@@ -190,6 +190,8 @@ private:
   void Act(const std::function<int(int)>& Action);
   TPartsListGrid FGrid;
   bool FEditing = false;
+  // Dropped before the children go: their destruction moves the focus.
+  QMetaObject::Connection FFocusWatch;
   QTableWidget* FTable = nullptr;
   QDoubleSpinBox* FHeight = nullptr;
   QMenu* FSections = nullptr;

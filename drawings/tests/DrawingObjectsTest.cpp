@@ -234,7 +234,7 @@ TEST_F(DrawingObjectsTest, MaterialsOfTheModelAndTheSelection)
   TFurnPanel* inner = Panel(300, 300, "3", block, "Фанера");
   a->SetSelected(true);
   inner->SetSelected(true);
-  TMaterialList list;
+  TDrawingMaterialList list;
   list.AddMaterials(DS.Model(), false);
   list.SortLists();
   EXPECT_EQ(MatNames(list.AllMaterialList()), (std::vector<std::string>{"ДСП Бук", "МДФ", "Фанера"}));
