@@ -17,12 +17,15 @@ TProgramComposition::TProgramComposition()
       FFastContext(std::make_unique<TFastenerSelectorContext>())
 {
   FFastContext->GLGroup = FFastGLGroup.get();
-  InstallDraftingSeams(*FPriceBase);
-  InstallWindow3DServices(*FFastContext);
-  // What the file dialogs show of a chosen file.
+  FDraftServices = InstallDraftingSeams(*FPriceBase);
+  InstallWindow3DServices(*FFastContext, FDraftServices);
+  // What the file dialogs show of a chosen file, drawn with the program's services
+  // (no editor is current in a file dialog).
   TFilePreviewSources& previews = FilePreviewSources();
   previews.ModelThumbnail = ModelThumbnailPicture;
-  previews.FilePreview = GetFilePreviewWMF;
+  previews.FilePreview = [Services = FDraftServices](const std::string& FileName, QPicture& Picture) {
+    return GetFilePreviewWMF(FileName, Picture, Services);
+  };
   InstallMeshFilePreview(FFastGLGroup.get());
 }
 

@@ -14,6 +14,7 @@
 
 class T2DEditor;
 class TCommandEngine;
+struct TDraftServices;
 class TFastenerSelectorContext;
 class TGLControlGroup;
 class TPriceBaseContext;
@@ -26,10 +27,15 @@ public:
   TProgramComposition(const TProgramComposition&) = delete;
   TProgramComposition& operator=(const TProgramComposition&) = delete;
 
+  // A 2D editor with the program's drafting services; the way the program makes each
+  // of its editors.
+  std::unique_ptr<T2DEditor> MakeEditor() const;
   // A command engine for Editor with every dialog of the drafting commands, the editor
   // given the furniture's refresh of selected panels when it has none; the way the
-  // program makes each of its engines.
+  // program makes each of its engines, which its host gives the editor's windows.
   std::unique_ptr<TCommandEngine> MakeCommandEngine(T2DEditor& Editor) const;
+  // The program's table of drafting services, which every editor it makes shares.
+  const std::shared_ptr<const TDraftServices>& SharedDraftServices() const { return FDraftServices; }
 
   // The fastener browser's state the whole program shares (the 3D windows' furniture
   // chooser and the main form's frames).
@@ -38,6 +44,7 @@ public:
   TPriceBaseContext& PriceBase() { return *FPriceBase; }
 
 private:
+  std::shared_ptr<const TDraftServices> FDraftServices;
   std::unique_ptr<TPriceBaseContext> FPriceBase;
   std::unique_ptr<TGLControlGroup> FFastGLGroup;
   std::unique_ptr<TFastenerSelectorContext> FFastContext;
@@ -45,6 +52,6 @@ private:
 
 // The entries of the installed tables that the program requires and finds empty, each
 // named as "table.entry"; Engine, when given, is checked for its dialogs and its
-// editor for the refresh of selected panels. Empty once the composition is complete
-// and the main form is the host.
+// editor for its drafting services and the refresh of selected panels. Empty once the
+// composition is complete and the main form is the host.
 std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine);

@@ -3,16 +3,20 @@
 // include both.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class T2DEditor;
 class TCommandEngine;
+struct TDraftServices;
 class TPriceBaseContext;
 
-// The drafting services, the estimate lists reader on PriceBase and the furniture
-// record readers of sheets; RemoveDraftingSeams empties them again.
-void InstallDraftingSeams(TPriceBaseContext& PriceBase);
+// The estimate lists reader on PriceBase and the furniture record readers of sheets;
+// RemoveDraftingSeams empties them again. The answer is the program's table of drafting
+// services, for the editors the composition makes.
+std::shared_ptr<const TDraftServices> InstallDraftingSeams(TPriceBaseContext& PriceBase);
 void RemoveDraftingSeams();
-// The entries of those tables left empty, and of Engine's dialogs when given.
+// The entries of those tables left empty, and of Engine's dialogs and its editor's
+// drafting services when given.
 void AppendEmptyDraftingSeams(std::vector<std::string>& Missing, const TCommandEngine* Engine);

@@ -12,33 +12,37 @@
 #include "draftcmds/widgets/DraftingForms.h"
 #include "pricebase/PriceEstimate.h"
 
-void InstallDraftingSeams(TPriceBaseContext& PriceBase)
+std::shared_ptr<const TDraftServices> InstallDraftingSeams(TPriceBaseContext& PriceBase)
 {
-  InstallDraftServices(DraftingServices());
   InstallSmetaReaders(PriceBase);
   // Sheets hold their furniture in panel, item and assembly records: the reader must know
   // them before a 2D window or the 3D windows' sheet converter reads any.
   InstallFurnitureFileReaders();
+  return std::make_shared<const TDraftServices>(DraftingServices());
 }
 
 void RemoveDraftingSeams()
 {
   InstallFurnitureReaders({});
   InstallSmetaListsReader({});
-  InstallDraftServices({});
 }
 
 void AppendEmptyDraftingSeams(std::vector<std::string>& Missing, const TCommandEngine* Engine)
 {
-  AppendEmptySeamEntries(Missing, "TDraftServices", DraftServices(), DraftServiceEntries());
   AppendEmptySeamEntries(Missing, "TFurnitureReaders", FurnitureReaders(), FurnitureReaderEntries());
   if (!SmetaListsReader())
     Missing.emplace_back("SmetaListsReader");
   if (Engine) {
+    AppendEmptySeamEntries(Missing, "TDraftServices", Engine->Editor2D().Context.Services(), DraftServiceEntries());
     AppendEmptySeamEntries(Missing, "TCommandEngine", *Engine, EngineDialogEntries());
     if (!Engine->Editor2D().UpdateSelectedPanels)
       Missing.emplace_back("T2DEditor.UpdateSelectedPanels");
   }
+}
+
+std::unique_ptr<T2DEditor> TProgramComposition::MakeEditor() const
+{
+  return std::make_unique<T2DEditor>(FDraftServices);
 }
 
 std::unique_ptr<TCommandEngine> TProgramComposition::MakeCommandEngine(T2DEditor& Editor) const

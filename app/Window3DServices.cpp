@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-void InstallWindow3DServices(TFastenerSelectorContext& Context)
+void InstallWindow3DServices(TFastenerSelectorContext& Context, std::shared_ptr<const TDraftServices> SheetServices)
 {
   TWindow3DHooks& hooks = Window3DHooks();
   hooks.ContourEditor = [](TBaseAction* Action) -> std::unique_ptr<IContourEditor3D> {
@@ -94,6 +94,7 @@ void InstallWindow3DServices(TFastenerSelectorContext& Context)
   // Converting a sheet needs the furniture record readers, which the program's
   // composition installs beside these hooks.
   hooks.ConvertSheet = ConvertSheetModel;
+  hooks.SheetServices = [SheetServices] { return SheetServices; };
 }
 
 void RemoveWindow3DServices() { Window3DHooks() = TWindow3DHooks{}; }

@@ -5,8 +5,12 @@
 // again when the composition goes.
 #pragma once
 
+#include <memory>
+
+struct TDraftServices;
 class TFastenerSelectorContext;
 
-// Context is the composition's and must outlive the filled table.
-void InstallWindow3DServices(TFastenerSelectorContext& Context);
+// Context is the composition's and must outlive the filled table; the sheets a 3D
+// window reads without a 2D editor at hand are read with SheetServices.
+void InstallWindow3DServices(TFastenerSelectorContext& Context, std::shared_ptr<const TDraftServices> SheetServices);
 void RemoveWindow3DServices();

@@ -4,6 +4,7 @@
 // structures spread over three views of different scales. Reported as picks per
 // second.
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/FontRenderer.h"
@@ -44,7 +45,7 @@ struct TBenchEditor {
     Context.NotDraw = true;
   }
   TFontRenderer Renderer;
-  TEditorContext Context;
+  TEditorContext Context{EmptyDraftServices()};
   TEditorScope Scope{Context};
   TDraftModel Model{Context};
 };

@@ -3,6 +3,7 @@
 // drafting font (the aim is 10 000 a second). The window runs on the offscreen platform
 // with a command engine that does nothing.
 #include "draft2d/editor/Selection.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
@@ -72,7 +73,7 @@ struct TBenchWindow {
   {
     Editor.Engine = &Engine;
     TEditorScope scope(Editor.Context);
-    Window = std::make_unique<TChild2D>(std::make_shared<TBenchHost>(), Editor);
+    Window = std::make_unique<TChild2D>(std::make_shared<TBenchHost>(), Editor, Engine);
     Window->ResizeCanvas(1600, 1000);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> coord(0, 400);
@@ -96,7 +97,7 @@ struct TBenchWindow {
   // Before the editor: its text renderer needs the application's font system.
   bool Started = (StartOffscreenApplication(), true);
   TMvrParams Params{"", false};
-  T2DEditor Editor;
+  T2DEditor Editor{EmptyDraftServices()};
   TIdleEngine Engine;
   std::unique_ptr<TChild2D> Window;
 };

@@ -2,6 +2,7 @@
 // 5000 segments of one closed polygon, in order and shuffled with every third one
 // reversed. Reports the time per build and the contours built (1 expected).
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/elements/EditHelpers.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/DraftModel.h"
@@ -35,7 +36,7 @@ std::vector<LIN> Polygon(int N, bool Shuffled)
 
 void BuildContoursOf(benchmark::State& State, bool Shuffled)
 {
-  TEditorContext context;
+  TEditorContext context{EmptyDraftServices()};
   TEditorScope scope(context);
   TDraftModel model(context);
   context.NotDraw = true;

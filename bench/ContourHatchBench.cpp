@@ -2,6 +2,7 @@
 // two steps and two scales), of closing a contour by a click in drawings of 1k to 100k
 // elements, and of the spline trace of curves 1e3 and 1e7 drawing units long.
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/view/DraftCanvas.h"
@@ -44,7 +45,7 @@ void BM_DrawHatch(benchmark::State& State)
   const int pieces = int(State.range(0));
   const double step = double(State.range(1)) / 10;
   const double scale = double(State.range(2)) / 10;
-  TEditorContext c;
+  TEditorContext c{EmptyDraftServices()};
   TEditorScope scope(c);
   TCountingCanvas canvas;
   c.CanvasTek = &canvas;
@@ -114,7 +115,7 @@ bool CloseByClick(const TContourBoundary& B)
 // follows the face, so the time is about the same at every size.
 void BM_CloseContour(benchmark::State& State)
 {
-  TEditorContext c;
+  TEditorContext c{EmptyDraftServices()};
   TEditorScope scope(c);
   const TContourBoundary b = RectangleAmongLines(int(State.range(0)));
   for (auto _ : State)
@@ -126,7 +127,7 @@ BENCHMARK(BM_CloseContour)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("element
 // walk.
 void BM_CloseContourFirstClick(benchmark::State& State)
 {
-  TEditorContext c;
+  TEditorContext c{EmptyDraftServices()};
   TEditorScope scope(c);
   const TContourBoundary made = RectangleAmongLines(int(State.range(0)));
   for (auto _ : State) {

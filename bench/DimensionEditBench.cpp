@@ -4,6 +4,7 @@
 // dimension with its texts. The window runs offscreen with the real command engine
 // over a sheet of 20 000 lines, which the step must not redraw.
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
@@ -92,7 +93,7 @@ struct TBench {
     TEditorScope scope(Editor.Context);
     Engine = std::make_unique<TCommandEngine>(Editor);
     RegisterEditCommands(*Engine);
-    Window = std::make_unique<TChild2D>(std::make_shared<TBenchHost>(std::make_shared<THeldPanel>()), Editor);
+    Window = std::make_unique<TChild2D>(std::make_shared<TBenchHost>(std::make_shared<THeldPanel>()), Editor, *Engine);
     Window->resize(1200, 800);
     Window->ResizeCanvas(1200, 800);
     Window->ActivateChild();
@@ -241,7 +242,7 @@ struct TBench {
 
   bool Started = (StartOffscreenApplication(), true);
   TMvrParams Params{"", false};
-  T2DEditor Editor;
+  T2DEditor Editor{EmptyDraftServices()};
   std::unique_ptr<TCommandEngine> Engine;
   std::unique_ptr<TChild2D> Window;
 };

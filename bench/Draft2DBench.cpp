@@ -3,6 +3,7 @@
 // reports the time per call and the heap allocations per call (expected 0 for the
 // plane routines).
 #include "draft2d/base/DraftElemList.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/ListIntersect.h"
 #include "draft2d/base/PlaneGeometry.h"
@@ -94,7 +95,7 @@ const TCases& Cases()
 template <class F>
 void RunCases(benchmark::State& state, F&& Call)
 {
-  TEditorContext context;
+  TEditorContext context{EmptyDraftServices()};
   TEditorScope scope(context);
   Cases();
   const long before = Allocations.load();
@@ -254,7 +255,7 @@ private:
 void BM_PntInObl(benchmark::State& state)
 {
   const TSegmentList list(static_cast<int>(state.range(0)));
-  TEditorContext context;
+  TEditorContext context{EmptyDraftServices()};
   TEditorScope scope(context);
   const Pnt probes[] = {{0, 0}, {50, 20}, {-99, 1}, {120, 0}, {0, -104}};
   int inside = 0;
@@ -274,7 +275,7 @@ BENCHMARK(BM_PntInObl)->Arg(5000);
 // dash-double-dot) on the raster canvas.
 void BM_DrawCurveTl(benchmark::State& state)
 {
-  TEditorContext context;
+  TEditorContext context{EmptyDraftServices()};
   TEditorScope scope(context);
   TQImageCanvas canvas(800, 600);
   context.CanvasTek = &canvas;
@@ -349,7 +350,7 @@ int RedrawLineType(int Width) { return Width == 2 ? 1 : 2; }
 
 void BM_Redraw50kLines(benchmark::State& state)
 {
-  TEditorContext context;
+  TEditorContext context{EmptyDraftServices()};
   TEditorScope scope(context);
   TQImageCanvas canvas(RedrawWidth, RedrawHeight);
   context.CanvasTek = &canvas;
@@ -368,7 +369,7 @@ BENCHMARK(BM_Redraw50kLines)->Name("Redraw50kLines/ours")->Arg(2)->Arg(1)->Unit(
 
 void BM_Redraw50kLinesPainter(benchmark::State& state)
 {
-  TEditorContext context;
+  TEditorContext context{EmptyDraftServices()};
   TEditorScope scope(context);
   TLineRecorder recorder;
   context.CanvasTek = &recorder;

@@ -2,6 +2,7 @@
 // metrics of the font built once (the cache is made before the timed loop), and the
 // cost of building them, which each font name pays once per process.
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/elements/FontRenderer.h"
 #include "draft2d/view/DraftCanvas.h"
 #include "draft2d/view/QImageCanvas.h"
@@ -68,7 +69,7 @@ struct TBenchEditor {
     return SharedFontMetricsCache();
   }
   TFontRenderer Renderer;
-  TEditorContext Context;
+  TEditorContext Context{EmptyDraftServices()};
   TEditorScope Scope{Context};
 };
 

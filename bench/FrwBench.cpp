@@ -3,6 +3,7 @@
 // and the peak of live heap bytes during one call, also as a multiple of the file size
 // ("peak_per_file"; the aim is below 3).
 #include "draft2d/elements/Primitives.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/elements/TextMetrics.h"
 #include "draft2d/files/RWFiles.h"
@@ -73,7 +74,7 @@ public:
 constexpr size_t TargetSize = 50u << 20;
 
 struct TSheetBench {
-  TEditorContext Context{{}, true};
+  TEditorContext Context{EmptyDraftServices(), {}, true};
   TEditorScope Scope{Context};
   TDraftModel Model{Context};
   TBenchTexts Texts;

@@ -4,6 +4,7 @@
 // buffer: view lines, hidden-line removal with seams, and the drafting elements.
 // Reported as time per picture, with the elements drawn.
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/furniture2d/WireFrame.h"
 #include "draft2d/furniture2d/tests/SceneSupport.h"
 #include "draft2d/model/DraftModel.h"
@@ -17,7 +18,7 @@ namespace {
 
 void BM_HiddenLinePicture(benchmark::State& State)
 {
-  TEditorContext context;
+  TEditorContext context{EmptyDraftServices()};
   TEditorScope scope(context);
   TDraftModel model(context);
   context.NotDraw = true;

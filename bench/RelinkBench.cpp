@@ -2,6 +2,7 @@
 // fasteners each, every fastener shared with the next panel, as a whole cabinet
 // line-up gives them.
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/furniture2d/PanelBlock.h"
 #include "draft2d/furniture2d/Relinking.h"
 #include "draft2d/model/DraftModel.h"
@@ -12,7 +13,7 @@
 namespace {
 
 struct TSheet {
-  TEditorContext Context{{}, true};
+  TEditorContext Context{EmptyDraftServices(), {}, true};
   TEditorScope Scope{Context};
   TDraftModel Model{Context};
   TOblOkn Doc{"", 1.0};

@@ -3,6 +3,7 @@
 // pair a screw, a dowel, a connector and an L-angle, each with its partner record. The
 // screws and angles are of one size, so their models come from the cache.
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/furniture2d/PanelBlock.h"
 #include "draft2d/model/DraftModel.h"
@@ -18,7 +19,7 @@
 namespace {
 
 struct TSheet {
-  TEditorContext Context{{}, true};
+  TEditorContext Context{EmptyDraftServices(), {}, true};
   TEditorScope Scope{Context};
   TDraftModel Model{Context};
   TOblOkn Doc{"", 1.0};

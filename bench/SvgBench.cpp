@@ -3,6 +3,7 @@
 // bytes per second: the tree alone (reading and flattening) and the whole import into
 // drafting elements and blocks.
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/svg/SvgImport.h"
@@ -66,7 +67,7 @@ BENCHMARK(BM_SvgReadTree)->Unit(benchmark::kMillisecond);
 void BM_SvgImportElements(benchmark::State& state)
 {
   const std::string& text = Drawing();
-  TEditorContext context;
+  TEditorContext context{EmptyDraftServices()};
   TEditorScope scope(context);
   TDraftModel model(context);
   context.NotDraw = true;

@@ -3,6 +3,7 @@
 // asterisks) reflowed to a column of the sheet with the drafting font's metrics, and
 // the hyphenation of the words alone. The font's metrics are built before the loop.
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/elements/FontRenderer.h"
 #include "draftcmds/texts/TextLayout.h"
 
@@ -48,7 +49,7 @@ std::vector<std::string> Paragraph(int Count)
 
 struct TLayoutContext {
   TFontRenderer Renderer;
-  TEditorContext Context;
+  TEditorContext Context{EmptyDraftServices()};
   TEditorScope Scope{Context};
   TLayoutContext()
   {

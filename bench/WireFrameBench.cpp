@@ -4,6 +4,7 @@
 // Reported as faces per second. Also the reading of a small sheet whose panel holds
 // an arc of a huge radius.
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/furniture2d/PanelBlock.h"
 #include "draft2d/furniture2d/WireFrame.h"
@@ -58,7 +59,7 @@ std::unique_ptr<TOblBufer> MakePanels(int N, unsigned Seed)
 
 void BM_WireFrameScene(benchmark::State& State)
 {
-  TEditorContext context;
+  TEditorContext context{EmptyDraftServices()};
   TEditorScope scope(context);
   context.NotDraw = true;
   const std::unique_ptr<TOblBufer> layer = MakePanels(int(State.range(0)), 4711);
@@ -105,7 +106,7 @@ struct THalfDiscCase {
     return ok ? dynamic_cast<TBlockM*>(Doc.Items(1)->Items(1)->Items(0)) : nullptr;
   }
 
-  TEditorContext Context;
+  TEditorContext Context{EmptyDraftServices()};
   TEditorScope Scope{Context};
   TDraftModel Model{Context};
   const std::string Bytes;

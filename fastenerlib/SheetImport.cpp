@@ -8,6 +8,7 @@
 #include "draft2d/elements/Structures.h"
 #include "draft2d/furniture2d/Assemblies.h"
 #include "draft2d/furniture2d/PanelBlock.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/model/Estimate.h"
 #include "draft2d/model/OblOkn.h"
 #include "fastenerlib/FastenerImport.h"
@@ -61,13 +62,14 @@ std::string LegacyMaterialName(const LegacyPrice::TMaterial& M) { return MakeMat
 
 // The 2D drawing is switched off for the conversion: panels and fasteners read here
 // must not draw into whatever editor window is current. A worker context stands in
-// when the caller has none.
+// when the caller has none; with drawing off, nothing it does asks the drafting
+// services.
 class TNoDrawing {
 public:
   TNoDrawing()
   {
     if (!CurrentEditor()) {
-      FOwn.emplace(TDraftingState{}, true);
+      FOwn.emplace(EmptyDraftServices(), TDraftingState{}, true);
       FScope.emplace(*FOwn);
     }
     FGuard.emplace(true);

@@ -5,6 +5,7 @@
 #include "draft2d/files/FrgContours.h"
 #include "draft2d/files/OwnEditor.h"
 #include "draft2d/files/RWFiles.h"
+#include "draft2d/model/DraftServices.h"
 #include "persistence/ReplaceFile.h"
 #include "persistence/XBSNode.h"
 #include "services/Localization.h"
@@ -37,8 +38,10 @@ TFragmentRead ReadContour(TMemoryStream& Stream, const TReadContourCallback& Cal
   T2DElemList contour;
   {
     // The fragment's title blocks and estimates go to the temporary document, and
-    // the reader's messages stay in this context: both go with it.
-    TOwnEditor own;
+    // the reader's messages stay in this context: both go with it. Only lines,
+    // circles and arcs are taken, so a read without a caller's editor needs none of
+    // the drafting services.
+    TOwnEditor own(EmptyDraftServices());
     own.NewDocument();
     TOblBufer read(ScratchLayerNumber);
     TFrgHeader header;

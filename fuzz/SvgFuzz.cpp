@@ -2,6 +2,7 @@
 // of the elements and blocks into a buffer. Whatever reads is written back as SVG,
 // and that must read again.
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/svg/SvgImport.h"
@@ -21,7 +22,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  TEditorContext context;
+  TEditorContext context{EmptyDraftServices()};
   TEditorScope scope(context);
   TDraftModel model(context);
   context.NotDraw = true;

@@ -102,8 +102,8 @@ std::vector<TDialogButton> CustomButtons(const std::vector<std::string>& caption
 
 // Shows a message through the seam, with the exclusion list when withCheck is set.
 // checkText: the box's text when the list is used (empty: no box).
-int Show(const std::string& text, TMsgDlgType type, std::vector<TDialogButton> buttons, int defaultResult,
-         bool withCheck, const std::string& checkText)
+int Show(IDialogUI& ui, const std::string& text, TMsgDlgType type, std::vector<TDialogButton> buttons,
+         int defaultResult, bool withCheck, const std::string& checkText)
 {
   std::string id = TDialogs::MessageID.empty() ? text : TDialogs::MessageID;
   for (char& c : id)
@@ -128,7 +128,7 @@ int Show(const std::string& text, TMsgDlgType type, std::vector<TDialogButton> b
   request.DefaultResult = defaultResult;
   if (withCheck)
     request.CheckText = checkText;
-  const TMessageAnswer answer = TDialogs::UI().ShowMessage(request);
+  const TMessageAnswer answer = ui.ShowMessage(request);
   const int result = answer.Shown ? answer.Result : mrNone;
   if (withCheck && answer.Shown && answer.Checked)
     s.ExcludeList.emplace(id, result);
@@ -136,16 +136,21 @@ int Show(const std::string& text, TMsgDlgType type, std::vector<TDialogButton> b
   return result;
 }
 
-int ShowStandard(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, bool withCheck)
+int ShowStandardOn(IDialogUI& ui, const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, bool withCheck)
 {
   const std::string checkText = TranslateText(buttons == TMsgDlgButtons{mbOK} ? DontShowAgain : DontAskAgain);
-  return Show(text, type, StandardButtons(buttons), StandardDefault(buttons), withCheck, checkText);
+  return Show(ui, text, type, StandardButtons(buttons), StandardDefault(buttons), withCheck, checkText);
+}
+
+int ShowStandard(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, bool withCheck)
+{
+  return ShowStandardOn(TDialogs::UI(), text, type, buttons, withCheck);
 }
 
 int ShowCustom(const std::string& text, TMsgDlgType type, const std::vector<std::string>& captions, int defaultIndex,
                bool withCheck)
 {
-  return Show(text, type, CustomButtons(captions), mrCustomButton + defaultIndex, withCheck,
+  return Show(TDialogs::UI(), text, type, CustomButtons(captions), mrCustomButton + defaultIndex, withCheck,
               TranslateText(DontAskAgain));
 }
 
@@ -179,6 +184,12 @@ void TDialogs::ErrBox(const std::string& msg)
 void TDialogs::ErrBoxCheck(const std::string& msg)
 {
   ShowStandard(msg, mtError, {mbOK}, true);
+}
+
+int TDialogs::MessageDlgOn(IDialogUI& ui, const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                           bool withCheck)
+{
+  return ShowStandardOn(ui, msg, dlgType, buttons, withCheck);
 }
 
 int TDialogs::MessageDlg(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons)

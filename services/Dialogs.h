@@ -141,6 +141,10 @@ public:
   static void ErrBoxCheck(const std::string& msg);
   static int MessageDlg(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons);
   static int MessageDlgCheck(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons);
+  // MessageDlg (MessageDlgCheck with withCheck) asked of ui instead of the installed
+  // seam: an editor that answers its own messages.
+  static int MessageDlgOn(IDialogUI& ui, const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                          bool withCheck = false);
   static int MessageDlgFmt(const std::string& msg, const TFormatArgs& params, TMsgDlgType dlgType,
                            TMsgDlgButtons buttons);
   static int MessageDlgFmtCheck(const std::string& msg, const TFormatArgs& params, TMsgDlgType dlgType,

@@ -4,6 +4,7 @@
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/DraftModel.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblOkn.h"
 #include "furniture/ModelFile.h"
 #include "kernel3d/Camera3D.h"
@@ -397,13 +398,16 @@ void TCustomChild3D::LoadFromXml(TXml3DFile& Doc)
 bool TCustomChild3D::ImportLDW(const std::string& FileName)
 {
   // The sheet reader works in a drafting context; without one at hand a private one
-  // serves for the time of the reading.
+  // serves for the time of the reading, with the services the program gives sheets (a
+  // table without entries where it gives none: nothing drawn then rebuilds).
   TMvrParams* params = MvrParams();
   std::unique_ptr<TEditorContext> context;
   std::unique_ptr<TEditorScope> scope;
   std::unique_ptr<TDraftModel> draft;
   if (!CurrentEditor() || !CurrentModel()) {
-    context = std::make_unique<TEditorContext>(params ? params->Drafting() : TDraftingState{});
+    const auto& services = Window3DHooks().SheetServices;
+    context = std::make_unique<TEditorContext>(services ? services() : EmptyDraftServices(),
+                                               params ? params->Drafting() : TDraftingState{});
     scope = std::make_unique<TEditorScope>(*context);
     draft = std::make_unique<TDraftModel>(*context);
   }

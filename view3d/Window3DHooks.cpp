@@ -18,6 +18,7 @@ const TSeamEntry<TWindow3DHooks> Required[] = {
     KD_HOOK_ENTRY(RewriteElasticSection),
     KD_HOOK_ENTRY(ChooseFurniture),
     KD_HOOK_ENTRY(ConvertSheet),
+    KD_HOOK_ENTRY(SheetServices),
 };
 #undef KD_HOOK_ENTRY
 // InputOffsetDxDy and InputOffsetDxDyDz may stay empty.

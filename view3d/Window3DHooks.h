@@ -17,6 +17,7 @@ class IActionNotificationWindow;
 class QWidget;
 class T3DObjectList;
 class TBaseAction;
+struct TDraftServices;
 class TMaterialList;
 class TOblOkn;
 class TParamFastener;
@@ -66,6 +67,9 @@ struct TWindow3DHooks {
   // Converts a 2D sheet holding a model into furniture in Dest; EstimateData receives
   // the estimate of the converted sheet.
   std::function<void(TOblOkn& Sheet, T3DObjectList* Dest, std::string& EstimateData)> ConvertSheet;
+  // The drafting services a sheet is read with when no 2D editor is at hand (the
+  // program's table).
+  std::function<std::shared_ptr<const TDraftServices>()> SheetServices;
   // The typed cursor offset: two or three values; false when cancelled. Unset: the
   // offset form of the widgets.
   std::function<bool(double& Dx, double& Dy)> InputOffsetDxDy;

@@ -9,6 +9,7 @@
 #include "settings/FileDialogKinds.h"
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/QtText.h"
 #include "widgets/WindowSizeXml.h"
 
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -301,7 +303,11 @@ public:
       return;
     QImage picture(Option.rect.size(), QImage::Format_RGB32);
     try {
-      if (GetFilePreviewBMP(file, picture))
+      // Drawn as the file dialogs draw it: the program's preview source holds the
+      // drafting services, which no editor of this form carries.
+      QPicture drawn;
+      const auto& preview = FilePreviewSources().FilePreview;
+      if (preview && preview(file, drawn) && FitPreviewPicture(drawn, picture))
         Painter->drawImage(Option.rect.topLeft(), picture);
     } catch (const std::exception&) {
       // An unreadable fragment shows no preview.

@@ -9,6 +9,7 @@
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/model/Estimate.h"
 #include "draft2d/editor/Editor2D.h"
+#include "draft2d/widgets/Child2D.h"
 #include "draftcmds/engine/Engine.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
@@ -76,14 +77,24 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   {
     TProgramComposition Composition;
     TFrmKandrivel Form(nullptr, &Composition.FastenerContext());
-    T2DEditor Editor;
-    std::unique_ptr<TCommandEngine> Engine = Composition.MakeCommandEngine(Editor);
+    std::unique_ptr<T2DEditor> Editor = Composition.MakeEditor();
+    std::unique_ptr<TCommandEngine> Engine = Composition.MakeCommandEngine(*Editor);
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{});
     EXPECT_EQ(MainFormInterface().get(), static_cast<IMainForm*>(&Form));
+    // Every editor the program makes works with the program's one table, and so do
+    // the sheets the 3D windows read without an editor.
+    EXPECT_EQ(Editor->Context.SharedServices(), Composition.SharedDraftServices());
+    EXPECT_EQ(Composition.MakeEditor()->Context.SharedServices(), Composition.SharedDraftServices());
+    EXPECT_EQ(Window3DHooks().SheetServices(), Composition.SharedDraftServices());
+    // The host gives a window of the editor the engine the composition made for it.
+    {
+      TChild2D Window(MainFormInterface(), *Editor, *Engine);
+      EXPECT_EQ(&Window.Engine(), static_cast<I2DCommandEngine*>(Engine.get()));
+      EXPECT_EQ(Form.DocumentWindows(), std::vector<TCustomChild*>{&Window});
+    }
   }
   // Both take back what they filled.
   EXPECT_EQ(MainFormInterface(), nullptr);
-  EXPECT_FALSE(DraftServices().DrawHatch);
   EXPECT_FALSE(Window3DHooks().ConvertSheet);
   EXPECT_FALSE(SmetaListsReader());
   EXPECT_FALSE(FurnitureReaders().Panel);
@@ -98,7 +109,7 @@ TEST_F(ProgramStart, EveryRowOfTheTablesTestsAnEntryThatStartsEmpty)
   EXPECT_EQ(EmptySeamEntries(TFurnitureReaders{}, FurnitureReaderEntries()), AllNames(FurnitureReaderEntries()));
   EXPECT_EQ(EmptySeamEntries(TWindow3DHooks{}, RequiredWindow3DHooks()), AllNames(RequiredWindow3DHooks()));
   EXPECT_EQ(EmptySeamEntries(TFilePreviewSources{}, FilePreviewEntries()), AllNames(FilePreviewEntries()));
-  T2DEditor Editor;
+  T2DEditor Editor(std::make_shared<const TDraftServices>());
   TCommandEngine Bare(Editor);
   EXPECT_EQ(EmptySeamEntries(Bare, EngineDialogEntries()), AllNames(EngineDialogEntries()));
 
@@ -107,7 +118,7 @@ TEST_F(ProgramStart, EveryRowOfTheTablesTestsAnEntryThatStartsEmpty)
                            "LoadDimensionTexts", "RebuildSpecznak", "BuildPositionSign"})
     EXPECT_NE(std::find(Services.begin(), Services.end(), Name), Services.end()) << Name;
   const std::vector<std::string> Hooks = AllNames(RequiredWindow3DHooks());
-  EXPECT_EQ(Hooks.size(), 8u);
+  EXPECT_EQ(Hooks.size(), 9u);
   for (const char* Optional : {"InputOffsetDxDy", "InputOffsetDxDyDz"})
     EXPECT_EQ(std::find(Hooks.begin(), Hooks.end(), Optional), Hooks.end()) << Optional;
 }
@@ -117,26 +128,24 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
 {
   TProgramComposition Composition;
   TFrmKandrivel Form(nullptr, &Composition.FastenerContext());
-  T2DEditor Editor;
+  std::unique_ptr<T2DEditor> Made = Composition.MakeEditor();
+  T2DEditor& Editor = *Made;
   std::unique_ptr<TCommandEngine> Engine = Composition.MakeCommandEngine(Editor);
   ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{});
 
+  // The editor's table with one entry taken away.
+  const auto without = [&Editor](auto Member) {
+    TDraftServices s = Editor.Context.Services();
+    s.*Member = nullptr;
+    Editor.Context.SetServices(std::make_shared<const TDraftServices>(std::move(s)));
+  };
   const struct {
     const char* Missing;
     std::function<void()> Empty;
   } Cases[] = {
-      {"TDraftServices.RescaleTextsInList",
-       [] {
-         TDraftServices s = DraftServices();
-         s.RescaleTextsInList = nullptr;
-         InstallDraftServices(std::move(s));
-       }},
-      {"TDraftServices.BuildMarkSign",
-       [] {
-         TDraftServices s = DraftServices();
-         s.BuildMarkSign = nullptr;
-         InstallDraftServices(std::move(s));
-       }},
+      {"TDraftServices.RescaleTextsInList", [&] { without(&TDraftServices::RescaleTextsInList); }},
+      {"TDraftServices.BuildMarkSign", [&] { without(&TDraftServices::BuildMarkSign); }},
+      {"TDraftServices.RescaleAllTexts", [&] { without(&TDraftServices::RescaleAllTexts); }},
       {"TFurnitureReaders.Assembly",
        [] {
          TFurnitureReaders r = FurnitureReaders();
@@ -145,6 +154,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
        }},
       {"TWindow3DHooks.ConvertSheet", [] { Window3DHooks().ConvertSheet = nullptr; }},
       {"TWindow3DHooks.ChooseFurniture", [] { Window3DHooks().ChooseFurniture = nullptr; }},
+      {"TWindow3DHooks.SheetServices", [] { Window3DHooks().SheetServices = nullptr; }},
       {"SmetaListsReader", [] { InstallSmetaListsReader({}); }},
       {"TFilePreviewSources.MeshPreview", [] { FilePreviewSources().MeshPreview = nullptr; }},
       {"TCommandEngine.TTDialog", [&] { Engine->TTDialog = nullptr; }},
@@ -152,7 +162,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
   };
   for (const auto& c : Cases) {
-    const TDraftServices services = DraftServices();
+    const std::shared_ptr<const TDraftServices> services = Editor.Context.SharedServices();
     const TFurnitureReaders readers = FurnitureReaders();
     const TWindow3DHooks hooks = Window3DHooks();
     const TSmetaListsReader estimate = SmetaListsReader();
@@ -163,7 +173,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const auto panels = Editor.UpdateSelectedPanels;
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
-    InstallDraftServices(services);
+    Editor.Context.SetServices(services);
     InstallFurnitureReaders(readers);
     Window3DHooks() = hooks;
     InstallSmetaListsReader(estimate);

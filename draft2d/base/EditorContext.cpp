@@ -25,9 +25,11 @@ void TParCanvas::Assign(const TParCanvas& Source)
   nom_oknoF = Source.nom_oknoF;
 }
 
-TEditorContext::TEditorContext(const TDraftingState& DraftingState, bool Worker)
+TEditorContext::TEditorContext(std::shared_ptr<const TDraftServices> Services, const TDraftingState& DraftingState,
+                               bool Worker)
     : Drafting(DraftingState), FWorker(Worker)
 {
+  SetServices(std::move(Services));
   ColorTek = Drafting.CurrentLineColor;
   ParRaz80.strraz = Drafting.DimArrowType;
   ParRaz80.strrazmm = Drafting.DimArrowSize;
@@ -38,6 +40,13 @@ TEditorContext::TEditorContext(const TDraftingState& DraftingState, bool Worker)
   if (Drafting.MstbTek != 0)
     Mm2Tek = 2 / Drafting.MstbTek;
   Dim.DimTextGap = Mm2Tek;
+}
+
+void TEditorContext::SetServices(std::shared_ptr<const TDraftServices> Services)
+{
+  if (!Services)
+    throw EDraft2DError("a 2D editor context needs its table of drafting services");
+  FServices = std::move(Services);
 }
 
 bool TEditorContext::LinStrContains(int T) const

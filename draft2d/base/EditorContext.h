@@ -20,6 +20,7 @@
 #include <vector>
 #include <utility>
 
+class IDialogUI;
 class IDraftCanvas;
 class IDraftPointer;
 struct TDraftServices;
@@ -111,14 +112,28 @@ public:
 
 class TEditorContext {
 public:
-  // A context with the defaults and a copy of Drafting, the state the settings
-  // loaded. Worker: the context belongs to a worker thread, which shows no dialogs.
-  explicit TEditorContext(const TDraftingState& Drafting = {}, bool Worker = false);
+  // A context with its drafting services, the defaults and a copy of Drafting, the
+  // state the settings loaded. Worker: the context belongs to a worker thread, which
+  // shows no dialogs. A null table raises EDraft2DError: whoever makes an editor says
+  // which services it works with.
+  explicit TEditorContext(std::shared_ptr<const TDraftServices> Services, const TDraftingState& Drafting = {},
+                          bool Worker = false);
 
   bool IsWorker() const { return FWorker; }
 
+  // The drafting services of this editor; never null.
+  const TDraftServices& Services() const { return *FServices; }
+  const std::shared_ptr<const TDraftServices>& SharedServices() const { return FServices; }
+  // Another table for this editor (a test's fakes); null raises EDraft2DError.
+  void SetServices(std::shared_ptr<const TDraftServices> Services);
+
+  // Where the editor's message dialogs go; null: the program's dialogs. A workbench
+  // without a window answers them itself.
+  std::shared_ptr<IDialogUI> Dialogs;
+
   // Tolerance and the zero point.
-  double Eps2D = 0.001;
+  static constexpr double DefaultEps2D = 0.001;
+  double Eps2D = DefaultEps2D;
   static constexpr Pnt PntNull{};
 
   // Paint target and screen metrics.
@@ -228,16 +243,13 @@ public:
   void SaveParamCanvas(TParCanvas& Canvas) const;
   void LoadParamCanvas(const TParCanvas& Canvas);
 
-  // The drafting services of this editor, put in by the one call that makes an editor
-  // with them; while the context is current they answer instead of the process's table.
-  std::shared_ptr<const TDraftServices> Services;
-
   // The furniture's wire-frame state of this editor; made by its first user.
   std::unique_ptr<TEditorSlot> WireFrame;
   // The furniture's drafting settings of this editor (the groove settings).
   std::unique_ptr<TEditorSlot> Furniture;
 
 private:
+  std::shared_ptr<const TDraftServices> FServices;
   bool FWorker;
 };
 

@@ -17,7 +17,7 @@ namespace {
 bool NearZero(double X)
 {
   const TEditorContext* context = CurrentEditor();
-  return std::abs(X) < (context ? context->Eps2D : TEditorContext().Eps2D);
+  return std::abs(X) < (context ? context->Eps2D : TEditorContext::DefaultEps2D);
 }
 
 // The shortest decimal digits of |X| (no leading zeros) and the exponent E of the
@@ -261,13 +261,27 @@ void ClearPendingMessage()
     context->PendingMessage.clear();
 }
 
+// The current editor's own dialogs; null for the program's.
+IDialogUI* OwnDialogs()
+{
+  const TEditorContext* context = CurrentEditor();
+  return context ? context->Dialogs.get() : nullptr;
+}
+
+int Ask(const std::string& Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, bool WithCheck)
+{
+  if (IDialogUI* own = OwnDialogs())
+    return TDialogs::MessageDlgOn(*own, Msg, Type, Buttons, WithCheck);
+  return WithCheck ? TDialogs::MessageDlgCheck(Msg, Type, Buttons) : TDialogs::MessageDlg(Msg, Type, Buttons);
+}
+
 } // namespace
 
 void TDialogs2D::ErrDlg(const std::string& Msg)
 {
   if (!MayShow(Msg))
     return;
-  ErrBox(Msg);
+  Ask(Msg, mtError, {mbOK}, false);
   ClearPendingMessage();
 }
 
@@ -275,16 +289,16 @@ void TDialogs2D::MsgDlg(const std::string& Msg)
 {
   if (!MayShow(Msg))
     return;
-  MessageDlg(Msg, mtError, {mbOK});
+  Ask(Msg, mtError, {mbOK}, false);
   ClearPendingMessage();
 }
 
 bool TDialogs2D::MsgDlgQuest(const std::string& Msg)
 {
-  return MayShow(Msg) && MsgDlgYesNo(Msg, mtConfirmation);
+  return MayShow(Msg) && Ask(Msg, mtConfirmation, {mbYes, mbNo}, false) == mrYes;
 }
 
 bool TDialogs2D::MsgDlgQuestCheck(const std::string& Msg)
 {
-  return MayShow(Msg) && MsgDlgYesNoCheck(Msg, mtConfirmation);
+  return MayShow(Msg) && Ask(Msg, mtConfirmation, {mbYes, mbNo}, true) == mrYes;
 }

@@ -44,7 +44,8 @@ int AppMessageBox(const std::string& Caption, const std::string& Text, int Flags
 
 // The message dialogs of the 2D editor. While DialogActive is set they show nothing
 // (questions answer False); a worker's context never shows them: the message stays
-// in PendingMessage. Without a current context they are shown.
+// in PendingMessage. A context with dialogs of its own asks those; otherwise, and
+// without a current context, the program's are shown.
 class TDialogs2D : public TDialogs {
 public:
   static void ErrDlg(const std::string& Msg);

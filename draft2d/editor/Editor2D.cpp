@@ -8,7 +8,7 @@
 #include "settings/ParamsDrawing.h"
 #include "settings/ParamsMain.h"
 
-T2DEditor::T2DEditor()
+T2DEditor::T2DEditor(std::shared_ptr<const TDraftServices> Services) : Context(std::move(Services))
 {
   if (TMvrParams* p = MvrParams()) {
     Context.Drafting = p->Drafting();

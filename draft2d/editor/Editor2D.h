@@ -21,9 +21,10 @@ class TElement;
 
 class T2DEditor {
 public:
+  // An editor working with Services (its maker's table; null raises EDraft2DError).
   // Takes a copy of the drafting state and drawing colours of the settings when there
   // are settings.
-  T2DEditor();
+  explicit T2DEditor(std::shared_ptr<const TDraftServices> Services);
   ~T2DEditor();
   T2DEditor(const T2DEditor&) = delete;
   T2DEditor& operator=(const T2DEditor&) = delete;

@@ -4,6 +4,7 @@
 #include "draft2d/elements/ElemContours.h"
 #include "draft2d/files/OwnEditor.h"
 #include "draft2d/files/RWFiles.h"
+#include "draft2d/model/DraftServices.h"
 
 #include <vector>
 
@@ -28,7 +29,9 @@ bool ReadFrgToElemList(const std::string& FileName, T2DElemList& Contour, bool M
 {
   if (!Contour.OwnsObjects())
     throw EDraft2DError("the contour that receives a fragment must own its elements");
-  TOwnEditor own;
+  // Only lines, circles and arcs are taken: without a caller's editor, the read asks
+  // none of the drafting services.
+  TOwnEditor own(EmptyDraftServices());
   // The fragment's title blocks and estimates land in this document, which goes with
   // the context.
   own.NewDocument();

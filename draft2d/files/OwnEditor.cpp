@@ -5,11 +5,12 @@
 
 namespace {
 
-TEditorContext MakeContext(const TEditorContext* Caller)
+TEditorContext MakeContext(const TEditorContext* Caller, std::shared_ptr<const TDraftServices> Services)
 {
   if (!Caller)
-    return TEditorContext({}, true);
-  TEditorContext c(Caller->Drafting, Caller->IsWorker());
+    return TEditorContext(std::move(Services), {}, true);
+  TEditorContext c(Caller->SharedServices(), Caller->Drafting, Caller->IsWorker());
+  c.Dialogs = Caller->Dialogs;
   c.DrawSettings = Caller->DrawSettings;
   c.Texts = Caller->Texts;
   c.PixPerMmX = Caller->PixPerMmX;
@@ -19,7 +20,8 @@ TEditorContext MakeContext(const TEditorContext* Caller)
 
 } // namespace
 
-TOwnEditor::TOwnEditor() : FCaller(CurrentEditor()), Context(MakeContext(FCaller))
+TOwnEditor::TOwnEditor(std::shared_ptr<const TDraftServices> Services)
+    : FCaller(CurrentEditor()), Context(MakeContext(FCaller, std::move(Services)))
 {
   // Asked first, so that reads without a font system (workers of tests, tools) do not
   // fail building the shared cache on every fragment.

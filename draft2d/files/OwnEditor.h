@@ -2,9 +2,10 @@
 // fragment read into a contour, a preview drawn from a file): the caller's context, its
 // documents, view, layer table and selection stay untouched, and nothing of the
 // operation outlives it. The new context takes a copy of the caller's drafting state
-// and drawing settings (the defaults without a caller) and its text renderer; without
-// one it measures texts with a renderer of its own while the application's font system
-// runs. It is current on this thread while it lives.
+// and drawing settings (the defaults without a caller), its drafting services, message
+// dialogs and text renderer; without one it measures texts with a renderer of its own
+// while the application's font system runs. It is current on this thread while it
+// lives.
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
@@ -16,7 +17,9 @@
 
 class TOwnEditor {
 public:
-  TOwnEditor();
+  // Services serves when no editor is current; with none given there is nothing to
+  // work with, and EDraft2DError says so.
+  explicit TOwnEditor(std::shared_ptr<const TDraftServices> Services = nullptr);
   // Frees the document and the selection while the context is still current.
   ~TOwnEditor();
   TOwnEditor(const TOwnEditor&) = delete;

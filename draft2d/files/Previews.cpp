@@ -133,26 +133,34 @@ void DrawContourToWMF(const T2DElemList& AContour, QPicture& MetaFile)
   DrawOblBuferToWMF(list, MetaFile);
 }
 
-bool GetFilePreviewWMF(const std::string& FileName, QPicture& MetaFile)
+bool GetFilePreviewWMF(const std::string& FileName, QPicture& MetaFile, std::shared_ptr<const TDraftServices> Services)
 {
   const std::string ext = LowerExtension(FileName);
   if (ext != ".ldw" && ext != ".frw" && ext != ".bmp" && ext != ".jpg")
     return false;
-  TOwnEditor own;
+  TOwnEditor own(std::move(Services));
   if (!ReadPreviewDocument(FileName, ext, own))
     return false;
   DrawOblOknToWMF(*own.Document, MetaFile);
   return true;
 }
 
-bool GetFilePreviewBMP(const std::string& FileName, QImage& Bitmap)
+bool GetFilePreviewBMP(const std::string& FileName, QImage& Bitmap, std::shared_ptr<const TDraftServices> Services)
+{
+  if (!Bitmap.isNull())
+    Bitmap.fill(ToQColor(BackgroundColour()));
+  QPicture picture;
+  if (!GetFilePreviewWMF(FileName, picture, std::move(Services)))
+    return false;
+  return FitPreviewPicture(picture, Bitmap);
+}
+
+bool FitPreviewPicture(const QPicture& Picture, QImage& Bitmap)
 {
   const QColor background = ToQColor(BackgroundColour());
   if (!Bitmap.isNull())
     Bitmap.fill(background);
-  QPicture picture;
-  if (!GetFilePreviewWMF(FileName, picture))
-    return false;
+  const QPicture& picture = Picture;
   const QRect box = picture.boundingRect();
   const int mw = box.width(), mh = box.height();
   if (mw <= 0 || mh <= 0)

@@ -11,10 +11,12 @@
 #include <QImage>
 #include <QPicture>
 
+#include <memory>
 #include <string>
 
 class TOblBufer;
 class TOblOkn;
+struct TDraftServices;
 
 // The longer side of a document's picture, in picture units.
 inline constexpr int PreviewLongSide = 2000;
@@ -22,12 +24,19 @@ inline constexpr int PreviewLongSide = 2000;
 // By the extension, in any case: ".ldw" a sheet, ".frw" a fragment (drawn at its
 // scale), ".bmp" and ".jpg" a picture (one raster element of factors 1 at the origin).
 // Other files give false, and so does a file that cannot be read. A sheet without elements gives true and an empty picture.
-bool GetFilePreviewWMF(const std::string& FileName, QPicture& MetaFile);
+// The file is read and drawn with the current editor's drafting services, or with
+// Services when no editor is current (a file dialog's preview).
+bool GetFilePreviewWMF(const std::string& FileName, QPicture& MetaFile,
+                       std::shared_ptr<const TDraftServices> Services = nullptr);
 // The bitmap is filled with the background colour; the file's picture is stretched
 // into the largest rectangle of its own proportions that fits, centred, and the result
 // is true. A bitmap of zero size becomes the picture at its own size (false); a file
 // that gives no picture, or an empty one, leaves the background (false).
-bool GetFilePreviewBMP(const std::string& FileName, QImage& Bitmap);
+bool GetFilePreviewBMP(const std::string& FileName, QImage& Bitmap,
+                       std::shared_ptr<const TDraftServices> Services = nullptr);
+// The second half of GetFilePreviewBMP for a picture made elsewhere (an installed
+// preview source): the background, then Picture fitted as described there.
+bool FitPreviewPicture(const QPicture& Picture, QImage& Bitmap);
 
 // The extents of the document fitted into a picture whose longer side is
 // PreviewLongSide, centred, with thin lines; the panel blocks redrawn and relinked by

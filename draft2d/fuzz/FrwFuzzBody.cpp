@@ -1,4 +1,5 @@
 #include "draft2d/fuzz/FrwFuzzBody.h"
+#include "draft2d/model/DraftServices.h"
 
 #include "draft2d/elements/TextMetrics.h"
 #include "draft2d/files/RWFiles.h"
@@ -123,7 +124,7 @@ void BareList(const uint8_t* Data, size_t Size)
 
 void FeedDrawingFileReaders(const uint8_t* Data, size_t Size)
 {
-  TEditorContext context({}, true);
+  TEditorContext context(EmptyDraftServices(), {}, true);
   TEditorScope scope(context);
   TDraftModel model(context);
   TPlainTexts texts;

@@ -2,27 +2,14 @@
 
 #include "draft2d/base/EditorContext.h"
 
-namespace {
-
-// Written at start-up only, read-only while documents live.
-TDraftServices& Table()
-{
-  static TDraftServices t;
-  return t;
-}
-
-} // namespace
-
-void InstallDraftServices(TDraftServices Services)
-{
-  Table() = std::move(Services);
-}
-
 const TDraftServices& DraftServices()
 {
-  if (const TEditorContext* c = CurrentEditor(); c && c->Services)
-    return *c->Services;
-  return Table();
+  return Editor().Services();
+}
+
+std::shared_ptr<const TDraftServices> EmptyDraftServices()
+{
+  return std::make_shared<const TDraftServices>();
 }
 
 namespace {

@@ -1,9 +1,9 @@
 // What the elements ask of the drafting commands built above this library: hatch
 // patterns, spline curves, the dimension builder and the special-sign builders, and
-// the furniture's rebuild, renumbering and text rescaling. One table per process,
-// installed at start-up before any document is read (the window, a preview's own
-// context and a worker then behave alike), unless the current editor carries a table
-// of its own (a workbench without a window); an empty entry does nothing.
+// the furniture's rebuild, renumbering and text rescaling. Every editor context holds
+// its table from its making (the program's composition gives its own to the editors it
+// makes, a workbench its copy), so that what the elements ask never depends on which
+// process or test ran before; an empty entry does nothing.
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"
@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -89,10 +90,12 @@ struct TDraftServices {
       BuildPositionSign;
 };
 
-// Installs the table; start-up code calls it before any document is read, tests before
-// each case that needs other entries.
-void InstallDraftServices(TDraftServices Services);
+// The table of the current editor context; EDraft2DError when no context is current
+// (there is no table of the process to fall back on).
 const TDraftServices& DraftServices();
+// A new table without entries, for an editor whose work draws and rebuilds nothing that
+// asks the services (a fragment read into a contour, a fuzz run).
+std::shared_ptr<const TDraftServices> EmptyDraftServices();
 // One row per entry of the table, for the program's start-up check; a member added to
 // the table without its row stops the build (DraftServices.cpp).
 std::span<const TSeamEntry<TDraftServices>> DraftServiceEntries();

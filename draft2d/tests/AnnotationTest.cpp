@@ -636,7 +636,7 @@ TEST_F(Annotation, DimensionsDrawWithTheirOwnArrowSize)
 
 TEST_F(Annotation, TheBuilderStateStartsZeroAndSelectionTransformsClearTheConstructionFlag)
 {
-  const TEditorContext fresh;
+  const TEditorContext fresh{TestDraftServices()};
   EXPECT_EQ(0, fresh.Dim.DimKind);
   EXPECT_EQ(0, fresh.Dim.PrimitivTek.npr);
   EXPECT_EQ(2.0, fresh.Dim.DimTextGap);

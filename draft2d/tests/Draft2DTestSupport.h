@@ -2,6 +2,7 @@
 #pragma once
 
 #include "draft2d/base/DraftElemList.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/base/EditorContext.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 class TEditorTest : public ::testing::Test {
 protected:
-  TEditorContext FContext;
+  TEditorContext FContext{TestDraftServices()};
   TEditorScope FScope{FContext};
 };
 

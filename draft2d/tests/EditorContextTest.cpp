@@ -1,11 +1,16 @@
 #include "draft2d/base/Draft2DError.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/files/OwnEditor.h"
+#include "draft2d/model/DraftServices.h"
+#include "draft2d/model/OblBufer.h"
 #include "services/DialogAnswerer.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -18,7 +23,7 @@ TEST(EditorContext, NoContextIsCurrentWithoutAScope)
 
 TEST(EditorContext, ScopesNestAndPutTheOuterContextBack)
 {
-  TEditorContext outer, inner;
+  TEditorContext outer{TestDraftServices()}, inner{TestDraftServices()};
   {
     TEditorScope a(outer);
     EXPECT_EQ(&outer, &Editor());
@@ -33,7 +38,7 @@ TEST(EditorContext, ScopesNestAndPutTheOuterContextBack)
 
 TEST(EditorContext, StartsWithTheEditorsDefaults)
 {
-  const TEditorContext c;
+  const TEditorContext c{TestDraftServices()};
   EXPECT_EQ(0.001, c.Eps2D);
   EXPECT_EQ(1.0, c.KFokno);
   EXPECT_EQ(1.0, c.Drafting.MstbTek);
@@ -61,7 +66,7 @@ TEST(EditorContext, TakesACopyOfTheSettingsState)
   state.ZoomFactor = 1.4;
   state.LineColors[2] = MakePColor(7, true);
   state.CurrentLineColor = state.LineColors[2];
-  TEditorContext c(state);
+  TEditorContext c(TestDraftServices(), state);
   EXPECT_EQ(1.4, c.Drafting.ZoomFactor);
   EXPECT_EQ(MakePColor(7, true), c.ColorTek);
   c.Drafting.ZoomFactor = 3;
@@ -70,7 +75,7 @@ TEST(EditorContext, TakesACopyOfTheSettingsState)
 
 TEST(EditorContext, TheWorldWindowFollowsTheTransform)
 {
-  TEditorContext c;
+  TEditorContext c{TestDraftServices()};
   c.SetPaint(&c, 200, 101);
   EXPECT_EQ(100, c.PaintBottom);
   c.KFokno = 2;
@@ -90,7 +95,7 @@ TEST(EditorContext, TheWorldWindowFollowsTheTransform)
 
 TEST(EditorContext, AWindowWithoutAPaintBoxOnlySwapsTheTransform)
 {
-  TEditorContext c;
+  TEditorContext c{TestDraftServices()};
   int box = 0;
   c.SetPaint(&box, 100, 100);
   TParCanvas saved;
@@ -114,7 +119,7 @@ TEST(EditorContext, AWindowWithoutAPaintBoxOnlySwapsTheTransform)
 
 TEST(EditorContext, TheEqualityTestIsStrict)
 {
-  TEditorContext c;
+  TEditorContext c{TestDraftServices()};
   TEditorScope scope(c);
   EXPECT_FALSE(IsEqualEps2D(0, 0.001));
   EXPECT_TRUE(IsEqualEps2D(0, 0.000999));
@@ -122,7 +127,7 @@ TEST(EditorContext, TheEqualityTestIsStrict)
 
 TEST(EditorContext, GuardsRestoreTheirFieldAfterAnException)
 {
-  TEditorContext c;
+  TEditorContext c{TestDraftServices()};
   TEditorScope scope(c);
   try {
     TEps2DGuard eps(0.1);
@@ -145,7 +150,7 @@ TEST(EditorContext, GuardsRestoreTheirFieldAfterAnException)
 
 TEST(EditorContext, GuardsNestAndRestoreInOrder)
 {
-  TEditorContext c;
+  TEditorContext c{TestDraftServices()};
   TEditorScope scope(c);
   {
     TEps2DGuard a(0.1);
@@ -161,12 +166,65 @@ TEST(EditorContext, GuardsNestAndRestoreInOrder)
 TEST(EditorContext, AWorkerShowsNoDialogsAndKeepsTheMessage)
 {
   TDialogAnswerer answerer;
-  TEditorContext worker(TDraftingState{}, true);
+  TEditorContext worker(TestDraftServices(), TDraftingState{}, true);
   TEditorScope scope(worker);
   TDialogs2D::ErrDlg("Ошибка в структуре файла");
   EXPECT_EQ("Ошибка в структуре файла", worker.PendingMessage);
   EXPECT_FALSE(TDialogs2D::MsgDlgQuest("Продолжить?"));
   EXPECT_TRUE(answerer.Messages.empty());
+}
+
+// Whoever makes a context names its services: a context without them cannot be made,
+// nor left without them later, and what the elements ask goes to the current context's
+// table alone; with no context current there is no table at all.
+TEST(EditorContext, EveryContextCarriesItsOwnServices)
+{
+  EXPECT_THROW(TEditorContext(nullptr), EDraft2DError);
+  EXPECT_THROW(TEditorContext(nullptr, TDraftingState{}, true), EDraft2DError);
+  EXPECT_THROW(DraftServices(), EDraft2DError);
+
+  int hatchesA = 0, hatchesB = 0;
+  TDraftServices a;
+  a.DrawHatch = [&hatchesA](int, double, TOblBufer&, int, TColor, double) { ++hatchesA; };
+  TDraftServices b;
+  b.DrawHatch = [&hatchesB](int, double, TOblBufer&, int, TColor, double) { ++hatchesB; };
+  TEditorContext first(std::make_shared<const TDraftServices>(a));
+  TEditorContext second(std::make_shared<const TDraftServices>(b));
+  const std::shared_ptr<const TDraftServices> kept = first.SharedServices();
+  EXPECT_THROW(first.SetServices(nullptr), EDraft2DError);
+  EXPECT_EQ(kept, first.SharedServices());
+  {
+    TEditorScope outer(first);
+    TOblBufer contour(ScratchLayerNumber);
+    DraftServices().DrawHatch(0, 0, contour, 1, 0, 1);
+    {
+      TEditorScope inner(second);
+      DraftServices().DrawHatch(0, 0, contour, 1, 0, 1);
+    }
+    DraftServices().DrawHatch(0, 0, contour, 1, 0, 1);
+  }
+  EXPECT_EQ(2, hatchesA);
+  EXPECT_EQ(1, hatchesB);
+  EXPECT_THROW(DraftServices(), EDraft2DError);
+}
+
+// An editor of its own for one operation works with its caller's services and dialogs;
+// without a caller, with the table it was given, and with none it cannot be made.
+TEST(EditorContext, AnOwnEditorTakesItsCallersServicesOrTheOnesItIsGiven)
+{
+  EXPECT_THROW(TOwnEditor(), EDraft2DError);
+  const std::shared_ptr<const TDraftServices> given = TestDraftServices();
+  {
+    TOwnEditor own(given);
+    EXPECT_EQ(given, own.Context.SharedServices());
+    EXPECT_EQ(&own.Context, CurrentEditor());
+  }
+  TEditorContext caller{TestDraftServices()};
+  caller.Dialogs = std::make_shared<TDialogAnswerer>();
+  TEditorScope scope(caller);
+  TOwnEditor own(given);
+  EXPECT_EQ(caller.SharedServices(), own.Context.SharedServices());
+  EXPECT_EQ(caller.Dialogs, own.Context.Dialogs);
 }
 
 // Two editors, one on each thread, each with its own tolerance: neither sees the
@@ -175,7 +233,7 @@ TEST(EditorContext, TwoContextsOnTwoThreadsStayApart)
 {
   constexpr int rounds = 20000;
   const auto run = [](double eps, bool worker, int& equalCount, std::string& message) {
-    TEditorContext context(TDraftingState{}, worker);
+    TEditorContext context(TestDraftServices(), TDraftingState{}, worker);
     TEditorScope scope(context);
     TEps2DGuard guard(eps);
     for (int i = 0; i < rounds; ++i) {

@@ -503,7 +503,7 @@ TEST_F(Sheets, TheGivenContextReadsWhicheverIsCurrent)
   const std::string bytes = LdwBytes(FDoc, 100);
   FContext.Drafting.MstbTek = 9;
   // Another editor current, with a scale and a message of its own.
-  TEditorContext other;
+  TEditorContext other{TestDraftServices()};
   other.Drafting.MstbTek = 7;
   other.PendingMessage = "other";
   TEditorScope scope(other);
@@ -654,7 +654,7 @@ TEST_F(Sheets, FileWritersReplaceTheFile)
 TEST(FilesThreads, TwoThreadsReadInTheirOwnContexts)
 {
   auto bytesAt = [](Pnt Base) {
-    TEditorContext c;
+    TEditorContext c{TestDraftServices()};
     TEditorScope scope(c);
     TDraftModel m(c);
     TBoxTexts texts;
@@ -668,7 +668,7 @@ TEST(FilesThreads, TwoThreadsReadInTheirOwnContexts)
   const std::string a = bytesAt({100, 50}), b = bytesAt({-7, 3});
   std::array<int, 2> good{};
   auto reader = [&](const std::string& Bytes, Pnt Base, int& Good) {
-    TEditorContext c({}, true);
+    TEditorContext c(TestDraftServices(), {}, true);
     TEditorScope scope(c);
     TDraftModel m(c);
     TBoxTexts texts;

@@ -1,4 +1,5 @@
 #include "draft2d/base/Draft2DError.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/FontRenderer.h"
 #include "draft2d/elements/Primitives.h"
@@ -690,7 +691,7 @@ TEST_F(FontRendererTest, TwoThreadsMeasureAtOnceWithOneCache)
       expected.push_back(r.TextWidth(false, 0.3, H, 1.1, text, font));
   }
   auto worker = [&](std::vector<double>& Out) {
-    TEditorContext context({}, true);
+    TEditorContext context(TestDraftServices(), {}, true);
     TEditorScope scope(context);
     TFontRenderer r(cache);
     for (int round = 0; round < 50; ++round)

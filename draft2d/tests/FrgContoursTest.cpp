@@ -1,4 +1,5 @@
 #include "draft2d/base/Draft2DError.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/files/FrgContours.h"
 #include "draft2d/files/RWFiles.h"
@@ -29,7 +30,7 @@ fs::path TestDir()
 // Writes a fragment with the base point Base in a context of its own.
 void WriteFragment(const fs::path& File, Pnt Base, const std::function<void(TOblBufer&)>& Fill)
 {
-  TEditorContext c;
+  TEditorContext c{TestDraftServices()};
   TEditorScope scope(c);
   TDraftModel m(c);
   TBoxTexts texts;
@@ -160,7 +161,7 @@ TEST(FrgContoursThreads, TwoThreadsReadAtOnceWithAndWithoutAContext)
     std::optional<TEditorContext> c;
     std::optional<TEditorScope> scope;
     if (WithContext) {
-      c.emplace(TDraftingState{}, true);
+      c.emplace(TestDraftServices(), TDraftingState{}, true);
       scope.emplace(*c);
     }
     for (int n = 0; n < 100; ++n) {

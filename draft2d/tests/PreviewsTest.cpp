@@ -1,8 +1,10 @@
 #include "draft2d/files/Previews.h"
+#include "draft2d/base/Draft2DError.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/files/FurnitureRecords.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/tests/ElementsTestSupport.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/view/ViewDraw.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +180,32 @@ TEST_F(Previews, AListIsDrawnThroughATemporaryDocument)
   EXPECT_EQ(QRect(0, 0, 2000, 1000), picture.boundingRect());
   EXPECT_EQ(4, FObl.Count());
   EXPECT_FALSE(DrawnBox(Played(picture)).isEmpty());
+}
+
+// A file dialog's preview runs where no editor is current: it reads and draws with the
+// table it is given, and with none it refuses rather than take any other.
+TEST(PreviewsWithoutAnEditor, APreviewWorksWithTheServicesItIsGiven)
+{
+  const fs::path dir = fs::path(::testing::TempDir()) / ("previews-alone-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string frw = (dir / "rect.frw").string();
+  {
+    TEditorContext context{TestDraftServices()};
+    TEditorScope scope(context);
+    TOblBufer l(ScratchLayerNumber);
+    {
+      TNotDrawGuard quiet;
+      AddRectangle(l, {0, false}, 1, {0, 0}, {100, 50});
+    }
+    TRWFiles::WriteFrgToFile(l, frw, FrgPlacementOf(context));
+  }
+  ASSERT_EQ(CurrentEditor(), nullptr);
+  QPicture picture;
+  EXPECT_THROW(GetFilePreviewWMF(frw, picture), EDraft2DError);
+  EXPECT_TRUE(GetFilePreviewWMF(frw, picture, TestDraftServices()));
+  EXPECT_EQ(QRect(0, 0, 2000, 1000), picture.boundingRect());
+  EXPECT_EQ(CurrentEditor(), nullptr);
+  fs::remove_all(dir);
 }
 
 TEST_F(Previews, FilePreviewsByExtension)

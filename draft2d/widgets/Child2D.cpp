@@ -1,5 +1,6 @@
 #include "draft2d/widgets/Child2D.h"
 
+#include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/elements/EditHelpers.h"
 #include "draft2d/files/RWFiles.h"
@@ -168,9 +169,10 @@ void T2DPaintBox::wheelEvent(QWheelEvent* E)
   E->setAccepted(handled);
 }
 
-TChild2D::TChild2D(std::shared_ptr<IMainForm> AForm, T2DEditor& Editor, QWidget* Parent)
-    : TCustomChild(std::move(AForm), Parent), FEditor(Editor)
+TChild2D::TChild2D(std::shared_ptr<IMainForm> AForm, T2DEditor& Editor, I2DCommandEngine& Engine, QWidget* Parent)
+    : TCustomChild(std::move(AForm), Parent), FEditor(Editor), FEngine(&Engine)
 {
+  SetEngine(Engine);
   TEditorScope scope(FEditor.Context);
   // A window is shown on a desktop: its copies go to the system's clipboard.
   UseSystemClipboard(FEditor);
@@ -230,6 +232,24 @@ TChild2D::~TChild2D()
   if (FEditor.Child2DTek == this)
     FEditor.Child2DTek = nullptr;
   FOknObl.reset();
+}
+
+void TChild2D::SetEngine(I2DCommandEngine& Engine)
+{
+  // The host makes the engine for the editor, which it then serves; a window driving
+  // another engine than its editor's selection steps would split one command in two.
+  if (FEditor.Engine != &Engine)
+    throw EDraft2DError("the 2D window was given a command engine that is not its editor's");
+  FEngine = &Engine;
+}
+
+I2DCommandEngine& TChild2D::Cmd() const
+{
+  // An engine that went before the window (its host closing or replacing it) no longer
+  // serves the editor: nothing may reach it then.
+  if (FEditor.Engine != FEngine)
+    throw EDraft2DError("the 2D window's command engine is gone");
+  return *FEngine;
 }
 
 T2DPaintBox& TChild2D::PaintBox() const
@@ -334,7 +354,7 @@ void TChild2D::DoDeactivate()
   TEditorScope scope(FEditor.Context);
   TCustomChild::DoDeactivate();
   FEditor.FormBlock.reset();
-  if (FEditor.Engine) {
+  if (FEditor.Engine == FEngine) {
     Cmd().ClearPostedCommand();
     Cmd().SetFinished(true);
     Cmd().CancelCommand();

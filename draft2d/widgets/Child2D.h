@@ -73,10 +73,16 @@ public:
     void Update(TOblOkn& Root);
   };
 
-  TChild2D(std::shared_ptr<IMainForm> AForm, T2DEditor& Editor, QWidget* Parent = nullptr);
+  // Engine is the one the host made for Editor (its installed engine); the window runs
+  // its commands on it. An engine of another editor, or none, raises EDraft2DError.
+  TChild2D(std::shared_ptr<IMainForm> AForm, T2DEditor& Editor, I2DCommandEngine& Engine, QWidget* Parent = nullptr);
   ~TChild2D() override;
 
   T2DEditor& Editor2D() const { return FEditor; }
+  I2DCommandEngine& Engine() const { return *FEngine; }
+  // The host's new engine for the editor, once it replaced the one it gave before; the
+  // same checks as at the window's making.
+  void SetEngine(I2DCommandEngine& Engine);
   // I2DView.
   uint32_t UID() const override { return TCustomChild::UID(); }
   IMainForm& MainForm() const override { return TCustomChild::MainForm(); }
@@ -192,7 +198,7 @@ private:
   // Makes this window's document and view state current for the scope's lifetime.
   class TBind;
 
-  I2DCommandEngine& Cmd() const { return FEditor.Commands(); }
+  I2DCommandEngine& Cmd() const;
   bool IsCurrent() const { return FEditor.Child2DTek == this; }
   void BindPaint();
   void FinishAuto();
@@ -203,6 +209,7 @@ private:
   void BandStep(bool& Flag, TSelectType Type, const Pnt& p);
 
   T2DEditor& FEditor;
+  I2DCommandEngine* FEngine;
   bool FDblCliced = false;
   bool FCreated = false;
   TCanvasPoint FMouseDownCoord{};

@@ -10,6 +10,7 @@
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/DraftModel.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
@@ -470,7 +471,8 @@ void THatchParamsDialog::ApplyParams(TDraftingState& D) const
 
 THatchStrokes HatchSample(int Type, double AngleDeg, double Step, int Width, int Height)
 {
-  TEditorContext c;
+  // The strokes are computed here, not drawn: the services are not asked.
+  TEditorContext c(EmptyDraftServices());
   TEditorScope scope(c);
   c.NotDraw = true;
   TOblBufer frame(ScratchLayerNumber);

@@ -1,6 +1,6 @@
 // The whole table of what the elements ask of the drafting commands and of the
-// furniture of drawings: start-up code installs it once (InstallDraftServices) before
-// any drawing is read, so that hatches, splines, dimensions, signs and panel blocks
+// furniture of drawings: the program's composition and the workbench give a copy to
+// every editor they make, so that hatches, splines, dimensions, signs and panel blocks
 // are drawn, rebuilt and rescaled alike in windows, previews and workers.
 #pragma once
 

@@ -100,6 +100,25 @@ void THeadlessHost::ShowHint(const std::string& Text, TInfoMessageKind Kind)
   FHintKind = Kind;
 }
 
+std::vector<std::string> THeadlessDialogs::Texts() const
+{
+  std::vector<std::string> texts;
+  for (const TMessageRequest& m : FMessages)
+    texts.push_back(m.Text);
+  return texts;
+}
+
+TMessageAnswer THeadlessDialogs::ShowMessage(const TMessageRequest& Request)
+{
+  FMessages.push_back(Request);
+  int result = Answer;
+  if (result == mrNone)
+    result = Request.DefaultResult != mrNone ? Request.DefaultResult
+             : Request.Buttons.empty()      ? mrOk
+                                            : Request.Buttons.front().Result;
+  return {true, result, false};
+}
+
 THeadlessView2D::THeadlessView2D(T2DEditor& Editor, std::shared_ptr<IMainForm> Host)
     : FEditor(Editor), FHost(std::move(Host)), FParams(FHost->GetParams()), FUID(++ViewCounter)
 {
@@ -239,9 +258,10 @@ TDraftWorkbench::~TDraftWorkbench()
 std::unique_ptr<TDraftWorkbench> MakeDraftWorkbench()
 {
   std::unique_ptr<TDraftWorkbench> w(new TDraftWorkbench());
-  w->FEditor = std::make_unique<T2DEditor>();
+  w->FDialogs = std::make_shared<THeadlessDialogs>();
+  w->FEditor = std::make_unique<T2DEditor>(std::make_shared<const TDraftServices>(DraftingServices()));
   T2DEditor& ed = *w->FEditor;
-  ed.Context.Services = std::make_shared<const TDraftServices>(DraftingServices());
+  ed.Context.Dialogs = w->FDialogs;
   ed.UpdateSelectedPanels = [](bool DeleteJoined) { ::UpdateSelectedPanels(DeleteJoined); };
   InstallFurnitureFileReaders();
   w->FHost = std::make_shared<THeadlessHost>();

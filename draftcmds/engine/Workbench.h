@@ -1,13 +1,15 @@
 // A drafting workbench without a window: an editor that carries its own table of the
-// drafting services, the furniture's record readers installed, a command engine on it
-// and a view without a window that holds one sheet document. The drawing generator and
-// the tests make one by one call; nothing in it needs a display.
+// drafting services and answers its own message dialogs, the furniture's record readers
+// installed, a command engine on it and a view without a window that holds one sheet
+// document. The drawing generator and the tests make one by one call; nothing in it
+// needs a display.
 #pragma once
 
 #include "draft2d/editor/Editor2D.h"
 #include "draft2d/editor/SnapPoints.h"
 #include "draft2d/editor/View2D.h"
 #include "draftcmds/engine/Engine.h"
+#include "services/Dialogs.h"
 #include "settings/MainForm.h"
 
 #include <memory>
@@ -49,6 +51,32 @@ private:
   std::string FHint;
   TInfoMessageKind FHintKind = imkInfo;
   int FStateChanges = 0;
+};
+
+// The message dialogs of an editor without a window: nothing is shown, every message
+// is kept in its order and answered with Answer, or as Enter would answer it (the
+// default button, the leftmost when there is none); the other dialogs are cancelled.
+class THeadlessDialogs : public IDialogUI {
+public:
+  // mrNone: each message's default button.
+  int Answer = mrNone;
+
+  const std::vector<TMessageRequest>& Messages() const { return FMessages; }
+  // The texts of the messages kept.
+  std::vector<std::string> Texts() const;
+
+  TMessageAnswer ShowMessage(const TMessageRequest& Request) override;
+  bool InputQuery(const std::string&, const std::string&, const std::vector<std::string>*, std::string&) override
+  {
+    return false;
+  }
+  bool ColorDialog(TColor&) override { return false; }
+  bool SelectDirectory(const std::string&, std::string&) override { return false; }
+  bool FileDialog(const TFileDialogRequest&, std::string&) override { return false; }
+  void OpenFileManager(const std::string&) override {}
+
+private:
+  std::vector<TMessageRequest> FMessages;
 };
 
 // A view of an editor without a window: one sheet document, the view transform of one
@@ -109,19 +137,23 @@ public:
   TCommandEngine& Engine() { return *FEngine; }
   THeadlessView2D& View() { return *FView; }
   THeadlessHost& Host() { return *FHost; }
+  // What the editor's message dialogs were asked.
+  THeadlessDialogs& Dialogs() { return *FDialogs; }
 
 private:
   friend std::unique_ptr<TDraftWorkbench> MakeDraftWorkbench();
   TDraftWorkbench() = default;
 
+  std::shared_ptr<THeadlessDialogs> FDialogs;
   std::unique_ptr<T2DEditor> FEditor;
   std::shared_ptr<THeadlessHost> FHost;
   std::unique_ptr<TCommandEngine> FEngine;
   std::unique_ptr<THeadlessView2D> FView;
 };
 
-// An editor with the drafting services of this library as its own table, the
-// furniture's record readers and the furniture's refresh of selected panels
-// installed, its command engine, and a view current in it. The estimate reader is the
-// one the program installed (InstallSmetaListsReader).
+// An editor with a copy of the drafting services of this library as its own table and
+// the workbench's dialogs as its own, the furniture's record readers and the
+// furniture's refresh of selected panels installed, its command engine, and a view
+// current in it. The estimate reader is the one the program installed
+// (InstallSmetaListsReader).
 std::unique_ptr<TDraftWorkbench> MakeDraftWorkbench();

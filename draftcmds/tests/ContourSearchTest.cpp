@@ -85,7 +85,7 @@ Primitiv Nearest(const TContourBoundary& B, const Pnt& Click)
 
 class ContourWalk : public ::testing::Test {
 protected:
-  TEditorContext FContext;
+  TEditorContext FContext{TestDraftServices()};
   TEditorScope FScope{FContext};
   TOblBufer FSelect{ScratchLayerNumber};
   TContourBoundary FBoundary;
@@ -311,7 +311,7 @@ TEST_F(ContourWalk, PickedPiecesToggleAndTrim)
 
 TEST(ContourMeasures, ChordsSidesAndLengths)
 {
-  TEditorContext c;
+  TEditorContext c{TestDraftServices()};
   TEditorScope scope(c);
   EXPECT_EQ(DugaChordCount(DUGA{true, {0, 0}, {0.05, 0}, {0, 1}}), 1);
   // The end distance of a half circle of radius 10 is 20: k = 0.995.

@@ -1,4 +1,5 @@
 #include "draftcmds/dimensions/DimensionDialogs.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draftcmds/tests/ToleranceTableSupport.h"
 
 #include "draft2d/elements/Annotation.h"
@@ -228,7 +229,7 @@ TEST_F(DimensionDialogsTest, ParametersAreCheckedThenStored)
   EXPECT_EQ(FContext.Drafting.DimAdditionalTextMethod, 2);
   EXPECT_EQ(FContext.Drafting.ParRaz.toslraz, 3);
   // A new editor starts with the stored way of writing tolerances.
-  TEditorContext next(FContext.Drafting);
+  TEditorContext next(TestDraftServices(), FContext.Drafting);
   EXPECT_EQ(next.ParRaz80.KakKw, 2);
   EXPECT_EQ(next.ParRaz80.strrazmm, 2.5);
 }

@@ -1,4 +1,5 @@
 #include "draftcmds/dimensions/DimensionLayout.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/tests/ElementsTestSupport.h"
@@ -42,7 +43,7 @@ TEST_F(DimensionLayoutTest, TheGivenContextIsLaidOutWhicheverIsCurrent)
   B() = TDimBuilderState{};
   {
     // Another editor current, with text parameters of its own.
-    TEditorContext other;
+    TEditorContext other{TestDraftServices()};
     other.ParRaz80.htxtrn = 50;
     TEditorScope scope(other);
     SetDimensionTexts(FContext, "25", "");

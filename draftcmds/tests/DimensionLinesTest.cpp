@@ -82,7 +82,7 @@ TEST_F(DimensionLinesTest, TheGivenContextIsWrittenWhicheverIsCurrent)
   Points({0, 0}, {30, 0}, {30, 15});
   {
     // Another editor current, with points of its own and no model.
-    TEditorContext other;
+    TEditorContext other{TestDraftServices()};
     other.KomPnt[1] = {100, 100};
     other.KomPnt[2] = {100, 100};
     TEditorScope scope(other);

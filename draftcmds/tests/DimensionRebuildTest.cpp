@@ -1,4 +1,5 @@
 #include "draftcmds/dimensions/DimensionRebuild.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Structures.h"
@@ -444,7 +445,7 @@ TEST_F(DimensionRebuild, TheGivenContextIsRescaledWhicheverIsCurrent)
   SetScale(2);
   {
     // Another editor current: no model, its own scale, heights scaled, text height.
-    TEditorContext other;
+    TEditorContext other{TestDraftServices()};
     other.Drafting.MstbTek = 8;
     other.ScaleTextHeights = true;
     other.ParRaz80.htxtrn = 50;

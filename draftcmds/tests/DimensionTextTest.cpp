@@ -1,4 +1,5 @@
 #include "draftcmds/dimensions/DimensionText.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draftcmds/dimensions/ToleranceTable.h"
 #include "draftcmds/tests/ToleranceTableSupport.h"
 
@@ -35,7 +36,7 @@ protected:
     return ComposeDimensionText(1, Code, 0, V, Up, Low, -1, false, "", "", "");
   }
 
-  TEditorContext Ctx;
+  TEditorContext Ctx{TestDraftServices()};
   TEditorScope Scope{Ctx};
   TToleranceTableFolder Table;
 };

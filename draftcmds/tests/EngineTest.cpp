@@ -1,4 +1,5 @@
 // The command engine driven through a real window by scripted events.
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/editor/Selection.h"
@@ -144,9 +145,10 @@ protected:
 
 TEST_F(EngineTest, TheFirstCommandIsTheDefaultWithOnlyCancelDisabledWithoutGrips)
 {
-  // A fresh engine has no command until one is asked for.
+  // A fresh engine has no command until one is asked for; the host gives it to its window.
   Cmd = std::make_unique<TCommandEngine>(*Editor);
   EHost->Engine = Cmd.get();
+  Window->SetEngine(*Cmd);
   Host->Params->Order.clear();
   ASSERT_EQ(nullptr, Cmd->CurrentCommand());
   TcmCommand* c = Cmd->GetCurrentCommand();
@@ -326,7 +328,7 @@ TEST_F(EngineTest, AClassNotKnownRaisesAndLeavesNoCommand)
 
 TEST_F(EngineTest, WithoutAWindowNothingHappens)
 {
-  T2DEditor other;
+  T2DEditor other{TestDraftServices()};
   TEditorScope scope(other.Context);
   TCommandEngine engine(other);
   engine.Register<TStepper>("TStepper");

@@ -1,3 +1,4 @@
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draftcmds/engine/ExtClipboard.h"
 
 #include "draft2d/elements/Primitives.h"
@@ -190,7 +191,7 @@ TEST_F(ExtClipboard, TextsCopiedAtAnotherScaleAskWhetherTheirHeightsFollow)
         t->Tte.hsim *= Editor->Context.Drafting.MstbTek / Old;
     Editor->Context.KomPnt[3] = {-1, -1};
   };
-  InstallDraftServices(services);
+  SetCurrentDraftServices(services);
   struct TCase {
     bool WithText;
     int Answer;
@@ -234,7 +235,7 @@ TEST_F(ExtClipboard, TextsCopiedAtAnotherScaleAskWhetherTheirHeightsFollow)
   TOblBufer back(ScratchLayerNumber);
   ASSERT_TRUE(Clip().LoadObjectsFRW(back));
   EXPECT_EQ(0, rescaled);
-  InstallDraftServices({});
+  SetCurrentDraftServices({});
 }
 
 TEST_F(ExtClipboard, AContourComesBackWithItsBasePointAtTheOrigin)
@@ -355,7 +356,7 @@ TEST_F(ExtClipboard3D, AnotherProgramsPasswordIsNotRead)
   Objects(list);
   Clip().SaveObjects3D(Source, list, TVector3d(1, 2, 3));
   // Another running program has a clipboard object of its own.
-  T2DEditor other;
+  T2DEditor other{TestDraftServices()};
   other.Clipboard = Editor->Clipboard;
   TExtClipboard theirs(other);
   ASSERT_NE(Clip().Password(), theirs.Password());

@@ -1,6 +1,7 @@
 // Hatch lines by scan lines in the turned frame: their places and senses, vertices
 // stepped over, holes, the material patterns, and the hatching step of the command.
 #include "draftcmds/contours/Hatching.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/widgets/tests/ContourTestSupport.h"
 
@@ -22,7 +23,7 @@ constexpr double Pi = std::numbers::pi;
 
 class Hatch : public ::testing::Test {
 protected:
-  TEditorContext FContext;
+  TEditorContext FContext{TestDraftServices()};
   TEditorScope FScope{FContext};
   TOblBufer FBoundary{ScratchLayerNumber};
 
@@ -145,7 +146,7 @@ class HatchPatterns : public ::testing::TestWithParam<TPatternCase> {};
 
 TEST_P(HatchPatterns, StrokesOfASegment)
 {
-  TEditorContext c;
+  TEditorContext c{TestDraftServices()};
   TEditorScope scope(c);
   const TPatternCase& k = GetParam();
   THatchStrokes out;
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HatchPatterns,
 
 TEST(HatchParams, StepZeroDrawsNothing)
 {
-  TEditorContext c;
+  TEditorContext c{TestDraftServices()};
   TEditorScope scope(c);
   TOblBufer b{ScratchLayerNumber};
   c.NotDraw = true;

@@ -62,7 +62,12 @@ protected:
   {
     return TLayerTable(Editor->Model, Editor->Context.SloyTek, OnlyCurrent, Blue);
   }
-  std::string LastMessage() const { return Answers->Messages.empty() ? std::string() : Answers->Messages.back().Text; }
+  // The workbench's editor answers its message dialogs itself.
+  std::string LastMessage() const
+  {
+    const std::vector<TMessageRequest>& m = W->Dialogs().Messages();
+    return m.empty() ? std::string() : m.back().Text;
+  }
 };
 
 } // namespace
@@ -234,7 +239,7 @@ TEST_F(LayerDialogsTest, NoLayerBeyondTheTwoHundredFiftyFifth)
     AddLayerEmpty({});
   TLayerTable t = Table();
   EXPECT_EQ(t.AddLayer(), MaxUserLayers);
-  EXPECT_TRUE(Answers->Messages.empty());
+  EXPECT_TRUE(W->Dialogs().Messages().empty());
   EXPECT_EQ(View().Count(), MaxUserLayers + 1);
   EXPECT_EQ(t.AddLayer(), 0);
   EXPECT_EQ(View().Count(), MaxUserLayers + 1);

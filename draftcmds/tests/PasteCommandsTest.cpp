@@ -10,6 +10,7 @@
 #include "draft2d/elements/Structures.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/DraftServices.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/ExtClipboard.h"
 #include "kernel3d/ClassRegistry3D.h"
@@ -40,7 +41,7 @@ protected:
   }
   void TearDown() override
   {
-    InstallDraftServices(SavedServices);
+    SetCurrentDraftServices(SavedServices);
     TPanelEngineTest::TearDown();
   }
 
@@ -201,7 +202,7 @@ TEST_F(PasteCommandsTest, AnExceptionWhileGatheringTheViewsPastesNothing)
     ++rebuilds;
     throw std::runtime_error("rebuild failed");
   };
-  InstallDraftServices(s);
+  SetCurrentDraftServices(s);
   TOblOkn* before = Editor->Model.OknTek;
   auto& c = Start<TscmFragmentPasteNoExec>(CmdClass::FragmentPasteNoExec);
   EXPECT_FALSE(c.OpenLDW(sheet));
@@ -211,7 +212,7 @@ TEST_F(PasteCommandsTest, AnExceptionWhileGatheringTheViewsPastesNothing)
   EXPECT_TRUE(c.CmdFinish);
   EXPECT_FALSE(c.FFileOpened);
   // Without the failure the same sheet is gathered: the sign and the line.
-  InstallDraftServices(SavedServices);
+  SetCurrentDraftServices(SavedServices);
   Cmd->CancelCommand();
   Idle();
   auto& again = Start<TscmFragmentPasteNoExec>(CmdClass::FragmentPasteNoExec);
@@ -231,7 +232,7 @@ TEST_F(PasteCommandsTest, ScaleQuestionOnlyForTexts)
     EXPECT_DOUBLE_EQ(Old, 2);
     ++rescaled;
   };
-  InstallDraftServices(s);
+  SetCurrentDraftServices(s);
   for (const auto& k : cases) {
     const std::string file = Fragment(k.Text ? "t.frw" : "n.frw", 2, k.Text);
     Answers->Messages.clear();
@@ -255,7 +256,7 @@ TEST_F(PasteCommandsTest, KoefZeroRestoresTheLastFactor)
   int rescaled = 0;
   TDraftServices s = SavedServices;
   s.RescaleTextsInList = [&](TOblBufer&, bool, double) { ++rescaled; };
-  InstallDraftServices(s);
+  SetCurrentDraftServices(s);
   auto& c = Start<TscmFragmentPasteNoExec>(CmdClass::FragmentPasteNoExec);
   ASSERT_TRUE(c.OpenFRW(file));
   const auto type = [&](double V) {
@@ -297,7 +298,7 @@ TEST_F(PasteCommandsTest, AnExceptionDuringTheRescalePastesNothing)
   const std::string file = Fragment("r.frw", 2, true);
   TDraftServices s = SavedServices;
   s.RescaleTextsInList = [](TOblBufer&, bool, double) { throw std::runtime_error("rescale failed"); };
-  InstallDraftServices(s);
+  SetCurrentDraftServices(s);
   Answers->AnswerMessage(mrYes);
   auto& c = Start<TscmFragmentPasteNoExec>(CmdClass::FragmentPasteNoExec);
   EXPECT_FALSE(c.OpenFRW(file));
@@ -539,7 +540,7 @@ TEST_F(PasteCommandsTest, TextHeightsFollowTheAnswer)
 {
   TDraftServices s = SavedServices;
   AddDimensionServices(s);
-  InstallDraftServices(s);
+  SetCurrentDraftServices(s);
   const std::string file = Fragment("h.frw", 2, true);
   const struct {
     int Answer;

@@ -1,6 +1,7 @@
 // Spline curves of the five kinds, the fitted kinds' tables, the trace and the lines
 // written into the drawing.
 #include "draftcmds/splines/SplineCurve.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draftcmds/splines/SplineDrawing.h"
 #include "draftcmds/splines/SplineFits.h"
 
@@ -249,7 +250,7 @@ TEST(TautFit, FiftyRandomPointsStayInTheTables)
 
 class SplineDraw : public ::testing::Test {
 protected:
-  TEditorContext FContext;
+  TEditorContext FContext{TestDraftServices()};
   TEditorScope FScope{FContext};
   TDraftModel FModel{FContext};
   TOblBufer FTarget{1};

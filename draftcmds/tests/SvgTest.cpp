@@ -1,4 +1,5 @@
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/DraftModel.h"
@@ -645,7 +646,7 @@ class SvgImporter2D : public ::testing::Test {
 protected:
   SvgImporter2D() : FScope(FContext), FModel(FContext) { FContext.NotDraw = true; }
 
-  TEditorContext FContext;
+  TEditorContext FContext{TestDraftServices()};
   TEditorScope FScope;
   TDraftModel FModel;
 };

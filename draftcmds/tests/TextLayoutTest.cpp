@@ -1,6 +1,7 @@
 // The reflow of drafting texts with Russian hyphenation, and the text blocks built of
 // it: box texts of a fixed advance per character, so that every width is known.
 #include "draftcmds/texts/TextLayout.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/FontRenderer.h"
@@ -133,7 +134,7 @@ TEST_F(TextLayoutTest, TheGivenContextMeasuresWhicheverIsCurrent)
   const Lines here = Wrap({"аа перенос."}, 7.5);
   // Another editor current, whose renderer knows no characters: the widths are still
   // the given context's.
-  TEditorContext other;
+  TEditorContext other{TestDraftServices()};
   TEditorScope scope(other);
   Lines there{"аа перенос."};
   WrapText(FContext, there, 2, 7.5);

@@ -2,6 +2,7 @@
 // the cell texts, the format line and the roughness sign, measured with texts whose
 // width is known per character.
 #include "draftcmds/titleblock/TitleBlockDraw.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/model/OblOkn.h"
@@ -133,7 +134,7 @@ TEST_F(TitleBlockDraw, TheGivenEditorIsDrawnIntoWhicheverIsCurrent)
   FWrite.AllClear();
   {
     // Another editor current, without a model: the block still goes to the given one.
-    TEditorContext other;
+    TEditorContext other{TestDraftServices()};
     TEditorScope scope(other);
     DrawShtamp(FContext, l, 297, 210);
     DrawRoughnessSign(FContext, 1, "6,3", 297, 210);

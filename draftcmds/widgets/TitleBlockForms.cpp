@@ -1035,11 +1035,12 @@ bool ShowSpecificationDialog(const std::string& FileName, std::vector<TOblOkn*>*
   return true;
 }
 
-TPartsListSheetHooks Child2DSheetHooks(std::shared_ptr<IMainForm> Main, T2DEditor& Editor, QWidget* Parent)
+TPartsListSheetHooks Child2DSheetHooks(std::shared_ptr<IMainForm> Main, T2DEditor& Editor, I2DCommandEngine& Engine,
+                                       QWidget* Parent)
 {
   TPartsListSheetHooks h;
-  h.NewSheetWindow = [Main, &Editor, Parent](const std::string& Caption) -> TOblOkn* {
-    auto* w = new TChild2D(Main, Editor, Parent);
+  h.NewSheetWindow = [Main, &Editor, &Engine, Parent](const std::string& Caption) -> TOblOkn* {
+    auto* w = new TChild2D(Main, Editor, Engine, Parent);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowTitle(ToQt(Caption));
     w->show();

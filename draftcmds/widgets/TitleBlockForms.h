@@ -198,12 +198,14 @@ private:
   std::vector<QToolButton*> FButtons;
 };
 
+class I2DCommandEngine;
 class IMainForm;
 class T2DEditor;
 
-// Sheets as new 2D drawing windows of Main on Editor, shown at once; a window frees
-// itself when it is closed.
-TPartsListSheetHooks Child2DSheetHooks(std::shared_ptr<IMainForm> Main, T2DEditor& Editor, QWidget* Parent = nullptr);
+// Sheets as new 2D drawing windows of Main on Editor and its engine Engine, shown at
+// once; a window frees itself when it is closed.
+TPartsListSheetHooks Child2DSheetHooks(std::shared_ptr<IMainForm> Main, T2DEditor& Editor, I2DCommandEngine& Engine,
+                                       QWidget* Parent = nullptr);
 
 // The parts-list dialog on FileName (loaded when it exists); on OK the table is drawn
 // with Hooks (the title-block editor is the dialog's own when Hooks has none), the

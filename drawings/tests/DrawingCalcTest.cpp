@@ -2,6 +2,7 @@
 // names from formats, position texts, panel decisions and the orientation of a panel's
 // view; and the scoped switches of a named editor's scale and dimension texts.
 #include "drawings/DrawingCalc.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/FontRenderer.h"
@@ -361,8 +362,8 @@ TEST_F(HoleScene, ObjectColourComesFromTheOwners)
 
 TEST(EditorGuards, ScaleAndDimensionTextsComeBackOnEveryWayOut)
 {
-  TEditorContext bench;
-  TEditorContext other;
+  TEditorContext bench{TestDraftServices()};
+  TEditorContext other{TestDraftServices()};
   TEditorScope current(other); // the guards must not switch whichever is current
   bench.Drafting.MstbTek = 2;
   bench.ParRaz80.htxtrn = 3.5;

@@ -2,6 +2,7 @@
 // dimension texts, drawing switch and current document on every way out, and the
 // document is saved as a sheet file and into a document library.
 #include "drawings/DrawingForms.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Primitives.h"
@@ -67,7 +68,7 @@ protected:
 
 TEST_F(DrawingFormsTest, BuildingFailureLeavesTheEditorAsItWas)
 {
-  TEditorContext other; // whichever editor is current stays untouched
+  TEditorContext other{TestDraftServices()}; // whichever editor is current stays untouched
   TEditorScope current(other);
   Ctx().Drafting.MstbTek = 2;
   Ctx().ParRaz80.htxtrn = 3.5;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/furniture2d/PanelBlock.h"
 #include "draft2d/model/DraftModel.h"
@@ -89,7 +90,7 @@ protected:
     return Importer.Convert(Doc, *DS.Model());
   }
 
-  TEditorContext Context;
+  TEditorContext Context{TestDraftServices()};
   TEditorScope Scope{Context};
   TDraftModel Model{Context};
   TOblOkn Doc{"", 1.0};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/elements/ElemContours.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/DraftModel.h"
@@ -22,7 +23,7 @@
 // The bytes of a fragment holding Contour (line type 1) with the base point Base.
 inline std::vector<uint8_t> FragmentBytes(const T2DPoint& Base, const T2DElemList& Contour)
 {
-  TEditorContext context;
+  TEditorContext context{TestDraftServices()};
   TEditorScope scope(context);
   TDraftModel model(context);
   context.NotDraw = true;

@@ -1,4 +1,5 @@
 #include "furniture/ParamFurnFragments.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "furniture/tests/FragmentTestSupport.h"
@@ -158,7 +159,7 @@ TEST_F(ParamFurnFragments, AWorkerKeepsTheMessageInItsOwnContextAndTheCallersSta
   bool openOk = true;
   bool closedOk = false;
   std::thread worker([&] {
-    TEditorContext context({}, true);
+    TEditorContext context(TestDraftServices(), {}, true);
     TEditorScope scope(context);
     TMemoryStream a(open);
     openOk = TParamFurnFragments::ReadContourFromFragment(a, nullptr, true);
@@ -166,7 +167,7 @@ TEST_F(ParamFurnFragments, AWorkerKeepsTheMessageInItsOwnContextAndTheCallersSta
     TMemoryStream b(closed);
     closedOk = TParamFurnFragments::ReadContourFromFragment(b, nullptr, true);
   });
-  TEditorContext caller;
+  TEditorContext caller{TestDraftServices()};
   TEditorScope scope(caller);
   caller.KomPnt[3] = Pnt{7, 8};
   const auto r = Read(FragmentBytes({3, 3}, *Rectangle({3, 3}, {4, 4})), true);

@@ -1,4 +1,5 @@
 #include "pricebase/PriceBase.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 
 #include "draft2d/base/EditorContext.h"
 
@@ -133,7 +134,7 @@ TEST_F(PriceBaseTest, PriceFormulas)
   FContext.FormulaO = &o;
   FContext.FormulaNames = {"M1", "M12", "O1", "MNEG", "X1"};
   FContext.NamedValues = {{"T1", 1}, {"T1", 4}};
-  TEditorContext editor;
+  TEditorContext editor{TestDraftServices()};
   TEditorScope scope(editor);
   const struct {
     const char* Formula;

@@ -1,4 +1,5 @@
 #include "pricebase/PriceEstimate.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/files/RWFiles.h"
@@ -14,7 +15,7 @@ namespace {
 
 class PriceEstimateTest : public ::testing::Test {
 protected:
-  TEditorContext FEditor;
+  TEditorContext FEditor{TestDraftServices()};
   TEditorScope FScope{FEditor};
   TDraftModel FModel{FEditor};
   TPriceBaseContext C;

@@ -3,6 +3,7 @@
 // older document version, binary and XML documents read back, a damaged document kept
 // without its name, autosaves, dropped pictures and 2D sheets without a model.
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
@@ -272,7 +273,7 @@ TEST_F(CustomChild3DFiles, SheetWithoutAModelAnswersFalse)
   w->Article()->SetName("Kept");
   w->SetFileName(PathOf("kept.b3d"));
   {
-    TEditorContext context;
+    TEditorContext context{TestDraftServices()};
     TEditorScope scope(context);
     TDraftModel draft(context);
     TOblOkn sheet("", 1.0);
@@ -327,7 +328,7 @@ TEST_F(CustomChild3DFiles, SheetConversionWithoutAConverterIsRefused)
   KD_SHOWN_WINDOW3D(w);
   Fill(w);
   w->Article()->SetName("Kept");
-  TEditorContext context;
+  TEditorContext context{TestDraftServices()};
   TEditorScope scope(context);
   TDraftModel draft(context);
   TOblOkn sheet("", 1.0);

@@ -3,6 +3,7 @@
 #include "draft2d/furniture2d/tests/PanelTestSupport.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/DraftServices.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/tests/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@ namespace {
 
 class EdgeBandsTest : public TModelTest {
 protected:
-  void TearDown() override { InstallDraftServices({}); }
 };
 
 TKrepeg& AddMark(TBlockM& B, const Pnt& At, double Dlina, double Diam = 0, double Group = 0, int Tipkr = 0,
@@ -183,7 +183,7 @@ TEST_F(EdgeBandsTest, TheMarkIsAKind25SignBuiltByTheServices)
                         const std::string& S3, const std::string& S4) {
     calls.push_back({Kind, P, {S1, S2, S3, S4}, {DX, DY}});
   };
-  InstallDraftServices(s);
+  SetCurrentDraftServices(s);
   FContext.Drafting.MstbTek = 2;
   TKrepeg k(0, 1);
   k.tp2 = {0, 0};
@@ -211,7 +211,7 @@ TEST_F(EdgeBandsTest, TheMarkIsAKind25SignBuiltByTheServices)
   EXPECT_EQ((TSignTexts{"", "2", "К1$(5)$", "&3&1.5"}), calls[1].Texts);
   EXPECT_EQ(1, k.OB->Count());
 
-  InstallDraftServices({});
+  SetCurrentDraftServices({});
   k.BuildKromkaMark(); // no builder: the leader alone
   EXPECT_EQ(1, k.OB->Count());
 }

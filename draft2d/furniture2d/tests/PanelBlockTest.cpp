@@ -1,4 +1,5 @@
 #include "draft2d/elements/Primitives.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/furniture2d/PanelBlock.h"
 #include "draft2d/model/DraftServices.h"
@@ -19,9 +20,8 @@ protected:
   {
     TDraftServices s;
     s.NewDraw = [this](TElement& e) { Rebuilt.push_back(&e); };
-    InstallDraftServices(s);
+    SetCurrentDraftServices(s);
   }
-  void TearDown() override { InstallDraftServices({}); }
 
   std::vector<TElement*> Rebuilt;
 };
@@ -312,7 +312,7 @@ TEST(PanelBlockLifetime, APanelWithFastenersGoesAwayWithNoEditorCurrent)
 {
   std::unique_ptr<TBlockM> b;
   {
-    TEditorContext context;
+    TEditorContext context{TestDraftServices()};
     TEditorScope scope(context);
     b = std::make_unique<TBlockM>(1, TPColor{});
     b->OblKrepPanel.Add(std::make_unique<TKrepeg>(3, 0));

@@ -5,6 +5,7 @@
 #include "draft2d/furniture2d/PanelDrawing.h"
 #include "draft2d/furniture2d/tests/PanelTestSupport.h"
 #include "draft2d/model/DraftServices.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/tests/ModelTestSupport.h"
 
@@ -19,7 +20,6 @@ constexpr double Pi = std::numbers::pi;
 
 class PanelDrawing : public TModelTest {
 protected:
-  void TearDown() override { InstallDraftServices({}); }
 
   // A front panel with a groove line and a fastener of two lines.
   std::unique_ptr<TBlockM> Panel(int Tip = 3)
@@ -114,7 +114,7 @@ TEST_F(PanelDrawing, CalloutTextsAndWhereCalloutsAreMade)
   std::vector<std::vector<std::string>> built;
   TDraftServices s;
   s.BuildPositionSign = [&](bool, const Pnt&, const Pnt&, const std::vector<std::string>& T) { built.push_back(T); };
-  InstallDraftServices(s);
+  SetCurrentDraftServices(s);
   auto front = Panel(3);
   front->SetPozicij("7");
   MakePozicijSign(*front, 0, false);

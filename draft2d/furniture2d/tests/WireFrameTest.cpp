@@ -1,4 +1,5 @@
 #include "draft2d/base/PlaneGeometry.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/furniture2d/PanelBlock.h"
@@ -279,7 +280,7 @@ TEST_F(WireFrameTest, TheSceneSettingsAndItsLifetimeInTheEditor)
   s.RotateOtnLine3D({0, tpVerh, {0, 0, 0}, {0, 0, 1}}, Pi / 2);
   EXPECT_NEAR(Pi / 2, s.FiZ, 1e-9);
   // Another editor has a scene of its own.
-  TEditorContext other;
+  TEditorContext other{TestDraftServices()};
   TEditorScope scope(other);
   EXPECT_EQ(0, WireFrame().ScenaTek->Count());
 }

@@ -2,6 +2,7 @@
 // layers and the pop-up items.
 #include "draft2d/widgets/tests/WindowTestSupport.h"
 
+#include "draft2d/base/Draft2DError.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/view/QImageCanvas.h"
 #include "draft2d/tests/ServicesTestSupport.h"
@@ -322,6 +323,36 @@ TEST_F(Child2DTest, ChangingTheViewDropsTheSelectionAndStartsTheDefaultCommand)
   EXPECT_EQ(Editor->Model.OblSelect.Count(), 0);
   EXPECT_EQ(Engine.Count("Start " + std::string(CmdClass::Default)), 1);
   EXPECT_FALSE(Window->DrawingStateValid());
+}
+
+// The window runs its commands on the engine its host made for the editor; an engine
+// that is not the editor's is refused, and once the host's engine is gone nothing of the
+// window reaches it.
+TEST_F(Child2DTest, TheWindowRunsOnTheEngineItsHostGave)
+{
+  EXPECT_EQ(&Window->Engine(), &Engine);
+  Engine.Calls.clear();
+  Window->ChangeView(0);
+  EXPECT_EQ(Engine.Count("Start " + std::string(CmdClass::Default)), 1);
+
+  TRecordingEngine stray;
+  EXPECT_THROW(TChild2D(Host, *Editor, stray), EDraft2DError);
+  EXPECT_TRUE(stray.Calls.empty());
+  Editor->Engine = nullptr;
+  EXPECT_THROW(TChild2D(Host, *Editor, Engine), EDraft2DError);
+  Engine.Calls.clear();
+  EXPECT_THROW(Window->ChangeView(1), EDraft2DError);
+  EXPECT_TRUE(Engine.Calls.empty());
+  // The host's replacement serves once it gives it to the window.
+  TRecordingEngine replacement;
+  Editor->Engine = &replacement;
+  EXPECT_THROW(Window->SetEngine(Engine), EDraft2DError);
+  Window->SetEngine(replacement);
+  Window->ChangeView(1);
+  EXPECT_EQ(replacement.Count("Start " + std::string(CmdClass::Default)), 1);
+  EXPECT_TRUE(Engine.Calls.empty());
+  Editor->Engine = &Engine;
+  Window->SetEngine(Engine);
 }
 
 TEST_F(Child2DTest, TheModelRepaintsTheCurrentWindow)

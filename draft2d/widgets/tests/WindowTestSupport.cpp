@@ -1,6 +1,7 @@
 #include "draft2d/widgets/tests/WindowTestSupport.h"
 
 #include "draft2d/furniture2d/Relinking.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/view/QImageCanvas.h"
 #include "draft2d/view/ViewDraw.h"
 #include "settings/ParamsPaths.h"
@@ -171,7 +172,7 @@ void TWindowTest::SetUp()
   // What an earlier case left on the clipboard.
   QGuiApplication::clipboard()->clear();
   PreviousRunner = SetFileDialogRunner(&Files);
-  Editor = std::make_unique<T2DEditor>();
+  Editor = std::make_unique<T2DEditor>(TestDraftServices());
   Editor->UpdateSelectedPanels = [](bool DeleteJoined) { ::UpdateSelectedPanels(DeleteJoined); };
   Editor->Engine = &Engine;
   Scope = std::make_unique<TEditorScope>(Editor->Context);
@@ -196,7 +197,7 @@ void TWindowTest::TearDown()
 
 std::unique_ptr<TChild2D> TWindowTest::NewWindow()
 {
-  auto w = std::make_unique<TChild2D>(Host, *Editor);
+  auto w = std::make_unique<TChild2D>(Host, *Editor, *WindowEngine);
   w->resize(400, 300);
   w->ResizeCanvas(400, 300);
   w->ActivateChild();

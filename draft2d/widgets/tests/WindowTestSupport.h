@@ -172,6 +172,9 @@ protected:
   IFileDialogRunner* PreviousRunner = nullptr;
   std::unique_ptr<T2DEditor> Editor;
   TRecordingEngine Engine;
+  // The engine the fixture, as the windows' host, gives each new window: the
+  // recording one unless a fixture installs another in the editor.
+  I2DCommandEngine* WindowEngine = &Engine;
   std::shared_ptr<TFakeHost> Host;
   std::unique_ptr<TChild2D> Window;
   std::unique_ptr<TEditorScope> Scope;

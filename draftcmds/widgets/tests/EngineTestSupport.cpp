@@ -45,6 +45,7 @@ void TEngineTest::SetUp()
   Host = EHost;
   Cmd = std::make_unique<TCommandEngine>(*Editor);
   EHost->Engine = Cmd.get();
+  WindowEngine = Cmd.get();
   Window = NewWindow();
   PlainView();
   Idle();

@@ -1,5 +1,6 @@
 // The hatch parameters dialog offscreen, driven through its widgets.
 #include "draftcmds/widgets/SplineForms.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "services/DialogAnswerer.h"
@@ -25,7 +26,7 @@ protected:
     FContext.Drafting.LineStyleBuffer.fill(0);
     FContext.Drafting.LineStyleBuffer[0] = 0x06; // types 1 and 2
   }
-  TEditorContext FContext;
+  TEditorContext FContext{TestDraftServices()};
   TEditorScope FScope{FContext};
   TDialogAnswerer Dialogs;
 

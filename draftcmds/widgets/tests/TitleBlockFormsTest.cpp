@@ -227,7 +227,7 @@ TEST_F(PartsListWindows, EachSheetOpensItsOwnDrawingWindow)
   TPartsListGrid g;
   for (int r = 1; r <= 40; ++r)
     g.Rows[size_t(r)].Text = {"A4", "", std::to_string(r), "Д-" + std::to_string(r), "Деталь", "1", ""};
-  TPartsListSheetHooks h = Child2DSheetHooks(Host, *Editor);
+  TPartsListSheetHooks h = Child2DSheetHooks(Host, *Editor, *WindowEngine);
   h.EditTitleBlock = [] {
     TListStamp& l = *Model().OknTek->ListStampOkn;
     l.InitSt(3);
@@ -263,7 +263,7 @@ TEST_F(PartsListWindows, TheDialogOnAFileDrawsItsSheetsIntoTheList)
   for (int r = 1; r <= 40; ++r)
     g.Rows[size_t(r)].Text = {"A4", "", std::to_string(r), "Д-" + std::to_string(r), "Деталь", "1", ""};
   g.Write(file);
-  TPartsListSheetHooks h = Child2DSheetHooks(Host, *Editor);
+  TPartsListSheetHooks h = Child2DSheetHooks(Host, *Editor, *WindowEngine);
   int edits = 0;
   h.EditTitleBlock = [&edits] {
     ++edits;
