@@ -215,6 +215,17 @@ std::string ValidFileName(const std::string& Name, bool WithPath)
   return folder + part;
 }
 
+namespace {
+
+// The current editor's own dialogs; null for the program's.
+IDialogUI* OwnDialogs()
+{
+  const TEditorContext* context = CurrentEditor();
+  return context ? context->Dialogs.get() : nullptr;
+}
+
+} // namespace
+
 int AppMessageBox(const std::string& Caption, const std::string& Text, int Flags)
 {
   TMessageRequest request;
@@ -237,7 +248,8 @@ int AppMessageBox(const std::string& Caption, const std::string& Text, int Flags
   case 5: button(mbRetry, mrRetry); button(mbCancel, mrCancel); break;
   default: button(mbOK, mrOk); break;
   }
-  const TMessageAnswer answer = TDialogs::UI().ShowMessage(request);
+  IDialogUI* own = OwnDialogs();
+  const TMessageAnswer answer = (own ? *own : TDialogs::UI()).ShowMessage(request);
   return answer.Shown ? answer.Result : mrNone;
 }
 
@@ -259,13 +271,6 @@ void ClearPendingMessage()
 {
   if (TEditorContext* context = CurrentEditor())
     context->PendingMessage.clear();
-}
-
-// The current editor's own dialogs; null for the program's.
-IDialogUI* OwnDialogs()
-{
-  const TEditorContext* context = CurrentEditor();
-  return context ? context->Dialogs.get() : nullptr;
 }
 
 int Ask(const std::string& Msg, TMsgDlgType Type, TMsgDlgButtons Buttons, bool WithCheck)

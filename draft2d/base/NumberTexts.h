@@ -39,7 +39,8 @@ std::string ValidFileName(const std::string& Name, bool WithPath);
 
 // The application's message box: Flags are the classic message-box flags (buttons in
 // the low four bits, 16 error, 32 question, 48 warning, 64 information icons); the
-// result is the button pressed (mrOk, mrYes, ...), mrNone when nothing was shown.
+// result is the button pressed (mrOk, mrYes, ...), mrNone when nothing was shown. It
+// is asked of the current editor's own dialogs when it has them.
 int AppMessageBox(const std::string& Caption, const std::string& Text, int Flags);
 
 // The message dialogs of the 2D editor. While DialogActive is set they show nothing

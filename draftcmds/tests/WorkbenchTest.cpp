@@ -150,16 +150,18 @@ TEST_F(WorkbenchTest, QuestionsAreAnsweredWithTheDefaultOrTheGivenAnswer)
   EXPECT_FALSE(TDialogs2D::MsgDlgQuest("Масштабировать высоту текста?"));
   EXPECT_FALSE(TDialogs2D::MsgDlgQuestCheck("Продолжить?"));
   TDialogs2D::ErrDlg("Ошибка");
+  double value = 0;
+  EXPECT_FALSE(StrToFloatRange("7", value, 0, 5));
   EXPECT_EQ(W->Dialogs().Texts(), (std::vector<std::string>{"Масштабировать высоту текста?",
                                                             "Масштабировать высоту текста?", "Продолжить?",
-                                                            "Ошибка"}));
+                                                            "Ошибка", "Значение должно быть в интервале от 0 до 5"}));
   EXPECT_TRUE(program.Messages.empty());
   // Outside the workbench's editor the program's dialogs answer again.
   TEditorContext other{TestDraftServices()};
   TEditorScope scope(other);
   TDialogs2D::ErrDlg("Ошибка");
   EXPECT_EQ(program.Messages.size(), 1u);
-  EXPECT_EQ(W->Dialogs().Messages().size(), 4u);
+  EXPECT_EQ(W->Dialogs().Messages().size(), 5u);
 }
 
 TEST_F(WorkbenchTest, CopyAndPasteGoThroughTheEditorsOwnClipboard)
