@@ -35,7 +35,7 @@ const TCachedFragment* TCachedFragments::GetFragment(TEditorContext& Context, co
   } catch (const EStreamError&) {
     return nullptr;
   }
-  entry->P = header.Base;
+  entry->P = {header.Base.xp, header.Base.yp};
   FItems.push_back(std::move(entry));
   return FItems.back().get();
 }
@@ -52,6 +52,7 @@ void DrawCachedFragment(const TCachedFragment& Fragment, TOblBufer& Target, cons
   const double scale = Fragment.FrgMstb / Editor().Drafting.MstbTek;
   TOblWriteGuard write(&Target);
   const TOblBufer& src = *Fragment.OblBuf;
+  const Pnt base{Fragment.P.x, Fragment.P.y};
   for (int i = 0; i < src.Count(); ++i)
-    src.Items(i)->Affin(false, Angle, At.xp, At.yp, scale, Fragment.P, true);
+    src.Items(i)->Affin(false, Angle, At.xp, At.yp, scale, base, true);
 }

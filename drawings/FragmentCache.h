@@ -4,7 +4,7 @@
 // the next request tries it once more.
 #pragma once
 
-#include "draft2d/base/DraftRecords.h"
+#include "geometry/Geometry2D.h"
 
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 
 class TEditorContext;
 class TOblBufer;
+struct Pnt;
 
 struct TCachedFragment {
   TCachedFragment();
@@ -25,7 +26,7 @@ struct TCachedFragment {
   // The scale the fragment was drawn at.
   double FrgMstb = 1;
   // Its base point as the file gives it.
-  Pnt P{};
+  T2DPoint P{};
 };
 
 class TCachedFragments {

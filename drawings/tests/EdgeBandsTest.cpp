@@ -11,6 +11,7 @@
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/PartDrawingParams.h"
+#include "drawings/tests/SizesFixture.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "geometry/ElemList2D.h"
@@ -29,7 +30,6 @@
 #include <numbers>
 #include <random>
 
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -269,25 +269,9 @@ TEST_F(BandScene, ModelListSortsByMaterialAndFiltersByDisplayName)
 
 namespace {
 
-class FragmentCacheTest : public testing::Test {
+// The workbench, settings and scratch folder of the size tests.
+class FragmentCacheTest : public SizesScene {
 protected:
-  void SetUp() override
-  {
-    Params = std::make_unique<TMvrParams>("", false);
-    SetMvrParams(Params.get());
-    W = MakeDraftWorkbench();
-    Scope = std::make_unique<TEditorScope>(W->Editor().Context);
-    W->Editor().Context.NotDraw = true;
-    Dir = fs::temp_directory_path() / ("kd_frgcache_" + std::to_string(::getpid()));
-    fs::create_directories(Dir);
-  }
-  void TearDown() override
-  {
-    fs::remove_all(Dir);
-    Scope.reset();
-    W.reset();
-    SetMvrParams(nullptr);
-  }
   // A symbol: a circle of radius 4 about Base and a line from it to the right.
   std::string WriteSymbol(const std::string& Name, Pnt Base, double Mstb)
   {
@@ -300,10 +284,6 @@ protected:
     return path;
   }
 
-  std::unique_ptr<TMvrParams> Params;
-  std::unique_ptr<TDraftWorkbench> W;
-  std::unique_ptr<TEditorScope> Scope;
-  fs::path Dir;
 };
 
 } // namespace
@@ -316,8 +296,8 @@ TEST_F(FragmentCacheTest, OneFileInTwoLetterCasesIsReadOnce)
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->OblBuf->Count(), 2);
   EXPECT_DOUBLE_EQ(f->FrgMstb, 2);
-  EXPECT_NEAR(f->P.xp, 5, 1e-12);
-  EXPECT_NEAR(f->P.yp, 7, 1e-12);
+  EXPECT_NEAR(f->P.x, 5, 1e-12);
+  EXPECT_NEAR(f->P.y, 7, 1e-12);
   EXPECT_EQ(f->FileName, LowerCaseUtf8(path));
   // Gone from disk: a second request in other letters is answered from the cache.
   fs::remove(path);
@@ -373,8 +353,7 @@ TEST_F(FragmentCacheTest, DrawnCopyIsPlacedScaledAndTurnedWhileTheCacheStays)
   TCachedFragments cache;
   const TCachedFragment* f = cache.GetFragment(path);
   ASSERT_NE(f, nullptr);
-  W->Editor().Context.Drafting.MstbTek = 0.5;
-  TOblBufer out(ScratchLayerNumber);
+    TOblBufer out(ScratchLayerNumber);
   DrawCachedFragment(*f, out, {100, 50}, std::numbers::pi / 2);
   ASSERT_EQ(out.Count(), 2);
   auto* c = dynamic_cast<TOkr*>(out.Items(0));
