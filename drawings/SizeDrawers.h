@@ -1,17 +1,17 @@
-// The dimensions of part drawings: single linear, aligned, diameter and radius
-// dimensions and the two styles of hole chains, each one dimension structure laid out
-// by the drafting engine, and the chains of hole dimensions of a whole panel view,
-// stacked outward from the contour, with an optional help size and a note per chain.
-// Everything works in the current editor: its scale, its dimension texts and its
-// dimension builder state.
+// Dimensioning of part drawings. Each drawer appends one dimension structure that the
+// drafting engine lays out: linear, aligned, diameter, radius, or one step of a hole
+// chain in either chain style. The chain procedures turn the size groups of a panel
+// view into chains stacked away from the contour, each with an optional help size and
+// a note. All of it uses the current editor's scale, dimension texts and builder state.
 #pragma once
 
-#include "draft2d/base/DraftRecords.h"
 #include "drawings/DrawingSizes.h"
 #include "drawings/ItemDrawers.h"
 
 class TOblBufer;
 class T2DElemList;
+struct OKR;
+struct DUGA;
 
 class TSizeDrawer : public TCustomItemDrawer {
 public:

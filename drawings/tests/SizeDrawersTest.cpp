@@ -5,6 +5,7 @@
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
+#include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "drawings/DrawingError.h"
@@ -433,4 +434,35 @@ TEST_F(SizeDrawersTest, BalancedChainsOfManyNoisyHoles)
   EXPECT_EQ(int(Dimensions(Out).size()), expected);
   EXPECT_GT(list.BottomList().Count(), 0);
   EXPECT_GT(list.TopList().Count(), 0);
+}
+
+TEST_F(SizeDrawersTest, ChainDimensionsRebuildAsElementsWhenMoved)
+{
+  // The engine rebuilds a moved dimension from its own elements: the ones drawn here
+  // must keep the layout it reads.
+  for (TFastSizeType style : {fstGeneralSizeLine, fstCepnoy}) {
+    Drawing().FastSizeType = style;
+    Out.AllClear();
+    TSizeDrawer::ResetChain();
+    double h = 0;
+    TSizeDrawer::DrawFastSize(Out, {300, 0}, {-14, 0}, {30, 50}, false, h);
+    TSizeDrawer::DrawLineRazmer(Out, {0, 0}, {120, 0}, {60, -20}, false);
+    for (TRazmer* d : Dimensions(Out)) {
+      TOblBufer moved(ScratchLayerNumber);
+      {
+        TOblWriteGuard into(&moved);
+        d->Affin(false, 0, 10, 5, 1, {0, 0}, true);
+      }
+      ASSERT_EQ(moved.Count(), 1) << style;
+      auto* m = dynamic_cast<TRazmer*>(moved.Items(0));
+      ASSERT_NE(m, nullptr);
+      EXPECT_DOUBLE_EQ(m->Zna, d->Zna);
+      const auto before = Lines(*d), after = Lines(*m);
+      ASSERT_GE(after.size(), 3u);
+      EXPECT_TRUE(Near(after[0]->Tli.pl1, before[0]->Tli.pl1 + Pnt{10, 5})) << style;
+      ASSERT_EQ(Texts(*m).size(), 1u);
+      EXPECT_EQ(Texts(*m)[0]->Tte.txt, Texts(*d)[0]->Tte.txt);
+      moved.AllClear();
+    }
+  }
 }
