@@ -329,7 +329,7 @@ TEST_F(SizeDrawersTest, ChainsBeyondWhatIsDrawnAndFromTheTopBase)
 {
   Drawing().FastSizeType = fstGeneralSizeLine;
   TSizesList list;
-  LeftChain(list, {100});
+  LeftChain(list, {100, 300});
   TDrilledHoles top{Hole(100, 350), Hole(500, 350)};
   list.TopList().AddSizeFromHoles(top);
   // Something already stands 30 left of the panel and 40 above it.
@@ -338,16 +338,26 @@ TEST_F(SizeDrawersTest, ChainsBeyondWhatIsDrawnAndFromTheTopBase)
   all.Top.y = 440;
   DrawHolesSizes(list, SizedBit(sLeft) | SizedBit(sTop), Panel, Out, all);
   const auto dims = Dimensions(Out);
-  ASSERT_EQ(dims.size(), 3u);
-  // The left chain from the top base: 300 down to the hole; its line beyond x -30.
-  EXPECT_DOUBLE_EQ(dims[0]->Zna, 300);
+  ASSERT_EQ(dims.size(), 4u);
+  // The left chain from the top base, the nearest hole first; its line beyond x -30.
+  EXPECT_DOUBLE_EQ(dims[0]->Zna, 100);
+  EXPECT_DOUBLE_EQ(dims[1]->Zna, 300);
   EXPECT_TRUE(Near(Lines(*dims[0])[0]->Tli.pl1, {300, 400}));
   EXPECT_NEAR(Lines(*dims[0])[2]->Tli.pl1.xp, -30 - Step(), 0.001);
   // The top chain from the left base, its line above y 440, its base on the contour.
-  EXPECT_DOUBLE_EQ(dims[1]->Zna, 100);
-  EXPECT_DOUBLE_EQ(dims[2]->Zna, 500);
-  EXPECT_TRUE(Near(Lines(*dims[1])[0]->Tli.pl1, {0, 200}));
-  EXPECT_NEAR(Lines(*dims[1])[2]->Tli.pl1.yp, 440 + Step(), 0.001);
+  EXPECT_DOUBLE_EQ(dims[2]->Zna, 100);
+  EXPECT_DOUBLE_EQ(dims[3]->Zna, 500);
+  EXPECT_TRUE(Near(Lines(*dims[2])[0]->Tli.pl1, {0, 200}));
+  EXPECT_NEAR(Lines(*dims[2])[2]->Tli.pl1.yp, 440 + Step(), 0.001);
+  // From the right base the top chain starts at the right end.
+  Out.AllClear();
+  TSizesList right;
+  TDrilledHoles again{Hole(100, 350), Hole(500, 350)};
+  right.TopList().AddSizeFromHoles(again);
+  DrawHolesSizes(right, SizedBit(sRight) | SizedBit(sTop), Panel, Out, Panel);
+  ASSERT_EQ(Dimensions(Out).size(), 2u);
+  EXPECT_DOUBLE_EQ(Dimensions(Out)[0]->Zna, 100);
+  EXPECT_DOUBLE_EQ(Dimensions(Out)[1]->Zna, 500);
 }
 
 TEST_F(SizeDrawersTest, EmptyChainRaises)
