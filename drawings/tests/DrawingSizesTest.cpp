@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <random>
 
@@ -571,25 +572,34 @@ TEST_F(SizesTest, LegendRowsGetTheirSymbolPictures)
   blind.Depth = 12;
   blind.Blind = true;
   blind.FrontFragment = frw;
-  blind.BackFragment = (Dir / "missing.frw").string();
+  // A damaged file: its row stays without a picture.
+  blind.BackFragment = (Dir / "damaged.frw").string();
+  std::ofstream(blind.BackFragment, std::ios::binary) << "*MAVOR*FRW*\x07garbage";
   blind.ShortName = "A";
   TMvrHoleSymbol& through = sym.AddHole();
   through.Diameter = 5;
   through.FrontFragment = frw;
   through.ShortName = "B";
 
-  TDrilledHoles holes{Hole(0, 0), Hole(10, 0), Hole(20, 0, Back), Hole(30, 0, Front, hdmThrough, 5, 16),
-                      Hole(40, 0, Front, hdmBlind, 6, 12)};
+  TDrilledHoles holes{Hole(0, 0),
+                      Hole(10, 0),
+                      Hole(20, 0, Back),
+                      Hole(30, 0, Front, hdmThrough, 5, 16),
+                      Hole(40, 0, Front, hdmBlind, 6, 12),
+                      Hole(50, 0, {1, 0, 0}, hdmBlind)};
   FakeLegend legend;
   params.ActiveSet()->Drawing.Advanced.HolesFRGDraw = false;
   FillHolesFRGTable(holes, legend, false);
   EXPECT_TRUE(legend.Rows.empty()) << "the settings draw no fragments";
   params.ActiveSet()->Drawing.Advanced.HolesFRGDraw = true;
   FillHolesFRGTable(holes, legend, false);
-  ASSERT_EQ(legend.Rows.size(), 2u);
+  ASSERT_EQ(legend.Rows.size(), 3u);
   EXPECT_EQ(legend.Rows[0].Count, 2);
   EXPECT_EQ(legend.Rows[0].Kind, tfhtFront);
-  EXPECT_EQ(legend.Rows[1].Kind, tfhtSkvozn);
+  EXPECT_EQ(legend.Rows[1].Kind, tfhtBack);
+  EXPECT_EQ(legend.Rows[1].Drawer->DrBufer().Count(), 0);
+  EXPECT_EQ(legend.Rows[2].Kind, tfhtSkvozn);
+  EXPECT_EQ(legend.Rows[2].Drawer->DrBufer().Count(), 1);
   // The picture: one block, moved from the base to the origin and scaled by 2 / 0.5.
   TOblBufer& buf = legend.Rows[0].Drawer->DrBufer();
   ASSERT_EQ(buf.Count(), 1);
@@ -609,6 +619,7 @@ TEST_F(SizesTest, LegendRowsGetTheirSymbolPictures)
   // Only blind holes: the through hole is left out.
   FakeLegend blindOnly;
   FillHolesFRGTable(holes, blindOnly, true);
-  ASSERT_EQ(blindOnly.Rows.size(), 1u);
+  ASSERT_EQ(blindOnly.Rows.size(), 2u);
   EXPECT_EQ(blindOnly.Rows[0].Kind, tfhtFront);
+  EXPECT_EQ(blindOnly.Rows[1].Kind, tfhtBack);
 }

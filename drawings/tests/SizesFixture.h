@@ -4,53 +4,31 @@
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
-#include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingSizes.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
-#include "settings/MvrParams.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+class TDraftWorkbench;
+class TMvrParams;
+
 class SizesScene : public testing::Test {
 protected:
-  void SetUp() override
-  {
-    RegisterFurnitureClasses();
-    std::random_device seed;
-    Dir = std::filesystem::temp_directory_path() / ("kd_sizes_" + std::to_string(seed()));
-    std::filesystem::create_directories(Dir);
-    Params = std::make_unique<TMvrParams>("", false);
-    SetMvrParams(Params.get());
-    PreviousStore = SetCreateDrawingsParamsStore(&Store);
-    W = MakeDraftWorkbench();
-    Scope = std::make_unique<TEditorScope>(W->Editor().Context);
-    Ctx().Drafting.MstbTek = 0.5;
-    Ctx().ParRaz80.htxtrn = 3.5;
-    Ctx().NotDraw = true;
-    Fast = TObject3D::CreateOwned<TFastener>(DS.Model());
-    Fast->SetName("Шкант 8x30");
-  }
-  void TearDown() override
-  {
-    Scope.reset();
-    W.reset();
-    SetCreateDrawingsParamsStore(PreviousStore);
-    SetMvrParams(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
-  }
+  SizesScene();
+  ~SizesScene() override;
+  void SetUp() override;
+  void TearDown() override;
 
-  TEditorContext& Ctx() { return W->Editor().Context; }
+  TEditorContext& Ctx();
   TCreateDrawingsParamsDrawing& Drawing() { return CreateDrawingsParams().ActiveSet()->Drawing; }
   // The step between stacked dimension lines: 2h on paper.
   double Step() { return 2 * Ctx().ParRaz80.htxtrn / Ctx().Drafting.MstbTek; }
