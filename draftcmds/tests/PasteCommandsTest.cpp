@@ -189,7 +189,7 @@ TEST_F(PasteCommandsTest, AnExceptionWhileGatheringTheViewsPastesNothing)
     TNotDrawGuard quiet;
     {
       auto s = NewSpecznak(*l1, 1, {0, 0});
-      SignSupport::Line(true, {0, 0}, {10, 10});
+      SignSupport::Line(Editor->Context, true, {0, 0}, {10, 10});
     }
     AddLin(*l2, TLinSpec{.Seg = {{1, 2}, {3, 4}}});
   }
