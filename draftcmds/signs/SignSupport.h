@@ -1,8 +1,9 @@
 // What every special-sign builder shares: sheet millimetres turned into drawing units
 // at the view's scale, the text height and font of the dimension drawing parameters,
 // and the pieces (lines, circles, arcs, texts) written into OblWrite or, for a
-// preview, drawn as rubber bands. Each reads the editor context it is given; the
-// elements go to OblWrite of that context's model.
+// preview, drawn as rubber bands. Each reads the editor context it is given and writes
+// into OblWrite of that context's model; what is drawn goes to the current editor's
+// canvas, which the builders make the given context while they run.
 #pragma once
 
 #include "draft2d/base/DraftRecords.h"

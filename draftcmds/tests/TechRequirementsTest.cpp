@@ -26,6 +26,15 @@ protected:
     e.Activate();
     e.Close(TStampClose::Ok);
   }
+  // The framed texts on the sheet's title-block layer.
+  int FramedTexts() const
+  {
+    int n = 0;
+    const TOblBufer& sheet = *FDoc.Items(0)->Items(1);
+    for (int i = 0; i < sheet.Count(); ++i)
+      n += sheet.Items(i)->nom == ElemFramedText ? 1 : 0;
+    return n;
+  }
 
   TOblOkn FDoc{"d", 1.0};
   TDialogAnswerer FDialogs;
@@ -132,11 +141,7 @@ TEST_F(TechRequirements, PlacingReplacesTheOldRequirements)
   again.HeightText = "3,5";
   ASSERT_TRUE(again.Place());
   EXPECT_EQ(3.5, height);
-  int blocks = 0;
-  const TOblBufer& sheet = *FDoc.Items(0)->Items(1);
-  for (int i = 0; i < sheet.Count(); ++i)
-    blocks += sheet.Items(i)->nom == ElemFramedText ? 1 : 0;
-  EXPECT_EQ(1, blocks);
+  EXPECT_EQ(1, FramedTexts());
   EXPECT_EQ(3u, TechTextLines(*FindSheetTechText(FDoc)).size());
 
   // A layout that cannot place them tells the user.
@@ -184,11 +189,7 @@ TEST_F(TechRequirements, PlacedOnTheSheetAndKeptWhenTheTitleBlockIsReplaced)
   const TTextrb* again = FindSheetTechText(FDoc);
   ASSERT_NE(nullptr, again);
   EXPECT_EQ(t.Lines, TechTextLines(*again));
-  int blocks = 0;
-  const TOblBufer& sheet = *FDoc.Items(0)->Items(1);
-  for (int i = 0; i < sheet.Count(); ++i)
-    blocks += sheet.Items(i)->nom == ElemFramedText ? 1 : 0;
-  EXPECT_EQ(1, blocks);
+  EXPECT_EQ(1, FramedTexts());
 }
 
 // Both presenters work in the editor they are given while another one (without a model,
@@ -221,11 +222,7 @@ TEST_F(TechRequirements, TheGivenContextPlacesWhicheverIsCurrent)
   EXPECT_EQ(t.Lines, TechTextLines(*again));
   t.Lines.push_back("    3. Маркировать.");
   ASSERT_TRUE(t.Place());
-  int blocks = 0;
-  const TOblBufer& sheet = *FDoc.Items(0)->Items(1);
-  for (int i = 0; i < sheet.Count(); ++i)
-    blocks += sheet.Items(i)->nom == ElemFramedText ? 1 : 0;
-  EXPECT_EQ(1, blocks);
+  EXPECT_EQ(1, FramedTexts());
   EXPECT_EQ(3u, TechTextLines(*FindSheetTechText(FDoc)).size());
   EXPECT_TRUE(FDialogs.Messages.empty());
   EXPECT_EQ(1, FContext.StampOrientation);
