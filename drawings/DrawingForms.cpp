@@ -63,7 +63,7 @@ void TCustomDrawing2DForm::SaveToFile(const std::string& FileName)
 {
   TEditorScope scope(FEditor);
   TCurrentDocument current(FModel, *FOblOkn);
-  TRWFiles::WriteOblToFile(*FOblOkn, FileName, SheetVersion, true);
+  TRWFiles::WriteOblToFile(FEditor, *FOblOkn, FileName, SheetVersion, true);
 }
 
 void TCustomDrawing2DForm::SaveToLibrary(ILibrary& ALibrary, const std::string& AName)
@@ -73,7 +73,7 @@ void TCustomDrawing2DForm::SaveToLibrary(ILibrary& ALibrary, const std::string& 
   {
     TCurrentDocument current(FModel, *FOblOkn);
     TMvrStreamWrapper writer(&stream);
-    TRWFiles::WriteOblToStream(*FOblOkn, writer, SheetVersion, true);
+    TRWFiles::WriteOblToStream(FEditor, *FOblOkn, writer, SheetVersion, true);
   }
   const std::string name = ALibrary.ActivePath() + ValidFileName(AName, false) + ".ldw";
   if (ALibrary.FileExists(name))

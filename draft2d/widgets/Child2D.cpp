@@ -743,13 +743,13 @@ bool TChild2D::LoadFromObl(const TOblOkn& AOblOkn)
 void TChild2D::SaveTo(const std::string& FileName, bool ASaveHide)
 {
   TBind bind(*this);
-  TRWFiles::WriteOblToFile(*FOknObl, FileName, FormatCurrent, ASaveHide);
+  TRWFiles::WriteOblToFile(FEditor.Context, *FOknObl, FileName, FormatCurrent, ASaveHide);
 }
 
 void TChild2D::SaveToV9(const std::string& FileName, bool ASaveHide)
 {
   TBind bind(*this);
-  TRWFiles::WriteOblToFile(*FOknObl, FileName, FormatOlder, ASaveHide);
+  TRWFiles::WriteOblToFile(FEditor.Context, *FOknObl, FileName, FormatOlder, ASaveHide);
 }
 
 bool TChild2D::SaveToFile(bool SaveAs, const std::string& NewFile)

@@ -123,7 +123,7 @@ TEST_F(PasteCommandsTest, OpenFrwRefusesASheetWhichOpenLdwReads)
   AddLine({10, 10}, {100, 10});
   AddLine({10, 20}, {100, 20});
   const std::string sheet = (Folder / "sheet.LDW").string();
-  TRWFiles::WriteOblToFile(Window->OknObl(), sheet, 100, false);
+  TRWFiles::WriteOblToFile(Editor->Context, Window->OknObl(), sheet, 100, false);
   {
     auto& c = Start<TscmFragmentPasteNoExec>(CmdClass::FragmentPasteNoExec);
     EXPECT_FALSE(c.OpenFRW(sheet));
@@ -162,7 +162,7 @@ TEST_F(PasteCommandsTest, SheetViewsGatheredWithTheirScales)
     AddLin(*l2, TLinSpec{.Seg = {{1, 2}, {3, 4}}});
   }
   const std::string sheet = (Folder / "views.ldw").string();
-  TRWFiles::WriteOblToFile(doc, sheet, 100, false);
+  TRWFiles::WriteOblToFile(Editor->Context, doc, sheet, 100, false);
   auto& c = Start<TscmFragmentPasteNoExec>(CmdClass::FragmentPasteNoExec);
   ASSERT_TRUE(c.OpenLDW(sheet));
   ASSERT_EQ(Selection().Count(), 2);
@@ -189,12 +189,12 @@ TEST_F(PasteCommandsTest, AnExceptionWhileGatheringTheViewsPastesNothing)
     TNotDrawGuard quiet;
     {
       auto s = NewSpecznak(*l1, 1, {0, 0});
-      SignSupport::Line(true, {0, 0}, {10, 10});
+      SignSupport::Line(Editor->Context, true, {0, 0}, {10, 10});
     }
     AddLin(*l2, TLinSpec{.Seg = {{1, 2}, {3, 4}}});
   }
   const std::string sheet = (Folder / "signs.ldw").string();
-  TRWFiles::WriteOblToFile(doc, sheet, 100, false);
+  TRWFiles::WriteOblToFile(Editor->Context, doc, sheet, 100, false);
   TDraftServices s = SavedServices;
   int rebuilds = 0;
   s.RebuildSpecznak = [&rebuilds](TSpecznak&, double) {
