@@ -282,7 +282,7 @@ void TSPCDrawer::DrawAssembly(TOblBufer& AOblBufer, const Pnt& Center, const Pnt
   TParRaz80Guard height(ctx, doubled);
   std::vector<std::string> lines = SplitLines(Txt);
   auto sign = NewSpecznak(AOblBufer, 19, Center);
-  BuildPositionSign(true, Center, SpcPos, lines);
+  BuildPositionSign(ctx, true, Center, SpcPos, lines);
 }
 
 void TSPCDrawer::DrawAssembly(TOblBufer& AOblBufer, const Pnt& Center, const Pnt& SpcPos, const TObject3D& Obj)
@@ -306,7 +306,7 @@ void TSPCDrawer::DrawAssemblyShelfCircle(TOblBufer& AOblBufer, const Pnt& Center
                                          const std::string& Txt)
 {
   auto sign = NewSpecznak(AOblBufer, 36, Center);
-  BuildShelfSign(36, true, Center, SpcPos, Txt, "", "");
+  BuildShelfSign(Editor(), 36, true, Center, SpcPos, Txt, "", "");
 }
 
 // ---- the callouts of a view's hole groups

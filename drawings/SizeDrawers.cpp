@@ -523,5 +523,5 @@ void DrawHolesInfo(TGroupSizes& Group, TSize& Size, const TSizePoint& Holes, con
   }
   const bool sideways = !IsTopBottomGroup(g);
   const int side = g == sLeft || g == sTop ? 1 : -1;
-  BuildLeaderText(AOblBufer, 1, side, 1, ToPnt(anchor), ToPnt(note), -Offset, 0, 0, text, "", sideways ? Pi / 2 : 0);
+  BuildLeaderText(Editor(), AOblBufer, 1, side, 1, ToPnt(anchor), ToPnt(note), -Offset, 0, 0, text, "", sideways ? Pi / 2 : 0);
 }
