@@ -84,6 +84,8 @@ public:
 
   // Shows the canvas on the screen after direct drawing (a window repaints its box).
   virtual void UpdateScreen() {}
+  // What the view shows its drawing on; none: nothing is drawn.
+  virtual IDraftCanvas* ViewCanvas() const { return nullptr; }
 
 protected:
   // Makes this view's document, view state and canvas the editor's current ones for
@@ -108,8 +110,6 @@ protected:
 
   // Makes the document with its view transform (a view calls it once when made).
   void MakeDocument(const std::string& Name);
-  // What a view shows its drawing on; none: nothing is drawn.
-  virtual IDraftCanvas* ViewCanvas() const { return nullptr; }
   virtual IDraftPointer* ViewPointer() const { return nullptr; }
   virtual void* PaintHandle() const { return nullptr; }
   // Makes the view the editor's current one.

@@ -121,6 +121,7 @@ public:
 
   // Repaints the paint box from the canvas (after direct drawing).
   void UpdateScreen() override;
+  IDraftCanvas* ViewCanvas() const override;
   // The canvas follows the paint box's size.
   void ResizeCanvas(int Width, int Height);
 
@@ -133,7 +134,6 @@ private:
   friend class T2DPaintBox;
 
   // T2DViewInput.
-  IDraftCanvas* ViewCanvas() const override;
   IDraftPointer* ViewPointer() const override { return FPointer.get(); }
   void* PaintHandle() const override { return FPaintBox; }
   void ActivateView() override { DoActivate(); }

@@ -82,10 +82,10 @@ public:
   const std::shared_ptr<IDynParameters>& Params() const override { return FParams; }
   void RepaintAll() override;
   void UpdatePopupItems() override {}
+  IDraftCanvas* ViewCanvas() const override { return FCanvas.get(); }
 
 protected:
   // T2DViewInput.
-  IDraftCanvas* ViewCanvas() const override { return FCanvas.get(); }
   void ActivateView() override { Activate(); }
 
 private:
