@@ -3,6 +3,8 @@
 #include "draft2d/furniture2d/Relinking.h"
 #include "draft2d/view/QImageCanvas.h"
 
+#include <stdexcept>
+
 void THeadlessViewTest::EditorMade()
 {
   Editor->UpdateSelectedPanels = [](bool DeleteJoined) { ::UpdateSelectedPanels(DeleteJoined); };
@@ -32,5 +34,7 @@ void THeadlessViewTest::RunLater()
 QImage THeadlessViewTest::Screen() const
 {
   auto* canvas = dynamic_cast<TQImageCanvas*>(Window->Canvas());
-  return canvas ? canvas->Image().copy() : QImage();
+  if (!canvas)
+    throw std::logic_error("the view has no raster canvas");
+  return canvas->Image().copy();
 }
