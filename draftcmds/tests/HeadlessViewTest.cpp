@@ -1,43 +1,23 @@
 // The workbench's view takes pixel events as a window takes them: a middle click binds
 // the cursor to the nearest point, a left drag under the default command selects by a
 // band, and a double click makes the edit points; with no canvas nothing is drawn.
-#include "draftcmds/engine/Workbench.h"
+#include "draftcmds/tests/HeadlessEngineTest.h"
 
-#include "draft2d/elements/Primitives.h"
-#include "draft2d/model/OblBufer.h"
-#include "draft2d/model/OblOkn.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/ViewDraw.h"
-#include "settings/MvrParams.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
-class HeadlessViewTest : public ::testing::Test {
+class HeadlessViewTest : public THeadlessEngineTest {
 protected:
   void SetUp() override
   {
-    Params = std::make_unique<TMvrParams>("", false);
-    SetMvrParams(Params.get());
-    W = MakeDraftWorkbench();
-    Scope = std::make_unique<TEditorScope>(W->Editor().Context);
-    TNotDrawGuard quiet;
-    AddLin(Layer(), TLinSpec{.Seg = {{10, 10}, {100, 10}}});
-    AddLin(Layer(), TLinSpec{.Seg = {{10, 30}, {100, 30}}});
-    AddLin(Layer(), TLinSpec{.Seg = {{200, 200}, {250, 200}}});
-  }
-  void TearDown() override
-  {
-    Scope.reset();
-    W.reset();
-    SetMvrParams(nullptr);
-    Params.reset();
+    THeadlessEngineTest::SetUp();
+    AddLine({10, 10}, {100, 10});
+    AddLine({10, 30}, {100, 30});
+    AddLine({200, 200}, {250, 200});
   }
 
-  TOblBufer& Layer() { return *W->View().OknObl().TekBufer(); }
   TEditorContext& Context() { return W->Editor().Context; }
   TCanvasPoint Pixel(const Pnt& P)
   {
@@ -60,10 +40,6 @@ protected:
     W->View().Idle();
   }
   int Selected() { return W->Editor().Model.OblSelect.Count(); }
-
-  std::unique_ptr<TMvrParams> Params;
-  std::unique_ptr<TDraftWorkbench> W;
-  std::unique_ptr<TEditorScope> Scope;
 };
 
 TEST_F(HeadlessViewTest, AMiddleClickBindsTheCursorToTheNearestEnd)

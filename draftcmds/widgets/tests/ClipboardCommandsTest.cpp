@@ -5,7 +5,6 @@
 #include "draftcmds/widgets/tests/EngineTestSupport.h"
 
 #include "draft2d/elements/Primitives.h"
-#include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblOkn.h"
 
 #include <QClipboard>
@@ -15,20 +14,7 @@ namespace {
 
 class PasteCommandsTest : public TPanelEngineTest {
 protected:
-  void SetUp() override
-  {
-    TPanelEngineTest::SetUp();
-    SavedServices = DraftServices();
-  }
-  void TearDown() override
-  {
-    InstallDraftServices(SavedServices);
-    TPanelEngineTest::TearDown();
-  }
-
   TOblBufer& Selection() const { return Editor->Model.OblSelect; }
-
-  TDraftServices SavedServices;
 };
 
 TEST_F(PasteCommandsTest, CutWithNothingSelectedLeavesTheClipboard)
