@@ -3,7 +3,6 @@
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/elements/EditHelpers.h"
 #include "draft2d/files/RWFiles.h"
-#include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/QImageCanvas.h"

@@ -1,8 +1,8 @@
 // The 2D drawing window: one drawing document shown on a paint box and edited through
-// the current drafting command. It binds its editor's state (current document, view,
-// paint box and view transform) to itself whenever it draws or becomes active, turns
-// pointer and key events into the cursor point and command steps, builds its pop-up
-// items on the host's panel, and loads, saves and autosaves sheet files.
+// the current drafting command. The view's side below the toolkit (binding the editor's
+// state, the cursor point, binding and command steps from pointer and keys) is its
+// base; the window adds the paint box and its canvas, hands Qt's events on, builds its
+// pop-up items on the host's panel, and loads, saves and autosaves sheet files.
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
