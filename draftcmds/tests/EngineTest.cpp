@@ -1,5 +1,5 @@
-// The command engine driven through a real window by scripted events.
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+// The command engine driven by scripted events on a view without a window.
+#include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/editor/Selection.h"
 #include "draft2d/model/ShapeList.h"

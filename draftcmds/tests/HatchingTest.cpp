@@ -2,7 +2,7 @@
 // stepped over, holes, the material patterns, and the hatching step of the command.
 #include "draftcmds/contours/Hatching.h"
 #include "draftcmds/engine/EditCommands.h"
-#include "draftcmds/widgets/tests/ContourTestSupport.h"
+#include "draftcmds/tests/ContourTestSupport.h"
 
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/Primitives.h"

@@ -1,4 +1,4 @@
-// The special-sign edit on a real window: grips dragged, the text grip's dialog, the
+// The special-sign edit on a view without a window: grips dragged, the text grip's dialog, the
 // commit as one undo step and the refusals.
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/signs/FramedSigns.h"
@@ -7,7 +7,7 @@
 #include "draftcmds/signs/SignRebuild.h"
 #include "draftcmds/signs/SignServices.h"
 #include "draftcmds/signs/SignSupport.h"
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/editor/Editor2D.h"
@@ -17,7 +17,7 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/tests/ServicesTestSupport.h"
-#include "draft2d/widgets/Child2D.h"
+#include "draft2d/editor/ViewInput.h"
 
 #include <cmath>
 #include <numbers>
