@@ -100,6 +100,12 @@ TXBSDoc& TDrawingWindowMaker::DrawingInfo(TCustomChild& Window) { return Window.
 void TDrawingWindowMaker::Activate(TCustomChild& Window)
 {
   TChild2D& w = As2D(Window);
+  // A shown window comes to the front as well; the host hears of it from the window
+  // system.
+  if (w.isVisible()) {
+    w.raise();
+    w.activateWindow();
+  }
   w.ActivateChild();
   w.ShowAllForce();
 }
