@@ -18,6 +18,7 @@
 #include "kernel3d/Model3D.h"
 #include "persistence/XBSDoc.h"
 #include "settings/MvrParams.h"
+#include "drawings/widgets/tests/WindowTestSupport.h"
 #include "widgets/ChildForm.h"
 
 #include <QApplication>
@@ -28,23 +29,6 @@
 #include <vector>
 
 namespace {
-
-void StartApplication()
-{
-  static int Argc = 1;
-  static char Name[] = "drawings_widgets_tests";
-  static char* Argv[] = {Name, nullptr};
-  if (!QApplication::instance())
-    new QApplication(Argc, Argv);
-}
-
-class TPlainChild : public TCustomChild {
-public:
-  explicit TPlainChild(std::shared_ptr<IMainForm> Host) : TCustomChild(std::move(Host)) {}
-  void MakeAutosave() override {}
-  bool SaveToFile(bool, const std::string&) override { return true; }
-  void InsertFragment() override {}
-};
 
 // A host that makes 2D windows on an editor of the test (or, asked to, plain ones) and
 // lists them.
@@ -79,15 +63,11 @@ public:
   using TChild2D::TChild2D;
 };
 
-class DrawingWindows : public testing::Test {
+class DrawingWindows : public TDrawingWindowTest {
 protected:
   void SetUp() override
   {
-    StartApplication();
-    RegisterFurnitureClasses();
-    Params = std::make_unique<TMvrParams>("", false);
-    SetMvrParams(Params.get());
-    W = MakeDraftWorkbench();
+    TDrawingWindowTest::SetUp();
     Host = std::make_shared<TWindowHost>();
     Host->Self = Host;
     Host->Editor = &W->Editor();
@@ -95,17 +75,7 @@ protected:
   void TearDown() override
   {
     Host->Made.clear();
-    W.reset();
-    SetMvrParams(nullptr);
-  }
-  TFurnPanel* Panel(const std::string& Pos)
-  {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(500, 300);
-    p->Build();
-    p->SetArtPos(Pos);
-    return p;
+    TDrawingWindowTest::TearDown();
   }
   // A drawing of one line on the workbench, shown through Windows.
   std::unique_ptr<TCustomDrawing2DForm> Drawing(TDrawingObj* Obj, IDrawingWindows& Windows)
@@ -117,10 +87,7 @@ protected:
     return d;
   }
 
-  std::unique_ptr<TMvrParams> Params;
-  std::unique_ptr<TDraftWorkbench> W;
   std::shared_ptr<TWindowHost> Host;
-  TDesigner3D DS;
 };
 
 } // namespace

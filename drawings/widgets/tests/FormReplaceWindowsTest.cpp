@@ -17,6 +17,7 @@
 #include "kernel3d/Model3D.h"
 #include "persistence/XBSDoc.h"
 #include "settings/MvrParams.h"
+#include "drawings/widgets/tests/WindowTestSupport.h"
 #include "widgets/ChildForm.h"
 #include "widgets/PaintBoxWMF.h"
 
@@ -38,23 +39,6 @@
 
 namespace {
 
-void StartApplication()
-{
-  static int Argc = 1;
-  static char Name[] = "drawings_widgets_tests";
-  static char* Argv[] = {Name, nullptr};
-  if (!QApplication::instance())
-    new QApplication(Argc, Argv);
-}
-
-class TPlainChild : public TCustomChild {
-public:
-  explicit TPlainChild(std::shared_ptr<IMainForm> Host) : TCustomChild(std::move(Host)) {}
-  void MakeAutosave() override {}
-  bool SaveToFile(bool, const std::string&) override { return true; }
-  void InsertFragment() override {}
-};
-
 // A host whose document windows are the ones a test put in.
 class TListHost : public THeadlessHost {
 public:
@@ -62,39 +46,23 @@ public:
   std::vector<TCustomChild*> Windows;
 };
 
-class ReplaceWindows : public testing::Test {
+class ReplaceWindows : public TDrawingWindowTest {
 protected:
   void SetUp() override
   {
-    StartApplication();
-    RegisterFurnitureClasses();
-    Params = std::make_unique<TMvrParams>("", false);
-    SetMvrParams(Params.get());
-    W = MakeDraftWorkbench();
+    TDrawingWindowTest::SetUp();
     Host = std::make_shared<TListHost>();
   }
   void TearDown() override
   {
     Windows.clear();
-    W.reset();
-    SetMvrParams(nullptr);
-  }
-
-  TFurnPanel* Panel(const std::string& Name, const std::string& Pos)
-  {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(500, 300);
-    p->Build();
-    p->SetName(Name);
-    p->SetArtPos(Pos);
-    return p;
+    TDrawingWindowTest::TearDown();
   }
   // A drawing object of List; with an open window unless Open is off.
   TDrawingObj& Obj(TDrawingObjects& List, const std::string& Name, const std::string& Pos = {},
                    TDrawingObjType Type = dotDrawing, bool Open = true)
   {
-    TDrawingObj& o = List.Add(std::make_unique<TDrawingObj>(Panel(Name, Pos)));
+    TDrawingObj& o = List.Add(std::make_unique<TDrawingObj>(Panel(Pos, Name)));
     o.DrawingObjType = Type;
     if (Open) {
       Windows.push_back(std::make_unique<TPlainChild>(Host));
@@ -147,10 +115,7 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
   }
 
-  std::unique_ptr<TMvrParams> Params;
-  std::unique_ptr<TDraftWorkbench> W;
   std::shared_ptr<TListHost> Host;
-  TDesigner3D DS;
   TDrawingObjects Drawings;
   TDrawingObjects Asms;
   std::vector<std::unique_ptr<TCustomChild>> Windows;
