@@ -16,9 +16,11 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 #include "persistence/XBSDoc.h"
+#include "services/Localization.h"
 #include "settings/MvrParams.h"
 #include "drawings/widgets/tests/WindowTestSupport.h"
 #include "widgets/ChildForm.h"
+#include "widgets/ComponentTranslation.h"
 #include "widgets/PaintBoxWMF.h"
 
 #include <QApplication>
@@ -349,4 +351,55 @@ TEST_F(ReplaceWindows, FitsASmallScreen)
   EXPECT_LE(form.frameGeometry().height(), 768);
   EXPECT_LE(form.minimumSizeHint().width(), 1366);
   EXPECT_LE(form.minimumSizeHint().height(), 700);
+}
+
+// Every text of the dialog follows the interface language: at creation and on a switch
+// while it is open, the built row and header texts as well as the controls'.
+TEST_F(ReplaceWindows, EveryTextFollowsTheInterfaceLanguage)
+{
+  TLocalization::SetWindowsTranslator(&TranslateWindows);
+  TDrawingObj& door = Obj(Asms, "Фасад", "3", dotAssemblyOnDoor);
+  TXBSDoc empty;
+  door.Compare(empty);
+  Obj(Drawings, "Бок");
+  auto texts = [](TFormReplaceWindows& F) {
+    std::vector<std::string> out{F.windowTitle().toStdString(), F.PageControl->tabText(0).toStdString(),
+                                 F.PageControl->tabText(1).toStdString(), F.CheckBoxTitlePage->text().toStdString(),
+                                 F.StringGridAsm->item(0, 0)->text().toStdString()};
+    for (int c = 0; c < 3; ++c)
+      out.push_back(F.StringGridAsm->horizontalHeaderItem(c)->text().toStdString());
+    for (QAbstractButton* b : F.Buttons->buttons())
+      out.push_back(b->text().toStdString());
+    return out;
+  };
+  const std::vector<std::string> russian{"Повторное создание чертежей", "Чертежи", "Сборочные чертежи",
+                                         "Заменить титульный лист", "[Дверь] Фасад (поз.3) [изменен]", "Объект ",
+                                         "Заменить", "Оставить", "ОК", "Отмена"};
+  const std::vector<std::string> english{"Making drawings again", "Drawings", "Assembly drawings",
+                                         "Replace the title page", "[Door] Фасад (pos.3) [changed]", "Object ",
+                                         "Replace", "Keep", "OK", "Cancel"};
+  {
+    TFormReplaceWindows form({&Drawings, &Asms, 0, true, false}, Host.get());
+    EXPECT_EQ(texts(form), russian);
+    TLocalization::SetLanguage("en");
+    EXPECT_EQ(texts(form), english);
+    Show(form);
+    ClickHeader(form.StringGridAsm, 0);
+    EXPECT_EQ(form.StringGridAsm->horizontalHeaderItem(0)->text().toStdString(), "Object (Ascending)");
+    // Russian is the sources' own language: it has no catalogue.
+    TLocalization::SetLanguage("ru");
+    EXPECT_EQ(form.StringGridAsm->horizontalHeaderItem(0)->text().toStdString(), "Объект (По возрастанию)");
+    EXPECT_EQ(form.windowTitle().toStdString(), russian[0]);
+    EXPECT_EQ(form.SortStyle(true), ssMinToMax) << "a switch keeps the order";
+  }
+  TLocalization::SetLanguage("en");
+  {
+    TFormReplaceWindows form({&Drawings, &Asms, 0, true, false}, Host.get());
+    EXPECT_EQ(texts(form), english);
+  }
+  // Back to the untranslated texts for the tests that follow, whichever order they run in.
+  TLocalization::SetLanguage("ru");
+  TLocalization::SetLanguage("");
+  TLocalization::SetWindowsTranslator(nullptr);
+  EXPECT_EQ(TFormReplaceWindows::RowText(door).toStdString(), "[Дверь] Фасад (поз.3) [изменен]");
 }
