@@ -139,7 +139,12 @@ TFormReplaceWindows::TFormReplaceWindows(const TReplaceWindowsData& Data, IMainF
   AfterConstruction();
 }
 
-TFormReplaceWindows::~TFormReplaceWindows() = default;
+TFormReplaceWindows::~TFormReplaceWindows()
+{
+  // The grids, their delegates and their signals refer to the tabs: they go while the
+  // tabs still live.
+  delete PageControl;
+}
 
 QWidget* TFormReplaceWindows::MakePage(TTab& Tab, QTableWidget*& Grid, TPaintBoxWMF*& Preview)
 {
