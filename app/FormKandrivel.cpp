@@ -98,7 +98,9 @@ QString Tr(const char* Text)
 
 } // namespace
 
-TFrmKandrivel::TFrmKandrivel(QWidget* parent, TFastenerSelectorContext* FastContext) : QMainWindow(parent)
+TFrmKandrivel::TFrmKandrivel(QWidget* parent, TFastenerSelectorContext* FastContext,
+                             const TProgramComposition* Composition)
+    : QMainWindow(parent), FComposition(Composition)
 {
   setObjectName("TFrmKandrivel");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

@@ -38,6 +38,8 @@ class QScrollArea;
 class QTranslator;
 class TMvrParams;
 class TFormPreviewBox;
+class TProgramComposition;
+class T2DEditor;
 
 inline constexpr const char* FormSettingsFileName = "Kandrivel.xml";
 inline constexpr int RecentFilesMaxCount = 10;
@@ -62,8 +64,10 @@ class TFrmKandrivel : public QMainWindow, public TTranslatable, public IMainForm
   Q_OBJECT
 public:
   // FastContext: the fastener browser's state of the program's composition; without one
-  // the form keeps one of its own.
-  explicit TFrmKandrivel(QWidget* parent = nullptr, TFastenerSelectorContext* FastContext = nullptr);
+  // the form keeps one of its own. Composition makes the engine of the program's 2D
+  // editor; without one the form makes no 2D drawing windows.
+  explicit TFrmKandrivel(QWidget* parent = nullptr, TFastenerSelectorContext* FastContext = nullptr,
+                         const TProgramComposition* Composition = nullptr);
   ~TFrmKandrivel() override;
 
   // IMainForm (MainFormHost.cpp).
@@ -76,6 +80,12 @@ public:
   void ChildCaptionChanged(TCustomChild*) override {}
   int Progress(int Value) override { return Value; }
   void UpdateContent() override;
+  // A 2D drawing window on the program's 2D editor (made with the first window), shown
+  // in front of the form.
+  TCustomChild* CreateChild2D(const std::string& Caption) override;
+  std::vector<TCustomChild*> DocumentChildren() override { return FChildren; }
+  // The editor the 2D drawing windows share; null before the first.
+  T2DEditor* Editor2D() const;
   // The document windows in the order they registered, and the one last activated.
   const std::vector<TCustomChild*>& DocumentWindows() const { return FChildren; }
   TCustomChild* ActiveDocumentWindow() const { return FActiveChild; }
@@ -211,6 +221,14 @@ private:
   std::shared_ptr<TDynParamPanel> FDynParams;
   // "ActionData.xml" of the settings folder, read when a window first asks for it.
   std::unique_ptr<TActionDataStorage> FDataStorage;
+  const TProgramComposition* FComposition = nullptr;
+  // The program's 2D editor with its engine, made and freed where the drafting headers
+  // may be included (not beside the 3D view's).
+  struct TEditor2DHolder;
+  struct TEditor2DDeleter {
+    void operator()(TEditor2DHolder* Holder) const;
+  };
+  std::unique_ptr<TEditor2DHolder, TEditor2DDeleter> FEditor2D;
 
   QComboBox* ComboBoxList = nullptr;
   QLabel* LabelBoxIsBox = nullptr;

@@ -1,9 +1,14 @@
 // The main form as the host of the document windows.
+#include "app/Composition.h"
 #include "app/DynParamPanel.h"
 #include "app/FormKandrivel.h"
+#include "draft2d/editor/Editor2D.h"
+#include "draft2d/widgets/Child2D.h"
+#include "draftcmds/engine/Engine.h"
 #include "settings/ActionDataStorage.h"
 #include "settings/SettingsFolders.h"
 #include "widgets/ChildForm.h"
+#include "widgets/QtText.h"
 
 #include <algorithm>
 
@@ -67,4 +72,33 @@ void TFrmKandrivel::UpdateContent()
 {
   if (FActiveChild)
     FActiveChild->update();
+}
+
+struct TFrmKandrivel::TEditor2DHolder {
+  std::unique_ptr<T2DEditor> Editor;
+  std::unique_ptr<TCommandEngine> Engine; // goes before its editor
+};
+
+void TFrmKandrivel::TEditor2DDeleter::operator()(TEditor2DHolder* Holder) const { delete Holder; }
+
+T2DEditor* TFrmKandrivel::Editor2D() const { return FEditor2D ? FEditor2D->Editor.get() : nullptr; }
+
+TCustomChild* TFrmKandrivel::CreateChild2D(const std::string& Caption)
+{
+  if (!FComposition)
+    return nullptr;
+  if (!FEditor2D) {
+    std::unique_ptr<TEditor2DHolder, TEditor2DDeleter> holder(new TEditor2DHolder);
+    holder->Editor = FComposition->MakeEditor();
+    holder->Engine = FComposition->MakeCommandEngine(*holder->Editor);
+    FEditor2D = std::move(holder);
+  }
+  // Like the form itself, the window is only referred to by the shared pointer; the
+  // form deletes the windows still open before it goes. The form gives each window the
+  // engine of the program's editor.
+  auto* window = new TChild2D(std::shared_ptr<IMainForm>(std::shared_ptr<void>(), this), *FEditor2D->Editor,
+                              *FEditor2D->Engine, this);
+  window->setWindowTitle(ToQt(Caption));
+  window->Show();
+  return window;
 }

@@ -174,7 +174,7 @@ int RunKandrivel(int argc, char** argv)
       app.processEvents();
     }
     try {
-      mainForm = std::make_unique<TFrmKandrivel>(nullptr, &composition.FastenerContext());
+      mainForm = std::make_unique<TFrmKandrivel>(nullptr, &composition.FastenerContext(), &composition);
     } catch (const std::exception& e) {
       TDialogs::ErrBox(e.what());
       return 1;

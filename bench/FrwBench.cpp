@@ -117,7 +117,7 @@ struct TSheetBench {
   {
     TMemoryStream m;
     TMvrStreamWrapper w{&m};
-    TRWFiles::WriteOblToStream(Doc, w, FileVersionCurrent, false);
+    TRWFiles::WriteOblToStream(Editor(), Doc, w, FileVersionCurrent, false);
     return m.AsByteString();
   }
 };
@@ -165,7 +165,7 @@ void BM_SheetWrite(benchmark::State& State)
     Peak.store(base);
     TMemoryStream out;
     TMvrStreamWrapper w{&out};
-    TRWFiles::WriteOblToStream(b.Doc, w, FileVersionCurrent, false);
+    TRWFiles::WriteOblToStream(Editor(), b.Doc, w, FileVersionCurrent, false);
     benchmark::DoNotOptimize(out.Memory());
     peak = std::max(peak, Peak.load() - base);
   }

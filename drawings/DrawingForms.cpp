@@ -5,9 +5,13 @@
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
+#include "drawings/DrawingError.h"
+#include "drawings/DrawingObjects.h"
 #include "persistence/Library.h"
 #include "persistence/MvrStream.h"
 #include "persistence/Stream.h"
+#include "persistence/XBSDoc.h"
+#include "services/Localization.h"
 
 namespace {
 
@@ -32,8 +36,9 @@ private:
 
 } // namespace
 
-TCustomDrawing2DForm::TCustomDrawing2DForm(TDrawingObj* DrawingObj, TEditorContext& Editor, TDraftModel& Model)
-    : TCustomDrawingForm(DrawingObj), FEditor(Editor), FModel(Model)
+TCustomDrawing2DForm::TCustomDrawing2DForm(TDrawingObj* DrawingObj, TEditorContext& Editor, TDraftModel& Model,
+                                           IDrawingWindows* Windows)
+    : TCustomDrawingForm(DrawingObj), FEditor(Editor), FModel(Model), FWindows(Windows)
 {
   TEditorScope scope(FEditor);
   FOblOkn = std::make_unique<TOblOkn>("", 1.0);
@@ -63,7 +68,7 @@ void TCustomDrawing2DForm::SaveToFile(const std::string& FileName)
 {
   TEditorScope scope(FEditor);
   TCurrentDocument current(FModel, *FOblOkn);
-  TRWFiles::WriteOblToFile(*FOblOkn, FileName, SheetVersion, true);
+  TRWFiles::WriteOblToFile(FEditor, *FOblOkn, FileName, SheetVersion, true);
 }
 
 void TCustomDrawing2DForm::SaveToLibrary(ILibrary& ALibrary, const std::string& AName)
@@ -73,11 +78,36 @@ void TCustomDrawing2DForm::SaveToLibrary(ILibrary& ALibrary, const std::string& 
   {
     TCurrentDocument current(FModel, *FOblOkn);
     TMvrStreamWrapper writer(&stream);
-    TRWFiles::WriteOblToStream(*FOblOkn, writer, SheetVersion, true);
+    TRWFiles::WriteOblToStream(FEditor, *FOblOkn, writer, SheetVersion, true);
   }
   const std::string name = ALibrary.ActivePath() + ValidFileName(AName, false) + ".ldw";
   if (ALibrary.FileExists(name))
     ALibrary.DeleteFile(name);
   stream.SetPosition(0);
   ALibrary.AddFromStream(name, stream);
+}
+
+void TCustomDrawing2DForm::ActivateWindow()
+{
+  if (FWindow && FWindows)
+    FWindows->Activate(*FWindow);
+}
+
+void TCustomDrawing2DForm::CreateWindow(const std::string& AName)
+{
+  const std::string caption = ValidFileName(AName, false);
+  TCustomChild* window = FWindows ? FWindows->NewWindow(caption) : nullptr;
+  if (!window)
+    throw EDrawingError(TranslateText("Не удалось открыть окно чертежа") + " \"" + caption + "\"");
+  FWindow = window;
+  TOblOkn& target = FWindows->WindowDocument(*window);
+  FOblOkn->ParentForm = target.ParentForm;
+  FOblOkn->AdrParamCanvas = target.AdrParamCanvas;
+  {
+    TEditorScope scope(FWindows->WindowEditor(*window));
+    target.Assign(*FOblOkn);
+  }
+  if (TDrawingObj* d = DrawingObj())
+    d->SaveTo(FWindows->DrawingInfo(*window));
+  ActivateWindow();
 }

@@ -1,16 +1,35 @@
 // The bases of drawing documents: a drawing owns the 2D document it is built into and
-// saves it into a document library or a sheet file. Building runs on a named drafting
-// editor (a workbench's), whose scale and drawing switch come back on every way out.
+// saves it into a document library, a sheet file or a new drawing window. Building runs
+// on a named drafting editor (a workbench's), whose scale and drawing switch come back
+// on every way out.
 #pragma once
 
 #include <memory>
 #include <string>
 
 class ILibrary;
+class TCustomChild;
 class TDrawingObj;
 class TEditorContext;
 class TOblOkn;
 class TDraftModel;
+class TXBSDoc;
+
+// What a drawing needs of the windows it is shown in. The window layer implements it;
+// this layer sees a window only as an opaque pointer.
+class IDrawingWindows {
+public:
+  virtual ~IDrawingWindows() = default;
+  // A new 2D window captioned Caption, belonging to the host once made; null when
+  // none could be made.
+  virtual TCustomChild* NewWindow(const std::string& Caption) = 0;
+  virtual TOblOkn& WindowDocument(TCustomChild& Window) = 0;
+  // The editor the window's document lives in.
+  virtual TEditorContext& WindowEditor(TCustomChild& Window) = 0;
+  virtual TXBSDoc& DrawingInfo(TCustomChild& Window) = 0;
+  // The window becomes the active one and shows the whole drawing.
+  virtual void Activate(TCustomChild& Window) = 0;
+};
 
 class TCustomDrawingForm {
 public:
@@ -20,10 +39,17 @@ public:
   TCustomDrawingForm& operator=(const TCustomDrawingForm&) = delete;
 
   TDrawingObj* DrawingObj() const { return FDrawingObj; }
+  // The window CreateWindow made (the host's), null before.
+  TCustomChild* Window() const { return FWindow; }
 
+  virtual void ActivateWindow() = 0;
   virtual void BuildDrawing() = 0;
   virtual void SaveToLibrary(ILibrary& ALibrary, const std::string& AName) = 0;
   virtual void SaveToFile(const std::string& FileName) = 0;
+  virtual void CreateWindow(const std::string& AName) = 0;
+
+protected:
+  TCustomChild* FWindow = nullptr; // not owned
 
 private:
   TDrawingObj* FDrawingObj; // not owned
@@ -31,13 +57,17 @@ private:
 
 class TCustomDrawing2DForm : public TCustomDrawingForm {
 public:
-  // The document is made on Editor's model, unnamed, at scale 1.
-  TCustomDrawing2DForm(TDrawingObj* DrawingObj, TEditorContext& Editor, TDraftModel& Model);
+  // The document is made on Editor's model, unnamed, at scale 1. Windows, when given,
+  // makes the windows CreateWindow shows the drawing in.
+  TCustomDrawing2DForm(TDrawingObj* DrawingObj, TEditorContext& Editor, TDraftModel& Model,
+                       IDrawingWindows* Windows = nullptr);
   ~TCustomDrawing2DForm() override;
 
   TOblOkn& OblOkn() const { return *FOblOkn; }
   TEditorContext& EditorContext() const { return FEditor; }
 
+  // A window made by CreateWindow is activated and shows the whole drawing.
+  void ActivateWindow() override;
   void BuildDrawing() override {}
   // BuildDrawing on the active document, screen drawing off; the scale and the switch
   // come back also when building fails.
@@ -46,9 +76,15 @@ public:
   void SaveToFile(const std::string& FileName) override;
   // The sheet as "<active path><valid name>.ldw", replacing a file of that name.
   void SaveToLibrary(ILibrary& ALibrary, const std::string& AName) override;
+  // A new window captioned with the valid file-name form of AName takes a copy of the
+  // document and the drawing object's information, and is activated. The document
+  // takes the window document's parent window and canvas. Fails (EDrawingError) when
+  // there is no window side or it makes no window.
+  void CreateWindow(const std::string& AName) override;
 
 private:
   TEditorContext& FEditor;
   TDraftModel& FModel;
+  IDrawingWindows* FWindows; // not owned
   std::unique_ptr<TOblOkn> FOblOkn;
 };

@@ -51,7 +51,8 @@ QSize TPaintBoxWMF::PictureSize() const
 {
   switch (FKind) {
   case TKind::Metafile:
-    return FMetafileSize;
+    // A caller may put a picture of its own size in place of the one handed out.
+    return FMetafile.boundingRect().isValid() ? FMetafile.boundingRect().size() : FMetafileSize;
   case TKind::Bitmap:
     return FBitmap.size();
   case TKind::None:
@@ -82,7 +83,8 @@ void TPaintBoxWMF::paintEvent(QPaintEvent*)
   }
   painter.translate(left, top);
   painter.scale(static_cast<double>(width) / picture.width(), static_cast<double>(height) / picture.height());
-  painter.drawPicture(0, 0, FMetafile);
+  const QPoint origin = FMetafile.boundingRect().isValid() ? FMetafile.boundingRect().topLeft() : QPoint();
+  painter.drawPicture(-origin, FMetafile);
 }
 
 void TPaintBoxWMF::resizeEvent(QResizeEvent* event)

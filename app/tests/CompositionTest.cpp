@@ -1,6 +1,7 @@
 // The program's start-up as the program runs it, offscreen: the composition, then the
 // main form. Every entry the program needs is filled, the check names one that is not,
-// and the main form is the host of the document windows that register with it.
+// and the main form is the host of the document windows that register with it and
+// makes the 2D drawing windows of its editor.
 #include "app/Composition.h"
 
 #include "app/FormKandrivel.h"
@@ -9,8 +10,14 @@
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/model/Estimate.h"
 #include "draft2d/editor/Editor2D.h"
+#include "draft2d/elements/Primitives.h"
+#include "draft2d/model/OblBufer.h"
+#include "draft2d/model/OblOkn.h"
 #include "draft2d/widgets/Child2D.h"
 #include "draftcmds/engine/Engine.h"
+#include "draftcmds/engine/Workbench.h"
+#include "drawings/DrawingForms.h"
+#include "drawings/widgets/DrawingWindows.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "settings/ActionDataStorage.h"
@@ -23,6 +30,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -218,4 +226,66 @@ TEST_F(ProgramStart, TheMainFormListsTheDocumentWindowsItHolds)
   Form.reset();
   EXPECT_TRUE(Open.isNull());
   EXPECT_EQ(MainFormInterface(), nullptr);
+}
+
+TEST_F(ProgramStart, TheMainFormMakesTwoDWindowsOnItsEditorWithTheProgramsEngine)
+{
+  TProgramComposition Composition;
+  auto Form = std::make_unique<TFrmKandrivel>(nullptr, &Composition.FastenerContext(), &Composition);
+  std::shared_ptr<IMainForm> Host = MainFormInterface();
+  ASSERT_EQ(Host.get(), static_cast<IMainForm*>(Form.get()));
+  EXPECT_TRUE(Host->DocumentChildren().empty());
+  EXPECT_EQ(Form->Editor2D(), nullptr) << "the editor comes with the first window";
+
+  auto* First = dynamic_cast<TChild2D*>(Host->CreateChild2D("Бок левый"));
+  ASSERT_TRUE(First);
+  EXPECT_EQ(First->windowTitle().toStdString(), "Бок левый");
+  EXPECT_TRUE(First->isVisible());
+  EXPECT_EQ(&First->MainForm(), Host.get());
+  ASSERT_TRUE(Form->Editor2D());
+  EXPECT_EQ(&First->Editor2D(), Form->Editor2D());
+  // The engine is the program's: every dialog of the drafting commands is there.
+  auto* Engine = dynamic_cast<TCommandEngine*>(Form->Editor2D()->Engine);
+  ASSERT_TRUE(Engine);
+  EXPECT_EQ(EmptyProgramSeams(Engine), std::vector<std::string>{});
+
+  auto* Plain = new TPlainChild(Host);
+  Plain->AfterConstruction();
+  TCustomChild* Second = Host->CreateChild2D("Полка");
+  ASSERT_TRUE(dynamic_cast<TChild2D*>(Second));
+  EXPECT_EQ(&dynamic_cast<TChild2D*>(Second)->Editor2D(), Form->Editor2D()) << "one editor for all";
+  EXPECT_EQ(Host->DocumentChildren(), (std::vector<TCustomChild*>{First, Plain, Second}));
+
+  // A drawing of the generator goes into a window of the form and is found there again.
+  std::unique_ptr<TDraftWorkbench> Bench = MakeDraftWorkbench();
+  TDrawingWindowMaker Maker(Host);
+  TCustomDrawing2DForm Drawing(nullptr, Bench->Editor().Context, Bench->Editor().Model, &Maker);
+  {
+    TEditorScope Scope(Bench->Editor().Context);
+    TNotDrawGuard Quiet;
+    AddLin(*Drawing.OblOkn().TekBufer(), TLinSpec{.Seg = {{0, 0}, {120, 0}}});
+  }
+  Drawing.CreateWindow("Титульный лист");
+  auto* Shown = dynamic_cast<TChild2D*>(Drawing.Window());
+  ASSERT_TRUE(Shown);
+  EXPECT_EQ(Host->DocumentChildren().back(), Shown);
+  EXPECT_EQ(Shown->OknObl().TekBufer()->Count(), 1);
+  EXPECT_EQ(Form->Editor2D()->Child2DTek, static_cast<I2DView*>(Shown));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Form->ActiveDocumentWindow() == Shown; }));
+
+  Second->BeforeDestruction();
+  delete Second;
+  EXPECT_EQ(Host->DocumentChildren(), (std::vector<TCustomChild*>{First, Plain, Shown}));
+
+  // The windows go before the form, and before the editor they are drawn on.
+  QPointer<TCustomChild> Open(First);
+  Form.reset();
+  EXPECT_TRUE(Open.isNull());
+}
+
+TEST_F(ProgramStart, AMainFormWithoutTheCompositionMakesNoTwoDWindows)
+{
+  TFrmKandrivel Form(nullptr);
+  EXPECT_EQ(Form.CreateChild2D("Бок"), nullptr);
+  EXPECT_EQ(Form.Editor2D(), nullptr);
 }

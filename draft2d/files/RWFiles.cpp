@@ -1068,12 +1068,13 @@ bool TRWFiles::ReadFrgPayload(TEditorContext& ctx, TStream& Stream, TOblBufer& A
   return false;
 }
 
-void TRWFiles::WriteOblToStream(TOblOkn& AOblOkn, TMvrStreamWrapper& Stream, int AVersion, bool SaveHideElems)
+void TRWFiles::WriteOblToStream(TEditorContext& ctx, TOblOkn& AOblOkn, TMvrStreamWrapper& Stream, int AVersion,
+                                bool SaveHideElems)
 {
   // Record headers are always written with an Integer count: older versions cannot be.
   if (AVersion < FileVersionOld || AVersion > FileVersionCurrent)
     throw EDraft2DError("A sheet cannot be written as version " + std::to_string(AVersion));
-  const TEditorContext& ctx = Editor();
+  TEditorScope scope(ctx);
   const TCountElems counts = AOblOkn.CountElems();
   AOblOkn.SaveParamOkn();
   const bool furniture = counts[ElemPanel - 1] > 0 || counts[ElemAssembly - 1] > 0;
@@ -1151,11 +1152,12 @@ void WriteBytesReplacing(const std::string& FileName, const TMemoryStream& Mem, 
 
 } // namespace
 
-void TRWFiles::WriteOblToFile(TOblOkn& AOblOkn, const std::string& FileName, int AVersion, bool SaveHideElems)
+void TRWFiles::WriteOblToFile(TEditorContext& Context, TOblOkn& AOblOkn, const std::string& FileName, int AVersion,
+                              bool SaveHideElems)
 {
   TMemoryStream mem;
   TMvrStreamWrapper s(&mem);
-  WriteOblToStream(AOblOkn, s, AVersion, SaveHideElems);
+  WriteOblToStream(Context, AOblOkn, s, AVersion, SaveHideElems);
   WriteBytesReplacing(FileName, mem, "sheet");
 }
 

@@ -99,8 +99,12 @@ public:
   // outside 81..100 raises EDraft2DError, nothing written). Hidden
   // elements of the layers are left out unless SaveHideElems. The file is replaced
   // only when the whole sheet was written; EDraft2DError names a file that could not be.
-  static void WriteOblToFile(TOblOkn& AOblOkn, const std::string& FileName, int AVersion, bool SaveHideElems);
-  static void WriteOblToStream(TOblOkn& AOblOkn, TMvrStreamWrapper& Stream, int AVersion, bool SaveHideElems);
+  // The header takes the view, scale and arrow size of Context, which is current while
+  // the sheet is written.
+  static void WriteOblToFile(TEditorContext& Context, TOblOkn& AOblOkn, const std::string& FileName, int AVersion,
+                             bool SaveHideElems);
+  static void WriteOblToStream(TEditorContext& Context, TOblOkn& AOblOkn, TMvrStreamWrapper& Stream, int AVersion,
+                               bool SaveHideElems);
   // A fragment of the list placed At; an empty list writes nothing (a 0-byte file).
   static void WriteFrgToFile(TOblBufer& AOblBufer, const std::string& FileName, const TFrgPlacement& At);
   static void WriteFrgToStream(TOblBufer& AOblBufer, TMvrStreamWrapper& Stream, const TFrgPlacement& At);

@@ -42,7 +42,7 @@ std::string Written(TOblOkn& Doc)
 {
   TMemoryStream out;
   TMvrStreamWrapper w{&out};
-  TRWFiles::WriteOblToStream(Doc, w, FileVersionCurrent, true);
+  TRWFiles::WriteOblToStream(Editor(), Doc, w, FileVersionCurrent, true);
   return out.AsByteString();
 }
 

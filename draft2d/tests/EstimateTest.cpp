@@ -336,7 +336,7 @@ std::string LdwBytes(TOblOkn& D)
 {
   TMemoryStream m;
   TMvrStreamWrapper w{&m};
-  TRWFiles::WriteOblToStream(D, w, 100, false);
+  TRWFiles::WriteOblToStream(::Editor(), D, w, 100, false);
   return m.AsByteString();
 }
 

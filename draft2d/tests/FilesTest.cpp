@@ -26,7 +26,7 @@ std::string LdwBytes(TOblOkn& D, int Version, bool Hidden = false)
 {
   TMemoryStream m;
   TMvrStreamWrapper w{&m};
-  TRWFiles::WriteOblToStream(D, w, Version, Hidden);
+  TRWFiles::WriteOblToStream(Editor(), D, w, Version, Hidden);
   return m.AsByteString();
 }
 
@@ -492,21 +492,35 @@ TEST_F(Sheets, SheetWrittenAsVersion100AndAsVersion81)
   for (int version : {80, 101}) {
     TMemoryStream m;
     TMvrStreamWrapper w{&m};
-    EXPECT_THROW(TRWFiles::WriteOblToStream(FDoc, w, version, false), EDraft2DError);
+    EXPECT_THROW(TRWFiles::WriteOblToStream(FContext, FDoc, w, version, false), EDraft2DError);
     EXPECT_EQ(0, m.GetSize());
   }
 }
 
-TEST_F(Sheets, TheGivenContextReadsWhicheverIsCurrent)
+TEST_F(Sheets, TheGivenContextReadsAndWritesWhicheverIsCurrent)
 {
   FillDocument();
   const std::string bytes = LdwBytes(FDoc, 100);
-  FContext.Drafting.MstbTek = 9;
-  // Another editor current, with a scale and a message of its own.
+  FDoc.NomPa = 0;
+  // Another editor current, with a view, a scale, a panel number and a message of its
+  // own, and no model.
   TEditorContext other{TestDraftServices()};
   other.Drafting.MstbTek = 7;
+  other.KFokno = 3;
+  other.XLsk = 30;
+  other.ParRaz80.strrazmm = 9;
+  other.NomPanelTek = 70;
   other.PendingMessage = "other";
   TEditorScope scope(other);
+  {
+    // The header and the panel number come from the given context.
+    TMemoryStream m;
+    TMvrStreamWrapper w{&m};
+    TRWFiles::WriteOblToStream(FContext, FDoc, w, 100, false);
+    EXPECT_TRUE(SameBytes(bytes, m.AsByteString()));
+    EXPECT_EQ(7, FDoc.NomPa);
+  }
+  FContext.Drafting.MstbTek = 9;
   TOblOkn back("", 1.0);
   TBufferStream sheet(bytes);
   ASSERT_TRUE(TRWFiles::ReadLDWFromStream(FContext, sheet, back)) << FContext.PendingMessage;
@@ -639,12 +653,12 @@ TEST_F(Sheets, FileWritersReplaceTheFile)
   FillDocument();
   const auto dir = std::filesystem::temp_directory_path();
   const auto file = dir / ("kd_sheet_" + std::to_string(getpid()) + ".ldw");
-  TRWFiles::WriteOblToFile(FDoc, file.string(), 100, false);
+  TRWFiles::WriteOblToFile(FContext, FDoc, file.string(), 100, false);
   TOblOkn back("", 1.0);
   ASSERT_TRUE(TRWFiles::ReadLDWFromFile(Editor(), file.string(), back));
   EXPECT_TRUE(SameBytes(LdwBytes(FDoc, 100), LdwBytes(back, 100)));
   std::filesystem::remove(file);
-  EXPECT_THROW(TRWFiles::WriteOblToFile(FDoc, (dir / "no such folder" / "x.ldw").string(), 100, false), EDraft2DError);
+  EXPECT_THROW(TRWFiles::WriteOblToFile(FContext, FDoc, (dir / "no such folder" / "x.ldw").string(), 100, false), EDraft2DError);
   double mm = 0;
   EXPECT_FALSE(TRWFiles::ReadFrgFromFileMstb(Editor(), (dir / "no such folder" / "x.frw").string(), FObl, mm));
 }

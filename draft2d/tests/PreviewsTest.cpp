@@ -222,7 +222,7 @@ TEST_F(Previews, FilePreviewsByExtension)
   // A sheet without elements: true and an empty picture.
   TOblOkn empty("E", 1);
   const std::string ldw = (FDir / "empty.ldw").string();
-  TRWFiles::WriteOblToFile(empty, ldw, FileVersionCurrent, false);
+  TRWFiles::WriteOblToFile(::Editor(), empty, ldw, FileVersionCurrent, false);
   picture = QPicture();
   EXPECT_TRUE(GetFilePreviewWMF(ldw, picture));
   EXPECT_EQ(0, picture.boundingRect().width());
@@ -248,7 +248,7 @@ TEST_F(Previews, ASheetPreviewLeavesOutAuxiliaryLines)
     AddLin(block.Target(), TLinSpec{.LineType = 0, .Seg = {{0, 0}, {0, 300}}});
   }
   const std::string ldw = (FDir / "aux.ldw").string();
-  TRWFiles::WriteOblToFile(doc, ldw, FileVersionCurrent, false);
+  TRWFiles::WriteOblToFile(::Editor(), doc, ldw, FileVersionCurrent, false);
   QPicture picture;
   ASSERT_TRUE(GetFilePreviewWMF(ldw, picture));
   EXPECT_EQ(QRect(0, 0, 2000, 1000), picture.boundingRect());
@@ -263,7 +263,7 @@ TEST_F(Previews, ASheetPreviewRenumbersWithoutLinking)
     AddRectangle(*doc.Items(1)->Items(1), {0, false}, 1, {0, 0}, {100, 50});
   }
   const std::string ldw = (FDir / "steps.ldw").string();
-  TRWFiles::WriteOblToFile(doc, ldw, FileVersionCurrent, false);
+  TRWFiles::WriteOblToFile(::Editor(), doc, ldw, FileVersionCurrent, false);
   const TFurnitureReaders saved = FurnitureReaders();
   std::vector<std::string> steps;
   TFurnitureReaders readers = saved;
@@ -321,7 +321,7 @@ TEST_F(Previews, NoPictureLeavesTheBackground)
   FContext.DrawSettings.ColorFon = 0x00FFFF;
   TOblOkn empty("E", 1);
   const std::string ldw = (FDir / "empty.ldw").string();
-  TRWFiles::WriteOblToFile(empty, ldw, FileVersionCurrent, false);
+  TRWFiles::WriteOblToFile(::Editor(), empty, ldw, FileVersionCurrent, false);
   for (const std::string& name : {ldw, (FDir / "missing.frw").string()}) {
     QImage bitmap(40, 30, QImage::Format_RGB32);
     bitmap.fill(Qt::black);

@@ -1,10 +1,8 @@
 #include "draft2d/widgets/Child2D.h"
 
-#include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/elements/EditHelpers.h"
 #include "draft2d/files/RWFiles.h"
-#include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/view/QImageCanvas.h"
@@ -66,14 +64,6 @@ public:
 private:
   QWidget& FBox;
 };
-
-int ElemCount(const TCountElems& Counts, std::initializer_list<int> Types)
-{
-  int n = 0;
-  for (int t : Types)
-    n += Counts[size_t(t - 1)];
-  return n;
-}
 
 } // namespace
 
@@ -170,9 +160,8 @@ void T2DPaintBox::wheelEvent(QWheelEvent* E)
 }
 
 TChild2D::TChild2D(std::shared_ptr<IMainForm> AForm, T2DEditor& Editor, I2DCommandEngine& Engine, QWidget* Parent)
-    : TCustomChild(std::move(AForm), Parent), FEditor(Editor), FEngine(&Engine)
+    : TCustomChild(std::move(AForm), Parent), T2DViewInput(Editor, Engine)
 {
-  SetEngine(Engine);
   TEditorScope scope(FEditor.Context);
   // A window is shown on a desktop: its copies go to the system's clipboard.
   UseSystemClipboard(FEditor);
@@ -186,15 +175,9 @@ TChild2D::TChild2D(std::shared_ptr<IMainForm> AForm, T2DEditor& Editor, I2DComma
   resize(640, 480);
   FCanvas = std::make_unique<TQImageCanvas>(std::max(1, FPaintBox->width()), std::max(1, FPaintBox->height()));
   FPointer = std::make_unique<TPaintBoxPointer>(*FPaintBox);
-  FParamCanvas = std::make_unique<TParCanvas>();
+  MakeDocument(FromQt(objectName()));
   FParamCanvas->PaintBox = FPaintBox;
-  FOknObl = std::make_unique<TOblOkn>(FromQt(objectName()), 1.0);
   FOknObl->ParentForm = this;
-  FOknObl->AdrParamCanvas = FParamCanvas.get();
-  FOknObl->SaveNameIzdelie = FromQt(objectName());
-  FMaspntZaxwat.SearchApplies = [this] { return NadoFintT(); };
-  FMaspntZaxwat.OnCaptured = [this] { FEditor.AutoBindingEnabled = true; };
-  SelectRect = UnSelectRect = false;
   SetTekCursor(1);
   FCreated = true;
   AfterConstruction();
@@ -217,39 +200,12 @@ TChild2D::~TChild2D()
     std::filesystem::remove(FAutoSaveFile, ec);
   }
   FEditor.FormBlock.reset();
-  TDraftModel& m = FEditor.Model;
-  if (m.OknTek == FOknObl.get()) {
-    m.OknTek = nullptr;
-    m.WidTek = nullptr;
-  }
-  if (m.SnapWindow == &FMaspntZaxwat)
-    m.SnapWindow = nullptr;
   if (FEditor.Context.PaintBoxTek == FPaintBox) {
     FEditor.Context.PaintBoxTek = nullptr;
     FEditor.Context.CanvasTek = nullptr;
     FEditor.Context.PointerTek = nullptr;
   }
-  if (FEditor.Child2DTek == this)
-    FEditor.Child2DTek = nullptr;
-  FOknObl.reset();
-}
-
-void TChild2D::SetEngine(I2DCommandEngine& Engine)
-{
-  // The host makes the engine for the editor, which it then serves; a window driving
-  // another engine than its editor's selection steps would split one command in two.
-  if (FEditor.Engine != &Engine)
-    throw EDraft2DError("the 2D window was given a command engine that is not its editor's");
-  FEngine = &Engine;
-}
-
-I2DCommandEngine& TChild2D::Cmd() const
-{
-  // An engine that went before the window (its host closing or replacing it) no longer
-  // serves the editor: nothing may reach it then.
-  if (FEditor.Engine != FEngine)
-    throw EDraft2DError("the 2D window's command engine is gone");
-  return *FEngine;
+  // The document goes with the view's model side.
 }
 
 T2DPaintBox& TChild2D::PaintBox() const
@@ -259,11 +215,21 @@ T2DPaintBox& TChild2D::PaintBox() const
   return *FPaintBox;
 }
 
-void TChild2D::SetTekCursor(int Kind)
+void TChild2D::ShowCursorKind(int Kind)
 {
-  FTekCursor = Kind;
   if (FPaintBox)
     FPaintBox->setCursor(Kind == 5 ? Qt::ClosedHandCursor : Kind == 3 ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+IDraftCanvas* TChild2D::ViewCanvas() const
+{
+  return FCanvas.get();
+}
+
+void TChild2D::InvalidatePaint()
+{
+  if (FPaintBox)
+    FPaintBox->InvalidateAll();
 }
 
 const TChild2D::TDrawingState& TChild2D::DrawingState()
@@ -276,15 +242,6 @@ const TChild2D::TDrawingState& TChild2D::DrawingState()
   return FDrawingState;
 }
 
-void TChild2D::BindPaint()
-{
-  TEditorContext& c = FEditor.Context;
-  c.CanvasTek = FCanvas.get();
-  c.PointerTek = FPointer.get();
-  c.Texts = &FEditor.Texts;
-  c.SetPaint(FPaintBox, FCanvas->Width(), FCanvas->Height());
-  FEditor.Model.SnapWindow = &FMaspntZaxwat;
-}
 
 void TChild2D::ResizeCanvas(int Width, int Height)
 {
@@ -305,30 +262,9 @@ void TChild2D::UpdateScreen()
     FPaintBox->update();
 }
 
-void TChild2D::SaveView()
-{
-  FEditor.Context.SaveParamCanvas(*FParamCanvas);
-}
 
-void TChild2D::StepOffOn()
-{
-  Cmd().RunCommandStep(false);
-  Cmd().RunCommandStep(true);
-}
 
-void TChild2D::ClearSelection()
-{
-  UnZaswetView(FEditor);
-  ClearSelect();
-}
 
-void TChild2D::FinishAuto()
-{
-  if (Cmd().AutoCommandExists() && Cmd().AutoCommandActive()) {
-    Cmd().FinishCommand();
-    Cmd().RunCommandStep(false);
-  }
-}
 
 void TChild2D::DoActivate()
 {
@@ -354,7 +290,7 @@ void TChild2D::DoDeactivate()
   TEditorScope scope(FEditor.Context);
   TCustomChild::DoDeactivate();
   FEditor.FormBlock.reset();
-  if (FEditor.Engine == FEngine) {
+  if (EngineServes()) {
     Cmd().ClearPostedCommand();
     Cmd().SetFinished(true);
     Cmd().CancelCommand();
@@ -370,116 +306,11 @@ void TChild2D::ShowAll()
   QMetaObject::invokeMethod(this, [this] { Guarded([this] { ShowAllForce(); }); }, Qt::QueuedConnection);
 }
 
-void TChild2D::ShowAllForce()
-{
-  TBind bind(*this);
-  FinishAuto();
-  FParamCanvas->PaintBox = FPaintBox;
-  ShowAllOkn(FOknObl.get());
-  RepaintAll();
-  StepOffOn();
-}
 
-void TChild2D::RepaintAll()
-{
-  TBind bind(*this);
-  TNotDrawGuard draw(false);
-  FOknObl->DrawAll(true);
-  FEditor.Model.ShapeList2D->DrawAll();
-  FMaspntZaxwat.AllClear();
-  if (FMaspntZaxwat.AwtoZaxwat)
-    FOknObl->SoberiPnt();
-  UpdateScreen();
-}
 
-void TChild2D::PaintBoxPaint()
-{
-  TEditorScope scope(FEditor.Context);
-  I2DView* other = FEditor.Child2DTek != this ? FEditor.Child2DTek : nullptr;
-  {
-    TBind bind(*this);
-    TDialogActiveGuard quiet(true);
-    RepaintAll();
-    if (IsCurrent() && !FEditor.IsDefaultCommand())
-      StepOffOn();
-  }
-  if (other)
-    FEditor.Context.LoadParamCanvas(other->ParamCanvas());
-}
 
-void TChild2D::Zoom(bool Param)
-{
-  TBind bind(*this);
-  FinishAuto();
-  Cmd().FinishCommand();
-  if (Param) {
-    Cmd().CreateAutoCommand();
-    Cmd().RunAutoCommand(AutoToolZoomWindow);
-    Cmd().SetCommandStep(1);
-    return;
-  }
-  ZoomStack(-1);
-  SaveView();
-  Cmd().DeactivateAutoCommand();
-  RepaintAll();
-  Cmd().RunCommandStep(false);
-}
 
-void TChild2D::ZoomAtCursor(bool ZoomIn)
-{
-  TBind bind(*this);
-  TEditorContext& c = FEditor.Context;
-  c.LoadParamCanvas(*FParamCanvas);
-  const double f = c.Drafting.ZoomFactor > 0 ? c.Drafting.ZoomFactor : 1.4;
-  const double k = ZoomIn ? f : 1 / f;
-  const double z = c.KFokno * k;
-  if (z / c.Drafting.MstbTek < 0.001 || z / c.Drafting.MstbTek > 90000)
-    return;
-  const Pnt cp = c.CursorPnt;
-  c.Xokno = cp.xp - (cp.xp - c.Xokno) / k;
-  c.Yokno = cp.yp - (cp.yp - c.Yokno) / k;
-  c.KFokno = z;
-  c.UpdateWorldWindow();
-  ZoomStack(11);
-  SaveView();
-  RepaintAll();
-  StepOffOn();
-}
 
-void TChild2D::MstbChange(double Value)
-{
-  TBind bind(*this);
-  TEditorContext& c = FEditor.Context;
-  InvalidateState();
-  if (std::abs(Value - c.Drafting.MstbTek) < 0.001)
-    return;
-  FOknObl->SetTekwid(FOknObl->Vtekwid);
-  const TCountElems counts = FOknObl->CountElems();
-  if (ElemCount(counts, {ElemText, ElemFramedText, ElemTextBlock}) > 0)
-    FEditor.ScaleTexts = TDialogs2D::MsgDlgQuest(TranslateText("Масштабировать высоту текста?"));
-  FEditor.Model.ShapeList2D->Cleer();
-  Cmd().SetFinished(true);
-  Cmd().RunCommandStep(false);
-  ClearSelection();
-  const double old = c.Drafting.MstbTek;
-  FEditor.ScaleChanging = true;
-  try {
-    FOknObl->SetNewMstb(Value);
-    // Dimensions, signs and blocks keep their paper size whatever the answer; the
-    // answer decides only whether text heights follow.
-    TEditorGuard<bool> heights(&TEditorContext::ScaleTextHeights, FEditor.ScaleTexts);
-    if (DraftServices().RescaleAllTexts)
-      DraftServices().RescaleAllTexts(old);
-  } catch (...) {
-    FEditor.ScaleChanging = FEditor.ScaleTexts = false;
-    throw;
-  }
-  FEditor.ScaleChanging = FEditor.ScaleTexts = false;
-  ShowAllForce();
-  Cmd().SetFinished(false);
-  FOknObl->SetEditOkn(true);
-  InvalidateState();
-}
 
 void TChild2D::ChangeView(int Index)
 {
@@ -763,13 +594,13 @@ bool TChild2D::LoadFromObl(const TOblOkn& AOblOkn)
 void TChild2D::SaveTo(const std::string& FileName, bool ASaveHide)
 {
   TBind bind(*this);
-  TRWFiles::WriteOblToFile(*FOknObl, FileName, FormatCurrent, ASaveHide);
+  TRWFiles::WriteOblToFile(FEditor.Context, *FOknObl, FileName, FormatCurrent, ASaveHide);
 }
 
 void TChild2D::SaveToV9(const std::string& FileName, bool ASaveHide)
 {
   TBind bind(*this);
-  TRWFiles::WriteOblToFile(*FOknObl, FileName, FormatOlder, ASaveHide);
+  TRWFiles::WriteOblToFile(FEditor.Context, *FOknObl, FileName, FormatOlder, ASaveHide);
 }
 
 bool TChild2D::SaveToFile(bool SaveAs, const std::string& NewFile)

@@ -119,7 +119,7 @@ void ScaleBlock(TOblBufer& Inner, double K)
   }
 }
 
-void RescalePanel(TBlockM& Panel, double OldScale)
+void RescalePanel(TEditorContext& c, TBlockM& Panel, double OldScale)
 {
   if (Panel.OblRasklad.Count() == 0)
     return;
@@ -128,7 +128,7 @@ void RescalePanel(TBlockM& Panel, double OldScale)
     if (!ob || ob->Count() == 0)
       continue;
     if (auto* sign = dynamic_cast<TSpecznak*>(ob->Items(0)))
-      RebuildSpecznak(*sign, OldScale);
+      RebuildSpecznak(c, *sign, OldScale);
   }
   Panel.NewKromka();
 }
@@ -363,10 +363,10 @@ void RescaleTextsInList(TEditorContext& c, TOblBufer& List, bool OnlyTexts, doub
       }
     } else if (n == ElemSign) {
       if (auto* s = dynamic_cast<TSpecznak*>(e); s && RescaledSign(s->nomspc))
-        RebuildSpecznak(*s, OldScale);
+        RebuildSpecznak(c, *s, OldScale);
     } else if (n == ElemPanel) {
       if (auto* p = dynamic_cast<TBlockM*>(e))
-        RescalePanel(*p, OldScale);
+        RescalePanel(c, *p, OldScale);
     } else if (n == ElemBlock) {
       if (auto* b = dynamic_cast<TBlock*>(e)) {
         if (b->zagolowok == "mebstamp")

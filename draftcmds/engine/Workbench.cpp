@@ -56,35 +56,6 @@ private:
 // meet in an engine that serves both.
 std::atomic<uint32_t> ViewCounter{0x40000000};
 
-// The view's state made the editor's for one event, and the previous put back.
-class TViewScope {
-public:
-  TViewScope(T2DEditor& Editor, TOblOkn& Okn, const TParCanvas& Canvas)
-      : FScope(Editor.Context), FModel(Editor.Model), FOkn(FModel.OknTek), FWid(FModel.WidTek)
-  {
-    Editor.Context.LoadParamCanvas(Canvas);
-    if (FModel.OknTek != &Okn) {
-      TNotDrawGuard quiet;
-      Okn.Activate();
-    }
-  }
-  ~TViewScope()
-  {
-    if (FOkn && FModel.OknTek != FOkn) {
-      FModel.OknTek = FOkn;
-      FModel.WidTek = FWid;
-    }
-  }
-  TViewScope(const TViewScope&) = delete;
-  TViewScope& operator=(const TViewScope&) = delete;
-
-private:
-  TEditorScope FScope;
-  TDraftModel& FModel;
-  TOblOkn* FOkn;
-  TOblWid* FWid;
-};
-
 } // namespace
 
 THeadlessHost::THeadlessHost()
@@ -119,15 +90,11 @@ TMessageAnswer THeadlessDialogs::ShowMessage(const TMessageRequest& Request)
   return {true, result, false};
 }
 
-THeadlessView2D::THeadlessView2D(T2DEditor& Editor, std::shared_ptr<IMainForm> Host)
-    : FEditor(Editor), FHost(std::move(Host)), FParams(FHost->GetParams()), FUID(++ViewCounter)
+THeadlessView2D::THeadlessView2D(T2DEditor& Editor, I2DCommandEngine& Engine, std::shared_ptr<IMainForm> Host)
+    : T2DViewInput(Editor, Engine), FHost(std::move(Host)), FParams(FHost->GetParams()), FUID(++ViewCounter)
 {
   TEditorScope scope(FEditor.Context);
-  FParamCanvas = std::make_unique<TParCanvas>();
-  const std::string name = "View2D_" + std::to_string(FUID);
-  FOknObl = std::make_unique<TOblOkn>(name, 1.0);
-  FOknObl->AdrParamCanvas = FParamCanvas.get();
-  FOknObl->SaveNameIzdelie = name;
+  MakeDocument("View2D_" + std::to_string(FUID));
   TEditorContext& c = FEditor.Context;
   // One drawing unit a pixel, the origin at the bottom-left.
   c.PixPerMmX = c.PixPerMmY = 1;
@@ -142,63 +109,49 @@ THeadlessView2D::THeadlessView2D(T2DEditor& Editor, std::shared_ptr<IMainForm> H
 THeadlessView2D::~THeadlessView2D()
 {
   TEditorScope scope(FEditor.Context);
-  TDraftModel& m = FEditor.Model;
-  if (m.OknTek == FOknObl.get()) {
-    m.OknTek = nullptr;
-    m.WidTek = nullptr;
-  }
-  if (m.SnapWindow == &FSnaps)
-    m.SnapWindow = nullptr;
-  if (FEditor.Child2DTek == this)
-    FEditor.Child2DTek = nullptr;
-  FOknObl.reset();
+  if (FCanvas && FEditor.Context.CanvasTek == FCanvas.get())
+    FEditor.Context.CanvasTek = nullptr;
 }
 
 void THeadlessView2D::Activate()
 {
   TEditorScope scope(FEditor.Context);
   FEditor.Child2DTek = this;
-  FEditor.Model.SnapWindow = &FSnaps;
+  BindPaint();
   FEditor.Context.LoadParamCanvas(*FParamCanvas);
   TNotDrawGuard quiet;
   FOknObl->Activate();
 }
 
-void THeadlessView2D::gdwmrk(Pnt p, bool ChangeCursorPos)
+void THeadlessView2D::SetCanvas(std::unique_ptr<IDraftCanvas> Canvas)
 {
-  (void)ChangeCursorPos;
-  TEditorContext& c = FEditor.Context;
-  int px = 0, py = 0;
-  WorldToScreen(p.xp, p.yp, px, py);
-  c.CursorPnt = p;
-  FMouse = {px, py};
-  if (FParams)
-    if (const std::shared_ptr<IDynPos> pos = FParams->GetPos()) {
-      pos->SetX(p.xp - c.XLsk);
-      pos->SetY(p.yp - c.YLsk);
-    }
+  TEditorScope scope(FEditor.Context);
+  const bool bound = FCanvas && FEditor.Context.CanvasTek == FCanvas.get();
+  FCanvas = std::move(Canvas);
+  if (bound || IsCurrent()) {
+    BindPaint();
+    FEditor.Context.UpdateWorldWindow();
+    FEditor.Context.SaveParamCanvas(*FParamCanvas);
+  }
 }
 
-void THeadlessView2D::PaintBoxMouseMove(TShiftState Shift, int X, int Y)
+void THeadlessView2D::RepaintAll()
 {
-  (void)Shift;
-  TViewScope bind(FEditor, *FOknObl, *FParamCanvas);
-  Pnt p;
-  ScreenToWorld(X, Y, p.xp, p.yp);
-  Move(p);
+  ++FRepaints;
+  T2DViewInput::RepaintAll();
 }
 
 void THeadlessView2D::Move(const Pnt& P)
 {
-  TViewScope bind(FEditor, *FOknObl, *FParamCanvas);
+  TBind bind(*this);
   TDraftModel& m = FEditor.Model;
-  I2DCommandEngine& cmd = FEditor.Commands();
+  I2DCommandEngine& cmd = Cmd();
   Pnt p = P;
   const bool d = FEditor.IsDefaultCommand();
   if (d && m.ShapeList2D->Count() > 0)
     m.ShapeList2D->FindMove(p);
   if (!d)
-    FSnaps.Find(p);
+    FMaspntZaxwat.Find(p);
   gdwmrk(p, false);
   if (FEditor.Context.AffinBusy)
     return;
@@ -211,8 +164,8 @@ void THeadlessView2D::Click(const Pnt& P)
 {
   Move(P);
   {
-    TViewScope bind(FEditor, *FOknObl, *FParamCanvas);
-    I2DCommandEngine& cmd = FEditor.Commands();
+    TBind bind(*this);
+    I2DCommandEngine& cmd = Cmd();
     const bool d = FEditor.IsDefaultCommand();
     FEditor.Context.StepClick = true;
     cmd.RunCommandStep(true);
@@ -227,9 +180,9 @@ void THeadlessView2D::Click(const Pnt& P)
 void THeadlessView2D::Key(int Code, TShiftState Shift)
 {
   {
-    TViewScope bind(FEditor, *FOknObl, *FParamCanvas);
+    TBind bind(*this);
     int k = Code;
-    I2DCommandEngine& cmd = FEditor.Commands();
+    I2DCommandEngine& cmd = Cmd();
     cmd.KeyDown(k, Shift);
     // Enter gives the cursor's point to the command, as a click does.
     if (k == 13 && Shift == 0) {
@@ -243,8 +196,8 @@ void THeadlessView2D::Key(int Code, TShiftState Shift)
 
 void THeadlessView2D::Idle()
 {
-  if (auto* e = dynamic_cast<TCommandEngine*>(FEditor.Engine)) {
-    TViewScope bind(FEditor, *FOknObl, *FParamCanvas);
+  if (auto* e = EngineServes() ? dynamic_cast<TCommandEngine*>(&Engine()) : nullptr) {
+    TBind bind(*this);
     e->StartPostedCommand();
   }
 }
@@ -266,6 +219,6 @@ std::unique_ptr<TDraftWorkbench> MakeDraftWorkbench()
   InstallFurnitureFileReaders();
   w->FHost = std::make_shared<THeadlessHost>();
   w->FEngine = std::make_unique<TCommandEngine>(ed);
-  w->FView = std::make_unique<THeadlessView2D>(ed, w->FHost);
+  w->FView = std::make_unique<THeadlessView2D>(ed, *w->FEngine, w->FHost);
   return w;
 }

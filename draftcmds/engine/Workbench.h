@@ -6,8 +6,7 @@
 #pragma once
 
 #include "draft2d/editor/Editor2D.h"
-#include "draft2d/editor/SnapPoints.h"
-#include "draft2d/editor/View2D.h"
+#include "draft2d/editor/ViewInput.h"
 #include "draftcmds/engine/Engine.h"
 #include "services/Dialogs.h"
 #include "settings/MainForm.h"
@@ -80,10 +79,12 @@ private:
 };
 
 // A view of an editor without a window: one sheet document, the view transform of one
-// drawing unit a millimetre and pixel, and events given at world points.
-class THeadlessView2D : public I2DView {
+// drawing unit a millimetre and pixel, and events given at world points or, as a
+// window takes them, in pixels. It draws nothing unless it is given a canvas.
+class THeadlessView2D : public T2DViewInput {
 public:
-  THeadlessView2D(T2DEditor& Editor, std::shared_ptr<IMainForm> Host);
+  // Engine is the one the workbench made for Editor.
+  THeadlessView2D(T2DEditor& Editor, I2DCommandEngine& Engine, std::shared_ptr<IMainForm> Host);
   ~THeadlessView2D() override;
   THeadlessView2D(const THeadlessView2D&) = delete;
   THeadlessView2D& operator=(const THeadlessView2D&) = delete;
@@ -100,31 +101,27 @@ public:
   // Starts what the command engine posted (the host's part after an event).
   void Idle();
   int Repaints() const { return FRepaints; }
+  // The canvas the view draws on from now on (its size is the view's in pixels).
+  void SetCanvas(std::unique_ptr<IDraftCanvas> Canvas);
+  IDraftCanvas* Canvas() const { return FCanvas.get(); }
 
   // I2DView.
   uint32_t UID() const override { return FUID; }
   IMainForm& MainForm() const override { return *FHost; }
   const std::shared_ptr<IDynParameters>& Params() const override { return FParams; }
-  TOblOkn& OknObl() const override { return *FOknObl; }
-  TParCanvas& ParamCanvas() const override { return *FParamCanvas; }
-  TMaspntRastr& Snaps() override { return FSnaps; }
-  void SetTekCursor(int Kind) override { FCursor = Kind; }
-  TCanvasPoint MouseMoveCoord() const override { return FMouse; }
-  void PaintBoxMouseMove(TShiftState Shift, int X, int Y) override;
-  void RepaintAll() override { ++FRepaints; }
+  void RepaintAll() override;
   void UpdatePopupItems() override {}
-  void gdwmrk(Pnt p, bool ChangeCursorPos) override;
+  IDraftCanvas* ViewCanvas() const override { return FCanvas.get(); }
+
+protected:
+  // T2DViewInput.
+  void ActivateView() override { Activate(); }
 
 private:
-  T2DEditor& FEditor;
   std::shared_ptr<IMainForm> FHost;
   std::shared_ptr<IDynParameters> FParams;
   uint32_t FUID;
-  std::unique_ptr<TParCanvas> FParamCanvas;
-  std::unique_ptr<TOblOkn> FOknObl;
-  TMaspntRastr FSnaps;
-  TCanvasPoint FMouse{};
-  int FCursor = 1;
+  std::unique_ptr<IDraftCanvas> FCanvas;
   int FRepaints = 0;
 };
 

@@ -29,9 +29,10 @@ bool Crosses(const LIN& A, const LIN& B, uint8_t& Code)
   return Code == 1 || Code == 255;
 }
 
-void ShelfText(bool Build, const Pnt& Q, const Pnt& K, const std::string& S, const Pnt& D, double WidthFactor)
+void ShelfText(const TEditorContext& Ctx, bool Build, const Pnt& Q, const Pnt& K, const std::string& S, const Pnt& D,
+               double WidthFactor)
 {
-  const double w = SignTextWidth(S) * WidthFactor;
+  const double w = SignTextWidth(Ctx, S) * WidthFactor;
   const double a = PntAngle(Q, K);
   const double c = std::abs(std::cos(a));
   const double s = std::abs(std::sin(a));
@@ -40,31 +41,30 @@ void ShelfText(bool Build, const Pnt& Q, const Pnt& K, const std::string& S, con
   if (D.xp >= K.xp) {
     // A leader coming down from the upper left runs through the text zone: the text
     // steps aside along the shelf.
-    x = a > Pi && a < 1.5 * Pi && s > 0 ? K.xp + Mm(14) * c / s : K.xp + Gap();
+    x = a > Pi && a < 1.5 * Pi && s > 0 ? K.xp + Mm(Ctx, 14) * c / s : K.xp + Gap(Ctx);
     end = x + w;
   } else {
-    x = a > 1.5 * Pi && s > 0 ? K.xp - Mm(14) * c / s : K.xp - Gap();
+    x = a > 1.5 * Pi && s > 0 ? K.xp - Mm(Ctx, 14) * c / s : K.xp - Gap(Ctx);
     x -= w;
     end = x;
   }
-  Line(Build, K, {end, D.yp});
+  Line(Ctx, Build, K, {end, D.yp});
   if (Build)
-    Text(S, {x, K.yp + Mm(2)}, 0, -1, WidthFactor);
+    Text(Ctx, S, {x, K.yp + Mm(Ctx, 2)}, 0, -1, WidthFactor);
 }
 
 } // namespace
 
-double SignTextWidth(const std::string& Text)
+double SignTextWidth(const TEditorContext& Ctx, const std::string& Text)
 {
-  return Width(Text);
+  return Width(Ctx, Text);
 }
 
-void LayoutShelfTexts(bool Build, Pnt& A, Pnt& B, double W1, double W2, double& ShelfAngle)
+void LayoutShelfTexts(TEditorContext& Ctx, bool Build, Pnt& A, Pnt& B, double W1, double W2, double& ShelfAngle)
 {
-  TEditorContext& c = Editor();
-  const Pnt p1 = c.KomPnt[1];
-  const Pnt p2 = c.KomPnt[2];
-  Pnt& p3 = c.KomPnt[3];
+  const Pnt p1 = Ctx.KomPnt[1];
+  const Pnt p2 = Ctx.KomPnt[2];
+  Pnt& p3 = Ctx.KomPnt[3];
   const bool vertical = std::abs(p3.yp - p2.yp) >= std::abs(p3.xp - p2.xp);
   if (vertical) {
     p3.xp = p2.xp;
@@ -79,27 +79,27 @@ void LayoutShelfTexts(bool Build, Pnt& A, Pnt& B, double W1, double W2, double& 
   const double sgn = forward ? 1 : -1;
   const Pnt d = vertical ? Pnt{0, sgn} : Pnt{sgn, 0};
   const Pnt n = vertical ? Pnt{-1, 0} : Pnt{0, 1};
-  const double h = H();
+  const double h = H(Ctx);
   const double half = std::abs(W1 - W2) / 2;
-  double l1 = Gap() + half;
-  double l2 = Gap();
-  double shelf = W2 + Gap();
+  double l1 = Gap(Ctx) + half;
+  double l2 = Gap(Ctx);
+  double shelf = W2 + Gap(Ctx);
   if (W1 > W2) {
-    l1 = Gap();
-    l2 = Gap() + half;
-    shelf = W1 + Gap();
+    l1 = Gap(Ctx);
+    l2 = Gap(Ctx) + half;
+    shelf = W1 + Gap(Ctx);
   }
   const double e1 = forward ? 0 : W1;
   const double e2 = forward ? 0 : W2;
   const Pnt t1 = p2 + l1 * d;
   const Pnt t2 = p2 + l2 * d;
-  A = t1 + Gap() * n;
-  B = t2 - Mm(h + 2) * n;
+  A = t1 + Gap(Ctx) * n;
+  B = t2 - Mm(Ctx, h + 2) * n;
   double extra = 0;
   const LIN leader{p1, p2};
   uint8_t code1 = 0;
   uint8_t code2 = 0;
-  const bool hit1 = Crosses(leader, LIN{t1, t1 + Mm(h + 4) * n}, code1);
+  const bool hit1 = Crosses(leader, LIN{t1, t1 + Mm(Ctx, h + 4) * n}, code1);
   const bool hit2 = Crosses(leader, LIN{t2, B}, code2);
   if ((hit1 && W1 != 0) || (hit2 && W2 != 0)) {
     double a = PntAngle(p1, p2);
@@ -109,7 +109,7 @@ void LayoutShelfTexts(bool Build, Pnt& A, Pnt& B, double W1, double W2, double& 
     // so that the positions stay finite.
     const double s = std::sin(a);
     if (std::abs(s) > 1e-12) {
-      const double x = Mm(std::abs(std::cos(a) * (h + 4) / s));
+      const double x = Mm(Ctx, std::abs(std::cos(a) * (h + 4) / s));
       const double dist = code1 > 0 ? PntDistance(p2, t1) : PntDistance(p2, t2);
       extra = std::abs(x - dist);
     }
@@ -119,29 +119,29 @@ void LayoutShelfTexts(bool Build, Pnt& A, Pnt& B, double W1, double W2, double& 
   p3 = p2 + (shelf + extra) * d;
 }
 
-void DrawShelfRubber()
+void DrawShelfRubber(TEditorContext& Ctx)
 {
+  TEditorScope scope(Ctx);
   Pnt a, b;
   double angle = 0;
-  LayoutShelfTexts(false, a, b, 0, 0, angle);
-  const TEditorContext& c = Editor();
-  DrawRubberLine(c.KomPnt[1], c.KomPnt[2]);
-  DrawRubberLine(c.KomPnt[2], c.KomPnt[3]);
+  LayoutShelfTexts(Ctx, false, a, b, 0, 0, angle);
+  DrawRubberLine(Ctx.KomPnt[1], Ctx.KomPnt[2]);
+  DrawRubberLine(Ctx.KomPnt[2], Ctx.KomPnt[3]);
 }
 
-void BuildSpecznak1to18(int Kind, const Pnt& P1, const Pnt& P2, const Pnt& P3, uint16_t TipNs, uint16_t TipKs,
-                        const TSignTexts& Texts)
+void BuildSpecznak1to18(TEditorContext& Ctx, int Kind, const Pnt& P1, const Pnt& P2, const Pnt& P3, uint16_t TipNs,
+                        uint16_t TipKs, const TSignTexts& Texts)
 {
-  TEditorContext& c = Editor();
+  TEditorScope scope(Ctx);
   double w[4];
   for (int i = 0; i < 4; ++i)
-    w[i] = SignTextWidth(Texts[i]);
-  c.KomPnt[1] = P1;
-  c.KomPnt[2] = P2;
-  c.KomPnt[3] = P3;
+    w[i] = SignTextWidth(Ctx, Texts[i]);
+  Ctx.KomPnt[1] = P1;
+  Ctx.KomPnt[2] = P2;
+  Ctx.KomPnt[3] = P3;
   Pnt a, b;
   double shelfAngle = 0;
-  LayoutShelfTexts(true, a, b, w[0], w[1], shelfAngle);
+  LayoutShelfTexts(Ctx, true, a, b, w[0], w[1], shelfAngle);
   bool along = Kind < 12 && (w[2] > 0 || w[3] > 0);
   Pnt t3, t4;
   double textAngle = 0;
@@ -160,45 +160,47 @@ void BuildSpecznak1to18(int Kind, const Pnt& P1, const Pnt& P2, const Pnt& P3, u
         side = -Pi / 2;
       }
       const Pnt q = P2 + l * U(ang);
-      t3 = q + Gap() * U(ang + side);
-      t4 = q + Mm(H() + 2) * U(ang - side);
+      t3 = q + Gap(Ctx) * U(ang + side);
+      t4 = q + Mm(Ctx, H(Ctx) + 2) * U(ang - side);
       if (textAngle > 2 * Pi)
         textAngle -= 2 * Pi;
     }
   }
-  Line(true, P1, P2, ThinLine, TipNs, TipKs);
-  Line(true, c.KomPnt[2], c.KomPnt[3]);
-  Text(Texts[0], a, shelfAngle);
-  Text(Texts[1], b, shelfAngle);
+  Line(Ctx, true, P1, P2, ThinLine, TipNs, TipKs);
+  Line(Ctx, true, Ctx.KomPnt[2], Ctx.KomPnt[3]);
+  Text(Ctx, Texts[0], a, shelfAngle);
+  Text(Ctx, Texts[1], b, shelfAngle);
   if (along) {
-    Text(Texts[2], t3, textAngle);
-    Text(Texts[3], t4, textAngle);
+    Text(Ctx, Texts[2], t3, textAngle);
+    Text(Ctx, Texts[3], t4, textAngle);
   }
 }
 
-void BuildLeaderText(TOblBufer& Bufer, int Nomspc, int Dir, double H, const Pnt& B, const Pnt& A, double EndCoord,
-                     uint16_t TipNs, uint16_t TipKs, const std::string& Text1, const std::string& Text2, double Angle)
+void BuildLeaderText(TEditorContext& Ctx, TOblBufer& Bufer, int Nomspc, int Dir, double H, const Pnt& B, const Pnt& A,
+                     double EndCoord, uint16_t TipNs, uint16_t TipKs, const std::string& Text1,
+                     const std::string& Text2, double Angle)
 {
+  TEditorScope scope(Ctx);
   const bool horizontal = std::abs(Angle) < 0.001;
   const double ang = PntAngle(A, B);
   const double base = Dir == 1 ? 0 : Pi;
   auto axis = [horizontal](Pnt& P) -> double& { return horizontal ? P.xp : P.yp; };
   Pnt end = A;
-  axis(end) += Dir * Gap();
-  const double h = SignSupport::H();
+  axis(end) += Dir * Gap(Ctx);
+  const double h = SignSupport::H(Ctx);
   const double ht = h * H;
-  const double w = std::max(Width(Text1, ht), Width(Text2, ht));
+  const double w = std::max(Width(Ctx, Text1, ht), Width(Ctx, Text2, ht));
   Pnt t1 = A;
   Pnt t2 = A;
   if (w <= 0) {
     axis(end) = EndCoord;
   } else {
-    t1.yp = A.yp + Gap();
+    t1.yp = A.yp + Gap(Ctx);
     if (horizontal) {
-      t2.yp = A.yp - Gap() - Mm(h);
+      t2.yp = A.yp - Gap(Ctx) - Mm(Ctx, h);
     } else {
-      t2.yp = A.yp + Gap();
-      t1.xp = A.xp - Gap();
+      t2.yp = A.yp + Gap(Ctx);
+      t1.xp = A.xp - Gap(Ctx);
     }
     double d = std::abs(ang - base);
     if (d > Pi)
@@ -214,69 +216,76 @@ void BuildLeaderText(TOblBufer& Bufer, int Nomspc, int Dir, double H, const Pnt&
     if (horizontal)
       t2.xp = t1.xp;
     else
-      t2.xp = A.xp + Gap() + Mm(h);
+      t2.xp = A.xp + Gap(Ctx) + Mm(Ctx, h);
     axis(end) += Dir * (w + e);
   }
   if (Nomspc < INT16_MIN || Nomspc > INT16_MAX)
     return;
   auto sign = NewSpecznak(Bufer, Nomspc, B);
-  Line(true, B, A, ThinLine, TipNs, TipKs);
-  Line(true, A, end);
-  Text(Text1, t1, Angle, ht);
-  Text(Text2, t2, Angle, ht);
+  Line(Ctx, true, B, A, ThinLine, TipNs, TipKs);
+  Line(Ctx, true, A, end);
+  Text(Ctx, Text1, t1, Angle, ht);
+  Text(Ctx, Text2, t2, Angle, ht);
 }
 
-void BuildPositionSign(bool Build, const Pnt& P1, const Pnt& P2, std::vector<std::string>& Lines)
+void BuildPositionSign(TEditorContext& Ctx, bool Build, const Pnt& P1, const Pnt& P2, std::vector<std::string>& Lines)
 {
-  Line(Build, P1, P2, ThinLine, DotEnd, NoEnd);
+  TEditorScope scope(Ctx);
+  Line(Ctx, Build, P1, P2, ThinLine, DotEnd, NoEnd);
   double maxW = -1;
   for (const std::string& s : Lines)
-    maxW = std::max(maxW, SignTextWidth(s));
-  const double l = maxW + Mm(2);
+    maxW = std::max(maxW, SignTextWidth(Ctx, s));
+  const double l = maxW + Mm(Ctx, 2);
   double endX = P2.xp - l;
   double textX = endX;
   if (P1.xp < P2.xp) {
     endX = P2.xp + l;
-    textX = P2.xp + Mm(2);
+    textX = P2.xp + Mm(Ctx, 2);
   }
-  const double h = H();
-  double y = P2.yp + Mm(2);
+  const double h = H(Ctx);
+  double y = P2.yp + Mm(Ctx, 2);
   double lastShelf = P2.yp;
   for (std::string& s : Lines) {
     if (s.empty())
       s.assign(1, ' ');
     if (Build)
-      Text(s, {textX, y}, 0);
-    y -= Mm(2);
-    Line(Build, {P2.xp, y}, {endX, y});
+      Text(Ctx, s, {textX, y}, 0);
+    y -= Mm(Ctx, 2);
+    Line(Ctx, Build, {P2.xp, y}, {endX, y});
     lastShelf = y;
-    y -= Mm(h + 4);
+    y -= Mm(Ctx, h + 4);
   }
-  Line(Build, P2, {P2.xp, lastShelf});
+  Line(Ctx, Build, P2, {P2.xp, lastShelf});
 }
 
-void BuildShelfText(bool Build, const Pnt& Q, const Pnt& K, const std::string& Text, const Pnt& D)
+void BuildShelfText(TEditorContext& Ctx, bool Build, const Pnt& Q, const Pnt& K, const std::string& Text,
+                    const Pnt& D)
 {
-  ShelfText(Build, Q, K, Text, D, 1.0);
+  TEditorScope scope(Ctx);
+  ShelfText(Ctx, Build, Q, K, Text, D, 1.0);
 }
 
-void BuildShelfTextNarrowed(bool Build, const Pnt& Q, const Pnt& K, const std::string& Text, const Pnt& D)
+void BuildShelfTextNarrowed(TEditorContext& Ctx, bool Build, const Pnt& Q, const Pnt& K, const std::string& Text,
+                            const Pnt& D)
 {
-  ShelfText(Build, Q, K, Text, D, Narrowing());
+  TEditorScope scope(Ctx);
+  ShelfText(Ctx, Build, Q, K, Text, D, Narrowing());
 }
 
-void BuildCircleLeaderSign(bool Build, const Pnt& C, const Pnt& R, const std::string& Text, const Pnt& D,
-                           const Pnt& K)
+void BuildCircleLeaderSign(TEditorContext& Ctx, bool Build, const Pnt& C, const Pnt& R, const std::string& Text,
+                           const Pnt& D, const Pnt& K)
 {
+  TEditorScope scope(Ctx);
   const double r = PntDistance(C, R);
-  Circle(Build, C, r);
+  Circle(Ctx, Build, C, r);
   const Pnt q = C + r * U(PntAngle(C, K));
-  Line(Build, q, K);
-  BuildShelfText(Build, q, K, Text, D);
+  Line(Ctx, Build, q, K);
+  BuildShelfText(Ctx, Build, q, K, Text, D);
 }
 
-TOutline BuildOutlineFrame(bool Build, bool Rounded, const Pnt& A, Pnt& B)
+TOutline BuildOutlineFrame(TEditorContext& Ctx, bool Build, bool Rounded, const Pnt& A, Pnt& B)
 {
+  TEditorScope scope(Ctx);
   const double p = (B.xp - A.xp) * (B.yp - A.yp);
   const Pnt ab{A.xp, B.yp};
   const Pnt ba{B.xp, A.yp};
@@ -296,17 +305,19 @@ TOutline BuildOutlineFrame(bool Build, bool Rounded, const Pnt& A, Pnt& B)
   }
   for (const TOutlinePiece& piece : o) {
     if (piece.IsArc)
-      Arc(Build, piece.D);
+      Arc(Ctx, Build, piece.D);
     else
-      Line(Build, piece.L.pl1, piece.L.pl2);
+      Line(Ctx, Build, piece.L.pl1, piece.L.pl2);
   }
   if (Build)
     B = MiddlePnt(A, B);
   return o;
 }
 
-bool BuildOutlineLeader(TcmCommand* Command, bool Build, const TOutline& Outline, Pnt& S, const Pnt& K)
+bool BuildOutlineLeader(TEditorContext& Ctx, TcmCommand* Command, bool Build, const TOutline& Outline, Pnt& S,
+                        const Pnt& K)
 {
+  TEditorScope scope(Ctx);
   const LIN seg{S, K};
   for (const TOutlinePiece& piece : Outline) {
     uint8_t code = 0;
@@ -320,7 +331,7 @@ bool BuildOutlineLeader(TcmCommand* Command, bool Build, const TOutline& Outline
       if (code != 1)
         continue;
     }
-    Line(Build, x, K);
+    Line(Ctx, Build, x, K);
     S = x;
     return true;
   }
@@ -330,20 +341,21 @@ bool BuildOutlineLeader(TcmCommand* Command, bool Build, const TOutline& Outline
   return false;
 }
 
-bool BuildOutlineSign(TcmCommand* Command, bool Rounded, bool Build, const Pnt& A, const Pnt& B,
+bool BuildOutlineSign(TEditorContext& Ctx, TcmCommand* Command, bool Rounded, bool Build, const Pnt& A, const Pnt& B,
                       const std::string& Text, const Pnt& D, const Pnt& K)
 {
   Pnt b = B;
-  const TOutline outline = BuildOutlineFrame(Build, Rounded, A, b);
+  const TOutline outline = BuildOutlineFrame(Ctx, Build, Rounded, A, b);
   Pnt s = MiddlePnt(A, B);
-  const bool ok = BuildOutlineLeader(Command, Build, outline, s, K);
-  BuildShelfTextNarrowed(Build, s, K, Text, D);
+  const bool ok = BuildOutlineLeader(Ctx, Command, Build, outline, s, K);
+  BuildShelfTextNarrowed(Ctx, Build, s, K, Text, D);
   return ok;
 }
 
-void BuildExtraLeaders(bool Build)
+void BuildExtraLeaders(TEditorContext& Ctx, bool Build)
 {
-  const TShapeList* grips = Model().ShapeList2D.get();
+  TEditorScope scope(Ctx);
+  const TShapeList* grips = ModelOf(Ctx).ShapeList2D.get();
   if (!grips || grips->Count() < 1)
     return;
   const Pnt knee = grips->Point(1);
@@ -352,6 +364,6 @@ void BuildExtraLeaders(bool Build)
   for (int i = Build ? 4 : 3; i <= grips->Count(); ++i) {
     const TShapePnt& g = grips->Shapes(i);
     if (g.es1 && !g.tptxt)
-      Line(Build, g.Tp, knee, ThinLine, ArrowEnd, NoEnd);
+      Line(Ctx, Build, g.Tp, knee, ThinLine, ArrowEnd, NoEnd);
   }
 }

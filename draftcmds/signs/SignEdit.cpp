@@ -204,7 +204,7 @@ public:
         break;
       }
   }
-  void Rubber() override { DrawShelfRubber(); }
+  void Rubber() override { DrawShelfRubber(Ctx); }
   void Move(const Pnt& Cursor) override
   {
     switch (Cmd.Grip) {
@@ -241,7 +241,7 @@ public:
   Pnt Build() override
   {
     const Pnt p1 = P[1], p2 = P[2], p3 = P[3];
-    BuildSpecznak1to18(Cmd.SubCommand(), p1, p2, p3, Cmd.LeaderStart, Cmd.LeaderEnd,
+    BuildSpecznak1to18(Ctx, Cmd.SubCommand(), p1, p2, p3, Cmd.LeaderStart, Cmd.LeaderEnd,
                        {Slot(Ctx, 1), Slot(Ctx, 2), Slot(Ctx, 3), Slot(Ctx, 4)});
     return p1;
   }
@@ -268,7 +268,7 @@ public:
       return;
     }
     std::vector<std::string> lines = Cmd.PositionLines;
-    BuildPositionSign(false, P[1], P[2], lines);
+    BuildPositionSign(Ctx, false, P[1], P[2], lines);
   }
   void Move(const Pnt& Cursor) override { MoveFirstTwo(Cursor); }
   int DialogGrip() const override { return 3; }
@@ -284,7 +284,7 @@ public:
   Pnt Build() override
   {
     const Pnt p1 = P[1], p2 = P[2];
-    BuildPositionSign(true, p1, p2, Cmd.PositionLines);
+    BuildPositionSign(Ctx, true, p1, p2, Cmd.PositionLines);
     return p1;
   }
 };
@@ -341,9 +341,9 @@ private:
     TPointsGuard keep(P);
     const int kind = Cmd.SubCommand();
     if (kind == 31)
-      BuildCircleLeaderSign(Build, p1, p2, Slot(Ctx, 0), p4, p3);
+      BuildCircleLeaderSign(Ctx, Build, p1, p2, Slot(Ctx, 0), p4, p3);
     else
-      BuildOutlineSign(&Cmd, kind == 32, Build, p1, p2, Slot(Ctx, 0), p4, p3);
+      BuildOutlineSign(Ctx, &Cmd, kind == 32, Build, p1, p2, Slot(Ctx, 0), p4, p3);
   }
 };
 
@@ -375,10 +375,10 @@ public:
 private:
   void Run(bool Build)
   {
-    P[3] = PolarPnt(P[2], PntAngle(P[1], P[2]), SignSupport::Mm(5));
+    P[3] = PolarPnt(P[2], PntAngle(P[1], P[2]), SignSupport::Mm(Ctx, 5));
     const Pnt p1 = P[1], p3 = P[3];
     TPointsGuard keep(P);
-    BuildShelfSign(Cmd.SubCommand(), Build, p1, p3, Slot(Ctx, 0), Slot(Ctx, 1), Slot(Ctx, 2));
+    BuildShelfSign(Ctx, Cmd.SubCommand(), Build, p1, p3, Slot(Ctx, 0), Slot(Ctx, 1), Slot(Ctx, 2));
   }
 };
 
@@ -390,13 +390,13 @@ public:
   void Rubber() override
   {
     if (View())
-      BuildViewArrowSign(false, P[1], Slot(Ctx, 0), PntAngle(P[1], P[2]));
+      BuildViewArrowSign(Ctx, false, P[1], Slot(Ctx, 0), PntAngle(P[1], P[2]));
     else
       DrawRubberLine(P[1], P[2]);
   }
   void Move(const Pnt& Cursor) override
   {
-    const double len = SignSupport::Mm(View() ? 15 : 24.33);
+    const double len = SignSupport::Mm(Ctx, View() ? 15 : 24.33);
     if (Cmd.Grip == 1)
       P[1] = PolarPnt(P[2], PntAngle(P[2], Cursor), len);
     else if (Cmd.Grip == 2)
@@ -408,9 +408,9 @@ public:
   {
     const Pnt p1 = P[1];
     if (View())
-      BuildViewArrowSign(true, p1, Slot(Ctx, 0), PntAngle(P[1], P[2]));
+      BuildViewArrowSign(Ctx, true, p1, Slot(Ctx, 0), PntAngle(P[1], P[2]));
     else
-      BuildDirectionArrow(Cmd.SubCommand(), p1, PntAngle(P[1], P[2]));
+      BuildDirectionArrow(Ctx, Cmd.SubCommand(), p1, PntAngle(P[1], P[2]));
     return p1;
   }
 
@@ -460,9 +460,9 @@ private:
   {
     TMainTextGuard text(Ctx);
     if (Circled())
-      BuildCircledText(Build, Slot(Ctx, 0));
+      BuildCircledText(Ctx, Build, Slot(Ctx, 0));
     else
-      DrawBoxLeaderStep(Build, Cmd.SubCommand());
+      DrawBoxLeaderStep(Ctx, Build, Cmd.SubCommand());
   }
 };
 
@@ -478,7 +478,7 @@ public:
   void Rubber() override
   {
     if (Cmd.Grip == 1) {
-      BuildExtraLeaders(false);
+      BuildExtraLeaders(Ctx, false);
     } else if (Cmd.Grip == 2) {
       DrawRubberLine(GripAt(1), GripAt(2));
     } else if (Cmd.Grip >= 3 && Cmd.Grip <= Grips.Count() && !Grips.Shapes(Cmd.Grip).tptxt) {
@@ -547,8 +547,8 @@ public:
   Pnt Build() override
   {
     const Pnt tip = GripAt(3);
-    BuildSpecznak1to18(47, tip, GripAt(1), GripAt(2), 1, 0, {Slot(Ctx, 0), Slot(Ctx, 1), "", ""});
-    BuildExtraLeaders(true);
+    BuildSpecznak1to18(Ctx, 47, tip, GripAt(1), GripAt(2), 1, 0, {Slot(Ctx, 0), Slot(Ctx, 1), "", ""});
+    BuildExtraLeaders(Ctx, true);
     return tip;
   }
 };
@@ -561,7 +561,7 @@ public:
   void Rubber() override
   {
     TMainTextGuard text(Ctx);
-    BuildSectionLineStep(false);
+    BuildSectionLineStep(Ctx, false);
   }
   bool IsDialogGrip(int Grip) const override
   {
@@ -600,7 +600,7 @@ public:
   {
     const Pnt first = GripAt(1);
     TMainTextGuard text(Ctx);
-    BuildSectionLineStep(true);
+    BuildSectionLineStep(Ctx, true);
     return first;
   }
 
@@ -672,8 +672,8 @@ private:
   void Run(bool Build)
   {
     const Pnt p1 = P[1], p2 = P[2];
-    BuildRoughnessSign(Cmd.SubCommand(), Build, p1, Ctx.PrmMas[1].MIN, p2, Slot(Ctx, 0), Slot(Ctx, 1), Slot(Ctx, 2),
-                       false, LIN{}, LIN{});
+    BuildRoughnessSign(Ctx, Cmd.SubCommand(), Build, p1, Ctx.PrmMas[1].MIN, p2, Slot(Ctx, 0), Slot(Ctx, 1),
+                       Slot(Ctx, 2), false, LIN{}, LIN{});
   }
   // The texts back into their slots by their distance from the two lines of the mark.
   void SortTexts()
@@ -702,9 +702,9 @@ private:
       const double d1 = distance(P[2], t->tp);
       const double d2 = distance(second, t->tp);
       int slot = 2;
-      if (IsEqualEps2D(d1, SignSupport::Mm(2)) || IsEqualEps2D(d1, SignSupport::Mm(t->hsim + 2)))
+      if (IsEqualEps2D(d1, SignSupport::Mm(Ctx, 2)) || IsEqualEps2D(d1, SignSupport::Mm(Ctx, t->hsim + 2)))
         slot = 0;
-      else if (IsEqualEps2D(d2, SignSupport::Mm(2)))
+      else if (IsEqualEps2D(d2, SignSupport::Mm(Ctx, 2)))
         slot = 1;
       Slot(Ctx, slot) = t->txt;
     }
@@ -764,7 +764,7 @@ private:
   void RunMark(bool Build)
   {
     TMainTextGuard text(Ctx);
-    DrawMarkLeaderStep(Build, Cmd.SubCommand());
+    DrawMarkLeaderStep(Ctx, Build, Cmd.SubCommand());
   }
   bool HasText() const { return !Slot(Ctx, 0).empty(); }
 };

@@ -88,8 +88,9 @@ LIN Rescaled(const LIN& L, double K)
 // the colour of Colour for thin lines; everything is put back afterwards.
 class TRebuildScope {
 public:
-  TRebuildScope(TSpecznak& Sign, const TElement* Colour, const StrTxtNew* Font, std::optional<double> Height = {})
-      : FContext(Editor()), FColour(FContext.Drafting.LineColors[2]), FParams(FContext.ParRaz80)
+  TRebuildScope(TEditorContext& Ctx, TSpecznak& Sign, const TElement* Colour, const StrTxtNew* Font,
+                std::optional<double> Height = {})
+      : FContext(Ctx), FColour(FContext.Drafting.LineColors[2]), FParams(FContext.ParRaz80)
   {
     if (Colour)
       FContext.Drafting.LineColors[2] = Colour->ColorEl;
@@ -126,7 +127,7 @@ const StrTxtNew* FontOf(const TElement* E)
   return E ? E->TextLine() : nullptr;
 }
 
-void LeaderSign(TSpecznak& Sign, double K)
+void LeaderSign(TEditorContext& Ctx, TSpecznak& Sign, double K)
 {
   const TOblBufer& inner = *Sign.Structur;
   if (inner.Count() < 1 || !IsLine(*inner.Items(0)) || (inner.Count() >= 2 && !IsLine(*inner.Items(1))))
@@ -141,11 +142,11 @@ void LeaderSign(TSpecznak& Sign, double K)
   const uint16_t ns = first.tipns;
   const uint16_t ks = first.tipks;
   const TElement* font = inner.Count() > 2 ? inner.Items(2) : nullptr;
-  TRebuildScope scope(Sign, &first, FontOf(font));
-  BuildSpecznak1to18(Sign.nomspc, leader.pl1, leader.pl2, p3, ns, ks, texts);
+  TRebuildScope scope(Ctx, Sign, &first, FontOf(font));
+  BuildSpecznak1to18(Ctx, Sign.nomspc, leader.pl1, leader.pl2, p3, ns, ks, texts);
 }
 
-void PositionSign(TSpecznak& Sign, double K)
+void PositionSign(TEditorContext& Ctx, TSpecznak& Sign, double K)
 {
   const TOblBufer& inner = *Sign.Structur;
   if (inner.Count() < 1 || !IsLine(*inner.Items(0)))
@@ -155,19 +156,19 @@ void PositionSign(TSpecznak& Sign, double K)
   for (const TElement* t : p.Texts)
     lines.push_back(TextOf(t));
   const LIN leader = Rescaled(LineOf(*inner.Items(0)), K);
-  TRebuildScope scope(Sign, inner.Items(0), p.Texts.empty() ? nullptr : FontOf(p.Texts.back()));
-  BuildPositionSign(true, leader.pl1, leader.pl2, lines);
+  TRebuildScope scope(Ctx, Sign, inner.Items(0), p.Texts.empty() ? nullptr : FontOf(p.Texts.back()));
+  BuildPositionSign(Ctx, true, leader.pl1, leader.pl2, lines);
 }
 
 // The leader segments between the first line and the Tail lines of the frame or
 // cells, chained from From with K times their lengths; gives the chain's end and
 // appends the segments when Write.
-Pnt Chain(const std::vector<LIN>& Lines, size_t Tail, Pnt From, double K, LIN& Last)
+Pnt Chain(const TEditorContext& Ctx, const std::vector<LIN>& Lines, size_t Tail, Pnt From, double K, LIN& Last)
 {
   for (size_t i = 1; i + Tail < Lines.size(); ++i) {
     const LIN& l = Lines[i];
     const Pnt to = From + K * (l.pl2 - l.pl1);
-    SignSupport::Line(true, From, to);
+    SignSupport::Line(Ctx, true, From, to);
     Last = {From, to};
     From = to;
   }
@@ -183,7 +184,7 @@ std::optional<double> FramedHeight(const TParts& P)
   return P.Texts[std::min<size_t>(P.Texts.size(), 4) - 1]->TextLine()->hsim;
 }
 
-void TextBoxSign(TSpecznak& Sign, double K)
+void TextBoxSign(TEditorContext& Ctx, TSpecznak& Sign, double K)
 {
   const TParts p = Split(*Sign.Structur);
   const int kind = Sign.nomspc;
@@ -191,19 +192,19 @@ void TextBoxSign(TSpecznak& Sign, double K)
     return;
   const std::string text = p.Texts.empty() ? "" : TextOf(p.Texts[0]);
   const LIN first = LineOf(*p.Lines[0]);
-  TRebuildScope scope(Sign, p.Lines[0], p.Texts.empty() ? nullptr : FontOf(p.Texts[0]), FramedHeight(p));
+  TRebuildScope scope(Ctx, Sign, p.Lines[0], p.Texts.empty() ? nullptr : FontOf(p.Texts[0]), FramedHeight(p));
   if (kind == 22) {
-    BuildTextBoxSign(first.pl1, text, 1, 1);
+    BuildTextBoxSign(Ctx, first.pl1, text, 1, 1);
     return;
   }
   LIN last = Rescaled(first, K);
-  SignSupport::Line(true, last.pl1, last.pl2, SignSupport::ThinLine,
+  SignSupport::Line(Ctx, true, last.pl1, last.pl2, SignSupport::ThinLine,
                     kind == 20 ? SignSupport::OpenEnd : SignSupport::ArrowEnd, SignSupport::NoEnd);
-  const Pnt end = Chain(p.Segments, 4, last.pl2, K, last);
-  BuildTextBoxSign(end, text, last.pl2.xp - last.pl1.xp, last.pl2.yp - last.pl1.yp);
+  const Pnt end = Chain(Ctx, p.Segments, 4, last.pl2, K, last);
+  BuildTextBoxSign(Ctx, end, text, last.pl2.xp - last.pl1.xp, last.pl2.yp - last.pl1.yp);
 }
 
-void MarkSign(TSpecznak& Sign, double K)
+void MarkSign(TEditorContext& Ctx, TSpecznak& Sign, double K)
 {
   const TParts p = Split(*Sign.Structur);
   const size_t n = std::min<size_t>(p.Texts.size(), 4);
@@ -213,20 +214,20 @@ void MarkSign(TSpecznak& Sign, double K)
   for (size_t i = 0; i < n; ++i)
     t[i] = TextOf(p.Texts[i]);
   LIN first = Rescaled(LineOf(*p.Lines[0]), K);
-  TRebuildScope scope(Sign, p.Lines[0], FontOf(p.Texts[0]), FramedHeight(p));
+  TRebuildScope scope(Ctx, Sign, p.Lines[0], FontOf(p.Texts[0]), FramedHeight(p));
   Pnt dir{1, 1};
   if (Sign.nomspc == 23) {
     first.pl2 = Sign.Tp;
   } else {
-    SignSupport::Line(true, first.pl1, first.pl2, SignSupport::ThinLine, SignSupport::ArrowEnd);
+    SignSupport::Line(Ctx, true, first.pl1, first.pl2, SignSupport::ThinLine, SignSupport::ArrowEnd);
     dir = first.pl2 - first.pl1;
   }
   LIN last = first;
-  const Pnt anchor = Chain(p.Segments, 3 + n, first.pl2, K, last);
-  BuildMarkSign(Sign.nomspc, anchor, t[0], dir.xp, dir.yp, t[1], t[2], t[3]);
+  const Pnt anchor = Chain(Ctx, p.Segments, 3 + n, first.pl2, K, last);
+  BuildMarkSign(Ctx, Sign.nomspc, anchor, t[0], dir.xp, dir.yp, t[1], t[2], t[3]);
 }
 
-void CircleLeaderSign(TSpecznak& Sign, double K)
+void CircleLeaderSign(TEditorContext& Ctx, TSpecznak& Sign, double K)
 {
   const TParts p = Split(*Sign.Structur);
   if (p.Lines.size() < 2 || p.Circles.empty())
@@ -236,8 +237,8 @@ void CircleLeaderSign(TSpecznak& Sign, double K)
   const OKR circle = p.Circles[0]->View().O;
   const Pnt d = leader.pl2 + 10.0 * U(PntAngle(shelf.pl1, shelf.pl2));
   const std::string text = p.Texts.empty() ? "" : TextOf(p.Texts[0]);
-  TRebuildScope scope(Sign, p.Lines.back(), p.Texts.empty() ? nullptr : FontOf(p.Texts[0]));
-  BuildCircleLeaderSign(true, Sign.Tp, {circle.pl1.xp + circle.RO, circle.pl1.yp}, text, d, leader.pl2);
+  TRebuildScope scope(Ctx, Sign, p.Lines.back(), p.Texts.empty() ? nullptr : FontOf(p.Texts[0]));
+  BuildCircleLeaderSign(Ctx, true, Sign.Tp, {circle.pl1.xp + circle.RO, circle.pl1.yp}, text, d, leader.pl2);
 }
 
 // The texts of a sign in element order: those before Divider (the leader or shelf
@@ -264,7 +265,7 @@ void SortTexts(const TOblBufer& Inner, const TElement* Divider, std::string Text
   }
 }
 
-void ShelfSign(TSpecznak& Sign, double Scale, double K)
+void ShelfSign(TEditorContext& Ctx, TSpecznak& Sign, double Scale, double K)
 {
   const TParts p = Split(*Sign.Structur);
   const TElement* leader = nullptr;
@@ -296,11 +297,11 @@ void ShelfSign(TSpecznak& Sign, double Scale, double K)
   c = l.pl1 + K * (c - l.pl1);
   std::string t[3];
   SortTexts(*Sign.Structur, leader, t);
-  TRebuildScope scope(Sign, p.Lines.back(), p.Texts.empty() ? nullptr : FontOf(p.Texts[0]));
-  BuildShelfSign(kind, true, Sign.Tp, c, t[0], t[1], t[2]);
+  TRebuildScope scope(Ctx, Sign, p.Lines.back(), p.Texts.empty() ? nullptr : FontOf(p.Texts[0]));
+  BuildShelfSign(Ctx, kind, true, Sign.Tp, c, t[0], t[1], t[2]);
 }
 
-void ViewArrowSign(TSpecznak& Sign)
+void ViewArrowSign(TEditorContext& Ctx, TSpecznak& Sign)
 {
   const TOblBufer& inner = *Sign.Structur;
   if (inner.Count() < 1 || !IsLine(*inner.Items(0)))
@@ -308,11 +309,11 @@ void ViewArrowSign(TSpecznak& Sign)
   const TParts p = Split(inner);
   const LIN arrow = LineOf(*inner.Items(0));
   const std::string letter = p.Texts.empty() ? "" : TextOf(p.Texts[0]);
-  TRebuildScope scope(Sign, inner.Items(0), p.Texts.empty() ? nullptr : FontOf(p.Texts[0]));
-  BuildViewArrowSign(true, arrow.pl1, letter, PntAngle(arrow.pl1, arrow.pl2));
+  TRebuildScope scope(Ctx, Sign, inner.Items(0), p.Texts.empty() ? nullptr : FontOf(p.Texts[0]));
+  BuildViewArrowSign(Ctx, true, arrow.pl1, letter, PntAngle(arrow.pl1, arrow.pl2));
 }
 
-void SectionLineSign(TSpecznak& Sign)
+void SectionLineSign(TEditorContext& Ctx, TSpecznak& Sign)
 {
   const TParts p = Split(*Sign.Structur);
   std::vector<size_t> arrows;
@@ -337,11 +338,11 @@ void SectionLineSign(TSpecznak& Sign)
   const LIN arrow = LineOf(*p.Lines[arrows[0]]);
   vertices.push_back(arrow.pl1);
   const std::string letter = p.Texts.empty() ? "" : TextOf(p.Texts[0]);
-  TRebuildScope scope(Sign, p.Lines[0], p.Texts.empty() ? nullptr : FontOf(p.Texts[0]));
-  BuildSectionLine(true, vertices, arrow.pl2, letter);
+  TRebuildScope scope(Ctx, Sign, p.Lines[0], p.Texts.empty() ? nullptr : FontOf(p.Texts[0]));
+  BuildSectionLine(Ctx, true, vertices, arrow.pl2, letter);
 }
 
-void RoughnessSign(TSpecznak& Sign)
+void RoughnessSign(TEditorContext& Ctx, TSpecznak& Sign)
 {
   const TOblBufer& inner = *Sign.Structur;
   if (inner.Count() < 1 || !IsLine(*inner.Items(0)))
@@ -355,11 +356,11 @@ void RoughnessSign(TSpecznak& Sign)
   std::string t[3];
   SortTexts(inner, shelf, t);
   const double surface = PntAngle(leg.pl1, leg.pl2) - Pi / 6 - Pi / 2;
-  TRebuildScope scope(Sign, inner.Items(0), p.Texts.empty() ? nullptr : FontOf(p.Texts[0]));
-  BuildRoughnessSign(Sign.nomspc, true, Sign.Tp, surface, leg.pl2, t[0], t[1], t[2], false, {}, {});
+  TRebuildScope scope(Ctx, Sign, inner.Items(0), p.Texts.empty() ? nullptr : FontOf(p.Texts[0]));
+  BuildRoughnessSign(Ctx, Sign.nomspc, true, Sign.Tp, surface, leg.pl2, t[0], t[1], t[2], false, {}, {});
 }
 
-void MultiLeaderSign(TSpecznak& Sign, double K)
+void MultiLeaderSign(TEditorContext& Ctx, TSpecznak& Sign, double K)
 {
   const TOblBufer& inner = *Sign.Structur;
   if (inner.Count() < 2 || !IsLine(*inner.Items(0)))
@@ -393,11 +394,11 @@ void MultiLeaderSign(TSpecznak& Sign, double K)
   GetSpecznakTexts(Sign, texts);
   const TParts p = Split(inner);
   Sign.Tp = leader.pl1;
-  TRebuildScope scope(Sign, &first, p.Texts.empty() ? nullptr : FontOf(p.Texts.back()));
-  BuildSpecznak1to18(47, leader.pl1, leader.pl2, p3, ns, ks, texts);
-  const Pnt knee = Editor().KomPnt[2];
+  TRebuildScope scope(Ctx, Sign, &first, p.Texts.empty() ? nullptr : FontOf(p.Texts.back()));
+  BuildSpecznak1to18(Ctx, 47, leader.pl1, leader.pl2, p3, ns, ks, texts);
+  const Pnt knee = Ctx.KomPnt[2];
   for (const Pnt& e : ends)
-    SignSupport::Line(true, e, knee, SignSupport::ThinLine, SignSupport::ArrowEnd);
+    SignSupport::Line(Ctx, true, e, knee, SignSupport::ThinLine, SignSupport::ArrowEnd);
 }
 
 } // namespace
@@ -452,37 +453,38 @@ bool GetSpecznakTexts(const TSpecznak& Sign, TSignTexts& Texts)
   return any;
 }
 
-void RebuildSpecznak(TSpecznak& Sign, double Scale)
+void RebuildSpecznak(TEditorContext& Ctx, TSpecznak& Sign, double Scale)
 {
   if (!Sign.Structur || Scale <= 0)
     return;
+  TEditorScope current(Ctx);
   if (TMvrParams* p = MvrParams())
     p->Text().Suzhenie = 1;
-  const double k = Scale / Editor().Drafting.MstbTek;
+  const double k = Scale / Ctx.Drafting.MstbTek;
   const int kind = Sign.nomspc;
   if (kind >= 1 && kind <= 18)
-    LeaderSign(Sign, k);
+    LeaderSign(Ctx, Sign, k);
   else if (kind == 19)
-    PositionSign(Sign, k);
+    PositionSign(Ctx, Sign, k);
   else if (kind >= 20 && kind <= 22)
-    TextBoxSign(Sign, k);
+    TextBoxSign(Ctx, Sign, k);
   else if (kind >= 23 && kind <= 30)
-    MarkSign(Sign, k);
+    MarkSign(Ctx, Sign, k);
   else if (kind == 31)
-    CircleLeaderSign(Sign, k);
+    CircleLeaderSign(Ctx, Sign, k);
   else if (kind >= 35 && kind <= 38)
-    ShelfSign(Sign, Scale, k);
+    ShelfSign(Ctx, Sign, Scale, k);
   else if (kind == 39)
-    ViewArrowSign(Sign);
+    ViewArrowSign(Ctx, Sign);
   else if (kind == 40)
-    SectionLineSign(Sign);
+    SectionLineSign(Ctx, Sign);
   else if (kind >= 41 && kind <= 46)
-    RoughnessSign(Sign);
+    RoughnessSign(Ctx, Sign);
   else if (kind == 47)
-    MultiLeaderSign(Sign, k);
+    MultiLeaderSign(Ctx, Sign, k);
   else if ((kind == 48 || kind == 49) && Sign.Structur->Count() >= 1) {
-    TRebuildScope scope(Sign, Sign.Structur->Items(0), nullptr);
-    BuildPointMark(kind, Sign.Tp);
+    TRebuildScope scope(Ctx, Sign, Sign.Structur->Items(0), nullptr);
+    BuildPointMark(Ctx, kind, Sign.Tp);
   } else if (kind == 50 || kind == 51) {
     const TParts p = Split(*Sign.Structur);
     if (p.Lines.empty())
@@ -490,7 +492,7 @@ void RebuildSpecznak(TSpecznak& Sign, double Scale)
     const Pnt end = LineOf(*p.Lines.back()).pl2;
     const TElement* colour = p.Lines.back();
     const Pnt tp = Sign.Tp;
-    TRebuildScope scope(Sign, colour, nullptr);
-    BuildDirectionArrow(kind, tp, PntAngle(tp, end));
+    TRebuildScope scope(Ctx, Sign, colour, nullptr);
+    BuildDirectionArrow(Ctx, kind, tp, PntAngle(tp, end));
   }
 }

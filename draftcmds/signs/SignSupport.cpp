@@ -1,9 +1,12 @@
 #include "draftcmds/signs/SignSupport.h"
 
+#include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/FontRenderer.h"
 #include "draft2d/elements/Primitives.h"
+#include "draft2d/elements/TextMetrics.h"
+#include "draft2d/model/DraftModel.h"
 #include "draft2d/view/ViewDraw.h"
 #include "settings/MvrParams.h"
 
@@ -34,62 +37,82 @@ double Narrowing()
   return p ? p->Text().Suzhenie : 1.0;
 }
 
-double Mm(double X)
+TDraftModel& ModelOf(const TEditorContext& C)
 {
-  return X / Editor().Drafting.MstbTek;
+  if (!C.Model)
+    throw EDraft2DError("No 2D drafting model is attached to the editor");
+  return *C.Model;
 }
 
-double H()
+double Mm(const TEditorContext& C, double X)
 {
-  return Editor().ParRaz80.htxtrn;
+  return X / C.Drafting.MstbTek;
 }
 
-double Gap()
+double H(const TEditorContext& C)
 {
-  return Mm(2);
+  return C.ParRaz80.htxtrn;
 }
 
-double Width(const std::string& Text, double Height, double WidthFactor)
+double Gap(const TEditorContext& C)
+{
+  return Mm(C, 2);
+}
+
+double Width(const TEditorContext& C, const std::string& Text, double Height, double WidthFactor)
 {
   if (Text.empty())
     return 0;
-  const Tparraz80& p = Editor().ParRaz80;
-  return GetTextWidth(p.FontName, p.Italic, Text, Height < 0 ? p.htxtrn : Height, WidthFactor);
+  if (!C.Texts)
+    throw EDraft2DError("no text renderer bound to the editor");
+  const Tparraz80& p = C.ParRaz80;
+  return C.Texts->TextWidth(
+      TTextPlacement{Text, p.FontName, {}, Height < 0 ? p.htxtrn : Height, WidthFactor, 0, p.Italic});
 }
 
 namespace {
 
-TPColor ColourOf(int LineType)
+TPColor ColourOf(const TEditorContext& C, int LineType)
 {
-  return Editor().Drafting.LineColors[LineType];
+  return C.Drafting.LineColors[LineType];
+}
+
+// OblWrite of the context's own model, not of whichever editor is current.
+TOblBufer& Target(const TEditorContext& C)
+{
+  TOblBufer* w = ModelOf(C).OblWrite;
+  if (!w)
+    throw EDraft2DError("no target buffer for new elements");
+  return *w;
 }
 
 } // namespace
 
-bool Line(bool Build, const Pnt& A, const Pnt& B, int LineType, uint16_t StartStyle, uint16_t EndStyle)
+bool Line(const TEditorContext& C, bool Build, const Pnt& A, const Pnt& B, int LineType, uint16_t StartStyle,
+          uint16_t EndStyle)
 {
   if (!Build) {
     DrawRubberLine(A, B);
     return false;
   }
-  return AddLin(WriteTarget(), TLinSpec{.Color = ColourOf(LineType),
-                                 .LineType = LineType,
-                                 .Seg = {A, B},
-                                 .Thickness = LineType == SectionLine ? 1.5 : -1,
-                                 .EndStyle = EndStyle,
-                                 .StartStyle = StartStyle});
+  return AddLin(Target(C), TLinSpec{.Color = ColourOf(C, LineType),
+                                    .LineType = LineType,
+                                    .Seg = {A, B},
+                                    .Thickness = LineType == SectionLine ? 1.5 : -1,
+                                    .EndStyle = EndStyle,
+                                    .StartStyle = StartStyle});
 }
 
-bool Circle(bool Build, const Pnt& C, double R, int LineType)
+bool Circle(const TEditorContext& C, bool Build, const Pnt& Centre, double R, int LineType)
 {
   if (!Build) {
-    DrawRubberCircle(C, C + Pnt{R, 0});
+    DrawRubberCircle(Centre, Centre + Pnt{R, 0});
     return false;
   }
-  return AddOkr(WriteTarget(), TOkrSpec{.Color = ColourOf(LineType), .LineType = LineType, .Circle = {C, R}});
+  return AddOkr(Target(C), TOkrSpec{.Color = ColourOf(C, LineType), .LineType = LineType, .Circle = {Centre, R}});
 }
 
-void Arc(bool Build, const DUGA& D, int LineType)
+void Arc(const TEditorContext& C, bool Build, const DUGA& D, int LineType)
 {
   if (!Build) {
     // No rubber arc on the canvas: a fine polyline shows it.
@@ -105,28 +128,29 @@ void Arc(bool Build, const DUGA& D, int LineType)
     }
     return;
   }
-  AddDug(WriteTarget(), TDugSpec{.Color = ColourOf(LineType), .LineType = LineType, .Arc = D});
+  AddDug(Target(C), TDugSpec{.Color = ColourOf(C, LineType), .LineType = LineType, .Arc = D});
 }
 
-void Text(const std::string& S, const Pnt& At, double Angle, double Height, double WidthFactor)
+void Text(const TEditorContext& C, const std::string& S, const Pnt& At, double Angle, double Height,
+          double WidthFactor)
 {
-  const Tparraz80& p = Editor().ParRaz80;
-  AddText(WriteTarget(), TTextSpec{.Color = ColourOf(ThinLine),
-                                   .FontName = p.FontName,
-                                   .Text = S,
-                                   .Start = At,
-                                   .gde_tp = 1,
-                                   .WidthFactor = WidthFactor,
-                                   .Height = Height < 0 ? p.htxtrn : Height,
-                                   .Angle = Angle,
-                                   .Italic = p.Italic});
+  const Tparraz80& p = C.ParRaz80;
+  AddText(Target(C), TTextSpec{.Color = ColourOf(C, ThinLine),
+                               .FontName = p.FontName,
+                               .Text = S,
+                               .Start = At,
+                               .gde_tp = 1,
+                               .WidthFactor = WidthFactor,
+                               .Height = Height < 0 ? p.htxtrn : Height,
+                               .Angle = Angle,
+                               .Italic = p.Italic});
 }
 
-void TextBox(const std::string& S, const Pnt& At, double Angle, double Height)
+void TextBox(const TEditorContext& C, const std::string& S, const Pnt& At, double Angle, double Height)
 {
   if (S.empty())
     return;
-  const Tparraz80& p = Editor().ParRaz80;
+  const Tparraz80& p = C.ParRaz80;
   Pnt c[4];
   GetTextGabarit(p.FontName, p.Italic, S, Angle, Height < 0 ? p.htxtrn : Height, 1.0, At.xp, At.yp, 0, c);
   DrawRubberLine(c[0], c[1]);

@@ -1,5 +1,5 @@
-// The automatic sub-command of the window, driven by scripted events.
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+// The automatic sub-command of a view, driven by scripted events.
+#include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draftcmds/engine/AutoCommand.h"

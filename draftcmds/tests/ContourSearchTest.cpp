@@ -1,11 +1,11 @@
 // The contour search: the automatic walk round the area of a click, the trimming of
-// picked pieces, the selection toggles, and the pick mode driven through a real
-// window. An arrangement of random lines checks the walk against the polygon library,
+// picked pieces, the selection toggles, and the pick mode driven on a view without
+// a window. An arrangement of random lines checks the walk against the polygon library,
 // which finds the same face as the intersection of half-planes.
 #include "draftcmds/contours/ContourSearch.h"
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/splines/SplineDrawing.h"
-#include "draftcmds/widgets/tests/ContourTestSupport.h"
+#include "draftcmds/tests/ContourTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/DerivedShapes.h"

@@ -1,5 +1,5 @@
-// Angular dimensions edited through the real window, and the writer of their lines.
-#include "draftcmds/widgets/tests/DimensionEditSupport.h"
+// Angular dimensions edited on a view without a window, and the writer of their lines.
+#include "draftcmds/tests/DimensionEditSupport.h"
 
 #include "draft2d/elements/Primitives.h"
 

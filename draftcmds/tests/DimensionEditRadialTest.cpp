@@ -1,5 +1,5 @@
-// Radius and diameter dimensions edited through the real window.
-#include "draftcmds/widgets/tests/DimensionEditSupport.h"
+// Radius and diameter dimensions edited on a view without a window.
+#include "draftcmds/tests/DimensionEditSupport.h"
 
 namespace {
 

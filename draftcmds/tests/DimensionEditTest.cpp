@@ -1,6 +1,6 @@
-// The dimension edit command driven through a real window: grips picked and dragged,
+// The dimension edit command driven on a view without a window: grips picked and dragged,
 // the text dialog, undo on finish and the parameters it gives back.
-#include "draftcmds/widgets/tests/DimensionEditSupport.h"
+#include "draftcmds/tests/DimensionEditSupport.h"
 
 #include "draft2d/model/Otkat.h"
 

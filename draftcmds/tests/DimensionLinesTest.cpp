@@ -291,7 +291,7 @@ TEST_F(DimensionLinesTest, DimensionMadeWithoutAUserReadsBackEqual)
 
   TMemoryStream m;
   TMvrStreamWrapper w{&m};
-  TRWFiles::WriteOblToStream(doc, w, 100, false);
+  TRWFiles::WriteOblToStream(::Editor(), doc, w, 100, false);
   const std::string bytes = m.AsByteString();
   TOblOkn back("", 1.0);
   TBufferStream in(bytes);
@@ -309,7 +309,7 @@ TEST_F(DimensionLinesTest, DimensionMadeWithoutAUserReadsBackEqual)
   EXPECT_EQ(At<TText>(*rb.Structur, 3).Tte, t.Tte);
   TMemoryStream again;
   TMvrStreamWrapper w2{&again};
-  TRWFiles::WriteOblToStream(back, w2, 100, false);
+  TRWFiles::WriteOblToStream(::Editor(), back, w2, 100, false);
   EXPECT_EQ(again.AsByteString(), bytes);
   FModel.OknTek = nullptr;
 }

@@ -204,11 +204,11 @@ TEST_F(DimensionRebuild, SignsOnAScaleChange)
   TOblBufer list{ScratchLayerNumber};
   {
     auto s = NewSpecznak(list, 1, {-30, -40});
-    BuildSpecznak1to18(1, {-30, -40}, {0, 0}, {40, 0}, 1, 0, {"ABCD", "", "", ""});
+    BuildSpecznak1to18(FContext, 1, {-30, -40}, {0, 0}, {40, 0}, 1, 0, {"ABCD", "", "", ""});
   }
   for (int kind : {32, 33, 34, 48, 49, 50, 51, 52}) {
     auto s = NewSpecznak(list, kind, {0, 0});
-    SignSupport::Line(true, {0, 0}, {3, 0});
+    SignSupport::Line(FContext, true, {0, 0}, {3, 0});
   }
   SetScale(2);
   RescaleTextsInList(FContext, list, false, 1);

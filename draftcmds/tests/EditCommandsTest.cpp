@@ -1,7 +1,7 @@
-// The edit, transform and construction commands started by name on a real window:
+// The edit, transform and construction commands started by name on a view without a window:
 // their panels, the modes they restore and the fields they enable.
 #include "draftcmds/engine/EditCommands.h"
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/editor/Selection.h"
@@ -9,7 +9,7 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
-#include "draft2d/widgets/Child2D.h"
+#include "draft2d/editor/ViewInput.h"
 #include "services/DynControlHolders.h"
 #include "services/XmlValues.h"
 

@@ -1,9 +1,9 @@
 // The picture edit, the stretches, the normal and bisector constructions and the mirror
-// of panel blocks, driven by scripted events on a real window.
+// of panel blocks, driven by scripted events on a view without a window.
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/edit/PasteSteps.h"
 #include "draftcmds/texts/Tables.h"
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/editor/Selection.h"
@@ -13,7 +13,7 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
-#include "draft2d/widgets/Child2D.h"
+#include "draft2d/editor/ViewInput.h"
 
 #include <QImage>
 

@@ -1,9 +1,9 @@
-// The command engine driven through a real window by scripted events.
-#include "draft2d/tests/ServicesTestSupport.h"
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+// The command engine driven by scripted events on a view without a window.
+#include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/editor/Selection.h"
 #include "draft2d/model/ShapeList.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "services/XmlValues.h"
 
 #include <algorithm>

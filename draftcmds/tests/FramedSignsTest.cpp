@@ -20,8 +20,8 @@ TEST_F(FramedSigns, FramedTextGoldens)
 {
   // Kind 20: a leader with the open end at its start, then the framed text; the frame
   // of a text narrower than 6 mm is 10 mm wide with the text centred.
-  SignSupport::Line(true, {-20, -10}, {0, 0}, SignSupport::ThinLine, SignSupport::OpenEnd);
-  BuildTextBoxSign({0, 0}, "AB", 20, 10);
+  SignSupport::Line(FContext, true, {-20, -10}, {0, 0}, SignSupport::ThinLine, SignSupport::OpenEnd);
+  BuildTextBoxSign(FContext, {0, 0}, "AB", 20, 10);
   EXPECT_EQ("L2 13/0 (-20 -10)-(0 0)\n"
             "T 'AB' (2.5 2.5) a=0 h=5\n"
             "L2 0/0 (0 0)-(10 0)\n"
@@ -31,7 +31,7 @@ TEST_F(FramedSigns, FramedTextGoldens)
             Dump(FWrite));
   // A wider one has 2 mm on each side and lies on the far side of the arrival.
   FWrite.AllClear();
-  BuildTextBoxSign({0, 0}, "ABCDEFGH", -1, -1);
+  BuildTextBoxSign(FContext, {0, 0}, "ABCDEFGH", -1, -1);
   EXPECT_EQ("T 'ABCDEFGH' (-22 -7.5) a=0 h=5\n"
             "L2 0/0 (-24 -10)-(0 -10)\n"
             "L2 0/0 (0 -10)-(0 0)\n"
@@ -46,7 +46,7 @@ TEST_F(FramedSigns, FramedTextGoldens)
                {3, -4, {0, -10}}};
   for (const Case& c : cases) {
     FWrite.AllClear();
-    BuildTextBoxSign({0, 0}, "AB", c.DX, c.DY);
+    BuildTextBoxSign(FContext, {0, 0}, "AB", c.DX, c.DY);
     ExpectNear(c.Corner, Line(1).pl1);
   }
 }
@@ -54,7 +54,7 @@ TEST_F(FramedSigns, FramedTextGoldens)
 TEST_F(FramedSigns, MarkCells)
 {
   // Kind 23: a row; "&2&" at 70 % of the height, the cells 10 mm or the text plus 4.
-  BuildMarkSign(23, {0, 0}, "&2&", 1, 1, "AB", "", "ABCDEFGH");
+  BuildMarkSign(FContext, 23, {0, 0}, "&2&", 1, 1, "AB", "", "ABCDEFGH");
   EXPECT_EQ("L2 0/0 (0 0)-(0 10)\n"
             "T '&2&' (2 2.5) a=0 h=3.5\n"
             "L2 0/0 (11.5 0)-(11.5 10)\n"
@@ -67,7 +67,7 @@ TEST_F(FramedSigns, MarkCells)
             Dump(FWrite));
   // A column turns its texts by 90 degrees and keeps them at full height.
   FWrite.AllClear();
-  BuildMarkSign(27, {0, 0}, "&2&", 1, 1, "AB", "", "ABCDEFGH");
+  BuildMarkSign(FContext, 27, {0, 0}, "&2&", 1, 1, "AB", "", "ABCDEFGH");
   EXPECT_EQ("L2 0/0 (10 0)-(0 0)\n"
             "T '&2&' (7.5 2) a=90 h=5\n"
             "L2 0/0 (10 11.5)-(0 11.5)\n"
@@ -80,18 +80,18 @@ TEST_F(FramedSigns, MarkCells)
             Dump(FWrite));
   // The side of P follows DX, DY.
   FWrite.AllClear();
-  BuildMarkSign(25, {0, 0}, "AB", -1, -1, "", "", "");
+  BuildMarkSign(FContext, 25, {0, 0}, "AB", -1, -1, "", "", "");
   ExpectNear({-10, -10}, Line(0).pl1);
   // Four empty texts: nothing at all; a preview adds nothing either.
   FWrite.AllClear();
-  BuildMarkSign(24, {0, 0}, "", 1, 1, "", "", "");
-  BuildMarkSign(-24, {0, 0}, "AB", 1, 1, "", "", "");
+  BuildMarkSign(FContext, 24, {0, 0}, "", 1, 1, "", "", "");
+  BuildMarkSign(FContext, -24, {0, 0}, "AB", 1, 1, "", "", "");
   EXPECT_EQ(0, FWrite.Count());
 }
 
 TEST_F(FramedSigns, CircleAndTriangleSigns)
 {
-  BuildShelfSign(35, true, {30, 30}, {0, 0}, "AB", "U", "LL");
+  BuildShelfSign(FContext, 35, true, {30, 30}, {0, 0}, "AB", "U", "LL");
   EXPECT_EQ("C1 (0 0) 5\n"
             "T 'AB' (-2.5 -2.5) a=0 h=5\n"
             "L2 1/0 (30 30)-(3.53553 3.53553)\n"
@@ -100,7 +100,7 @@ TEST_F(FramedSigns, CircleAndTriangleSigns)
             Dump(FWrite));
   // The triangle's text is narrowed to fit; the leader leaves the nearest corner.
   FWrite.AllClear();
-  BuildShelfSign(38, true, {30, 30}, {0, 0}, "AB", "", "");
+  BuildShelfSign(FContext, 38, true, {30, 30}, {0, 0}, "AB", "", "");
   EXPECT_EQ("L1 0/0 (0 8.6)-(7.5 -4.39)\n"
             "L1 0/0 (7.5 -4.39)-(-7.5 -4.39)\n"
             "L1 0/0 (-7.5 -4.39)-(0 8.6)\n"
@@ -109,20 +109,21 @@ TEST_F(FramedSigns, CircleAndTriangleSigns)
             Dump(FWrite));
   // From the forbidden direction the leader texts are dropped.
   FWrite.AllClear();
-  BuildShelfSign(36, true, Pnt{std::cos(100 * Pi / 180), std::sin(100 * Pi / 180)} * 30, {0, 0}, "", "U", "L");
+  BuildShelfSign(FContext, 36, true, Pnt{std::cos(100 * Pi / 180), std::sin(100 * Pi / 180)} * 30, {0, 0}, "", "U",
+                 "L");
   EXPECT_EQ(2, FWrite.Count());
 }
 
 TEST_F(FramedSigns, CircleSignBringsAHighTextDown)
 {
   FContext.ParRaz80.htxtrn = 12;
-  BuildShelfSign(35, true, {30, 0}, {0, 0}, "AB", "U", "");
+  BuildShelfSign(FContext, 35, true, {30, 0}, {0, 0}, "AB", "U", "");
   for (int i : {1, 3})
     EXPECT_EQ(5, Text(i).hsim) << i;
   EXPECT_EQ(5, FContext.ParRaz80.htxtrn);
   FWrite.AllClear();
   FContext.ParRaz80.htxtrn = 12;
-  BuildShelfSign(35, true, {30, 0}, {0, 0}, "", "U", "");
+  BuildShelfSign(FContext, 35, true, {30, 0}, {0, 0}, "", "U", "");
   EXPECT_EQ(12, Text(2).hsim);
   EXPECT_EQ(12, FContext.ParRaz80.htxtrn);
 }
@@ -130,12 +131,12 @@ TEST_F(FramedSigns, CircleSignBringsAHighTextDown)
 TEST_F(FramedSigns, ViewArrowLetterSide)
 {
   // At 90 degrees the letter stands left of the arrow's start, at 91 right of it.
-  BuildViewArrowSign(true, {0, 0}, "a", Pi / 2);
+  BuildViewArrowSign(FContext, true, {0, 0}, "a", Pi / 2);
   EXPECT_EQ("L1 0/1 (0 0)-(0 15)\n"
             "T 'A' (-4.5 0) a=0 h=5\n",
             Dump(FWrite));
   FWrite.AllClear();
-  BuildViewArrowSign(true, {0, 0}, "б", 91 * Pi / 180);
+  BuildViewArrowSign(FContext, true, {0, 0}, "б", 91 * Pi / 180);
   EXPECT_EQ("L1 0/1 (0 0)-(-0.261786 14.9977)\n"
             "T 'б' (1.9997 0.0349048) a=0 h=5\n",
             Dump(FWrite));
@@ -145,7 +146,7 @@ TEST_F(FramedSigns, SectionMarkAndLetterMark)
 {
   {
     // Scale 2, no letter, rotated, with a bracketed text whose line breaks go.
-    TSpecznak& s = BuildSectionMark(FObl, {0, 0}, "x\r\n", 2, "", true);
+    TSpecznak& s = BuildSectionMark(FContext, FObl, {0, 0}, "x\r\n", 2, "", true);
     EXPECT_EQ(34, s.nomspc);
     EXPECT_EQ(s.Structur.get(), FModel.OblWrite);
     EXPECT_EQ("T '2' (0 0) a=0 h=5\n"
@@ -161,7 +162,7 @@ TEST_F(FramedSigns, SectionMarkAndLetterMark)
     const TFormatSettings saved = f;
     f.DecimalSeparator = ',';
     SetFormatSettings(f);
-    TSpecznak& s = BuildSectionMark(FObl, {0, 0}, "", 0.5, "Б", false);
+    TSpecznak& s = BuildSectionMark(FContext, FObl, {0, 0}, "", 0.5, "Б", false);
     SetFormatSettings(saved);
     EXPECT_EQ("T 'Б' (0 0) a=0 h=10\n"
               "T '0,5' (9 0) a=0 h=5\n",
@@ -169,7 +170,7 @@ TEST_F(FramedSigns, SectionMarkAndLetterMark)
     EXPECT_EQ(5, FContext.ParRaz80.htxtrn);
   }
   // Kind 40: two strokes, then an arrow and its letter at each.
-  TSpecznak& s = BuildLetterMark(FObl, {0, 0}, "A", 20, Pi / 2);
+  TSpecznak& s = BuildLetterMark(FContext, FObl, {0, 0}, "A", 20, Pi / 2);
   ExpectNear({29, 0}, s.Tp);
   EXPECT_EQ("L8 0/0 (-22 0)-(-32 0)\n"
             "L8 0/0 (22 0)-(32 0)\n"
@@ -184,7 +185,7 @@ TEST_F(FramedSigns, SectionMarkAndLetterMark)
 TEST_F(FramedSigns, RoughnessSigns)
 {
   // Kind 41 above a horizontal surface, with a shelf for the upper and lower texts.
-  BuildRoughnessSign(41, true, {0, 0}, 0, {0, 10}, "Ra", "U", "L", false, {}, {});
+  BuildRoughnessSign(FContext, 41, true, {0, 0}, 0, {0, 10}, "Ra", "U", "L", false, {}, {});
   EXPECT_EQ("L2 0/0 (0 0)-(-2.88684 5.00015)\n"
             "L2 0/0 (0 0)-(5.77367 10.0003)\n"
             "T 'Ra' (-3.88684 7.00015) a=0 h=5\n"
@@ -194,7 +195,7 @@ TEST_F(FramedSigns, RoughnessSigns)
             Dump(FWrite));
   // Kind 45 below it: the bar and the circle at the long leg.
   FWrite.AllClear();
-  BuildRoughnessSign(45, true, {0, 0}, 0, {0, -10}, "Ra", "", "", false, {}, {});
+  BuildRoughnessSign(FContext, 45, true, {0, 0}, 0, {0, -10}, "Ra", "", "", false, {}, {});
   EXPECT_EQ("L2 0/0 (0 0)-(2.88684 -5.00015)\n"
             "L2 0/0 (0 0)-(-5.77367 -10.0003)\n"
             "T 'Ra' (-2.11316 -12.0001) a=0 h=5\n"
@@ -203,7 +204,8 @@ TEST_F(FramedSigns, RoughnessSigns)
             Dump(FWrite));
   // Kind 43: the circle inside the check mark.
   FWrite.AllClear();
-  BuildRoughnessSign(43, true, {0, 0}, 0, {0, 10}, "", "", "", true, LIN{{-5, 0}, {5, 0}}, LIN{{0, 0}, {0, -5}});
+  BuildRoughnessSign(FContext, 43, true, {0, 0}, 0, {0, 10}, "", "", "", true, LIN{{-5, 0}, {5, 0}},
+                     LIN{{0, 0}, {0, -5}});
   EXPECT_EQ(5, FWrite.Count());
   EXPECT_EQ(ElemCircle, Item(4).nom);
   ExpectNear({0, 4}, Item(4).View().O.pl1);
@@ -211,19 +213,19 @@ TEST_F(FramedSigns, RoughnessSigns)
 
 TEST_F(FramedSigns, PointMarksAndDirectionArrows)
 {
-  EXPECT_TRUE(BuildPointMark(48, {1, 1}));
-  EXPECT_TRUE(BuildPointMark(49, {1, 1}));
+  EXPECT_TRUE(BuildPointMark(FContext, 48, {1, 1}));
+  EXPECT_TRUE(BuildPointMark(FContext, 49, {1, 1}));
   EXPECT_EQ("L2 0/0 (6 1)-(-4 1)\n"
             "L2 0/0 (1 6)-(1 -4)\n"
             "C2 (1 1) 0.5\n",
             Dump(FWrite));
   FWrite.AllClear();
-  BuildDirectionArrow(50, {0, 0}, 0);
+  BuildDirectionArrow(FContext, 50, {0, 0}, 0);
   EXPECT_EQ("L2 0/0 (0 0)-(10 0)\n"
             "L2 13/0 (10 0)-(24.33 0)\n",
             Dump(FWrite));
   FWrite.AllClear();
-  BuildDirectionArrow(51, {0, 0}, 0);
+  BuildDirectionArrow(FContext, 51, {0, 0}, 0);
   EXPECT_EQ("L2 0/0 (0 0)-(10 0)\n"
             "L2 0/0 (10 -2.5)-(10 2.5)\n"
             "L2 0/0 (10 2.5)-(14.33 0)\n"
@@ -232,7 +234,7 @@ TEST_F(FramedSigns, PointMarksAndDirectionArrows)
             Dump(FWrite));
   // Another kind (a point mark's number) gets the first piece only.
   FWrite.AllClear();
-  BuildDirectionArrow(49, {0, 0}, Pi / 2);
+  BuildDirectionArrow(FContext, 49, {0, 0}, Pi / 2);
   EXPECT_EQ("L2 0/0 (0 0)-(0 10)\n", Dump(FWrite));
 }
 
@@ -241,7 +243,7 @@ TEST_F(FramedSigns, CircledTextAtTheFirstGrip)
   if (!FModel.ShapeList2D)
     FModel.ShapeList2D = std::make_unique<TShapeList>();
   FModel.ShapeList2D->Copy({10, 10});
-  BuildCircledText(true, "7");
+  BuildCircledText(FContext, true, "7");
   EXPECT_EQ("C1 (10 10) 5\n"
             "T '7' (8.75 7.5) a=0 h=5\n",
             Dump(FWrite));
@@ -252,7 +254,7 @@ TEST_F(FramedSigns, BrokenSectionLine)
 {
   // Three vertices: strokes at both ends of each segment, 3 mm beyond the ends, then
   // the arrows towards the side of view, last vertex first.
-  BuildSectionLine(true, {{0, 0}, {50, 0}, {50, 40}}, {80, 40}, "A");
+  BuildSectionLine(FContext, true, {{0, 0}, {50, 0}, {50, 40}}, {80, 40}, "A");
   EXPECT_EQ("L8 0/0 (-3 0)-(7 0)\n"
             "L8 0/0 (50 0)-(45 0)\n"
             "L8 0/0 (50 0)-(50 5)\n"
@@ -291,7 +293,7 @@ TEST_F(SignSteps, BoxLeaderThroughTheGrips)
   // The last grip is the text's when slot 0 holds a text.
   Grips({{0, 0}, {10, 5}, {30, 5}});
   FContext.Dim.PrimitivTek.tt.txt = "AB";
-  DrawBoxLeaderStep(true, 20);
+  DrawBoxLeaderStep(FContext, true, 20);
   EXPECT_EQ("L2 13/0 (0 0)-(10 5)\n"
             "T 'AB' (12.5 7.5) a=0 h=5\n"
             "L2 0/0 (10 5)-(20 5)\n"
@@ -303,7 +305,7 @@ TEST_F(SignSteps, BoxLeaderThroughTheGrips)
   FWrite.AllClear();
   FModel.ShapeList2D->Cleer();
   Grips({{5, 5}, {9, 9}});
-  DrawBoxLeaderStep(true, 22);
+  DrawBoxLeaderStep(FContext, true, 22);
   ExpectNear({5, 5}, Line(1).pl1);
   EXPECT_EQ(5, FWrite.Count());
 }
@@ -315,7 +317,7 @@ TEST_F(SignSteps, MarkLeaderThroughTheGrips)
   FContext.Dim.PrimitivExt1.tt.txt = "B";
   FContext.KomPnt[1] = {0, 0};
   FContext.KomPnt[2] = {10, 10};
-  DrawMarkLeaderStep(true, 25);
+  DrawMarkLeaderStep(FContext, true, 25);
   ASSERT_EQ(1 + 5 + 2, FWrite.Count()) << Dump(FWrite);
   EXPECT_EQ("L2 1/0 (0 0)-(10 10)\n", Dump(FWrite).substr(0, 21));
   ExpectNear({10, 10}, Line(1).pl1);
@@ -326,7 +328,7 @@ TEST_F(SignSteps, ExtraLeadersRunFromTheLeaderGripsToTheKnee)
   Grips({{0, 0}, {20, 0}, {-10, -10}, {-20, -5}, {15, 2}, {-5, -20}});
   FModel.ShapeList2D->Shapes(5).tptxt = true;
   FModel.ShapeList2D->Shapes(6).es1 = false;
-  BuildExtraLeaders(true);
+  BuildExtraLeaders(FContext, true);
   EXPECT_EQ("L2 1/0 (-20 -5)-(0 0)\n", Dump(FWrite));
 }
 

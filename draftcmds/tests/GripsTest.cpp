@@ -1,5 +1,5 @@
-// The default command's edit points, made by a double click on a real window.
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+// The default command's edit points, made by a double click on a view without a window.
+#include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/model/ShapeList.h"

@@ -3,7 +3,7 @@
 #include "draftcmds/contours/Hatching.h"
 #include "draft2d/tests/ServicesTestSupport.h"
 #include "draftcmds/engine/EditCommands.h"
-#include "draftcmds/widgets/tests/ContourTestSupport.h"
+#include "draftcmds/tests/ContourTestSupport.h"
 
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/Primitives.h"

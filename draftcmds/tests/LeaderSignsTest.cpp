@@ -17,7 +17,7 @@ protected:
   void Kind1(const Pnt& P1, const Pnt& P2, const Pnt& P3, const TSignTexts& T)
   {
     FWrite.AllClear();
-    BuildSpecznak1to18(1, P1, P2, P3, 4, 0, T);
+    BuildSpecznak1to18(FContext, 1, P1, P2, P3, 4, 0, T);
   }
 };
 
@@ -29,7 +29,7 @@ TEST_F(LeaderSigns, EmptyTextsStillGiveTheLines)
             Dump(FWrite));
   FWrite.AllClear();
   std::vector<std::string> lines;
-  BuildPositionSign(true, {-10, -10}, {0, 0}, lines);
+  BuildPositionSign(FContext, true, {-10, -10}, {0, 0}, lines);
   EXPECT_EQ("L2 4/0 (-10 -10)-(0 0)\n", Dump(FWrite)); // the bar has no length
 }
 
@@ -129,14 +129,14 @@ TEST_F(LeaderSigns, TextsAlongTheLeader)
   EXPECT_NEAR(Pi / 2, Text(4).nakstr, 1e-12);
   // Kinds from 12 on have no texts along the leader.
   FWrite.AllClear();
-  BuildSpecznak1to18(12, {0, -30}, {0, 0}, {40, 0}, 4, 0, t);
+  BuildSpecznak1to18(FContext, 12, {0, -30}, {0, 0}, {40, 0}, 4, 0, t);
   EXPECT_EQ(4, FWrite.Count());
 }
 
 TEST_F(LeaderSigns, LeaderNoteOfTheDrawingGenerator)
 {
   // Without texts the shelf ends at EndCoord; OblWrite stays where it was.
-  BuildLeaderText(FObl, 1, 1, 1, {0, -10}, {0, 0}, 25, 0, 0, "", "", 0);
+  BuildLeaderText(FContext, FObl, 1, 1, 1, {0, -10}, {0, 0}, 25, 0, 0, "", "", 0);
   EXPECT_EQ(&FWrite, FModel.OblWrite);
   ASSERT_EQ(1, FObl.Count());
   const TSpecznak& s = At<TSpecznak>(FObl, 0);
@@ -146,19 +146,19 @@ TEST_F(LeaderSigns, LeaderNoteOfTheDrawingGenerator)
             "L2 0/0 (0 0)-(25 0)\n",
             Dump(*s.Structur));
   // A leader from the lower left: a run-out of 1 past the gap.
-  BuildLeaderText(FObl, 1, 1, 1, {-10, -10}, {0, 0}, 0, 0, 0, "ABCD", "", 0);
+  BuildLeaderText(FContext, FObl, 1, 1, 1, {-10, -10}, {0, 0}, 0, 0, 0, "ABCD", "", 0);
   EXPECT_EQ("L2 0/0 (-10 -10)-(0 0)\n"
             "L2 0/0 (0 0)-(13 0)\n"
             "T 'ABCD' (1 2) a=0 h=5\n",
             Dump(*At<TSpecznak>(FObl, 1).Structur));
   // From the lower right the text clears the leader: |cot a| (h + 4) + 3.
-  BuildLeaderText(FObl, 1, 1, 1, {10, -10}, {0, 0}, 0, 0, 0, "ABCD", "", 0);
+  BuildLeaderText(FContext, FObl, 1, 1, 1, {10, -10}, {0, 0}, 0, 0, 0, "ABCD", "", 0);
   EXPECT_EQ("L2 0/0 (10 -10)-(0 0)\n"
             "L2 0/0 (0 0)-(24 0)\n"
             "T 'ABCD' (12 2) a=0 h=5\n",
             Dump(*At<TSpecznak>(FObl, 2).Structur));
   // Leftwards, at twice the height: the text ends at the run-out.
-  BuildLeaderText(FObl, 1, -1, 2, {10, -10}, {0, 0}, 0, 0, 0, "AB", "C", 0);
+  BuildLeaderText(FContext, FObl, 1, -1, 2, {10, -10}, {0, 0}, 0, 0, 0, "AB", "C", 0);
   EXPECT_EQ("L2 0/0 (10 -10)-(0 0)\n"
             "L2 0/0 (0 0)-(-16 0)\n"
             "T 'AB' (-14 2) a=0 h=10\n"
@@ -170,7 +170,7 @@ TEST_F(LeaderSigns, LeaderNoteOfTheDrawingGenerator)
 TEST_F(LeaderSigns, PositionCalloutShelvesFollowEachOther)
 {
   std::vector<std::string> lines{"12", "", "345"};
-  BuildPositionSign(true, {-20, -5}, {0, 0}, lines);
+  BuildPositionSign(FContext, true, {-20, -5}, {0, 0}, lines);
   EXPECT_EQ(" ", lines[1]);
   EXPECT_EQ("L2 4/0 (-20 -5)-(0 0)\n"
             "T '12' (2 2) a=0 h=5\n"
@@ -184,7 +184,7 @@ TEST_F(LeaderSigns, PositionCalloutShelvesFollowEachOther)
   // From the right the shelves run to the left and the texts end at the knee's side.
   FWrite.AllClear();
   lines = {"12"};
-  BuildPositionSign(true, {20, -5}, {0, 0}, lines);
+  BuildPositionSign(FContext, true, {20, -5}, {0, 0}, lines);
   EXPECT_EQ("L2 4/0 (20 -5)-(0 0)\n"
             "T '12' (-7 2) a=0 h=5\n"
             "L2 0/0 (0 0)-(-7 0)\n",
@@ -193,7 +193,7 @@ TEST_F(LeaderSigns, PositionCalloutShelvesFollowEachOther)
 
 TEST_F(LeaderSigns, CircleLeaderSign)
 {
-  BuildCircleLeaderSign(true, {0, 0}, {0, 5}, "AB", {60, 0}, {30, 40});
+  BuildCircleLeaderSign(FContext, true, {0, 0}, {0, 5}, "AB", {60, 0}, {30, 40});
   EXPECT_EQ("C2 (0 0) 5\n"
             "L2 0/0 (3 4)-(30 40)\n"
             "L2 0/0 (30 40)-(37 0)\n"
@@ -204,28 +204,28 @@ TEST_F(LeaderSigns, CircleLeaderSign)
 TEST_F(LeaderSigns, OutlineLeaderLeavesTheOutline)
 {
   Pnt b{20, 10};
-  const TOutline rect = BuildOutlineFrame(true, false, {0, 0}, b);
+  const TOutline rect = BuildOutlineFrame(FContext, true, false, {0, 0}, b);
   ExpectNear({10, 5}, b);
   ASSERT_EQ(4, FWrite.Count());
   Pnt s{10, 5};
   // K inside: refused, nothing added, S kept.
-  EXPECT_FALSE(BuildOutlineLeader(nullptr, true, rect, s, {5, 5}));
+  EXPECT_FALSE(BuildOutlineLeader(FContext, nullptr, true, rect, s, {5, 5}));
   EXPECT_EQ(4, FWrite.Count());
   ExpectNear({10, 5}, s);
-  EXPECT_TRUE(BuildOutlineLeader(nullptr, true, rect, s, {40, 10}));
+  EXPECT_TRUE(BuildOutlineLeader(FContext, nullptr, true, rect, s, {40, 10}));
   ExpectNear({20, 5 + 5.0 / 3}, s);
   ExpectNear({40, 10}, Line(4).pl2);
   // A slot higher than wide is closed by half circles at top and bottom.
   FWrite.AllClear();
   b = {10, 30};
-  const TOutline slot = BuildOutlineFrame(true, true, {0, 0}, b);
+  const TOutline slot = BuildOutlineFrame(FContext, true, true, {0, 0}, b);
   EXPECT_EQ("L2 0/0 (0 0)-(0 30)\n"
             "A2 (0 30)-(10 30) c(5 30) cw\n"
             "L2 0/0 (10 30)-(10 0)\n"
             "A2 (10 0)-(0 0) c(5 0) cw\n",
             Dump(FWrite));
   s = {5, 15};
-  EXPECT_TRUE(BuildOutlineLeader(nullptr, true, slot, s, {5, 60}));
+  EXPECT_TRUE(BuildOutlineLeader(FContext, nullptr, true, slot, s, {5, 60}));
   ExpectNear({5, 35}, s);
 }
 

@@ -1,8 +1,8 @@
-// Line type and colour changes of the selection and of picked elements, on a real
-// window through the engine, with the dialog's choices made by its presenter.
+// Line type and colour changes of the selection and of picked elements, on a view
+// without a window through the engine, with the dialog's choices made by its presenter.
 #include "draftcmds/contours/LineTypeChange.h"
 #include "draftcmds/engine/EditCommands.h"
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/editor/Selection.h"

@@ -1,8 +1,8 @@
-// The clipboard, fragment, sheet and SVG paste commands on a real window.
+// The clipboard, fragment, sheet and SVG paste commands on a view without a window.
 #include "draftcmds/engine/PasteCommands.h"
 #include "draftcmds/dimensions/DimensionServices.h"
 #include "draftcmds/signs/SignSupport.h"
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Annotation.h"
@@ -21,8 +21,6 @@
 #include "services/DynControlHolders.h"
 #include "settings/ParamsDrawing.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <fstream>
@@ -124,7 +122,7 @@ TEST_F(PasteCommandsTest, OpenFrwRefusesASheetWhichOpenLdwReads)
   AddLine({10, 10}, {100, 10});
   AddLine({10, 20}, {100, 20});
   const std::string sheet = (Folder / "sheet.LDW").string();
-  TRWFiles::WriteOblToFile(Window->OknObl(), sheet, 100, false);
+  TRWFiles::WriteOblToFile(Editor->Context, Window->OknObl(), sheet, 100, false);
   {
     auto& c = Start<TscmFragmentPasteNoExec>(CmdClass::FragmentPasteNoExec);
     EXPECT_FALSE(c.OpenFRW(sheet));
@@ -163,7 +161,7 @@ TEST_F(PasteCommandsTest, SheetViewsGatheredWithTheirScales)
     AddLin(*l2, TLinSpec{.Seg = {{1, 2}, {3, 4}}});
   }
   const std::string sheet = (Folder / "views.ldw").string();
-  TRWFiles::WriteOblToFile(doc, sheet, 100, false);
+  TRWFiles::WriteOblToFile(Editor->Context, doc, sheet, 100, false);
   auto& c = Start<TscmFragmentPasteNoExec>(CmdClass::FragmentPasteNoExec);
   ASSERT_TRUE(c.OpenLDW(sheet));
   ASSERT_EQ(Selection().Count(), 2);
@@ -190,12 +188,12 @@ TEST_F(PasteCommandsTest, AnExceptionWhileGatheringTheViewsPastesNothing)
     TNotDrawGuard quiet;
     {
       auto s = NewSpecznak(*l1, 1, {0, 0});
-      SignSupport::Line(true, {0, 0}, {10, 10});
+      SignSupport::Line(Editor->Context, true, {0, 0}, {10, 10});
     }
     AddLin(*l2, TLinSpec{.Seg = {{1, 2}, {3, 4}}});
   }
   const std::string sheet = (Folder / "signs.ldw").string();
-  TRWFiles::WriteOblToFile(doc, sheet, 100, false);
+  TRWFiles::WriteOblToFile(Editor->Context, doc, sheet, 100, false);
   TDraftServices s = SavedServices;
   int rebuilds = 0;
   s.RebuildSpecznak = [&rebuilds](TSpecznak&, double) {
@@ -308,59 +306,6 @@ TEST_F(PasteCommandsTest, AnExceptionDuringTheRescalePastesNothing)
   Move({5, 5});
   Idle();
   EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
-}
-
-TEST_F(PasteCommandsTest, CutWithNothingSelectedLeavesTheClipboard)
-{
-  QGuiApplication::clipboard()->setText("kept");
-  Selection().AllClear();
-  Cmd->StartCommand(CmdClass::ClipboardCut);
-  Idle();
-  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
-  EXPECT_FALSE(Cmd->ExtClipboard().IsFRWAvailable());
-}
-
-TEST_F(PasteCommandsTest, CopyAndCutPutTheSelectionOnTheClipboard)
-{
-  AddLine({10, 10}, {100, 10});
-  AddLine({10, 30}, {100, 30});
-  Layer().Items(0)->jrk = true;
-  Layer().Items(1)->jrk = true;
-  Selection().CopyObl(Layer());
-  Cmd->StartCommand(CmdClass::ClipboardCopy);
-  Idle();
-  Click({10, 10});
-  EXPECT_TRUE(Cmd->ExtClipboard().IsFRWAvailable());
-  EXPECT_EQ(Layer().Count(), 2);
-  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::Default);
-
-  // The cut deletes what it put on the clipboard.
-  QGuiApplication::clipboard()->clear();
-  Layer().Items(0)->jrk = true;
-  Layer().Items(1)->jrk = false;
-  Selection().CopyObl(Layer());
-  Cmd->StartCommand(CmdClass::ClipboardCut);
-  Idle();
-  Click({10, 10});
-  EXPECT_TRUE(Cmd->ExtClipboard().IsFRWAvailable());
-  EXPECT_EQ(Layer().Count(), 1);
-  EXPECT_EQ(Selection().Count(), 0);
-  // Pasted back at a point: the fragment arrives in the selection.
-  Cmd->StartCommand(CmdClass::ClipboardPaste);
-  Idle();
-  ASSERT_EQ(Cmd->CurrentCommandClass(), CmdClass::ClipboardPaste);
-  EXPECT_EQ(Selection().Count(), 1);
-  EXPECT_NEAR(Editor->Context.KomPnt[3].xp, 10, 1e-9);
-  // Each entered point places one copy, the base point on it.
-  Move({40, 60});
-  Click({50, 50});
-  ASSERT_EQ(Layer().Count(), 2);
-  const auto& copy = dynamic_cast<const TLin&>(*Layer().Items(1));
-  EXPECT_NEAR(copy.Tli.pl1.xp, 50, 1e-6);
-  EXPECT_NEAR(copy.Tli.pl1.yp, 50, 1e-6);
-  EXPECT_NEAR(copy.Tli.pl2.xp, 140, 1e-6);
-  EXPECT_EQ(Cmd->CurrentCommandClass(), CmdClass::ClipboardPaste);
 }
 
 TEST_F(PasteCommandsTest, DeleteSelectedOnlyUnderTheDefaultCommand)

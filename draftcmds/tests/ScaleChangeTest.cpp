@@ -1,6 +1,6 @@
-// The 2D window's change of scale with the drafting services of the program: only the
+// A view's change of scale with the drafting services of the program: only the
 // view whose scale changes has its texts adapted.
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/tests/ServicesTestSupport.h"
 #include "draftcmds/engine/DraftingServices.h"

@@ -17,16 +17,16 @@ TEST_F(SignCommandTest, OutlineLeaderFromInsideIsReportedByTheCommand)
   TOblBufer scratch{ScratchLayerNumber};
   TOblWriteGuard write(&scratch);
   Pnt b{40, 20};
-  const TOutline outline = BuildOutlineFrame(true, false, {0, 0}, b);
+  const TOutline outline = BuildOutlineFrame(Editor->Context, true, false, {0, 0}, b);
   Pnt s{20, 10};
-  EXPECT_FALSE(BuildOutlineLeader(&Current(), true, outline, s, {30, 15}));
+  EXPECT_FALSE(BuildOutlineLeader(Editor->Context, &Current(), true, outline, s, {30, 15}));
   EXPECT_TRUE(Cmd->ErrorHintShown());
   EXPECT_EQ("Tребуемое построение выполнить невозможно", EHost->Hint());
   EXPECT_EQ(imkError, EHost->HintKind());
   EXPECT_EQ(4, scratch.Count());
   // The whole sign: outline, no leader, the shelf with its text.
   scratch.AllClear();
-  EXPECT_FALSE(BuildOutlineSign(&Current(), false, true, {0, 0}, {40, 20}, "A", {60, 15}, {30, 15}));
+  EXPECT_FALSE(BuildOutlineSign(Editor->Context, &Current(), false, true, {0, 0}, {40, 20}, "A", {60, 15}, {30, 15}));
   EXPECT_EQ(6, scratch.Count());
 }
 

@@ -1,4 +1,4 @@
-// The special-sign edit on a real window: grips dragged, the text grip's dialog, the
+// The special-sign edit on a view without a window: grips dragged, the text grip's dialog, the
 // commit as one undo step and the refusals.
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/signs/FramedSigns.h"
@@ -7,7 +7,7 @@
 #include "draftcmds/signs/SignRebuild.h"
 #include "draftcmds/signs/SignServices.h"
 #include "draftcmds/signs/SignSupport.h"
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/editor/Editor2D.h"
@@ -17,7 +17,7 @@
 #include "draft2d/model/Otkat.h"
 #include "draft2d/model/ShapeList.h"
 #include "draft2d/tests/ServicesTestSupport.h"
-#include "draft2d/widgets/Child2D.h"
+#include "draft2d/editor/ViewInput.h"
 
 #include <cmath>
 #include <numbers>
@@ -56,7 +56,7 @@ protected:
   {
     TNotDrawGuard quiet;
     TNewStructure<TSpecznak> s = NewSpecznak(Layer(), Kind, P1);
-    BuildSpecznak1to18(Kind, P1, Knee, End, 0, 1, T);
+    BuildSpecznak1to18(::Editor(), Kind, P1, Knee, End, 0, 1, T);
     return s.Made();
   }
   TSpecznak& SignAt(int I) const { return dynamic_cast<TSpecznak&>(*Layer().Items(I)); }
@@ -194,7 +194,7 @@ TEST_F(SignEditTest, APositionCalloutTakesItsLinesFromTheGroupDialog)
   {
     TNotDrawGuard quiet;
     TNewStructure<TSpecznak> s = NewSpecznak(Layer(), 19, {100, 100});
-    BuildPositionSign(true, {100, 100}, {150, 150}, lines);
+    BuildPositionSign(::Editor(), true, {100, 100}, {150, 150}, lines);
   }
   std::vector<std::string> seen;
   Cmd->PositionGroupDialog = [&](std::vector<std::string>& L) {
@@ -216,7 +216,7 @@ TEST_F(SignEditTest, ACircleSignRefusesAnInscriptionInTheForbiddenZone)
   {
     TNotDrawGuard quiet;
     TNewStructure<TSpecznak> s = NewSpecznak(Layer(), 36, {100, 100});
-    BuildShelfSign(36, true, {100, 100}, {160, 100}, "1", "", "");
+    BuildShelfSign(::Editor(), 36, true, {100, 100}, {160, 100}, "1", "", "");
   }
   LIN leader{};
   for (int i = 0; i < SignAt(0).Structur->Count(); ++i)
@@ -248,7 +248,7 @@ TEST_F(SignEditTest, ARoughnessTipSlidesAlongTheLineUnderItAndKeepsItsText)
     TNotDrawGuard quiet;
     AddLin(Layer(), TLinSpec{{}, 1, LIN{{0, 100}, {300, 100}}});
     TNewStructure<TSpecznak> s = NewSpecznak(Layer(), 41, {150, 100});
-    BuildRoughnessSign(41, true, {150, 100}, 0, {150, 130}, "Ra 3,2", "", "", false, LIN{}, LIN{});
+    BuildRoughnessSign(::Editor(), 41, true, {150, 100}, 0, {150, 130}, "Ra 3,2", "", "", false, LIN{}, LIN{});
   }
   const TSpecznak& sign = SignAt(1);
   const LIN first = LineOf(sign, 0);
@@ -273,7 +273,7 @@ TEST_F(SignEditTest, ADirectionArrowTurnsTowardsTheCursorAboutItsStart)
   {
     TNotDrawGuard quiet;
     TNewStructure<TSpecznak> s = NewSpecznak(Layer(), 50, {100, 100});
-    BuildDirectionArrow(50, {100, 100}, 0);
+    BuildDirectionArrow(::Editor(), 50, {100, 100}, 0);
   }
   const TOblBufer& in = *SignAt(0).Structur;
   const Pnt end = in.Items(in.Count() - 1)->View().L.pl2;
@@ -375,47 +375,47 @@ using namespace SignSupport;
 // The signs of the edit scripts, made by their builders.
 void BuildBox()
 {
-  BuildTextBoxSign({100, 100}, "AB", 1, 1);
+  BuildTextBoxSign(::Editor(), {100, 100}, "AB", 1, 1);
 }
 void BuildCells()
 {
-  Line(true, {80, 90}, {100, 100}, ThinLine, ArrowEnd);
-  BuildMarkSign(25, {100, 100}, "A", 20, 10, "B", "", "");
+  Line(::Editor(), true, {80, 90}, {100, 100}, ThinLine, ArrowEnd);
+  BuildMarkSign(::Editor(), 25, {100, 100}, "A", 20, 10, "B", "", "");
 }
 void BuildColumn()
 {
-  Line(true, {80, 90}, {100, 100}, ThinLine, ArrowEnd);
-  BuildMarkSign(29, {100, 100}, "A", 20, 10, "B", "", "");
+  Line(::Editor(), true, {80, 90}, {100, 100}, ThinLine, ArrowEnd);
+  BuildMarkSign(::Editor(), 29, {100, 100}, "A", 20, 10, "B", "", "");
 }
 void BuildCircle()
 {
-  BuildCircleLeaderSign(true, {100, 100}, {100, 110}, "AB", {170, 140}, {140, 140});
+  BuildCircleLeaderSign(::Editor(), true, {100, 100}, {100, 110}, "AB", {170, 140}, {140, 140});
 }
 void BuildSlot()
 {
-  BuildOutlineSign(nullptr, true, true, {80, 80}, {120, 100}, "Т", {200, 150}, {160, 150});
+  BuildOutlineSign(::Editor(), nullptr, true, true, {80, 80}, {120, 100}, "Т", {200, 150}, {160, 150});
 }
 void BuildRect()
 {
-  BuildOutlineSign(nullptr, false, true, {80, 80}, {120, 100}, "Т", {200, 150}, {160, 150});
+  BuildOutlineSign(::Editor(), nullptr, false, true, {80, 80}, {120, 100}, "Т", {200, 150}, {160, 150});
 }
 void BuildView()
 {
-  BuildViewArrowSign(true, {100, 100}, "А", 0);
+  BuildViewArrowSign(::Editor(), true, {100, 100}, "А", 0);
 }
 void BuildSection()
 {
-  BuildSectionLine(true, {{100, 100}, {200, 100}}, {150, 150}, "А");
+  BuildSectionLine(::Editor(), true, {{100, 100}, {200, 100}}, {150, 150}, "А");
 }
 // The note of kind 47 with a further leader from (80, 40).
 void BuildMulti()
 {
-  BuildSpecznak1to18(47, {60, 60}, {100, 100}, {140, 100}, ArrowEnd, NoEnd, {"А", "", "", ""});
-  Line(true, {80, 40}, {100, 100}, ThinLine, ArrowEnd);
+  BuildSpecznak1to18(::Editor(), 47, {60, 60}, {100, 100}, {140, 100}, ArrowEnd, NoEnd, {"А", "", "", ""});
+  Line(::Editor(), true, {80, 40}, {100, 100}, ThinLine, ArrowEnd);
 }
 void BuildDirection()
 {
-  BuildDirectionArrow(51, {100, 100}, 0);
+  BuildDirectionArrow(::Editor(), 51, {100, 100}, 0);
 }
 
 // The signs of the kinds whose builders read more than their arguments, each editable
@@ -453,7 +453,7 @@ protected:
   TShapeList& Grips() const { return *Editor->Model.ShapeList2D; }
   TBuild Circled()
   {
-    return [this] { AtGrips({{100, 100}}, [] { BuildCircledText(true, "7"); }); };
+    return [this] { AtGrips({{100, 100}}, [] { BuildCircledText(::Editor(), true, "7"); }); };
   }
   // A point on the sign's first line or circle, where a double click finds it.
   static Pnt OnSign(const TSpecznak& S)
@@ -665,7 +665,7 @@ TEST_F(SignKindEditTest, DraggedGripsRebuildTheSignAsOneUndoStep)
       {"the view arrow turned about its tip", 39, {100, 100}, view, 3, 1, {40, 160},
        [](const TSpecznak& Old, const TSpecznak& S) {
          const Pnt tip = LinesOf(Old)[0].pl2;
-         EXPECT_NEAR(PntDistance(S.Tp, tip), Mm(15), 1e-9);
+         EXPECT_NEAR(PntDistance(S.Tp, tip), Mm(::Editor(), 15), 1e-9);
          EXPECT_NEAR(PntAngle(tip, S.Tp), PntAngle(tip, {40, 160}), 1e-9);
          EXPECT_NEAR(PntAngle(LinesOf(S)[0].pl1, LinesOf(S)[0].pl2), PntAngle(S.Tp, tip), 1e-9);
          EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"А"}));
@@ -683,7 +683,7 @@ TEST_F(SignKindEditTest, DraggedGripsRebuildTheSignAsOneUndoStep)
            TOblWriteGuard write(&want);
            Pnt side{150, 150};
            RotatePntAbout(side, {100, 100}, std::atan2(50, 100));
-           BuildSectionLine(true, {{100, 100}, {200, 150}}, side, "А");
+           BuildSectionLine(::Editor(), true, {{100, 100}, {200, 150}}, side, "А");
          }
          EXPECT_EQ(Describe(want), Describe(*S.Structur));
          EXPECT_EQ(TextsOf(S), (std::vector<std::string>{"А", "А"}));
@@ -695,7 +695,7 @@ TEST_F(SignKindEditTest, DraggedGripsRebuildTheSignAsOneUndoStep)
            TOblWriteGuard write(&want);
            Pnt side{150, 150};
            RotatePntAbout(side, {200, 100}, PntAngle({200, 100}, {100, 50}) - std::numbers::pi);
-           BuildSectionLine(true, {{100, 50}, {200, 100}}, side, "А");
+           BuildSectionLine(::Editor(), true, {{100, 50}, {200, 100}}, side, "А");
          }
          EXPECT_EQ(Describe(want), Describe(*S.Structur));
          ExpectNearPnt({100, 50}, S.Tp, 1e-9);
@@ -737,7 +737,7 @@ TEST_F(SignKindEditTest, DraggedGripsRebuildTheSignAsOneUndoStep)
       {"the direction arrow's start kept at its length from the end", 51, {100, 100}, direction, 2, 1, {100, 60},
        [](const TSpecznak& Old, const TSpecznak& S) {
          const Pnt end = LinesOf(Old).back().pl2;
-         EXPECT_NEAR(PntDistance(S.Tp, end), Mm(24.33), 1e-9);
+         EXPECT_NEAR(PntDistance(S.Tp, end), Mm(::Editor(), 24.33), 1e-9);
          EXPECT_NEAR(PntAngle(end, S.Tp), PntAngle(end, {100, 60}), 1e-9);
        }},
       {"the circled text moved by its centre", 52, {100, 100}, circled, 2, 1, {130, 120},
@@ -844,8 +844,8 @@ TEST_F(SignKindEditTest, FramedTextsWithALeaderHaveNoGrips)
     SCOPED_TRACE(kind);
     Layer().AllClear();
     Make(kind, {60, 60}, [kind] {
-      Line(true, {60, 60}, {100, 100}, ThinLine, kind == 20 ? OpenEnd : ArrowEnd);
-      BuildTextBoxSign({100, 100}, "AB", 40, 40);
+      Line(::Editor(), true, {60, 60}, {100, 100}, ThinLine, kind == 20 ? OpenEnd : ArrowEnd);
+      BuildTextBoxSign(::Editor(), {100, 100}, "AB", 40, 40);
     });
     EXPECT_TRUE(ShowGrips().empty());
     Click({60, 60});
@@ -868,7 +868,7 @@ struct TRefusalCase {
 TEST_F(SignKindEditTest, RefusedDragsKeepTheCommandAndTheSign)
 {
   const std::function<void()> single = [] {
-    BuildSpecznak1to18(47, {60, 60}, {100, 100}, {140, 100}, ArrowEnd, NoEnd, {"А", "", "", ""});
+    BuildSpecznak1to18(::Editor(), 47, {60, 60}, {100, 100}, {140, 100}, ArrowEnd, NoEnd, {"А", "", "", ""});
   };
   const TRefusalCase cases[] = {
       {"a rounded outline's knee inside it", 32, {80, 80}, BuildSlot, 3, {100, 90},

@@ -39,8 +39,8 @@ protected:
 
 TEST_F(SignRebuild, Kind1Golden)
 {
-  TSpecznak& s = Make(1, {-30, -20}, [] {
-    BuildSpecznak1to18(1, {-30, -20}, {0, 0}, {40, 0}, 1, 0, {"ABCD", "AB", "E", "FG"});
+  TSpecznak& s = Make(1, {-30, -20}, [this] {
+    BuildSpecznak1to18(FContext, 1, {-30, -20}, {0, 0}, {40, 0}, 1, 0, {"ABCD", "AB", "E", "FG"});
   });
   EXPECT_EQ("L2 1/0 (-30 -20)-(0 0)\n"
             "L2 0/0 (0 0)-(12 0)\n"
@@ -61,26 +61,27 @@ TEST_F(SignRebuild, TextsAreReadBackInTheirRoles)
       {{-20, -30}, {0, 40}}, {{20, -30}, {0, -40}}, {{30, -30}, {40, 0}}, {{0, -30}, {40, 0}},
   };
   for (const Case& c : cases) {
-    TSpecznak& s = Make(1, c.P1, [&] { BuildSpecznak1to18(1, c.P1, {0, 0}, c.P3, 1, 0, t); });
+    TSpecznak& s = Make(1, c.P1, [&] { BuildSpecznak1to18(FContext, 1, c.P1, {0, 0}, c.P3, 1, 0, t); });
     TSignTexts read;
     EXPECT_TRUE(GetSpecznakTexts(s, read));
     EXPECT_EQ(t, read) << c.P1.xp << " " << c.P1.yp << " " << c.P3.xp << " " << c.P3.yp;
   }
   // Kind 19 is not read: False and four empty texts.
   std::vector<std::string> lines{"1", "2"};
-  TSpecznak& p = Make(19, {-10, -10}, [&] { BuildPositionSign(true, {-10, -10}, {0, 0}, lines); });
+  TSpecznak& p = Make(19, {-10, -10}, [&] { BuildPositionSign(FContext, true, {-10, -10}, {0, 0}, lines); });
   TSignTexts read{"x", "x", "x", "x"};
   EXPECT_FALSE(GetSpecznakTexts(p, read));
   EXPECT_EQ(TSignTexts{}, read);
   // A sign without texts finds none.
-  TSpecznak& bare = Make(5, {-10, -10}, [] { BuildSpecznak1to18(5, {-10, -10}, {0, 0}, {10, 0}, 1, 0, {}); });
+  TSpecznak& bare =
+      Make(5, {-10, -10}, [this] { BuildSpecznak1to18(FContext, 5, {-10, -10}, {0, 0}, {10, 0}, 1, 0, {}); });
   EXPECT_FALSE(GetSpecznakTexts(bare, read));
 }
 
 TEST_F(SignRebuild, Kind1KeepsItsLengthsWhenMovedOrTurned)
 {
   const TSignTexts t{"ABCD", "AB", "", ""};
-  TSpecznak& s = Make(1, {-30, -40}, [&] { BuildSpecznak1to18(1, {-30, -40}, {0, 0}, {40, 0}, 1, 0, t); });
+  TSpecznak& s = Make(1, {-30, -40}, [&] { BuildSpecznak1to18(FContext, 1, {-30, -40}, {0, 0}, {40, 0}, 1, 0, t); });
   const double leader = Length(s.Structur->Items(0)->View().L);
   const double shelf = Length(s.Structur->Items(1)->View().L);
   for (double fi : {0.0, Pi / 6, 2.0}) {
@@ -93,7 +94,7 @@ TEST_F(SignRebuild, Kind1KeepsItsLengthsWhenMovedOrTurned)
   }
   // From scale 1 to 2 they halve in drawing units, the same on the sheet.
   SetScale(2);
-  RebuildSpecznak(s, 1);
+  RebuildSpecznak(FContext, s, 1);
   EXPECT_NEAR(leader / 2, Length(s.Structur->Items(0)->View().L), 1e-9);
   EXPECT_NEAR(shelf / 2, Length(s.Structur->Items(1)->View().L), 1e-9);
   ExpectNear({-30, -40}, s.Structur->Items(0)->View().L.pl1);
@@ -109,40 +110,40 @@ TEST_F(SignRebuild, MovedSignsComeBackAsTheBuildersMakeThem)
     int Kind;
     TBuild Build;
   } cases[] = {
-      {19, [](const Pnt& O) {
+      {19, [this](const Pnt& O) {
          std::vector<std::string> l{"12", "3"};
-         BuildPositionSign(true, O + Pnt{-20, -5}, O, l);
+         BuildPositionSign(FContext, true, O + Pnt{-20, -5}, O, l);
        }},
-      {20, [](const Pnt& O) {
-         SignSupport::Line(true, O + Pnt{-20, -10}, O + Pnt{-5, 0}, 2, 13);
-         SignSupport::Line(true, O + Pnt{-5, 0}, O, 2);
-         BuildTextBoxSign(O, "AB", 5, 0);
+      {20, [this](const Pnt& O) {
+         SignSupport::Line(FContext, true, O + Pnt{-20, -10}, O + Pnt{-5, 0}, 2, 13);
+         SignSupport::Line(FContext, true, O + Pnt{-5, 0}, O, 2);
+         BuildTextBoxSign(FContext, O, "AB", 5, 0);
        }},
-      {21, [](const Pnt& O) {
-         SignSupport::Line(true, O + Pnt{20, 10}, O, 2, 1);
-         BuildTextBoxSign(O, "ABCDEFGH", -20, -10);
+      {21, [this](const Pnt& O) {
+         SignSupport::Line(FContext, true, O + Pnt{20, 10}, O, 2, 1);
+         BuildTextBoxSign(FContext, O, "ABCDEFGH", -20, -10);
        }},
-      {25, [](const Pnt& O) {
-         SignSupport::Line(true, O + Pnt{-20, -10}, O, 2, 1);
-         BuildMarkSign(25, O, "&2&", 20, 10, "AB", "3", "");
+      {25, [this](const Pnt& O) {
+         SignSupport::Line(FContext, true, O + Pnt{-20, -10}, O, 2, 1);
+         BuildMarkSign(FContext, 25, O, "&2&", 20, 10, "AB", "3", "");
        }},
-      {29, [](const Pnt& O) {
-         SignSupport::Line(true, O + Pnt{-20, -10}, O, 2, 1);
-         BuildMarkSign(29, O, "A", 20, 10, "BCDEFGHIJ", "", "");
+      {29, [this](const Pnt& O) {
+         SignSupport::Line(FContext, true, O + Pnt{-20, -10}, O, 2, 1);
+         BuildMarkSign(FContext, 29, O, "A", 20, 10, "BCDEFGHIJ", "", "");
        }},
-      {31, [](const Pnt& O) { BuildCircleLeaderSign(true, O, O + Pnt{0, 5}, "AB", O + Pnt{60, 40}, O + Pnt{30, 40}); }},
-      {35, [](const Pnt& O) { BuildShelfSign(35, true, O + Pnt{30, 30}, O, "AB", "U", "LL"); }},
-      {38, [](const Pnt& O) { BuildShelfSign(38, true, O + Pnt{-30, 20}, O, "7", "", "L"); }},
-      {39, [](const Pnt& O) { BuildViewArrowSign(true, O, "A", 0.3); }},
-      {41, [](const Pnt& O) { BuildRoughnessSign(41, true, O, 0, O + Pnt{0, 10}, "Ra", "U", "L", false, {}, {}); }},
-      {42, [](const Pnt& O) { BuildRoughnessSign(42, true, O, 2, O + Pnt{0, -10}, "", "", "L", false, {}, {}); }},
-      {44, [](const Pnt& O) { BuildRoughnessSign(44, true, O, 0, O + Pnt{0, 10}, "Ra", "U", "", false, {}, {}); }},
-      {36, [](const Pnt& O) { BuildShelfSign(36, true, O + Pnt{30, 30}, O, "", "", "LL"); }},
-      {46, [](const Pnt& O) { BuildRoughnessSign(46, true, O, 0.5, O + Pnt{0, -10}, "", "", "", false, {}, {}); }},
-      {48, [](const Pnt& O) { BuildPointMark(48, O); }},
-      {50, [](const Pnt& O) { BuildDirectionArrow(50, O, 1); }},
-      {51, [](const Pnt& O) { BuildDirectionArrow(51, O, 4); }},
-      {40, [](const Pnt& O) { BuildSectionLine(true, {O, O + Pnt{50, 0}, O + Pnt{50, 40}}, O + Pnt{80, 40}, "Б"); }},
+      {31, [this](const Pnt& O) { BuildCircleLeaderSign(FContext, true, O, O + Pnt{0, 5}, "AB", O + Pnt{60, 40}, O + Pnt{30, 40}); }},
+      {35, [this](const Pnt& O) { BuildShelfSign(FContext, 35, true, O + Pnt{30, 30}, O, "AB", "U", "LL"); }},
+      {38, [this](const Pnt& O) { BuildShelfSign(FContext, 38, true, O + Pnt{-30, 20}, O, "7", "", "L"); }},
+      {39, [this](const Pnt& O) { BuildViewArrowSign(FContext, true, O, "A", 0.3); }},
+      {41, [this](const Pnt& O) { BuildRoughnessSign(FContext, 41, true, O, 0, O + Pnt{0, 10}, "Ra", "U", "L", false, {}, {}); }},
+      {42, [this](const Pnt& O) { BuildRoughnessSign(FContext, 42, true, O, 2, O + Pnt{0, -10}, "", "", "L", false, {}, {}); }},
+      {44, [this](const Pnt& O) { BuildRoughnessSign(FContext, 44, true, O, 0, O + Pnt{0, 10}, "Ra", "U", "", false, {}, {}); }},
+      {36, [this](const Pnt& O) { BuildShelfSign(FContext, 36, true, O + Pnt{30, 30}, O, "", "", "LL"); }},
+      {46, [this](const Pnt& O) { BuildRoughnessSign(FContext, 46, true, O, 0.5, O + Pnt{0, -10}, "", "", "", false, {}, {}); }},
+      {48, [this](const Pnt& O) { BuildPointMark(FContext, 48, O); }},
+      {50, [this](const Pnt& O) { BuildDirectionArrow(FContext, 50, O, 1); }},
+      {51, [this](const Pnt& O) { BuildDirectionArrow(FContext, 51, O, 4); }},
+      {40, [this](const Pnt& O) { BuildSectionLine(FContext, true, {O, O + Pnt{50, 0}, O + Pnt{50, 40}}, O + Pnt{80, 40}, "Б"); }},
   };
   const Pnt d{7, -3};
   for (const Case& c : cases) {
@@ -164,15 +165,15 @@ TEST_F(SignRebuild, MovedSignsComeBackAsTheBuildersMakeThem)
 TEST_F(SignRebuild, MarksAndFramesAfterATransform)
 {
   // Kind 26 is rebuilt with the arrow at its first leader segment.
-  TSpecznak& mark = Make(26, {0, 0}, [] {
-    SignSupport::Line(true, {0, 0}, {10, 10}, 2);
-    BuildMarkSign(26, {10, 10}, "A", 10, 10, "", "", "");
+  TSpecznak& mark = Make(26, {0, 0}, [this] {
+    SignSupport::Line(FContext, true, {0, 0}, {10, 10}, 2);
+    BuildMarkSign(FContext, 26, {10, 10}, "A", 10, 10, "", "", "");
   });
   TSpecznak& m = Moved(mark, {1, 1});
   EXPECT_EQ(1, m.Structur->Items(0)->tipns);
   EXPECT_EQ(6, m.Structur->Count());
   // Kind 22 keeps its frame's lower left corner.
-  TSpecznak& box = Make(22, {3, 4}, [] { BuildTextBoxSign({3, 4}, "ABCDEFGH", 1, 1); });
+  TSpecznak& box = Make(22, {3, 4}, [this] { BuildTextBoxSign(FContext, {3, 4}, "ABCDEFGH", 1, 1); });
   TSpecznak& b = Moved(box, {10, 0});
   EXPECT_EQ("T 'ABCDEFGH' (15 6.5) a=0 h=5\n"
             "L2 0/0 (13 4)-(37 4)\n"
@@ -181,9 +182,9 @@ TEST_F(SignRebuild, MarksAndFramesAfterATransform)
             "L2 0/0 (13 14)-(13 4)\n",
             Dump(*b.Structur));
   // Kind 23 has no leader of its own: the cells start at the sign's point.
-  TSpecznak& row = Make(23, {5, 5}, [] {
-    SignSupport::Line(true, {0, 0}, {5, 5}, 2);
-    BuildMarkSign(23, {5, 5}, "A", 1, 1, "", "", "");
+  TSpecznak& row = Make(23, {5, 5}, [this] {
+    SignSupport::Line(FContext, true, {0, 0}, {5, 5}, 2);
+    BuildMarkSign(FContext, 23, {5, 5}, "A", 1, 1, "", "", "");
   });
   TSpecznak& r = Moved(row, {0, 10});
   ExpectNear({5, 15}, r.Structur->Items(0)->View().L.pl1);
@@ -192,12 +193,12 @@ TEST_F(SignRebuild, MarksAndFramesAfterATransform)
 
 TEST_F(SignRebuild, MultiLeaderNoteIsReversedWhenItsArrowSitsAtTheEnd)
 {
-  TSpecznak& s = Make(47, {0, 0}, [] {
-    SignSupport::Line(true, {0, 0}, {-20, -20}, 2, 0, 1); // the arrow at the end
-    SignSupport::Line(true, {0, 0}, {20, 0}, 2);
-    SignSupport::Line(true, {10, -20}, {0, 0}, 2, 1);
+  TSpecznak& s = Make(47, {0, 0}, [this] {
+    SignSupport::Line(FContext, true, {0, 0}, {-20, -20}, 2, 0, 1); // the arrow at the end
+    SignSupport::Line(FContext, true, {0, 0}, {20, 0}, 2);
+    SignSupport::Line(FContext, true, {10, -20}, {0, 0}, 2, 1);
   });
-  RebuildSpecznak(s, 1);
+  RebuildSpecznak(FContext, s, 1);
   EXPECT_EQ("L2 1/0 (-20 -20)-(0 0)\n"
             "L2 0/0 (0 0)-(20 0)\n"
             "L2 1/0 (10 -20)-(0 0)\n",
@@ -208,38 +209,38 @@ TEST_F(SignRebuild, MultiLeaderNoteIsReversedWhenItsArrowSitsAtTheEnd)
 TEST_F(SignRebuild, SignsWithTooFewElementsAreLeftAsTheyWere)
 {
   const std::function<void()> builds[] = {
-      [] { SignSupport::Circle(true, {0, 0}, 3); },                                    // 1: no leader
-      [] { SignSupport::Text("x", {0, 0}, 0); },                                       // 19
-      [] { SignSupport::Line(true, {0, 0}, {3, 0}); },                                  // 21: no frame
-      [] { SignSupport::Line(true, {0, 0}, {3, 0}); SignSupport::Text("A", {3, 0}, 0); }, // 25: no cells
-      [] { SignSupport::Line(true, {0, 0}, {3, 0}); },                                  // 31: no circle
-      [] { SignSupport::Circle(true, {0, 0}, 3); },                                    // 35: no leader
-      [] { SignSupport::Line(true, {0, 0}, {3, 0}, 2, 1); },                            // 37: no triangle
-      [] { SignSupport::Text("x", {0, 0}, 0); },                                       // 40
-      [] { SignSupport::Circle(true, {0, 0}, 3); },                                    // 41
-      [] { SignSupport::Text("x", {0, 0}, 0); },                                       // 50
+      [this] { SignSupport::Circle(FContext, true, {0, 0}, 3); },                                    // 1: no leader
+      [this] { SignSupport::Text(FContext, "x", {0, 0}, 0); },                                       // 19
+      [this] { SignSupport::Line(FContext, true, {0, 0}, {3, 0}); },                                  // 21: no frame
+      [this] { SignSupport::Line(FContext, true, {0, 0}, {3, 0}); SignSupport::Text(FContext, "A", {3, 0}, 0); }, // 25: no cells
+      [this] { SignSupport::Line(FContext, true, {0, 0}, {3, 0}); },                                  // 31: no circle
+      [this] { SignSupport::Circle(FContext, true, {0, 0}, 3); },                                    // 35: no leader
+      [this] { SignSupport::Line(FContext, true, {0, 0}, {3, 0}, 2, 1); },                            // 37: no triangle
+      [this] { SignSupport::Text(FContext, "x", {0, 0}, 0); },                                       // 40
+      [this] { SignSupport::Circle(FContext, true, {0, 0}, 3); },                                    // 41
+      [this] { SignSupport::Text(FContext, "x", {0, 0}, 0); },                                       // 50
       [] {},                                                                             // 48
-      [] { SignSupport::Line(true, {0, 0}, {3, 0}); },                                  // 60: no such kind
+      [this] { SignSupport::Line(FContext, true, {0, 0}, {3, 0}); },                                  // 60: no such kind
   };
   const int kinds[] = {1, 19, 21, 25, 31, 35, 37, 40, 41, 50, 48, 60};
   for (size_t i = 0; i < std::size(kinds); ++i) {
     TSpecznak& s = Make(kinds[i], {0, 0}, builds[i]);
     const std::string before = Dump(*s.Structur);
-    RebuildSpecznak(s, 1);
+    RebuildSpecznak(FContext, s, 1);
     EXPECT_EQ(before, Dump(*s.Structur)) << kinds[i];
   }
   // A kind-1 sign of a single line is read with a shelf of no length.
-  TSpecznak& one = Make(3, {0, 0}, [] { SignSupport::Line(true, {0, 0}, {3, 0}, 2, 4); });
-  RebuildSpecznak(one, 1);
+  TSpecznak& one = Make(3, {0, 0}, [this] { SignSupport::Line(FContext, true, {0, 0}, {3, 0}, 2, 4); });
+  RebuildSpecznak(FContext, one, 1);
   EXPECT_EQ("L2 4/0 (0 0)-(3 0)\n", Dump(*one.Structur));
 }
 
 TEST_F(SignRebuild, KindsKeptAsTransformed)
 {
   for (int kind : {32, 33, 34, 48, 49, 52}) {
-    TSpecznak& s = Make(kind, {0, 0}, [] {
-      SignSupport::Line(true, {0, 0}, {3, 0});
-      SignSupport::Circle(true, {0, 0}, 7);
+    TSpecznak& s = Make(kind, {0, 0}, [this] {
+      SignSupport::Line(FContext, true, {0, 0}, {3, 0});
+      SignSupport::Circle(FContext, true, {0, 0}, 7);
     });
     TSpecznak& m = Moved(s, {5, 5});
     EXPECT_EQ("L2 0/0 (5 5)-(8 5)\n"
@@ -253,8 +254,8 @@ TEST_F(SignRebuild, RebuildKeepsTheDrawingParametersAndColour)
 {
   FContext.Drafting.LineColors[2] = {0x123456, false};
   FContext.ParRaz80.htxtrn = 3.5;
-  TSpecznak& s = Make(1, {-30, -20}, [] {
-    BuildSpecznak1to18(1, {-30, -20}, {0, 0}, {40, 0}, 1, 0, {"A", "", "", ""});
+  TSpecznak& s = Make(1, {-30, -20}, [this] {
+    BuildSpecznak1to18(FContext, 1, {-30, -20}, {0, 0}, {40, 0}, 1, 0, {"A", "", "", ""});
   });
   s.Structur->Items(0)->ColorEl = {0x00FF00, false};
   for (int i = 0; i < s.Structur->Count(); ++i)
@@ -262,7 +263,7 @@ TEST_F(SignRebuild, RebuildKeepsTheDrawingParametersAndColour)
       t->Tte.hsim = 7;
   if (TMvrParams* p = MvrParams())
     p->Text().Suzhenie = 0.8;
-  RebuildSpecznak(s, 1);
+  RebuildSpecznak(FContext, s, 1);
   EXPECT_EQ(7, s.Structur->Items(2)->TextLine()->hsim);
   EXPECT_EQ((TPColor{0x00FF00, false}), s.Structur->Items(1)->ColorEl);
   EXPECT_EQ(3.5, FContext.ParRaz80.htxtrn);
@@ -299,7 +300,7 @@ TEST_F(SignRebuild, SeededSignsReadBackTheirTexts)
     const Pnt p1 = p2 + SignSupport::U(angle(rng)) * length(rng);
     const Pnt p3 = p2 + SignSupport::U(angle(rng)) * length(rng);
     const TSignTexts t{text(), text(), text(), text()};
-    TSpecznak& s = Make(1, p1, [&] { BuildSpecznak1to18(1, p1, p2, p3, 1, 0, t); });
+    TSpecznak& s = Make(1, p1, [&] { BuildSpecznak1to18(FContext, 1, p1, p2, p3, 1, 0, t); });
     for (int i = 0; i < s.Structur->Count(); ++i)
       if (const StrTxtNew* x = s.Structur->Items(i)->TextLine()) {
         ASSERT_TRUE(std::isfinite(x->tp.xp) && std::isfinite(x->tp.yp)) << n;
@@ -316,7 +317,7 @@ TEST_F(SignRebuild, SeededSignsReadBackTheirTexts)
     ASSERT_EQ(want, read) << n;
     // A rebuild at the same scale gives the same sign back.
     const std::string before = Dump(*s.Structur);
-    RebuildSpecznak(s, FContext.Drafting.MstbTek);
+    RebuildSpecznak(FContext, s, FContext.Drafting.MstbTek);
     ASSERT_EQ(before, Dump(*s.Structur)) << n;
   }
   EXPECT_GT(along, 200);
@@ -325,18 +326,18 @@ TEST_F(SignRebuild, SeededSignsReadBackTheirTexts)
 TEST_F(SignRebuild, PreviewsDrawRubberBandsAndMakeNothing)
 {
   const std::function<void()> previews[] = {
-      [] {
+      [this] {
         std::vector<std::string> l{"1", "2"};
-        BuildPositionSign(false, {-10, -10}, {0, 0}, l);
+        BuildPositionSign(FContext, false, {-10, -10}, {0, 0}, l);
       },
-      [] { BuildCircleLeaderSign(false, {0, 0}, {0, 5}, "AB", {60, 40}, {30, 40}); },
-      [] { BuildOutlineSign(nullptr, true, false, {0, 0}, {10, 30}, "A", {60, 60}, {30, 60}); },
-      [] { BuildMarkSign(-23, {0, 0}, "A", 1, 1, "B", "", ""); },
-      [] { BuildShelfSign(37, false, {30, 30}, {0, 0}, "A", "B", "C"); },
-      [] { BuildViewArrowSign(false, {0, 0}, "A", 1); },
-      [] { BuildRoughnessSign(46, false, {0, 0}, 0, {0, 10}, "A", "B", "C", false, {}, {}); },
-      [] { BuildSectionLine(false, {{0, 0}, {40, 0}}, {20, 30}, "A"); },
-      [] { DrawShelfRubber(); },
+      [this] { BuildCircleLeaderSign(FContext, false, {0, 0}, {0, 5}, "AB", {60, 40}, {30, 40}); },
+      [this] { BuildOutlineSign(FContext, nullptr, true, false, {0, 0}, {10, 30}, "A", {60, 60}, {30, 60}); },
+      [this] { BuildMarkSign(FContext, -23, {0, 0}, "A", 1, 1, "B", "", ""); },
+      [this] { BuildShelfSign(FContext, 37, false, {30, 30}, {0, 0}, "A", "B", "C"); },
+      [this] { BuildViewArrowSign(FContext, false, {0, 0}, "A", 1); },
+      [this] { BuildRoughnessSign(FContext, 46, false, {0, 0}, 0, {0, 10}, "A", "B", "C", false, {}, {}); },
+      [this] { BuildSectionLine(FContext, false, {{0, 0}, {40, 0}}, {20, 30}, "A"); },
+      [this] { DrawShelfRubber(FContext); },
   };
   for (size_t i = 0; i < std::size(previews); ++i) {
     const int lines = FCanvas.Lines + FCanvas.Ellipses;
@@ -371,18 +372,20 @@ TEST_F(SignRebuild, SignsOfAnyShapeAreRebuiltWithFiniteElements)
       for (int i = 0; i < count; ++i) {
         const int w = what(rng);
         if (w <= 2)
-          SignSupport::Line(true, point(), point(), SignSupport::ThinLine, w == 1 ? SignSupport::ArrowEnd : SignSupport::NoEnd,
+          SignSupport::Line(FContext, true, point(), point(), SignSupport::ThinLine,
+                            w == 1 ? SignSupport::ArrowEnd : SignSupport::NoEnd,
                             w == 2 ? SignSupport::ArrowEnd : SignSupport::NoEnd);
         else if (w == 3)
-          SignSupport::Circle(true, point(), 0.5 * (grid(rng) + 4));
+          SignSupport::Circle(FContext, true, point(), 0.5 * (grid(rng) + 4));
         else
-          SignSupport::Text(w == 4 ? "AB" : "", point(), grid(rng) > 0 ? angle(rng) : Pi / 2 * (grid(rng) & 3));
+          SignSupport::Text(FContext, w == 4 ? "AB" : "", point(),
+                            grid(rng) > 0 ? angle(rng) : Pi / 2 * (grid(rng) & 3));
       }
     });
     TSignTexts texts;
     GetSpecznakTexts(s, texts);
     const std::string before = Dump(*s.Structur);
-    RebuildSpecznak(s, scales[(n + 1) % 4]);
+    RebuildSpecznak(FContext, s, scales[(n + 1) % 4]);
     const std::string after = Dump(*s.Structur);
     rebuilt += after != before ? 1 : 0;
     for (const std::string& d : {after, Dump(*Moved(s, point(), angle(rng)).Structur)}) {
@@ -393,6 +396,106 @@ TEST_F(SignRebuild, SignsOfAnyShapeAreRebuiltWithFiniteElements)
     FWrite.AllClear();
   }
   EXPECT_GT(rebuilt, 300);
+}
+
+// Every element of B with its colour, the inner lists of signs included.
+std::string Traced(const TOblBufer& B)
+{
+  std::string out;
+  for (int i = 0; i < B.Count(); ++i) {
+    const TElement& e = *B.Items(i);
+    out += std::to_string(e.ColorEl.Color) + " ";
+    if (const auto* s = dynamic_cast<const TSpecznak*>(&e))
+      out += "sign " + std::to_string(s->nomspc) + " {\n" + Traced(*s->Structur) + "}\n";
+  }
+  return out;
+}
+
+// The drawing generator builds on an editor of its own while another one (a window's)
+// is current: each builder measures, sizes, colours and writes in the context it is
+// given. The current one has another scale, text height, font and colours, and no
+// model or renderer, so that anything read from it shows or throws.
+TEST_F(SignRebuild, TheGivenContextBuildsWhicheverIsCurrent)
+{
+  if (!FModel.ShapeList2D)
+    FModel.ShapeList2D = std::make_unique<TShapeList>();
+  FContext.Drafting.LineColors[1] = MakePColor(RgbColor(200, 0, 0), false);
+  FContext.Drafting.LineColors[2] = MakePColor(RgbColor(0, 0, 200), false);
+  struct Case {
+    const char* Name;
+    std::function<void(TEditorContext&)> Build;
+  } cases[] = {
+      {"leader and shelf", [](TEditorContext& C) {
+         BuildSpecznak1to18(C, 1, {-30, -20}, {0, 0}, {40, 0}, 1, 0, {"ABCD", "AB", "E", "FG"});
+       }},
+      {"position sign", [](TEditorContext& C) {
+         std::vector<std::string> l{"12", "3"};
+         BuildPositionSign(C, true, {-20, -5}, {0, 0}, l);
+       }},
+      {"leader note", [this](TEditorContext& C) {
+         BuildLeaderText(C, FObl, 1, -1, 1.4, {20, -20}, {0, 0}, -30, 1, 0, "AB", "C", 0);
+       }},
+      {"mark cells", [](TEditorContext& C) { BuildMarkSign(C, 25, {0, 0}, "&2&", 20, 10, "AB", "3", ""); }},
+      {"mark cells from the grips", [this](TEditorContext& C) {
+         for (const Pnt& p : {Pnt{0, 0}, Pnt{10, 10}, Pnt{12, 12}, Pnt{40, 10}})
+           FModel.ShapeList2D->Copy(p);
+         C.Dim.PrimitivTek.tt.txt = "A";
+         C.Dim.PrimitivExt1.tt.txt = "B";
+         C.KomPnt[1] = {0, 0};
+         C.KomPnt[2] = {10, 10};
+         DrawMarkLeaderStep(C, true, 25);
+       }},
+      {"section mark", [this](TEditorContext& C) {
+         BuildSectionMark(C, FObl, {0, 0}, "Б", 2, "А", true);
+         FModel.OblWrite = &FWrite;
+       }},
+      {"circle sign", [](TEditorContext& C) { BuildShelfSign(C, 35, true, {30, 30}, {0, 0}, "AB", "U", "LL"); }},
+      {"letter mark", [this](TEditorContext& C) {
+         BuildLetterMark(C, FObl, {0, 0}, "А", 20, Pi / 2);
+         FModel.OblWrite = &FWrite;
+       }},
+      {"rebuild at another scale", [this](TEditorContext& C) {
+         TSpecznak* s = nullptr;
+         {
+           TEditorScope own(C);
+           s = &Make(1, {-30, -40},
+                     [&] { BuildSpecznak1to18(C, 1, {-30, -40}, {0, 0}, {40, 0}, 1, 0, {"AB", "", "", ""}); });
+         }
+         RebuildSpecznak(C, *s, 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    auto run = [&] {
+      FWrite.AllClear();
+      FObl.AllClear();
+      FModel.ShapeList2D->Cleer();
+      FContext.KomPnt = {};
+      FContext.ParRaz80.htxtrn = 5;
+      try {
+        c.Build(FContext);
+      } catch (const std::exception& e) {
+        return std::string("raised: ") + e.what();
+      }
+      return Traced(FWrite) + "--\n" + Traced(FObl) + Dump(FWrite) + Dump(FObl);
+    };
+    const std::string own = run();
+    ASSERT_NE(own, "--\n") << c.Name;
+    ASSERT_EQ(own.find("raised"), std::string::npos) << c.Name << ": " << own;
+    TEditorContext other{TestDraftServices()};
+    other.Drafting.MstbTek = 4;
+    other.ParRaz80.htxtrn = 50;
+    other.ParRaz80.FontName = "Other";
+    other.Drafting.LineColors[1] = MakePColor(RgbColor(1, 2, 3), false);
+    other.Drafting.LineColors[2] = MakePColor(RgbColor(4, 5, 6), false);
+    other.KomPnt[2] = {7, 7};
+    const std::array<Pnt, 11> points = other.KomPnt;
+    TEditorScope scope(other);
+    EXPECT_EQ(run(), own) << c.Name;
+    EXPECT_EQ(CurrentEditor(), &other) << c.Name;
+    EXPECT_EQ(other.ParRaz80.htxtrn, 50) << c.Name;
+    EXPECT_EQ(other.KomPnt, points) << c.Name;
+    EXPECT_EQ(other.Dim.PrimitivTek.tt.txt, "") << c.Name;
+  }
 }
 
 } // namespace

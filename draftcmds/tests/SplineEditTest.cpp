@@ -1,8 +1,8 @@
-// The spline point drag and the axis rotation, driven through a real window.
+// The spline point drag and the axis rotation, driven on a view without a window.
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/splines/SplineDrawing.h"
 #include "draftcmds/splines/SplineEdit.h"
-#include "draftcmds/widgets/tests/ContourTestSupport.h"
+#include "draftcmds/tests/ContourTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/editor/Selection.h"

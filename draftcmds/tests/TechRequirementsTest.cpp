@@ -4,6 +4,7 @@
 #include "draftcmds/titleblock/TitleBlockEditor.h"
 
 #include "draft2d/elements/Annotation.h"
+#include "draft2d/tests/ServicesTestSupport.h"
 #include "draftcmds/tests/TitleBlockTestSupport.h"
 #include "draftcmds/texts/TextFiles.h"
 #include "persistence/CodePage.h"
@@ -22,9 +23,18 @@ protected:
 
   void PlaceStamp()
   {
-    TTitleBlockEditor e(false);
+    TTitleBlockEditor e(FContext, false);
     e.Activate();
     e.Close(TStampClose::Ok);
+  }
+  // The framed texts on the sheet's title-block layer.
+  int FramedTexts() const
+  {
+    int n = 0;
+    const TOblBufer& sheet = *FDoc.Items(0)->Items(1);
+    for (int i = 0; i < sheet.Count(); ++i)
+      n += sheet.Items(i)->nom == ElemFramedText ? 1 : 0;
+    return n;
   }
 
   TOblOkn FDoc{"d", 1.0};
@@ -45,7 +55,7 @@ TEST_F(TechRequirements, ItemLines)
 
 TEST_F(TechRequirements, ANewListStartsWithTheFirstItem)
 {
-  TTechRequirements t;
+  TTechRequirements t(FContext);
   EXPECT_EQ((Strings{"    1. "}), t.Lines);
   EXPECT_EQ("1:8", t.Status());
   EXPECT_FALSE(t.CanPlace());
@@ -54,7 +64,7 @@ TEST_F(TechRequirements, ANewListStartsWithTheFirstItem)
   TTempFolder dir("tt");
   t.Lines = {"    1. Размеры для справок.", "продолжение"};
   t.Save(dir.PathOf("тт.txt"));
-  TTechRequirements u;
+  TTechRequirements u(FContext);
   u.Load(dir.PathOf("тт.txt"));
   EXPECT_EQ(t.Lines, u.Lines);
   EXPECT_FALSE(u.Place());
@@ -62,7 +72,7 @@ TEST_F(TechRequirements, ANewListStartsWithTheFirstItem)
 
 TEST_F(TechRequirements, DeletingALineRenumbersTheItemsAfterIt)
 {
-  TTechRequirements t;
+  TTechRequirements t(FContext);
   t.Lines = {"    1. a", "    2. b", "  continued", "    3. c", "    4. d"};
   t.Changed();
   t.Lines.erase(t.Lines.begin() + 1);
@@ -76,7 +86,7 @@ TEST_F(TechRequirements, DeletingALineRenumbersTheItemsAfterIt)
 
 TEST_F(TechRequirements, InsertingAndRemovingItemNumbers)
 {
-  TTechRequirements t;
+  TTechRequirements t(FContext);
   t.Lines = {"    1. a", "free", "    2. b", "    3. c"};
   t.Changed();
   t.InsertNumber(1);
@@ -101,7 +111,7 @@ TEST_F(TechRequirements, DosLettersBecomeAnsiLetters)
 TEST_F(TechRequirements, PlacingReplacesTheOldRequirements)
 {
   PlaceStamp();
-  TTechRequirements t;
+  TTechRequirements t(FContext);
   EXPECT_TRUE(t.CanPlace());
   Strings placed;
   double height = 0;
@@ -124,7 +134,7 @@ TEST_F(TechRequirements, PlacingReplacesTheOldRequirements)
   EXPECT_NE(std::string::npos, FDialogs.Messages[0].Text.find("100"));
   EXPECT_EQ(t.Lines, placed);
 
-  TTechRequirements again;
+  TTechRequirements again(FContext);
   EXPECT_TRUE(again.HasPlaced());
   EXPECT_EQ(t.Lines, again.Lines);
   again.PlaceText = fake;
@@ -132,15 +142,11 @@ TEST_F(TechRequirements, PlacingReplacesTheOldRequirements)
   again.HeightText = "3,5";
   ASSERT_TRUE(again.Place());
   EXPECT_EQ(3.5, height);
-  int blocks = 0;
-  const TOblBufer& sheet = *FDoc.Items(0)->Items(1);
-  for (int i = 0; i < sheet.Count(); ++i)
-    blocks += sheet.Items(i)->nom == ElemFramedText ? 1 : 0;
-  EXPECT_EQ(1, blocks);
+  EXPECT_EQ(1, FramedTexts());
   EXPECT_EQ(3u, TechTextLines(*FindSheetTechText(FDoc)).size());
 
   // A layout that cannot place them tells the user.
-  TTechRequirements failing;
+  TTechRequirements failing(FContext);
   failing.PlaceText = [](const Strings&, double, std::string& E) {
     E = "остаток > 0";
     return false;
@@ -151,7 +157,7 @@ TEST_F(TechRequirements, PlacingReplacesTheOldRequirements)
 
 TEST_F(TechRequirements, TheHeightBoxTakesOneToAThousand)
 {
-  TTechRequirements t;
+  TTechRequirements t(FContext);
   for (const auto& [text, ok] : std::vector<std::pair<std::string, bool>>{{"5.0", true}, {"0,5", false},
                                                                           {"1000", true}, {"abc", false}}) {
     t.HeightText = text;
@@ -168,7 +174,7 @@ namespace {
 TEST_F(TechRequirements, PlacedOnTheSheetAndKeptWhenTheTitleBlockIsReplaced)
 {
   PlaceStamp();
-  TTechRequirements t;
+  TTechRequirements t(FContext);
   t.Lines = {"    1. Кромка 2 мм.", "    2. Размеры для справок."};
   ASSERT_TRUE(t.Place());
   const TTextrb* tech = FindSheetTechText(FDoc);
@@ -176,7 +182,7 @@ TEST_F(TechRequirements, PlacedOnTheSheetAndKeptWhenTheTitleBlockIsReplaced)
   EXPECT_EQ(t.Lines, TechTextLines(*tech));
   EXPECT_TRUE(FDialogs.Messages.empty());
 
-  TTitleBlockEditor e(false);
+  TTitleBlockEditor e(FContext, false);
   e.Activate();
   e.FormatIndex = 3;
   e.Close(TStampClose::Ok);
@@ -184,11 +190,45 @@ TEST_F(TechRequirements, PlacedOnTheSheetAndKeptWhenTheTitleBlockIsReplaced)
   const TTextrb* again = FindSheetTechText(FDoc);
   ASSERT_NE(nullptr, again);
   EXPECT_EQ(t.Lines, TechTextLines(*again));
-  int blocks = 0;
-  const TOblBufer& sheet = *FDoc.Items(0)->Items(1);
-  for (int i = 0; i < sheet.Count(); ++i)
-    blocks += sheet.Items(i)->nom == ElemFramedText ? 1 : 0;
-  EXPECT_EQ(1, blocks);
+  EXPECT_EQ(1, FramedTexts());
+}
+
+// Both presenters work in the editor they are given while another one (without a model,
+// with an orientation of its own) is current: the requirements are placed with the
+// sheet-text layout, a replaced title block, vertical with a roughness sign, places them
+// again, and placing them anew replaces them.
+TEST_F(TechRequirements, TheGivenContextPlacesWhicheverIsCurrent)
+{
+  PlaceStamp();
+  TEditorContext other{TestDraftServices()};
+  other.StampOrientation = 5;
+  TEditorScope scope(other);
+  TTechRequirements t(FContext);
+  EXPECT_TRUE(t.CanPlace());
+  t.Lines = {"    1. Кромка 2 мм.", "    2. Размеры для справок."};
+  ASSERT_TRUE(t.Place());
+  ASSERT_NE(nullptr, FindSheetTechText(FDoc));
+  TTitleBlockEditor e(FContext, false);
+  e.Activate();
+  e.FormatIndex = 3;
+  e.Vertical = true;
+  e.RoughnessKind = 2;
+  e.Close(TStampClose::Ok);
+  const TStamp* stamp = FindSheetStamp(FDoc);
+  ASSERT_NE(nullptr, stamp);
+  EXPECT_EQ(3, stamp->nomf);
+  EXPECT_NE(nullptr, dynamic_cast<const TSpecznak*>(stamp->Structur->Items(stamp->Structur->Count() - 1)));
+  const TTextrb* again = FindSheetTechText(FDoc);
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ(t.Lines, TechTextLines(*again));
+  t.Lines.push_back("    3. Маркировать.");
+  ASSERT_TRUE(t.Place());
+  EXPECT_EQ(1, FramedTexts());
+  EXPECT_EQ(3u, TechTextLines(*FindSheetTechText(FDoc)).size());
+  EXPECT_TRUE(FDialogs.Messages.empty());
+  EXPECT_EQ(1, FContext.StampOrientation);
+  EXPECT_EQ(5, other.StampOrientation);
+  EXPECT_EQ(&other, CurrentEditor());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-// The text edit command on a real window: grips of a stand-alone text, texts picked
+// The text edit command on a view without a window: grips of a stand-alone text, texts picked
 // one by one and edited together, text blocks rebuilt from the dialog's lines.
 #include "draftcmds/engine/EditCommands.h"
 #include "draftcmds/texts/TextLayout.h"
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Annotation.h"
@@ -12,7 +12,7 @@
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/model/Otkat.h"
-#include "draft2d/widgets/Child2D.h"
+#include "draft2d/editor/ViewInput.h"
 
 #include <cmath>
 #include <functional>

@@ -17,7 +17,7 @@ protected:
   // Applies a first title block: stamp 1 on A1, horizontal, with the given roughness.
   void PlaceFirst(int Roughness = 0)
   {
-    TTitleBlockEditor e(false);
+    TTitleBlockEditor e(FContext, false);
     e.Activate();
     e.Vertical = false;
     e.RoughnessKind = Roughness;
@@ -32,7 +32,7 @@ TEST_F(TitleBlockEditor, WithoutATitleBlockStampOneOnA1IsProposed)
 {
   FDoc.ListStampOkn->InitSt(3);
   FDoc.ListStampOkn->Nomf = 3;
-  TTitleBlockEditor e(false);
+  TTitleBlockEditor e(FContext, false);
   EXPECT_EQ("Формирование основной надписи", e.Caption());
   e.Activate();
   EXPECT_EQ(0, e.FormIndex);
@@ -50,7 +50,7 @@ TEST_F(TitleBlockEditor, CancelRestoresTheTextsOfActivation)
   TListStamp& l = *FDoc.ListStampOkn;
   l.Cells[1]->s[0] = "Иванов";
   l.Cells[2]->s[0] = "подпись"; // a caption-less cell: cleared on activation
-  TTitleBlockEditor e(false);
+  TTitleBlockEditor e(FContext, false);
   e.Activate();
   EXPECT_FALSE(l.Cells[2]->fics);
   EXPECT_EQ("", l.Cells[2]->s[0]);
@@ -71,7 +71,7 @@ TEST_F(TitleBlockEditor, CancelRestoresTheTextsOfActivation)
 
 TEST_F(TitleBlockEditor, ClicksOnFixedCellsAndBordersSelectNothing)
 {
-  TTitleBlockEditor e(false);
+  TTitleBlockEditor e(FContext, false);
   e.Activate();
   struct Case {
     double X, Y;
@@ -94,7 +94,7 @@ TEST_F(TitleBlockEditor, ClicksOnFixedCellsAndBordersSelectNothing)
 
 TEST_F(TitleBlockEditor, A4AtMultiplicityOneTurnsVertical)
 {
-  TTitleBlockEditor e(false);
+  TTitleBlockEditor e(FContext, false);
   e.Activate();
   e.Vertical = false;
   e.FormatIndex = 4;
@@ -108,7 +108,7 @@ TEST_F(TitleBlockEditor, A4AtMultiplicityOneTurnsVertical)
 
 TEST_F(TitleBlockEditor, OkDrawsTheTitleBlockAndKeepsTheOrientation)
 {
-  TTitleBlockEditor e(false);
+  TTitleBlockEditor e(FContext, false);
   e.Activate();
   e.Vertical = true;
   e.FormatIndex = 2;
@@ -123,7 +123,7 @@ TEST_F(TitleBlockEditor, OkDrawsTheTitleBlockAndKeepsTheOrientation)
   // One undo step takes it away again.
   FDoc.OblOtkat->Get();
   EXPECT_EQ(nullptr, FindSheetStamp(FDoc));
-  TTitleBlockEditor again(false);
+  TTitleBlockEditor again(FContext, false);
   EXPECT_EQ("Формирование основной надписи", again.Caption());
 }
 
@@ -131,7 +131,7 @@ TEST_F(TitleBlockEditor, TheRoughnessSignMovesLeftOnVerticalSheets)
 {
   auto signX = [this](bool Vertical) {
     Sheet().AllClear();
-    TTitleBlockEditor e(false);
+    TTitleBlockEditor e(FContext, false);
     e.Activate();
     e.FormatIndex = 1;
     e.Vertical = Vertical;
@@ -147,13 +147,13 @@ TEST_F(TitleBlockEditor, TheRoughnessSignMovesLeftOnVerticalSheets)
   EXPECT_DOUBLE_EQ(hw - 32, h);
   EXPECT_DOUBLE_EQ(vw - 32 - 14, v);
   // The editor finds the sign again.
-  TTitleBlockEditor e(false);
+  TTitleBlockEditor e(FContext, false);
   e.Activate();
   EXPECT_EQ(4, e.RoughnessKind);
   EXPECT_EQ("6,3", e.RoughnessText);
   EXPECT_TRUE(e.DeleteVisible());
   EXPECT_EQ("Редактирование основной надписи", e.Caption());
-  EXPECT_FALSE(TTitleBlockEditor(false, true).DeleteVisible());
+  EXPECT_FALSE(TTitleBlockEditor(FContext, false, true).DeleteVisible());
 }
 
 TEST_F(TitleBlockEditor, UserDrawingOnTheLayerSurvivesOkAndDelete)
@@ -167,7 +167,7 @@ TEST_F(TitleBlockEditor, UserDrawingOnTheLayerSurvivesOkAndDelete)
     AddText(tech.Target(), TTextSpec{.Text = "    2. Кромка 2 мм.", .Start = {20, 90}, .Height = 5});
   }
   ASSERT_EQ(3, Sheet().Count());
-  TTitleBlockEditor e(false);
+  TTitleBlockEditor e(FContext, false);
   std::vector<std::string> placed;
   double height = 0;
   e.PlaceTechText = [&](const std::vector<std::string>& Lines, double H, std::string&) {
@@ -189,7 +189,7 @@ TEST_F(TitleBlockEditor, UserDrawingOnTheLayerSurvivesOkAndDelete)
   EXPECT_EQ(3, Sheet().Count());
   EXPECT_NE(nullptr, FindSheetTechText(FDoc));
 
-  TTitleBlockEditor d(false);
+  TTitleBlockEditor d(FContext, false);
   d.Activate();
   d.Close(TStampClose::Delete);
   ASSERT_EQ(1, Sheet().Count());
@@ -198,7 +198,7 @@ TEST_F(TitleBlockEditor, UserDrawingOnTheLayerSurvivesOkAndDelete)
 
 TEST_F(TitleBlockEditor, PartsModeOnlySetsTheList)
 {
-  TTitleBlockEditor e(true);
+  TTitleBlockEditor e(FContext, true);
   EXPECT_EQ("Формирование основной надписи спецификации", e.Caption());
   EXPECT_EQ(3, FDoc.ListStampOkn->NomerStamp);
   EXPECT_EQ(43u, FDoc.ListStampOkn->Cells.size());

@@ -1,5 +1,6 @@
 #include "draftcmds/titleblock/TechRequirements.h"
 
+#include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/EditorContext.h"
 #include "draftcmds/texts/TextFiles.h"
 #include "draftcmds/texts/TextLayout.h"
@@ -52,6 +53,14 @@ int DosByteToAnsi(int B)
   if (B >= 0xE0 && B <= 0xEF)
     return B + 0x10;
   return B;
+}
+
+// The current document of the context's model (null when there is none).
+TOblOkn* DocumentOf(const TEditorContext& Context)
+{
+  if (!Context.Model)
+    throw EDraft2DError("No 2D drafting model is attached to the editor");
+  return Context.Model->OknTek;
 }
 
 } // namespace
@@ -107,10 +116,14 @@ std::string DosToAnsiLine(const std::string& Line)
   return Utf16ToUtf8(s);
 }
 
-TTechRequirements::TTechRequirements()
-    : PlaceText([](const std::vector<std::string>& L, double H, std::string& E) { return PlaceSheetText(Editor(), L, H, E); })
+TTechRequirements::TTechRequirements(TEditorContext& Context)
+    : PlaceText([&Context](const std::vector<std::string>& L, double H, std::string& E) {
+        return PlaceSheetText(Context, L, H, E);
+      }),
+      FContext(Context)
 {
-  const TOblOkn* doc = Model().OknTek;
+  TEditorScope scope(FContext);
+  const TOblOkn* doc = DocumentOf(FContext);
   FCanPlace = doc && FindSheetStamp(*doc);
   const TTextrb* placed = doc ? FindSheetTechText(*doc) : nullptr;
   FPlaced = placed != nullptr;
@@ -206,7 +219,8 @@ bool TTechRequirements::Place()
 {
   if (Lines.empty() || !FCanPlace)
     return false;
-  TOblOkn* doc = Model().OknTek;
+  TEditorScope scope(FContext);
+  TOblOkn* doc = DocumentOf(FContext);
   if (!doc)
     return false;
   if (FPlaced) {

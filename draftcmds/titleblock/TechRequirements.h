@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class TEditorContext;
+
 // An item line begins with four blanks.
 bool IsTechItem(const std::string& Line);
 // The number of an item line: the text before its first ". ", 0 when not a number.
@@ -23,8 +25,9 @@ std::string DosToAnsiLine(const std::string& Line);
 
 class TTechRequirements {
 public:
-  // From the current document: the lines of its placed requirements, or a first item.
-  TTechRequirements();
+  // From the current document of Context's model, on which they are placed: the lines
+  // of its placed requirements, or a first item.
+  explicit TTechRequirements(TEditorContext& Context);
 
   std::vector<std::string> Lines;
   // The caret, 0-based.
@@ -60,6 +63,7 @@ public:
 
 private:
   void Renumber(int From, int Delta);
+  TEditorContext& FContext;
   int CountPoz = 1;
   int CountStrMemo = 0;
   bool FCanPlace = false;

@@ -48,9 +48,11 @@ void DeleteElements(TOblBufer& Layer, std::vector<const TElement*> Elements)
       Layer.Delete(i);
 }
 
-TOblOkn& CurrentDoc()
+TOblOkn& CurrentDoc(const TEditorContext& Context)
 {
-  TOblOkn* d = Model().OknTek;
+  if (!Context.Model)
+    throw EDraft2DError("No 2D drafting model is attached to the editor");
+  TOblOkn* d = Context.Model->OknTek;
   if (!d)
     throw EDraft2DError("The title-block editor needs a current drawing");
   return *d;
@@ -97,12 +99,14 @@ std::vector<std::string> RoughnessTexts()
   return {"100", "50", "25", "12,5", "6,3", "3,2", "1,6", "0,8", "0,4", "0,2", "0,05", "0,025", "0,012"};
 }
 
-TTitleBlockEditor::TTitleBlockEditor(bool Parts, bool FromTechRequirements)
-    : PlaceTechText([](const std::vector<std::string>& Lines, double Height, std::string& Error) {
-        return PlaceSheetText(Editor(), Lines, Height, Error);
+TTitleBlockEditor::TTitleBlockEditor(TEditorContext& Context, bool Parts, bool FromTechRequirements)
+    : PlaceTechText([&Context](const std::vector<std::string>& Lines, double Height, std::string& Error) {
+        return PlaceSheetText(Context, Lines, Height, Error);
       }),
-      FParts(Parts), FFromTT(FromTechRequirements), FDoc(&CurrentDoc()), FList(FDoc->ListStampOkn.get())
+      FContext(Context), FParts(Parts), FFromTT(FromTechRequirements), FDoc(&CurrentDoc(Context)),
+      FList(FDoc->ListStampOkn.get())
 {
+  TEditorScope scope(FContext);
   FHadStamp = FindSheetStamp(*FDoc) != nullptr;
   if (FParts) {
     FList->NomerStamp = 3;
@@ -132,6 +136,7 @@ void TTitleBlockEditor::OpenCaptionlessCells()
 
 void TTitleBlockEditor::Activate()
 {
+  TEditorScope scope(FContext);
   Multiplicity = std::clamp<int>(FList->Kratf, 1, 9);
   Vertical = FList->Orienf != 0;
   const TStamp* stamp = FindSheetStamp(*FDoc);
@@ -222,6 +227,7 @@ void TTitleBlockEditor::TakeStoredTexts(const std::array<std::string, 3>& Texts,
 
 void TTitleBlockEditor::FormChanged(int Index)
 {
+  TEditorScope scope(FContext);
   if (FEdited >= 0)
     Commit();
   FormIndex = std::clamp(Index, 0, 3);
@@ -244,6 +250,7 @@ void TTitleBlockEditor::RoughnessButton(int Tag, bool Down)
 
 void TTitleBlockEditor::Close(TStampClose How)
 {
+  TEditorScope scope(FContext);
   if (FParts) {
     FList->Nomf = 4;
     FList->wsp_graf = false;
@@ -284,15 +291,15 @@ void TTitleBlockEditor::Close(TStampClose How)
   l.wsp_graf = AuxiliaryColumns;
   l.Kratf = uint8_t(Multiplicity);
   l.Orienf = Vertical ? 1 : 0;
-  Editor().StampOrientation = l.Orienf;
+  FContext.StampOrientation = l.Orienf;
   const int first = layer->Count();
   {
     TNewStructure<TStamp> made =
         NewStamp(*layer, TStampFormat{l.Nomf, l.Kratf, l.Orienf, l.wsp_graf});
     const double W = made.Made().Width, H = made.Made().Height;
-    DrawShtamp(Editor(), l, H, W);
+    DrawShtamp(FContext, l, H, W);
     if (RoughnessKind != 0)
-      DrawRoughnessSign(Editor(), RoughnessKind, RoughnessText, H, l.Orienf == 1 && l.Nomf < 4 ? W - 14 : W);
+      DrawRoughnessSign(FContext, RoughnessKind, RoughnessText, H, l.Orienf == 1 && l.Nomf < 4 ? W - 14 : W);
   }
   undo.SetAdres(first, layer->Count() - 1, layer);
   if (!techLines.empty() && PlaceTechText) {

@@ -6,6 +6,8 @@
 
 #include "draft2d/model/OblOkn.h"
 
+class TEditorContext;
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -34,10 +36,11 @@ enum class TStampClose { Ok, Cancel, Delete };
 
 class TTitleBlockEditor {
 public:
-  // On the current document's title block; Parts: the parts-list mode, which makes the
-  // list text-document stamp 3 and draws nothing on closing. Editing means the
-  // technical-requirements command runs (its editor offers no deleting).
-  TTitleBlockEditor(bool Parts, bool FromTechRequirements = false);
+  // On the title block of the current document of Context's model, which it draws in;
+  // Parts: the parts-list mode, which makes the list text-document stamp 3 and draws
+  // nothing on closing. Editing means the technical-requirements command runs (its
+  // editor offers no deleting).
+  TTitleBlockEditor(TEditorContext& Context, bool Parts, bool FromTechRequirements = false);
 
   bool PartsMode() const { return FParts; }
   TListStamp& List() const { return *FList; }
@@ -91,6 +94,7 @@ public:
 
 private:
   void OpenCaptionlessCells();
+  TEditorContext& FContext;
   bool FParts;
   bool FFromTT;
   TOblOkn* FDoc = nullptr;

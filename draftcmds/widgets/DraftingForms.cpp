@@ -1,5 +1,6 @@
 #include "draftcmds/widgets/DraftingForms.h"
 
+#include "draft2d/editor/Editor2D.h"
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/widgets/CopyForms.h"
 #include "draftcmds/widgets/DimensionForms.h"
@@ -24,6 +25,6 @@ void InstallDraftingForms(TCommandEngine& Engine)
   InstallTableDialog(Engine);
   InstallSignDialogs(Engine);
   InstallHatchDialog(Engine);
-  Engine.TTDialog = [] { ShowTTDialog(); };
+  Engine.TTDialog = [&Engine] { ShowTTDialog(Engine.Editor2D().Context); };
   InstallPasteWindows(Engine);
 }

@@ -234,8 +234,8 @@ private:
 
 // ---- title-block editor
 
-TFormShtamp::TFormShtamp(bool Parts, bool FromTechRequirements, QWidget* Parent)
-    : TForm(Parent), ChooseTexts(ChooseStoredText), FP(Parts, FromTechRequirements)
+TFormShtamp::TFormShtamp(TEditorContext& Context, bool Parts, bool FromTechRequirements, QWidget* Parent)
+    : TForm(Parent), ChooseTexts(ChooseStoredText), FContext(Context), FP(Context, Parts, FromTechRequirements)
 {
   setWindowTitle(ToQt(FP.Caption()));
   auto* root = new QVBoxLayout(this);
@@ -405,7 +405,7 @@ void TFormShtamp::showEvent(QShowEvent* Event)
     return;
   FActivated = true;
   // The preview has a view state of its own while the editor is open.
-  TEditorContext& e = Editor();
+  TEditorContext& e = FContext;
   e.SaveParamCanvas(FSavedView);
   // The preview fits the 185 x 55 mm block itself; its state starts from the window's.
   FOwnView.Assign(FSavedView);
@@ -487,22 +487,22 @@ void TFormShtamp::ChooseFromList()
 void TFormShtamp::done(int Result)
 {
   if (FActivated)
-    Editor().LoadParamCanvas(FSavedView);
+    FContext.LoadParamCanvas(FSavedView);
   FromControls();
   FP.FormIndex = FForm->currentIndex();
   FP.Close(Result == QDialog::Accepted ? TStampClose::Ok : Result == 3 ? TStampClose::Delete : TStampClose::Cancel);
   TForm::done(Result);
 }
 
-int ShowTitleBlockEditor(bool Parts, bool FromTechRequirements)
+int ShowTitleBlockEditor(TEditorContext& Context, bool Parts, bool FromTechRequirements)
 {
-  TFormShtamp form(Parts, FromTechRequirements, QApplication::activeWindow());
+  TFormShtamp form(Context, Parts, FromTechRequirements, QApplication::activeWindow());
   return form.exec();
 }
 
 // ---- technical requirements
 
-TFormTT::TFormTT(QWidget* Parent) : TForm(Parent)
+TFormTT::TFormTT(TEditorContext& Context, QWidget* Parent) : TForm(Parent), FP(Context)
 {
   setWindowTitle(Tr("Технические требования"));
   auto* root = new QVBoxLayout(this);
@@ -688,9 +688,9 @@ void TFormTT::Place()
     accept();
 }
 
-bool ShowTTDialog()
+bool ShowTTDialog(TEditorContext& Context)
 {
-  TFormTT form(QApplication::activeWindow());
+  TFormTT form(Context, QApplication::activeWindow());
   return form.exec() == QDialog::Accepted;
 }
 
@@ -1020,7 +1020,8 @@ void TFormSpecif::done(int Result)
   TForm::done(Result);
 }
 
-bool ShowSpecificationDialog(const std::string& FileName, std::vector<TOblOkn*>* Windows, TPartsListSheetHooks Hooks)
+bool ShowSpecificationDialog(TEditorContext& Context, const std::string& FileName, std::vector<TOblOkn*>* Windows,
+                             TPartsListSheetHooks Hooks)
 {
   TFormSpecif form(QApplication::activeWindow());
   if (!FileName.empty() && QFileInfo::exists(ToQt(FileName)))
@@ -1029,8 +1030,8 @@ bool ShowSpecificationDialog(const std::string& FileName, std::vector<TOblOkn*>*
     return false;
   form.Pull();
   if (!Hooks.EditTitleBlock)
-    Hooks.EditTitleBlock = [] { return ShowTitleBlockEditor(true) == QDialog::Accepted; };
-  DrawSpecification(Editor(), form.Grid(), form.HeightBox()->value(),
+    Hooks.EditTitleBlock = [&Context] { return ShowTitleBlockEditor(Context, true) == QDialog::Accepted; };
+  DrawSpecification(Context, form.Grid(), form.HeightBox()->value(),
                     FromQt(QFileInfo(ToQt(FileName)).completeBaseName()), Windows, Hooks);
   return true;
 }

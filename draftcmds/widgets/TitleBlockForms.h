@@ -38,7 +38,8 @@ class TFormShtamp : public TForm {
   Q_OBJECT
 
 public:
-  TFormShtamp(bool Parts, bool FromTechRequirements = false, QWidget* Parent = nullptr);
+  // On Context, the editor whose current document the title block belongs to.
+  TFormShtamp(TEditorContext& Context, bool Parts, bool FromTechRequirements = false, QWidget* Parent = nullptr);
   ~TFormShtamp() override;
 
   TTitleBlockEditor& Presenter() { return FP; }
@@ -73,6 +74,7 @@ private:
   void Refresh();
   void ShowEdits();
   void FromControls();
+  TEditorContext& FContext;
   TTitleBlockEditor FP;
   bool FActivated = false;
   bool FRefreshing = false;
@@ -96,15 +98,15 @@ private:
   std::vector<QWidget*> FSheetControls;
 };
 
-// The title-block editor on the current document: the modal result (Accepted, Rejected
-// or, for "Удалить", the abort code 3) after its close handler ran.
-int ShowTitleBlockEditor(bool Parts, bool FromTechRequirements = false);
+// The title-block editor on the current document of Context: the modal result
+// (Accepted, Rejected or, for "Удалить", the abort code 3) after its close handler ran.
+int ShowTitleBlockEditor(TEditorContext& Context, bool Parts, bool FromTechRequirements = false);
 
 class TFormTT : public TForm {
   Q_OBJECT
 
 public:
-  explicit TFormTT(QWidget* Parent = nullptr);
+  explicit TFormTT(TEditorContext& Context, QWidget* Parent = nullptr);
 
   TTechRequirements& Presenter() { return FP; }
   QPlainTextEdit* Memo() const { return FMemo; }
@@ -133,8 +135,9 @@ private:
   std::vector<QToolButton*> FButtons;
 };
 
-// The technical-requirements dialog: true when it closed with OK after placing.
-bool ShowTTDialog();
+// The technical-requirements dialog on the current document of Context: true when it
+// closed with OK after placing.
+bool ShowTTDialog(TEditorContext& Context);
 
 class TFormSetPos : public TForm {
   Q_OBJECT
@@ -208,6 +211,7 @@ TPartsListSheetHooks Child2DSheetHooks(std::shared_ptr<IMainForm> Main, T2DEdito
                                        QWidget* Parent = nullptr);
 
 // The parts-list dialog on FileName (loaded when it exists); on OK the table is drawn
-// with Hooks (the title-block editor is the dialog's own when Hooks has none), the
-// created sheets' documents appended to Windows when given. True on OK.
-bool ShowSpecificationDialog(const std::string& FileName, std::vector<TOblOkn*>* Windows, TPartsListSheetHooks Hooks);
+// in Context with Hooks (the title-block editor is the dialog's own when Hooks has
+// none), the created sheets' documents appended to Windows when given. True on OK.
+bool ShowSpecificationDialog(TEditorContext& Context, const std::string& FileName, std::vector<TOblOkn*>* Windows,
+                             TPartsListSheetHooks Hooks);

@@ -1,12 +1,11 @@
 #include "drawings/widgets/DrawingWindows.h"
 
 #include "draft2d/base/EditorContext.h"
-#include "draft2d/base/NumberTexts.h"
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/widgets/Child2D.h"
-#include "drawings/DrawingForms.h"
-#include "drawings/DrawingObjects.h"
+#include "drawings/DrawingError.h"
 #include "persistence/XBSDoc.h"
+#include "services/Localization.h"
 #include "settings/MainForm.h"
 #include "widgets/ChildForm.h"
 
@@ -60,18 +59,53 @@ void TDrawingForms::GetChildListByDrawingType(TChildList& SrcList, TChildList& L
   MoveMatching(SrcList, List, [DrawingObjType](TCustomChild& C) { return GetChildDrawingObjType(C) == DrawingObjType; });
 }
 
-TCustomChild* CreateDrawingWindow(TCustomDrawing2DForm& Drawing, const std::string& AName, IMainForm& Host)
+TDrawingWindowMaker::TDrawingWindowMaker(std::shared_ptr<IMainForm> Host, TDrawingWindowClass WindowClass)
+    : FHost(std::move(Host)), FWindowClass(std::move(WindowClass))
 {
-  const std::string caption = ValidFileName(AName, false);
-  TCustomChild* child = Host.CreateChild2D(caption);
-  if (!child)
+}
+
+TCustomChild* TDrawingWindowMaker::NewWindow(const std::string& Caption)
+{
+  TCustomChild* window = nullptr;
+  if (FWindowClass)
+    window = FWindowClass(FHost);
+  else if (FHost)
+    window = FHost->CreateChild2D(Caption);
+  if (!window)
     return nullptr;
-  child->setWindowTitle(QString::fromStdString(caption));
-  if (auto* c2 = dynamic_cast<TChild2D*>(child)) {
-    TEditorScope scope(Drawing.EditorContext());
-    c2->OknObl().Assign(Drawing.OblOkn());
+  if (!dynamic_cast<TChild2D*>(window))
+    throw EDrawingError(TranslateText("Окно чертежа не является окном 2D-документа") + " \"" + Caption + "\"");
+  window->setWindowTitle(QString::fromStdString(Caption));
+  return window;
+}
+
+namespace {
+
+TChild2D& As2D(TCustomChild& Window)
+{
+  auto* w = dynamic_cast<TChild2D*>(&Window);
+  if (!w)
+    throw EDrawingError(TranslateText("Окно чертежа не является окном 2D-документа"));
+  return *w;
+}
+
+} // namespace
+
+TOblOkn& TDrawingWindowMaker::WindowDocument(TCustomChild& Window) { return As2D(Window).OknObl(); }
+
+TEditorContext& TDrawingWindowMaker::WindowEditor(TCustomChild& Window) { return As2D(Window).Editor2D().Context; }
+
+TXBSDoc& TDrawingWindowMaker::DrawingInfo(TCustomChild& Window) { return Window.DrawingInfo(); }
+
+void TDrawingWindowMaker::Activate(TCustomChild& Window)
+{
+  TChild2D& w = As2D(Window);
+  // A shown window comes to the front as well; the host hears of it from the window
+  // system.
+  if (w.isVisible()) {
+    w.raise();
+    w.activateWindow();
   }
-  if (TDrawingObj* d = Drawing.DrawingObj())
-    d->SaveTo(child->DrawingInfo());
-  return child;
+  w.ActivateChild();
+  w.ShowAllForce();
 }

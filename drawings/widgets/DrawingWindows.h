@@ -2,13 +2,17 @@
 // window keeps, and the window a drawing document is shown in.
 #pragma once
 
+#include "drawings/DrawingForms.h"
+
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class IMainForm;
+class TChild2D;
 class TCustomChild;
-class TCustomDrawing2DForm;
 
 using TChildList = std::vector<TCustomChild*>;
 
@@ -25,7 +29,24 @@ public:
   static void GetChildListByDrawingType(TChildList& SrcList, TChildList& List, int32_t DrawingObjType, bool AClear);
 };
 
-// A new window of the host captioned with the valid file-name form of AName, holding a
-// copy of the drawing's document and its drawing information; null when the host
-// makes no window.
-TCustomChild* CreateDrawingWindow(TCustomDrawing2DForm& Drawing, const std::string& AName, IMainForm& Host);
+// Makes a drawing window of a class other than the host's own 2D window, for the host
+// given; the window registers with its host, which owns it from then on.
+using TDrawingWindowClass = std::function<TChild2D*(std::shared_ptr<IMainForm> Host)>;
+
+// The drawings' windows as 2D drawing windows of a host: made by the window class when
+// one is set, else by the host's own CreateChild2D.
+class TDrawingWindowMaker : public IDrawingWindows {
+public:
+  explicit TDrawingWindowMaker(std::shared_ptr<IMainForm> Host, TDrawingWindowClass WindowClass = {});
+
+  // Fails (EDrawingError) when the window made is no 2D drawing window.
+  TCustomChild* NewWindow(const std::string& Caption) override;
+  TOblOkn& WindowDocument(TCustomChild& Window) override;
+  TEditorContext& WindowEditor(TCustomChild& Window) override;
+  TXBSDoc& DrawingInfo(TCustomChild& Window) override;
+  void Activate(TCustomChild& Window) override;
+
+private:
+  std::shared_ptr<IMainForm> FHost;
+  TDrawingWindowClass FWindowClass;
+};

@@ -218,7 +218,7 @@ TEST_F(PriceEstimateTest, ASheetKeepsItsSetsAndNames)
 
   TMemoryStream out;
   TMvrStreamWrapper w(&out);
-  TRWFiles::WriteOblToStream(doc, w, 100, false);
+  TRWFiles::WriteOblToStream(::Editor(), doc, w, 100, false);
   const std::string bytes = out.AsByteString();
   FModel.OknTek = nullptr;
 
@@ -254,7 +254,7 @@ TEST_F(PriceEstimateTest, ASheetKeepsItsSetsAndNames)
   again.PutInto(read);
   TMemoryStream out2;
   TMvrStreamWrapper w2(&out2);
-  TRWFiles::WriteOblToStream(back, w2, 100, false);
+  TRWFiles::WriteOblToStream(::Editor(), back, w2, 100, false);
   EXPECT_EQ(bytes, out2.AsByteString());
   FModel.OknTek = nullptr;
 }

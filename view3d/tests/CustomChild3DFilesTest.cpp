@@ -277,7 +277,7 @@ TEST_F(CustomChild3DFiles, SheetWithoutAModelAnswersFalse)
     TEditorScope scope(context);
     TDraftModel draft(context);
     TOblOkn sheet("", 1.0);
-    TRWFiles::WriteOblToFile(sheet, PathOf("empty.ldw"), 100, false);
+    TRWFiles::WriteOblToFile(context, sheet, PathOf("empty.ldw"), 100, false);
   }
   ASSERT_TRUE(std::filesystem::exists(PathOf("empty.ldw")));
   EXPECT_FALSE(w->LoadFromFile(PathOf("empty.ldw")));

@@ -101,4 +101,30 @@ TEST(PaintBoxWMF, AVectorPictureIsStretchedIntoItsPlace)
   EXPECT_EQ(box.PictureSize(), QSize(0, 0));
 }
 
+// A caller that puts a picture of its own size in place of the box's (a drawing's
+// preview is larger than the box) sees the whole of it fitted, not the box-sized corner.
+TEST(PaintBoxWMF, APictureOfItsOwnSizeIsFittedWhole)
+{
+  TPaintBoxWMF box;
+  box.resize(100, 100);
+  QPicture& target = box.WMF();
+  QPicture own;
+  own.setBoundingRect(QRect(0, 0, 400, 100));
+  {
+    QPainter painter(&own);
+    painter.fillRect(QRect(0, 0, 200, 100), Qt::red);
+    painter.fillRect(QRect(200, 0, 200, 100), Qt::blue);
+  }
+  target = own;
+  box.ShowAll();
+  EXPECT_EQ(box.PictureSize(), QSize(400, 100));
+  QImage image(box.size(), QImage::Format_ARGB32);
+  box.render(&image);
+  int left, top, width, height;
+  box.Zoom().PictureRect(400, 100, left, top, width, height);
+  EXPECT_LE(width, 100);
+  EXPECT_EQ(image.pixelColor(left + width / 4, top + height / 2), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(left + 3 * width / 4, top + height / 2), QColor(Qt::blue));
+}
+
 } // namespace

@@ -1,198 +1,23 @@
 #include "draft2d/widgets/tests/WindowTestSupport.h"
 
 #include "draft2d/furniture2d/Relinking.h"
-#include "draft2d/tests/ServicesTestSupport.h"
 #include "draft2d/view/QImageCanvas.h"
-#include "draft2d/view/ViewDraw.h"
-#include "settings/ParamsPaths.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
-
-#include <algorithm>
-#include <atomic>
-#include <unistd.h>
-
-
-int TRecordingEngine::Count(const std::string& Call) const
-{
-  return int(std::count(Calls.begin(), Calls.end(), Call));
-}
-
-void TRecordingEngine::RunCommandStep(bool Draw)
-{
-  ++(Draw ? StepsOn : StepsOff);
-  Calls.push_back(Draw ? "StepOn" : "StepOff");
-  if (PickMode) {
-    const TPickModeProc proc = PickMode;
-    proc(Draw);
-  }
-}
-
-void TRecordingEngine::StartCommand(const std::string& ClassName)
-{
-  Calls.push_back("Start " + ClassName);
-  Current = ClassName;
-  FFinished = FCancelled = false;
-  FStep = 0;
-  PickMode = nullptr;
-}
-
-void TRecordingEngine::PostCommand(const std::string& ClassName)
-{
-  Calls.push_back("Post " + ClassName);
-  Posted = ClassName;
-}
-
-void TRecordingEngine::ClearPostedCommand()
-{
-  Posted.clear();
-}
-
-void TRecordingEngine::FinishCommand()
-{
-  Calls.push_back("Finish");
-  FFinished = true;
-  AutoActive = false;
-}
-
-void TRecordingEngine::CancelCommand()
-{
-  Calls.push_back("Cancel");
-  FFinished = FCancelled = true;
-}
-
-void TRecordingEngine::RunCommandNow(const std::string& ClassName)
-{
-  Calls.push_back("Run " + ClassName);
-}
-
-bool TRecordingEngine::OpenFragment(const std::string& FileName)
-{
-  Calls.push_back("Open " + FileName);
-  return OpenResult;
-}
-
-void TRecordingEngine::KeyDown(int& Key, TShiftState Shift)
-{
-  Calls.push_back("KeyDown " + std::to_string(Key) + " " + std::to_string(Shift));
-}
-
-void TRecordingEngine::KeyUp(int& Key, TShiftState)
-{
-  Calls.push_back("KeyUp " + std::to_string(Key));
-}
-
-void TRecordingEngine::SetPickMode(TPickModeProc Proc, int Number)
-{
-  PickMode = std::move(Proc);
-  PickNumber = Number;
-}
-
-void TRecordingEngine::ClearPickMode()
-{
-  PickMode = nullptr;
-  PickNumber = 0;
-}
-
-void TRecordingEngine::RunAutoCommand(int Tool)
-{
-  AutoExists = AutoActive = true;
-  AutoTool = Tool;
-}
-
-std::shared_ptr<TDynButtonHolder> TFakeParams::Add(const std::string& Kind, const std::string& Caption)
-{
-  auto b = std::make_shared<TDynButtonHolder>();
-  b->SetHint(Caption);
-  if (Kind == "check")
-    b->SetToggle(true);
-  Items.emplace_back(Caption, b);
-  Order.push_back(Kind + ":" + Caption);
-  return b;
-}
-
-std::shared_ptr<IDynSeparator> TFakeParams::AddSeparator()
-{
-  Order.push_back("panel-separator");
-  return std::make_shared<TDynSeparatorHolder>();
-}
-
-std::shared_ptr<IDynSeparator> TFakeParams::AddMenuSeparator(bool Strong)
-{
-  Order.push_back(Strong ? "strong-separator" : "separator");
-  return std::make_shared<TDynSeparatorHolder>();
-}
-
-std::shared_ptr<IDynButton> TFakeParams::AddMenuItemFor(const std::shared_ptr<IDynButton>& Button)
-{
-  std::shared_ptr<IDynButton> item = IDynParameters::AddMenuItemFor(Button);
-  Order.push_back("mirror:" + Button->GetHint());
-  Items.emplace_back("mirror:" + Button->GetHint(), item);
-  return item;
-}
-
-std::shared_ptr<IDynButton> TFakeParams::Item(const std::string& Caption) const
-{
-  for (const auto& [c, b] : Items)
-    if (c == Caption)
-      return b;
-  return nullptr;
-}
-
-bool TFakeFileRunner::Run(TFileDialogRun& Run)
-{
-  Runs.push_back(Run);
-  if (Answers.empty() || !Answers.front()) {
-    if (!Answers.empty())
-      Answers.pop_front();
-    return false;
-  }
-  Run.FileName = Answers.front()->first;
-  Run.Files = {Run.FileName};
-  Run.FilterIndex = Answers.front()->second;
-  Answers.pop_front();
-  return true;
-}
+#include <QMetaObject>
 
 void TWindowTest::SetUp()
 {
-  static std::atomic<int> n{0};
-  Folder = std::filesystem::temp_directory_path() /
-           ("kd_child2d_" + std::to_string(getpid()) + "_" + std::to_string(++n));
-  std::filesystem::remove_all(Folder);
-  std::filesystem::create_directories(Folder / "autosave");
-  Params = std::make_unique<TMvrParams>("", false);
-  Params->Paths().TEMP.SetPath((Folder / "autosave/").string());
-  Params->Paths().LDW.SetPath((Folder / "").string());
-  Params->Drafting().ZoomFactor = 1.4;
-  SetMvrParams(Params.get());
-  Answers = std::make_unique<TDialogAnswerer>();
-  ClearDialogProperties();
   // What an earlier case left on the clipboard.
   QGuiApplication::clipboard()->clear();
-  PreviousRunner = SetFileDialogRunner(&Files);
-  Editor = std::make_unique<T2DEditor>(TestDraftServices());
-  Editor->UpdateSelectedPanels = [](bool DeleteJoined) { ::UpdateSelectedPanels(DeleteJoined); };
-  Editor->Engine = &Engine;
-  Scope = std::make_unique<TEditorScope>(Editor->Context);
-  Host = std::make_shared<TFakeHost>();
-  Window = NewWindow();
-  Engine.AutoExists = true;
+  TViewTest<TChild2D>::SetUp();
 }
 
-void TWindowTest::TearDown()
+void TWindowTest::EditorMade()
 {
-  Window.reset();
-  Scope.reset();
-  Editor.reset();
-  SetFileDialogRunner(PreviousRunner);
-  ClearDialogProperties();
-  Answers.reset();
-  SetMvrParams(nullptr);
-  Params.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(Folder, ec);
+  Editor->UpdateSelectedPanels = [](bool DeleteJoined) { ::UpdateSelectedPanels(DeleteJoined); };
 }
 
 std::unique_ptr<TChild2D> TWindowTest::NewWindow()
@@ -204,59 +29,23 @@ std::unique_ptr<TChild2D> TWindowTest::NewWindow()
   return w;
 }
 
-TOblBufer& TWindowTest::Layer() const
+void TWindowTest::Later(std::function<void()> F)
 {
-  return *Window->OknObl().TekBufer();
+  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(F), Qt::QueuedConnection);
 }
 
-TOblBufer* TWindowTest::AddLayerWithLine(const std::string& Name)
+void TWindowTest::RunLater()
 {
-  TOblWid& view = *Window->OknObl().TekView();
-  TOblBufer* layer = view.AddS(view.Count(), Name, true);
-  view.FillOblSloi();
-  TLinSpec s;
-  s.Seg = {{0, 0}, {5, 5}};
-  TNotDrawGuard quiet;
-  AddLin(*layer, s);
-  return layer;
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
 }
 
-TElement* TWindowTest::AddLine(const Pnt& A, const Pnt& B)
+void TWindowTest::DropLater()
 {
-  TLinSpec s;
-  s.Seg = {A, B};
-  TNotDrawGuard quiet;
-  AddLin(Layer(), s);
-  return Layer().Items(Layer().Count() - 1);
+  QCoreApplication::removePostedEvents(nullptr);
 }
 
-TElement* TWindowTest::AddTextAt(const Pnt& P, const std::string& Text)
+QImage TWindowTest::Screen() const
 {
-  TTextSpec s;
-  s.Start = P;
-  s.Text = Text;
-  TNotDrawGuard quiet;
-  AddText(Layer(), s);
-  return Layer().Items(Layer().Count() - 1);
-}
-
-void TWindowTest::PlainView()
-{
-  TEditorContext& c = Editor->Context;
-  c.PixPerMmX = c.PixPerMmY = 1;
-  c.Xokno = c.Yokno = 0;
-  c.KFokno = 1;
-  c.Drafting.MstbTek = 1;
-  c.UpdateWorldWindow();
-  c.SaveParamCanvas(Window->ParamCanvas());
-}
-
-TCanvasPoint TWindowTest::Pixel(const Pnt& P) const
-{
-  TEditorScope scope(Editor->Context);
-  Editor->Context.LoadParamCanvas(Window->ParamCanvas());
-  Editor->Context.PaintBottom = Window->Canvas().Height() - 1;
-  int x = 0, y = 0;
-  WorldToScreen(P.xp, P.yp, x, y);
-  return {x, y};
+  return Window->Canvas().Image().copy();
 }

@@ -100,8 +100,8 @@ TEST_F(DraftingFormsTest, EveryFormFitsASmallScreen)
   forms.push_back(std::make_unique<TFormTablica>(table));
   forms.push_back(std::make_unique<TFormText>(std::vector<Primitiv>(1)));
   forms.push_back(std::make_unique<TFormGetMaterial>(stored, "", false));
-  forms.push_back(std::make_unique<TFormShtamp>(false));
-  forms.push_back(std::make_unique<TFormTT>());
+  forms.push_back(std::make_unique<TFormShtamp>(Editor->Context, false));
+  forms.push_back(std::make_unique<TFormTT>(Editor->Context));
   forms.push_back(std::make_unique<TFormSetPos>(1));
   forms.push_back(std::make_unique<TFormSpecif>());
   for (const auto& f : forms) {

@@ -47,7 +47,7 @@ protected:
 TEST_F(TitleBlockFormsTest, EditorProposesStampOneAtA1AndCancelRestoresTheTexts)
 {
   FDoc.ListStampOkn->Cells[1]->s[0] = "Иванов";
-  TFormShtamp f(false);
+  TFormShtamp f(FContext, false);
   f.show();
   EXPECT_EQ(0, f.FormList()->currentIndex());
   EXPECT_EQ("А1", FromQt(f.FormatList()->currentText()));
@@ -73,7 +73,7 @@ TEST_F(TitleBlockFormsTest, EditorProposesStampOneAtA1AndCancelRestoresTheTexts)
 
 TEST_F(TitleBlockFormsTest, A4AtOneHorizontalTurnsVerticalAndOkDraws)
 {
-  TFormShtamp f(false);
+  TFormShtamp f(FContext, false);
   f.show();
   f.Horizontal()->click();
   f.FormatList()->setCurrentIndex(4);
@@ -101,12 +101,12 @@ TEST_F(TitleBlockFormsTest, A4AtOneHorizontalTurnsVerticalAndOkDraws)
 TEST_F(TitleBlockFormsTest, TheEditorOffersDeletingAnExistingTitleBlock)
 {
   {
-    TFormShtamp f(false);
+    TFormShtamp f(FContext, false);
     f.show();
     f.OkButton()->click();
   }
   AddLin(Sheet(), TLinSpec{.Seg = {{1, 1}, {9, 9}}});
-  TFormShtamp f(false);
+  TFormShtamp f(FContext, false);
   f.show();
   EXPECT_TRUE(f.DeleteButton()->isVisible());
   EXPECT_EQ("Редактирование основной надписи", FromQt(f.windowTitle()));
@@ -118,7 +118,7 @@ TEST_F(TitleBlockFormsTest, TheEditorOffersDeletingAnExistingTitleBlock)
 
 TEST_F(TitleBlockFormsTest, PartsModeHidesTheSheetControls)
 {
-  TFormShtamp f(true);
+  TFormShtamp f(FContext, true);
   f.show();
   EXPECT_FALSE(f.FormList()->isVisible());
   EXPECT_FALSE(f.DeleteButton()->isVisible());
@@ -130,7 +130,7 @@ TEST_F(TitleBlockFormsTest, PartsModeHidesTheSheetControls)
 
 TEST_F(TitleBlockFormsTest, TechnicalRequirementsRenumberAndNeedATitleBlock)
 {
-  TFormTT f;
+  TFormTT f(FContext);
   EXPECT_FALSE(f.Button("Разместить на чертеже")->isEnabled());
   EXPECT_FALSE(f.HeightBox()->isEnabled());
   EXPECT_EQ("1:8", FromQt(f.StatusField()->text()));
@@ -280,7 +280,7 @@ TEST_F(PartsListWindows, TheDialogOnAFileDrawsItsSheetsIntoTheList)
       ok ? f->accept() : f->reject();
     });
     std::vector<TOblOkn*> windows;
-    EXPECT_EQ(ok, ShowSpecificationDialog(file, &windows, h));
+    EXPECT_EQ(ok, ShowSpecificationDialog(Editor->Context, file, &windows, h));
     EXPECT_EQ(40, rows);
     EXPECT_EQ(ok ? 1 : 0, edits);
     ASSERT_EQ(ok ? 2u : 0u, windows.size());
@@ -300,11 +300,11 @@ namespace {
 TEST_F(TitleBlockFormsTest, AWrongHeightIsToldWhenTheMemoIsEntered)
 {
   {
-    TFormShtamp s(false);
+    TFormShtamp s(FContext, false);
     s.show();
     s.OkButton()->click();
   }
-  TFormTT f;
+  TFormTT f(FContext);
   ASSERT_TRUE(f.HeightBox()->isEnabled());
   f.HeightBox()->setCurrentText("0,5");
   EXPECT_FALSE(f.CheckHeight());

@@ -1,8 +1,15 @@
-// The window a drawing is shown in gets the drawing information, and the open windows
-// of a model are found and sorted out by that information.
+// The window a drawing is shown in, made by the host or by a window class, gets a copy
+// of the drawing and its information, and the open windows of a model are found and
+// sorted out by that information.
 #include "drawings/widgets/DrawingWindows.h"
 
+#include "draft2d/base/EditorContext.h"
+#include "draft2d/elements/Primitives.h"
+#include "draft2d/model/OblBufer.h"
+#include "draft2d/model/OblOkn.h"
+#include "draft2d/widgets/Child2D.h"
 #include "draftcmds/engine/Workbench.h"
+#include "drawings/DrawingError.h"
 #include "drawings/DrawingForms.h"
 #include "drawings/DrawingObjects.h"
 #include "furniture/FurnPanel.h"
@@ -11,6 +18,7 @@
 #include "kernel3d/Model3D.h"
 #include "persistence/XBSDoc.h"
 #include "settings/MvrParams.h"
+#include "drawings/widgets/tests/WindowTestSupport.h"
 #include "widgets/ChildForm.h"
 
 #include <QApplication>
@@ -22,30 +30,17 @@
 
 namespace {
 
-void StartApplication()
-{
-  static int Argc = 1;
-  static char Name[] = "drawings_widgets_tests";
-  static char* Argv[] = {Name, nullptr};
-  if (!QApplication::instance())
-    new QApplication(Argc, Argv);
-}
-
-class TPlainChild : public TCustomChild {
-public:
-  explicit TPlainChild(std::shared_ptr<IMainForm> Host) : TCustomChild(std::move(Host)) {}
-  void MakeAutosave() override {}
-  bool SaveToFile(bool, const std::string&) override { return true; }
-  void InsertFragment() override {}
-};
-
-// A host that makes plain windows and lists them.
+// A host that makes 2D windows on an editor of the test (or, asked to, plain ones) and
+// lists them.
 class TWindowHost : public THeadlessHost {
 public:
   TCustomChild* CreateChild2D(const std::string& Caption) override
   {
     Captions.push_back(Caption);
-    Made.push_back(std::make_unique<TPlainChild>(Self.lock()));
+    if (Plain)
+      Made.push_back(std::make_unique<TPlainChild>(Self.lock()));
+    else
+      Made.push_back(std::make_unique<TChild2D>(Self.lock(), *Editor, *Engine));
     return Made.back().get();
   }
   std::vector<TCustomChild*> DocumentChildren() override
@@ -56,64 +51,123 @@ public:
     return out;
   }
   std::weak_ptr<IMainForm> Self;
+  T2DEditor* Editor = nullptr;
+  I2DCommandEngine* Engine = nullptr; // the host's engine for Editor
+  bool Plain = false;
   std::vector<std::string> Captions;
   std::vector<std::unique_ptr<TCustomChild>> Made;
 };
 
-class DrawingWindows : public testing::Test {
+// A window class of the caller's.
+class TOwnWindow : public TChild2D {
+public:
+  using TChild2D::TChild2D;
+};
+
+class DrawingWindows : public TDrawingWindowTest {
 protected:
   void SetUp() override
   {
-    StartApplication();
-    RegisterFurnitureClasses();
-    Params = std::make_unique<TMvrParams>("", false);
-    SetMvrParams(Params.get());
-    W = MakeDraftWorkbench();
+    TDrawingWindowTest::SetUp();
     Host = std::make_shared<TWindowHost>();
     Host->Self = Host;
+    Host->Editor = &W->Editor();
+    Host->Engine = &W->Engine();
   }
   void TearDown() override
   {
     Host->Made.clear();
-    W.reset();
-    SetMvrParams(nullptr);
+    TDrawingWindowTest::TearDown();
   }
-  TFurnPanel* Panel(const std::string& Pos)
+  // A drawing of one line on the workbench, shown through Windows.
+  std::unique_ptr<TCustomDrawing2DForm> Drawing(TDrawingObj* Obj, IDrawingWindows& Windows)
   {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(500, 300);
-    p->Build();
-    p->SetArtPos(Pos);
-    return p;
+    auto d = std::make_unique<TCustomDrawing2DForm>(Obj, W->Editor().Context, W->Editor().Model, &Windows);
+    TEditorScope scope(W->Editor().Context);
+    TNotDrawGuard quiet;
+    AddLin(*d->OblOkn().TekBufer(), TLinSpec{.Seg = {{0, 0}, {250, 0}}});
+    return d;
   }
 
-  std::unique_ptr<TMvrParams> Params;
-  std::unique_ptr<TDraftWorkbench> W;
   std::shared_ptr<TWindowHost> Host;
-  TDesigner3D DS;
 };
 
 } // namespace
 
-TEST_F(DrawingWindows, WindowTakesTheDrawingInformation)
+TEST_F(DrawingWindows, TheHostsWindowTakesTheDrawingAndItsInformation)
 {
   TFurnPanel* p = Panel("4");
   TDrawingObj obj(p);
   obj.Child3D_UID = 77;
   obj.DrawingObjType = dotAssembly;
-  TCustomDrawing2DForm drawing(&obj, W->Editor().Context, W->Editor().Model);
-  TCustomChild* child = CreateDrawingWindow(drawing, "Поз. 4: бок", *Host);
+  TDrawingWindowMaker maker(Host);
+  auto drawing = Drawing(&obj, maker);
+  EXPECT_EQ(drawing->Window(), nullptr);
+  drawing->ActivateWindow(); // nothing to activate yet
+  drawing->CreateWindow("Поз. 4: бок");
+  ASSERT_EQ(Host->Made.size(), 1u);
+  auto* child = dynamic_cast<TChild2D*>(Host->Made[0].get());
   ASSERT_TRUE(child);
+  EXPECT_EQ(drawing->Window(), child);
   EXPECT_EQ(Host->Captions, (std::vector<std::string>{"Поз. 4_ бок"}));
+  EXPECT_EQ(child->windowTitle().toStdString(), "Поз. 4_ бок");
   EXPECT_EQ(TDrawingForms::GetChildModelID(*child), 77);
   EXPECT_EQ(TDrawingForms::GetChildObjectID(*child), p->UID());
   EXPECT_EQ(TDrawingForms::GetChildDrawingObjType(*child), dotAssembly);
   EXPECT_TRUE(obj.Compare(child->DrawingInfo()));
+  // The window holds a copy: the drawing may go, the window keeps its line.
+  EXPECT_EQ(child->OknObl().TekBufer()->Count(), 1);
+  EXPECT_NE(child->OknObl().TekBufer(), drawing->OblOkn().TekBufer());
+  // The drawing's document draws where the window's does.
+  EXPECT_EQ(drawing->OblOkn().ParentForm, child->OknObl().ParentForm);
+  EXPECT_EQ(drawing->OblOkn().AdrParamCanvas, &child->ParamCanvas());
+  // Activated and zoomed to the whole drawing.
+  EXPECT_EQ(W->Editor().Child2DTek, static_cast<I2DView*>(child));
+  drawing.reset();
+  EXPECT_EQ(child->OknObl().TekBufer()->Count(), 1);
 
-  // A host without drawing windows gives none.
-  THeadlessHost none;
-  EXPECT_EQ(CreateDrawingWindow(drawing, "x", none), nullptr);
+  // Without a drawing object the window has no drawing information.
+  auto bare = Drawing(nullptr, maker);
+  bare->CreateWindow("Титульный лист");
+  ASSERT_EQ(Host->Made.size(), 2u);
+  EXPECT_EQ(Host->Made[1]->DrawingInfo().Count(), 0);
+  EXPECT_EQ(TDrawingForms::GetChildModelID(*Host->Made[1]), -1);
+}
+
+TEST_F(DrawingWindows, AWindowClassOfTheCallersTakesThePlaceOfTheHostsWindow)
+{
+  TFurnPanel* p = Panel("9");
+  TDrawingObj obj(p);
+  std::vector<TOwnWindow*> made;
+  TDrawingWindowMaker maker(Host, [&](std::shared_ptr<IMainForm> H) {
+    Host->Made.push_back(std::make_unique<TOwnWindow>(std::move(H), W->Editor(), W->Engine()));
+    made.push_back(static_cast<TOwnWindow*>(Host->Made.back().get()));
+    return made.back();
+  });
+  auto drawing = Drawing(&obj, maker);
+  drawing->CreateWindow("Бок/левый");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_TRUE(Host->Captions.empty()) << "the host made no window";
+  EXPECT_EQ(drawing->Window(), made[0]);
+  EXPECT_EQ(made[0]->windowTitle().toStdString(), "Бок_левый");
+  EXPECT_EQ(&made[0]->MainForm(), static_cast<IMainForm*>(Host.get()));
+  EXPECT_EQ(TDrawingForms::GetChildObjectID(*made[0]), p->UID());
+  EXPECT_EQ(made[0]->OknObl().TekBufer()->Count(), 1);
+}
+
+TEST_F(DrawingWindows, NoWindowIsAnError)
+{
+  TDrawingObj obj(Panel("1"));
+  // No window side, a host without drawing windows, a window that is not a 2D one.
+  TCustomDrawing2DForm alone(&obj, W->Editor().Context, W->Editor().Model);
+  EXPECT_THROW(alone.CreateWindow("a"), EDrawingError);
+  TDrawingWindowMaker none(std::make_shared<THeadlessHost>());
+  EXPECT_THROW(Drawing(&obj, none)->CreateWindow("b"), EDrawingError);
+  Host->Plain = true;
+  TDrawingWindowMaker plain(Host);
+  auto d = Drawing(&obj, plain);
+  EXPECT_THROW(d->CreateWindow("c"), EDrawingError);
+  EXPECT_EQ(d->Window(), nullptr);
 }
 
 TEST_F(DrawingWindows, WindowsAreSortedOutByModelObjectAndType)
@@ -125,12 +179,12 @@ TEST_F(DrawingWindows, WindowsAreSortedOutByModelObjectAndType)
     int Model;
     TDrawingObjType Type;
   } made[] = {{a, 5, dotDrawing}, {b, 5, dotDrawing}, {a, 6, dotDrawing}, {a, 5, dotAssembly}};
+  TDrawingWindowMaker maker(Host);
   for (auto m : made) {
     TDrawingObj obj(m.P);
     obj.Child3D_UID = m.Model;
     obj.DrawingObjType = m.Type;
-    TCustomDrawing2DForm drawing(&obj, W->Editor().Context, W->Editor().Model);
-    ASSERT_TRUE(CreateDrawingWindow(drawing, "w", *Host));
+    Drawing(&obj, maker)->CreateWindow("w");
   }
   Host->Made.push_back(std::make_unique<TPlainChild>(Host)); // no drawing information
   const auto all = Host->DocumentChildren();

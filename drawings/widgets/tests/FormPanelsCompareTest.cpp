@@ -2,6 +2,7 @@
 // and renumbering from the result list, a failed numbering and cancelling.
 #include "drawings/widgets/FormPanelsCompare.h"
 #include "drawings/tests/PositionTestScene.h"
+#include "drawings/widgets/tests/WindowTestSupport.h"
 
 #include "furniture/Holes.h"
 #include "kernel3d/UndoOperations.h"
@@ -14,19 +15,11 @@
 
 namespace {
 
-void EnsureQtApplication() {
-  static int Argc = 1;
-  static char Name[] = "drawings_widgets_tests";
-  static char* Argv[] = {Name, nullptr};
-  if (!QApplication::instance())
-    new QApplication(Argc, Argv);
-}
-
 class PanelsCompare : public PositionScene {
 protected:
   void SetUp() override {
     PositionScene::SetUp();
-    EnsureQtApplication();
+    StartWindowTestApplication();
   }
   void MakeConflicts() {
     const TConflicts C = Conflicts();

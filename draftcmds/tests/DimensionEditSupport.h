@@ -1,9 +1,9 @@
-// A window with the real dimension edit command: dimensions built as the drawing
+// A view with the real dimension edit command: dimensions built as the drawing
 // generator builds them, the text dialog answered by the test, and the scripted clicks
 // of a drag.
 #pragma once
 
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/EngineTestSupport.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/editor/Editor2D.h"

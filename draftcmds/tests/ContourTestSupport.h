@@ -1,8 +1,8 @@
-// A real window whose contours are bounded by line types 1 and 2, for the contour
+// A view whose contours are bounded by line types 1 and 2, for the contour
 // and hatch commands.
 #pragma once
 
-#include "draftcmds/widgets/tests/EngineTestSupport.h"
+#include "draftcmds/tests/EngineTestSupport.h"
 #include "services/DynControlHolders.h"
 
 // A panel whose number fields exist.
