@@ -248,6 +248,9 @@ TEST_F(ProgramStart, TheMainFormMakesTwoDWindowsOnItsEditorWithTheProgramsEngine
   auto* Engine = dynamic_cast<TCommandEngine*>(Form->Editor2D()->Engine);
   ASSERT_TRUE(Engine);
   EXPECT_EQ(EmptyProgramSeams(Engine), std::vector<std::string>{});
+  // The form gave the window that engine, and the editor the program's services.
+  EXPECT_EQ(&First->Engine(), static_cast<I2DCommandEngine*>(Engine));
+  EXPECT_EQ(Form->Editor2D()->Context.SharedServices(), Composition.SharedDraftServices());
 
   auto* Plain = new TPlainChild(Host);
   Plain->AfterConstruction();
