@@ -389,6 +389,8 @@ bool TShtampDrawer::DrawShtampA4(TOblOkn& ADoc)
     ~TBack() { Doc.SetTekwid(View); }
   } back{ADoc, view};
 
+  if (!ADoc.ListStampOkn)
+    ADoc.ListStampOkn = std::make_unique<TListStamp>(1);
   TListStamp& L = *ADoc.ListStampOkn;
   const bool first = ListIndex <= 1;
   L.InitSt(first ? 1 : 2);

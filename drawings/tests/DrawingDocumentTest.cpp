@@ -400,6 +400,23 @@ TEST_F(DrawingDocumentTest, DesignationTooLongIsSqueezedAndStaysCentred)
   EXPECT_EQ(static_cast<TText*>(in.Items(2))->Tte.txt, "пласть");
 }
 
+TEST_F(DrawingDocumentTest, ANarrowedTextEndsAtTheLimit)
+{
+  // A text that already had a narrow width factor is not let out past the limit.
+  for (const double factor : {1.0, 0.8, 0.5}) {
+    StrTxtNew t;
+    t.FontName = DraftTextFont();
+    t.hsim = 5;
+    t.sug = factor;
+    t.tp = {0, 0};
+    t.tk = {100, 0};
+    FitStampText(t, "Боковая стенка левая с пазом под заднюю стенку", 30);
+    EXPECT_NEAR(Width(t), 30, 0.001) << factor;
+    EXPECT_NEAR(t.tp.xp, 50 - 15, 0.001) << factor;
+    EXPECT_NEAR(t.tk.xp, 100, 0.001) << factor;
+  }
+}
+
 TEST_F(DrawingDocumentTest, FurnitureTitleBlockScaledToTheDrawing)
 {
   WriteStamp(ProgramFile("MebStamp.frw"), "MebStamp", MebTexts);
