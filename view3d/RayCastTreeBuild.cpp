@@ -1,0 +1,408 @@
+// The full build of the ray tracer's tree. It takes the same decisions as splitting
+// node after node through the mesh objects, but works on a compact copy of the
+// triangles' bounds that each node hands on to its halves, so that every pass reads
+// memory in order and nothing is allocated per node once the buffers have grown. The
+// depth keys of the leaves' sorts are worked out once per triangle, and large subtrees
+// go to a queue that worker threads take them from.
+#include "view3d/RayCastTree.h"
+
+#include "geometry/Matrix3D.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <thread>
+
+namespace {
+
+// What a split reads of a triangle, as TTriBounds has it, with the build's number of it.
+struct TBuildTri {
+  double Lo[3], Hi[3];
+  uint32_t Id;
+  uint8_t NaN;
+  bool AnyAbove(int A, double X) const { return Hi[A] > X; }
+  bool AllAbove(int A, double X) const { return !(NaN & (1 << A)) && Lo[A] > X; }
+  void Grow(TVector3d& Min, TVector3d& Max) const
+  {
+    Min.x = std::min(Min.x, Lo[0]);
+    Min.y = std::min(Min.y, Lo[1]);
+    Min.z = std::min(Min.z, Lo[2]);
+    Max.x = std::max(Max.x, Hi[0]);
+    Max.y = std::max(Max.y, Hi[1]);
+    Max.z = std::max(Max.z, Hi[2]);
+  }
+};
+
+// One mesh object of a node: a range of the node's triangles and their bounds.
+struct TPart {
+  size_t Begin, End;
+  TVector3d DimMin, DimMax;
+};
+
+// A node's triangles, mesh object after mesh object in the order of the meshes; the
+// buffer keeps its memory from node to node.
+struct TItems {
+  std::unique_ptr<TBuildTri[]> Tris;
+  size_t Capacity = 0, Size = 0;
+  std::vector<TPart> Parts;
+  // Empty, with room for N triangles.
+  void Reset(size_t N)
+  {
+    if (N > Capacity) {
+      Tris.reset(new TBuildTri[N]);
+      Capacity = N;
+    }
+    Size = 0;
+    Parts.clear();
+  }
+};
+using PItems = std::unique_ptr<TItems>;
+
+// A half with fewer triangles is split on the thread of its parent.
+constexpr size_t ParallelTriangles = 20000;
+// Leaves up to this size sort their triangles in place.
+constexpr size_t InsertionSort = 64;
+
+}  // namespace
+
+class TKDFullBuild {
+public:
+  // Threads 0: one per processor.
+  TKDFullBuild(TKDTree& Tree, unsigned Threads) : FTree(Tree), FThreads(Threads) {}
+  void Run();
+
+private:
+  // What one thread keeps for itself: its node block, its leaf memory, its spare buffers.
+  struct TWorker {
+    explicit TWorker(TLeafMemory& Memory) : Memory(Memory) {}
+    TLeafMemory::TCursor Memory;
+    TKDNode* Block = nullptr;
+    size_t Used = TKDTree::NodeBlockSize;
+    std::vector<PItems> Spare;
+    TKDNode::TPackScratch Pack;
+    std::vector<uint32_t> Sorted;
+    PItems Take()
+    {
+      if (Spare.empty())
+        return std::make_unique<TItems>();
+      PItems p = std::move(Spare.back());
+      Spare.pop_back();
+      return p;
+    }
+  };
+
+  // The tables by triangle and the root's items.
+  void Prepare(TWorker& W, PItems& Root);
+  void Split(TWorker& W, TKDNode* Node, PItems Items);
+  void MakeLeaf(TWorker& W, TKDNode* Node, const TItems& Items);
+  // Hands a subtree to the queue or splits it here.
+  void Pass(TWorker& W, TKDNode* Node, PItems Items);
+  // Takes subtrees from the queue until none is queued or running.
+  void Work(TWorker& W);
+
+  TKDTree& FTree;
+  unsigned FThreads;
+  // By the build's number of a triangle (mesh after mesh): its record and the depth its
+  // leaf sorts it by.
+  std::vector<PRTriangle> FTri;
+  std::vector<double> FKey;
+  std::mutex FLock;
+  std::condition_variable FWake;
+  std::deque<std::pair<TKDNode*, PItems>> FQueue;
+  // Subtrees queued or being split.
+  size_t FOpen = 0;
+  std::exception_ptr FError;
+  bool FShared = false;
+};
+
+void TKDFullBuild::Prepare(TWorker& W, PItems& Root)
+{
+  size_t total = 0;
+  for (const auto& m : FTree.FMeshes)
+    total += static_cast<size_t>(m->TriCount());
+  FTri.resize(total);
+  FKey.resize(total);
+  Root = W.Take();
+  Root->Reset(total);
+  size_t id = 0;
+  for (const auto& m : FTree.FMeshes) {
+    const int n = m->TriCount();
+    if (n <= 0)
+      continue;
+    TPart part{id, id + static_cast<size_t>(n), {}, {}};
+    part.DimMin.Make(HugeValue);
+    part.DimMax.Make(-HugeValue);
+    const TTriBounds* bounds = m->Bounds();
+    for (int i = 0; i < n; ++i, ++id) {
+      const TTriBounds& b = bounds[i];
+      TBuildTri& t = Root->Tris[id];
+      for (int a = 0; a < 3; ++a) {
+        t.Lo[a] = b.Lo[a];
+        t.Hi[a] = b.Hi[a];
+      }
+      t.NaN = b.NaN;
+      t.Id = static_cast<uint32_t>(id);
+      t.Grow(part.DimMin, part.DimMax);
+      FTri[id] = m->GetTriangleAddr(i);
+    }
+    Root->Parts.push_back(part);
+  }
+  Root->Size = total;
+  // The key TRTriangleList::SotByZ sorts by, once for every triangle.
+  auto keys = [this](size_t Begin, size_t End) {
+    const TMatrix4& mt = FTree.FSortMatrix;
+    for (size_t i = Begin; i < End; ++i) {
+      double z = -HugeValue;
+      for (const TVector3d& v : FTri[i]->V)
+        z = std::max(z, TransformPointPerspective(v, mt).z);
+      FKey[i] = z;
+    }
+  };
+  const size_t threads = std::min<size_t>(FThreads, total / ParallelTriangles + 1);
+  if (threads <= 1) {
+    keys(0, total);
+    return;
+  }
+  std::vector<std::thread> pool;
+  for (size_t k = 1; k < threads; ++k)
+    pool.emplace_back(keys, total * k / threads, total * (k + 1) / threads);
+  keys(0, total / threads);
+  for (std::thread& t : pool)
+    t.join();
+}
+
+void TKDFullBuild::Run()
+{
+  TWorker main(FTree.FLeafMemory);
+  PItems root;
+  // Only a large tree asks how many processors there are.
+  size_t total = 0;
+  for (const auto& m : FTree.FMeshes)
+    total += static_cast<size_t>(std::max(0, m->TriCount()));
+  if (total < 2 * ParallelTriangles)
+    FThreads = 1;
+  else if (FThreads == 0)
+    FThreads = std::max(1u, std::thread::hardware_concurrency());
+  Prepare(main, root);
+  TKDNode* node = FTree.FRoot.get();
+  TVector3d lo(HugeValue, HugeValue, HugeValue), hi(-HugeValue, -HugeValue, -HugeValue);
+  for (const TPart& p : root->Parts)
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = std::min(lo[a], p.DimMin[a]);
+      hi[a] = std::max(hi[a], p.DimMax[a]);
+    }
+  node->FitBoxTo(lo, hi, root->Parts.empty());
+  FTree.SetRootBox();
+  FShared = FThreads > 1 && root->Size >= 2 * ParallelTriangles;
+  if (!FShared) {
+    Split(main, node, std::move(root));
+    return;
+  }
+  FOpen = 1;
+  FQueue.emplace_back(node, std::move(root));
+  std::vector<std::unique_ptr<TWorker>> workers;
+  std::vector<std::thread> pool;
+  for (unsigned k = 1; k < FThreads; ++k) {
+    workers.push_back(std::make_unique<TWorker>(FTree.FLeafMemory));
+    pool.emplace_back([this, w = workers.back().get()] { Work(*w); });
+  }
+  Work(main);
+  for (std::thread& t : pool)
+    t.join();
+  if (FError)
+    std::rethrow_exception(FError);
+}
+
+void TKDFullBuild::Work(TWorker& W)
+{
+  std::unique_lock<std::mutex> lock(FLock);
+  for (;;) {
+    FWake.wait(lock, [this] { return !FQueue.empty() || FOpen == 0; });
+    if (FQueue.empty())
+      return;
+    auto [node, items] = std::move(FQueue.front());
+    FQueue.pop_front();
+    const bool failed = FError != nullptr;
+    lock.unlock();
+    if (!failed) {
+      try {
+        Split(W, node, std::move(items));
+      } catch (...) {
+        const std::lock_guard<std::mutex> guard(FLock);
+        if (!FError)
+          FError = std::current_exception();
+      }
+    }
+    lock.lock();
+    if (--FOpen == 0)
+      FWake.notify_all();
+  }
+}
+
+void TKDFullBuild::Pass(TWorker& W, TKDNode* Node, PItems Items)
+{
+  if (FShared && Items->Size >= ParallelTriangles) {
+    {
+      const std::lock_guard<std::mutex> lock(FLock);
+      ++FOpen;
+      FQueue.emplace_back(Node, std::move(Items));
+    }
+    FWake.notify_one();
+    return;
+  }
+  Split(W, Node, std::move(Items));
+}
+
+void TKDFullBuild::Split(TWorker& W, TKDNode* Node, PItems Items)
+{
+  const int count = static_cast<int>(Items->Size);
+  Node->FSplit = false;
+  if (Node->FLevel <= FTree.FMaxTreeDepth && count > TKDTree::LeafTriangles) {
+    // As TKDNode::ChooseSplit counts through the mesh objects.
+    int left[3] = {}, right[3] = {}, both[3] = {};
+    for (const TPart& m : Items->Parts) {
+      bool straddles[3];
+      const int n = static_cast<int>(m.End - m.Begin);
+      for (int axis = 0; axis < 3; ++axis) {
+        const double x = Node->FPos[axis];
+        straddles[axis] = false;
+        if (m.DimMin[axis] > x)
+          right[axis] += n;
+        else if (m.DimMax[axis] < x)
+          left[axis] += n;
+        else
+          straddles[axis] = true;
+      }
+      if (!straddles[0] && !straddles[1] && !straddles[2])
+        continue;
+      const double x[3] = {Node->FPos.x, Node->FPos.y, Node->FPos.z};
+      int r[3] = {}, l[3] = {}, lr[3] = {};
+      for (size_t i = m.Begin; i < m.End; ++i) {
+        const TBuildTri& b = Items->Tris[i];
+        for (int axis = 0; axis < 3; ++axis) {
+          const bool all = b.AllAbove(axis, x[axis]), any = b.AnyAbove(axis, x[axis]);
+          r[axis] += all;
+          l[axis] += !any;
+          lr[axis] += any && !all;
+        }
+      }
+      for (int axis = 0; axis < 3; ++axis)
+        if (straddles[axis]) {
+          right[axis] += r[axis];
+          left[axis] += l[axis];
+          both[axis] += lr[axis];
+        }
+    }
+    Node->FSplit = Node->DecideSplit(count, left, right, both);
+  }
+  if (!Node->FSplit) {
+    MakeLeaf(W, Node, *Items);
+    W.Spare.push_back(std::move(Items));
+    Node->FTryToSplit.store(true, std::memory_order_release);
+    return;
+  }
+  if (W.Used + 2 > TKDTree::NodeBlockSize) {
+    W.Block = FTree.NewBlock();
+    W.Used = 0;
+  }
+  Node->MakeChildren(W.Block + W.Used);
+  W.Used += 2;
+  TKDNode* childL = Node->FChildren;
+  TKDNode* childR = Node->FChildren + 1;
+  const int a = Node->FSplitAxis;
+  const double sp = Node->FSplitPos;
+  PItems left = W.Take(), right = W.Take();
+  left->Reset(Items->Size);
+  right->Reset(Items->Size);
+  const TBuildTri* from = Items->Tris.get();
+  for (const TPart& m : Items->Parts) {
+    const size_t n = m.End - m.Begin;
+    if (m.DimMin[a] > sp || m.DimMax[a] < sp) {
+      // Wholly on one side, bounds and all.
+      TItems& to = m.DimMin[a] > sp ? *right : *left;
+      std::copy(from + m.Begin, from + m.End, to.Tris.get() + to.Size);
+      to.Parts.push_back({to.Size, to.Size + n, m.DimMin, m.DimMax});
+      to.Size += n;
+      continue;
+    }
+    TPart l{left->Size, 0, {}, {}}, r{right->Size, 0, {}, {}};
+    l.DimMin.Make(HugeValue);
+    l.DimMax.Make(-HugeValue);
+    r.DimMin = l.DimMin;
+    r.DimMax = l.DimMax;
+    TBuildTri* toL = left->Tris.get();
+    TBuildTri* toR = right->Tris.get();
+    size_t nl = left->Size, nr = right->Size;
+    for (size_t i = m.Begin; i < m.End; ++i) {
+      const TBuildTri& t = from[i];
+      if (t.AnyAbove(a, sp)) {
+        toR[nr++] = t;
+        t.Grow(r.DimMin, r.DimMax);
+      }
+      if (!t.AllAbove(a, sp)) {
+        toL[nl++] = t;
+        t.Grow(l.DimMin, l.DimMax);
+      }
+    }
+    l.End = nl;
+    r.End = nr;
+    if (nl > left->Size)
+      left->Parts.push_back(l);
+    if (nr > right->Size)
+      right->Parts.push_back(r);
+    left->Size = nl;
+    right->Size = nr;
+  }
+  W.Spare.push_back(std::move(Items));
+  for (auto [child, items] : {std::pair{childL, left.get()}, std::pair{childR, right.get()}}) {
+    TVector3d lo(HugeValue, HugeValue, HugeValue), hi(-HugeValue, -HugeValue, -HugeValue);
+    for (const TPart& p : items->Parts)
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = std::min(lo[k], p.DimMin[k]);
+        hi[k] = std::max(hi[k], p.DimMax[k]);
+      }
+    child->FitBoxTo(lo, hi, items->Parts.empty());
+  }
+  Node->SetChildBoxes();
+  Node->FTryToSplit.store(true, std::memory_order_release);
+  // The larger half may go to another thread; the smaller one is split here first.
+  const bool rightFirst = right->Size < left->Size;
+  if (rightFirst) {
+    Pass(W, childL, std::move(left));
+    Split(W, childR, std::move(right));
+  } else {
+    Pass(W, childR, std::move(right));
+    Split(W, childL, std::move(left));
+  }
+}
+
+void TKDFullBuild::MakeLeaf(TWorker& W, TKDNode* Node, const TItems& Items)
+{
+  // The mesh objects' triangles in their order, sorted as SotByZ sorts them: larger keys
+  // first, equal ones in their order.
+  std::vector<uint32_t>& ids = W.Sorted;
+  ids.clear();
+  for (const TPart& m : Items.Parts)
+    for (size_t i = m.Begin; i < m.End; ++i)
+      ids.push_back(Items.Tris[i].Id);
+  const double* key = FKey.data();
+  if (ids.size() <= InsertionSort) {
+    for (size_t i = 1; i < ids.size(); ++i) {
+      const uint32_t v = ids[i];
+      size_t j = i;
+      for (; j > 0 && key[ids[j - 1]] < key[v]; --j)
+        ids[j] = ids[j - 1];
+      ids[j] = v;
+    }
+  } else {
+    std::stable_sort(ids.begin(), ids.end(), [key](uint32_t x, uint32_t y) { return key[x] > key[y]; });
+  }
+  TRTriangleList& list = Node->FTriList;
+  list.Clear();
+  list.Reserve(ids.size());
+  for (uint32_t id : ids)
+    list.Add(FTri[id]);
+  Node->PackLeaf(W.Pack, &W.Memory);
+}
+
+void TKDTree::BuildFull() { TKDFullBuild(*this, static_cast<unsigned>(FBuildThreads)).Run(); }
