@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <type_traits>
 #include <thread>
@@ -183,21 +184,38 @@ double Surface(const TVector3d& H) { return H.x * H.y + H.x * H.z + H.y * H.z; }
 
 }  // namespace
 
+namespace {
+
+// The float next to F towards minus / plus infinity, as std::nextafter gives it, by its
+// bits: the boxes of every node and leaf group take six.
+float FloatBelow(float F)
+{
+  if (!(F > -HUGE_VALF))
+    return F;
+  if (F == 0)
+    return -std::numeric_limits<float>::denorm_min();
+  uint32_t bits;
+  std::memcpy(&bits, &F, sizeof bits);
+  bits = F > 0 ? bits - 1 : bits + 1;
+  std::memcpy(&F, &bits, sizeof bits);
+  return F;
+}
+
+float FloatAbove(float F) { return -FloatBelow(-F); }
+
+}  // namespace
+
 void TRayBox::Set(const double* ALo, const double* AHi)
 {
   for (int a = 0; a < 3; ++a) {
     Lo[a] = static_cast<float>(ALo[a]);
     if (Lo[a] > ALo[a])
-      Lo[a] = std::nextafter(Lo[a], -HUGE_VALF);
+      Lo[a] = FloatBelow(Lo[a]);
     Hi[a] = static_cast<float>(AHi[a]);
     if (Hi[a] < AHi[a])
-      Hi[a] = std::nextafter(Hi[a], HUGE_VALF);
+      Hi[a] = FloatAbove(Hi[a]);
   }
 }
-
-namespace {
-
-}  // namespace
 
 bool TKDNode::ChooseSplit()
 {
@@ -350,11 +368,7 @@ constexpr size_t LeafGroupSize = 8;
 
 void TKDNode::PackLeaf(TPackScratch& S, TLeafMemory::TCursor* Cursor)
 {
-  std::vector<TLeafTriangle>& leaf = S.Leaf;
-  std::vector<TLeafGroup>& packed = S.Packed;
   std::vector<int>& order = S.Order;
-  leaf.clear();
-  packed.clear();
   const size_t n = static_cast<size_t>(FTriList.Count());
   order.resize(n);
   S.Centres.resize(3 * n);
@@ -399,37 +413,35 @@ void TKDNode::PackLeaf(TPackScratch& S, TLeafMemory::TCursor* Cursor)
     pending.emplace_back(m, e);
     pending.emplace_back(b, m);
   }
-  leaf.reserve(n);
-  for (const auto& [b, e] : groups) {
+  // Groups and records side by side in the tree's leaf memory, made in place.
+  static_assert(std::is_trivially_copyable_v<TLeafTriangle> && std::is_trivially_copyable_v<TLeafGroup>);
+  const size_t groupBytes = (groups.size() * sizeof(TLeafGroup) + 63) / 64 * 64;
+  const size_t bytes = groupBytes + n * sizeof(TLeafTriangle);
+  auto* memory = static_cast<std::byte*>(Cursor ? Cursor->Take(bytes) : FParentTree->FLeafMemory.Take(bytes));
+  auto* packed = reinterpret_cast<TLeafGroup*>(memory);
+  auto* leaf = reinterpret_cast<TLeafTriangle*>(memory + groupBytes);
+  int count = 0;
+  for (size_t k = 0; k < groups.size(); ++k) {
+    const auto [b, e] = groups[k];
     double lo[3] = {HugeValue, HugeValue, HugeValue}, hi[3] = {-HugeValue, -HugeValue, -HugeValue};
-    const int begin = static_cast<int>(leaf.size());
+    const int begin = count;
     for (size_t i = b; i < e; ++i) {
       const PRTriangle t = FTriList.GetTriangle(order[i]);
-      leaf.emplace_back(t, order[i]);
+      new (leaf + count++) TLeafTriangle(t, order[i]);
       for (const TVector3d& v : t->V)
         for (int a = 0; a < 3; ++a) {
           lo[a] = std::min(lo[a], v[a]);
           hi[a] = std::max(hi[a], v[a]);
         }
     }
-    TLeafGroup g{};
-    g.Box.Set(lo, hi);
-    g.Begin = begin;
-    g.End = static_cast<int>(leaf.size());
-    packed.push_back(g);
+    TLeafGroup* g = new (packed + k) TLeafGroup{};
+    g->Box.Set(lo, hi);
+    g->Begin = begin;
+    g->End = count;
   }
-  // Groups and records side by side in the tree's leaf memory.
-  static_assert(std::is_trivially_copyable_v<TLeafTriangle> && std::is_trivially_copyable_v<TLeafGroup>);
-  const size_t groupBytes = (packed.size() * sizeof(TLeafGroup) + 63) / 64 * 64;
-  const size_t bytes = groupBytes + leaf.size() * sizeof(TLeafTriangle);
-  auto* memory = static_cast<std::byte*>(Cursor ? Cursor->Take(bytes) : FParentTree->FLeafMemory.Take(bytes));
-  if (!packed.empty())
-    std::memcpy(memory, packed.data(), packed.size() * sizeof(TLeafGroup));
-  if (!leaf.empty())
-    std::memcpy(memory + groupBytes, leaf.data(), leaf.size() * sizeof(TLeafTriangle));
-  FPacked.Groups = reinterpret_cast<const TLeafGroup*>(memory);
-  FPacked.Triangles = reinterpret_cast<const TLeafTriangle*>(memory + groupBytes);
-  FPacked.GroupCount = static_cast<int>(packed.size());
+  FPacked.Groups = packed;
+  FPacked.Triangles = leaf;
+  FPacked.GroupCount = static_cast<int>(groups.size());
 }
 
 void TKDNode::SplitLazily()

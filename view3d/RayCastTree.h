@@ -234,8 +234,6 @@ private:
   };
   // The vectors a leaf's packing works in, kept by a builder from leaf to leaf.
   struct TPackScratch {
-    std::vector<TLeafTriangle> Leaf;
-    std::vector<TLeafGroup> Packed;
     std::vector<int> Order;
     // The sums of each triangle's three vertices, by axis.
     std::vector<double> Centres;

@@ -1,12 +1,10 @@
 // The full build of the ray tracer's tree. It takes the same decisions as splitting
 // node after node through the mesh objects, but works on a compact copy of the
 // triangles' bounds that each node hands on to its halves, so that every pass reads
-// memory in order and nothing is allocated per node once the buffers have grown. The
-// depth keys of the leaves' sorts are worked out once per triangle, and large subtrees
-// go to a queue that worker threads take them from.
+// memory in order and nothing is allocated per node once the buffers have grown. Large
+// subtrees go to a queue that worker threads take them from.
 #include "view3d/RayCastTree.h"
 
-#include "geometry/Matrix3D.h"
 
 #include <condition_variable>
 #include <deque>
@@ -15,41 +13,25 @@
 
 namespace {
 
-// What a split reads of a triangle, as TTriBounds has it, with the build's number of it.
-struct TBuildTri {
-  double Lo[3], Hi[3];
-  uint32_t Id;
-  uint8_t NaN;
-  bool AnyAbove(int A, double X) const { return Hi[A] > X; }
-  bool AllAbove(int A, double X) const { return !(NaN & (1 << A)) && Lo[A] > X; }
-  void Grow(TVector3d& Min, TVector3d& Max) const
-  {
-    Min.x = std::min(Min.x, Lo[0]);
-    Min.y = std::min(Min.y, Lo[1]);
-    Min.z = std::min(Min.z, Lo[2]);
-    Max.x = std::max(Max.x, Hi[0]);
-    Max.y = std::max(Max.y, Hi[1]);
-    Max.z = std::max(Max.z, Hi[2]);
-  }
-};
-
-// One mesh object of a node: a range of the node's triangles and their bounds.
+// One mesh object of a node: a range of the node's triangle numbers, all of one mesh,
+// with their bounds.
 struct TPart {
+  TMeshObject* Mesh;
   size_t Begin, End;
   TVector3d DimMin, DimMax;
 };
 
-// A node's triangles, mesh object after mesh object in the order of the meshes; the
-// buffer keeps its memory from node to node.
+// A node's triangles by their number in their mesh, mesh object after mesh object in the
+// order of the meshes; the buffer keeps its memory from node to node.
 struct TItems {
-  std::unique_ptr<TBuildTri[]> Tris;
+  std::unique_ptr<uint32_t[]> Tris;
   size_t Capacity = 0, Size = 0;
   std::vector<TPart> Parts;
   // Empty, with room for N triangles.
   void Reset(size_t N)
   {
     if (N > Capacity) {
-      Tris.reset(new TBuildTri[N]);
+      Tris.reset(new uint32_t[N]);
       Capacity = N;
     }
     Size = 0;
@@ -80,7 +62,7 @@ private:
     size_t Used = TKDTree::NodeBlockSize;
     std::vector<PItems> Spare;
     TKDNode::TPackScratch Pack;
-    std::vector<uint32_t> Sorted;
+    std::vector<std::pair<double, PRTriangle>> Keyed;
     PItems Take()
     {
       if (Spare.empty())
@@ -91,7 +73,7 @@ private:
     }
   };
 
-  // The tables by triangle and the root's items.
+  // The root's items.
   void Prepare(TWorker& W, PItems& Root);
   void Split(TWorker& W, TKDNode* Node, PItems Items);
   void MakeLeaf(TWorker& W, TKDNode* Node, const TItems& Items);
@@ -102,10 +84,6 @@ private:
 
   TKDTree& FTree;
   unsigned FThreads;
-  // By the build's number of a triangle (mesh after mesh): its record and the depth its
-  // leaf sorts it by.
-  std::vector<PRTriangle> FTri;
-  std::vector<double> FKey;
   std::mutex FLock;
   std::condition_variable FWake;
   std::deque<std::pair<TKDNode*, PItems>> FQueue;
@@ -119,56 +97,23 @@ void TKDFullBuild::Prepare(TWorker& W, PItems& Root)
 {
   size_t total = 0;
   for (const auto& m : FTree.FMeshes)
-    total += static_cast<size_t>(m->TriCount());
-  FTri.resize(total);
-  FKey.resize(total);
+    total += static_cast<size_t>(std::max(0, m->TriCount()));
   Root = W.Take();
   Root->Reset(total);
-  size_t id = 0;
   for (const auto& m : FTree.FMeshes) {
     const int n = m->TriCount();
     if (n <= 0)
       continue;
-    TPart part{id, id + static_cast<size_t>(n), {}, {}};
+    TPart part{m.get(), Root->Size, Root->Size + static_cast<size_t>(n), {}, {}};
     part.DimMin.Make(HugeValue);
     part.DimMax.Make(-HugeValue);
     const TTriBounds* bounds = m->Bounds();
-    for (int i = 0; i < n; ++i, ++id) {
-      const TTriBounds& b = bounds[i];
-      TBuildTri& t = Root->Tris[id];
-      for (int a = 0; a < 3; ++a) {
-        t.Lo[a] = b.Lo[a];
-        t.Hi[a] = b.Hi[a];
-      }
-      t.NaN = b.NaN;
-      t.Id = static_cast<uint32_t>(id);
-      t.Grow(part.DimMin, part.DimMax);
-      FTri[id] = m->GetTriangleAddr(i);
+    for (int i = 0; i < n; ++i) {
+      Root->Tris[Root->Size++] = static_cast<uint32_t>(i);
+      bounds[i].Grow(part.DimMin, part.DimMax);
     }
     Root->Parts.push_back(part);
   }
-  Root->Size = total;
-  // The key TRTriangleList::SotByZ sorts by, once for every triangle.
-  auto keys = [this](size_t Begin, size_t End) {
-    const TMatrix4& mt = FTree.FSortMatrix;
-    for (size_t i = Begin; i < End; ++i) {
-      double z = -HugeValue;
-      for (const TVector3d& v : FTri[i]->V)
-        z = std::max(z, TransformPointPerspective(v, mt).z);
-      FKey[i] = z;
-    }
-  };
-  const size_t threads = std::min<size_t>(FThreads, total / ParallelTriangles + 1);
-  if (threads <= 1) {
-    keys(0, total);
-    return;
-  }
-  std::vector<std::thread> pool;
-  for (size_t k = 1; k < threads; ++k)
-    pool.emplace_back(keys, total * k / threads, total * (k + 1) / threads);
-  keys(0, total / threads);
-  for (std::thread& t : pool)
-    t.join();
 }
 
 void TKDFullBuild::Run()
@@ -277,8 +222,9 @@ void TKDFullBuild::Split(TWorker& W, TKDNode* Node, PItems Items)
         continue;
       const double x[3] = {Node->FPos.x, Node->FPos.y, Node->FPos.z};
       int r[3] = {}, l[3] = {}, lr[3] = {};
+      const TTriBounds* bounds = m.Mesh->Bounds();
       for (size_t i = m.Begin; i < m.End; ++i) {
-        const TBuildTri& b = Items->Tris[i];
+        const TTriBounds& b = bounds[Items->Tris[i]];
         for (int axis = 0; axis < 3; ++axis) {
           const bool all = b.AllAbove(axis, x[axis]), any = b.AnyAbove(axis, x[axis]);
           r[axis] += all;
@@ -314,33 +260,35 @@ void TKDFullBuild::Split(TWorker& W, TKDNode* Node, PItems Items)
   PItems left = W.Take(), right = W.Take();
   left->Reset(Items->Size);
   right->Reset(Items->Size);
-  const TBuildTri* from = Items->Tris.get();
+  const uint32_t* from = Items->Tris.get();
   for (const TPart& m : Items->Parts) {
     const size_t n = m.End - m.Begin;
     if (m.DimMin[a] > sp || m.DimMax[a] < sp) {
       // Wholly on one side, bounds and all.
       TItems& to = m.DimMin[a] > sp ? *right : *left;
       std::copy(from + m.Begin, from + m.End, to.Tris.get() + to.Size);
-      to.Parts.push_back({to.Size, to.Size + n, m.DimMin, m.DimMax});
+      to.Parts.push_back({m.Mesh, to.Size, to.Size + n, m.DimMin, m.DimMax});
       to.Size += n;
       continue;
     }
-    TPart l{left->Size, 0, {}, {}}, r{right->Size, 0, {}, {}};
+    TPart l{m.Mesh, left->Size, 0, {}, {}}, r{m.Mesh, right->Size, 0, {}, {}};
     l.DimMin.Make(HugeValue);
     l.DimMax.Make(-HugeValue);
     r.DimMin = l.DimMin;
     r.DimMax = l.DimMax;
-    TBuildTri* toL = left->Tris.get();
-    TBuildTri* toR = right->Tris.get();
+    uint32_t* toL = left->Tris.get();
+    uint32_t* toR = right->Tris.get();
     size_t nl = left->Size, nr = right->Size;
+    const TTriBounds* bounds = m.Mesh->Bounds();
     for (size_t i = m.Begin; i < m.End; ++i) {
-      const TBuildTri& t = from[i];
+      const uint32_t k = from[i];
+      const TTriBounds& t = bounds[k];
       if (t.AnyAbove(a, sp)) {
-        toR[nr++] = t;
+        toR[nr++] = k;
         t.Grow(r.DimMin, r.DimMax);
       }
       if (!t.AllAbove(a, sp)) {
-        toL[nl++] = t;
+        toL[nl++] = k;
         t.Grow(l.DimMin, l.DimMax);
       }
     }
@@ -378,30 +326,33 @@ void TKDFullBuild::Split(TWorker& W, TKDNode* Node, PItems Items)
 
 void TKDFullBuild::MakeLeaf(TWorker& W, TKDNode* Node, const TItems& Items)
 {
-  // The mesh objects' triangles in their order, sorted as SotByZ sorts them: larger keys
-  // first, equal ones in their order.
-  std::vector<uint32_t>& ids = W.Sorted;
-  ids.clear();
+  // The mesh objects' triangles in their order, sorted as TRTriangleList::SotByZ sorts
+  // them: by the largest depth of the vertices, larger first, equal ones in their order.
+  // The keys are worked out here, where the records are read for the packing anyway.
+  std::vector<std::pair<double, PRTriangle>>& keyed = W.Keyed;
+  keyed.clear();
+  const TMatrix4& mt = FTree.FSortMatrix;
   for (const TPart& m : Items.Parts)
-    for (size_t i = m.Begin; i < m.End; ++i)
-      ids.push_back(Items.Tris[i].Id);
-  const double* key = FKey.data();
-  if (ids.size() <= InsertionSort) {
-    for (size_t i = 1; i < ids.size(); ++i) {
-      const uint32_t v = ids[i];
+    for (size_t i = m.Begin; i < m.End; ++i) {
+      const PRTriangle t = m.Mesh->GetTriangleAddr(static_cast<int>(Items.Tris[i]));
+      keyed.emplace_back(TRTriangleList::DepthKey(*t, mt), t);
+    }
+  if (keyed.size() <= InsertionSort) {
+    for (size_t i = 1; i < keyed.size(); ++i) {
+      const auto v = keyed[i];
       size_t j = i;
-      for (; j > 0 && key[ids[j - 1]] < key[v]; --j)
-        ids[j] = ids[j - 1];
-      ids[j] = v;
+      for (; j > 0 && keyed[j - 1].first < v.first; --j)
+        keyed[j] = keyed[j - 1];
+      keyed[j] = v;
     }
   } else {
-    std::stable_sort(ids.begin(), ids.end(), [key](uint32_t x, uint32_t y) { return key[x] > key[y]; });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
   }
   TRTriangleList& list = Node->FTriList;
   list.Clear();
-  list.Reserve(ids.size());
-  for (uint32_t id : ids)
-    list.Add(FTri[id]);
+  list.Reserve(keyed.size());
+  for (const auto& k : keyed)
+    list.Add(k.second);
   Node->PackLeaf(W.Pack, &W.Memory);
 }
 
