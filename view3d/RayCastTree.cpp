@@ -371,12 +371,16 @@ void TKDNode::PackLeaf(TPackScratch& S, TLeafMemory::TCursor* Cursor)
   std::vector<int>& order = S.Order;
   const size_t n = static_cast<size_t>(FTriList.Count());
   order.resize(n);
-  S.Centres.resize(3 * n);
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n; ++i)
     order[i] = static_cast<int>(i);
-    const PRTriangle t = FTriList.GetTriangle(static_cast<int>(i));
-    for (int a = 0; a < 3; ++a)
-      S.Centres[3 * i + static_cast<size_t>(a)] = t->V[0][a] + t->V[1][a] + t->V[2][a];
+  // A leaf of one group needs no centres.
+  if (n > LeafGroupSize) {
+    S.Centres.resize(3 * n);
+    for (size_t i = 0; i < n; ++i) {
+      const PRTriangle t = FTriList.GetTriangle(static_cast<int>(i));
+      for (int a = 0; a < 3; ++a)
+        S.Centres[3 * i + static_cast<size_t>(a)] = t->V[0][a] + t->V[1][a] + t->V[2][a];
+    }
   }
   const double* centres = S.Centres.data();
   auto centre = [centres](int i, int a) { return centres[3 * i + a]; };

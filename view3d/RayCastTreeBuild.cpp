@@ -19,7 +19,30 @@ struct TPart {
   TMeshObject* Mesh;
   size_t Begin, End;
   TVector3d DimMin, DimMax;
+  // The depth keys of the mesh's triangles; whether some coordinate in the mesh is not
+  // a number.
+  const double* Keys;
+  bool NaN;
 };
+
+// The counts of the triangles of Part wholly above X and wholly below it, per axis.
+template <bool NaN>
+void CountSides(const TPart& Part, const uint32_t* Tris, const double* X, int* Above, int* Below)
+{
+  const TTriBounds* bounds = Part.Mesh->Bounds();
+  int r[3] = {}, l[3] = {};
+  for (size_t i = Part.Begin; i < Part.End; ++i) {
+    const TTriBounds& b = bounds[Tris[i]];
+    for (int axis = 0; axis < 3; ++axis) {
+      r[axis] += NaN ? b.AllAbove(axis, X[axis]) : b.Lo[axis] > X[axis];
+      l[axis] += !b.AnyAbove(axis, X[axis]);
+    }
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    Above[axis] = r[axis];
+    Below[axis] = l[axis];
+  }
+}
 
 // A node's triangles by their number in their mesh, mesh object after mesh object in the
 // order of the meshes; the buffer keeps its memory from node to node.
@@ -84,6 +107,8 @@ private:
 
   TKDTree& FTree;
   unsigned FThreads;
+  // The depth keys of all meshes' triangles, mesh after mesh.
+  std::vector<double> FKeys;
   std::mutex FLock;
   std::condition_variable FWake;
   std::deque<std::pair<TKDNode*, PItems>> FQueue;
@@ -100,20 +125,38 @@ void TKDFullBuild::Prepare(TWorker& W, PItems& Root)
     total += static_cast<size_t>(std::max(0, m->TriCount()));
   Root = W.Take();
   Root->Reset(total);
+  FKeys.resize(total);
   for (const auto& m : FTree.FMeshes) {
     const int n = m->TriCount();
     if (n <= 0)
       continue;
-    TPart part{m.get(), Root->Size, Root->Size + static_cast<size_t>(n), {}, {}};
+    TPart part{m.get(), Root->Size, Root->Size + static_cast<size_t>(n), {}, {}, FKeys.data() + Root->Size, false};
     part.DimMin.Make(HugeValue);
     part.DimMax.Make(-HugeValue);
     const TTriBounds* bounds = m->Bounds();
+    uint8_t nan = 0;
     for (int i = 0; i < n; ++i) {
       Root->Tris[Root->Size++] = static_cast<uint32_t>(i);
       bounds[i].Grow(part.DimMin, part.DimMax);
+      nan |= bounds[i].NaN;
     }
+    part.NaN = nan != 0;
     Root->Parts.push_back(part);
   }
+  // The key TRTriangleList::SotByZ sorts by, once for each triangle: a triangle lies
+  // in several leaves.
+  auto keys = [this, &Root](size_t Begin, size_t End) {
+    for (const TPart& p : Root->Parts)
+      for (size_t i = std::max(Begin, p.Begin); i < std::min(End, p.End); ++i)
+        FKeys[i] = TRTriangleList::DepthKey(*p.Mesh->GetTriangleAddr(static_cast<int>(i - p.Begin)), FTree.FSortMatrix);
+  };
+  const size_t threads = std::min<size_t>(FThreads, total / ParallelTriangles + 1);
+  std::vector<std::thread> pool;
+  for (size_t k = 1; k < threads; ++k)
+    pool.emplace_back(keys, total * k / threads, total * (k + 1) / threads);
+  keys(0, total / threads);
+  for (std::thread& t : pool)
+    t.join();
 }
 
 void TKDFullBuild::Run()
@@ -221,22 +264,17 @@ void TKDFullBuild::Split(TWorker& W, TKDNode* Node, PItems Items)
       if (!straddles[0] && !straddles[1] && !straddles[2])
         continue;
       const double x[3] = {Node->FPos.x, Node->FPos.y, Node->FPos.z};
-      int r[3] = {}, l[3] = {}, lr[3] = {};
-      const TTriBounds* bounds = m.Mesh->Bounds();
-      for (size_t i = m.Begin; i < m.End; ++i) {
-        const TTriBounds& b = bounds[Items->Tris[i]];
-        for (int axis = 0; axis < 3; ++axis) {
-          const bool all = b.AllAbove(axis, x[axis]), any = b.AnyAbove(axis, x[axis]);
-          r[axis] += all;
-          l[axis] += !any;
-          lr[axis] += any && !all;
-        }
-      }
+      // A triangle wholly above is above in part too: the rest lies across.
+      int r[3], l[3];
+      if (m.NaN)
+        CountSides<true>(m, Items->Tris.get(), x, r, l);
+      else
+        CountSides<false>(m, Items->Tris.get(), x, r, l);
       for (int axis = 0; axis < 3; ++axis)
         if (straddles[axis]) {
           right[axis] += r[axis];
           left[axis] += l[axis];
-          both[axis] += lr[axis];
+          both[axis] += n - r[axis] - l[axis];
         }
     }
     Node->FSplit = Node->DecideSplit(count, left, right, both);
@@ -267,11 +305,11 @@ void TKDFullBuild::Split(TWorker& W, TKDNode* Node, PItems Items)
       // Wholly on one side, bounds and all.
       TItems& to = m.DimMin[a] > sp ? *right : *left;
       std::copy(from + m.Begin, from + m.End, to.Tris.get() + to.Size);
-      to.Parts.push_back({m.Mesh, to.Size, to.Size + n, m.DimMin, m.DimMax});
+      to.Parts.push_back({m.Mesh, to.Size, to.Size + n, m.DimMin, m.DimMax, m.Keys, m.NaN});
       to.Size += n;
       continue;
     }
-    TPart l{m.Mesh, left->Size, 0, {}, {}}, r{m.Mesh, right->Size, 0, {}, {}};
+    TPart l{m.Mesh, left->Size, 0, {}, {}, m.Keys, m.NaN}, r{m.Mesh, right->Size, 0, {}, {}, m.Keys, m.NaN};
     l.DimMin.Make(HugeValue);
     l.DimMax.Make(-HugeValue);
     r.DimMin = l.DimMin;
@@ -328,14 +366,12 @@ void TKDFullBuild::MakeLeaf(TWorker& W, TKDNode* Node, const TItems& Items)
 {
   // The mesh objects' triangles in their order, sorted as TRTriangleList::SotByZ sorts
   // them: by the largest depth of the vertices, larger first, equal ones in their order.
-  // The keys are worked out here, where the records are read for the packing anyway.
   std::vector<std::pair<double, PRTriangle>>& keyed = W.Keyed;
   keyed.clear();
-  const TMatrix4& mt = FTree.FSortMatrix;
   for (const TPart& m : Items.Parts)
     for (size_t i = m.Begin; i < m.End; ++i) {
-      const PRTriangle t = m.Mesh->GetTriangleAddr(static_cast<int>(Items.Tris[i]));
-      keyed.emplace_back(TRTriangleList::DepthKey(*t, mt), t);
+      const uint32_t k = Items.Tris[i];
+      keyed.emplace_back(m.Keys[k], m.Mesh->GetTriangleAddr(static_cast<int>(k)));
     }
   if (keyed.size() <= InsertionSort) {
     for (size_t i = 1; i < keyed.size(); ++i) {
