@@ -348,13 +348,13 @@ void TKDNode::SplitNode(bool Recurse)
       childR->SplitNode(true);
     }
   } else {
-    FTriList.Clear();
+    TRTriangleList list;
     for (const auto& m : FMeshes)
       for (PRTriangle t : m->Items())
-        FTriList.Add(t);
-    FTriList.SotByZ(FParentTree->FSortMatrix);
+        list.Add(t);
+    list.SotByZ(FParentTree->FSortMatrix);
     TPackScratch scratch;
-    PackLeaf(scratch, nullptr);
+    PackLeaf(list.Items().data(), list.Items().size(), scratch, nullptr);
   }
   FTryToSplit.store(true, std::memory_order_release);
 }
@@ -366,10 +366,25 @@ constexpr size_t LeafGroupSize = 8;
 
 }  // namespace
 
-void TKDNode::PackLeaf(TPackScratch& S, TLeafMemory::TCursor* Cursor)
+std::vector<PRTriangle> TKDNode::LeafTriangles() const
+{
+  if (!TriedToSplit() || FSplit)
+    return {};
+  std::vector<PRTriangle> list;
+  for (int g = 0; g < FPacked.GroupCount; ++g)
+    for (int i = FPacked.Groups[g].Begin; i < FPacked.Groups[g].End; ++i) {
+      const TLeafTriangle& t = FPacked.Triangles[i];
+      if (list.size() <= static_cast<size_t>(t.Index))
+        list.resize(static_cast<size_t>(t.Index) + 1);
+      list[static_cast<size_t>(t.Index)] = t.Tri;
+    }
+  return list;
+}
+
+void TKDNode::PackLeaf(const PRTriangle* Tris, size_t Count, TPackScratch& S, TLeafMemory::TCursor* Cursor)
 {
   std::vector<int>& order = S.Order;
-  const size_t n = static_cast<size_t>(FTriList.Count());
+  const size_t n = Count;
   order.resize(n);
   for (size_t i = 0; i < n; ++i)
     order[i] = static_cast<int>(i);
@@ -377,7 +392,7 @@ void TKDNode::PackLeaf(TPackScratch& S, TLeafMemory::TCursor* Cursor)
   if (n > LeafGroupSize) {
     S.Centres.resize(3 * n);
     for (size_t i = 0; i < n; ++i) {
-      const PRTriangle t = FTriList.GetTriangle(static_cast<int>(i));
+      const PRTriangle t = Tris[i];
       for (int a = 0; a < 3; ++a)
         S.Centres[3 * i + static_cast<size_t>(a)] = t->V[0][a] + t->V[1][a] + t->V[2][a];
     }
@@ -430,7 +445,7 @@ void TKDNode::PackLeaf(TPackScratch& S, TLeafMemory::TCursor* Cursor)
     double lo[3] = {HugeValue, HugeValue, HugeValue}, hi[3] = {-HugeValue, -HugeValue, -HugeValue};
     const int begin = count;
     for (size_t i = b; i < e; ++i) {
-      const PRTriangle t = FTriList.GetTriangle(order[i]);
+      const PRTriangle t = Tris[order[i]];
       new (leaf + count++) TLeafTriangle(t, order[i]);
       for (const TVector3d& v : t->V)
         for (int a = 0; a < 3; ++a) {

@@ -1,8 +1,9 @@
 // The ray tracer's geometry: the meshes of a model copied into triangle records
 // (TMeshObject) and the KD tree over them. Nodes split at their centre when the surface
 // cost says so, at most 16 levels deep and never with 15 triangles or fewer. A tree may
-// be built in full at once or split lazily: each node the first time a ray reaches it,
-// under the tree's one lock with a second test inside, so that once a node is split
+// be built in full at once (RayCastTreeBuild.cpp: the same nodes, with the large
+// subtrees on worker threads) or split lazily: each node the first time a ray reaches
+// it, under the tree's one lock with a second test inside, so that once a node is split
 // rays pass it without any lock. The search walks the nodes front to back with a fixed
 // stack (nothing is allocated per ray) and finds the nearest hit; a shadow ray stops
 // at any hit.
@@ -192,7 +193,8 @@ public:
   TKDNode* ChildL() const { return FChildren; }
   TKDNode* ChildR() const { return FChildren ? FChildren + 1 : nullptr; }
   TKDNode* Parent() const { return FParentNode; }
-  const TRTriangleList& TriList() const { return FTriList; }
+  // A leaf's triangles in their sorted order (as its packed records hold them).
+  std::vector<PRTriangle> LeafTriangles() const;
   // The decision has been taken (no lock).
   bool TriedToSplit() const { return FTryToSplit.load(std::memory_order_acquire); }
 
@@ -211,8 +213,9 @@ private:
   // The children's boxes as the search reads them.
   void SetChildBoxes();
   struct TPackScratch;
-  // Packs FTriList into memory from Cursor (none: the tree's memory under its lock).
-  void PackLeaf(TPackScratch& Scratch, TLeafMemory::TCursor* Cursor);
+  // Packs the leaf's Count triangles, sorted, into memory from Cursor (none: the tree's
+  // memory under its lock).
+  void PackLeaf(const PRTriangle* Tris, size_t Count, TPackScratch& Scratch, TLeafMemory::TCursor* Cursor);
   // The first ray to reach the node splits it, under the tree's lock.
   void SplitLazily();
 
@@ -250,8 +253,6 @@ private:
   TKDNode* FParentNode = nullptr;
   int FLevel = 1;
   TVector3d FPos, FSize;
-  TRTriangleList FTriList;
-  // FTriList packed for the search.
   std::vector<std::unique_ptr<TKDMeshObject>> FMeshes;
 };
 
@@ -302,7 +303,7 @@ private:
   // A block of NodeBlockSize fresh nodes for one thread to hand out; safe on several
   // threads at once.
   TKDNode* NewBlock();
-  static constexpr size_t NodeBlockSize = 512;
+  static constexpr size_t NodeBlockSize = 64;
   // The root, the node blocks and the leaves' memory.
   void FreeNodes();
   // The whole tree at once, on up to FBuildThreads threads (RayCastTreeBuild.cpp).

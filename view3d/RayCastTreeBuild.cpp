@@ -86,6 +86,7 @@ private:
     std::vector<PItems> Spare;
     TKDNode::TPackScratch Pack;
     std::vector<std::pair<double, PRTriangle>> Keyed;
+    std::vector<PRTriangle> Leaf;
     PItems Take()
     {
       if (Spare.empty())
@@ -384,12 +385,11 @@ void TKDFullBuild::MakeLeaf(TWorker& W, TKDNode* Node, const TItems& Items)
   } else {
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
   }
-  TRTriangleList& list = Node->FTriList;
-  list.Clear();
-  list.Reserve(keyed.size());
+  std::vector<PRTriangle>& list = W.Leaf;
+  list.clear();
   for (const auto& k : keyed)
-    list.Add(k.second);
-  Node->PackLeaf(W.Pack, &W.Memory);
+    list.push_back(k.second);
+  Node->PackLeaf(list.data(), list.size(), W.Pack, &W.Memory);
 }
 
 void TKDTree::BuildFull() { TKDFullBuild(*this, static_cast<unsigned>(FBuildThreads)).Run(); }

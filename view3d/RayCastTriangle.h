@@ -112,7 +112,6 @@ public:
   PRTriangle GetTriangle(int Index) const { return FList[static_cast<size_t>(Index)]; }
   void Add(PRTriangle Tri) { FList.push_back(Tri); }
   void Clear() { FList.clear(); }
-  void Reserve(size_t Count) { FList.reserve(Count); }
   const std::vector<PRTriangle>& Items() const { return FList; }
 
   // Every triangle whose level is at most Level, in list order; the last one accepted

@@ -203,7 +203,7 @@ TEST_F(KDTreeTest, NodeBelowTheDepthLimitNeverSplits)
     node->SplitNode(false);
     EXPECT_EQ(node->IsSplit(), level == 16) << level;
     if (!node->IsSplit()) {
-      EXPECT_EQ(node->TriList().Count(), 40);
+      EXPECT_EQ(node->LeafTriangles().size(), 40u);
     }
   }
 }
@@ -390,9 +390,9 @@ void ExpectSameNodes(TKDNode* Lazy, TKDNode* Full, const std::map<PRTriangle, PR
   }
   if (!Lazy->IsSplit()) {
     std::vector<PRTriangle> leaf;
-    for (PRTriangle t : Full->TriList().Items())
+    for (PRTriangle t : Full->LeafTriangles())
       leaf.push_back(ToLazy.at(t));
-    ASSERT_EQ(Lazy->TriList().Items(), leaf) << Where;
+    ASSERT_EQ(Lazy->LeafTriangles(), leaf) << Where;
     return;
   }
   ASSERT_EQ(Lazy->SplitAxis(), Full->SplitAxis()) << Where;
