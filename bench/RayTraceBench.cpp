@@ -21,6 +21,7 @@
 #include "bench/PeerReporter.h"
 
 #include <embree3/rtcore.h>
+#include <tbb/task_arena.h>
 
 #include <benchmark/benchmark.h>
 
@@ -399,17 +400,18 @@ RTCRayHit EmbreeRay(const TRCRayInfo& In, float TNear)
   return rh;
 }
 
-// The processor seconds of the calling thread so far: on one thread a build's own time,
-// whatever else the machine runs.
-double ThreadSeconds()
+// The processor seconds of the process so far: of a build on one thread its own time,
+// whatever else the machine runs (Embree's build on one thread need not run on the
+// calling one).
+double ProcessSeconds()
 {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The seconds of a full tree build on Threads threads (0: one per processor), and of
-// the calling thread's processor time per build ("cpu ms").
+// The seconds of a full tree build on Threads threads (0: one per processor), and the
+// process's processor time per build ("cpu ms").
 void BuildOurs(benchmark::State& State, int Scene, int Threads)
 {
   TScene& s = SceneOf(Scene);
@@ -418,9 +420,9 @@ void BuildOurs(benchmark::State& State, int Scene, int Threads)
   double cpu = 0;
   for (auto _ : State) {
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadSeconds();
+    const double cpuStart = ProcessSeconds();
     tree->Build(true, IdentityMatrix);
-    cpu += ThreadSeconds() - cpuStart;
+    cpu += ProcessSeconds() - cpuStart;
     State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   tree->SetBuildThreads(0);
@@ -436,9 +438,16 @@ void BuildEmbree(benchmark::State& State, int Scene, int Threads)
   for (auto _ : State) {
     RTCScene scene = EmbreeScene(s, device);
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadSeconds();
-    rtcCommitScene(scene);
-    cpu += ThreadSeconds() - cpuStart;
+    const double cpuStart = ProcessSeconds();
+    if (Threads == 1) {
+      // Embree's devices share TBB's workers, as many as the largest device asks for:
+      // only an arena of one keeps this build on one thread.
+      tbb::task_arena one(1);
+      one.execute([&] { rtcCommitScene(scene); });
+    } else {
+      rtcCommitScene(scene);
+    }
+    cpu += ProcessSeconds() - cpuStart;
     State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     rtcReleaseScene(scene);
   }

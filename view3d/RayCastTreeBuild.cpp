@@ -63,8 +63,12 @@ struct TItems {
 };
 using PItems = std::unique_ptr<TItems>;
 
-// A half with fewer triangles is split on the thread of its parent.
-constexpr size_t ParallelTriangles = 20000;
+// Each worker thread of a build is given at least this many of the root's triangles (a
+// new thread takes long to start on a busy machine); a tree with fewer is built on its
+// caller's thread.
+constexpr size_t TrianglesPerThread = 10000;
+// The keys are worked out on several threads above this many triangles.
+constexpr size_t ParallelKeys = 20000;
 // Leaves up to this size sort their triangles in place.
 constexpr size_t InsertionSort = 64;
 
@@ -117,6 +121,8 @@ private:
   size_t FOpen = 0;
   std::exception_ptr FError;
   bool FShared = false;
+  // Subtrees of this many triangles or more go to the queue.
+  size_t FShareFrom = 0;
 };
 
 void TKDFullBuild::Prepare(TWorker& W, PItems& Root)
@@ -151,7 +157,7 @@ void TKDFullBuild::Prepare(TWorker& W, PItems& Root)
       for (size_t i = std::max(Begin, p.Begin); i < std::min(End, p.End); ++i)
         FKeys[i] = TRTriangleList::DepthKey(*p.Mesh->GetTriangleAddr(static_cast<int>(i - p.Begin)), FTree.FSortMatrix);
   };
-  const size_t threads = std::min<size_t>(FThreads, total / ParallelTriangles + 1);
+  const size_t threads = std::min<size_t>(FThreads, total / ParallelKeys + 1);
   std::vector<std::thread> pool;
   for (size_t k = 1; k < threads; ++k)
     pool.emplace_back(keys, total * k / threads, total * (k + 1) / threads);
@@ -164,14 +170,17 @@ void TKDFullBuild::Run()
 {
   TWorker main(FTree.FLeafMemory);
   PItems root;
-  // Only a large tree asks how many processors there are.
   size_t total = 0;
   for (const auto& m : FTree.FMeshes)
     total += static_cast<size_t>(std::max(0, m->TriCount()));
-  if (total < 2 * ParallelTriangles)
-    FThreads = 1;
-  else if (FThreads == 0)
-    FThreads = std::max(1u, std::thread::hardware_concurrency());
+  if (FThreads == 0) {
+    // Asked once: the answer reads a system file.
+    static const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    FThreads = processors;
+  }
+  FThreads = static_cast<unsigned>(std::clamp<size_t>(total / TrianglesPerThread, 1, FThreads));
+  // Several subtrees for each thread, so that the threads end close together.
+  FShareFrom = std::max(TrianglesPerThread, total / (4 * FThreads));
   Prepare(main, root);
   TKDNode* node = FTree.FRoot.get();
   TVector3d lo(HugeValue, HugeValue, HugeValue), hi(-HugeValue, -HugeValue, -HugeValue);
@@ -182,7 +191,7 @@ void TKDFullBuild::Run()
     }
   node->FitBoxTo(lo, hi, root->Parts.empty());
   FTree.SetRootBox();
-  FShared = FThreads > 1 && root->Size >= 2 * ParallelTriangles;
+  FShared = FThreads > 1;
   if (!FShared) {
     Split(main, node, std::move(root));
     return;
@@ -230,7 +239,7 @@ void TKDFullBuild::Work(TWorker& W)
 
 void TKDFullBuild::Pass(TWorker& W, TKDNode* Node, PItems Items)
 {
-  if (FShared && Items->Size >= ParallelTriangles) {
+  if (FShared && Items->Size >= FShareFrom) {
     {
       const std::lock_guard<std::mutex> lock(FLock);
       ++FOpen;
