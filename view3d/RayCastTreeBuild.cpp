@@ -105,6 +105,8 @@ private:
   void Prepare(TWorker& W, PItems& Root);
   void Split(TWorker& W, TKDNode* Node, PItems Items);
   void MakeLeaf(TWorker& W, TKDNode* Node, const TItems& Items);
+  // Node's box shrunk to what its mesh objects occupy, as TKDNode::FitBox does it.
+  static void FitBox(TKDNode* Node, const TItems& Items);
   // Hands a subtree to the queue or splits it here.
   void Pass(TWorker& W, TKDNode* Node, PItems Items);
   // Takes subtrees from the queue until none is queued or running.
@@ -124,6 +126,17 @@ private:
   // Subtrees of this many triangles or more go to the queue.
   size_t FShareFrom = 0;
 };
+
+void TKDFullBuild::FitBox(TKDNode* Node, const TItems& Items)
+{
+  TVector3d lo(HugeValue, HugeValue, HugeValue), hi(-HugeValue, -HugeValue, -HugeValue);
+  for (const TPart& p : Items.Parts)
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = std::min(lo[a], p.DimMin[a]);
+      hi[a] = std::max(hi[a], p.DimMax[a]);
+    }
+  Node->FitBoxTo(lo, hi, Items.Parts.empty());
+}
 
 void TKDFullBuild::Prepare(TWorker& W, PItems& Root)
 {
@@ -183,13 +196,7 @@ void TKDFullBuild::Run()
   FShareFrom = std::max(TrianglesPerThread, total / (4 * FThreads));
   Prepare(main, root);
   TKDNode* node = FTree.FRoot.get();
-  TVector3d lo(HugeValue, HugeValue, HugeValue), hi(-HugeValue, -HugeValue, -HugeValue);
-  for (const TPart& p : root->Parts)
-    for (int a = 0; a < 3; ++a) {
-      lo[a] = std::min(lo[a], p.DimMin[a]);
-      hi[a] = std::max(hi[a], p.DimMax[a]);
-    }
-  node->FitBoxTo(lo, hi, root->Parts.empty());
+  FitBox(node, *root);
   FTree.SetRootBox();
   FShared = FThreads > 1;
   if (!FShared) {
@@ -350,15 +357,8 @@ void TKDFullBuild::Split(TWorker& W, TKDNode* Node, PItems Items)
     right->Size = nr;
   }
   W.Spare.push_back(std::move(Items));
-  for (auto [child, items] : {std::pair{childL, left.get()}, std::pair{childR, right.get()}}) {
-    TVector3d lo(HugeValue, HugeValue, HugeValue), hi(-HugeValue, -HugeValue, -HugeValue);
-    for (const TPart& p : items->Parts)
-      for (int k = 0; k < 3; ++k) {
-        lo[k] = std::min(lo[k], p.DimMin[k]);
-        hi[k] = std::max(hi[k], p.DimMax[k]);
-      }
-    child->FitBoxTo(lo, hi, items->Parts.empty());
-  }
+  FitBox(childL, *left);
+  FitBox(childR, *right);
   Node->SetChildBoxes();
   Node->FTryToSplit.store(true, std::memory_order_release);
   // The larger half may go to another thread; the smaller one is split here first.
