@@ -1,10 +1,10 @@
 // The full build of the ray tracer's tree. It takes the same decisions as splitting
-// node after node through the mesh objects, but works on a compact copy of the
-// triangles' bounds that each node hands on to its halves, so that every pass reads
-// memory in order and nothing is allocated per node once the buffers have grown. Large
+// node after node through the mesh objects, but a node hands its halves plain lists of
+// triangle numbers into the meshes' bounds, in buffers that keep their memory from node
+// to node, so that nothing is allocated per node; the depth keys of the leaves' sorts
+// are worked out once per triangle, as a triangle lies in several leaves. Large
 // subtrees go to a queue that worker threads take them from.
 #include "view3d/RayCastTree.h"
-
 
 #include <condition_variable>
 #include <deque>
@@ -101,7 +101,7 @@ private:
     }
   };
 
-  // The root's items.
+  // The root's items and the depth keys.
   void Prepare(TWorker& W, PItems& Root);
   void Split(TWorker& W, TKDNode* Node, PItems Items);
   void MakeLeaf(TWorker& W, TKDNode* Node, const TItems& Items);
@@ -163,8 +163,7 @@ void TKDFullBuild::Prepare(TWorker& W, PItems& Root)
     part.NaN = nan != 0;
     Root->Parts.push_back(part);
   }
-  // The key TRTriangleList::SotByZ sorts by, once for each triangle: a triangle lies
-  // in several leaves.
+  // The key TRTriangleList::SotByZ sorts by.
   auto keys = [this, &Root](size_t Begin, size_t End) {
     for (const TPart& p : Root->Parts)
       for (size_t i = std::max(Begin, p.Begin); i < std::min(End, p.End); ++i)
