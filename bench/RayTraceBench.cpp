@@ -6,7 +6,8 @@
 // picking: the model's own ray query (through its index, and by the plain walk down the
 // object tree on a sample of the rays) beside Embree, on the terrain and on a model of
 // 1,000 boxes in nested groups. Then the seconds one shaded picture takes, with
-// anti-aliasing off and on. Prints the ratios at the end.
+// anti-aliasing off and on. Prints each row beside its peer with the aim at the end (the
+// medians of the repetitions: --benchmark_repetitions=5 on a loaded machine).
 #include "boxes/BoxesSetupParams.h"
 #include "boxes/DrawerMaker.h"
 #include "boxes/tests/BoxTestSupport.h"
@@ -20,13 +21,16 @@
 #include "bench/PeerReporter.h"
 
 #include <embree3/rtcore.h>
+#include <tbb/task_arena.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <thread>
@@ -396,34 +400,60 @@ RTCRayHit EmbreeRay(const TRCRayInfo& In, float TNear)
   return rh;
 }
 
-// The seconds of a full tree build on Threads threads (0: one per processor).
+// The processor seconds of the process so far: of a build on one thread its own time,
+// whatever else the machine runs (Embree's build on one thread need not run on the
+// calling one).
+double ProcessSeconds()
+{
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The seconds of a full tree build on Threads threads (0: one per processor), and the
+// process's processor time per build ("cpu ms").
 void BuildOurs(benchmark::State& State, int Scene, int Threads)
 {
   TScene& s = SceneOf(Scene);
   TKDTree* tree = s.Core->KDTree();
   tree->SetBuildThreads(Threads);
+  double cpu = 0;
   for (auto _ : State) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessSeconds();
     tree->Build(true, IdentityMatrix);
+    cpu += ProcessSeconds() - cpuStart;
     State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   tree->SetBuildThreads(0);
   State.counters["triangles"] = s.Triangles;
+  State.counters["cpu ms"] = cpu * 1e3 / static_cast<double>(State.iterations());
 }
 
 void BuildEmbree(benchmark::State& State, int Scene, int Threads)
 {
   TScene& s = SceneOf(Scene);
   RTCDevice device = rtcNewDevice(Threads > 0 ? ("threads=" + std::to_string(Threads)).c_str() : nullptr);
+  double cpu = 0;
   for (auto _ : State) {
     RTCScene scene = EmbreeScene(s, device);
     const auto start = std::chrono::steady_clock::now();
-    rtcCommitScene(scene);
+    const double cpuStart = ProcessSeconds();
+    if (Threads == 1) {
+      // Embree's devices share TBB's workers, as many as the largest device asks for:
+      // only an arena of one keeps this build on one thread.
+      tbb::task_arena one(1);
+      one.execute([&] { rtcCommitScene(scene); });
+    } else {
+      rtcCommitScene(scene);
+    }
+    cpu += ProcessSeconds() - cpuStart;
     State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     rtcReleaseScene(scene);
   }
   rtcReleaseDevice(device);
   State.counters["triangles"] = s.Triangles;
+  State.counters["cpu ms"] = cpu * 1e3 / static_cast<double>(State.iterations());
 }
 
 // Embree's nearest hit on the same rays, back faces dropped as picking drops them.
@@ -545,41 +575,88 @@ void Picture(benchmark::State& State, int Scene, bool AA, int Threads)
   State.counters["triangles"] = s.Triangles;
 }
 
+// The median of the repetitions of a case.
+double Median(std::vector<double> V)
+{
+  if (V.empty())
+    return std::nan("");
+  std::sort(V.begin(), V.end());
+  const size_t n = V.size();
+  return n % 2 ? V[n / 2] : (V[n / 2 - 1] + V[n / 2]) / 2;
+}
+
+// The aim of a ratio over the peer: at most 3 on one thread, 2 on all.
+double AimOf(bool OneThread) { return OneThread ? 3 : 2; }
+
+const char* Verdict(double Ratio, double Aim) { return std::isnan(Ratio) ? "" : (Ratio <= Aim ? "met" : "missed"); }
+
 class TRatioReporter : public TPeerReporter {
 public:
+  void ReportRuns(const std::vector<Run>& Runs) override
+  {
+    TPeerReporter::ReportRuns(Runs);
+    for (const Run& run : Runs) {
+      if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
+        continue;
+      const std::string name = run.benchmark_name();
+      const auto cpu = run.counters.find("cpu ms");
+      if (name.compare(0, 6, "Build/") == 0 && cpu != run.counters.end()) {
+        const size_t a = name.find('/'), b = name.find('/', a + 1), c = name.find('/', b + 1), d = name.find('/', c + 1);
+        FBuildCpu[name.substr(b + 1, d == std::string::npos ? std::string::npos : d - b - 1)]
+                 [name.substr(a + 1, b - a - 1)]
+                     .push_back(cpu->second.value * 1e-3);
+      }
+    }
+  }
+
+  // Each row beside its peer (medians of the repetitions) with the aim: ratios of our
+  // time over the peer's, the wall clock's and, on one thread, the processor's, which a
+  // loaded machine disturbs less.
   void PrintRatios() const
   {
-    // On one thread the ratio of processor times too: on a loaded machine the wall clock
-    // also counts the time the thread waited for a processor.
-    std::printf("\n%-36s %12s %12s %12s %8s %10s\n", "case", "ours Mray/s", "embree Mray/s", "ours ms", "ratio",
-                "cpu ratio");
+    std::printf("\n%-26s %12s %13s %9s %8s %10s %6s  %s\n", "rays", "ours Mray/s", "embree Mray/s", "ours ms",
+                "ratio", "cpu ratio", "aim", "");
     for (const auto& [key, ours] : FOurs) {
       const auto other = FEmbree.find(key);
       if (other == FEmbree.end())
         continue;
       const bool one = key.size() >= 2 && key.compare(key.size() - 2, 2, "/1") == 0;
-      std::printf("%-36s %12.2f %12.2f %12.1f %8.2f %10.2f\n", key.c_str(), FRays.at(key) / ours / 1e6,
-                  FRays.at(key) / other->second / 1e6, ours * 1e3, ours / other->second,
-                  one ? FCpu["ours/" + key] / FCpu["embree/" + key] : std::nan(""));
+      const double o = Median(ours), e = Median(other->second);
+      const double cpu = one ? Median(FCpu.at("ours/" + key)) / Median(FCpu.at("embree/" + key)) : std::nan("");
+      const double ratio = o / e, aim = AimOf(one);
+      std::printf("%-26s %12.2f %13.2f %9.1f %8.2f %10.2f %6s  %s\n", key.c_str(), FRays.at(key) / o / 1e6,
+                  FRays.at(key) / e / 1e6, o * 1e3, ratio, cpu, one ? "<= 3" : "<= 2", Verdict(ratio, aim));
     }
     if (!FBuild.empty()) {
-      std::printf("\n%-20s %12s %12s %8s\n", "tree build", "ours s", "embree s", "ratio");
-      for (const auto& [key, times] : FBuild)
-        if (times.count("ours") && times.count("embree"))
-          std::printf("%-20s %12.3f %12.3f %8.2f\n", key.c_str(), times.at("ours"), times.at("embree"),
-                      times.at("ours") / times.at("embree"));
+      std::printf("\n%-26s %12s %13s %9s %8s %10s %6s\n", "tree build", "ours ms", "embree ms", "", "ratio",
+                  "cpu ratio", "aim");
+      for (const auto& [key, times] : FBuild) {
+        if (!times.count("ours") || !times.count("embree"))
+          continue;
+        const bool one = key.size() >= 2 && key.compare(key.size() - 2, 2, "/1") == 0;
+        const double o = Median(times.at("ours")), e = Median(times.at("embree"));
+        double cpu = std::nan("");
+        const auto c = FBuildCpu.find(key);
+        if (one && c != FBuildCpu.end() && c->second.count("ours") && c->second.count("embree"))
+          cpu = Median(c->second.at("ours")) / Median(c->second.at("embree"));
+        const double ratio = o / e;
+        std::printf("%-26s %12.3f %13.3f %9s %8.2f %10.2f %6s  %s\n", key.c_str(), o * 1e3, e * 1e3, "", ratio, cpu,
+                    one ? "<= 3" : "<= 2", Verdict(ratio, AimOf(one)));
+      }
     }
     if (!FPick.empty()) {
-      std::printf("\n%-12s %14s %14s %14s %10s %10s %10s\n", "picking", "ours us/ray", "embree us/ray",
-                  "walk us/ray", "ratio", "cpu ratio", "walk ratio");
+      std::printf("\n%-12s %14s %14s %14s %10s %10s %10s %6s\n", "picking", "ours us/ray", "embree us/ray",
+                  "walk us/ray", "ratio", "cpu ratio", "walk ratio", "aim");
       for (const auto& [scene, times] : FPick) {
         const auto at = [&](const std::string& Peer) {
           const auto it = times.find(Peer);
-          return it == times.end() ? std::nan("") : it->second;
+          return it == times.end() ? std::nan("") : Median(it->second);
         };
         const double ours = at("ours"), embree = at("embree"), walk = at("walk");
-        std::printf("%-12s %14.3f %14.3f %14.3f %10.2f %10.2f %10.2f\n", scene.c_str(), ours * 1e6, embree * 1e6,
-                    walk * 1e6, ours / embree, at("cpu ours") / at("cpu embree"), walk / embree);
+        const double cpu = at("cpu ours") / at("cpu embree");
+        std::printf("%-12s %14.3f %14.3f %14.3f %10.2f %10.2f %10.2f %6s  %s\n", scene.c_str(), ours * 1e6,
+                    embree * 1e6, walk * 1e6, ours / embree, cpu, walk / embree, "<= 3",
+                    Verdict(ours / embree, 3));
       }
     }
     // Only the scenes the chosen cases have made.
@@ -600,14 +677,14 @@ protected:
     const size_t a = Name.find('/'), b = Name.find('/', a + 1);
     if (Name.compare(0, a, "Pick") == 0) {
       const std::string scene = Name.substr(b + 1, Name.find('/', b + 1) - b - 1);
-      FPick[scene]["cpu " + Name.substr(a + 1, b - a - 1)] = Seconds;
+      FPick[scene]["cpu " + Name.substr(a + 1, b - a - 1)].push_back(Seconds);
       return;
     }
     // "Rays/<peer>/<scene>/<kind>/<threads>/..." under "<peer>/<scene>/<kind>/<threads>"
     size_t cut = b;
     for (int part = 0; part < 3 && cut != std::string::npos; ++part)
       cut = Name.find('/', cut + 1);
-    FCpu[Name.substr(a + 1, cut == std::string::npos ? std::string::npos : cut - a - 1)] = Seconds;
+    FCpu[Name.substr(a + 1, cut == std::string::npos ? std::string::npos : cut - a - 1)].push_back(Seconds);
   }
 
   void Measured(const std::string& Name, double Seconds) override
@@ -617,8 +694,8 @@ protected:
     if (Name.compare(0, a, "Build") == 0) {
       // "Build/<peer>/<scene>/<threads>/..."
       const size_t c = Name.find('/', b + 1), d = Name.find('/', c + 1);
-      FBuild[Name.substr(b + 1, d == std::string::npos ? std::string::npos : d - b - 1)][Name.substr(a + 1, b - a - 1)] =
-          Seconds;
+      FBuild[Name.substr(b + 1, d == std::string::npos ? std::string::npos : d - b - 1)][Name.substr(a + 1, b - a - 1)]
+          .push_back(Seconds);
       return;
     }
     if (Name.compare(0, a, "Pick") == 0) {
@@ -626,7 +703,7 @@ protected:
       const std::string scene = Name.substr(b + 1, Name.find('/', b + 1) - b - 1);
       const TScene& s = SceneOf(scene == "boxes" ? 2 : 1);
       const size_t rays = peer == "walk" ? (s.Pick.size() + WalkStep - 1) / WalkStep : s.Pick.size();
-      FPick[scene][peer] = Seconds / static_cast<double>(rays);
+      FPick[scene][peer].push_back(Seconds / static_cast<double>(rays));
       return;
     }
     if (Name.compare(0, a, "Rays") != 0)
@@ -642,16 +719,18 @@ protected:
     const int scene = key.compare(0, 5, "niche") == 0 ? 0 : 1;
     const bool shadow = key.find("shadow") != std::string::npos;
     FRays[key] = static_cast<double>(shadow ? SceneOf(scene).Shadow.size() : SceneOf(scene).Primary.size());
-    (peer == "ours" ? FOurs : FEmbree)[key] = Seconds;
+    (peer == "ours" ? FOurs : FEmbree)[key].push_back(Seconds);
   }
 
 private:
-  std::map<std::string, double> FOurs, FEmbree, FRays;
-  mutable std::map<std::string, double> FCpu;
-  // Seconds of a tree build, by scene and threads, and peer.
-  std::map<std::string, std::map<std::string, double>> FBuild;
+  // Seconds per iteration of each repetition.
+  std::map<std::string, std::vector<double>> FOurs, FEmbree, FCpu;
+  std::map<std::string, double> FRays;
+  // Of a tree build, by scene and threads, and peer: the wall clock's and the calling
+  // thread's processor seconds.
+  std::map<std::string, std::map<std::string, std::vector<double>>> FBuild, FBuildCpu;
   // Seconds per picking ray, by scene and peer.
-  std::map<std::string, std::map<std::string, double>> FPick;
+  std::map<std::string, std::map<std::string, std::vector<double>>> FPick;
 };
 
 void Register()

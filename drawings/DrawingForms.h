@@ -41,6 +41,8 @@ public:
   TDrawingObj* DrawingObj() const { return FDrawingObj; }
   // The window CreateWindow made (the host's), null before.
   TCustomChild* Window() const { return FWindow; }
+  // A sheet drawn for another drawing shows that drawing's object.
+  void SetDrawingObj(TDrawingObj* Value) { FDrawingObj = Value; }
 
   virtual void ActivateWindow() = 0;
   virtual void BuildDrawing() = 0;

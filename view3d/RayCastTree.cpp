@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <future>
+#include <limits>
 #include <new>
 #include <type_traits>
 #include <thread>
@@ -151,15 +151,20 @@ int TKDNode::TriangleCount() const
 void TKDNode::FitBox()
 {
   TVector3d lo(HugeValue, HugeValue, HugeValue), hi(-HugeValue, -HugeValue, -HugeValue);
-  if (FMeshes.empty()) {
-    lo.Make(-1);
-    hi.Make(1);
-  }
   for (const auto& m : FMeshes)
     for (int a = 0; a < 3; ++a) {
       lo[a] = std::min(lo[a], m->DimMin[a]);
       hi[a] = std::max(hi[a], m->DimMax[a]);
     }
+  FitBoxTo(lo, hi, FMeshes.empty());
+}
+
+void TKDNode::FitBoxTo(TVector3d lo, TVector3d hi, bool Empty)
+{
+  if (Empty) {
+    lo.Make(-1);
+    hi.Make(1);
+  }
   for (int a = 0; a < 3; ++a) {
     lo[a] = std::max(lo[a], FPos[a] - FSize[a]);
     hi[a] = std::min(hi[a], FPos[a] + FSize[a]);
@@ -179,21 +184,38 @@ double Surface(const TVector3d& H) { return H.x * H.y + H.x * H.z + H.y * H.z; }
 
 }  // namespace
 
+namespace {
+
+// The float next to F towards minus / plus infinity, as std::nextafter gives it, by its
+// bits: the boxes of every node and leaf group take six.
+float FloatBelow(float F)
+{
+  if (!(F > -HUGE_VALF))
+    return F;
+  if (F == 0)
+    return -std::numeric_limits<float>::denorm_min();
+  uint32_t bits;
+  std::memcpy(&bits, &F, sizeof bits);
+  bits = F > 0 ? bits - 1 : bits + 1;
+  std::memcpy(&F, &bits, sizeof bits);
+  return F;
+}
+
+float FloatAbove(float F) { return -FloatBelow(-F); }
+
+}  // namespace
+
 void TRayBox::Set(const double* ALo, const double* AHi)
 {
   for (int a = 0; a < 3; ++a) {
     Lo[a] = static_cast<float>(ALo[a]);
     if (Lo[a] > ALo[a])
-      Lo[a] = std::nextafter(Lo[a], -HUGE_VALF);
+      Lo[a] = FloatBelow(Lo[a]);
     Hi[a] = static_cast<float>(AHi[a]);
     if (Hi[a] < AHi[a])
-      Hi[a] = std::nextafter(Hi[a], HUGE_VALF);
+      Hi[a] = FloatAbove(Hi[a]);
   }
 }
-
-namespace {
-
-}  // namespace
 
 bool TKDNode::ChooseSplit()
 {
@@ -229,6 +251,11 @@ bool TKDNode::ChooseSplit()
       }
     }
   }
+  return DecideSplit(count, left, right, both);
+}
+
+bool TKDNode::DecideSplit(int Count, const int* left, const int* right, const int* both)
+{
   const double node = Surface(FSize);
   double best = HugeValue;
   for (int axis = 0; axis < 3; ++axis) {
@@ -246,32 +273,44 @@ bool TKDNode::ChooseSplit()
       FSplitPos = static_cast<float>(x);
     }
   }
-  return count > best;
+  return Count > best;
 }
 
-namespace {
+void TKDNode::MakeChildren(TKDNode* Pair)
+{
+  FChildren = Pair;
+  TKDNode* childL = FChildren;
+  TKDNode* childR = FChildren + 1;
+  childL->Init(FParentTree, this);
+  childR->Init(FParentTree, this);
+  const int a = FSplitAxis;
+  const double sp = FSplitPos, lo = FPos[a] - FSize[a], hi = FPos[a] + FSize[a];
+  const double hl = (sp - lo) / 2, hr = (hi - sp) / 2;
+  childL->FSize[a] = hl + Eps;
+  childL->FPos[a] = lo + hl;
+  childR->FSize[a] = hr + Eps;
+  childR->FPos[a] = hi - hr;
+}
 
-// A half with fewer triangles is split on the thread of its parent.
-constexpr int ParallelTriangles = 20000;
-
-}  // namespace
+void TKDNode::SetChildBoxes()
+{
+  for (int k = 0; k < 2; ++k) {
+    const TKDNode& c = FChildren[k];
+    const double lo[3] = {c.FPos.x - c.FSize.x, c.FPos.y - c.FSize.y, c.FPos.z - c.FSize.z};
+    const double hi[3] = {c.FPos.x + c.FSize.x, c.FPos.y + c.FSize.y, c.FPos.z + c.FSize.z};
+    FBoxes[k].Set(lo, hi);
+  }
+}
 
 void TKDNode::SplitNode(bool Recurse)
 {
   FSplit = ChooseSplit();
   if (FSplit) {
-    FChildren = FParentTree->NewPair();
+    MakeChildren(FParentTree->NewPair());
     TKDNode* childL = FChildren;
     TKDNode* childR = FChildren + 1;
-    childL->Init(FParentTree, this);
-    childR->Init(FParentTree, this);
     const int a = FSplitAxis;
-    const double sp = FSplitPos, lo = FPos[a] - FSize[a], hi = FPos[a] + FSize[a];
-    const double hl = (sp - lo) / 2, hr = (hi - sp) / 2;
-    childL->FSize[a] = hl + Eps;
-    childL->FPos[a] = lo + hl;
-    childR->FSize[a] = hr + Eps;
-    childR->FPos[a] = hi - hr;
+    const double sp = FSplitPos;
     for (auto& m : FMeshes) {
       if (m->DimMin[a] > sp) {
         childR->Add(std::move(m));
@@ -303,33 +342,19 @@ void TKDNode::SplitNode(bool Recurse)
     FMeshes.clear();
     childL->FitBox();
     childR->FitBox();
-    for (int k = 0; k < 2; ++k) {
-      const TKDNode& c = FChildren[k];
-      const double lo[3] = {c.FPos.x - c.FSize.x, c.FPos.y - c.FSize.y, c.FPos.z - c.FSize.z};
-      const double hi[3] = {c.FPos.x + c.FSize.x, c.FPos.y + c.FSize.y, c.FPos.z + c.FSize.z};
-      FBoxes[k].Set(lo, hi);
-    }
+    SetChildBoxes();
     if (Recurse) {
-      // A full build splits the upper subtrees on threads of their own: they share
-      // nothing but the node blocks.
-      // Only where the halves are large enough to repay a thread.
-      if (FLevel < FParentTree->FParallelLevels &&
-          std::min(childL->TriangleCount(), childR->TriangleCount()) >= ParallelTriangles) {
-        auto left = std::async(std::launch::async, [childL] { childL->SplitNode(true); });
-        childR->SplitNode(true);
-        left.get();
-      } else {
-        childL->SplitNode(true);
-        childR->SplitNode(true);
-      }
+      childL->SplitNode(true);
+      childR->SplitNode(true);
     }
   } else {
-    FTriList.Clear();
+    TRTriangleList list;
     for (const auto& m : FMeshes)
       for (PRTriangle t : m->Items())
-        FTriList.Add(t);
-    FTriList.SotByZ(FParentTree->FSortMatrix);
-    PackLeaf();
+        list.Add(t);
+    list.SotByZ(FParentTree->FSortMatrix);
+    TPackScratch scratch;
+    PackLeaf(list.Items().data(), list.Items().size(), scratch, nullptr);
   }
   FTryToSplit.store(true, std::memory_order_release);
 }
@@ -341,19 +366,44 @@ constexpr size_t LeafGroupSize = 8;
 
 }  // namespace
 
-void TKDNode::PackLeaf()
+std::vector<PRTriangle> TKDNode::LeafTriangles() const
 {
-  std::vector<TLeafTriangle> leaf;
-  std::vector<TLeafGroup> packed;
-  std::vector<int> order(static_cast<size_t>(FTriList.Count()));
-  for (size_t i = 0; i < order.size(); ++i)
+  if (!TriedToSplit() || FSplit)
+    return {};
+  std::vector<PRTriangle> list;
+  for (int g = 0; g < FPacked.GroupCount; ++g)
+    for (int i = FPacked.Groups[g].Begin; i < FPacked.Groups[g].End; ++i) {
+      const TLeafTriangle& t = FPacked.Triangles[i];
+      if (list.size() <= static_cast<size_t>(t.Index))
+        list.resize(static_cast<size_t>(t.Index) + 1);
+      list[static_cast<size_t>(t.Index)] = t.Tri;
+    }
+  return list;
+}
+
+void TKDNode::PackLeaf(const PRTriangle* Tris, size_t Count, TPackScratch& S, TLeafMemory::TCursor* Cursor)
+{
+  std::vector<int>& order = S.Order;
+  const size_t n = Count;
+  order.resize(n);
+  for (size_t i = 0; i < n; ++i)
     order[i] = static_cast<int>(i);
-  auto centre = [&](int i, int a) {
-    const PRTriangle t = FTriList.GetTriangle(i);
-    return t->V[0][a] + t->V[1][a] + t->V[2][a];
-  };
+  // A leaf of one group needs no centres.
+  if (n > LeafGroupSize) {
+    S.Centres.resize(3 * n);
+    for (size_t i = 0; i < n; ++i) {
+      const PRTriangle t = Tris[i];
+      for (int a = 0; a < 3; ++a)
+        S.Centres[3 * i + static_cast<size_t>(a)] = t->V[0][a] + t->V[1][a] + t->V[2][a];
+    }
+  }
+  const double* centres = S.Centres.data();
+  auto centre = [centres](int i, int a) { return centres[3 * i + a]; };
   // Halves at the median of the longest side of the centres until groups are small.
-  std::vector<std::pair<size_t, size_t>> pending{{0, order.size()}}, groups;
+  std::vector<std::pair<size_t, size_t>>& pending = S.Pending;
+  std::vector<std::pair<size_t, size_t>>& groups = S.Groups;
+  pending.assign(1, {0, n});
+  groups.clear();
   while (!pending.empty()) {
     const auto [b, e] = pending.back();
     pending.pop_back();
@@ -382,36 +432,35 @@ void TKDNode::PackLeaf()
     pending.emplace_back(m, e);
     pending.emplace_back(b, m);
   }
-  leaf.reserve(order.size());
-  for (const auto& [b, e] : groups) {
+  // Groups and records side by side in the tree's leaf memory, made in place.
+  static_assert(std::is_trivially_copyable_v<TLeafTriangle> && std::is_trivially_copyable_v<TLeafGroup>);
+  const size_t groupBytes = (groups.size() * sizeof(TLeafGroup) + 63) / 64 * 64;
+  const size_t bytes = groupBytes + n * sizeof(TLeafTriangle);
+  auto* memory = static_cast<std::byte*>(Cursor ? Cursor->Take(bytes) : FParentTree->FLeafMemory.Take(bytes));
+  auto* packed = reinterpret_cast<TLeafGroup*>(memory);
+  auto* leaf = reinterpret_cast<TLeafTriangle*>(memory + groupBytes);
+  int count = 0;
+  for (size_t k = 0; k < groups.size(); ++k) {
+    const auto [b, e] = groups[k];
     double lo[3] = {HugeValue, HugeValue, HugeValue}, hi[3] = {-HugeValue, -HugeValue, -HugeValue};
-    const int begin = static_cast<int>(leaf.size());
+    const int begin = count;
     for (size_t i = b; i < e; ++i) {
-      const PRTriangle t = FTriList.GetTriangle(order[i]);
-      leaf.emplace_back(t, order[i]);
+      const PRTriangle t = Tris[order[i]];
+      new (leaf + count++) TLeafTriangle(t, order[i]);
       for (const TVector3d& v : t->V)
         for (int a = 0; a < 3; ++a) {
           lo[a] = std::min(lo[a], v[a]);
           hi[a] = std::max(hi[a], v[a]);
         }
     }
-    TLeafGroup g{};
-    g.Box.Set(lo, hi);
-    g.Begin = begin;
-    g.End = static_cast<int>(leaf.size());
-    packed.push_back(g);
+    TLeafGroup* g = new (packed + k) TLeafGroup{};
+    g->Box.Set(lo, hi);
+    g->Begin = begin;
+    g->End = count;
   }
-  // Groups and records side by side in the tree's leaf memory.
-  static_assert(std::is_trivially_copyable_v<TLeafTriangle> && std::is_trivially_copyable_v<TLeafGroup>);
-  const size_t groupBytes = (packed.size() * sizeof(TLeafGroup) + 63) / 64 * 64;
-  auto* memory = static_cast<std::byte*>(FParentTree->FLeafMemory.Take(groupBytes + leaf.size() * sizeof(TLeafTriangle)));
-  if (!packed.empty())
-    std::memcpy(memory, packed.data(), packed.size() * sizeof(TLeafGroup));
-  if (!leaf.empty())
-    std::memcpy(memory + groupBytes, leaf.data(), leaf.size() * sizeof(TLeafTriangle));
-  FPacked.Groups = reinterpret_cast<const TLeafGroup*>(memory);
-  FPacked.Triangles = reinterpret_cast<const TLeafTriangle*>(memory + groupBytes);
-  FPacked.GroupCount = static_cast<int>(packed.size());
+  FPacked.Groups = packed;
+  FPacked.Triangles = leaf;
+  FPacked.GroupCount = static_cast<int>(groups.size());
 }
 
 void TKDNode::SplitLazily()
@@ -424,12 +473,6 @@ void TKDNode::SplitLazily()
 TKDTree::TKDTree(TModel3D* Model) : FModel(Model) {}
 
 TKDTree::~TKDTree() { FreeNodes(); }
-
-namespace {
-
-constexpr size_t NodeBlockSize = 512;
-
-}  // namespace
 
 void TKDTree::FreeNodes()
 {
@@ -450,15 +493,23 @@ void TKDTree::Clear()
   FMeshes.clear();
 }
 
+TKDNode* TKDTree::NewBlock()
+{
+  // Among the leaves in the tree's memory: a leaf lies near the node it hangs from.
+  auto* block = static_cast<TKDNode*>(FLeafMemory.Take(NodeBlockSize * sizeof(TKDNode)));
+  for (size_t i = 0; i < NodeBlockSize; ++i)
+    new (block + i) TKDNode();
+  const std::lock_guard<std::mutex> lock(FBlockLock);
+  FBlocks.push_back(block);
+  // Pairs come from the block of the one asking for it only.
+  FBlockUsed = NodeBlockSize;
+  return block;
+}
+
 TKDNode* TKDTree::NewPair()
 {
-  const std::lock_guard<std::mutex> lock(FBlockLock);
   if (FBlocks.empty() || FBlockUsed + 2 > NodeBlockSize) {
-    // Among the leaves in the tree's memory: a leaf lies near the node it hangs from.
-    auto* block = static_cast<TKDNode*>(FLeafMemory.Take(NodeBlockSize * sizeof(TKDNode)));
-    for (size_t i = 0; i < NodeBlockSize; ++i)
-      new (block + i) TKDNode();
-    FBlocks.push_back(block);
+    NewBlock();
     FBlockUsed = 0;
   }
   TKDNode* pair = FBlocks.back() + FBlockUsed;
@@ -470,23 +521,36 @@ TLeafMemory::~TLeafMemory() { Clear(); }
 
 void TLeafMemory::Clear()
 {
-  for (void* block : FBlocks)
+  for (const auto& [block, size] : FBlocks)
     std::free(block);
   FBlocks.clear();
+  FNext = 0;
   FFree = nullptr;
   FLeft = 0;
 }
 
 void TLeafMemory::Reuse()
 {
-  if (FBlocks.empty())
-    return;
-  // The first block is the one Take makes for small requests; larger ones go.
-  for (size_t i = 1; i < FBlocks.size(); ++i)
-    std::free(FBlocks[i]);
-  FBlocks.resize(1);
-  FFree = static_cast<std::byte*>(FBlocks[0]);
-  FLeft = FirstBlockSize;
+  // The same blocks again, in their order: the next build of a like tree asks for the
+  // same sizes.
+  FNext = 0;
+  FFree = nullptr;
+  FLeft = 0;
+}
+
+void* TLeafMemory::TCursor::Take(size_t Bytes)
+{
+  Bytes = (Bytes + 63) / 64 * 64;
+  if (Bytes > ChunkSize / 4)
+    return FMemory.Take(Bytes);
+  if (Bytes > FLeft) {
+    FFree = static_cast<std::byte*>(FMemory.Take(ChunkSize));
+    FLeft = ChunkSize;
+  }
+  void* p = FFree;
+  FFree += Bytes;
+  FLeft -= Bytes;
+  return p;
 }
 
 void* TLeafMemory::Take(size_t Bytes)
@@ -494,18 +558,21 @@ void* TLeafMemory::Take(size_t Bytes)
   const std::lock_guard<std::mutex> lock(FLock);
   Bytes = (Bytes + 63) / 64 * 64;
   if (Bytes > FLeft) {
-    // Large blocks in whole huge pages: the search reads leaves all over the tree.
-    constexpr size_t Huge = size_t(2) << 20;
-    const size_t size = std::max<size_t>(FirstBlockSize, (Bytes + Huge - 1) / Huge * Huge);
-    void* block = std::aligned_alloc(Huge, size);
-    if (!block)
-      throw std::bad_alloc();
+    if (FNext >= FBlocks.size() || FBlocks[FNext].second < Bytes) {
+      // Large blocks in whole huge pages: the search reads leaves all over the tree.
+      constexpr size_t Huge = size_t(2) << 20;
+      const size_t size = std::max<size_t>(FirstBlockSize, (Bytes + Huge - 1) / Huge * Huge);
+      void* block = std::aligned_alloc(Huge, size);
+      if (!block)
+        throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    madvise(block, size, MADV_HUGEPAGE);
+      madvise(block, size, MADV_HUGEPAGE);
 #endif
-    FBlocks.push_back(block);
-    FFree = static_cast<std::byte*>(block);
-    FLeft = size;
+      FBlocks.insert(FBlocks.begin() + static_cast<long>(FNext), {block, size});
+    }
+    FFree = static_cast<std::byte*>(FBlocks[FNext].first);
+    FLeft = FBlocks[FNext].second;
+    ++FNext;
   }
   void* p = FFree;
   FFree += Bytes;
@@ -542,20 +609,23 @@ void TKDTree::Build(bool Recurse, const TMatrix4& SortMatrix)
   FreeNodes();
   FSortMatrix = SortMatrix;
   FRoot = std::make_unique<TKDNode>(this, nullptr);
+  if (Recurse) {
+    BuildFull();
+    return;
+  }
   for (const auto& m : FMeshes)
     if (m->TriCount() > 0)
       FRoot->Add(std::make_unique<TKDMeshObject>(m.get()));
   FRoot->FitBox();
+  SetRootBox();
+  FRoot->SplitNode(false);
+}
+
+void TKDTree::SetRootBox()
+{
   const double lo[3] = {FRoot->FPos.x - FRoot->FSize.x, FRoot->FPos.y - FRoot->FSize.y, FRoot->FPos.z - FRoot->FSize.z};
   const double hi[3] = {FRoot->FPos.x + FRoot->FSize.x, FRoot->FPos.y + FRoot->FSize.y, FRoot->FPos.z + FRoot->FSize.z};
   FRootBox.Set(lo, hi);
-  // About one thread per processor for a full build.
-  FParallelLevels = 1;
-  const unsigned threads = FBuildThreads > 0 ? static_cast<unsigned>(FBuildThreads) : std::thread::hardware_concurrency();
-  if (Recurse)
-    while (FParallelLevels < 6 && (1u << FParallelLevels) <= threads)
-      ++FParallelLevels;
-  FRoot->SplitNode(Recurse);
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // The ray tracer's geometry: the meshes of a model copied into triangle records
 // (TMeshObject) and the KD tree over them. Nodes split at their centre when the surface
 // cost says so, at most 16 levels deep and never with 15 triangles or fewer. A tree may
-// be built in full at once or split lazily: each node the first time a ray reaches it,
-// under the tree's one lock with a second test inside, so that once a node is split
+// be built in full at once (RayCastTreeBuild.cpp: the same nodes, with the large
+// subtrees on worker threads) or split lazily: each node the first time a ray reaches
+// it, under the tree's one lock with a second test inside, so that once a node is split
 // rays pass it without any lock. The search walks the nodes front to back with a fixed
 // stack (nothing is allocated per ray) and finds the nearest hit; a shadow ray stops
 // at any hit.
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class T3DObjectList;
@@ -107,6 +109,43 @@ private:
 };
 
 class TKDTree;
+class TKDFullBuild;
+
+// Where the nodes and the leaves' packed triangles live: large blocks, freed all at once.
+class TLeafMemory {
+public:
+  TLeafMemory() = default;
+  ~TLeafMemory();
+  TLeafMemory(const TLeafMemory&) = delete;
+  TLeafMemory& operator=(const TLeafMemory&) = delete;
+  // Bytes aligned to a cache line; safe on several threads at once.
+  void* Take(size_t Bytes);
+  // Requests of one thread served from chunks it takes whole, so that it seldom locks.
+  class TCursor {
+  public:
+    explicit TCursor(TLeafMemory& Memory) : FMemory(Memory) {}
+    void* Take(size_t Bytes);
+
+  private:
+    static constexpr size_t ChunkSize = size_t(256) << 10;
+    TLeafMemory& FMemory;
+    std::byte* FFree = nullptr;
+    size_t FLeft = 0;
+  };
+  void Clear();
+  // Keeps the blocks for the next requests to fill again, without faulting them in anew.
+  void Reuse();
+
+private:
+  static constexpr size_t FirstBlockSize = size_t(8) << 20;
+  // Each block with its size; requests fill them in order, FNext is the one after the
+  // one being filled.
+  std::vector<std::pair<void*, size_t>> FBlocks;
+  size_t FNext = 0;
+  std::byte* FFree = nullptr;
+  size_t FLeft = 0;
+  std::mutex FLock;
+};
 
 // A box as the search clips rays to it, rounded outwards to Singles so that what a split
 // node's visit reads stays in one cache line.
@@ -154,15 +193,29 @@ public:
   TKDNode* ChildL() const { return FChildren; }
   TKDNode* ChildR() const { return FChildren ? FChildren + 1 : nullptr; }
   TKDNode* Parent() const { return FParentNode; }
-  const TRTriangleList& TriList() const { return FTriList; }
+  // A leaf's triangles in their sorted order (as its packed records hold them).
+  std::vector<PRTriangle> LeafTriangles() const;
   // The decision has been taken (no lock).
   bool TriedToSplit() const { return FTryToSplit.load(std::memory_order_acquire); }
 
 private:
   friend class TKDTree;
+  friend class TKDFullBuild;
   // Picks the axis and position; false when the node stays a leaf.
   bool ChooseSplit();
-  void PackLeaf();
+  // The cheapest of the three centre candidates from the counts of triangles wholly
+  // below, wholly above and across each; false when splitting costs more than Count.
+  bool DecideSplit(int Count, const int* Left, const int* Right, const int* Both);
+  // Pair becomes the children, with the halves of this box on the split axis.
+  void MakeChildren(TKDNode* Pair);
+  // Shrinks the box to Lo..Hi, the union of what the node holds (Empty: it holds nothing).
+  void FitBoxTo(TVector3d Lo, TVector3d Hi, bool Empty);
+  // The children's boxes as the search reads them.
+  void SetChildBoxes();
+  struct TPackScratch;
+  // Packs the leaf's Count triangles, sorted, into memory from Cursor (none: the tree's
+  // memory under its lock).
+  void PackLeaf(const PRTriangle* Tris, size_t Count, TPackScratch& Scratch, TLeafMemory::TCursor* Cursor);
   // The first ray to reach the node splits it, under the tree's lock.
   void SplitLazily();
 
@@ -182,6 +235,13 @@ private:
     const TLeafTriangle* Triangles;
     int GroupCount;
   };
+  // The vectors a leaf's packing works in, kept by a builder from leaf to leaf.
+  struct TPackScratch {
+    std::vector<int> Order;
+    // The sums of each triangle's three vertices, by axis.
+    std::vector<double> Centres;
+    std::vector<std::pair<size_t, size_t>> Pending, Groups;
+  };
   union {
     // Leaf: its packed triangles, in the tree's leaf memory.
     TPacked FPacked = {nullptr, nullptr, 0};
@@ -193,30 +253,7 @@ private:
   TKDNode* FParentNode = nullptr;
   int FLevel = 1;
   TVector3d FPos, FSize;
-  TRTriangleList FTriList;
-  // FTriList packed for the search.
   std::vector<std::unique_ptr<TKDMeshObject>> FMeshes;
-};
-
-// Where the nodes and the leaves' packed triangles live: large blocks, freed all at once.
-class TLeafMemory {
-public:
-  TLeafMemory() = default;
-  ~TLeafMemory();
-  TLeafMemory(const TLeafMemory&) = delete;
-  TLeafMemory& operator=(const TLeafMemory&) = delete;
-  // Bytes aligned to a cache line; safe on several threads at once.
-  void* Take(size_t Bytes);
-  void Clear();
-  // Frees all but the first block, which the next requests fill again.
-  void Reuse();
-
-private:
-  static constexpr size_t FirstBlockSize = size_t(8) << 20;
-  std::vector<void*> FBlocks;
-  std::byte* FFree = nullptr;
-  size_t FLeft = 0;
-  std::mutex FLock;
 };
 
 class TKDTree {
@@ -255,15 +292,24 @@ public:
 
 private:
   friend class TKDNode;
+  friend class TKDFullBuild;
   void AddObject(TRCMtList& MtList, TObject3D* Obj, const TMatrix4& Mt, int Level);
   // The search proper; Axial for rays with a zero direction component.
   template <bool Axial>
   PRTriangle Search(TRCRayInfo& Ray);
 
-  // Two fresh nodes side by side; safe on several threads at once.
+  // Two fresh nodes side by side, for splits under the update lock.
   TKDNode* NewPair();
+  // A block of NodeBlockSize fresh nodes for one thread to hand out; safe on several
+  // threads at once.
+  TKDNode* NewBlock();
+  static constexpr size_t NodeBlockSize = 64;
   // The root, the node blocks and the leaves' memory.
   void FreeNodes();
+  // The whole tree at once, on up to FBuildThreads threads (RayCastTreeBuild.cpp).
+  void BuildFull();
+  // The search's copy of the root's box.
+  void SetRootBox();
 
   TModel3D* FModel;
   // Before the nodes, so that it outlives them.
@@ -279,7 +325,5 @@ private:
   std::mutex FUpdateLock;
   // Guards the node blocks while a full build splits on several threads.
   std::mutex FBlockLock;
-  // Nodes above this level split their halves on two threads (full builds only).
-  int FParallelLevels = 1;
   int FBuildThreads = 0;
 };

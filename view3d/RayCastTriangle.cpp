@@ -133,12 +133,8 @@ void TRTriangleList::SotByZ(const TMatrix4& Matrix)
 {
   std::vector<std::pair<double, PRTriangle>> keyed;
   keyed.reserve(FList.size());
-  for (PRTriangle t : FList) {
-    double z = -HugeValue;
-    for (const TVector3d& v : t->V)
-      z = std::max(z, TransformPointPerspective(v, Matrix).z);
-    keyed.emplace_back(z, t);
-  }
+  for (PRTriangle t : FList)
+    keyed.emplace_back(DepthKey(*t, Matrix), t);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (size_t i = 0; i < keyed.size(); ++i)
     FList[i] = keyed[i].second;

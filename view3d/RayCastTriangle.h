@@ -6,6 +6,8 @@
 
 #include "geometry/Vector3D.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -120,6 +122,17 @@ public:
   // Larger first by the largest depth of the three vertices after Matrix (with the
   // perspective division), keeping the order of equal depths.
   void SotByZ(const TMatrix4& Matrix);
+  // The depth SotByZ sorts a triangle by: z and w as TransformPointPerspective has them.
+  static double DepthKey(const TRTriangle& Tri, const TMatrix4& Matrix)
+  {
+    double z = -HugeValue;
+    for (const TVector3d& p : Tri.V) {
+      const double r = p.x * Matrix[0][2] + p.y * Matrix[1][2] + p.z * Matrix[2][2] + Matrix[3][2];
+      const double w = p.x * Matrix[0][3] + p.y * Matrix[1][3] + p.z * Matrix[2][3] + Matrix[3][3];
+      z = std::max(z, std::fabs(w - 1) < Eps ? r : r / w);
+    }
+    return z;
+  }
 
 private:
   std::vector<PRTriangle> FList;

@@ -13,6 +13,7 @@
 #include "geometry/ElemList2D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
+#include "drawings/tests/PanelAxes.h"
 
 #include <gtest/gtest.h>
 
@@ -300,18 +301,6 @@ std::vector<TCall> Orient(TFurnPanel& P, const TMatrix4& Rot)
   std::vector<TCall> calls;
   OrientPanelView(P, [&](TSortAxis A, double Ang) { calls.push_back({A, Ang}); });
   return calls;
-}
-
-TMatrix4 Rows(TVector3d X, TVector3d Y, TVector3d Z)
-{
-  TMatrix4 m = IdentityMatrix;
-  const TVector3d r[3] = {X, Y, Z};
-  for (int i = 0; i < 3; ++i) {
-    m.M[i][0] = r[i].x;
-    m.M[i][1] = r[i].y;
-    m.M[i][2] = r[i].z;
-  }
-  return m;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "furniture/FurnPanel.h"
 #include "geometry/ElemList2D.h"
 #include "drawings/tests/SizesFixture.h"
+#include "drawings/tests/PanelAxes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,19 +31,6 @@ std::vector<int> PointSizes(const TSize& S)
   for (int i = 0; i < S.Count(); ++i)
     out.push_back(S[i].Count());
   return out;
-}
-
-// A panel's rotation from the rows of its local axes in global coordinates.
-TMatrix4 Rows(TVector3d X, TVector3d Y, TVector3d Z)
-{
-  TMatrix4 m = IdentityMatrix;
-  const TVector3d r[3] = {X, Y, Z};
-  for (int i = 0; i < 3; ++i) {
-    m.M[i][0] = r[i].x;
-    m.M[i][1] = r[i].y;
-    m.M[i][2] = r[i].z;
-  }
-  return m;
 }
 
 class SizesTest : public SizesScene {};

@@ -1,7 +1,8 @@
 // The ray tracer's triangles and KD tree: the hit rules (back faces, near hits, ties),
-// the split limits, the empty model, hidden objects and clones, and the nearest hit of
+// the split limits, the empty model, hidden objects and clones, the nearest hit of
 // the tree against a test of every triangle on a large seeded scene, lazily split by
-// several threads at once.
+// several threads at once, and full builds on one thread and on several against the
+// tree split node by node.
 #include "kernel3d/ObjectClone3D.h"
 #include "view3d/RayCastTree.h"
 
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <thread>
 
 namespace {
@@ -200,7 +203,7 @@ TEST_F(KDTreeTest, NodeBelowTheDepthLimitNeverSplits)
     node->SplitNode(false);
     EXPECT_EQ(node->IsSplit(), level == 16) << level;
     if (!node->IsSplit()) {
-      EXPECT_EQ(node->TriList().Count(), 40);
+      EXPECT_EQ(node->LeafTriangles().size(), 40u);
     }
   }
 }
@@ -332,6 +335,127 @@ TEST_F(KDTreeTest, FindsTheNearestHitOfEveryTriangleOnManyThreads)
     EXPECT_EQ(wrong, 0) << "full build " << full;
     EXPECT_GT(hits, 300);
   }
+}
+
+// A noisy, finely tessellated height field of 180 x 150 quads, its far side sagging
+// into a fold, with a cloud of small triangles through it and a few long slivers
+// across: what a scanned or sculpted surface gives, large enough for a build to share
+// its subtrees out.
+void NoisySurface(TDesigner3D& DS)
+{
+  TRandomSource rnd(9711);
+  const int nx = 180, ny = 150;
+  std::vector<double> h(static_cast<size_t>(nx + 1) * (ny + 1));
+  for (int y = 0; y <= ny; ++y)
+    for (int x = 0; x <= nx; ++x)
+      h[static_cast<size_t>(y) * (nx + 1) + x] =
+          20 * std::sin(x * 0.05) * std::cos(y * 0.07) + (y > 100 ? (y - 100) * 0.8 : 0) + rnd.Value() * 1.5;
+  auto p = [&](int x, int y) {
+    return TVector3d(x * 1.3 + rnd.Value() * 0.2, y * 1.1, h[static_cast<size_t>(y) * (nx + 1) + x]);
+  };
+  std::vector<TTri> ground;
+  for (int y = 0; y < ny; ++y)
+    for (int x = 0; x < nx; ++x) {
+      const TVector3d a = p(x, y), b = p(x + 1, y), c = p(x + 1, y + 1), d = p(x, y + 1);
+      ground.push_back({a, b, c});
+      ground.push_back({a, c, d});
+    }
+  AddMesh(DS, ground, RgbColor(10, 200, 10), "ground");
+  auto v = [&](double s) { return TVector3d(rnd.Value() * s, rnd.Value() * s, rnd.Value() * s); };
+  std::vector<TTri> cloud;
+  for (int i = 0; i < 4000; ++i) {
+    const TVector3d c = TVector3d(rnd.Value() * 230, rnd.Value() * 160, rnd.Value() * 70 - 25);
+    cloud.push_back({c + v(3), c + v(3), c + v(3)});
+  }
+  AddMesh(DS, cloud, RgbColor(200, 10, 10), "cloud");
+  std::vector<TTri> slivers;
+  for (int i = 0; i < 40; ++i) {
+    const double y = rnd.Value() * 160, z = rnd.Value() * 50 - 20;
+    slivers.push_back({{-5, y, z}, {240, y + 0.5, z + 1}, {-5, y + 1, z + rnd.Value()}});
+  }
+  AddMesh(DS, slivers, RgbColor(10, 10, 200), "slivers");
+}
+
+// Full has the nodes of Lazy, every one split when built: splits, boxes and leaf lists
+// (by ToLazy, as each tree has its own records); Where names the first that differs.
+void ExpectSameNodes(TKDNode* Lazy, TKDNode* Full, const std::map<PRTriangle, PRTriangle>& ToLazy,
+                     const std::string& Where, int& Nodes)
+{
+  ++Nodes;
+  ASSERT_TRUE(Full->TriedToSplit()) << Where;
+  ASSERT_EQ(Lazy->IsSplit(), Full->IsSplit()) << Where;
+  for (int a = 0; a < 3; ++a) {
+    ASSERT_EQ(Lazy->Pos()[a], Full->Pos()[a]) << Where;
+    ASSERT_EQ(Lazy->Size()[a], Full->Size()[a]) << Where;
+  }
+  if (!Lazy->IsSplit()) {
+    std::vector<PRTriangle> leaf;
+    for (PRTriangle t : Full->LeafTriangles())
+      leaf.push_back(ToLazy.at(t));
+    ASSERT_EQ(Lazy->LeafTriangles(), leaf) << Where;
+    return;
+  }
+  ASSERT_EQ(Lazy->SplitAxis(), Full->SplitAxis()) << Where;
+  ASSERT_EQ(Lazy->SplitPos(), Full->SplitPos()) << Where;
+  ExpectSameNodes(Lazy->ChildL(), Full->ChildL(), ToLazy, Where + "L", Nodes);
+  ExpectSameNodes(Lazy->ChildR(), Full->ChildR(), ToLazy, Where + "R", Nodes);
+}
+
+TEST_F(KDTreeTest, FullBuildsOnOneAndManyThreadsMakeTheTreeOfNodeByNodeSplits)
+{
+  NoisySurface(DS);
+  // Leaves sort by depth through a perspective view, as a picture's build does.
+  const TMatrix4 view = MultiplyMatrices(CreateLookAtMatrix({-60, -90, 140}, {110, 80, 0}, {0, 0, 1}),
+                                         CreatePerspectiveMatrix(0.8, 1.3, 1, 1000));
+  // The reference: every node split the first time the walk reaches it, as the rays do.
+  TKDTree lazy(DS.Model());
+  TRCMtList lazyMts;
+  lazy.AddObjects(lazyMts, DS.Model(), IdentityMatrix, 1);
+  lazy.Build(false, view);
+  std::vector<std::unique_ptr<TKDTree>> trees;
+  std::vector<TRCMtList> mts(3);
+  for (int threads : {1, 4, 0}) {
+    trees.push_back(std::make_unique<TKDTree>(DS.Model()));
+    TKDTree& tree = *trees.back();
+    tree.AddObjects(mts[trees.size() - 1], DS.Model(), IdentityMatrix, 1);
+    tree.SetBuildThreads(threads);
+    // Twice: the second build reuses the first one's memory.
+    tree.Build(true, IdentityMatrix);
+    tree.Build(true, view);
+    ASSERT_EQ(tree.MeshCount(), lazy.MeshCount());
+    std::map<PRTriangle, PRTriangle> toLazy;
+    for (int m = 0; m < tree.MeshCount(); ++m)
+      for (int i = 0; i < tree.Mesh(m)->TriCount(); ++i)
+        toLazy[tree.Mesh(m)->GetTriangleAddr(i)] = lazy.Mesh(m)->GetTriangleAddr(i);
+    int nodes = 0;
+    ExpectSameNodes(lazy.Root(), tree.Root(), toLazy, "threads " + std::to_string(threads) + ": ", nodes);
+    EXPECT_GT(nodes, 2000) << threads;
+  }
+  // The same hits, nearest and shadow, on rays through the surface from all sides.
+  TRandomSource rnd(404);
+  int hits = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const TVector3d from(rnd.Value() * 300 - 35, rnd.Value() * 220 - 30, rnd.Value() * 160 - 60);
+    const TVector3d to(rnd.Value() * 240, rnd.Value() * 170, rnd.Value() * 60 - 20);
+    if ((to - from).Length() < 1)
+      continue;
+    for (bool shadow : {false, true}) {
+      TRCRayInfo ref = Ray(from, to - from, 500, shadow);
+      const PRTriangle expected = lazy.RayCastIntersect(ref);
+      hits += expected != nullptr;
+      for (size_t t = 0; t < trees.size(); ++t) {
+        TRCRayInfo r = Ray(from, to - from, 500, shadow);
+        const PRTriangle hit = trees[t]->RayCastIntersect(r);
+        ASSERT_EQ(hit != nullptr, expected != nullptr) << i << " tree " << t;
+        EXPECT_EQ(r.Distance, ref.Distance) << i << " tree " << t;
+        if (hit && !shadow) {
+          EXPECT_EQ(hit->Mt->Source(), expected->Mt->Source()) << i;
+          EXPECT_EQ(hit->V[0], expected->V[0]) << i;
+        }
+      }
+    }
+  }
+  EXPECT_GT(hits, 3000);
 }
 
 }  // namespace
