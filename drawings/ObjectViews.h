@@ -160,6 +160,19 @@ public:
   // The report of a sub-step mapped into [From, To].
   THLProgressEvent SubProgress(double From, double To, const std::string& Info);
 
+  // Overall sizes of the view below and left of it, into AOblBufer.
+  void DrawGabaritSizes(TOblBufer& AOblBufer);
+  // The same for a rectangle in view units (drawing units divided by the scale).
+  void DrawGabaritSizes(TOblBufer& AOblBufer, const TBoundRect2P& AViewGabarits);
+  // The extents of the loose panels and profiles of a block drawing.
+  void CalcBoxesSizes();
+  // The extents of the doors and the lines that bound each door's profile.
+  void CalcDoorsSizes();
+  // Overall sizes of the chosen extents, into the own buffer.
+  void DrawCustomGabaritSizes();
+  // Chains of door widths and heights along the four edges, into the own buffer.
+  void DrawDoorsSizes();
+
   // Used by the dimensions of the view.
   bool FCustomGabsInit = false;
   TBoundRect2P FCustomGabarits{};
@@ -168,6 +181,7 @@ public:
 private:
   friend class TObjectViewRect;
   void AddHLLinesToRects();
+  void ExtendCustomGabarits(const THLLines& Lines);
   // One outline detector for all the faces of a view: it keeps a large vertex pool.
   TBoundaryDetection& Boundary();
 
