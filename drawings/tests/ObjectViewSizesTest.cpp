@@ -2,6 +2,7 @@
 // and of its doors, and the chains of door sizes between the doors' profiles, drawn on a
 // windowless workbench after a real view of furniture.
 #include "drawings/ObjectViews.h"
+#include "drawings/tests/ViewsFixture.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Annotation.h"
@@ -56,38 +57,14 @@ bool Touches(const TRazmer& R, const T2DPoint& P)
   return false;
 }
 
-class ObjectViewSizes : public testing::Test {
+class ObjectViewSizes : public ViewsScene {
 protected:
   void SetUp() override
   {
-    RegisterFurnitureClasses();
-    Params = std::make_unique<TMvrParams>("", false);
-    SetMvrParams(Params.get());
-    PreviousStore = SetCreateDrawingsParamsStore(&Store);
-    W = MakeDraftWorkbench();
-    Scope = std::make_unique<TEditorScope>(W->Editor().Context);
+    ViewsScene::SetUp();
     // 1:2, so that view units and drawing units differ.
-    W->Editor().Context.Drafting.MstbTek = 0.5;
-    W->Editor().Context.ParRaz80.htxtrn = 3.5;
-    W->Editor().Context.NotDraw = true;
+    Ctx().Drafting.MstbTek = 0.5;
     View.MakeObjectsBlocks = true;
-  }
-  void TearDown() override
-  {
-    Scope.reset();
-    W.reset();
-    SetCreateDrawingsParamsStore(PreviousStore);
-    SetMvrParams(nullptr);
-  }
-  TFurnPanel* Panel(double Wd, double H, const TVector3d& Pos, T3DObjectList* Owner = nullptr)
-  {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(Owner ? Owner : DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(Wd, H);
-    p->SetPosition(Pos);
-    p->Build();
-    p->SizeChanged();
-    return p;
   }
   // A door leaf: an extruded rectangle Wd wide and H high standing at X.
   TExtrusionBody* Door(double X, double Wd, double H = 700)
@@ -100,21 +77,6 @@ protected:
     d->SizeChanged();
     return d;
   }
-  void Draw(TObjViewDrawer& D)
-  {
-    TList3D all;
-    all.AddList(DS.Model());
-    D.SetParams(View);
-    D.Draw(&DS, all);
-  }
-
-  std::unique_ptr<TMvrParams> Params;
-  TCreateDrawingsParamsStore Store;
-  TCreateDrawingsParamsStore* PreviousStore = nullptr;
-  std::unique_ptr<TDraftWorkbench> W;
-  std::unique_ptr<TEditorScope> Scope;
-  TDesigner3D DS;
-  TMvrModelViewParams View;
 };
 
 TEST_F(ObjectViewSizes, OverallSizesKeepTheHeightsOfTheExtremePoints)
@@ -156,7 +118,6 @@ TEST_F(ObjectViewSizes, APanelInsideAnAssemblyDoesNotWidenTheBoxes)
   EXPECT_NEAR(d.FCustomGabarits.TopRight.y, 400, Tol);
   // Loose in the block, the same panel counts.
   Panel(100, 100, {1000, 0, 0}, block);
-  d.Clear();
   Draw(d);
   d.CalcBoxesSizes();
   EXPECT_NEAR(d.FCustomGabarits.TopRight.x, 1100, Tol);
@@ -213,7 +174,6 @@ TEST_F(ObjectViewSizes, DoorChainsSkipNarrowGapsAndGoOnFromTheLaterPoint)
     Panel(300, 300, {x + 500, 0, 0});
     TObjViewDrawer d(avFront);
     Draw(d);
-    d.Clear();
     d.CalcDoorsSizes();
     EXPECT_EQ(d.FDoorProfileLines.Count(), 2 * int(c.Widths.size()));
     EXPECT_NEAR(d.FCustomGabarits.TopRight.x, x, Tol);
@@ -235,7 +195,6 @@ TEST_F(ObjectViewSizes, CustomOverallSizesAreLeftOutOfAStandardView)
     SCOPED_TRACE(int(type));
     TObjViewDrawer d(type);
     Draw(d);
-    d.Clear();
     d.CalcDoorsSizes();
     d.DrawCustomGabaritSizes();
     const std::vector<double> got = Values(d.DrBufer());

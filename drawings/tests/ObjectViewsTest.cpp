@@ -3,6 +3,7 @@
 // elements they leave (kinds, line types, colours and coordinates), in the rectangles
 // kept per object, and in the camera and the renderer's lock given back afterwards.
 #include "drawings/ObjectViews.h"
+#include "drawings/tests/ViewsFixture.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Annotation.h"
@@ -119,44 +120,13 @@ int CountKind(const TOblBufer& B, bool (*Is)(TElement*))
   return n;
 }
 
-class ObjectViews : public testing::Test {
+class ObjectViews : public ViewsScene {
 protected:
   void SetUp() override
   {
-    RegisterFurnitureClasses();
-    Params = std::make_unique<TMvrParams>("", false);
-    SetMvrParams(Params.get());
-    PreviousStore = SetCreateDrawingsParamsStore(&Store);
-    W = MakeDraftWorkbench();
-    Scope = std::make_unique<TEditorScope>(W->Editor().Context);
+    ViewsScene::SetUp();
     Ctx().Drafting.MstbTek = 1;
-    Ctx().ParRaz80.htxtrn = 3.5;
-    Ctx().NotDraw = true;
     View.MakeObjectsBlocks = false;
-  }
-  void TearDown() override
-  {
-    Scope.reset();
-    W.reset();
-    SetCreateDrawingsParamsStore(PreviousStore);
-    SetMvrParams(nullptr);
-  }
-  TEditorContext& Ctx() { return W->Editor().Context; }
-
-  // A panel W wide and H high in the x-y plane (its thickness along z) at Pos.
-  TFurnPanel* Panel(double Wd, double H, const TVector3d& Pos, T3DObjectList* Owner = nullptr,
-                    const TVector3d& Normal = ZAxis, const TVector3d& Up = YAxis)
-  {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(Owner ? Owner : DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(Wd, H);
-    if (!(Normal == ZAxis))
-      p->SetRotMatrix(CreateOrientMatrix(Normal, Up));
-    p->SetPosition(Pos);
-    p->Build();
-    p->SizeChanged();
-    p->SetName("P" + std::to_string(++Names));
-    return p;
   }
   // The global box of an object projected by a front view: x and y as they are.
   static void FrontBox(TObject3D* O, T2DPoint& Mn, T2DPoint& Mx)
@@ -174,21 +144,9 @@ protected:
   }
   std::vector<TDrawn> DrawFront(TObjViewDrawer& D)
   {
-    // A drawer's buffer is its caller's: every view here starts from an empty one.
-    D.Clear();
-    D.SetParams(View);
-    D.Draw(&DS, All());
+    Draw(D);
     return Drawn(D.DrBufer());
   }
-
-  std::unique_ptr<TMvrParams> Params;
-  TCreateDrawingsParamsStore Store;
-  TCreateDrawingsParamsStore* PreviousStore = nullptr;
-  std::unique_ptr<TDraftWorkbench> W;
-  std::unique_ptr<TEditorScope> Scope;
-  TDesigner3D DS;
-  TMvrModelViewParams View;
-  int Names = 0;
 };
 
 // ---- projection and the camera
@@ -549,39 +507,39 @@ TEST_F(ObjectViews, LinesOfDifferentColoursAreNotJoined)
 
 TEST_F(ObjectViews, TextureDirectionMarksThePanelThirds)
 {
-  for (auto orient : {ftoHorizontal, ftoVertical}) {
-    SCOPED_TRACE(int(orient));
+  struct TCase {
+    TFurnTextureOrientation Orient;
+    TAssemblyViewType Type;
+    bool Drawn;
+    double X1, Y1, X2, Y2;
+  };
+  const TCase cases[] = {
+      {ftoHorizontal, avFront, true, 200, 150, 400, 150},
+      {ftoVertical, avFront, true, 300, 100, 300, 200},
+      // Seen edge-on the horizontal pair meets in one point: no mark at all.
+      {ftoVertical, avLeft, false, 0, 0, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(c.Orient) * 10 + int(c.Type));
     DS.Model()->Clear();
     TFurnPanel* p = Panel(600, 300, {0, 0, 0});
-    p->SetTextureOrientation(orient);
+    p->SetTextureOrientation(c.Orient);
     View.DrawPanelsTextureDirection = true;
-    TObjViewDrawer d(avFront);
+    TObjViewDrawer d(c.Type);
     const auto out = DrawFront(d);
-    ASSERT_EQ(CountOf(out, 2), 1);
+    EXPECT_GT(CountOf(out, 1), 0);
+    ASSERT_EQ(CountOf(out, 2), c.Drawn ? 1 : 0);
+    if (!c.Drawn)
+      continue;
+    EXPECT_TRUE(HasLine(out, 2, c.X1, c.Y1, c.X2, c.Y2));
     for (const TDrawn& e : out) {
       if (e.LineType != 2)
         continue;
       EXPECT_EQ(e.Color, 0x808080);
       EXPECT_EQ(e.StartStyle, 1);
       EXPECT_EQ(e.EndStyle, 1);
-      if (orient == ftoHorizontal) {
-        EXPECT_TRUE(HasLine(out, 2, 200, 150, 400, 150));
-      } else {
-        EXPECT_TRUE(HasLine(out, 2, 300, 100, 300, 200));
-      }
     }
   }
-}
-
-TEST_F(ObjectViews, TextureMarkOfAPanelSeenEdgeOnIsLeftOut)
-{
-  TFurnPanel* p = Panel(600, 300, {0, 0, 0});
-  p->SetTextureOrientation(ftoHorizontal);
-  View.DrawPanelsTextureDirection = true;
-  TObjViewDrawer d(avLeft);
-  const auto out = DrawFront(d);
-  EXPECT_EQ(CountOf(out, 2), 0);
-  EXPECT_GT(CountOf(out, 1), 0);
 }
 
 TEST_F(ObjectViews, ADimensionSeenEdgeOnIsNotDrawn)
