@@ -1,0 +1,207 @@
+// Views of a cabinet row of 200 panels (sections of a bottom, two sides, a top and a
+// shelf, each held by 25 fittings: screws through bottom and top, dowels into the
+// shelf, a knob) drawn by the object-view drawer in each of its seven standard views,
+// in blocks per object. The phases of a view are timed apart from its progress reports:
+// reading the objects, hidden-line removal, handing the lines to their objects, the
+// joins and arcs, and writing the elements.
+#include "draft2d/base/EditorContext.h"
+#include "draftcmds/engine/Workbench.h"
+#include "drawings/CreateDrawingsParams.h"
+#include "drawings/ObjectViews.h"
+#include "furniture/FurnPanel.h"
+#include "furniture/FurnitureModel.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "geometry/Matrix3D.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
+#include "kernel3d/TriMesh.h"
+#include "settings/MvrParams.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <string>
+
+namespace {
+
+constexpr int CylinderSides = 24;
+
+// A closed cylinder of triangles about Axis from Base, its rims flagged as edges.
+void AddCylinder(TTriangleList* L, const TVector3d& Base, const TVector3d& Axis, double R, double H)
+{
+  const auto unit = [](TVector3d V) {
+    V.Normalize();
+    return V;
+  };
+  const TVector3d a = unit(Axis);
+  const TVector3d x = unit((std::fabs(a.x) < 0.9 ? XAxis : YAxis) / a), y = a / x;
+  const TVector3d top = Base + a * H;
+  for (int i = 0; i < CylinderSides; ++i) {
+    const double t0 = 2 * std::numbers::pi * i / CylinderSides, t1 = 2 * std::numbers::pi * (i + 1) / CylinderSides;
+    const TVector3d d0 = x * (R * std::cos(t0)) + y * (R * std::sin(t0));
+    const TVector3d d1 = x * (R * std::cos(t1)) + y * (R * std::sin(t1));
+    T3DTriangle* s1 = L->Add(Base + d0, Base + d1, top + d1);
+    s1->Edge12 = true;
+    T3DTriangle* s2 = L->Add(Base + d0, top + d1, top + d0);
+    s2->Edge23 = true;
+    L->Add(Base, Base + d1, Base + d0);
+    L->Add(top, top + d0, top + d1);
+  }
+}
+
+struct TScene {
+  TScene()
+  {
+    RegisterFurnitureClasses();
+    for (int s = 0; s < 40; ++s)
+      Section(s * 640.0);
+    DS.Model()->SizeChanged();
+  }
+  void Panel(double W, double H, const TVector3d& Normal, const TVector3d& Up, const TVector3d& Pos)
+  {
+    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
+    p->SetThickness(16);
+    p->MakeRectangleContour(W, H);
+    p->SetRotMatrix(CreateOrientMatrix(Normal, Up));
+    p->SetPosition(Pos);
+    p->Build();
+    p->SizeChanged();
+    p->SetName("Деталь");
+    p->SetArtPos(std::to_string(++Count));
+  }
+  void Fitting(const TVector3d& Base, const TVector3d& Axis, double R, double H)
+  {
+    auto* f = TObject3D::CreateOwned<TFastener>(DS.Model());
+    AddCylinder(f->AddTriList(), Base, Axis, R, H);
+    f->SizeChanged();
+  }
+  // Width along x, height along y, depth along z (the front at z = 500).
+  void Section(double X)
+  {
+    Panel(600, 500, YAxis, ZAxis, {X, 0, 0});
+    Panel(500, 720, XAxis, YAxis, {X, 16, 500});
+    Panel(500, 720, XAxis, YAxis, {X + 584, 16, 500});
+    Panel(600, 500, YAxis, ZAxis, {X, 736, 0});
+    Panel(568, 500, YAxis, ZAxis, {X + 16, 368, 0});
+    for (double z : {50.0, 150.0, 250.0, 350.0, 450.0}) {
+      Fitting({X + 8, -3, z}, YAxis, 3.5, 40);
+      Fitting({X + 592, -3, z}, YAxis, 3.5, 40);
+      Fitting({X + 8, 755, z}, NegYAxis, 3.5, 40);
+      Fitting({X + 592, 755, z}, NegYAxis, 3.5, 40);
+    }
+    for (double z : {100.0, 400.0}) {
+      Fitting({X + 4, 376, z}, XAxis, 4, 30);
+      Fitting({X + 612, 376, z}, NegXAxis, 4, 30);
+    }
+    Fitting({X + 300, 752, 20}, YAxis, 10, 25);
+  }
+  TDesigner3D DS;
+  int Count = 0;
+};
+
+// Block captions are measured with the drafting font, which lives in Qt's font system.
+void StartFontSystem()
+{
+  static int argc = 1;
+  static char name[] = "bench_views";
+  static char* argv[] = {name, nullptr};
+  if (!std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!QGuiApplication::instance())
+    new QGuiApplication(argc, argv);
+}
+
+struct TBench {
+  TBench()
+  {
+    StartFontSystem();
+    SetMvrParams(&Params);
+    PreviousStore = SetCreateDrawingsParamsStore(&Store);
+    W = MakeDraftWorkbench();
+    Scope = std::make_unique<TEditorScope>(W->Editor().Context);
+    W->Editor().Context.NotDraw = true;
+    W->Editor().Context.Drafting.MstbTek = 0.1;
+  }
+  ~TBench()
+  {
+    Scope.reset();
+    W.reset();
+    SetCreateDrawingsParamsStore(PreviousStore);
+    SetMvrParams(nullptr);
+  }
+  TMvrParams Params{"", false};
+  TCreateDrawingsParamsStore Store;
+  TCreateDrawingsParamsStore* PreviousStore = nullptr;
+  std::unique_ptr<TDraftWorkbench> W;
+  std::unique_ptr<TEditorScope> Scope;
+};
+
+TScene& Scene()
+{
+  static TScene scene;
+  return scene;
+}
+
+// Seconds from one progress text to the next, summed by text.
+class TPhaseClock {
+public:
+  void Report(const std::string& Info)
+  {
+    const auto now = std::chrono::steady_clock::now();
+    if (!FInfo.empty())
+      Seconds[FInfo] += std::chrono::duration<double>(now - FLast).count();
+    FInfo = Info;
+    FLast = now;
+  }
+  void End() { Report({}); }
+  std::map<std::string, double> Seconds;
+
+private:
+  std::string FInfo;
+  std::chrono::steady_clock::time_point FLast;
+};
+
+void BM_CabinetView(benchmark::State& State)
+{
+  TBench bench;
+  TScene& scene = Scene();
+  TList3D all;
+  all.AddList(scene.DS.Model());
+  TMvrModelViewParams view;
+  view.ViewStyle = 3;
+  view.MakeObjectsBlocks = true;
+  TPhaseClock clock;
+  int elements = 0;
+  for (auto _ : State) {
+    TObjViewDrawer d(TAssemblyViewType(State.range(0)));
+    d.SetParams(view);
+    d.OnProgress = [&](double, bool&, const std::string& Info) { clock.Report(Info); };
+    d.Draw(&scene.DS, all);
+    clock.End();
+    elements = d.DrBufer().Count();
+  }
+  // Phases by their step texts, as seconds per view.
+  const struct {
+    const char* Name;
+    const char* Info;
+  } phases[] = {{"load", "Загрузка объектов..."},
+                {"hide", "Удаление невидимых линий..."},
+                {"distribute", "Добавление видимых линий..."},
+                {"distribute_hidden", "Добавление невидимых линий..."},
+                {"fusions", "Объединение линий..."},
+                {"write", "Отрисовка объектов..."}};
+  for (const auto& p : phases)
+    State.counters[p.Name] = benchmark::Counter(clock.Seconds[p.Info], benchmark::Counter::kAvgIterations);
+  State.counters["blocks"] = elements;
+}
+
+} // namespace
+
+BENCHMARK(BM_CabinetView)->DenseRange(avFront, avStandart)->Unit(benchmark::kMillisecond);
