@@ -11,6 +11,7 @@
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "furniture/FurnPanel.h"
+#include "geometry/Element2D.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
@@ -185,6 +186,24 @@ TEST_F(ObjectViewSizes, DoorChainsSkipNarrowGapsAndGoOnFromTheLaterPoint)
     for (size_t i = 0; i < want.size(); ++i)
       EXPECT_NEAR(got[i], want[i], Tol);
   }
+}
+
+TEST_F(ObjectViewSizes, AnEdgeMeetingOneProfileLineGetsNoDoorSize)
+{
+  Door(0, 400);
+  TObjViewDrawer d(avFront);
+  Draw(d);
+  d.CalcDoorsSizes();
+  ASSERT_EQ(d.FDoorProfileLines.Count(), 2);
+  // The profile lines are the door's two sides.
+  const auto* a = static_cast<const T2DLine*>(d.FDoorProfileLines[0]);
+  const auto* b = static_cast<const T2DLine*>(d.FDoorProfileLines[1]);
+  EXPECT_NEAR(a->Pos1.x, a->Pos2.x, Tol);
+  EXPECT_NEAR(b->Pos1.x, b->Pos2.x, Tol);
+  EXPECT_NEAR(std::fabs(a->Pos1.x - b->Pos1.x), 400, Tol);
+  d.FDoorProfileLines.Delete(1);
+  d.DrawDoorsSizes();
+  EXPECT_TRUE(Values(d.DrBufer()).empty());
 }
 
 TEST_F(ObjectViewSizes, CustomOverallSizesAreLeftOutOfAStandardView)

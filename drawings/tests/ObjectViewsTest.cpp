@@ -22,6 +22,7 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Edge3D.h"
 #include "kernel3d/Extrusion.h"
+#include "kernel3d/Layer3D.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/Trajectory.h"
 #include "kernel3d/TriMesh.h"
@@ -450,6 +451,21 @@ TEST_F(ObjectViews, ObjectBlocksAreNamedWithTheirPositionAndNeverEmpty)
   DrawFront(d);
   ASSERT_EQ(d.DrBufer().Count(), 2);
   EXPECT_EQ(static_cast<TBlock*>(d.DrBufer().Items(1))->zagolowok, "Задняя");
+}
+
+TEST_F(ObjectViews, ALayerIsNoBlockButItsObjectsAre)
+{
+  auto* layer = TObject3D::CreateOwned<TLayer3D>(DS.Model());
+  layer->SetName("Слой 1");
+  Panel(600, 400, {0, 0, 0}, layer)->SetName("Полка");
+  View.MakeObjectsBlocks = true;
+  TObjViewDrawer d(avFront);
+  DrawFront(d);
+  ASSERT_EQ(d.DrBufer().Count(), 1);
+  auto* block = dynamic_cast<TBlock*>(d.DrBufer().Items(0));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->zagolowok, "Полка");
+  EXPECT_TRUE(HasRectangle(Drawn(*block->Structur), 1, 0, 0, 600, 400));
 }
 
 // ---- fittings, colours, marks and dimensions
