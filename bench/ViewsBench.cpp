@@ -8,6 +8,7 @@
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/ObjectViews.h"
+#include "drawings/tests/ViewScenes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -30,31 +31,6 @@
 #include <string>
 
 namespace {
-
-constexpr int CylinderSides = 24;
-
-// A closed cylinder of triangles about Axis from Base, its rims flagged as edges.
-void AddCylinder(TTriangleList* L, const TVector3d& Base, const TVector3d& Axis, double R, double H)
-{
-  const auto unit = [](TVector3d V) {
-    V.Normalize();
-    return V;
-  };
-  const TVector3d a = unit(Axis);
-  const TVector3d x = unit((std::fabs(a.x) < 0.9 ? XAxis : YAxis) / a), y = a / x;
-  const TVector3d top = Base + a * H;
-  for (int i = 0; i < CylinderSides; ++i) {
-    const double t0 = 2 * std::numbers::pi * i / CylinderSides, t1 = 2 * std::numbers::pi * (i + 1) / CylinderSides;
-    const TVector3d d0 = x * (R * std::cos(t0)) + y * (R * std::sin(t0));
-    const TVector3d d1 = x * (R * std::cos(t1)) + y * (R * std::sin(t1));
-    T3DTriangle* s1 = L->Add(Base + d0, Base + d1, top + d1);
-    s1->Edge12 = true;
-    T3DTriangle* s2 = L->Add(Base + d0, top + d1, top + d0);
-    s2->Edge23 = true;
-    L->Add(Base, Base + d1, Base + d0);
-    L->Add(top, top + d0, top + d1);
-  }
-}
 
 struct TScene {
   TScene()
@@ -79,17 +55,17 @@ struct TScene {
   void Fitting(const TVector3d& Base, const TVector3d& Axis, double R, double H)
   {
     auto* f = TObject3D::CreateOwned<TFastener>(DS.Model());
-    AddCylinder(f->AddTriList(), Base, Axis, R, H);
+    view_test::AddCylinder(f->AddTriList(), Base, Axis, R, H);
     f->SizeChanged();
   }
   // Width along x, height along y, depth along z (the front at z = 500).
   void Section(double X)
   {
-    Panel(600, 500, YAxis, ZAxis, {X, 0, 0});
+    Panel(600, 500, YAxis, NegZAxis, {X, 0, 500});
     Panel(500, 720, XAxis, YAxis, {X, 16, 500});
     Panel(500, 720, XAxis, YAxis, {X + 584, 16, 500});
-    Panel(600, 500, YAxis, ZAxis, {X, 736, 0});
-    Panel(568, 500, YAxis, ZAxis, {X + 16, 368, 0});
+    Panel(600, 500, YAxis, NegZAxis, {X, 736, 500});
+    Panel(568, 500, YAxis, NegZAxis, {X + 16, 368, 500});
     for (double z : {50.0, 150.0, 250.0, 350.0, 450.0}) {
       Fitting({X + 8, -3, z}, YAxis, 3.5, 40);
       Fitting({X + 592, -3, z}, YAxis, 3.5, 40);

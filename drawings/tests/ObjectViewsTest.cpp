@@ -3,6 +3,7 @@
 // elements they leave (kinds, line types, colours and coordinates), in the rectangles
 // kept per object, and in the camera and the renderer's lock given back afterwards.
 #include "drawings/ObjectViews.h"
+#include "drawings/tests/ViewScenes.h"
 #include "drawings/tests/ViewsFixture.h"
 
 #include "draft2d/base/EditorContext.h"
@@ -383,6 +384,72 @@ TEST_F(ObjectViews, RectanglesOfANoisyCabinetHoldTheirPanelsExtents)
     EXPECT_NEAR(d.ViewGabarits().BottomLeft.x, root.Min.x, Tol);
     EXPECT_NEAR(d.ViewGabarits().TopRight.y, root.Max.y, Tol);
   }
+}
+
+TEST_F(ObjectViews, DowelsInsideTheirPanelsAreHiddenAndScrewHeadsSeen)
+{
+  // A bottom and a side held by dowels wholly inside the wood and by screws whose heads
+  // stand 3 mm out below the bottom.
+  TFurnPanel* bottom = Panel(600, 500, {0, 0, 500}, nullptr, YAxis, NegZAxis);
+  TFurnPanel* side = Panel(500, 720, {0, 16, 500}, nullptr, XAxis, YAxis);
+  TVector3d bmin, bmax, smin, smax;
+  bottom->GetGlobalGabarits(bmin, bmax);
+  side->GetGlobalGabarits(smin, smax);
+  ASSERT_NEAR(smax.x - smin.x, 16, Tol);
+  const double mid = (smin.x + smax.x) / 2;
+  std::vector<TFastener*> dowels, screws;
+  for (double z : {100.0, 250.0, 400.0}) {
+    // From the bottom's middle up into the side.
+    auto* d = TObject3D::CreateOwned<TFastener>(DS.Model());
+    view_test::AddCylinder(d->AddTriList(), {mid, bmin.y + 6, z}, YAxis, 4, 30);
+    d->SizeChanged();
+    d->SetName("Шкант");
+    dowels.push_back(d);
+    auto* s = TObject3D::CreateOwned<TFastener>(DS.Model());
+    view_test::AddCylinder(s->AddTriList(), {z + 50, bmin.y - 3, 250}, YAxis, 3.5, 10);
+    s->SizeChanged();
+    s->SetName("Винт");
+    screws.push_back(s);
+  }
+  View.MakeObjectsBlocks = true;
+  View.ViewStyle = 3;
+  View.HideLinesStyle = 1;
+  TObjViewDrawer d(avFront);
+  DrawFront(d);
+  const auto rectOf = [&](TObject3D* O) {
+    for (TObjectViewRect* r : d.RectList())
+      if (r->Obj == O)
+        return r;
+    return static_cast<TObjectViewRect*>(nullptr);
+  };
+  for (TFastener* f : dowels) {
+    TObjectViewRect* r = rectOf(f);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->VisibleLines.Count() + r->VisibleArcs.Count(), 0);
+    EXPECT_GT(r->HiddenLines.Count() + r->HiddenArcs.Count(), 0);
+    // In the drawing plane the dowel is the 8 x 30 rectangle of its side.
+    EXPECT_NEAR(r->Min.x, mid - 4, Tol);
+    EXPECT_NEAR(r->Max.x, mid + 4, Tol);
+    EXPECT_NEAR(r->Min.y, bmin.y + 6, Tol);
+    EXPECT_NEAR(r->Max.y, bmin.y + 36, Tol);
+  }
+  for (TFastener* f : screws) {
+    TObjectViewRect* r = rectOf(f);
+    ASSERT_NE(r, nullptr);
+    EXPECT_GT(r->VisibleLines.Count(), 0);
+  }
+  // Every block of a dowel holds dashed lines only.
+  int seen = 0;
+  for (int i = 0; i < d.DrBufer().Count(); ++i) {
+    auto* block = dynamic_cast<TBlock*>(d.DrBufer().Items(i));
+    ASSERT_NE(block, nullptr);
+    if (block->zagolowok != "Шкант")
+      continue;
+    ++seen;
+    for (const TDrawn& e : Drawn(*block->Structur))
+      EXPECT_EQ(e.LineType, 3);
+  }
+  EXPECT_EQ(seen, 3);
 }
 
 TEST_F(ObjectViews, AnObjectWithoutLinesHasNoExtentsAndNoCallout)
