@@ -4,9 +4,7 @@
 // in blocks per object. The phases of a view are timed apart from its progress reports:
 // reading the objects, hidden-line removal, handing the lines to their objects, the
 // joins and arcs, and writing the elements.
-#include "draft2d/base/EditorContext.h"
-#include "draftcmds/engine/Workbench.h"
-#include "drawings/CreateDrawingsParams.h"
+#include "bench/DrawingBenchSupport.h"
 #include "drawings/ObjectViews.h"
 #include "drawings/tests/ViewScenes.h"
 #include "furniture/FurnPanel.h"
@@ -16,14 +14,10 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/TriMesh.h"
-#include "settings/MvrParams.h"
-
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -82,43 +76,6 @@ struct TScene {
   int Count = 0;
 };
 
-// Block captions are measured with the drafting font, which lives in Qt's font system.
-void StartFontSystem()
-{
-  static int argc = 1;
-  static char name[] = "bench_views";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (!QGuiApplication::instance())
-    new QGuiApplication(argc, argv);
-}
-
-struct TBench {
-  TBench()
-  {
-    StartFontSystem();
-    SetMvrParams(&Params);
-    PreviousStore = SetCreateDrawingsParamsStore(&Store);
-    W = MakeDraftWorkbench();
-    Scope = std::make_unique<TEditorScope>(W->Editor().Context);
-    W->Editor().Context.NotDraw = true;
-    W->Editor().Context.Drafting.MstbTek = 0.1;
-  }
-  ~TBench()
-  {
-    Scope.reset();
-    W.reset();
-    SetCreateDrawingsParamsStore(PreviousStore);
-    SetMvrParams(nullptr);
-  }
-  TMvrParams Params{"", false};
-  TCreateDrawingsParamsStore Store;
-  TCreateDrawingsParamsStore* PreviousStore = nullptr;
-  std::unique_ptr<TDraftWorkbench> W;
-  std::unique_ptr<TEditorScope> Scope;
-};
-
 TScene& Scene()
 {
   static TScene scene;
@@ -146,7 +103,7 @@ private:
 
 void BM_CabinetView(benchmark::State& State)
 {
-  TBench bench;
+  bench_support::TDrawingBench bench;
   TScene& scene = Scene();
   TList3D all;
   all.AddList(scene.DS.Model());
