@@ -627,7 +627,10 @@ TMatrix4 TObjViewDrawer::Draw(TDesigner3D* DS, const TList3D& List3D, TObject3D*
   FColors.clear();
   FRectList.Clear();
   FHL.Clear();
-  const TCreateDrawingsParamsSet* set = CreateDrawingsParams().ActiveSet();
+  // The switch is never stored: settings not loaded yet have it off, and a view need
+  // not load them for it.
+  TCreateDrawingsParams* settings = CreateDrawingsParamsStore().Current();
+  const TCreateDrawingsParamsSet* set = settings ? settings->ActiveSet() : nullptr;
   FAddHidden = set && set->AddHiddenObjects;
 
   TRenderLockGuard lock(*DS);
