@@ -2,9 +2,9 @@
 // workbench: every hole drawn by the hole drawer (circle, centre lines, number label)
 // and copied into the view's buffer, and the callouts of the view's six hole groups
 // (one leader per hole).
+#include "bench/DrawingBenchSupport.h"
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/OblBufer.h"
-#include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingSizes.h"
 #include "drawings/HoleDrawers.h"
@@ -14,13 +14,9 @@
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
-#include "settings/MvrParams.h"
-
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <unordered_map>
@@ -28,16 +24,6 @@
 
 namespace {
 
-void StartFontSystem()
-{
-  static int argc = 1;
-  static char name[] = "bench_hole_callouts";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (!QGuiApplication::instance())
-    new QGuiApplication(argc, argv);
-}
 
 class TIndexTable : public ITableHolesCoord {
 public:
@@ -88,35 +74,16 @@ struct TScene {
   TTextedHolesList Groups;
 };
 
-struct TBench {
+// Holes with their centre lines and numbers in the coordinate table.
+struct TBench : bench_support::TDrawingBench {
   TBench()
   {
-    StartFontSystem();
-    SetMvrParams(&Params);
-    Previous = SetCreateDrawingsParamsStore(&Store);
-    W = MakeDraftWorkbench();
-    Scope = std::make_unique<TEditorScope>(W->Editor().Context);
-    W->Editor().Context.NotDraw = true;
-    W->Editor().Context.Drafting.MstbTek = 0.1;
     TCreateDrawingsParamsDrawingAdvanced& adv = CreateDrawingsParams().ActiveSet()->Drawing.Advanced;
     adv.HoleAxisDraw = true;
     adv.HoleAxisLength = 2;
     adv.TableHolesCoordDraw = true;
     adv.TableHolesCoordDrawHoleNumbers = true;
   }
-  ~TBench()
-  {
-    Scope.reset();
-    W.reset();
-    SetCreateDrawingsParamsStore(Previous);
-    SetMvrParams(nullptr);
-  }
-
-  TMvrParams Params{"", false};
-  TCreateDrawingsParamsStore Store;
-  TCreateDrawingsParamsStore* Previous = nullptr;
-  std::unique_ptr<TDraftWorkbench> W;
-  std::unique_ptr<TEditorScope> Scope;
 };
 
 void BM_HoleDrawerView(benchmark::State& State)

@@ -2,9 +2,9 @@
 // holes gathered into chains for the top and the left side, the chains balanced
 // between opposite sides, and all of them drawn as dimensions by the drafting engine of
 // a windowless workbench, in both chain styles.
+#include "bench/DrawingBenchSupport.h"
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/OblBufer.h"
-#include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingSizes.h"
 #include "drawings/SizeDrawers.h"
@@ -12,29 +12,14 @@
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
-#include "settings/MvrParams.h"
-
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
 
 namespace {
-
-void StartFontSystem()
-{
-  static int argc = 1;
-  static char name[] = "bench_size_chains";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (!QGuiApplication::instance())
-    new QGuiApplication(argc, argv);
-}
 
 constexpr int Rows = 20, PerRow = 100;
 const TBoundRect4P Panel{{0, 800}, {2400, 800}, {1200, 1600}, {1200, 0}};
@@ -86,30 +71,9 @@ struct THoleScene {
   std::vector<std::unique_ptr<TDrilledHole>> Holes;
 };
 
-struct TBench {
-  TBench()
-  {
-    StartFontSystem();
-    SetMvrParams(&Params);
-    PreviousStore = SetCreateDrawingsParamsStore(&Store);
-    W = MakeDraftWorkbench();
-    Scope = std::make_unique<TEditorScope>(W->Editor().Context);
-    W->Editor().Context.NotDraw = true;
-    W->Editor().Context.Drafting.MstbTek = 0.1;
-    W->Editor().Context.ParRaz80.htxtrn = 3.5;
-  }
-  ~TBench()
-  {
-    Scope.reset();
-    W.reset();
-    SetCreateDrawingsParamsStore(PreviousStore);
-    SetMvrParams(nullptr);
-  }
-  TMvrParams Params{"", false};
-  TCreateDrawingsParamsStore Store;
-  TCreateDrawingsParamsStore* PreviousStore = nullptr;
-  std::unique_ptr<TDraftWorkbench> W;
-  std::unique_ptr<TEditorScope> Scope;
+// The chains are drawn at 1:10 with dimension texts 3.5 high.
+struct TBench : bench_support::TDrawingBench {
+  TBench() { W->Editor().Context.ParRaz80.htxtrn = 3.5; }
 };
 
 void BM_GatherAndBalance(benchmark::State& State)

@@ -1,0 +1,140 @@
+// Views of a cabinet row of 200 panels (sections of a bottom, two sides, a top and a
+// shelf, each held by 25 fittings: screws through bottom and top, dowels into the
+// shelf, a knob) drawn by the object-view drawer in each of its seven standard views,
+// in blocks per object. The phases of a view are timed apart from its progress reports:
+// reading the objects, hidden-line removal, handing the lines to their objects, the
+// joins and arcs, and writing the elements.
+#include "bench/DrawingBenchSupport.h"
+#include "drawings/ObjectViews.h"
+#include "drawings/tests/ViewScenes.h"
+#include "furniture/FurnPanel.h"
+#include "furniture/FurnitureModel.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "geometry/Matrix3D.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
+#include "kernel3d/TriMesh.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <string>
+
+namespace {
+
+struct TScene {
+  TScene()
+  {
+    RegisterFurnitureClasses();
+    for (int s = 0; s < 40; ++s)
+      Section(s * 640.0);
+    DS.Model()->SizeChanged();
+  }
+  void Panel(double W, double H, const TVector3d& Normal, const TVector3d& Up, const TVector3d& Pos)
+  {
+    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
+    p->SetThickness(16);
+    p->MakeRectangleContour(W, H);
+    p->SetRotMatrix(CreateOrientMatrix(Normal, Up));
+    p->SetPosition(Pos);
+    p->Build();
+    p->SizeChanged();
+    p->SetName("Деталь");
+    p->SetArtPos(std::to_string(++Count));
+  }
+  void Fitting(const TVector3d& Base, const TVector3d& Axis, double R, double H)
+  {
+    auto* f = TObject3D::CreateOwned<TFastener>(DS.Model());
+    view_test::AddCylinder(f->AddTriList(), Base, Axis, R, H);
+    f->SizeChanged();
+  }
+  // Width along x, height along y, depth along z (the front at z = 500).
+  void Section(double X)
+  {
+    Panel(600, 500, YAxis, NegZAxis, {X, 0, 500});
+    Panel(500, 720, XAxis, YAxis, {X, 16, 500});
+    Panel(500, 720, XAxis, YAxis, {X + 584, 16, 500});
+    Panel(600, 500, YAxis, NegZAxis, {X, 736, 500});
+    Panel(568, 500, YAxis, NegZAxis, {X + 16, 368, 500});
+    for (double z : {50.0, 150.0, 250.0, 350.0, 450.0}) {
+      Fitting({X + 8, -3, z}, YAxis, 3.5, 40);
+      Fitting({X + 592, -3, z}, YAxis, 3.5, 40);
+      Fitting({X + 8, 755, z}, NegYAxis, 3.5, 40);
+      Fitting({X + 592, 755, z}, NegYAxis, 3.5, 40);
+    }
+    for (double z : {100.0, 400.0}) {
+      Fitting({X + 4, 376, z}, XAxis, 4, 30);
+      Fitting({X + 612, 376, z}, NegXAxis, 4, 30);
+    }
+    Fitting({X + 300, 752, 20}, YAxis, 10, 25);
+  }
+  TDesigner3D DS;
+  int Count = 0;
+};
+
+TScene& Scene()
+{
+  static TScene scene;
+  return scene;
+}
+
+// Seconds from one progress text to the next, summed by text.
+class TPhaseClock {
+public:
+  void Report(const std::string& Info)
+  {
+    const auto now = std::chrono::steady_clock::now();
+    if (!FInfo.empty())
+      Seconds[FInfo] += std::chrono::duration<double>(now - FLast).count();
+    FInfo = Info;
+    FLast = now;
+  }
+  void End() { Report({}); }
+  std::map<std::string, double> Seconds;
+
+private:
+  std::string FInfo;
+  std::chrono::steady_clock::time_point FLast;
+};
+
+void BM_CabinetView(benchmark::State& State)
+{
+  bench_support::TDrawingBench bench;
+  TScene& scene = Scene();
+  TList3D all;
+  all.AddList(scene.DS.Model());
+  TMvrModelViewParams view;
+  view.ViewStyle = 3;
+  view.MakeObjectsBlocks = true;
+  TPhaseClock clock;
+  int elements = 0;
+  for (auto _ : State) {
+    TObjViewDrawer d(TAssemblyViewType(State.range(0)));
+    d.SetParams(view);
+    d.OnProgress = [&](double, bool&, const std::string& Info) { clock.Report(Info); };
+    d.Draw(&scene.DS, all);
+    clock.End();
+    elements = d.DrBufer().Count();
+  }
+  // Phases by their step texts, as seconds per view.
+  const struct {
+    const char* Name;
+    const char* Info;
+  } phases[] = {{"load", "Загрузка объектов..."},
+                {"hide", "Удаление невидимых линий..."},
+                {"distribute", "Добавление видимых линий..."},
+                {"distribute_hidden", "Добавление невидимых линий..."},
+                {"fusions", "Объединение линий..."},
+                {"write", "Отрисовка объектов..."}};
+  for (const auto& p : phases)
+    State.counters[p.Name] = benchmark::Counter(clock.Seconds[p.Info], benchmark::Counter::kAvgIterations);
+  State.counters["blocks"] = elements;
+}
+
+} // namespace
+
+BENCHMARK(BM_CabinetView)->DenseRange(avFront, avStandart)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,77 @@
+// A windowless workbench with drawing settings of the test's own and a designer of
+// furniture panels, for the tests of object views and their dimensions.
+#pragma once
+
+#include "draft2d/base/EditorContext.h"
+#include "draftcmds/engine/Workbench.h"
+#include "drawings/CreateDrawingsParams.h"
+#include "drawings/ObjectViews.h"
+#include "furniture/FurnPanel.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "geometry/Matrix3D.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
+#include "settings/MvrParams.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class ViewsScene : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    RegisterFurnitureClasses();
+    Params = std::make_unique<TMvrParams>("", false);
+    SetMvrParams(Params.get());
+    PreviousStore = SetCreateDrawingsParamsStore(&Store);
+    W = MakeDraftWorkbench();
+    Scope = std::make_unique<TEditorScope>(W->Editor().Context);
+    Ctx().ParRaz80.htxtrn = 3.5;
+    Ctx().NotDraw = true;
+  }
+  void TearDown() override
+  {
+    Scope.reset();
+    W.reset();
+    SetCreateDrawingsParamsStore(PreviousStore);
+    SetMvrParams(nullptr);
+  }
+  TEditorContext& Ctx() { return W->Editor().Context; }
+
+  // A panel Wd wide and H high in its x-y plane, turned so that its normal is Normal,
+  // at Pos.
+  TFurnPanel* Panel(double Wd, double H, const TVector3d& Pos, T3DObjectList* Owner = nullptr,
+                    const TVector3d& Normal = ZAxis, const TVector3d& Up = YAxis)
+  {
+    auto* p = TObject3D::CreateOwned<TFurnPanel>(Owner ? Owner : DS.Model());
+    p->SetThickness(16);
+    p->MakeRectangleContour(Wd, H);
+    if (!(Normal == ZAxis))
+      p->SetRotMatrix(CreateOrientMatrix(Normal, Up));
+    p->SetPosition(Pos);
+    p->Build();
+    p->SizeChanged();
+    p->SetName("P" + std::to_string(++Names));
+    return p;
+  }
+  // The whole model in a view; a drawer's buffer is its caller's, so it starts empty.
+  void Draw(TObjViewDrawer& D)
+  {
+    TList3D all;
+    all.AddList(DS.Model());
+    D.Clear();
+    D.SetParams(View);
+    D.Draw(&DS, all);
+  }
+
+  std::unique_ptr<TMvrParams> Params;
+  TCreateDrawingsParamsStore Store;
+  TCreateDrawingsParamsStore* PreviousStore = nullptr;
+  std::unique_ptr<TDraftWorkbench> W;
+  std::unique_ptr<TEditorScope> Scope;
+  TDesigner3D DS;
+  TMvrModelViewParams View;
+  int Names = 0;
+};
