@@ -8,19 +8,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<TObject3D*> MakePanels(TDesigner3D& DS, int Count, int Positions)
+// Kept out of the model: every build in a model measures the whole model again, which
+// would make the setup quadratic.
+std::vector<std::unique_ptr<TFurnPanel>> MakePanels(TDesigner3D& DS, int Count, int Positions)
 {
   std::mt19937 rng(20261228);
   std::uniform_int_distribution<int> size(10, 120);
-  std::vector<TObject3D*> out;
+  std::vector<std::unique_ptr<TFurnPanel>> out;
   for (int i = 0; i < Count; ++i) {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
+    out.push_back(TObject3D::Create<TFurnPanel>(&DS));
+    TFurnPanel* p = out.back().get();
     const int part = int(rng() % unsigned(Positions));
     std::mt19937 partRng{unsigned(part)};
     p->SetThickness(16);
@@ -39,7 +43,6 @@ std::vector<TObject3D*> MakePanels(TDesigner3D& DS, int Count, int Positions)
     p->Build();
     p->SetArtPos(std::to_string(part + 1));
     p->SetName("Part " + std::to_string(part + 1));
-    out.push_back(p);
   }
   return out;
 }
@@ -48,11 +51,11 @@ void BM_AddObjectMerging10k(benchmark::State& State)
 {
   RegisterFurnitureClasses();
   TDesigner3D ds;
-  const std::vector<TObject3D*> panels = MakePanels(ds, 10000, int(State.range(0)));
+  const std::vector<std::unique_ptr<TFurnPanel>> panels = MakePanels(ds, 10000, int(State.range(0)));
   for (auto _ : State) {
     TSpecifObjList list;
-    for (TObject3D* p : panels)
-      list.AddObject(p);
+    for (const auto& p : panels)
+      list.AddObject(p.get());
     benchmark::DoNotOptimize(list.Count());
     State.counters["entries"] = list.Count();
   }
