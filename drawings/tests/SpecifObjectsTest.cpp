@@ -9,6 +9,8 @@
 #include "kernel3d/Model3D.h"
 #include "kernel3d/Trajectory.h"
 #include "drawings/DrawingError.h"
+#include "persistence/XBSDoc.h"
+#include "persistence/XBSNode.h"
 #include "settings/MvrParams.h"
 
 #include <gtest/gtest.h>
@@ -341,4 +343,65 @@ TEST(SpecifButtList, CompareMarkerAndCopies)
   EXPECT_EQ(c.Items(2), nullptr);
   EXPECT_FALSE(c.Items(1)->OnSide);
   EXPECT_EQ(c.Items(1)->Tag, 0);
+}
+
+TEST(SpecifButt, BinaryFormKeepsTheAddedFields)
+{
+  TSpecifButt a;
+  a.Material = "Кромка\rK-2";
+  a.Sign = "K";
+  a.Thickness = 2;
+  a.ElemIndex = 3;
+  a.MaterialIndex = 4;
+  a.OnSide = true;
+  a.Length = 612.5;
+  TXBSDoc doc;
+  TXBSNode& node = *doc.NodeNew("Butt");
+  a.SaveToXBS(&node);
+  TSpecifButt b;
+  b.LoadFromXBS(&node);
+  EXPECT_EQ(b.Material, a.Material);
+  EXPECT_EQ(b.ElemIndex, 3);
+  EXPECT_EQ(b.MaterialIndex, 4);
+  EXPECT_TRUE(b.OnSide);
+  EXPECT_DOUBLE_EQ(b.Length, 612.5);
+  // Assign from a plain band leaves the added fields alone.
+  TFurnButt plain(nullptr);
+  plain.Material = "M";
+  b.Assign(plain);
+  EXPECT_EQ(b.Material, "M");
+  EXPECT_EQ(b.MaterialIndex, 4);
+}
+
+TEST_F(SpecifObjectsTest, BandsOnTwoContoursLeaveOnlyMarkers)
+{
+  TFurnPanel* p = Panel(600, 400, "3");
+  T2DElemList c;
+  c.AddLine(0, 0, 600, 0);
+  c.AddLine(600, 0, 600, 400);
+  c.AddLine(600, 400, 0, 400);
+  c.AddLine(0, 400, 0, 0);
+  // A cut-out with a band of its own.
+  c.AddLine(100, 100, 100, 200);
+  c.AddLine(100, 200, 200, 200);
+  c.AddLine(200, 200, 200, 100);
+  c.AddLine(200, 100, 100, 100);
+  p->SetContour(c);
+  p->Build();
+  Band(*p, 0, "Outer");
+  Band(*p, 5, "Inner");
+  TSpecifObjList list;
+  auto* e = dynamic_cast<TSpecifPanel*>(list.AddObject(p));
+  ASSERT_NE(e, nullptr);
+  for (const TSpecifButtList* l : {&e->ButtsLeft, &e->ButtsRight, &e->ButtsTop, &e->ButtsBottom}) {
+    EXPECT_EQ(Materials(*l), (std::vector<std::string>{"~"}));
+    EXPECT_EQ(l->ListFillType, lftViewDrawing);
+  }
+  // Always by side for the partner export: the outer band on its side, the inner apart.
+  TSpecifObjList partner;
+  partner.SaveButtsForPartnerSoft = true;
+  auto* f = dynamic_cast<TSpecifPanel*>(partner.AddObject(p));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(Materials(f->ButtsTop), (std::vector<std::string>{"Outer"}));
+  EXPECT_EQ(Materials(f->ButtsOther), (std::vector<std::string>{"Inner~"}));
 }
