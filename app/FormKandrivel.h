@@ -86,6 +86,8 @@ public:
   std::vector<TCustomChild*> DocumentChildren() override { return FChildren; }
   // The editor the 2D drawing windows share; null before the first.
   T2DEditor* Editor2D() const;
+  // Runs the settings' print program with the file.
+  bool PrintSheetFile(const std::string& FileName) override;
   // The document windows in the order they registered, and the one last activated.
   const std::vector<TCustomChild*>& DocumentWindows() const { return FChildren; }
   TCustomChild* ActiveDocumentWindow() const { return FActiveChild; }

@@ -6,6 +6,7 @@
 #include "draft2d/widgets/Child2D.h"
 #include "draftcmds/engine/Engine.h"
 #include "settings/ActionDataStorage.h"
+#include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "widgets/ChildForm.h"
 #include "widgets/QtText.h"
@@ -101,4 +102,12 @@ TCustomChild* TFrmKandrivel::CreateChild2D(const std::string& Caption)
   window->setWindowTitle(ToQt(Caption));
   window->Show();
   return window;
+}
+
+bool TFrmKandrivel::PrintSheetFile(const std::string& FileName)
+{
+  TMvrParams* params = MvrParams();
+  if (!params || FileName.empty())
+    return false;
+  return params->RunApplication(params->Drawing().PrintProgram, FileName, "");
 }
