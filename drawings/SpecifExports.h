@@ -1,0 +1,68 @@
+// Writing filled specification tables to files for other programs: the tab-separated
+// ".spc" file the 2D editor's parts list reads back, plain text, and dBase III tables
+// of parts and of assemblies. Workbooks are written by TSaveToXLS (SaveToXls.h).
+#pragma once
+
+#include "drawings/ItemDrawers.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class ILibrary;
+class TOutInfoFormat;
+
+// What the writers read of one filled table: its texts above, inside and below the
+// grid, its names and the format it was filled with.
+struct TSpecifTableContent {
+  std::vector<std::string> Caption;
+  std::vector<std::pair<std::string, std::string>> Header; // name, value
+  std::vector<std::string> Footer;
+  std::string TableName;
+  std::string BlockName; // "name\rarticle"
+  std::vector<std::vector<std::string>> Cells; // [row][column]
+  std::vector<TMergedCell> Merged;
+  const TOutInfoFormat* ColumnAdapter = nullptr; // not owned
+
+  int RowCount() const { return int(Cells.size()); }
+  int ColCount() const { return Cells.empty() ? 0 : int(Cells.front().size()); }
+  // Empty outside the grid.
+  const std::string& Cell(int Col, int Row) const;
+  // A grid of Cols × Rows empty cells.
+  void SetSize(int Cols, int Rows);
+  void SetCell(int Col, int Row, const std::string& Text) { Cells.at(size_t(Row)).at(size_t(Col)) = Text; }
+};
+
+// The lines of a table as text: header and caption lines when WithHeader (the caption
+// without its "Спецификация на " prefix, lines left empty dropped), every grid row
+// with its cells joined by TAB and "$" taken out, and the footer after an empty line
+// when WithFooter.
+std::vector<std::string> SpecifTableTextLines(const TSpecifTableContent& Table, bool WithHeader, bool WithFooter);
+
+// The dBase field of a column kind and its type; false for kinds that have none.
+// Distinct names of at most ten characters.
+struct TSpecifDbfField {
+  const char* Name;
+  char Tip;
+  int Length;
+  int Decimals;
+};
+bool SpecifDbfFields(int ColumnType, std::vector<TSpecifDbfField>& Fields);
+
+// For every grid column, the column kind that filled it and which of the kind's
+// sub-columns it is, read from the captions of row 0 against the format's items (so
+// that removed empty columns and two-column items stay in step); -1 where unknown.
+std::vector<std::pair<int, int>> SpecifColumnKinds(const TSpecifTableContent& Table, const TOutInfoFormat& Format);
+
+class TTableSpecifExport {
+public:
+  // Every writer makes the target's folder first. File errors raise EDrawingError
+  // naming the file and the reason.
+  static void SaveToSPC(const TSpecifTableContent& Table, const std::string& FileName, bool AddDataToFile);
+  static void SaveToTXT(const TSpecifTableContent& Table, ILibrary* DrawingsLibrary, const std::string& FileName,
+                        bool AddDataToFile, const std::string& Separator);
+  static void SaveToDBF(const TSpecifTableContent& Table, ILibrary* DrawingsLibrary, const std::string& FileName,
+                        bool AddDataToFile);
+  static void SaveToDBFAssembly(const TSpecifTableContent& Table, ILibrary* DrawingsLibrary,
+                                const std::string& FileName, bool AddDataToFile);
+};
