@@ -53,83 +53,41 @@ void MakeFolderOf(const std::string& FileName)
 // How a text file's bytes were stored, so that an appended file keeps its form.
 enum class TTextForm { Ansi, Utf8, Utf8Bom, Utf16LE, Utf16BE };
 
+// A file appended to: its bytes stay as they are in front of the new lines.
 struct TTextFile {
-  std::vector<std::string> Lines;
+  std::string Bytes;
   TTextForm Form = TTextForm::Ansi;
 };
 
-bool ValidUtf8(std::string_view S)
+// Valid UTF-8 with at least one character beyond ASCII; stops at the first fault, so
+// that a file of the single-byte code page is told at its first letter.
+bool Utf8BeyondAscii(std::string_view S)
 {
-  size_t pos = 0;
-  while (pos < S.size()) {
-    const size_t at = pos;
-    const char32_t c = NextCodePoint(S, pos);
-    if (c == 0xFFFD && !(pos - at == 3 && S.substr(at, 3) == "\xEF\xBF\xBD"))
+  bool beyond = false;
+  for (size_t i = 0; i < S.size();) {
+    const auto c = static_cast<unsigned char>(S[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int more = 0;
+    if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+      more = 1;
+    else if ((c & 0xF0) == 0xE0)
+      more = 2;
+    else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+      more = 3;
+    else
       return false;
-  }
-  return true;
-}
-
-bool PlainAscii(std::string_view S)
-{
-  for (unsigned char c : S)
-    if (c >= 0x80)
+    if (i + size_t(more) >= S.size())
       return false;
-  return true;
-}
-
-std::string Utf16Text(std::string_view Bytes, bool BigEndian)
-{
-  std::u16string u;
-  u.reserve(Bytes.size() / 2);
-  for (size_t i = 0; i + 1 < Bytes.size(); i += 2) {
-    const auto a = static_cast<unsigned char>(Bytes[i]), b = static_cast<unsigned char>(Bytes[i + 1]);
-    u.push_back(BigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a));
+    for (int k = 1; k <= more; ++k)
+      if ((static_cast<unsigned char>(S[i + size_t(k)]) & 0xC0) != 0x80)
+        return false;
+    beyond = true;
+    i += size_t(more) + 1;
   }
-  return Utf16ToUtf8(u);
-}
-
-// A missing file gives no lines; one that exists but cannot be read raises.
-TTextFile ReadTextFile(const std::string& FileName)
-{
-  TTextFile file;
-  std::error_code error;
-  if (!fs::exists(FileName, error))
-    return file;
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in)
-    throw EDrawingError(TranslateFmt("Не удалось прочитать файл %s: %s",
-                                     TFormatArgs{FileName, std::string(std::strerror(errno ? errno : EIO))}));
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string_view b(bytes);
-  std::string text;
-  if (b.starts_with("\xEF\xBB\xBF")) {
-    file.Form = TTextForm::Utf8Bom;
-    text = b.substr(3);
-  } else if (b.starts_with("\xFF\xFE")) {
-    file.Form = TTextForm::Utf16LE;
-    text = Utf16Text(b.substr(2), false);
-  } else if (b.starts_with("\xFE\xFF")) {
-    file.Form = TTextForm::Utf16BE;
-    text = Utf16Text(b.substr(2), true);
-  } else if (!PlainAscii(b) && ValidUtf8(b)) {
-    file.Form = TTextForm::Utf8;
-    text = bytes;
-  } else {
-    text = AnsiToUtf8(b);
-  }
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    file.Lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return file;
+  return beyond;
 }
 
 std::string Utf16Bytes(const std::string& Text, bool BigEndian)
@@ -143,27 +101,80 @@ std::string Utf16Bytes(const std::string& Text, bool BigEndian)
   return bytes;
 }
 
-// The file's bytes: lines ending in CR LF, in the file's form.
-std::string TextFileBytes(const TTextFile& File)
+// Text in the file's form, without a byte-order mark.
+std::string Encoded(const std::string& Text, TTextForm Form)
 {
+  switch (Form) {
+  case TTextForm::Ansi:
+    return Utf8ToAnsi(Text);
+  case TTextForm::Utf8:
+  case TTextForm::Utf8Bom:
+    return Text;
+  case TTextForm::Utf16LE:
+    return Utf16Bytes(Text, false);
+  case TTextForm::Utf16BE:
+    return Utf16Bytes(Text, true);
+  }
+  return Text;
+}
+
+// A missing file gives no bytes; one that exists but cannot be read raises.
+TTextFile ReadTextFile(const std::string& FileName)
+{
+  TTextFile file;
+  std::error_code error;
+  if (!fs::exists(FileName, error))
+    return file;
+  std::ifstream in(FileName, std::ios::binary | std::ios::ate);
+  if (in) {
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    file.Bytes.resize(size > 0 ? size_t(size) : 0);
+    in.read(file.Bytes.data(), std::streamsize(file.Bytes.size()));
+  }
+  if (!in || in.bad())
+    throw EDrawingError(TranslateFmt("Не удалось прочитать файл %s: %s",
+                                     TFormatArgs{FileName, std::string(std::strerror(errno ? errno : EIO))}));
+  const std::string_view b(file.Bytes);
+  if (b.starts_with("\xEF\xBB\xBF"))
+    file.Form = TTextForm::Utf8Bom;
+  else if (b.starts_with("\xFF\xFE"))
+    file.Form = TTextForm::Utf16LE;
+  else if (b.starts_with("\xFE\xFF"))
+    file.Form = TTextForm::Utf16BE;
+  else if (Utf8BeyondAscii(b))
+    file.Form = TTextForm::Utf8;
+  // The last line ends before the new ones begin.
+  const bool wide = file.Form == TTextForm::Utf16LE || file.Form == TTextForm::Utf16BE;
+  const size_t mark = file.Form == TTextForm::Utf8Bom ? 3 : wide ? 2 : 0;
+  if (b.size() > mark) {
+    const bool ended = wide ? b.size() >= 2 && (b.substr(b.size() - 2) == std::string_view("\n\0", 2) ||
+                                                b.substr(b.size() - 2) == std::string_view("\0\n", 2))
+                            : b.back() == '\n';
+    if (!ended)
+      file.Bytes += Encoded("\r\n", file.Form);
+  }
+  return file;
+}
+
+// The new lines after the file's bytes, each ending in CR LF, in the file's form; a
+// new file gets its byte-order mark.
+void AppendLines(TTextFile& File, const std::vector<std::string>& Lines)
+{
+  if (File.Bytes.empty()) {
+    if (File.Form == TTextForm::Utf8Bom)
+      File.Bytes = "\xEF\xBB\xBF";
+    else if (File.Form == TTextForm::Utf16LE)
+      File.Bytes = "\xFF\xFE";
+    else if (File.Form == TTextForm::Utf16BE)
+      File.Bytes = "\xFE\xFF";
+  }
   std::string text;
-  for (const std::string& l : File.Lines) {
+  for (const std::string& l : Lines) {
     text += l;
     text += "\r\n";
   }
-  switch (File.Form) {
-  case TTextForm::Ansi:
-    return Utf8ToAnsi(text);
-  case TTextForm::Utf8:
-    return text;
-  case TTextForm::Utf8Bom:
-    return "\xEF\xBB\xBF" + text;
-  case TTextForm::Utf16LE:
-    return "\xFF\xFE" + Utf16Bytes(text, false);
-  case TTextForm::Utf16BE:
-    return "\xFE\xFF" + Utf16Bytes(text, true);
-  }
-  return text;
+  File.Bytes += Encoded(text, File.Form);
 }
 
 void WriteBytes(const std::string& FileName, const std::string& Bytes)
@@ -490,13 +501,14 @@ std::vector<std::pair<int, int>> SpecifColumnKinds(const TSpecifTableContent& Ta
 void TTableSpecifExport::SaveToSPC(const TSpecifTableContent& Table, const std::string& FileName, bool AddDataToFile)
 {
   TTextFile file;
+  std::vector<std::string> rows;
   if (AddDataToFile)
     file = ReadTextFile(FileName);
   else
-    file.Lines = {SpcHeader};
-  std::vector<std::string> rows = SpecifTableTextLines(Table, false, false);
-  if (!rows.empty())
-    rows.erase(rows.begin()); // the column captions
+    rows.push_back(SpcHeader);
+  std::vector<std::string> lines = SpecifTableTextLines(Table, false, false);
+  if (!lines.empty())
+    lines.erase(lines.begin()); // the column captions
   const TCreateDrawingsParamsSet* set = CreateDrawingsParams().ActiveSet();
   if (set && set->Specif.AddGOSTMater) {
     if (!Table.Caption.empty()) {
@@ -507,12 +519,13 @@ void TTableSpecifExport::SaveToSPC(const TSpecifTableContent& Table, const std::
           at == std::string::npos
               ? caption
               : caption.substr(std::min(caption.size(), at + std::strlen(CaptionPrefixResource) + 1));
-      rows.insert(rows.begin(), "\t\t\t\t" + FormatMaterialName(material) + "\t\t");
+      lines.insert(lines.begin(), "\t\t\t\t" + FormatMaterialName(material) + "\t\t");
     }
-    rows.insert(rows.end(), 3, std::string());
+    lines.insert(lines.end(), 3, std::string());
   }
-  file.Lines.insert(file.Lines.end(), rows.begin(), rows.end());
-  WriteBytes(FileName, TextFileBytes(file));
+  rows.insert(rows.end(), lines.begin(), lines.end());
+  AppendLines(file, rows);
+  WriteBytes(FileName, file.Bytes);
 }
 
 void TTableSpecifExport::SaveToTXT(const TSpecifTableContent& Table, ILibrary* DrawingsLibrary,
@@ -522,14 +535,14 @@ void TTableSpecifExport::SaveToTXT(const TSpecifTableContent& Table, ILibrary* D
   TTextFile file;
   if (AddDataToFile)
     file = ReadTextFile(name);
-  const std::vector<std::string> lines = SpecifTableTextLines(Table, true, true);
-  file.Lines.insert(file.Lines.end(), lines.begin(), lines.end());
-  file.Lines.emplace_back();
+  std::vector<std::string> lines = SpecifTableTextLines(Table, true, true);
+  lines.emplace_back();
   if (!Separator.empty()) {
-    file.Lines.push_back(Separator);
-    file.Lines.emplace_back();
+    lines.push_back(Separator);
+    lines.emplace_back();
   }
-  const std::string bytes = TextFileBytes(file);
+  AppendLines(file, lines);
+  const std::string& bytes = file.Bytes;
   const TStorageTargets targets = StorageTargets(DrawingsLibrary);
   if (targets.Library) {
     TMemoryStream stream(bytes);

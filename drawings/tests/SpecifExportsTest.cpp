@@ -199,6 +199,14 @@ TEST_F(SpecifExports, TxtAppendsWithSeparatorAndKeepsTheFileEncoding)
   // The footer's empty line, then the table's.
   EXPECT_EQ(ReadFile(file), "\xEF\xBB\xBFПрежнее\r\nПолка\r\n\r\n\r\n----\r\n\r\n");
 
+  // UTF-16 stays UTF-16; a last line without its break gets one first.
+  const std::string wide = WriteFile("wide.txt", std::string("\xFF\xFE" "a\0", 4));
+  TTableSpecifExport::SaveToTXT(t, nullptr, wide, true, "");
+  EXPECT_EQ(ReadFile(wide), std::string("\xFF\xFE" "a\0\r\0\n\0\x1F\x04\x3E\x04\x3B\x04\x3A\x04\x30\x04\r\0\n\0\r\0\n\0\r\0\n\0", 30));
+  const std::string ansi = WriteFile("ansi.txt", Utf8ToAnsi("Шкаф"));
+  TTableSpecifExport::SaveToTXT(t, nullptr, ansi, true, "");
+  EXPECT_EQ(ReadFile(ansi), Utf8ToAnsi("Шкаф\r\nПолка\r\n\r\n\r\n"));
+
   TTableSpecifExport::SaveToTXT(t, nullptr, FilePath("new:a.txt"), false, "");
   EXPECT_EQ(ReadFile(FilePath("new_a.txt")), Utf8ToAnsi("Полка\r\n\r\n\r\n"));
 }
