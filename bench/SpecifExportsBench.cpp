@@ -1,7 +1,7 @@
 // Speed of the specification files a drawing set writes: 500 tables appended one after
 // another to one text file (each append reads the file and writes it whole), and one
-// workbook of 200 tables, each on a sheet of its own (the workbook is written whole
-// after every table, since the writer cannot read it back).
+// workbook of 200 tables, each on a sheet of its own or all on one (the workbook is
+// written whole after every table, since the writer cannot read it back).
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/SaveToXls.h"
 #include "drawings/SpecifExports.h"
@@ -94,6 +94,8 @@ BENCHMARK(BM_TxtAppends)->Arg(500)->Unit(benchmark::kMillisecond);
 void BM_WorkbookOfTables(benchmark::State& State)
 {
   TScratch scratch;
+  // Arg 1: every table on one sheet, a row apart.
+  CreateDrawingsParams().ActiveSet()->Specif.OutPutXLSinOneSheet = State.range(1) != 0;
   const int tables = int(State.range(0));
   std::vector<TSpecifTableContent> samples;
   for (int i = 0; i < tables; ++i)
@@ -111,6 +113,6 @@ void BM_WorkbookOfTables(benchmark::State& State)
   }
   State.SetItemsProcessed(State.iterations() * tables);
 }
-BENCHMARK(BM_WorkbookOfTables)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkbookOfTables)->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace
