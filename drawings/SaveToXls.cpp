@@ -26,50 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Trimmed(std::string_view S)
-{
-  while (!S.empty() && S.front() == ' ')
-    S.remove_prefix(1);
-  while (!S.empty() && S.back() == ' ')
-    S.remove_suffix(1);
-  return std::string(S);
-}
-
-// Decimal digits with an optional sign: a cell that is a whole number.
-bool CellInteger(const std::string& Text, double& Value)
-{
-  std::string t = Trimmed(Text);
-  if (!t.empty() && t.front() == '+')
-    t.erase(0, 1);
-  long long n = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-  if (t.empty() || ec != std::errc() || end != t.data() + t.size())
-    return false;
-  Value = double(n);
-  return true;
-}
-
-// A decimal number with "," or "." before its fraction (no exponent).
-bool CellFloat(const std::string& Text, double& Value)
-{
-  std::string t = Trimmed(Text);
-  bool digits = false, separator = false;
-  for (size_t i = 0; i < t.size(); ++i) {
-    char& c = t[i];
-    if (c >= '0' && c <= '9')
-      digits = true;
-    else if ((c == ',' || c == '.') && !separator)
-      separator = true, c = '.';
-    else if (!((c == '-' || c == '+') && i == 0))
-      return false;
-  }
-  if (!digits)
-    return false;
-  const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
-  const auto [end, ec] = std::from_chars(begin, t.data() + t.size(), Value);
-  return ec == std::errc() && end == t.data() + t.size() && std::isfinite(Value);
-}
-
 bool Crosses(const TXlsMerge& A, const TXlsMerge& B)
 {
   return A.Row1 <= B.Row2 && B.Row1 <= A.Row2 && A.Col1 <= B.Col2 && B.Col1 <= A.Col2;
@@ -292,9 +248,11 @@ void TSaveToXLS::FillCells(TXlsSheet& Sheet, const TSpecifTableContent& Table)
       const std::string& text = Table.Cell(c, r);
       TXlsCell cell;
       cell.Border = true;
-      if (text.find('X') == std::string::npos && CellInteger(text, cell.Number))
+      long long whole = 0;
+      if (text.find('X') == std::string::npos && SpecifCellInteger(text, whole)) {
         cell.Kind = TXlsCell::Integer;
-      else if (CellFloat(text, cell.Number))
+        cell.Number = double(whole);
+      } else if (SpecifCellDecimal(text, cell.Number))
         cell.Kind = TXlsCell::Float;
       else
         cell.Value = text;

@@ -226,8 +226,9 @@ TStorageTargets StorageTargets(ILibrary* Library)
 // ---------------------------------------------------------------------------------------
 // dBase
 
-// Decimal text with "," or "." as separator; no exponent, no thousands separators.
-bool ParseDecimal(std::string_view S, double& Value)
+} // namespace
+
+bool SpecifCellDecimal(std::string_view S, double& Value)
 {
   while (!S.empty() && S.front() == ' ')
     S.remove_prefix(1);
@@ -251,19 +252,24 @@ bool ParseDecimal(std::string_view S, double& Value)
   return ec == std::errc() && end == t.data() + t.size() && std::isfinite(Value);
 }
 
-bool ParseInteger(std::string_view S, long long& Value)
+bool SpecifCellInteger(std::string_view S, long long& Value)
 {
   while (!S.empty() && S.front() == ' ')
     S.remove_prefix(1);
   while (!S.empty() && S.back() == ' ')
     S.remove_suffix(1);
-  if (!S.empty() && S.front() == '+')
+  if (!S.empty() && S.front() == '+') {
     S.remove_prefix(1);
+    if (!S.empty() && S.front() == '-')
+      return false;
+  }
   if (S.empty())
     return false;
   const auto [end, ec] = std::from_chars(S.data(), S.data() + S.size(), Value);
   return ec == std::errc() && end == S.data() + S.size();
 }
+
+namespace {
 
 const TDeskriptor* FieldOf(const TDbfIII& Table, const std::string& Name)
 {
@@ -282,11 +288,11 @@ void WriteDbfCell(TDbfIII& Table, const TDeskriptor& Field, int NomRec, const st
   }
   double value = -1;
   if (Field.Tos > 0) {
-    if (!ParseDecimal(Text, value))
+    if (!SpecifCellDecimal(Text, value))
       value = -1;
   } else {
     long long n = 0;
-    value = ParseInteger(Text, n) ? double(n) : -1;
+    value = SpecifCellInteger(Text, n) ? double(n) : -1;
   }
   try {
     Table.WriteFieldNum(Field.Name, NomRec, value);

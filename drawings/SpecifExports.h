@@ -6,6 +6,7 @@
 #include "drawings/ItemDrawers.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct TSpecifTableContent {
 // with its cells joined by TAB and "$" taken out, and the footer after an empty line
 // when WithFooter.
 std::vector<std::string> SpecifTableTextLines(const TSpecifTableContent& Table, bool WithHeader, bool WithFooter);
+
+// The numbers of cells: decimal digits with an optional sign and "," or "." before a
+// fraction (no exponent, no thousands separators), blanks around them ignored.
+bool SpecifCellDecimal(std::string_view S, double& Value);
+bool SpecifCellInteger(std::string_view S, long long& Value);
 
 // The dBase field of a column kind and its type; false for kinds that have none.
 // Distinct names of at most ten characters.

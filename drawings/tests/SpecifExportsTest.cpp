@@ -239,6 +239,28 @@ TEST_F(SpecifExports, TxtGoesIntoTheLibraryByTheSaveMode)
 // ---------------------------------------------------------------------------------------
 // dBase
 
+TEST_F(SpecifExports, CellNumbersAreDecimalTextsOnly)
+{
+  struct TCase {
+    const char* Text;
+    bool Integer, Decimal;
+    double Value;
+  };
+  for (const TCase& c : {TCase{"12", true, true, 12}, TCase{" -3 ", true, true, -3}, TCase{"+7", true, true, 7},
+                         TCase{"16,5", false, true, 16.5}, TCase{"0.25", false, true, 0.25},
+                         TCase{"1e3", false, false, 0}, TCase{"1,2,3", false, false, 0}, TCase{"", false, false, 0},
+                         TCase{"-", false, false, 0}, TCase{"+-5", false, false, 0}, TCase{"A1", false, false, 0},
+                         TCase{"nan", false, false, 0}, TCase{"99999999999999999999999", false, true, 1e23}}) {
+    long long n = 0;
+    double d = 0;
+    EXPECT_EQ(SpecifCellInteger(c.Text, n), c.Integer) << c.Text;
+    EXPECT_EQ(SpecifCellDecimal(c.Text, d), c.Decimal) << c.Text;
+    if (c.Decimal) {
+      EXPECT_DOUBLE_EQ(d, c.Value) << c.Text;
+    }
+  }
+}
+
 TEST_F(SpecifExports, DbfFieldNamesAreDistinctAndShort)
 {
   std::vector<std::string> names;
