@@ -76,6 +76,8 @@ public:
   void ChildCaptionChanged(TCustomChild*) override {}
   int Progress(int Value) override { return Value; }
   void UpdateContent() override;
+  // Runs the settings' print program with the file.
+  bool PrintSheetFile(const std::string& FileName) override;
   // The document windows in the order they registered, and the one last activated.
   const std::vector<TCustomChild*>& DocumentWindows() const { return FChildren; }
   TCustomChild* ActiveDocumentWindow() const { return FActiveChild; }

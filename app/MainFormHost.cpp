@@ -2,6 +2,7 @@
 #include "app/DynParamPanel.h"
 #include "app/FormKandrivel.h"
 #include "settings/ActionDataStorage.h"
+#include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "widgets/ChildForm.h"
 
@@ -67,4 +68,12 @@ void TFrmKandrivel::UpdateContent()
 {
   if (FActiveChild)
     FActiveChild->update();
+}
+
+bool TFrmKandrivel::PrintSheetFile(const std::string& FileName)
+{
+  TMvrParams* params = MvrParams();
+  if (!params || FileName.empty())
+    return false;
+  return params->RunApplication(params->Drawing().PrintProgram, FileName, "");
 }

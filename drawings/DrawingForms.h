@@ -20,6 +20,8 @@ public:
   TCustomDrawingForm& operator=(const TCustomDrawingForm&) = delete;
 
   TDrawingObj* DrawingObj() const { return FDrawingObj; }
+  // A sheet drawn for another drawing shows that drawing's object.
+  void SetDrawingObj(TDrawingObj* Value) { FDrawingObj = Value; }
 
   virtual void BuildDrawing() = 0;
   virtual void SaveToLibrary(ILibrary& ALibrary, const std::string& AName) = 0;

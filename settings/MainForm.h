@@ -66,6 +66,13 @@ public:
     return nullptr;
   }
   virtual std::vector<TCustomChild*> DocumentChildren() { return {}; }
+  // Hands a saved sheet file to the print program; false when nothing was started (a
+  // host that cannot print starts nothing).
+  virtual bool PrintSheetFile(const std::string& FileName)
+  {
+    (void)FileName;
+    return false;
+  }
 };
 
 // The host for code that has no window at hand; empty where no host assigned it. The

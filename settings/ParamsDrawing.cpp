@@ -281,6 +281,7 @@ const TSettingKeys<TMvrParamsDrawing>& TMvrParamsDrawing::Keys()
       DraftingKey<S>("OrthoZone", &D::OrthoZone, 7.0),
       Key("OrthoStep", &S::StepOrtogonal, 90.0),
       DraftingKey<S>("LayerAvailable", &D::LayerAvailable, true),
+      Key("PrintProgram", &S::PrintProgram, "Print10"),
   };
   return keys;
 }

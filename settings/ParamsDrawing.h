@@ -119,6 +119,8 @@ public:
   TStringList MasGridStep;
   double GridPointSize = 1.0;
   double StepOrtogonal = 90.0;
+  // The program parts-list sheets are printed with, handed the sheet file.
+  std::string PrintProgram = "Print10";
 
   TMvrParamsAutoBinding& AutoBinding() { return FAutoBinding; }
   TMvrParamsRazmer& Razmer() { return FRazmer; }

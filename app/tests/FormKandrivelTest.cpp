@@ -9,6 +9,7 @@
 #include "fastenerlib/widgets/FastenerSelector.h"
 #include "furniture/ParamFastener.h"
 #include "furniture/ParamFastenerKinds.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/WindowMessages.h"
 #include "services/DialogAnswerer.h"
 #include "services/Localization.h"
@@ -1213,4 +1214,40 @@ TEST_F(FormTest, ASetupFileThatGivesNoDrawerTypeIsReported)
     EXPECT_NE(Answers.Messages[0].Text.find(file), std::string::npos) << Answers.Messages[0].Text;
     EXPECT_EQ(form.Library().Count(), 0) << file;
   }
+}
+
+namespace {
+
+class TRecordingLauncher : public IProgramLauncher {
+public:
+  TRecordingLauncher() : FPrevious(SetProgramLauncher(this)) {}
+  ~TRecordingLauncher() override { SetProgramLauncher(FPrevious); }
+  int Launch(const TLaunchRequest& Request) override
+  {
+    Requests.push_back(Request);
+    return LaunchOk;
+  }
+  std::vector<TLaunchRequest> Requests;
+
+private:
+  IProgramLauncher* FPrevious;
+};
+
+} // namespace
+
+TEST_F(FormTest, TheHostPrintsASheetWithTheSettingsProgram)
+{
+  TRecordingLauncher launcher;
+  TFrmKandrivel form;
+  ASSERT_TRUE(MvrParams());
+  EXPECT_EQ(MvrParams()->Drawing().PrintProgram, "Print10");
+  ASSERT_EQ(MainFormInterface().get(), static_cast<IMainForm*>(&form));
+  EXPECT_TRUE(MainFormInterface()->PrintSheetFile("/tmp/a sheet \"1\".ldw"));
+  ASSERT_EQ(launcher.Requests.size(), 1u);
+  EXPECT_EQ(launcher.Requests[0].Program, MvrParams()->Paths().EXEDir() + "Print10");
+  EXPECT_EQ(launcher.Requests[0].Arguments, (std::vector<std::string>{"/tmp/a sheet \"1\".ldw"}));
+  MvrParams()->Drawing().PrintProgram = "/opt/print/lp-sheet";
+  EXPECT_TRUE(form.PrintSheetFile("b.ldw"));
+  ASSERT_EQ(launcher.Requests.size(), 2u);
+  EXPECT_EQ(launcher.Requests[1].Program, "/opt/print/lp-sheet");
 }
