@@ -168,7 +168,9 @@ std::string TSaveToXLS::NameSheet(const std::string& S, int N)
 
 int TSaveToXLS::WithTableColumn(const TSpecifTableContent& Table) { return std::max(Table.ColCount() - 1, 3); }
 
-void TSaveToXLS::Save(const TSpecifTableContent& Table)
+void TSaveToXLS::Save(const TSpecificTable& Table) { SaveContent(SpecifTableContent(Table)); }
+
+void TSaveToXLS::SaveContent(const TSpecifTableContent& Table)
 {
   if (FIsError)
     return;

@@ -46,7 +46,7 @@ public:
   TSaveToXLS(const std::string& FileName, const std::string& Path);
 
   // One table after the tables before; nothing once a write has failed.
-  void Save(const TSpecifTableContent& Table);
+  void Save(const TSpecificTable& Table);
 
   const std::string& FileName() const { return FFileName; }
   bool IsError() const { return FIsError; }
@@ -58,6 +58,7 @@ public:
   static int WithTableColumn(const TSpecifTableContent& Table);
 
 private:
+  void SaveContent(const TSpecifTableContent& Table);
   void FillHeader(TXlsSheet& Sheet, const TSpecifTableContent& Table);
   void FillCaption(TXlsSheet& Sheet, const TSpecifTableContent& Table);
   void FillCells(TXlsSheet& Sheet, const TSpecifTableContent& Table);

@@ -394,6 +394,26 @@ void TSpecifTableContent::SetSize(int Cols, int Rows)
   Cells.assign(size_t(std::max(Rows, 0)), std::vector<std::string>(size_t(std::max(Cols, 0))));
 }
 
+TSpecifTableContent SpecifTableContent(const TSpecificTable& Table)
+{
+  TSpecifTableContent c;
+  c.Caption = Table.Caption;
+  for (int i = 0; i < int(Table.Header.size()); ++i)
+    c.Header.emplace_back(Table.HeaderName(i), Table.HeaderValue(i));
+  c.Footer = Table.Footer;
+  c.TableName = Table.TableName;
+  c.BlockName = Table.BlockName;
+  c.SetSize(Table.ColCount(), Table.RowCount());
+  for (int r = 0; r < Table.RowCount(); ++r)
+    for (int col = 0; col < Table.ColCount(); ++col)
+      c.SetCell(col, r, Table.Cells(col, r));
+  const TMergedCells& merged = Table.MergedCells();
+  for (int i = 0; i < merged.Count(); ++i)
+    c.Merged.push_back(merged.Items(i));
+  c.ColumnAdapter = Table.ColumnAdapter;
+  return c;
+}
+
 std::vector<std::string> SpecifTableTextLines(const TSpecifTableContent& Table, bool WithHeader, bool WithFooter)
 {
   std::vector<std::string> lines;
@@ -504,8 +524,9 @@ std::vector<std::pair<int, int>> SpecifColumnKinds(const TSpecifTableContent& Ta
   return kinds;
 }
 
-void TTableSpecifExport::SaveToSPC(const TSpecifTableContent& Table, const std::string& FileName, bool AddDataToFile)
+void TTableSpecifExport::SaveToSPC(const TSpecificTable& Source, const std::string& FileName, bool AddDataToFile)
 {
+  const TSpecifTableContent Table = SpecifTableContent(Source);
   TTextFile file;
   std::vector<std::string> rows;
   if (AddDataToFile)
@@ -534,9 +555,10 @@ void TTableSpecifExport::SaveToSPC(const TSpecifTableContent& Table, const std::
   WriteBytes(FileName, file.Bytes);
 }
 
-void TTableSpecifExport::SaveToTXT(const TSpecifTableContent& Table, ILibrary* DrawingsLibrary,
+void TTableSpecifExport::SaveToTXT(const TSpecificTable& Source, ILibrary* DrawingsLibrary,
                                    const std::string& FileName, bool AddDataToFile, const std::string& Separator)
 {
+  const TSpecifTableContent Table = SpecifTableContent(Source);
   const std::string name = ValidFileName(FileName, true);
   TTextFile file;
   if (AddDataToFile)
@@ -559,15 +581,17 @@ void TTableSpecifExport::SaveToTXT(const TSpecifTableContent& Table, ILibrary* D
     WriteBytes(name, bytes);
 }
 
-void TTableSpecifExport::SaveToDBF(const TSpecifTableContent& Table, ILibrary* DrawingsLibrary,
+void TTableSpecifExport::SaveToDBF(const TSpecificTable& Source, ILibrary* DrawingsLibrary,
                                    const std::string& FileName, bool AddDataToFile)
 {
+  const TSpecifTableContent Table = SpecifTableContent(Source);
   const TOutInfoFormat& format = ActiveFormat(false);
   SaveDbf(Table, DrawingsLibrary, ValidFileName(FileName, true), AddDataToFile, format, format.MaxRowCount());
 }
 
-void TTableSpecifExport::SaveToDBFAssembly(const TSpecifTableContent& Table, ILibrary* DrawingsLibrary,
+void TTableSpecifExport::SaveToDBFAssembly(const TSpecificTable& Source, ILibrary* DrawingsLibrary,
                                            const std::string& FileName, bool AddDataToFile)
 {
+  const TSpecifTableContent Table = SpecifTableContent(Source);
   SaveDbf(Table, DrawingsLibrary, FileName, AddDataToFile, ActiveFormat(true), 1);
 }

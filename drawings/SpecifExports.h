@@ -1,17 +1,17 @@
 // Writing filled specification tables to files for other programs: the tab-separated
 // ".spc" file the 2D editor's parts list reads back, plain text, and dBase III tables
-// of parts and of assemblies. Workbooks are written by TSaveToXLS (SaveToXls.h).
+// of parts and of assemblies (TTableSpecifExport, SpecifTables.h). Workbooks are
+// written by TSaveToXLS (SaveToXls.h). The writers read a table through a plain copy of
+// what they need of it.
 #pragma once
 
-#include "drawings/ItemDrawers.h"
+#include "drawings/SpecifTables.h"
 
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-class ILibrary;
-class TOutInfoFormat;
 
 // What the writers read of one filled table: its texts above, inside and below the
 // grid, its names and the format it was filled with.
@@ -33,6 +33,8 @@ struct TSpecifTableContent {
   void SetSize(int Cols, int Rows);
   void SetCell(int Col, int Row, const std::string& Text) { Cells.at(size_t(Row)).at(size_t(Col)) = Text; }
 };
+
+TSpecifTableContent SpecifTableContent(const TSpecificTable& Table);
 
 // The lines of a table as text: header and caption lines when WithHeader (the caption
 // without its "Спецификация на " prefix, lines left empty dropped), every grid row
@@ -59,16 +61,3 @@ bool SpecifDbfFields(int ColumnType, std::vector<TSpecifDbfField>& Fields);
 // sub-columns it is, read from the captions of row 0 against the format's items (so
 // that removed empty columns and two-column items stay in step); -1 where unknown.
 std::vector<std::pair<int, int>> SpecifColumnKinds(const TSpecifTableContent& Table, const TOutInfoFormat& Format);
-
-class TTableSpecifExport {
-public:
-  // Every writer makes the target's folder first. File errors raise EDrawingError
-  // naming the file and the reason.
-  static void SaveToSPC(const TSpecifTableContent& Table, const std::string& FileName, bool AddDataToFile);
-  static void SaveToTXT(const TSpecifTableContent& Table, ILibrary* DrawingsLibrary, const std::string& FileName,
-                        bool AddDataToFile, const std::string& Separator);
-  static void SaveToDBF(const TSpecifTableContent& Table, ILibrary* DrawingsLibrary, const std::string& FileName,
-                        bool AddDataToFile);
-  static void SaveToDBFAssembly(const TSpecifTableContent& Table, ILibrary* DrawingsLibrary,
-                                const std::string& FileName, bool AddDataToFile);
-};

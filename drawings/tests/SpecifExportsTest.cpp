@@ -2,11 +2,14 @@
 // and workbooks read back by an independent reader (openpyxl).
 #include "DrawingSettingsFixture.h"
 
+#include "draft2d/base/EditorContext.h"
+#include "draftcmds/engine/Workbench.h"
 #include "draftcmds/titleblock/PartsListTable.h"
 #include "drawings/ColumnFormats.h"
 #include "drawings/DrawingError.h"
 #include "drawings/SaveToXls.h"
 #include "drawings/SpecifExports.h"
+#include "drawings/SpecifTables.h"
 #include "persistence/DbfIII.h"
 #include "persistence/Library.h"
 #include "persistence/TextCodecs.h"
@@ -31,6 +34,16 @@ protected:
     DrawingSettingsTest::SetUp();
     CreateDrawingsParams(FilePath("CreateDrawings.xml"));
     Set().Specif.AddGOSTMater = false; // on by default
+    // Tables are drawers: they live on a drafting workbench.
+    W = MakeDraftWorkbench();
+    Scope = std::make_unique<TEditorScope>(W->Editor().Context);
+    W->Editor().Context.NotDraw = true;
+  }
+  void TearDown() override
+  {
+    Scope.reset();
+    W.reset();
+    DrawingSettingsTest::TearDown();
   }
   TCreateDrawingsParamsSet& Set() { return *CreateDrawingsParams().ActiveSet(); }
 
@@ -71,6 +84,27 @@ protected:
     for (size_t c = 0; c < columns.size(); ++c)
       t.SetCell(int(c), 0, columns[c].first);
     t.ColumnAdapter = &Format;
+    return t;
+  }
+
+  // The table the writers take, made of the plain description.
+  static std::unique_ptr<TSpecificTable> Table(const TSpecifTableContent& C)
+  {
+    auto t = std::make_unique<TSpecificTable>(C.ColCount(), C.RowCount());
+    for (int r = 0; r < C.RowCount(); ++r)
+      for (int c = 0; c < C.ColCount(); ++c)
+        t->SetCells(c, r, C.Cell(c, r));
+    for (const TMergedCell& m : C.Merged)
+      t->MergeCells(m.Col1, m.Row1, m.Col2, m.Row2, m.TextAlign);
+    for (const std::string& l : C.Caption)
+      t->AddCaptionLine(l);
+    for (const auto& [name, value] : C.Header)
+      t->AddHeaderLine(name, value);
+    for (const std::string& l : C.Footer)
+      t->AddFooterLine(l);
+    t->TableName = C.TableName;
+    t->BlockName = C.BlockName;
+    t->ColumnAdapter = C.ColumnAdapter;
     return t;
   }
 
@@ -115,6 +149,8 @@ protected:
   }
 
   TDialogAnswerer FDialogs;
+  std::unique_ptr<TDraftWorkbench> W;
+  std::unique_ptr<TEditorScope> Scope;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -125,14 +161,14 @@ TEST_F(SpecifExports, SpcHasOneHeaderAndIsReadBackByThePartsList)
   const std::string file = FilePath("out/sub/spec.spc");
   TSpecifTableContent first = GostTable({{"", "", "1", "ИЗД.1", "Бок левый", "2", "$1$"},
                                          {"", "", "2", "ИЗД.2", "Полка", "4", ""}});
-  TTableSpecifExport::SaveToSPC(first, file, false);
+  TTableSpecifExport::SaveToSPC(*Table(first), file, false);
   const std::string bytes = ReadFile(file);
   // CP1251 with CR LF, the column captions left out.
   EXPECT_TRUE(bytes.starts_with(Utf8ToAnsi("*Таблица Мавор v60*") + "\r\n"));
   EXPECT_EQ(bytes.find(Utf8ToAnsi("Наименование")), std::string::npos);
   EXPECT_NE(bytes.find(Utf8ToAnsi("Бок левый")), std::string::npos);
 
-  TTableSpecifExport::SaveToSPC(GostTable({{"", "", "3", "ИЗД.3", "Дно", "1", ""}}), file, true);
+  TTableSpecifExport::SaveToSPC(*Table(GostTable({{"", "", "3", "ИЗД.3", "Дно", "1", ""}})), file, true);
   const std::string appended = ReadFile(file);
   EXPECT_EQ(appended.find(Utf8ToAnsi("*Таблица Мавор v60*"), 1), std::string::npos);
   EXPECT_EQ(std::count(appended.begin(), appended.end(), '\n'), 4);
@@ -151,7 +187,7 @@ TEST_F(SpecifExports, SpcHasOneHeaderAndIsReadBackByThePartsList)
 TEST_F(SpecifExports, SpcAppendToAMissingFileStartsEmpty)
 {
   const std::string file = FilePath("missing.spc");
-  TTableSpecifExport::SaveToSPC(GostTable({{"", "", "1", "", "Бок", "1", ""}}), file, true);
+  TTableSpecifExport::SaveToSPC(*Table(GostTable({{"", "", "1", "", "Бок", "1", ""}})), file, true);
   EXPECT_EQ(ReadFile(file), Utf8ToAnsi("\t\t1\t\tБок\t1\t\r\n"));
 }
 
@@ -161,11 +197,11 @@ TEST_F(SpecifExports, SpcWithGostMaterialFramesTheRows)
   TSpecifTableContent t = GostTable({{"", "", "1", "", "Бок", "1", ""}});
   t.Caption = {"Спецификация на ЛДСП Бук 16"};
   const std::string file = FilePath("gost.spc");
-  TTableSpecifExport::SaveToSPC(t, file, false);
+  TTableSpecifExport::SaveToSPC(*Table(t), file, false);
   EXPECT_EQ(ReadFile(file), Utf8ToAnsi("*Таблица Мавор v60*\r\n\t\t\t\tЛДСП Бук 16\t\t\r\n\t\t1\t\tБок\t1\t\r\n\r\n\r\n\r\n"));
   // Without a caption there is no material to name: the rows stay apart all the same.
   t.Caption.clear();
-  TTableSpecifExport::SaveToSPC(t, file, false);
+  TTableSpecifExport::SaveToSPC(*Table(t), file, false);
   EXPECT_EQ(ReadFile(file), Utf8ToAnsi("*Таблица Мавор v60*\r\n\t\t1\t\tБок\t1\t\r\n\r\n\r\n\r\n"));
 }
 
@@ -195,19 +231,19 @@ TEST_F(SpecifExports, TxtAppendsWithSeparatorAndKeepsTheFileEncoding)
   t.SetCell(0, 0, "Полка");
   // A file kept in UTF-8 with its mark stays so; the name part is cleaned.
   const std::string file = WriteFile("old.txt", "\xEF\xBB\xBFПрежнее\r\n");
-  TTableSpecifExport::SaveToTXT(t, nullptr, file, true, "----");
+  TTableSpecifExport::SaveToTXT(*Table(t), nullptr, file, true, "----");
   // The footer's empty line, then the table's.
   EXPECT_EQ(ReadFile(file), "\xEF\xBB\xBFПрежнее\r\nПолка\r\n\r\n\r\n----\r\n\r\n");
 
   // UTF-16 stays UTF-16; a last line without its break gets one first.
   const std::string wide = WriteFile("wide.txt", std::string("\xFF\xFE" "a\0", 4));
-  TTableSpecifExport::SaveToTXT(t, nullptr, wide, true, "");
+  TTableSpecifExport::SaveToTXT(*Table(t), nullptr, wide, true, "");
   EXPECT_EQ(ReadFile(wide), std::string("\xFF\xFE" "a\0\r\0\n\0\x1F\x04\x3E\x04\x3B\x04\x3A\x04\x30\x04\r\0\n\0\r\0\n\0\r\0\n\0", 30));
   const std::string ansi = WriteFile("ansi.txt", Utf8ToAnsi("Шкаф"));
-  TTableSpecifExport::SaveToTXT(t, nullptr, ansi, true, "");
+  TTableSpecifExport::SaveToTXT(*Table(t), nullptr, ansi, true, "");
   EXPECT_EQ(ReadFile(ansi), Utf8ToAnsi("Шкаф\r\nПолка\r\n\r\n\r\n"));
 
-  TTableSpecifExport::SaveToTXT(t, nullptr, FilePath("new:a.txt"), false, "");
+  TTableSpecifExport::SaveToTXT(*Table(t), nullptr, FilePath("new:a.txt"), false, "");
   EXPECT_EQ(ReadFile(FilePath("new_a.txt")), Utf8ToAnsi("Полка\r\n\r\n\r\n"));
 }
 
@@ -224,12 +260,12 @@ TEST_F(SpecifExports, TxtGoesIntoTheLibraryByTheSaveMode)
   Set().SaveToLibrary = true;
   Set().TxtSaveMode = txtsmToLibrary;
   const std::string file = FilePath("lib.txt");
-  TTableSpecifExport::SaveToTXT(t, lib.get(), file, false, "");
+  TTableSpecifExport::SaveToTXT(*Table(t), lib.get(), file, false, "");
   EXPECT_TRUE(lib->FileExists("Спец\\lib.txt"));
   EXPECT_FALSE(std::filesystem::exists(file));
   // Written again with the disk as well: one entry, replaced.
   Set().TxtSaveMode = txtsmToAll;
-  TTableSpecifExport::SaveToTXT(t, lib.get(), file, false, "");
+  TTableSpecifExport::SaveToTXT(*Table(t), lib.get(), file, false, "");
   EXPECT_TRUE(std::filesystem::exists(file));
   std::vector<TLibEntry> files;
   lib->GetFiles("Спец", files);
@@ -304,7 +340,7 @@ TEST_F(SpecifExports, DbfCellsGoToTheFieldOfTheirKind)
   t.SetCell(column(octZagotovka) + 1, row, "596.5"); // the second sub-column
 
   const std::string file = FilePath("parts.dbf");
-  TTableSpecifExport::SaveToDBF(t, nullptr, file, false);
+  TTableSpecifExport::SaveToDBF(*Table(t), nullptr, file, false);
   TDbfIII back;
   ASSERT_TRUE(back.LoadFromFile(file));
   ASSERT_EQ(back.Count(), 1);
@@ -333,15 +369,15 @@ TEST_F(SpecifExports, DbfAppendsToItsFileAndRefusesADamagedOne)
   t.SetCell(1, row, "Бок");
   t.SetCell(1, row + 1, "Полка");
   const std::string file = FilePath("a/b/parts.dbf");
-  TTableSpecifExport::SaveToDBF(t, nullptr, file, false);
-  TTableSpecifExport::SaveToDBF(t, nullptr, file, true);
+  TTableSpecifExport::SaveToDBF(*Table(t), nullptr, file, false);
+  TTableSpecifExport::SaveToDBF(*Table(t), nullptr, file, true);
   TDbfIII back;
   ASSERT_TRUE(back.LoadFromFile(file));
   EXPECT_EQ(back.Count(), 4);
   EXPECT_EQ(back.ReadFieldSym("NAME", 4, true), "Полка");
 
   const std::string damaged = WriteFile("damaged.dbf", "not a table");
-  EXPECT_THROW(TTableSpecifExport::SaveToDBF(t, nullptr, damaged, true), EDrawingError);
+  EXPECT_THROW(TTableSpecifExport::SaveToDBF(*Table(t), nullptr, damaged, true), EDrawingError);
   EXPECT_EQ(ReadFile(damaged), "not a table");
 }
 
@@ -358,7 +394,7 @@ TEST_F(SpecifExports, DbfOfALibraryGoesThroughATemporaryFileOfItsOwn)
   TOutInfoFormat& format = Set().Specif.OutInfoFormatAssembly;
   TSpecifTableContent t = PartTable(format, 1, nullptr, true);
   t.SetCell(1, 1, "Ящик");
-  TTableSpecifExport::SaveToDBFAssembly(t, lib.get(), FilePath("asm_kd_test.dbf"), false);
+  TTableSpecifExport::SaveToDBFAssembly(*Table(t), lib.get(), FilePath("asm_kd_test.dbf"), false);
   EXPECT_TRUE(lib->FileExists(lib->ActivePath() + "asm_kd_test.dbf"));
   EXPECT_FALSE(std::filesystem::exists(FilePath("asm_kd_test.dbf")));
   EXPECT_EQ(ReadFile(stray), "someone else's");
@@ -404,7 +440,7 @@ TEST_F(SpecifExports, WorkbookHoldsTypedBorderedCellsAndMerges)
   t.Caption = {"Спецификация на шкаф"};
   t.Footer = {"1 - Кромка(2мм)"};
   TSaveToXLS xls("Проект", FilePath("books"));
-  xls.Save(t);
+  xls.Save(*Table(t));
   ASSERT_FALSE(xls.IsError());
   EXPECT_EQ(xls.FileName(), FilePath("books") + "/Проект.xlsx");
   const std::vector<std::string> l = Listing(xls.FileName());
@@ -441,8 +477,8 @@ TEST_F(SpecifExports, WorkbookSheetsFollowTheModes)
     // One sheet named after the project; tables one empty row apart.
     specif.OutPutXLSinOneSheet = true;
     TSaveToXLS xls("Кухня: угол", FilePath(""));
-    xls.Save(table("А", "Блок1\r01", "первая"));
-    xls.Save(table("Б", "Блок2\r02", "вторая"));
+    xls.Save(*Table(table("А", "Блок1\r01", "первая")));
+    xls.Save(*Table(table("Б", "Блок2\r02", "вторая")));
     const std::vector<std::string> l = Listing(xls.FileName());
     EXPECT_EQ(Starting(l, "sheet "), std::vector<std::string>{"sheet Кухня_ угол"});
     EXPECT_TRUE(Has(l, "cell A1 text первая border=lrtb align=-/-"));
@@ -453,9 +489,9 @@ TEST_F(SpecifExports, WorkbookSheetsFollowTheModes)
     specif.OutPutXLSinOneSheet = false;
     specif.HierarchyBlock = true;
     TSaveToXLS xls("Иерархия", FilePath(""));
-    xls.Save(table("Детали", "Блок1\r01", "п1"));
-    xls.Save(table("Сборки", "Блок1\r01", "с1"));
-    xls.Save(table("Детали", "Блок2\r02", "п2"));
+    xls.Save(*Table(table("Детали", "Блок1\r01", "п1")));
+    xls.Save(*Table(table("Сборки", "Блок1\r01", "с1")));
+    xls.Save(*Table(table("Детали", "Блок2\r02", "п2")));
     const std::vector<std::string> l = Listing(xls.FileName());
     EXPECT_EQ(Starting(l, "sheet "), (std::vector<std::string>{"sheet (1)Сборки", "sheet (2)Детали"}));
     EXPECT_TRUE(Has(l, "cell A3 text с1 border=lrtb align=-/-"));
@@ -471,8 +507,8 @@ TEST_F(SpecifExports, WorkbookSheetsFollowTheModes)
     std::string longName;
     for (int i = 0; i < 40; ++i)
       longName += "Щ";
-    xls.Save(table(longName, "", "1"));
-    xls.Save(table("Вторая?", "", "2"));
+    xls.Save(*Table(table(longName, "", "1")));
+    xls.Save(*Table(table("Вторая?", "", "2")));
     const std::vector<std::string> l = Listing(old);
     EXPECT_EQ(Starting(l, "sheet "),
               (std::vector<std::string>{"sheet (1)" + TSaveToXLS::NameSheet(longName, -1).substr(0, 28 * 2),
@@ -487,8 +523,8 @@ TEST_F(SpecifExports, AFailedWorkbookWriteIsShownOnce)
   TSaveToXLS xls("Книга", blocker + "/sub");
   TSpecifTableContent t;
   t.SetSize(1, 1);
-  xls.Save(t);
-  xls.Save(t);
+  xls.Save(*Table(t));
+  xls.Save(*Table(t));
   EXPECT_TRUE(xls.IsError());
   ASSERT_EQ(FDialogs.Messages.size(), 1u);
   EXPECT_NE(FDialogs.Messages[0].Text.find("Книга.xlsx"), std::string::npos);
