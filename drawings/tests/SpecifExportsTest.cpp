@@ -9,6 +9,7 @@
 #include "drawings/DrawingError.h"
 #include "drawings/SaveToXls.h"
 #include "drawings/SpecifExports.h"
+#include "drawings/SpecifObjects.h"
 #include "drawings/SpecifTables.h"
 #include "persistence/DbfIII.h"
 #include "persistence/Library.h"
@@ -359,6 +360,50 @@ TEST_F(SpecifExports, DbfCellsGoToTheFieldOfTheirKind)
   EXPECT_EQ(back.ReadFieldNum("LENGTHZ", 1), -1);
   EXPECT_DOUBLE_EQ(back.ReadFieldNum("WIDTHZ", 1), 596.5);
   EXPECT_EQ(text("PAZ"), ""); // its field is there, its column was not
+}
+
+// The table as the filler makes it: a two-column count before the sizes and an emptied
+// column removed; every value still lands in its own field.
+TEST_F(SpecifExports, DbfOfAFilledTableKeepsEveryValueInItsField)
+{
+  TOutInfoFormatPanel format;
+  format.Clear();
+  for (TOutInfoColumnType kind : {octPosition, octPaz, octCountInProduc, octName, octZagotovka, octMaterial}) {
+    TOutInfoFormatItem& item = format.AddNew();
+    item.Column = kind;
+    item.CaptionOrig = "k" + std::to_string(int(kind));
+    if (kind == octZagotovka || kind == octCountInProduc)
+      item.ColCount = 2, item.RowCount = 2;
+    item.isHideEmpty = kind == octPaz;
+  }
+  Set().Specif.OutInfoFormatPanel = format;
+  TSpecifObjList list;
+  for (const char* pos : {"1", "2"}) {
+    auto p = std::make_unique<TSpecifPanel>();
+    p->Position = pos;
+    p->Name = std::string("Бок ") + pos;
+    p->Material = "ЛДСП\rA-16";
+    p->Thickness = 16;
+    p->GabRaspilWidth = 600;
+    p->GabRaspilHeight = pos[0] == '1' ? 400 : 0; // an empty size
+    p->Count = 2;
+    list.Add(std::move(p));
+  }
+  TSpecificTable table;
+  TTableSpecifExport::FillTable(table, list, ffDBF, format, false);
+  ASSERT_TRUE(format.ItemByColumn(octPaz)->isEmpty) << "the filler no longer removes the empty column";
+  const std::string file = FilePath("filled.dbf");
+  TTableSpecifExport::SaveToDBF(table, nullptr, file, false);
+  TDbfIII back;
+  ASSERT_TRUE(back.LoadFromFile(file));
+  ASSERT_EQ(back.Count(), 2);
+  EXPECT_EQ(back.ReadFieldSym("POZ", 2, true), "2");
+  EXPECT_EQ(back.ReadFieldSym("NAME", 2, true), "Бок 2");
+  EXPECT_EQ(back.ReadFieldSym("MATERIAL", 1, true), "ЛДСП");
+  EXPECT_DOUBLE_EQ(back.ReadFieldNum("LENGTHZ", 1), 600);
+  EXPECT_DOUBLE_EQ(back.ReadFieldNum("WIDTHZ", 1), 400);
+  EXPECT_EQ(back.ReadFieldNum("WIDTHZ", 2), -1);
+  EXPECT_EQ(back.ReadFieldSym("PAZ", 1, true), "");
 }
 
 TEST_F(SpecifExports, DbfAppendsToItsFileAndRefusesADamagedOne)
