@@ -200,6 +200,7 @@ public:
 
   void Clear() override;
   TMergedCells& MergedCells() { return FMergedCells; }
+  const TMergedCells& MergedCells() const { return FMergedCells; }
   // Limits column widths; not owned.
   const TOutInfoFormat* ColumnAdapter = nullptr;
 

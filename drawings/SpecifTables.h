@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class ILibrary;
 class TSpecifObjList;
 
 class TSpecificTable : public TStringTableMerged, public ISpecificTable {
@@ -76,4 +77,14 @@ public:
   static void RemoveEmptyColumns(TSpecificTable& Table, TOutInfoFormat& Format);
   // Removes column Col with its cells; merged ranges follow.
   static void DeleteColumn(TSpecificTable& Table, int Col);
+
+  // The file writers (SpecifExports.cpp). Each makes the target's folder first; file
+  // errors raise EDrawingError naming the file and the reason.
+  static void SaveToSPC(const TSpecificTable& Table, const std::string& FileName, bool AddDataToFile);
+  static void SaveToTXT(const TSpecificTable& Table, ILibrary* DrawingsLibrary, const std::string& FileName,
+                        bool AddDataToFile, const std::string& Separator);
+  static void SaveToDBF(const TSpecificTable& Table, ILibrary* DrawingsLibrary, const std::string& FileName,
+                        bool AddDataToFile);
+  static void SaveToDBFAssembly(const TSpecificTable& Table, ILibrary* DrawingsLibrary, const std::string& FileName,
+                                bool AddDataToFile);
 };

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libpugixml-dev
   libgsf-1-dev python3-olefile
+  libxlsxwriter-dev python3-openpyxl
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl-dev
   xvfb xauth gettext libgl1-mesa-dri
   qt6-translations-l10n
