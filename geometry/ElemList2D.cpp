@@ -755,12 +755,10 @@ void TContourChainer::BuildIndex()
     FCell = HugeValue;  // an extent beyond the range of doubles: one cell
   }
   FPerCell = 1 / FCell;
-  std::vector<std::pair<int64_t, int>> keys;
-  keys.reserve(points.size());
-  for (const auto& [p, slot] : points) {
-    keys.emplace_back(TSparseCells::Key(CellOf(p.x, FMin.x), CellOf(p.y, FMin.y)), slot);
+  FCells.Reset(points.size());
+  for (auto it = points.rbegin(); it != points.rend(); ++it) {
+    FCells.File(TSparseCells::Key(CellOf(it->first.x, FMin.x), CellOf(it->first.y, FMin.y)), it->second);
   }
-  FCells.Build(keys, true);
   FIndexed = true;
 }
 
@@ -825,12 +823,11 @@ int TContourChainer::TakeMeeting(const T2DPoint& p)
     const int64_t y1 = CellOf(p.y + EndMargin, FMin.y);
     for (int64_t y = y0; y <= y1; ++y) {
       for (int64_t x = x0; x <= x1; ++x) {
-        const auto [first, last] = FCells.Cell(TSparseCells::Key(x, y));
-        for (const int* it = first; it != last; ++it) {
-          if (!FTaken[static_cast<size_t>(*it)]) {
-            near.push_back(*it);
+        FCells.ForEach(TSparseCells::Key(x, y), [&](int slot) {
+          if (!FTaken[static_cast<size_t>(slot)]) {
+            near.push_back(slot);
           }
-        }
+        });
       }
     }
     // One cell holds its slots ascending, the two ends of a slot side by side.

@@ -10,6 +10,15 @@
 
 class TSparseCells {
 public:
+  // The hash of a cell key: every bit of the key stirs the low bits a table uses.
+  static uint64_t Mix(int64_t key)
+  {
+    uint64_t h = static_cast<uint64_t>(key) + 0x9e3779b97f4a7c15ULL;
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
+    return h ^ (h >> 31);
+  }
+
   // The key of cell (x, y) for |x|, |y| below 2^31: x in the high half, y in the low
   // one, so that KeyX and KeyY give them back.
   static int64_t Key(int64_t x, int64_t y)
@@ -129,11 +138,7 @@ private:
   // The slot holding Key, or the empty slot where it belongs.
   size_t Find(int64_t key) const
   {
-    uint64_t h = static_cast<uint64_t>(key) + 0x9e3779b97f4a7c15ULL;
-    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
-    h ^= h >> 31;
-    size_t slot = static_cast<size_t>(h) & FMask;
+    size_t slot = static_cast<size_t>(Mix(key)) & FMask;
     while (FSlots[slot].cell >= 0 && FSlots[slot].key != key) {
       slot = (slot + 1) & FMask;
     }
@@ -175,4 +180,61 @@ private:
   std::vector<int> FStart;
   std::vector<int> FItems;
   std::vector<int> FEntryCell;
+};
+
+// Items filed under cell keys one by one, each cell's items linked in the reverse order
+// of filing: one table and one link an item, nothing counted or copied, for an index
+// that is built once and asked about a few times per item.
+class TSparseChains {
+public:
+  // Room for Items items; forgets what was filed.
+  void Reset(size_t items)
+  {
+    size_t size = 16;
+    while (size < 2 * items) {
+      size *= 2;
+    }
+    FMask = size - 1;
+    FTable.assign(size, TSlot{0, -1});
+    FNext.clear();
+    FNext.reserve(items);
+    FItems.clear();
+    FItems.reserve(items);
+  }
+  // Within the room Reset gave.
+  void File(int64_t key, int item)
+  {
+    size_t slot = static_cast<size_t>(TSparseCells::Mix(key)) & FMask;
+    while (FTable[slot].head >= 0 && FTable[slot].key != key) {
+      slot = (slot + 1) & FMask;
+    }
+    FNext.push_back(FTable[slot].head);
+    FTable[slot] = {key, static_cast<int>(FItems.size())};
+    FItems.push_back(item);
+  }
+  // Calls F(item) for the items of a cell, the last filed first.
+  template <class F>
+  void ForEach(int64_t key, F&& f) const
+  {
+    if (FTable.empty()) {
+      return;
+    }
+    size_t slot = static_cast<size_t>(TSparseCells::Mix(key)) & FMask;
+    while (FTable[slot].head >= 0 && FTable[slot].key != key) {
+      slot = (slot + 1) & FMask;
+    }
+    for (int k = FTable[slot].head; k >= 0; k = FNext[static_cast<size_t>(k)]) {
+      f(FItems[static_cast<size_t>(k)]);
+    }
+  }
+
+private:
+  struct TSlot {
+    int64_t key;
+    int head;  // the last item filed there, -1 for an empty slot
+  };
+  size_t FMask = 0;
+  std::vector<TSlot> FTable;
+  std::vector<int> FNext;
+  std::vector<int> FItems;
 };
