@@ -183,19 +183,21 @@ private:
 };
 
 // Items filed under cell keys one by one, each cell's items linked in the reverse order
-// of filing: one table and one link an item, nothing counted or copied, for an index
-// that is built once and asked about a few times per item.
+// of filing: one small table and one link an item, nothing counted or copied, for an
+// index that is built once and asked about a few times per item.
 class TSparseChains {
 public:
   // Room for Items items; forgets what was filed.
   void Reset(size_t items)
   {
     size_t size = 16;
-    while (size < 2 * items) {
+    while (size < items + items / 2) {
       size *= 2;
     }
     FMask = size - 1;
-    FTable.assign(size, TSlot{0, -1});
+    FHead.assign(size, -1);
+    FKey.clear();
+    FKey.reserve(items);
     FNext.clear();
     FNext.reserve(items);
     FItems.clear();
@@ -204,37 +206,39 @@ public:
   // Within the room Reset gave.
   void File(int64_t key, int item)
   {
-    size_t slot = static_cast<size_t>(TSparseCells::Mix(key)) & FMask;
-    while (FTable[slot].head >= 0 && FTable[slot].key != key) {
-      slot = (slot + 1) & FMask;
-    }
-    FNext.push_back(FTable[slot].head);
-    FTable[slot] = {key, static_cast<int>(FItems.size())};
+    const size_t slot = Find(key);
+    FNext.push_back(FHead[slot]);
+    FHead[slot] = static_cast<int>(FItems.size());
+    FKey.push_back(key);
     FItems.push_back(item);
   }
   // Calls F(item) for the items of a cell, the last filed first.
   template <class F>
   void ForEach(int64_t key, F&& f) const
   {
-    if (FTable.empty()) {
+    if (FHead.empty()) {
       return;
     }
-    size_t slot = static_cast<size_t>(TSparseCells::Mix(key)) & FMask;
-    while (FTable[slot].head >= 0 && FTable[slot].key != key) {
-      slot = (slot + 1) & FMask;
-    }
-    for (int k = FTable[slot].head; k >= 0; k = FNext[static_cast<size_t>(k)]) {
+    for (int k = FHead[Find(key)]; k >= 0; k = FNext[static_cast<size_t>(k)]) {
       f(FItems[static_cast<size_t>(k)]);
     }
   }
 
 private:
-  struct TSlot {
-    int64_t key;
-    int head;  // the last item filed there, -1 for an empty slot
-  };
+  // The slot of Key's cell, or the empty slot where it belongs; a slot holds the last
+  // item filed in its cell, whose key tells the cell.
+  size_t Find(int64_t key) const
+  {
+    size_t slot = static_cast<size_t>(TSparseCells::Mix(key)) & FMask;
+    while (FHead[slot] >= 0 && FKey[static_cast<size_t>(FHead[slot])] != key) {
+      slot = (slot + 1) & FMask;
+    }
+    return slot;
+  }
+
   size_t FMask = 0;
-  std::vector<TSlot> FTable;
+  std::vector<int> FHead;
+  std::vector<int64_t> FKey;  // of every item filed
   std::vector<int> FNext;
   std::vector<int> FItems;
 };

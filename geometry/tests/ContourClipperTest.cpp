@@ -302,6 +302,71 @@ std::vector<TJitteredCase> JitteredTable()
 INSTANTIATE_TEST_SUITE_P(Seeded, ClipperJitteredOffsets, ::testing::ValuesIn(JitteredTable()),
                          [](const auto& info) { return JitteredCaseName(info.param); });
 
+// Noisy outlines offset by a few edge lengths or less, the jitter (in edge lengths) a
+// fraction of the turn at each vertex or, in the last column, twice that: most offset
+// pieces then cross only their neighbours along the chain, each crossing cutting off a
+// small loop at one corner, while here and there a short edge's offset still vanishes
+// between its neighbours, and where the noise turns corners the other way the rounded
+// joins come between. Seeds from a fixed list as above.
+std::string NearCaseName(const TJitteredCase& c)
+{
+  return "NGon" + std::to_string(c.n) + "Jitter" + std::to_string(static_cast<int>(std::lround(c.jitter * 1e6))) +
+         "e6By" + std::to_string(static_cast<int>(std::lround(c.edges * 100))) + "e2" +
+         (c.outward ? "Outward" : "Inward") + (c.sharp ? "Sharp" : "Rounded") + "Seed" + std::to_string(c.seed);
+}
+
+class ClipperNearOffsets : public ::testing::TestWithParam<TJitteredCase> {};
+
+TEST_P(ClipperNearOffsets, OneClosedContourOfTheSameArea)
+{
+  const TJitteredCase& c = GetParam();
+  T2DElemList src;
+  BuildJitteredSource(c.n, c.jitter, c.seed, src);
+  const double dist = c.edges * JitteredEdge(c.n);
+  T2DElemList ours;
+  ProjectOffset(src, c.outward, c.sharp, dist, ours);
+  ASSERT_GT(ours.Count(), 0);
+  ExpectOneClosedOffset(src, ours, c.outward, c.sharp, dist);
+  // Every corner keeps its side but where a short edge vanishes; a rounded outward
+  // corner adds one arc at most.
+  EXPECT_LE(ours.Count(), 2 * c.n);
+  EXPECT_GE(ours.Count(), c.n / 2);
+  // Started a third of the way round, the outline gives the same offset.
+  T2DElemList turned;
+  for (int i = 0; i < c.n; ++i) {
+    turned.AddCopy(*src[(i + c.n / 3) % c.n]);
+  }
+  T2DElemList again;
+  ProjectOffset(turned, c.outward, c.sharp, dist, again);
+  ASSERT_GT(again.Count(), 0);
+  EXPECT_TRUE(again.IsClosedContour());
+  EXPECT_EQ(again.Count(), ours.Count());
+  EXPECT_NEAR(std::fabs(SignedArea(again)), std::fabs(SignedArea(ours)), 1e-9 * std::fabs(SignedArea(ours)));
+}
+
+std::vector<TJitteredCase> NearTable()
+{
+  const uint64_t seeds[] = {5101, 5107, 5113, 5119, 5147, 5153, 5167, 5171, 5179};
+  std::vector<TJitteredCase> table;
+  size_t next = 0;
+  for (const int n : {100, 1000, 5000}) {
+    for (const double turns : {0.2, 0.5, 2.0}) {
+      const double jitter = turns * Pi / n;
+      for (const double edges : {0.25, 1.0, 4.0}) {
+        for (const bool outward : {false, true}) {
+          for (const bool sharp : {true, false}) {
+            table.push_back({n, jitter, edges, outward, sharp, seeds[next++ % std::size(seeds)]});
+          }
+        }
+      }
+    }
+  }
+  return table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeded, ClipperNearOffsets, ::testing::ValuesIn(NearTable()),
+                         [](const auto& info) { return NearCaseName(info.param); });
+
 }  // namespace
 
 namespace {
