@@ -744,12 +744,14 @@ void TContourChainer::BuildIndex()
   }
   // Cells just wide enough for the looked-up neighbourhood of a point, filed sparsely by
   // their number: ends crowd nowhere, whatever the sizes of the elements.
-  T2DPoint max{0, 0};
+  // Found in locals: the member would be stored and loaded again at every point.
+  T2DPoint min{0, 0}, max{0, 0};
   for (size_t k = 0; k < points.size(); ++k) {
     const T2DPoint& p = points[k].first;
-    FMin = k == 0 ? p : T2DPoint{std::min(FMin.x, p.x), std::min(FMin.y, p.y)};
+    min = k == 0 ? p : T2DPoint{std::min(min.x, p.x), std::min(min.y, p.y)};
     max = k == 0 ? p : T2DPoint{std::max(max.x, p.x), std::max(max.y, p.y)};
   }
+  FMin = min;
   FCell = std::max({MinEndCell, (max.x - FMin.x) / 1e9, (max.y - FMin.y) / 1e9});
   if (!std::isfinite(FCell)) {
     FCell = HugeValue;  // an extent beyond the range of doubles: one cell
