@@ -240,11 +240,11 @@ std::string JitteredCaseName(const TJitteredCase& c)
 
 void PrintTo(const TJitteredCase& c, std::ostream* os) { *os << JitteredCaseName(c); }
 
-class ClipperJitteredOffsets : public ::testing::TestWithParam<TJitteredCase> {};
-
-TEST_P(ClipperJitteredOffsets, OneClosedContourOfTheSameArea)
+// The offset of case C is one closed contour of the library's area, of Least to Most
+// elements, and the outline started a third of the way round gives the same offset, its
+// area within SameArea of the first one's (and, with SameCount, as many elements).
+void ExpectJitteredOffset(const TJitteredCase& c, int least, int most, double sameArea, bool sameCount)
 {
-  const TJitteredCase& c = GetParam();
   T2DElemList src;
   BuildJitteredSource(c.n, c.jitter, c.seed, src);
   const double dist = c.edges * JitteredEdge(c.n);
@@ -252,8 +252,8 @@ TEST_P(ClipperJitteredOffsets, OneClosedContourOfTheSameArea)
   ProjectOffset(src, c.outward, c.sharp, dist, ours);
   ASSERT_GT(ours.Count(), 0);
   ExpectOneClosedOffset(src, ours, c.outward, c.sharp, dist);
-  EXPECT_LE(ours.Count(), 3 * c.n);
-  // The same outline starting a third of the way round gives the same offset.
+  EXPECT_LE(ours.Count(), most);
+  EXPECT_GE(ours.Count(), least);
   T2DElemList turned;
   for (int i = 0; i < c.n; ++i) {
     turned.AddCopy(*src[(i + c.n / 3) % c.n]);
@@ -262,7 +262,18 @@ TEST_P(ClipperJitteredOffsets, OneClosedContourOfTheSameArea)
   ProjectOffset(turned, c.outward, c.sharp, dist, again);
   ASSERT_GT(again.Count(), 0);
   EXPECT_TRUE(again.IsClosedContour());
-  EXPECT_NEAR(std::fabs(SignedArea(again)), std::fabs(SignedArea(ours)), 1e-6 * std::fabs(SignedArea(ours)));
+  if (sameCount) {
+    EXPECT_EQ(again.Count(), ours.Count());
+  }
+  EXPECT_NEAR(std::fabs(SignedArea(again)), std::fabs(SignedArea(ours)), sameArea * std::fabs(SignedArea(ours)));
+}
+
+class ClipperJitteredOffsets : public ::testing::TestWithParam<TJitteredCase> {};
+
+TEST_P(ClipperJitteredOffsets, OneClosedContourOfTheSameArea)
+{
+  const TJitteredCase& c = GetParam();
+  ExpectJitteredOffset(c, 1, 3 * c.n, 1e-6, false);
 }
 
 std::vector<TJitteredCase> JitteredTable()
@@ -319,29 +330,10 @@ class ClipperNearOffsets : public ::testing::TestWithParam<TJitteredCase> {};
 
 TEST_P(ClipperNearOffsets, OneClosedContourOfTheSameArea)
 {
+  // Every corner keeps its side but where a short edge vanishes, and a rounded outward
+  // corner adds one arc at most; from either start the same elements.
   const TJitteredCase& c = GetParam();
-  T2DElemList src;
-  BuildJitteredSource(c.n, c.jitter, c.seed, src);
-  const double dist = c.edges * JitteredEdge(c.n);
-  T2DElemList ours;
-  ProjectOffset(src, c.outward, c.sharp, dist, ours);
-  ASSERT_GT(ours.Count(), 0);
-  ExpectOneClosedOffset(src, ours, c.outward, c.sharp, dist);
-  // Every corner keeps its side but where a short edge vanishes; a rounded outward
-  // corner adds one arc at most.
-  EXPECT_LE(ours.Count(), 2 * c.n);
-  EXPECT_GE(ours.Count(), c.n / 2);
-  // Started a third of the way round, the outline gives the same offset.
-  T2DElemList turned;
-  for (int i = 0; i < c.n; ++i) {
-    turned.AddCopy(*src[(i + c.n / 3) % c.n]);
-  }
-  T2DElemList again;
-  ProjectOffset(turned, c.outward, c.sharp, dist, again);
-  ASSERT_GT(again.Count(), 0);
-  EXPECT_TRUE(again.IsClosedContour());
-  EXPECT_EQ(again.Count(), ours.Count());
-  EXPECT_NEAR(std::fabs(SignedArea(again)), std::fabs(SignedArea(ours)), 1e-9 * std::fabs(SignedArea(ours)));
+  ExpectJitteredOffset(c, c.n / 2, 2 * c.n, 1e-9, true);
 }
 
 std::vector<TJitteredCase> NearTable()
