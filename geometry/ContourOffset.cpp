@@ -1412,8 +1412,8 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   // loop at one joint and nothing else crosses: the chaining's turn rule takes the
   // pieces on the offset by itself. Elsewhere (pieces vanishing between their
   // neighbours, or crossing many others in the band) those in the band are told by the
-  // winding and left out first. The split pieces and the elements still held are
-  // those of the raw chain.
+  // winding and left out first. Every element of the raw chain is still there: moved
+  // whole to the split, or cut and still held by Pieces.
   TOffsetWinding winding;
   const bool wound = mayWind && !(splitAlong && local) && winding.Build(rawChain, src);
   std::vector<const T2DElement*>().swap(rawChain);
