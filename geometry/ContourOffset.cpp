@@ -1093,9 +1093,10 @@ private:
 // lists the pieces, and each element is cut by those alone, offered in list order as
 // the grid offers them. Along learns where the pieces came from; Pool makes the new
 // pieces. False, with nothing changed, for what LinkUncutAlongChain does not take (but
-// cuts) or too many runs.
+// cuts) or too many runs. Local, when given, tells whether the boxes of no two elements
+// but neighbours along the closed chain meet, so that no element is cut but by them.
 bool SplitAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElemList& split, TSplitAlong& along,
-                     TElementPool& pool)
+                     TElementPool& pool, bool* local = nullptr)
 {
   const int n = pieces.Count();
   if (n < 2 || static_cast<int>(order.size()) != n) {
@@ -1118,8 +1119,11 @@ bool SplitAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElem
   // The pairs of elements whose boxes meet, both ways round, by their list positions.
   std::vector<std::pair<int, int>> pairs;
   pairs.reserve(4 * static_cast<size_t>(n));
+  bool neighboursOnly = true;
   auto pair = [&](int k, int j) {
     if (ElemBoxesMeet(boxes[static_cast<size_t>(k)], boxes[static_cast<size_t>(j)])) {
+      const int apart = std::abs(k - j);
+      neighboursOnly = neighboursOnly && (apart <= 1 || apart == n - 1);
       const int a = order[static_cast<size_t>(k)], b = order[static_cast<size_t>(j)];
       pairs.emplace_back(a, b);
       pairs.emplace_back(b, a);
@@ -1194,6 +1198,9 @@ bool SplitAlongChain(T2DElemList& pieces, const std::vector<int>& order, T2DElem
     }
   }
   along.first[static_cast<size_t>(n)] = split.Count();
+  if (local != nullptr) {
+    *local = neighboursOnly;
+  }
   return true;
 }
 
@@ -1373,16 +1380,15 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   const bool uncut = mayLink && LinkUncutAlongChain(pieces, order, next);
   // The raw offset, as its pieces follow each other before they are split: the side
   // it winds round tells the pieces on the offset from those in the band.
-  TOffsetWinding winding;
-  const bool wound = mayLink && !uncut && testMode != OffsetAllPiecesStartFirst &&
-                     static_cast<int>(order.size()) == pieces.Count() && [&] {
-                       std::vector<const T2DElement*> chain;
-                       chain.reserve(order.size());
-                       for (const int i : order) {
-                         chain.push_back(pieces[i]);
-                       }
-                       return winding.Build(chain, src);
-                     }();
+  const bool mayWind = mayLink && !uncut && testMode != OffsetAllPiecesStartFirst &&
+                       static_cast<int>(order.size()) == pieces.Count();
+  std::vector<const T2DElement*> rawChain;
+  if (mayWind) {
+    rawChain.reserve(order.size());
+    for (const int i : order) {
+      rawChain.push_back(pieces[i]);
+    }
+  }
   // The cutters are the pieces themselves (and the free end caps), not copies: the
   // pieces that nothing cuts then move on whole.
   T2DElemList cutters;
@@ -1391,7 +1397,8 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
   // Pieces that cut each other along the chain are split and chained by their
   // neighbours along it, without the grids of the split and of the chaining.
   TSplitAlong along;
-  const bool splitAlong = mayLink && !uncut && SplitAlongChain(pieces, order, split, along, smallPool);
+  bool local = false;
+  const bool splitAlong = mayLink && !uncut && SplitAlongChain(pieces, order, split, along, smallPool, &local);
   if (!uncut && !splitAlong) {
     cutters.AddList(pieces, false);
     cutters.AddList(endCaps, false);
@@ -1400,6 +1407,25 @@ void OffsetContour(const T2DElemList& src, T2DElemList& dest, const T2DPoint& po
       freeCaps.Add(pieces.Extract(0));
     }
     SplitElemsMovingUncut(pieces, cutters, split, mayLink ? &next : nullptr);
+  }
+  // Where only neighbours along the raw chain cut each other, each crossing cuts off a
+  // loop at one joint and nothing else crosses: the chaining's turn rule takes the
+  // pieces on the offset by itself. Elsewhere (pieces vanishing between their
+  // neighbours, or crossing many others in the band) those in the band are told by the
+  // winding and left out first. Every element of the raw chain is still there: moved
+  // whole to the split, or cut and still held by Pieces.
+  TOffsetWinding winding;
+  const bool wound = mayWind && !(splitAlong && local) && winding.Build(rawChain, src);
+  std::vector<const T2DElement*>().swap(rawChain);
+  if (splitAlong && wound) {
+    // The elements that were cut are not asked again (the winding holds their course):
+    // their room takes the winding's index and the chaining's, so that an offset needs
+    // little more memory at once than its pieces, which the heap then keeps from one
+    // offset to the next instead of giving it back and paging it in afresh.
+    pieces.Clear();
+  }
+  if (wound) {
+    winding.Index();
   }
   bool linked = false;  // the chain's pieces then carry no Data
   if (testMode == OffsetAllPieces) {

@@ -744,23 +744,23 @@ void TContourChainer::BuildIndex()
   }
   // Cells just wide enough for the looked-up neighbourhood of a point, filed sparsely by
   // their number: ends crowd nowhere, whatever the sizes of the elements.
-  T2DPoint max{0, 0};
+  // Found in locals: the member would be stored and loaded again at every point.
+  T2DPoint min{0, 0}, max{0, 0};
   for (size_t k = 0; k < points.size(); ++k) {
     const T2DPoint& p = points[k].first;
-    FMin = k == 0 ? p : T2DPoint{std::min(FMin.x, p.x), std::min(FMin.y, p.y)};
+    min = k == 0 ? p : T2DPoint{std::min(min.x, p.x), std::min(min.y, p.y)};
     max = k == 0 ? p : T2DPoint{std::max(max.x, p.x), std::max(max.y, p.y)};
   }
+  FMin = min;
   FCell = std::max({MinEndCell, (max.x - FMin.x) / 1e9, (max.y - FMin.y) / 1e9});
   if (!std::isfinite(FCell)) {
     FCell = HugeValue;  // an extent beyond the range of doubles: one cell
   }
   FPerCell = 1 / FCell;
-  std::vector<std::pair<int64_t, int>> keys;
-  keys.reserve(points.size());
-  for (const auto& [p, slot] : points) {
-    keys.emplace_back(TSparseCells::Key(CellOf(p.x, FMin.x), CellOf(p.y, FMin.y)), slot);
+  FCells.Reset(points.size());
+  for (auto it = points.rbegin(); it != points.rend(); ++it) {
+    FCells.File(TSparseCells::Key(CellOf(it->first.x, FMin.x), CellOf(it->first.y, FMin.y)), it->second);
   }
-  FCells.Build(keys, true);
   FIndexed = true;
 }
 
@@ -825,12 +825,11 @@ int TContourChainer::TakeMeeting(const T2DPoint& p)
     const int64_t y1 = CellOf(p.y + EndMargin, FMin.y);
     for (int64_t y = y0; y <= y1; ++y) {
       for (int64_t x = x0; x <= x1; ++x) {
-        const auto [first, last] = FCells.Cell(TSparseCells::Key(x, y));
-        for (const int* it = first; it != last; ++it) {
-          if (!FTaken[static_cast<size_t>(*it)]) {
-            near.push_back(*it);
+        FCells.ForEach(TSparseCells::Key(x, y), [&](int slot) {
+          if (!FTaken[static_cast<size_t>(slot)]) {
+            near.push_back(slot);
           }
-        }
+        });
       }
     }
     // One cell holds its slots ascending, the two ends of a slot side by side.

@@ -191,8 +191,8 @@ private:
   T2DPoint FMin{0, 0};
   double FCell = 1;
   double FPerCell = 1;  // 1 / FCell
-  // The slots of the ends in every cell, ascending.
-  TSparseCells FCells;
+  // The slots of the ends in every cell, ascending (filed from the last slot down).
+  TSparseChains FCells;
   std::vector<int> FNear;
   // The two halves of the chain being found, kept from chain to chain.
   std::vector<T2DElement*> FForward, FBackward;

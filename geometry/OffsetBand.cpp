@@ -56,12 +56,16 @@ bool TOffsetWinding::Build(const std::vector<const T2DElement*>& chain, const T2
     }
   }
   FRaw.clear();
-  FRaw.reserve(2 * chain.size());
-  for (const T2DElement* e : chain) {
-    if (!IsLineOrArc(e)) {
+  size_t steps = 0;
+  for (size_t k = 0; k < chain.size(); ++k) {
+    if (!IsLineOrArc(chain[k])) {
       return false;
     }
+    const T2DPoint& end = EndOf(*chain[k]);
+    const T2DPoint& next = StartOf(*chain[(k + 1) % chain.size()]);
+    steps += next.x != end.x || next.y != end.y ? 1 : 0;
   }
+  FRaw.reserve(chain.size() + steps);
   for (size_t k = 0; k < chain.size(); ++k) {
     const T2DElement& e = *chain[k];
     TRaw raw;
@@ -88,18 +92,24 @@ bool TOffsetWinding::Build(const std::vector<const T2DElement*>& chain, const T2
     area += TwiceSignedArea(*source[i]);
   }
   FOutside = area < 0 ? -1 : 0;
+  return true;
+}
+
+void TOffsetWinding::Index()
+{
   File(FStrips[0], false);
   File(FStrips[1], true);
-  return true;
 }
 
 void TOffsetWinding::File(TStrips& strips, bool turned) const
 {
-  // The range of every piece across the ray (v) and along it (u).
+  // The range of every piece across the ray (v) and along it (u, kept in Strips).
   struct TRange {
     double v0, v1, u0, u1;
   };
-  std::vector<TRange> range(FRaw.size());
+  std::vector<std::pair<double, double>> range(FRaw.size());
+  strips.near.resize(FRaw.size());
+  strips.far.resize(FRaw.size());
   double lo = HugeValue, hi = -HugeValue;
   for (size_t i = 0; i < FRaw.size(); ++i) {
     const TRaw& r = FRaw[i];
@@ -116,7 +126,9 @@ void TOffsetWinding::File(TStrips& strips, bool turned) const
       g.u1 = OnArcFrom(from, to, {radius, 0}) ? c.x + radius : g.u1;
       g.u0 = OnArcFrom(from, to, {-radius, 0}) ? c.x - radius : g.u0;
     }
-    range[i] = g;
+    range[i] = {g.v0, g.v1};
+    strips.near[i] = g.u0;
+    strips.far[i] = g.u1;
     lo = std::min(lo, g.v0);
     hi = std::max(hi, g.v1);
   }
@@ -130,9 +142,10 @@ void TOffsetWinding::File(TStrips& strips, bool turned) const
   };
   // Each piece's strips, found once for the count and the filing.
   std::vector<std::pair<int, int>> spans(range.size());
-  std::vector<int> count(static_cast<size_t>(strips.count) + 1, 0);
+  std::vector<int>& count = strips.start;
+  count.assign(static_cast<size_t>(strips.count) + 1, 0);
   for (size_t i = 0; i < range.size(); ++i) {
-    spans[i] = {stripOf(range[i].v0), stripOf(range[i].v1)};
+    spans[i] = {stripOf(range[i].first), stripOf(range[i].second)};
     for (int k = spans[i].first; k <= spans[i].second; ++k) {
       ++count[static_cast<size_t>(k) + 1];
     }
@@ -140,34 +153,12 @@ void TOffsetWinding::File(TStrips& strips, bool turned) const
   for (size_t k = 1; k < count.size(); ++k) {
     count[k] += count[k - 1];
   }
-  strips.start = count;
-  // Each strip's entries sorted as (end, piece) pairs side by side: the order among
-  // equal ends does not matter, as a ray counts every piece its range passes.
-  std::vector<std::pair<double, int>> byFar(static_cast<size_t>(count.back())), byNear(byFar.size());
+  strips.items.resize(static_cast<size_t>(count.back()));
+  std::vector<int> fill(count.begin(), count.end() - 1);
   for (size_t i = 0; i < range.size(); ++i) {
     for (int k = spans[i].first; k <= spans[i].second; ++k) {
-      const size_t at = static_cast<size_t>(count[static_cast<size_t>(k)]++);
-      byFar[at] = {range[i].u1, static_cast<int>(i)};
-      byNear[at] = {range[i].u0, static_cast<int>(i)};
+      strips.items[static_cast<size_t>(fill[static_cast<size_t>(k)]++)] = static_cast<int>(i);
     }
-  }
-  for (int k = 0; k < strips.count; ++k) {
-    const auto first = static_cast<std::ptrdiff_t>(strips.start[static_cast<size_t>(k)]);
-    const auto last = static_cast<std::ptrdiff_t>(strips.start[static_cast<size_t>(k) + 1]);
-    std::sort(byFar.begin() + first, byFar.begin() + last,
-              [](const auto& x, const auto& y) { return x.first > y.first; });
-    std::sort(byNear.begin() + first, byNear.begin() + last,
-              [](const auto& x, const auto& y) { return x.first < y.first; });
-  }
-  strips.byFar.resize(byFar.size());
-  strips.byNear.resize(byNear.size());
-  strips.far.resize(byFar.size());
-  strips.near.resize(byNear.size());
-  for (size_t j = 0; j < byFar.size(); ++j) {
-    strips.far[j] = byFar[j].first;
-    strips.byFar[j] = byFar[j].second;
-    strips.near[j] = byNear[j].first;
-    strips.byNear[j] = byNear[j].second;
   }
 }
 
@@ -184,34 +175,39 @@ int TOffsetWinding::WindingAt(const T2DPoint& p, bool turned, int& atP) const
   const double at = 1e-9 * (1 + std::fabs(q.x));
   const size_t first = static_cast<size_t>(strips.start[static_cast<size_t>(k)]);
   const size_t last = static_cast<size_t>(strips.start[static_cast<size_t>(k) + 1]);
-  // The pieces reaching past P forwards, and those reaching past it backwards.
-  const size_t ahead = static_cast<size_t>(
-      std::partition_point(strips.far.begin() + static_cast<std::ptrdiff_t>(first),
-                           strips.far.begin() + static_cast<std::ptrdiff_t>(last),
-                           [&](double u) { return u >= q.x - at; }) -
-      strips.far.begin());
-  const size_t behind = static_cast<size_t>(
-      std::partition_point(strips.near.begin() + static_cast<std::ptrdiff_t>(first),
-                           strips.near.begin() + static_cast<std::ptrdiff_t>(last),
-                           [&](double u) { return u <= q.x + at; }) -
-      strips.near.begin());
   // The curve is closed: the crossings of the whole line cancel, so the winding
-  // beyond P is also minus those behind it and at it.
-  const bool forwards = ahead - first <= behind - first;
-  const std::vector<int>& items = forwards ? strips.byFar : strips.byNear;
-  const size_t end = forwards ? ahead : behind;
-  int beyond = 0, back = 0;
-  auto count = [&](double u, int way) {
-    if (u > q.x + at) {
-      beyond += way;
-    } else if (u >= q.x - at) {
-      atP += way;
-    } else {
-      back += way;
+  // beyond P is also minus those behind it and at it. Both are counted in one pass
+  // over the strip, the one of the pieces reaching past P forwards and the one of
+  // those reaching past it backwards; the side with fewer such pieces answers.
+  struct TSide {
+    size_t pieces = 0;
+    int beyond = 0, at = 0, back = 0;
+    void Count(double u, int way, double x, double tol)
+    {
+      if (u > x + tol) {
+        beyond += way;
+      } else if (u >= x - tol) {
+        at += way;
+      } else {
+        back += way;
+      }
     }
-  };
-  for (size_t j = first; j < end; ++j) {
-    const TRaw& r = FRaw[static_cast<size_t>(items[j])];
+  } ahead, behind;
+  for (size_t j = first; j < last; ++j) {
+    const size_t i = static_cast<size_t>(strips.items[j]);
+    const bool forwards = strips.far[i] >= q.x - at;
+    const bool backwards = strips.near[i] <= q.x + at;
+    ahead.pieces += forwards ? 1 : 0;
+    behind.pieces += backwards ? 1 : 0;
+    auto count = [&](double u, int way) {
+      if (forwards) {
+        ahead.Count(u, way, q.x, at);
+      }
+      if (backwards) {
+        behind.Count(u, way, q.x, at);
+      }
+    };
+    const TRaw& r = FRaw[i];
     if (!r.arc) {
       const T2DPoint a = InFrame(r.a, turned), b = InFrame(r.b, turned);
       if ((a.y <= q.y) == (b.y <= q.y)) {
@@ -243,10 +239,12 @@ int TOffsetWinding::WindingAt(const T2DPoint& p, bool turned, int& atP) const
       }
     }
   }
-  if (forwards) {
-    return beyond;
+  if (ahead.pieces <= behind.pieces) {
+    atP = ahead.at;
+    return ahead.beyond;
   }
-  return -(back + atP);
+  atP = behind.at;
+  return -(behind.back + behind.at);
 }
 
 bool TOffsetWinding::DropInside(T2DElemList& pieces) const
@@ -256,10 +254,13 @@ bool TOffsetWinding::DropInside(T2DElemList& pieces) const
       return false;
     }
   }
-  std::vector<T2DElement*> kept;
-  std::vector<T2DElement*> dropped;
-  kept.reserve(static_cast<size_t>(pieces.Count()));
-  for (int i = 0; i < pieces.Count(); ++i) {
+  // In place: the pieces kept move down over the slots of those freed, and nothing is
+  // allocated while every piece is still held.
+  const bool owns = pieces.OwnsObjects();
+  TOwnershipGuard keep(pieces, false);
+  const int count = pieces.Count();
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
     T2DElement* e = pieces[i];
     T2DPoint middle, t;
     if (e->IsLine()) {
@@ -283,24 +284,14 @@ bool TOffsetWinding::DropInside(T2DElemList& pieces) const
     const int left = across > 0 ? before : beyond;
     const int right = across > 0 ? beyond : before;
     const bool onBoundary = left > FOutside && right <= FOutside;
-    (onBoundary ? kept : dropped).push_back(e);
-  }
-  if (dropped.empty()) {
-    return true;
-  }
-  const bool owns = pieces.OwnsObjects();
-  {
-    TOwnershipGuard keep(pieces, false);
-    pieces.Clear();
-    pieces.Reserve(static_cast<int>(kept.size()));
-    for (T2DElement* e : kept) {
-      pieces.Add(e);
-    }
-  }
-  if (owns) {
-    for (T2DElement* e : dropped) {
+    if (onBoundary) {
+      pieces.SetObjects(kept++, e);
+    } else if (owns) {
       delete e;
     }
+  }
+  while (pieces.Count() > kept) {
+    pieces.Delete(pieces.Count() - 1);
   }
   return true;
 }
@@ -314,13 +305,12 @@ public:
 
   explicit TStartCells(const T2DElemList& pieces)
   {
-    std::vector<std::pair<int64_t, int>> entries;
-    entries.reserve(static_cast<size_t>(pieces.Count()));
-    for (int i = 0; i < pieces.Count(); ++i) {
+    // Filed from the last: each cell then gives its pieces in list order.
+    FCells.Reset(static_cast<size_t>(pieces.Count()));
+    for (int i = pieces.Count() - 1; i >= 0; --i) {
       const T2DPoint& p = StartOf(*pieces[i]);
-      entries.emplace_back(TSparseCells::Key(CellOf(p.x), CellOf(p.y)), i);
+      FCells.File(TSparseCells::Key(CellOf(p.x), CellOf(p.y)), i);
     }
-    FCells.Build(entries);
   }
 
   template <class Visit>
@@ -329,10 +319,7 @@ public:
     const int64_t cx = CellOf(p.x), cy = CellOf(p.y);
     for (int64_t y = cy - reach; y <= cy + reach; ++y) {
       for (int64_t x = cx - reach; x <= cx + reach; ++x) {
-        const auto [first, last] = FCells.Cell(TSparseCells::Key(x, y));
-        for (const int* i = first; i != last; ++i) {
-          visit(*i);
-        }
+        FCells.ForEach(TSparseCells::Key(x, y), visit);
       }
     }
   }
@@ -349,10 +336,7 @@ public:
     Span(p.y, y0, y1);
     for (int64_t y = y0; y <= y1; ++y) {
       for (int64_t x = x0; x <= x1; ++x) {
-        const auto [first, last] = FCells.Cell(TSparseCells::Key(x, y));
-        for (const int* i = first; i != last; ++i) {
-          visit(*i);
-        }
+        FCells.ForEach(TSparseCells::Key(x, y), visit);
       }
     }
   }
@@ -375,7 +359,7 @@ private:
     }
   }
 
-  TSparseCells FCells;
+  TSparseChains FCells;
 };
 
 }  // namespace

@@ -21,7 +21,10 @@ class TOffsetWinding {
 public:
   // Chain: the raw pieces in order; Source: the closed source they come from. False when
   // a piece or an element of the source is no line or arc.
+  // The course of the pieces is copied: they may go once Build is done, before Index.
   bool Build(const std::vector<const T2DElement*>& chain, const T2DElemList& source);
+  // Files the course for the rays; once, after Build, before DropInside.
+  void Index();
   // Frees the pieces (lines and arcs, Pieces owning them) that do not lie on the
   // boundary of the offset, keeping the order of the rest. False, with nothing changed,
   // when Pieces hold other elements.
@@ -30,22 +33,21 @@ public:
 private:
   struct TRaw {
     T2DPoint a, b;  // the ends
-    bool arc = false;
     T2DPoint center;  // of an arc
-    bool ccw = false;
     double radius = 0;  // from the centre to the start, found once
+    bool arc = false;
+    bool ccw = false;
   };
   // Pieces filed by strips across the axis that a ray runs along: +x in the first
   // frame, +y in the second (the plane turned a quarter clockwise: u = y, v = -x).
-  // Each strip's pieces twice: by the far end of their range along the ray, farthest
-  // first, and by the near end, nearest first, so that a ray is followed the way that
-  // meets fewer of them.
+  // A ray is followed the way that meets fewer pieces of its strip reaching past its
+  // point; those are told by each piece's range along the ray, kept by piece.
   struct TStrips {
     double min = 0, height = 1;
     int count = 1;
     std::vector<int> start;
-    std::vector<int> byFar, byNear;
-    std::vector<double> far, near;  // the ends of the ranges, as the pieces are sorted
+    std::vector<int> items;
+    std::vector<double> near, far;  // each raw piece's range along the ray
   };
   void File(TStrips& strips, bool turned) const;
   // How often the curve winds round the points just beyond P along the ray from P;

@@ -10,6 +10,15 @@
 
 class TSparseCells {
 public:
+  // The hash of a cell key: every bit of the key stirs the low bits a table uses.
+  static uint64_t Mix(int64_t key)
+  {
+    uint64_t h = static_cast<uint64_t>(key) + 0x9e3779b97f4a7c15ULL;
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
+    return h ^ (h >> 31);
+  }
+
   // The key of cell (x, y) for |x|, |y| below 2^31: x in the high half, y in the low
   // one, so that KeyX and KeyY give them back.
   static int64_t Key(int64_t x, int64_t y)
@@ -129,11 +138,7 @@ private:
   // The slot holding Key, or the empty slot where it belongs.
   size_t Find(int64_t key) const
   {
-    uint64_t h = static_cast<uint64_t>(key) + 0x9e3779b97f4a7c15ULL;
-    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
-    h ^= h >> 31;
-    size_t slot = static_cast<size_t>(h) & FMask;
+    size_t slot = static_cast<size_t>(Mix(key)) & FMask;
     while (FSlots[slot].cell >= 0 && FSlots[slot].key != key) {
       slot = (slot + 1) & FMask;
     }
@@ -175,4 +180,65 @@ private:
   std::vector<int> FStart;
   std::vector<int> FItems;
   std::vector<int> FEntryCell;
+};
+
+// Items filed under cell keys one by one, each cell's items linked in the reverse order
+// of filing: one small table and one link an item, nothing counted or copied, for an
+// index that is built once and asked about a few times per item.
+class TSparseChains {
+public:
+  // Room for Items items; forgets what was filed.
+  void Reset(size_t items)
+  {
+    size_t size = 16;
+    while (size < items + items / 2) {
+      size *= 2;
+    }
+    FMask = size - 1;
+    FHead.assign(size, -1);
+    FKey.clear();
+    FKey.reserve(items);
+    FNext.clear();
+    FNext.reserve(items);
+    FItems.clear();
+    FItems.reserve(items);
+  }
+  // Within the room Reset gave.
+  void File(int64_t key, int item)
+  {
+    const size_t slot = Find(key);
+    FNext.push_back(FHead[slot]);
+    FHead[slot] = static_cast<int>(FItems.size());
+    FKey.push_back(key);
+    FItems.push_back(item);
+  }
+  // Calls F(item) for the items of a cell, the last filed first.
+  template <class F>
+  void ForEach(int64_t key, F&& f) const
+  {
+    if (FHead.empty()) {
+      return;
+    }
+    for (int k = FHead[Find(key)]; k >= 0; k = FNext[static_cast<size_t>(k)]) {
+      f(FItems[static_cast<size_t>(k)]);
+    }
+  }
+
+private:
+  // The slot of Key's cell, or the empty slot where it belongs; a slot holds the last
+  // item filed in its cell, whose key tells the cell.
+  size_t Find(int64_t key) const
+  {
+    size_t slot = static_cast<size_t>(TSparseCells::Mix(key)) & FMask;
+    while (FHead[slot] >= 0 && FKey[static_cast<size_t>(FHead[slot])] != key) {
+      slot = (slot + 1) & FMask;
+    }
+    return slot;
+  }
+
+  size_t FMask = 0;
+  std::vector<int> FHead;
+  std::vector<int64_t> FKey;  // of every item filed
+  std::vector<int> FNext;
+  std::vector<int> FItems;
 };

@@ -63,19 +63,35 @@ long long EdgeAt(long long Base, long long Step, int BaseRow, int Y)
   return static_cast<long long>(static_cast<__int128>(Base) + static_cast<__int128>(Step) * (Y - BaseRow));
 }
 
+// Len (at least one) pixels from P on set to C, an opaque colour. Every pixel gets the
+// same value, so stores may overlap: a run of any length takes a few stores and no
+// loop of single pixels, whose lengths (two or three pixels on a steep line, more on a
+// flat one) change from row to row.
+[[gnu::always_inline]] inline void FillRun(uint32_t* p, int Len, uint32_t c)
+{
+#ifdef __SSE2__
+  if (Len >= 4) {
+    // Level lines set long runs: four pixels a store, the last four ending the run.
+    const __m128i four = _mm_set1_epi32(static_cast<int>(c));
+    for (int i = 0; i + 4 < Len; i += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + Len - 4), four);
+    return;
+  }
+#else
+  for (; Len > 3; --Len)
+    *p++ = c;
+#endif
+  // One to three pixels: the first, the middle and the last one cover them.
+  p[0] = c;
+  p[Len >> 1] = c;
+  p[Len - 1] = c;
+}
+
 void Fill(const TRasterTarget& T, int X, int Len, int Y, uint32_t Colour)
 {
-  uint32_t* p = T.Bits + Y * T.WordsPerLine + X;
-  const uint32_t c = Colour | 0xff000000u;
-  int i = 0;
-#ifdef __SSE2__
-  // Level lines set long runs: four pixels a store.
-  const __m128i four = _mm_set1_epi32(static_cast<int>(c));
-  for (; i + 4 <= Len; i += 4)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
-#endif
-  for (; i < Len; ++i)
-    p[i] = c;
+  if (Len > 0)
+    FillRun(T.Bits + Y * T.WordsPerLine + X, Len, Colour | 0xff000000u);
 }
 
 // Rows [Y0, Y1] between a left and a right edge.
@@ -84,11 +100,15 @@ void EdgeRows(const TRasterLine& L, const TRasterTarget& T, int Y0, int Y1, long
 {
   if (Y0 > Y1)
     return;
+  // Held apart from the target: the pixels set could otherwise be its size.
+  const long long stride = T.WordsPerLine, last = T.Width - 1;
+  const uint32_t c = L.Colour | 0xff000000u;
+  uint32_t* row = T.Bits + Y0 * stride;
   long long l = EdgeAt(Left, LeftStep, LeftRow, Y0), r = EdgeAt(Right, RightStep, RightRow, Y0);
-  for (int y = Y0; y <= Y1; ++y, l += LeftStep, r += RightStep) {
-    const long long x1 = std::max<long long>(l >> 16, 0), x2 = std::min<long long>(r >> 16, T.Width - 1);
+  for (int y = Y0; y <= Y1; ++y, l += LeftStep, r += RightStep, row += stride) {
+    const long long x1 = std::max<long long>(l >> 16, 0), x2 = std::min<long long>(r >> 16, last);
     if (x2 >= x1)
-      Fill(T, int(x1), int(x2 - x1 + 1), y, L.Colour);
+      FillRun(row + x1, int(x2 - x1 + 1), c);
   }
 }
 
@@ -104,11 +124,17 @@ long long FloorDiv(long long A, long long B)
 
 void ThinRows(const TRasterLine& L, const TRasterTarget& T, int First, int Last)
 {
-  auto plot = [&](int x, int y) {
-    if (x < 0 || x >= T.Width)
+  // Held apart from the target and the line: the pixels set could otherwise be them.
+  uint32_t* const bits = T.Bits;
+  const long long stride = T.WordsPerLine;
+  const int width = T.Width;
+  const bool notXor = L.NotXor;
+  const uint32_t colour = L.Colour;
+  auto plot = [=](int x, int y) {
+    if (x < 0 || x >= width)
       return;
-    uint32_t* d = T.Bits + y * T.WordsPerLine + x;
-    *d = (L.NotXor ? L.Colour ^ ~*d : L.Colour) | 0xff000000u;
+    uint32_t* d = bits + y * stride + x;
+    *d = (notXor ? colour ^ ~*d : colour) | 0xff000000u;
   };
   if (!L.AlongX) {
     const int i0 = std::max(0, First - L.Y), i1 = std::min(L.N, Last - L.Y);

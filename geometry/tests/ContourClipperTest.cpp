@@ -240,11 +240,11 @@ std::string JitteredCaseName(const TJitteredCase& c)
 
 void PrintTo(const TJitteredCase& c, std::ostream* os) { *os << JitteredCaseName(c); }
 
-class ClipperJitteredOffsets : public ::testing::TestWithParam<TJitteredCase> {};
-
-TEST_P(ClipperJitteredOffsets, OneClosedContourOfTheSameArea)
+// The offset of case C is one closed contour of the library's area, of Least to Most
+// elements, and the outline started a third of the way round gives the same offset, its
+// area within SameArea of the first one's (and, with SameCount, as many elements).
+void ExpectJitteredOffset(const TJitteredCase& c, int least, int most, double sameArea, bool sameCount)
 {
-  const TJitteredCase& c = GetParam();
   T2DElemList src;
   BuildJitteredSource(c.n, c.jitter, c.seed, src);
   const double dist = c.edges * JitteredEdge(c.n);
@@ -252,8 +252,8 @@ TEST_P(ClipperJitteredOffsets, OneClosedContourOfTheSameArea)
   ProjectOffset(src, c.outward, c.sharp, dist, ours);
   ASSERT_GT(ours.Count(), 0);
   ExpectOneClosedOffset(src, ours, c.outward, c.sharp, dist);
-  EXPECT_LE(ours.Count(), 3 * c.n);
-  // The same outline starting a third of the way round gives the same offset.
+  EXPECT_LE(ours.Count(), most);
+  EXPECT_GE(ours.Count(), least);
   T2DElemList turned;
   for (int i = 0; i < c.n; ++i) {
     turned.AddCopy(*src[(i + c.n / 3) % c.n]);
@@ -262,7 +262,18 @@ TEST_P(ClipperJitteredOffsets, OneClosedContourOfTheSameArea)
   ProjectOffset(turned, c.outward, c.sharp, dist, again);
   ASSERT_GT(again.Count(), 0);
   EXPECT_TRUE(again.IsClosedContour());
-  EXPECT_NEAR(std::fabs(SignedArea(again)), std::fabs(SignedArea(ours)), 1e-6 * std::fabs(SignedArea(ours)));
+  if (sameCount) {
+    EXPECT_EQ(again.Count(), ours.Count());
+  }
+  EXPECT_NEAR(std::fabs(SignedArea(again)), std::fabs(SignedArea(ours)), sameArea * std::fabs(SignedArea(ours)));
+}
+
+class ClipperJitteredOffsets : public ::testing::TestWithParam<TJitteredCase> {};
+
+TEST_P(ClipperJitteredOffsets, OneClosedContourOfTheSameArea)
+{
+  const TJitteredCase& c = GetParam();
+  ExpectJitteredOffset(c, 1, 3 * c.n, 1e-6, false);
 }
 
 std::vector<TJitteredCase> JitteredTable()
@@ -301,6 +312,52 @@ std::vector<TJitteredCase> JitteredTable()
 
 INSTANTIATE_TEST_SUITE_P(Seeded, ClipperJitteredOffsets, ::testing::ValuesIn(JitteredTable()),
                          [](const auto& info) { return JitteredCaseName(info.param); });
+
+// Noisy outlines offset by a few edge lengths or less, the jitter (in edge lengths) a
+// fraction of the turn at each vertex or, in the last column, twice that: most offset
+// pieces then cross only their neighbours along the chain, each crossing cutting off a
+// small loop at one corner, while here and there a short edge's offset still vanishes
+// between its neighbours, and where the noise turns corners the other way the rounded
+// joins come between. Seeds from a fixed list as above.
+std::string NearCaseName(const TJitteredCase& c)
+{
+  return "NGon" + std::to_string(c.n) + "Jitter" + std::to_string(static_cast<int>(std::lround(c.jitter * 1e6))) +
+         "e6By" + std::to_string(static_cast<int>(std::lround(c.edges * 100))) + "e2" +
+         (c.outward ? "Outward" : "Inward") + (c.sharp ? "Sharp" : "Rounded") + "Seed" + std::to_string(c.seed);
+}
+
+class ClipperNearOffsets : public ::testing::TestWithParam<TJitteredCase> {};
+
+TEST_P(ClipperNearOffsets, OneClosedContourOfTheSameArea)
+{
+  // Every corner keeps its side but where a short edge vanishes, and a rounded outward
+  // corner adds one arc at most; from either start the same elements.
+  const TJitteredCase& c = GetParam();
+  ExpectJitteredOffset(c, c.n / 2, 2 * c.n, 1e-9, true);
+}
+
+std::vector<TJitteredCase> NearTable()
+{
+  const uint64_t seeds[] = {5101, 5107, 5113, 5119, 5147, 5153, 5167, 5171, 5179};
+  std::vector<TJitteredCase> table;
+  size_t next = 0;
+  for (const int n : {100, 1000, 5000}) {
+    for (const double turns : {0.2, 0.5, 2.0}) {
+      const double jitter = turns * Pi / n;
+      for (const double edges : {0.25, 1.0, 4.0}) {
+        for (const bool outward : {false, true}) {
+          for (const bool sharp : {true, false}) {
+            table.push_back({n, jitter, edges, outward, sharp, seeds[next++ % std::size(seeds)]});
+          }
+        }
+      }
+    }
+  }
+  return table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeded, ClipperNearOffsets, ::testing::ValuesIn(NearTable()),
+                         [](const auto& info) { return NearCaseName(info.param); });
 
 }  // namespace
 
