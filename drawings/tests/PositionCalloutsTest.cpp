@@ -4,19 +4,26 @@
 #include "drawings/PositionCallouts.h"
 #include "drawings/tests/ViewsFixture.h"
 
+#include "draft2d/editor/CommandEngine.h"
+#include "draft2d/editor/Editor2D.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/FontRenderer.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
+#include "draftcmds/engine/Engine.h"
+#include "draftcmds/engine/ExtClipboard.h"
 #include "drawings/DrawingError.h"
+#include "drawings/ObjectViewProvider.h"
 #include "furniture/FurnitureModel.h"
 #include "geometry/Geometry2D.h"
+#include "kernel3d/List3D.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -475,4 +482,73 @@ TEST_F(Callouts, ItemOfAnotherClassRaises)
   TDrawerListPositions L;
   L.Add(table);
   EXPECT_THROW(L.Item(0), EDrawingError);
+}
+
+// The drafting commands' paste of 3D objects, through the drawers the program installs:
+// a box of panels with an assembly drawn as the camera sees it, with its callouts.
+TEST_F(Callouts, APastedBoxGetsItsViewAndCallouts)
+{
+  TCommandEngine& E = W->Engine();
+  Part(400, 200, {0, 0, 0}, "2");
+  Part(400, 200, {0, 0, -300}, "3");
+  auto* asmb = TObject3D::CreateOwned<TFurnAsm>(DS.Model());
+  asmb->SetArtPos("1");
+  Panel(300, 200, {0, 0, -300}, asmb, XAxis)->SetArtPos("1.1");
+  Panel(300, 200, {384, 0, -300}, asmb, XAxis)->SetArtPos("1.2");
+  TList3D list;
+  list.AddList(DS.Model());
+  E.ExtClipboard().SaveObjects3D(DS, list, TVector3d(0, 0, 0));
+  ASSERT_TRUE(E.ExtClipboard().Is3DAvailable());
+
+  E.ObjectViews = MakeObjectViewProvider();
+  // Wire frames: whatever way the camera looks, no part hides another.
+  E.ClipboardPasteParamsDialog = [](TMvrModelViewParams& P) {
+    P.ViewStyle = 1;
+    P.PositionsEnabled = true;
+    P.PositionsType = 0;
+    return true;
+  };
+  E.StartCommand(CmdClass::ClipboardPaste);
+  W->View().Idle();
+  ASSERT_EQ(E.CurrentCommandClass(), CmdClass::ClipboardPaste);
+  const TOblBufer& pasted = W->Editor().Model.OblSelect;
+  ASSERT_GT(pasted.Count(), 0);
+
+  // Thick contour lines, and one callout for each loose panel and for the assembly.
+  std::vector<const TLin*> lines;
+  const std::function<void(const TOblBufer&)> walk = [&](const TOblBufer& B) {
+    for (int i = 0; i < B.Count(); ++i)
+      if (auto* l = dynamic_cast<const TLin*>(B.Items(i)))
+        lines.push_back(l);
+      else if (auto* s = dynamic_cast<const TStructurs*>(B.Items(i)); s && !dynamic_cast<const TSpecznak*>(s))
+        walk(*s->Structur);
+  };
+  walk(pasted);
+  ASSERT_FALSE(lines.empty());
+  T2DPoint mn{HugeValue, HugeValue}, mx{-HugeValue, -HugeValue};
+  for (const TLin* l : lines) {
+    EXPECT_EQ(l->tipl, 1);
+    for (const Pnt& p : {l->Tli.pl1, l->Tli.pl2}) {
+      mn = {std::min(mn.x, p.xp), std::min(mn.y, p.yp)};
+      mx = {std::max(mx.x, p.xp), std::max(mx.y, p.yp)};
+    }
+  }
+  const auto signs = Signs(pasted);
+  ASSERT_EQ(signs.size(), 3u);
+  std::vector<std::string> numbers;
+  for (const TSpecznak* s : signs) {
+    EXPECT_EQ(s->nomspc, 19);
+    // Each callout points at the middle of what it numbers, inside the view.
+    EXPECT_GT(s->Tp.xp, mn.x - Tol);
+    EXPECT_LT(s->Tp.xp, mx.x + Tol);
+    EXPECT_GT(s->Tp.yp, mn.y - Tol);
+    EXPECT_LT(s->Tp.yp, mx.y + Tol);
+    for (int i = 0; i < s->Inner()->Count(); ++i)
+      if (auto* t = dynamic_cast<const TText*>(s->Inner()->Items(i)))
+        numbers.push_back(t->Tte.txt);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3"}));
+  E.CancelCommand();
+  W->View().Idle();
 }
