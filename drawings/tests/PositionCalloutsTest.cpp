@@ -174,6 +174,21 @@ TEST_F(Callouts, ObjectsThatCannotCarryACalloutInAnyViewGetNone)
   }
 }
 
+TEST_F(Callouts, AnObjectWithoutLinesInTheOnlyViewGetsNoCallout)
+{
+  // The part behind is hidden whole: its rectangle has no extents.
+  Part(100, 50, {0, 0, 0}, "1");
+  Part(60, 30, {20, 10, -100}, "2");
+  auto v = Views({avFront});
+  TDrawerListPositions L;
+  Decide(v, L);
+  const auto with = Carrying(*v[0]);
+  ASSERT_EQ(with.size(), 1u);
+  EXPECT_EQ(with[0]->Obj->ArtPos(), "1");
+  v[0]->AlignAndDrawSPC();
+  EXPECT_EQ(Signs(v[0]->DrBufer()).size(), 1u);
+}
+
 TEST_F(Callouts, TheMostElongatedRectangleUnlessItIsDegenerate)
 {
   // 100 x 50 seen from the front (ratio 0.5), 16 x 50 from the left (0.32).
