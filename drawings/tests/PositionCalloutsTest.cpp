@@ -96,6 +96,20 @@ protected:
     L.SetParams(View);
     ASSERT_TRUE(L.CheckNeededPositions());
   }
+  // The front view of the model with N callouts decided and placed on their frame.
+  TSPCAligner& PlacedFront(size_t N)
+  {
+    Front = Views({avFront});
+    TDrawerListPositions L;
+    Decide(Front, L);
+    EXPECT_EQ(Carrying(*Front[0]).size(), N);
+    Aligner = std::make_unique<TSPCAligner>(*Front[0]);
+    Aligner->AlignPositions();
+    return *Aligner;
+  }
+  std::vector<std::unique_ptr<TObjViewDrawer>> Front;
+  std::unique_ptr<TSPCAligner> Aligner;
+
   std::vector<std::unique_ptr<TObjViewDrawer>> Views(std::initializer_list<TAssemblyViewType> Types)
   {
     std::vector<std::unique_ptr<TObjViewDrawer>> out;
@@ -309,19 +323,14 @@ TEST_F(Callouts, SquareFrameCapacityIsAQuarterPlusOne)
     Panel(400, 400, {0, 0, -50});
     for (int i = 0; i < n; ++i)
       Part(10, 10, {20.0 + i * 25, 20.0 + i * 25, 0}, std::to_string(i + 1));
-    auto v = Views({avFront});
-    TDrawerListPositions L;
-    Decide(v, L);
-    ASSERT_EQ(Carrying(*v[0]).size(), static_cast<size_t>(n));
-    TSPCAligner a(*v[0]);
-    a.AlignPositions();
+    const TSPCAligner& a = PlacedFront(static_cast<size_t>(n));
     EXPECT_EQ(a.Counts.CountH, n / 4 + 1) << n;
     EXPECT_EQ(a.Counts.CountV, n / 4 + 1) << n;
     EXPECT_NEAR(a.TR.x - a.BL.x, 400 + 8 * 3.5, Tol);
     const TSPCAlignerSidesCount& k = a.Counts;
     EXPECT_EQ(k.LeftCount + k.RightCount + k.TopCount + k.BottomCount, n);
     // Every callout got a place outside the frame's inside.
-    for (TObjectViewRect* r : Carrying(*v[0]))
+    for (TObjectViewRect* r : Carrying(*Front[0]))
       EXPECT_FALSE(r->SPCPos.x > a.BL.x + Tol && r->SPCPos.x < a.TR.x - Tol && r->SPCPos.y > a.BL.y + Tol &&
                    r->SPCPos.y < a.TR.y - Tol);
     EXPECT_FALSE(a.Counts.NeedMove()) << n;
@@ -338,12 +347,7 @@ TEST_F(Callouts, AnOverfullSideGrowsEquallyAlongTheDiagonals)
     const double a = 2 * std::numbers::pi * i / n;
     Part(0.2, 0.2, {2 + 1.5 * std::cos(a) - 0.1, 2 + 1.5 * std::sin(a) - 0.1, 0}, std::to_string(i + 1));
   }
-  auto v = Views({avFront});
-  TDrawerListPositions L;
-  Decide(v, L);
-  ASSERT_EQ(Carrying(*v[0]).size(), static_cast<size_t>(n));
-  TSPCAligner a(*v[0]);
-  a.AlignPositions();
+  const TSPCAligner& a = PlacedFront(n);
   const double h = 3.5;
   const double s = std::max((2 * h + 2) * 2, 4 + GetTextWidth(Ctx().ParRaz80.FontName, Ctx().ParRaz80.Italic, "99", 2 * h, 1));
   const double side = a.TR.x - a.BL.x;
@@ -351,7 +355,7 @@ TEST_F(Callouts, AnOverfullSideGrowsEquallyAlongTheDiagonals)
   ASSERT_NEAR(a.TR.y - a.BL.y, side, Tol);
   // The three parts at the top of the ring stand on the top side.
   std::vector<TObjectViewRect*> top;
-  for (TObjectViewRect* r : v[0]->RectList())
+  for (TObjectViewRect* r : Front[0]->RectList())
     if (r->DrawSPC && r->Center.y > 3)
       top.push_back(r);
   ASSERT_EQ(top.size(), static_cast<size_t>(n / 4));
