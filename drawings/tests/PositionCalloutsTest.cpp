@@ -203,6 +203,18 @@ TEST_F(Callouts, AnObjectWithoutLinesInTheOnlyViewGetsNoCallout)
   EXPECT_EQ(Signs(v[0]->DrBufer()).size(), 1u);
 }
 
+TEST_F(Callouts, ASharedNumberHiddenInTheFirstViewStillGetsOneCallout)
+{
+  // The second "5" is hidden whole from the front and seen from above.
+  View.PositionsDeleteDuplicates = true;
+  Part(100, 50, {0, 0, 0}, "5");
+  Part(60, 30, {20, 10, -100}, "5");
+  auto v = Views({avFront, avTop});
+  TDrawerListPositions L;
+  Decide(v, L);
+  EXPECT_EQ(Carrying(*v[0]).size() + Carrying(*v[1]).size(), 1u);
+}
+
 TEST_F(Callouts, TheMostElongatedRectangleUnlessItIsDegenerate)
 {
   // 100 x 50 seen from the front (ratio 0.5), 16 x 50 from the left (0.32).
