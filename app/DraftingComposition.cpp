@@ -9,7 +9,9 @@
 #include "draft2d/model/Estimate.h"
 #include "draftcmds/engine/DraftingServices.h"
 #include "draftcmds/engine/Engine.h"
+#include "draftcmds/engine/PasteCommands.h"
 #include "draftcmds/widgets/DraftingForms.h"
+#include "drawings/ObjectViewProvider.h"
 #include "pricebase/PriceEstimate.h"
 
 std::shared_ptr<const TDraftServices> InstallDraftingSeams(TPriceBaseContext& PriceBase)
@@ -37,6 +39,8 @@ void AppendEmptyDraftingSeams(std::vector<std::string>& Missing, const TCommandE
     AppendEmptySeamEntries(Missing, "TCommandEngine", *Engine, EngineDialogEntries());
     if (!Engine->Editor2D().UpdateSelectedPanels)
       Missing.emplace_back("T2DEditor.UpdateSelectedPanels");
+    if (!Engine->ObjectViews)
+      Missing.emplace_back("TCommandEngine.ObjectViews");
   }
 }
 
@@ -53,5 +57,7 @@ std::unique_ptr<TCommandEngine> TProgramComposition::MakeCommandEngine(T2DEditor
     Editor.UpdateSelectedPanels = [](bool DeleteJoined) { ::UpdateSelectedPanels(DeleteJoined); };
   auto engine = std::make_unique<TCommandEngine>(Editor);
   InstallDraftingForms(*engine);
+  // The paste of 3D objects draws them with the drawing generator's views.
+  engine->ObjectViews = MakeObjectViewProvider();
   return engine;
 }

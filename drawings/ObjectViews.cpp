@@ -447,9 +447,11 @@ void TObjectViewRect::DrawLines(const THLProgressEvent& OnProgress, const TMatri
       child->BlockBufer = inner;
       child->DrawLines({}, TransformationMatrix);
     }
-    child->BlockBufer = nullptr;
-    if (inner->Count() == 0 && at < buf.Count())
+    // The callouts of the view are written into the object's block later on.
+    if (inner->Count() == 0 && at < buf.Count()) {
       buf.Extract(at);
+      child->BlockBufer = nullptr;
+    }
   }
 
   bool cancel = false;

@@ -124,6 +124,11 @@ public:
     clear();
     ModelRect.reset();
   }
+  // Callout bookkeeping; defined with the placement of callouts.
+  void CalcRectsKoefs();
+  int RectIndexByObj(const TObject3D* Obj) const;
+  TObjectViewRect* RectByObj(const TObject3D* Obj) const;
+  void UnCheckDuplicates();
 };
 
 class TObjViewDrawer : public TCustomItemDrawer {
@@ -159,6 +164,9 @@ public:
   bool Progress(double Percent, const std::string& Info);
   // The report of a sub-step mapped into [From, To].
   THLProgressEvent SubProgress(double From, double To, const std::string& Info);
+
+  // Places the view's callouts around it and draws them.
+  void AlignAndDrawSPC();
 
   // Overall sizes of the view below and left of it, into AOblBufer.
   void DrawGabaritSizes(TOblBufer& AOblBufer);

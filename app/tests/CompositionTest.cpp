@@ -168,6 +168,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"TCommandEngine.TTDialog", [&] { Engine->TTDialog = nullptr; }},
       {"TCommandEngine.LayerSeparationDialog", [&] { Engine->LayerSeparationDialog = nullptr; }},
       {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
+      {"TCommandEngine.ObjectViews", [&] { Engine->ObjectViews = nullptr; }},
   };
   for (const auto& c : Cases) {
     const std::shared_ptr<const TDraftServices> services = Editor.Context.SharedServices();
@@ -179,6 +180,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const auto tt = E.TTDialog;
     const auto layers = E.LayerSeparationDialog;
     const auto panels = Editor.UpdateSelectedPanels;
+    const auto views = E.ObjectViews;
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
     Editor.Context.SetServices(services);
@@ -189,6 +191,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     E.TTDialog = tt;
     E.LayerSeparationDialog = layers;
     Editor.UpdateSelectedPanels = panels;
+    E.ObjectViews = views;
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
   }
 
