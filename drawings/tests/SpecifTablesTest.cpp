@@ -13,6 +13,7 @@
 #include "drawings/SpecifObjects.h"
 #include "drawings/SpecifSheets.h"
 #include "services/DialogAnswerer.h"
+#include "services/NumberText.h"
 #include "settings/FileDialogKinds.h"
 #include "settings/MainForm.h"
 #include "settings/MvrParams.h"
@@ -143,6 +144,16 @@ TEST_F(SpecifTablesTest, FootnotesSortedNumberedSeeDrawingLast)
   TTableSpecifExport::FillTable(t, list, ffLDW, f, false);
   EXPECT_EQ(t.Footer,
             (std::vector<std::string>{"1 - Кромка(0.4мм)", "2 - Кромка(2мм)", "*  - (смотри чертеж)"}));
+  {
+    // The thickness is written with the user's decimal separator.
+    TFormatSettings comma;
+    comma.DecimalSeparator = ',';
+    const TFormatSettings old = SetFormatSettings(comma);
+    TTableSpecifExport::FillTable(t, list, ffLDW, f, false);
+    SetFormatSettings(old);
+    EXPECT_EQ(t.Footer,
+              (std::vector<std::string>{"1 - Кромка(0,4мм)", "2 - Кромка(2мм)", "*  - (смотри чертеж)"}));
+  }
   // The code: top and bottom footnote 2, left 1, right on the drawing.
   EXPECT_EQ(t.Cells(1, 1), "L$2$L$2$W$1$W$*$");
   TTableSpecifExport::FillTable(t, list, ffTXT, f, false);
