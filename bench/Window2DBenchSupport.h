@@ -20,18 +20,10 @@ inline void StartOffscreenApplication()
     new QApplication(argc, argv);
 }
 
-class TBenchHost : public IMainForm {
+class TBenchHost : public TQuietMainForm {
 public:
   explicit TBenchHost(std::shared_ptr<IDynParameters> Params = nullptr) : FParams(std::move(Params)) {}
   std::shared_ptr<IDynParameters> GetParams() override { return FParams; }
-  TActionDataStorage* GetDataStorage() override { return nullptr; }
-  void UpdateState() override {}
-  void AddChild(TCustomChild*) override {}
-  void RemoveChild(TCustomChild*) override {}
-  void ChildActivated(TCustomChild*) override {}
-  void ChildCaptionChanged(TCustomChild*) override {}
-  int Progress(int Value) override { return Value; }
-  void UpdateContent() override {}
 
 private:
   std::shared_ptr<IDynParameters> FParams;

@@ -75,6 +75,21 @@ public:
   }
 };
 
+// A host with no window and no panel: it keeps nothing, and a progress report goes on.
+// Windowless hosts derive from it and answer only what they keep.
+class TQuietMainForm : public IMainForm {
+public:
+  std::shared_ptr<IDynParameters> GetParams() override { return nullptr; }
+  TActionDataStorage* GetDataStorage() override { return nullptr; }
+  void UpdateState() override {}
+  void AddChild(TCustomChild*) override {}
+  void RemoveChild(TCustomChild*) override {}
+  void ChildActivated(TCustomChild*) override {}
+  void ChildCaptionChanged(TCustomChild*) override {}
+  int Progress(int Value) override { return Value; }
+  void UpdateContent() override {}
+};
+
 // The host for code that has no window at hand; empty where no host assigned it. The
 // program sets it once on the main thread; SetMainFormInterface answers the previous one.
 std::shared_ptr<IMainForm> MainFormInterface();

@@ -125,20 +125,13 @@ public:
   std::shared_ptr<IDynButton> Item(const std::string& Caption) const;
 };
 
-class TFakeHost : public IMainForm {
+class TFakeHost : public TQuietMainForm {
 public:
   std::shared_ptr<TFakeParams> Params = std::make_shared<TFakeParams>();
   int Refreshes = 0, Notices = 0;
   bool Properties = false;
 
   std::shared_ptr<IDynParameters> GetParams() override { return Params; }
-  TActionDataStorage* GetDataStorage() override { return nullptr; }
-  void UpdateState() override {}
-  void AddChild(TCustomChild*) override {}
-  void RemoveChild(TCustomChild*) override {}
-  void ChildActivated(TCustomChild*) override {}
-  void ChildCaptionChanged(TCustomChild*) override {}
-  int Progress(int Value) override { return Value; }
   void UpdateContent() override { ++Refreshes; }
   bool GetElementPropertiesShown() override { return Properties; }
   void SetElementPropertiesShown(bool Value) override { Properties = Value; }

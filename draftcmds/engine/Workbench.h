@@ -21,20 +21,13 @@ class TActionDataStorage;
 // The host of a view without a window: the commands' settings kept in memory, the hint
 // line kept as text, a parameter panel whose controls only hold their state, and the
 // posted command started when asked (a windowless run has no message loop).
-class THeadlessHost : public IMainForm {
+class THeadlessHost : public TQuietMainForm {
 public:
   THeadlessHost();
   ~THeadlessHost() override;
 
   std::shared_ptr<IDynParameters> GetParams() override { return FParams; }
   TActionDataStorage* GetDataStorage() override { return FStorage.get(); }
-  void UpdateState() override {}
-  void AddChild(TCustomChild*) override {}
-  void RemoveChild(TCustomChild*) override {}
-  void ChildActivated(TCustomChild*) override {}
-  void ChildCaptionChanged(TCustomChild*) override {}
-  int Progress(int Value) override { return Value; }
-  void UpdateContent() override {}
   void ShowHint(const std::string& Text, TInfoMessageKind Kind) override;
   std::string GetHintText() override { return FHint; }
   void StateChanged() override { ++FStateChanges; }

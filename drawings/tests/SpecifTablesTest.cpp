@@ -347,17 +347,8 @@ TEST_F(SpecifTablesTest, DrawnWithCaptionHeaderAndFooter)
 namespace {
 
 // Records what the host is asked to print and whether the file is there meanwhile.
-class TPrintingHost : public IMainForm {
+class TPrintingHost : public TQuietMainForm {
 public:
-  std::shared_ptr<IDynParameters> GetParams() override { return nullptr; }
-  TActionDataStorage* GetDataStorage() override { return nullptr; }
-  void UpdateState() override {}
-  void AddChild(TCustomChild*) override {}
-  void RemoveChild(TCustomChild*) override {}
-  void ChildActivated(TCustomChild*) override {}
-  void ChildCaptionChanged(TCustomChild*) override {}
-  int Progress(int Value) override { return Value; }
-  void UpdateContent() override {}
   bool PrintSheetFile(const std::string& FileName) override
   {
     Printed.push_back(FileName);

@@ -23,22 +23,16 @@
 #include <string>
 #include <vector>
 
-class TFakeHost3D : public IMainForm {
+class TFakeHost3D : public TQuietMainForm {
 public:
   std::shared_ptr<IDynParameters> GetParams() override { return Panel; }
   TActionDataStorage* GetDataStorage() override { return &Storage; }
-  void UpdateState() override {}
-  void AddChild(TCustomChild*) override {}
-  void RemoveChild(TCustomChild*) override {}
-  void ChildActivated(TCustomChild*) override {}
-  void ChildCaptionChanged(TCustomChild*) override {}
   int Progress(int Value) override
   {
     Progresses.push_back(Value);
     return 0;
   }
   void BeginProgress(const std::string& Caption) override { ProgressCaptions.push_back(Caption); }
-  void UpdateContent() override {}
   TMaterialList* GetMaterialList() override { return &Materials; }
   bool OpenFile(const std::string& FileName, bool AsNew) override
   {
