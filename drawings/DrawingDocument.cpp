@@ -11,7 +11,7 @@
 #include "drawings/DrawingError.h"
 #include "drawings/DrawingObjects.h"
 #include "services/Localization.h"
-#include "settings/SpecificSheets.h"
+#include "settings/PartsListSheets.h"
 
 #include <algorithm>
 #include <filesystem>

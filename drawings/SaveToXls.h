@@ -4,7 +4,7 @@
 // after every table; its first table replaces any older file.
 #pragma once
 
-#include "drawings/SpecifExports.h"
+#include "drawings/PartsListExports.h"
 
 #include <map>
 #include <string>

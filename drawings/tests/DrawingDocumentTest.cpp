@@ -21,7 +21,7 @@
 #include "settings/DigitsText.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
-#include "settings/SpecificSheets.h"
+#include "settings/PartsListSheets.h"
 
 #include <gtest/gtest.h>
 

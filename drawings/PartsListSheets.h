@@ -6,8 +6,8 @@
 
 #include "drawings/DrawingDocument.h"
 #include "drawings/ItemDrawers.h"
-#include "drawings/SpecifTables.h"
-#include "settings/SpecificSheets.h"
+#include "drawings/PartsListTables.h"
+#include "settings/PartsListSheets.h"
 
 #include <functional>
 #include <memory>

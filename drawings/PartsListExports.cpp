@@ -1,4 +1,4 @@
-#include "drawings/SpecifExports.h"
+#include "drawings/PartsListExports.h"
 
 #include "draft2d/base/NumberTexts.h"
 #include "drawings/ColumnFormats.h"

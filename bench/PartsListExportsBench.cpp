@@ -6,7 +6,7 @@
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/SaveToXls.h"
-#include "drawings/SpecifTables.h"
+#include "drawings/PartsListTables.h"
 
 #include <QGuiApplication>
 
@@ -61,7 +61,7 @@ std::unique_ptr<TSpecificTable> SampleTable(int Number)
 void StartFontSystem()
 {
   static int argc = 1;
-  static char name[] = "bench_specif_exports";
+  static char name[] = "bench_parts_list_exports";
   static char* argv[] = {name, nullptr};
   if (!std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

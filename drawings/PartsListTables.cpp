@@ -1,4 +1,4 @@
-#include "drawings/SpecifTables.h"
+#include "drawings/PartsListTables.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/NumberTexts.h"
@@ -8,7 +8,7 @@
 #include "draft2d/model/OblBufer.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingCalc.h"
-#include "drawings/SpecifObjects.h"
+#include "drawings/PartsListObjects.h"
 #include "kernel3d/Object3D.h"
 #include "persistence/Variant.h"
 #include "services/Localization.h"

@@ -7,7 +7,7 @@
 #include "drawings/ColumnFormats.h"
 #include "drawings/DrawingSetOptions.h"
 #include "drawings/ItemDrawers.h"
-#include "settings/SpecificSheets.h"
+#include "settings/PartsListSheets.h"
 
 #include <memory>
 #include <string>
@@ -78,7 +78,7 @@ public:
   // Removes column Col with its cells; merged ranges follow.
   static void DeleteColumn(TSpecificTable& Table, int Col);
 
-  // The file writers (SpecifExports.cpp). Each makes the target's folder first; file
+  // The file writers (PartsListExports.cpp). Each makes the target's folder first; file
   // errors raise EDrawingError naming the file and the reason.
   static void SaveToSPC(const TSpecificTable& Table, const std::string& FileName, bool AddDataToFile);
   static void SaveToTXT(const TSpecificTable& Table, ILibrary* DrawingsLibrary, const std::string& FileName,

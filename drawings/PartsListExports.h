@@ -1,11 +1,11 @@
 // Writing filled specification tables to files for other programs: the tab-separated
 // ".spc" file the 2D editor's parts list reads back, plain text, and dBase III tables
-// of parts and of assemblies (TTableSpecifExport, SpecifTables.h). Workbooks are
+// of parts and of assemblies (TTableSpecifExport, PartsListTables.h). Workbooks are
 // written by TSaveToXLS (SaveToXls.h). The writers read a table through a plain copy of
 // what they need of it.
 #pragma once
 
-#include "drawings/SpecifTables.h"
+#include "drawings/PartsListTables.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "drawings/SpecifObjects.h"
+#include "drawings/PartsListObjects.h"
 
 #include "drawings/DrawingError.h"
 #include "furniture/FurnitureModel.h"

@@ -1,6 +1,6 @@
 // Parts-list entries of a large model: 10,000 banded and faced panels of seeded sizes
 // under 2,000 positions, so that most calls merge into an entry already listed.
-#include "drawings/SpecifObjects.h"
+#include "drawings/PartsListObjects.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
@@ -42,7 +42,7 @@ std::vector<std::unique_ptr<TFurnPanel>> MakePanels(TDesigner3D& DS, int Count, 
     f->Thickness = 0.8;
     p->Build();
     p->SetArtPos(std::to_string(part + 1));
-    p->SetName("Part " + std::to_string(part + 1));
+    p->SetName("Panel " + std::to_string(part + 1));
   }
   return out;
 }

@@ -1,4 +1,4 @@
-#include "drawings/SpecifSheets.h"
+#include "drawings/PartsListSheets.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/OblBufer.h"
