@@ -138,7 +138,7 @@ void SetCell(TListStamp& L, int Index, const std::string& Value, int Line = 0)
 
 } // namespace
 
-bool ParseStampPlaceholder(const std::string& Text, int& Code, double& Width)
+bool ParseStampFieldCode(const std::string& Text, int& Code, double& Width)
 {
   if (Text.size() < 2 || Text[0] != '%')
     return false;
@@ -343,7 +343,7 @@ void FillUserTexts(const TShtampDrawer& D, TOblBufer& B, double Scale)
     if (auto* t = dynamic_cast<TText*>(e)) {
       int code = 0;
       double width = 0;
-      if (ParseStampPlaceholder(t->Tte.txt, code, width) && code > 0 && width >= 0)
+      if (ParseStampFieldCode(t->Tte.txt, code, width) && code > 0 && width >= 0)
         FitUserText(t->Tte, D.UserFieldText(code, Scale), width);
     } else if (auto* b = dynamic_cast<TBlock*>(e)) {
       FillUserTexts(D, *b->Inner(), Scale);

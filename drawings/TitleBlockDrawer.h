@@ -33,14 +33,14 @@ public:
   // drawn (no object or product, no file, no "mebstamp" block first in it).
   bool DrawShtampMebel();
   bool DrawShtampMebelAssembly();
-  // The user's fragment with its placeholders filled; false when nothing was drawn.
+  // The user's fragment with its field codes filled; false when nothing was drawn.
   bool DrawShtampUser();
   // The sheet frame with the standard title block in the sheet view of ADoc.
   bool DrawShtampA4(TOblOkn& ADoc);
   // The free area of the current sheet in drawing units.
   void GetGabarits(TBoundRect2P& Rect) const;
 
-  // The text of a user placeholder's field Code (1..24); empty for another code.
+  // The text that fills field Code (1..24) of a user title block; empty for another code.
   std::string UserFieldText(int Code, double Scale) const;
 
 private:
@@ -51,13 +51,13 @@ private:
 
 // A title-block file named without a folder lies in the program folder.
 std::string StampFilePath(const std::string& File);
-// A placeholder "%<code>-<width>"; false for any other text.
-bool ParseStampPlaceholder(const std::string& Text, int& Code, double& Width);
+// A field code "%<code>-<width>"; false for any other text.
+bool ParseStampFieldCode(const std::string& Text, int& Code, double& Width);
 // Today as "dd.mm.yy".
 std::string StampDateText();
 // The text put into a title-block cell of the furniture title block, squeezed to
 // MaxWidth and centred on its line.
 void FitStampText(StrTxtNew& T, const std::string& Text, double MaxWidth);
-// The text of a user placeholder, squeezed to MaxWidth unless it is 0; measured at the
+// The text of a user field code, squeezed to MaxWidth unless it is 0; measured at the
 // current scale.
 void FitUserText(StrTxtNew& T, const std::string& Text, double MaxWidth);

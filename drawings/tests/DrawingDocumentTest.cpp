@@ -477,7 +477,7 @@ TEST_F(DrawingDocumentTest, NothingDrawnWithoutTheFurnitureBlockFirst)
   EXPECT_FALSE(d.DrawShtampUser());
 }
 
-TEST_F(DrawingDocumentTest, UserPlaceholdersGetTheirFields)
+TEST_F(DrawingDocumentTest, UserFieldCodesGetTheirFields)
 {
   CreateDrawingsParams().ActiveSet()->Drawing.FormatNameStamp = "%P-%N";
   Shtamp().ValProveril = "Петров";
@@ -488,7 +488,7 @@ TEST_F(DrawingDocumentTest, UserPlaceholdersGetTheirFields)
   std::vector<std::string> texts;
   for (int code = 1; code <= 24; ++code)
     texts.push_back("%" + std::to_string(code) + "-0");
-  // Malformed placeholders stay as written.
+  // Malformed field codes stay as written.
   for (const char* s : {"%0-5", "%3", "%3--1", "%x-5", "текст"})
     texts.push_back(s);
   WriteStamp(ProgramFile("User.frw"), "User", texts);
@@ -518,12 +518,12 @@ TEST_F(DrawingDocumentTest, UserPlaceholdersGetTheirFields)
   EXPECT_DOUBLE_EQ(static_cast<TText*>(in.Items(1))->Tte.sug, 1);
 }
 
-TEST_F(DrawingDocumentTest, UserPlaceholdersOfAnAssemblyAndTheirLimits)
+TEST_F(DrawingDocumentTest, UserFieldCodesOfAnAssemblyAndTheirLimits)
 {
   std::vector<std::string> texts = {"%2-0", "%3-0", "%4-0", "%5-0", "%12-0", "%8-10"};
   WriteStamp(ProgramFile("User.frw"), "User", texts);
   {
-    // A placeholder inside a nested block, centred on its line.
+    // A field code inside a nested block, centred on its line.
     TOblBufer frag(ScratchLayerNumber);
     {
       TOblWriteGuard outer = NewBlock(frag, "outer", false);
@@ -711,7 +711,7 @@ TEST_F(DrawingDocumentTest, FreeAreaOfTheSheet)
   EXPECT_NEAR(r.TopRight.y, 297, 1e-9);
 }
 
-TEST_F(DrawingDocumentTest, PlaceholderParsing)
+TEST_F(DrawingDocumentTest, FieldCodeParsing)
 {
   struct TCase {
     const char* Text;
@@ -724,7 +724,7 @@ TEST_F(DrawingDocumentTest, PlaceholderParsing)
                         {"%-5", false, 0, 0}, {"%a-5", false, 0, 0}, {"%3-x", false, 0, 0}, {"3-5", false, 0, 0}}) {
     int code = 0;
     double width = 0;
-    EXPECT_EQ(ParseStampPlaceholder(c.Text, code, width), c.Ok) << c.Text;
+    EXPECT_EQ(ParseStampFieldCode(c.Text, code, width), c.Ok) << c.Text;
     if (c.Ok) {
       EXPECT_EQ(code, c.Code) << c.Text;
       EXPECT_DOUBLE_EQ(width, c.Width) << c.Text;
