@@ -488,3 +488,36 @@ TEST_F(AlignViewsTest, DrawingGoesToOwnBuffersOrTheCurrentLayerWithBoxes)
 }
 
 } // namespace
+
+namespace {
+
+// An element at its own scale is measured at that scale and copied into a group's
+// drawing scaled back to the sheet's.
+TEST_F(AlignViewsTest, OwnScaleElementsAreMeasuredAndDrawnAtTheirScale)
+{
+  TAlignViewsModelParams p;
+  TAlignObjectListParams& g = p.AddGroup();
+  g.AddObject(oTCutsViewDrawer).MstbItem = 2;
+  TAlignViewsModel m(p);
+  auto d = Box(0, 0, 10, 10);
+  TAlignObject* e = m.FindItem(oTCutsViewDrawer);
+  e->Drawer = d.get();
+  W->Editor().Context.Drafting.MstbTek = 0.5;
+  // Lines keep their extents at any scale; the sheet's scale divides them.
+  EXPECT_NEAR(e->GabsReal().Width(), 10 / 0.5, 1e-9);
+  EXPECT_NEAR(m.GabsReal().Width(), 10 / 0.5, 1e-9);
+  EXPECT_EQ(W->Editor().Context.Drafting.MstbTek, 0.5); // the measuring scale came back
+  e->MoveElements({3, 0});
+  EXPECT_NEAR(e->Transform().x, 1.5, 1e-9);
+  Pnt p1{}, p2{};
+  d->DrBufer().GabaritM(p1, p2);
+  EXPECT_NEAR(p1.xp, 1.5, 1e-9);
+  TOblBufer out(ScratchLayerNumber);
+  m.Items(0).DrawTo(out);
+  ASSERT_EQ(out.Count(), 4);
+  out.GabaritM(p1, p2);
+  EXPECT_NEAR(p1.xp, 1.5 * 4, Tol);
+  EXPECT_NEAR(p2.xp - p1.xp, 10 * 4, Tol);
+}
+
+} // namespace
