@@ -572,6 +572,22 @@ void ItemSize(TCustomAlignObject& Item, double& W, double& H)
   }
 }
 
+// A stack of items: the largest size across it and the sum along it, with a gap between
+// the items that have a size along it.
+void Measure(const std::vector<TCustomAlignObject*>& Items, bool Vertical, double Gap, double& Across, double& Along)
+{
+  int n = 0;
+  for (auto* item : Items) {
+    double w, h;
+    ItemSize(*item, w, h);
+    const double along = Vertical ? h : w;
+    Across = std::max(Across, Vertical ? w : h);
+    Along += along;
+    n += Zero(along) ? 0 : 1;
+  }
+  Along += Gap * std::max(n - 1, 0);
+}
+
 } // namespace
 
 void TAlignObjectList::CalcMaxSizes()
@@ -581,26 +597,9 @@ void TAlignObjectList::CalcMaxSizes()
       g->CalcMaxSizes();
   const double gap = FModel ? FModel->Gap() : 0;
   FMaxWidth = FMaxHeight = FCenterMaxHeight = 0;
-  const auto vertical = SelectItems(TopBottom);
-  int n = 0;
-  for (auto* item : vertical) {
-    double w, h;
-    ItemSize(*item, w, h);
-    FMaxWidth = std::max(FMaxWidth, w);
-    FMaxHeight += h;
-    n += Zero(h) ? 0 : 1;
-  }
-  FMaxHeight += gap * std::max(n - 1, 0);
   double row = 0;
-  int m = 0;
-  for (auto* item : SelectItems(Centre)) {
-    double w, h;
-    ItemSize(*item, w, h);
-    FCenterMaxHeight = std::max(FCenterMaxHeight, h);
-    row += w;
-    m += Zero(w) ? 0 : 1;
-  }
-  row += gap * std::max(m - 1, 0);
+  Measure(SelectItems(TopBottom), true, gap, FMaxWidth, FMaxHeight);
+  Measure(SelectItems(Centre), false, gap, FCenterMaxHeight, row);
   FMaxWidth = std::max(FMaxWidth, row);
   if (!Zero(FCenterMaxHeight)) {
     FMaxHeight += FCenterMaxHeight;
