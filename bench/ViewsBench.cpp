@@ -5,6 +5,9 @@
 // reading the objects, hidden-line removal, handing the lines to their objects, the
 // joins and arcs, and writing the elements.
 #include "bench/DrawingBenchSupport.h"
+#include "draft2d/elements/Primitives.h"
+#include "draft2d/model/OblBufer.h"
+#include "drawings/AlignViews.h"
 #include "drawings/ObjectViews.h"
 #include "drawings/tests/ViewScenes.h"
 #include "furniture/FurnPanel.h"
@@ -22,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 
 namespace {
@@ -135,6 +139,82 @@ void BM_CabinetView(benchmark::State& State)
   State.counters["blocks"] = elements;
 }
 
+// A panel contour of 1200 x 800 with 2,000 holes in its right half and a notch at its top
+// right, and a second view of 300 x 200 with 200 holes pulled into the notch. The peer
+// is the same search testing every pair of parts at every step.
+struct TApproachScene {
+  TCustomItemDrawer Source, Moved;
+  TApproachScene()
+  {
+    const auto line = [](TCustomItemDrawer& D, double x1, double y1, double x2, double y2) {
+      AddLin(D.DrBufer(), TLinSpec{.Seg = {{x1, y1}, {x2, y2}}});
+    };
+    const double l[][2] = {{0, 0}, {1200, 0}, {1200, 400}, {700, 400}, {700, 800}, {0, 800}, {0, 0}};
+    for (int i = 0; i + 1 < 7; ++i)
+      line(Source, l[i][0], l[i][1], l[i + 1][0], l[i + 1][1]);
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int i = 0; i < 2000; ++i)
+      AddOkr(Source.DrBufer(), TOkrSpec{.Circle = {{20 + u(gen) * 1160, 20 + u(gen) * 360}, 2.5 + u(gen) * 2.5}});
+    for (int i = 0; i < 4; ++i)
+      line(Moved, i == 1 || i == 2 ? 300 : 0, i >= 2 ? 200 : 0, i == 0 || i == 1 ? 300 : 0, i == 1 || i == 2 ? 200 : 0);
+    for (int i = 0; i < 200; ++i)
+      AddOkr(Moved.DrBufer(), TOkrSpec{.Circle = {{10 + u(gen) * 280, 10 + u(gen) * 180}, 4}});
+    Moved.DrBufer().MoveElements(2000, 500, false);
+  }
+};
+
+void BM_ApproachIntoNotch(benchmark::State& State)
+{
+  bench_support::TDrawingBench bench(1);
+  TApproachScene scene;
+  T2DPoint shift{};
+  for (auto _ : State) {
+    shift = {};
+    TDrawersAligner::MoveItemOffset(scene.Source, scene.Moved, shift, true, 0, 10, alLeft);
+  }
+  State.counters["shift_x"] = shift.x;
+}
+
+void BM_ApproachIntoNotchAllPairs(benchmark::State& State)
+{
+  bench_support::TDrawingBench bench(1);
+  TApproachScene scene;
+  double result = 0;
+  for (auto _ : State) {
+    scene.Source.CalcObjectsRects();
+    scene.Moved.CalcObjectsRects();
+    const TBoundRect2P s = scene.Source.Gabarits(), m = scene.Moved.Gabarits();
+    const double base = 10 + s.TopRight.x - m.BottomLeft.x;
+    const double travel = s.BottomLeft.x - (m.BottomLeft.x + base);
+    const int n = int(std::ceil(std::abs(travel) / m.Width() * 3));
+    const auto hit = [&](double t) {
+      for (const auto& a : scene.Moved.ObjectsRects())
+        for (const auto& b : scene.Source.ObjectsRects())
+          if (b.Intersect({{a.BottomLeft.x + base + t, a.BottomLeft.y}, {a.TopRight.x + base + t, a.TopRight.y}}))
+            return true;
+      return false;
+    };
+    double lo = 0, hi = travel, mid = 0;
+    for (int k = 0; k <= n; ++k) {
+      const double t = travel / n * k;
+      if (hit(t)) {
+        hi = t;
+        break;
+      }
+      lo = t;
+    }
+    for (int i = 0; i < 11; ++i) {
+      mid = (lo + hi) / 2;
+      (hit(mid) ? hi : lo) = mid;
+    }
+    result = base + mid + 10;
+  }
+  State.counters["shift_x"] = result;
+}
+
 } // namespace
 
+BENCHMARK(BM_ApproachIntoNotch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApproachIntoNotchAllPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CabinetView)->DenseRange(avFront, avStandart)->Unit(benchmark::kMillisecond);

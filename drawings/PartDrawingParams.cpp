@@ -1,6 +1,7 @@
 #include "drawings/PartDrawingParams.h"
 #include "drawings/DrawingSettingsKeys.h"
 
+#include "drawings/AlignViews.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
 #include "services/Localization.h"
@@ -244,6 +245,29 @@ const TAlignViewsModelsParams* PageAt(const std::vector<TAlignViewsModelsParams>
 
 } // namespace
 
+TAlignViewsModelsParams::TAlignViewsModelsParams(const std::string& APreset)
+    : Preset(APreset), Params(MakeAlignViewsPreset(APreset))
+{
+}
+
+TAlignViewsModelsParams::TAlignViewsModelsParams(const TAlignViewsModelsParams& Source) : Preset(Source.Preset)
+{
+  *this = Source;
+}
+
+TAlignViewsModelsParams& TAlignViewsModelsParams::operator=(const TAlignViewsModelsParams& Source)
+{
+  if (this == &Source)
+    return *this;
+  Preset = Source.Preset;
+  Params = MakeAlignViewsPreset(Preset);
+  if (Params && Source.Params)
+    Params->Assign(*Source.Params);
+  return *this;
+}
+
+TAlignViewsModelsParams::~TAlignViewsModelsParams() = default;
+
 void TCreateDrawingsParamsDrawingAlignViews::LoadFrom(const pugi::xml_node& Node)
 {
   Page1Index = ReadSettingInt32(Node, "Page1Index", 0);
@@ -254,9 +278,9 @@ void TCreateDrawingsParamsDrawingAlignViews::LoadFrom(const pugi::xml_node& Node
   Page1Index = 0;
   Page2Index = 0;
   for (const char* preset : Page1Presets)
-    Page1Items.push_back({preset});
+    Page1Items.emplace_back(preset);
   for (const char* preset : Page2Presets)
-    Page2Items.push_back({preset});
+    Page2Items.emplace_back(preset);
 }
 
 void TCreateDrawingsParamsDrawingAlignViews::SaveTo(pugi::xml_node Node) const
@@ -269,8 +293,8 @@ void TCreateDrawingsParamsDrawingAlignViews::SaveTo(pugi::xml_node Node) const
 
 void TCreateDrawingsParamsDrawingAlignViews::SetPreviewParams(TDrawingMode)
 {
-  Page1Items.push_back({Page1Presets[0]});
-  Page2Items.push_back({Page2Presets[0]});
+  Page1Items.emplace_back(Page1Presets[0]);
+  Page2Items.emplace_back(Page2Presets[0]);
 }
 
 const TAlignViewsModelsParams* TCreateDrawingsParamsDrawingAlignViews::GetPage1() const

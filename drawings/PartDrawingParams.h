@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,8 +128,16 @@ public:
 };
 
 // A layout of views and tables on a sheet; its content comes with the sheet layout.
+class TAlignViewsModelParams;
+
+// One preset layout of a sheet: its name and its own tree (copies take copies).
 struct TAlignViewsModelsParams {
+  explicit TAlignViewsModelsParams(const std::string& APreset);
+  TAlignViewsModelsParams(const TAlignViewsModelsParams& Source);
+  TAlignViewsModelsParams& operator=(const TAlignViewsModelsParams& Source);
+  ~TAlignViewsModelsParams();
   std::string Preset; // which preset made it
+  std::unique_ptr<TAlignViewsModelParams> Params;
 };
 
 class TCreateDrawingsParamsDrawingAlignViews {
