@@ -2,6 +2,8 @@
 // workbench from real bodies of a designer.
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Primitives.h"
+#include "draft2d/elements/Annotation.h"
+#include "draft2d/files/RWFiles.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/Workbench.h"
@@ -12,6 +14,7 @@
 #include "furniture/Holes.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
+#include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/Pyramid.h"
 #include "kernel3d/Trajectory.h"
@@ -20,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <random>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -42,14 +47,22 @@ protected:
     Set().Shtamp.ShtampType = shtNone;
     Set().Drawing.Scopes.FillDefaults();
     Set().Drawing.AutoMstbDraw = false;
+    std::random_device seed;
+    Dir = std::filesystem::temp_directory_path() / ("kd_draw3d_" + std::to_string(seed()));
+    std::filesystem::create_directories(Dir);
+    Article = TObject3D::CreateTemp<TFurnArticle>(&DS);
+    Article->SetName("Шкаф");
   }
   void TearDown() override
   {
     Obj.reset();
+    Article.reset();
     Scope.reset();
     W.reset();
     SetCreateDrawingsParamsStore(PreviousStore);
     SetMvrParams(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
   }
   TEditorContext& Ctx() { return W->Editor().Context; }
   TCreateDrawingsParamsSet& Set() { return *CreateDrawingsParams().ActiveSet(); }
@@ -57,6 +70,7 @@ protected:
   std::unique_ptr<T> NewDrawing(TObject3D* Body)
   {
     Obj = std::make_unique<TDrawingObj>(Body);
+    Obj->FurnInfo = Article.get();
     return std::make_unique<T>(Obj.get(), Ctx(), W->Editor().Model);
   }
   TPyramid3D* Pyramid(double Wd, double H, double D)
@@ -92,6 +106,33 @@ protected:
     return f;
   }
 
+  static bool HasText(TOblBufer& B, const std::string& S)
+  {
+    for (int i = 0; i < B.Count(); ++i) {
+      if (auto* t = dynamic_cast<TText*>(B.Items(i)); t && t->Tte.txt == S)
+        return true;
+      if (TOblBufer* inner = B.Items(i)->Inner(); inner && HasText(*inner, S))
+        return true;
+    }
+    return false;
+  }
+  // The extents of the whole document in drawing units.
+  TBoundRect2P Content(TCustomDrawing& D) { return D.GetContentGabarits() / D.OblOkn().Items(1)->MstbW; }
+  // A fragment file of one rectangle Wd x H (lines), its corner at the origin.
+  std::string Fragment(const std::string& Name, double Wd, double H)
+  {
+    const std::string file = (Dir / Name).string();
+    TOblBufer frag(ScratchLayerNumber);
+    const Pnt c[] = {{0, 0}, {Wd, 0}, {Wd, H}, {0, H}};
+    for (int i = 0; i < 4; ++i)
+      AddLin(frag, TLinSpec{.Seg = {c[i], c[(i + 1) % 4]}});
+    TRWFiles::WriteFrgToFile(frag, file, TFrgPlacement{{0, 0}, 1, 3.5});
+    frag.AllClear();
+    return file;
+  }
+
+  std::filesystem::path Dir;
+  std::unique_ptr<TFurnArticle> Article;
   std::unique_ptr<TMvrParams> Params;
   TCreateDrawingsParamsStore Store;
   TCreateDrawingsParamsStore* PreviousStore = nullptr;
@@ -206,6 +247,71 @@ TEST_F(DrawingObjects3DTest, TitlePageWithoutAFragmentIsEmpty)
   d->BuildDrawing();
   EXPECT_EQ(d->OblOkn().TekBufer()->Count(), 0);
   EXPECT_DOUBLE_EQ(d->OblOkn().Items(1)->MstbW, 1);
+}
+
+TEST_F(DrawingObjects3DTest, ExtrusionContourStandsRightOfTheTopViewTopsAligned)
+{
+  auto* e = TObject3D::CreateOwned<TExtrusionBody>(DS.Model());
+  e->SetThickness(40);
+  e->Contour().AddRectangle(0, 0, 400, 150);
+  e->Build();
+  auto d = NewDrawing<TDrawingCustomObj>(e);
+  d->BuildDrawing();
+  ASSERT_GT(d->ContourViewDrawer().DrBufer().Count(), 0);
+  const TBoundRect2P t = d->TopViewDrawer().Gabarits();
+  const TBoundRect2P c = d->ContourViewDrawer().Gabarits();
+  const double g = 4 * Ctx().ParRaz80.htxtrn / Ctx().Drafting.MstbTek;
+  EXPECT_NEAR(c.BottomLeft.x, t.TopRight.x + g, 0.001);
+  EXPECT_NEAR(c.TopRight.y, t.TopRight.y, 0.001);
+  EXPECT_TRUE(HasText(d->ContourViewDrawer().DrBufer(), "Контур выдавливания"));
+}
+
+TEST_F(DrawingObjects3DTest, SmallTitleBlockSitsInTheCornerBottomAligned)
+{
+  Set().Shtamp.ShtampType = shtUser;
+  Set().Shtamp.WriteToGabarits = false;
+  Set().Shtamp.UserFileName = Fragment("small.frw", 1, 1);
+  auto* p = Pyramid(300, 200, 900);
+  auto d = NewDrawing<TDrawingCustomObj>(p);
+  d->BuildDrawing();
+  // The block is drawn, and adds nothing to the extents of the views.
+  EXPECT_EQ(d->OblOkn().TekBufer()->Count(), d->ViewsContainer().DrBufer().Count() + 4);
+  const TBoundRect2P all = Content(*d);
+  const TBoundRect2P v = d->ViewsContainer().Gabarits();
+  EXPECT_NEAR(all.Width(), v.Width(), 0.001);
+  EXPECT_NEAR(all.Height(), v.Height(), 0.001);
+}
+
+TEST_F(DrawingObjects3DTest, LargeTitleBlockGoesAGapBelowTheDrawing)
+{
+  Set().Shtamp.ShtampType = shtUser;
+  Set().Shtamp.WriteToGabarits = false;
+  Set().Shtamp.UserFileName = Fragment("large.frw", 5000, 5000);
+  auto* p = Pyramid(300, 200, 100);
+  auto d = NewDrawing<TDrawingCustomObj>(p);
+  d->BuildDrawing();
+  const TBoundRect2P all = Content(*d);
+  const TBoundRect2P v = d->ViewsContainer().Gabarits();
+  const double g = 4 * Ctx().ParRaz80.htxtrn / Ctx().Drafting.MstbTek;
+  EXPECT_GT(all.Height(), v.Height() + g);
+  // Wider than the views, it keeps their right edge: the document grows to the left.
+  EXPECT_GT(all.Width(), v.Width());
+}
+
+TEST_F(DrawingObjects3DTest, TitlePageDrawsTheFragmentFromTheOrigin)
+{
+  auto* p = Pyramid(300, 200, 100);
+  Set().TitlePage.FragmentFileName = Fragment("title.frw", 210, 297);
+  auto d = NewDrawing<TDrawingTitlePage>(p);
+  d->BuildDrawing();
+  TOblBufer& b = *d->OblOkn().TekBufer();
+  ASSERT_GT(b.Count(), 0);
+  Pnt p1, p2;
+  b.Gabarit(p1, p2);
+  EXPECT_NEAR(p1.xp, 0, 0.001);
+  EXPECT_NEAR(p1.yp, 0, 0.001);
+  EXPECT_NEAR(p2.xp - p1.xp, 210, 0.001);
+  EXPECT_NEAR(p2.yp - p1.yp, 297, 0.001);
 }
 
 } // namespace
