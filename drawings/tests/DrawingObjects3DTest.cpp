@@ -10,6 +10,7 @@
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingObjects.h"
 #include "drawings/DrawingObjects3D.h"
+#include "drawings/tests/ViewsFixture.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/Holes.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -32,18 +33,11 @@
 
 namespace {
 
-class DrawingObjects3DTest : public testing::Test {
+class DrawingObjects3DTest : public ViewsScene {
 protected:
   void SetUp() override
   {
-    RegisterFurnitureClasses();
-    Params = std::make_unique<TMvrParams>("", false);
-    SetMvrParams(Params.get());
-    PreviousStore = SetCreateDrawingsParamsStore(&Store);
-    W = MakeDraftWorkbench();
-    Scope = std::make_unique<TEditorScope>(Ctx());
-    Ctx().NotDraw = true;
-    Ctx().ParRaz80.htxtrn = 3.5;
+    ViewsScene::SetUp();
     Set().Shtamp.ShtampType = shtNone;
     Set().Drawing.Scopes.FillDefaults();
     Set().Drawing.AutoMstbDraw = false;
@@ -57,14 +51,10 @@ protected:
   {
     Obj.reset();
     Article.reset();
-    Scope.reset();
-    W.reset();
-    SetCreateDrawingsParamsStore(PreviousStore);
-    SetMvrParams(nullptr);
+    ViewsScene::TearDown();
     std::error_code ec;
     std::filesystem::remove_all(Dir, ec);
   }
-  TEditorContext& Ctx() { return W->Editor().Context; }
   TCreateDrawingsParamsSet& Set() { return *CreateDrawingsParams().ActiveSet(); }
   template <class T>
   std::unique_ptr<T> NewDrawing(TObject3D* Body)
@@ -133,12 +123,6 @@ protected:
 
   std::filesystem::path Dir;
   std::unique_ptr<TFurnArticle> Article;
-  std::unique_ptr<TMvrParams> Params;
-  TCreateDrawingsParamsStore Store;
-  TCreateDrawingsParamsStore* PreviousStore = nullptr;
-  std::unique_ptr<TDraftWorkbench> W;
-  std::unique_ptr<TEditorScope> Scope;
-  TDesigner3D DS;
   std::unique_ptr<TDrawingObj> Obj;
 };
 
