@@ -282,6 +282,25 @@ TEST_F(DrawingObjects3DTest, LargeTitleBlockGoesAGapBelowTheDrawing)
   EXPECT_GT(all.Width(), v.Width());
 }
 
+TEST_F(DrawingObjects3DTest, SphereTitleBlockGoesAGapBelowTheCircleRightAligned)
+{
+  Set().Shtamp.ShtampType = shtUser;
+  Set().Shtamp.WriteToGabarits = false;
+  Set().Shtamp.UserFileName = Fragment("sphere.frw", 10, 10);
+  auto* s = TObject3D::CreateOwned<TSphere3D>(DS.Model());
+  s->SetRadius(50);
+  s->Build();
+  auto d = NewDrawing<TDrawingSphere>(s);
+  d->BuildDrawing();
+  const TBoundRect2P circle = d->CircleDrawer().Gabarits();
+  const TBoundRect2P all = Content(*d);
+  const double g = 4 * Ctx().ParRaz80.htxtrn / Ctx().Drafting.MstbTek;
+  EXPECT_EQ(d->OblOkn().TekBufer()->Count(), d->CircleDrawer().DrBufer().Count() + 4);
+  // Narrower than the circle with its size, the block adds its height and the gap only.
+  EXPECT_NEAR(all.Width(), circle.Width(), 0.001);
+  EXPECT_GT(all.Height(), circle.Height() + g);
+}
+
 TEST_F(DrawingObjects3DTest, TitlePageDrawsTheFragmentFromTheOrigin)
 {
   auto* p = Pyramid(300, 200, 100);
