@@ -157,6 +157,15 @@ void T2DViewInput::BindPaint()
   FEditor.Model.SnapWindow = &FMaspntZaxwat;
 }
 
+void T2DViewInput::BecomeCurrentView()
+{
+  FEditor.Child2DTek = this;
+  BindPaint();
+  FEditor.Context.LoadParamCanvas(*FParamCanvas);
+  TNotDrawGuard quiet;
+  FOknObl->Activate();
+}
+
 void T2DViewInput::SaveView()
 {
   FEditor.Context.SaveParamCanvas(*FParamCanvas);

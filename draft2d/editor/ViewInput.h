@@ -134,6 +134,9 @@ protected:
   virtual void ShowCursorKind(int Kind) { (void)Kind; }
 
   void BindPaint();
+  // Makes this the editor's current view on its document, without drawing; the caller
+  // holds the editor's scope.
+  void BecomeCurrentView();
   I2DCommandEngine& Cmd() const;
   // The host's engine still serves the editor.
   bool EngineServes() const { return FEditor.Engine == FEngine; }

@@ -271,13 +271,7 @@ void TChild2D::DoActivate()
   if (!FCreated)
     return;
   TEditorScope scope(FEditor.Context);
-  FEditor.Child2DTek = this;
-  BindPaint();
-  FEditor.Context.LoadParamCanvas(*FParamCanvas);
-  {
-    TNotDrawGuard quiet;
-    FOknObl->Activate();
-  }
+  BecomeCurrentView();
   FEditor.Model.ShapeList2D->Cleer();
   ClearSelection();
   FScreenMove = false;

@@ -116,11 +116,7 @@ THeadlessView2D::~THeadlessView2D()
 void THeadlessView2D::Activate()
 {
   TEditorScope scope(FEditor.Context);
-  FEditor.Child2DTek = this;
-  BindPaint();
-  FEditor.Context.LoadParamCanvas(*FParamCanvas);
-  TNotDrawGuard quiet;
-  FOknObl->Activate();
+  BecomeCurrentView();
 }
 
 void THeadlessView2D::SetCanvas(std::unique_ptr<IDraftCanvas> Canvas)
