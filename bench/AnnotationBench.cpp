@@ -3,6 +3,7 @@
 // views of a document of 10 000 and 100 000 lines, circles, arcs and annotation
 // structures spread over three views of different scales. Reported as picks per
 // second.
+#include "bench/FontSystemSupport.h"
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/elements/Annotation.h"
@@ -27,16 +28,7 @@
 
 namespace {
 
-void StartFontSystem()
-{
-  static int argc = 1;
-  static char name[] = "bench_annotation";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (!QGuiApplication::instance())
-    new QGuiApplication(argc, argv);
-}
+using bench_support::StartFontSystem;
 
 struct TBenchEditor {
   TBenchEditor() : Renderer((StartFontSystem(), SharedFontMetricsCache()))

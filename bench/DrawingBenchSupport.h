@@ -3,28 +3,16 @@
 // editor, with program and drawing settings of the bench's own.
 #pragma once
 
+#include "bench/FontSystemSupport.h"
 #include "draft2d/base/EditorContext.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "settings/MvrParams.h"
 
-#include <QGuiApplication>
-
 #include <cstdlib>
 #include <memory>
 
 namespace bench_support {
-
-inline void StartFontSystem()
-{
-  static int argc = 1;
-  static char name[] = "kandrivel_bench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (!QGuiApplication::instance())
-    new QGuiApplication(argc, argv);
-}
 
 // The workbench at the drafting scale Mstb, drawing nothing on screen.
 struct TDrawingBench {

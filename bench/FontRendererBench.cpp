@@ -1,6 +1,7 @@
 // Speed of the drafting font renderer: texts measured and drawn per second with the
 // metrics of the font built once (the cache is made before the timed loop), and the
 // cost of building them, which each font name pays once per process.
+#include "bench/FontSystemSupport.h"
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/elements/FontRenderer.h"
@@ -17,16 +18,7 @@
 
 namespace {
 
-void StartFontSystem()
-{
-  static int argc = 1;
-  static char name[] = "bench_font2d";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (!QGuiApplication::instance())
-    new QGuiApplication(argc, argv);
-}
+using bench_support::StartFontSystem;
 
 // Texts as drawings carry them: plain lines, dimensions with signs and tolerances,
 // indices, fractions and a surface sign.

@@ -2,6 +2,7 @@
 // another to one text file (each append reads the file and writes it whole), and one
 // workbook of 200 tables, each on a sheet of its own or all on one (the workbook is
 // written whole after every table, since the writer cannot read it back).
+#include "bench/FontSystemSupport.h"
 #include "draft2d/base/EditorContext.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
@@ -57,17 +58,7 @@ std::unique_ptr<TSpecificTable> SampleTable(int Number)
   return table;
 }
 
-// The drafting workbench measures texts through the application's font system.
-void StartFontSystem()
-{
-  static int argc = 1;
-  static char name[] = "bench_parts_list_exports";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (!QGuiApplication::instance())
-    new QGuiApplication(argc, argv);
-}
+using bench_support::StartFontSystem;
 
 class TScratch {
 public:

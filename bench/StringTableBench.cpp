@@ -1,6 +1,7 @@
 // Speed of drawing a generated table: 2,000 rows of 30 columns with a text in every
 // cell and a merged range every tenth row, its columns widened to the texts, the grid
 // fused and the texts laid out, on a windowless drafting workbench.
+#include "bench/FontSystemSupport.h"
 #include "draft2d/base/EditorContext.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/ItemDrawers.h"
@@ -16,16 +17,7 @@
 
 namespace {
 
-void StartFontSystem()
-{
-  static int argc = 1;
-  static char name[] = "bench_string_table";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (!QGuiApplication::instance())
-    new QGuiApplication(argc, argv);
-}
+using bench_support::StartFontSystem;
 
 void BM_StringTableMergedDraw(benchmark::State& State)
 {

@@ -2,6 +2,7 @@
 // their syllables, words with capitals and digits that never split, runs in
 // asterisks) reflowed to a column of the sheet with the drafting font's metrics, and
 // the hyphenation of the words alone. The font's metrics are built before the loop.
+#include "bench/FontSystemSupport.h"
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/elements/FontRenderer.h"
@@ -18,16 +19,7 @@
 
 namespace {
 
-void StartFontSystem()
-{
-  static int argc = 1;
-  static char name[] = "bench_text_layout";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (!QGuiApplication::instance())
-    new QGuiApplication(argc, argv);
-}
+using bench_support::StartFontSystem;
 
 const char* const Words[] = {"перенос",  "кольцо",      "изделие", "панель",   "размер", "присадка",
                              "кромка",   "облицовка",   "ДСП-16",  "Деталь",   "по",     "для",
