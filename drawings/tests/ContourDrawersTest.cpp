@@ -155,12 +155,13 @@ protected:
   }
 
   // A band of Thickness on element ElemIndex of the part contour.
-  void AddButt(int ElemIndex, double Thickness, const std::string& Sign = "A")
+  void AddButt(int ElemIndex, double Thickness, const std::string& Sign = "A", bool Checked = true)
   {
     TFurnButt butt(nullptr);
     butt.ElemIndex = ElemIndex;
     butt.Thickness = Thickness;
     butt.Sign = Sign;
+    butt.Checked = Checked;
     Bands.AddNew(butt, D.FContWithButts[ElemIndex]);
     D.SetButtList(Bands);
   }
@@ -226,6 +227,57 @@ TEST_F(ContourDrawersTest, BandedElementIsDrawnOnceInTheBandLineTypeWithTheBands
   EXPECT_EQ(b.Items(2)->tipl, 8);
   EXPECT_NEAR(b.Items(2)->tolst, 2.4, 1e-12);
   EXPECT_EQ(b.Items(3)->tipl, 1);
+}
+
+// The marks of the view's bands: full marks are special signs of kind 25 at the top
+// level of the view's buffer.
+std::vector<TSpecznak*> Marks(const TOblBufer& B, int Kind)
+{
+  std::vector<TSpecznak*> out;
+  for (int i = 0; i < B.Count(); ++i)
+    if (auto* s = dynamic_cast<TSpecznak*>(B.Items(i)); s && s->nomspc == Kind)
+      out.push_back(s);
+  return out;
+}
+
+TEST_F(ContourDrawersTest, ShownBandsAreMarkedAndTheEditorModeMarksHiddenOnesToo)
+{
+  AddButt(0, 1, "A");
+  AddButt(2, 1, "B", false);
+  Adv().ButtsDrawType = bdFull;
+  D.Draw();
+  EXPECT_EQ(Marks(D.DrBufer(), 25).size(), 1u);
+  // The unchecked band still has its line type in the contour: the contour counts all.
+  const auto part = Blocks(D.DrBufer(), "Контур детали");
+  ASSERT_EQ(part.size(), 1u);
+  EXPECT_EQ(part[0]->Structur->Items(2)->tipl, 8);
+  Adv().ButtsDrawType = bdNone;
+  D.Draw();
+  EXPECT_TRUE(Marks(D.DrBufer(), 25).empty());
+
+  TCreateDrawingsParamsDrawingAdvanced& editor = CreateDrawingsParams().ContourEditorSet().Drawing.Advanced;
+  editor.ButtsDrawType = bdShort;
+  TDrawingModeGuard mode(CreateDrawingsParams(), TDrawingMode::dmContourEditor);
+  D.Draw();
+  EXPECT_EQ(Marks(D.DrBufer(), 35).size(), 2u);
+}
+
+TEST_F(ContourDrawersTest, MarkOfAnEdgeBandGoesBeyondTheOverallDimensions)
+{
+  AddButt(0, 1, "A");
+  Adv().ButtsDrawType = bdFull;
+  Drawing().GabaritSize = gsDetail;
+  D.Draw();
+  const auto marks = Marks(D.DrBufer(), 25);
+  ASSERT_EQ(marks.size(), 1u);
+  double dimsBottom = 1e30;
+  for (TRazmer* r : Dimensions(D.DrBufer()))
+    dimsBottom = std::min(dimsBottom, LineExtents(*r->Structur).BottomLeft.y);
+  ASSERT_LT(dimsBottom, 0);
+  // The leader starts on the banded bottom edge; the mark itself lies below the sizes.
+  const TBoundRect2P mark = LineExtents(*marks[0]->Structur);
+  EXPECT_NEAR(mark.TopRight.y, 0, 0.001);
+  EXPECT_LT(mark.BottomLeft.y, dimsBottom);
 }
 
 TEST_F(ContourDrawersTest, BlankContourIsDrawnInItsLineTypeAndGivesItsBounds)
