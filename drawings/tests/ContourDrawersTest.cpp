@@ -8,7 +8,11 @@
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
+#include "draft2d/files/RWFiles.h"
 #include "drawings/CreateDrawingsParams.h"
+#include "drawings/DrawingObjects.h"
+#include "drawings/HoleTables.h"
+#include "drawings/SymbolTables.h"
 #include "drawings/tests/SizesFixture.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/ElemList2D.h"
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <string>
@@ -26,6 +31,7 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
+constexpr TSizedBase L = SizedBit(sLeft), R = SizedBit(sRight), T = SizedBit(sTop), B = SizedBit(sBottom);
 
 // Every element of a buffer and of the structures in it, depth first.
 void Walk(const TOblBufer& B, const std::function<void(TElement&)>& F)
@@ -343,6 +349,48 @@ TEST_F(ContourDrawersTest, HoleChainsMeasureFromTheChosenContour)
   }
 }
 
+// The hole-group callouts stand beside the same contour the chains measure from.
+TEST_F(ContourDrawersTest, HoleCalloutsFollowTheChosenContour)
+{
+  T2DElemList blank;
+  blank.AddRectangle(T2DPoint{-50, -50}, T2DPoint{650, 450});
+  D.SetContWithOutButts(blank);
+  Hole(100, 50);
+  Hole(300, 80);
+  GiveHoles();
+  // Callout groups go by fastener: the drawing object names them.
+  TDrawingObj obj(nullptr);
+  obj.HoleList().Add(Holes[0]->MakeCopy());
+  D.FAdditionalData.DrawingObj = &obj;
+  D.FSizedBase = L | B;
+  Adv().HoleSpecznaksDraw = hsdBlind;
+  const auto callouts = [&](TContourBlankType Blank, bool OtKromki) {
+    Adv().ContourBlankType = Blank;
+    Drawing().DrawFastOtKromki = OtKromki;
+    D.Draw();
+    TOblBufer only(ScratchLayerNumber);
+    for (TSpecznak* s : AllOf<TSpecznak>(D.DrBufer()))
+      if (s->nomspc == 47)
+        only.Wrobl(*s);
+    EXPECT_GT(only.Count(), 0);
+    return LineExtents(only);
+  };
+  const TBoundRect2P part = callouts(cbtNotDraw, false);
+  const TBoundRect2P fromEdge = callouts(cbtDraw, true);
+  const TBoundRect2P fromBlank = callouts(cbtDraw, false);
+  EXPECT_TRUE(part.Equals(fromEdge));
+  EXPECT_FALSE(part.Equals(fromBlank));
+  // Through holes get no callout when only blind ones are asked for.
+  Adv().HoleSpecznaksDraw = hsdThrough;
+  Adv().ContourBlankType = cbtNotDraw;
+  D.Draw();
+  EXPECT_EQ(D.FTextedHolesList.Count(), 0);
+  Adv().HoleSpecznaksDraw = hsdBoth;
+  D.Draw();
+  EXPECT_EQ(D.FTextedHolesList.Count(), 1);
+  D.FAdditionalData.DrawingObj = nullptr;
+}
+
 TEST_F(ContourDrawersTest, HiddenHolesAreLeftOutUnlessTheFilterDrawsThem)
 {
   Hole(100, 100);
@@ -426,8 +474,6 @@ TEST_P(ContourTransformTest, BaseSidesFaceAndTextureFollowTheView)
     EXPECT_DOUBLE_EQ(D.FPanelHighZ, 0);
   }
 }
-
-constexpr TSizedBase L = SizedBit(sLeft), R = SizedBit(sRight), T = SizedBit(sTop), B = SizedBit(sBottom);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContourTransformTest,
@@ -744,4 +790,68 @@ TEST_F(ContourDrawersTest, BentPanelSectionHasBothFacesFacingsAndClosedEnds)
   copy.Assign(bent);
   copy.Transform(sAxisX, 0);
   EXPECT_NEAR(copy.FBentContour[0]->AsLine().Pos1.x, -200, 1e-9);
+}
+
+namespace {
+
+// The legend as the contour drawer sees it: a new row per kind and file.
+class TFakeLegend : public ITableFGR {
+public:
+  TCustomItemDrawer* Add(const std::string& FileName, const TMvrHoleSymbol&, TTableFGRHoleType HoleType) override
+  {
+    for (const auto& [file, kind] : Rows)
+      if (file == FileName && kind == HoleType)
+        return nullptr;
+    Rows.emplace_back(FileName, HoleType);
+    Pictures.push_back(std::make_unique<TCustomItemDrawer>());
+    return Pictures.back().get();
+  }
+  std::vector<std::pair<std::string, TTableFGRHoleType>> Rows;
+  std::vector<std::unique_ptr<TCustomItemDrawer>> Pictures;
+};
+
+} // namespace
+
+TEST_F(ContourDrawersTest, LegendGetsOneRowPerSymbolFragmentAndKind)
+{
+  TOblBufer sym(ScratchLayerNumber);
+  AddOkr(sym, TOkrSpec{.LineType = 1, .Circle = {{0, 0}, 4}});
+  const std::string face = (Dir / "face.frw").string(), back = (Dir / "back.frw").string(),
+                    through = (Dir / "through.frw").string();
+  for (const std::string& f : {face, back, through})
+    TRWFiles::WriteFrgToFile(sym, f, TFrgPlacement{{0, 0}, 1, 3.5});
+  sym.AllClear();
+  TMvrFastSymbol& fs = *CreateDrawingsParams().FastSymbols.Items.emplace_back(std::make_unique<TMvrFastSymbol>());
+  fs.Name = Fast->Name();
+  TMvrHoleSymbol& blind = fs.AddHole();
+  blind.Diameter = 8;
+  blind.Depth = 12;
+  blind.Blind = true;
+  blind.FrontFragment = face;
+  blind.BackFragment = back;
+  TMvrHoleSymbol& thru = fs.AddHole();
+  thru.Diameter = 5;
+  thru.Blind = false;
+  thru.FrontFragment = through;
+  Hole(100, 100, {0, 0, -1});
+  Hole(200, 100, {0, 0, -1});
+  Hole(300, 100, {0, 0, 1});
+  Hole(400, 100, {0, 0, -1}, hdmThrough, 5, 16);
+  GiveHoles();
+
+  TFakeLegend none;
+  D.GetFRGItems(none, false);
+  EXPECT_TRUE(none.Rows.empty());
+
+  Adv().HolesFRGDraw = true;
+  TFakeLegend all;
+  D.GetFRGItems(all, false);
+  ASSERT_EQ(all.Rows.size(), 3u);
+  EXPECT_EQ(all.Rows[0], std::make_pair(face, tfhtFront));
+  EXPECT_EQ(all.Rows[1], std::make_pair(back, tfhtBack));
+  EXPECT_EQ(all.Rows[2], std::make_pair(through, tfhtSkvozn));
+  EXPECT_GT(all.Pictures[0]->DrBufer().Count(), 0);
+  TFakeLegend blindOnly;
+  D.GetFRGItems(blindOnly, true);
+  EXPECT_EQ(blindOnly.Rows.size(), 2u);
 }
