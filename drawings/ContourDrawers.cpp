@@ -277,10 +277,6 @@ void TContourDrawer::TransformData(TSortAxis AMirrorAxis, double AngR)
       p.Side = p.Side != fpfFront ? fpfFront : fpfBack;
     }
     FIsFrontSide = !FIsFrontSide;
-    if (AMirrorAxis == sAxisX)
-      FSizedBase = SwapSides(FSizedBase, sLeft, sRight);
-    else
-      FSizedBase = SwapSides(FSizedBase, sTop, sBottom);
   }
 
   const double a = TDrawingCalc::AngleNormalize(AngR);
@@ -300,6 +296,12 @@ void TContourDrawer::TransformData(TSortAxis AMirrorAxis, double AngR)
     turns = 3;
   for (int i = 0; i < turns; ++i)
     FSizedBase = TurnBase(FSizedBase);
+  // The matrix turns first and mirrors afterwards; the base sides do the same, so that
+  // a mirror and a quarter turn in one call leave them where the contour's edges went.
+  if (AMirrorAxis == sAxisX)
+    FSizedBase = SwapSides(FSizedBase, sLeft, sRight);
+  else if (AMirrorAxis == sAxisY)
+    FSizedBase = SwapSides(FSizedBase, sTop, sBottom);
 }
 
 void TContourDrawer::ContourGabarits(TBoundRect2P& Out) const { Out = ListGabarits(FContWithButts); }
