@@ -1,5 +1,8 @@
 #include "drawings/PanelPreparation.h"
 
+#include "draft2d/base/EditorContext.h"
+#include "drawings/DrawingError.h"
+#include "drawings/DrawingObjects.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "geometry/ElemList2D.h"
@@ -7,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <unordered_map>
 #include <vector>
 
@@ -314,4 +318,144 @@ TSizedBase FixedSizedBase(TBaseType Base)
   default:
     return 0;
   }
+}
+
+void TransformPreparedPanel(TContourDrawer& Master, TPanelBentViewDrawer* BentView, TBaseType Base,
+                            TSortAxis Axis, double AngR)
+{
+  Master.TransformData(Axis, AngR);
+  if (BentView)
+    BentView->Transform(Axis, AngR);
+  if (IsFlatBase(Base))
+    Master.FSizedBase = FixedSizedBase(Base);
+}
+
+void FillContourDrawers(const TContourDrawer& Master, TContourDrawers& Views, bool BaseClone, int ContourCount)
+{
+  const TDrilledHoles all = HolesOf(Master.FAllHoles);
+  auto fill = [&](TContourDrawer* View, bool Back, TSortAxis Mirror) {
+    if (!View)
+      return;
+    View->Assign(Master);
+    TDrilledHoles shown;
+    GetHolesForView(all, shown, Back, ContourCount);
+    View->SetAllHoles(shown);
+    if (Mirror != sNone)
+      View->TransformData(Mirror, 0);
+  };
+  fill(Views.LeftDrawer(), false, sNone);
+  fill(Views.RightDrawer(), true, sAxisX);
+  fill(Views.BottomDrawer(), true, sAxisY);
+  if (!BaseClone)
+    return;
+  for (TContourDrawer* view : {Views.RightDrawer(), Views.BottomDrawer()})
+    if (view)
+      view->FSizedBase = Master.FSizedBase;
+}
+
+namespace {
+
+// The outline of the panel built in one contour mode; Butts, when given, receives the
+// bands of its elements numbered by their place in the outline.
+void OutlineIn(TFurnPanel& Panel, TFurnContourMode Mode, T2DElemList& Outline, TFurnButtList* Butts)
+{
+  Panel.SetForDrawing(Mode);
+  Panel.Build();
+  Outline.Clear();
+  Panel.FindOrderedContour(Outline, Butts);
+}
+
+} // namespace
+
+int PreparePanelDrawing(TDrawingObj& DrawingObj, TContourDrawer& Master, TContourDrawers& Views,
+                        TPanelBentViewDrawer* BentView, ITableFGR* TableFGR,
+                        const TCreateDrawingsParamsDrawing& Options, TDrawingMode Mode)
+{
+  auto* panel = dynamic_cast<TFurnPanelCrop*>(DrawingObj.Obj());
+  if (!panel)
+    throw EDrawingError("The part drawing of \"" + (DrawingObj.Obj() ? DrawingObj.Obj()->Name() : std::string()) +
+                        "\" needs a cropped panel");
+  const TCreateDrawingsParamsDrawingAdvanced& adv = Options.Advanced;
+  const TBaseType base = Options.CurrentBase;
+  auto transform = [&](TSortAxis Axis, double AngR) { TransformPreparedPanel(Master, BentView, base, Axis, AngR); };
+
+  // Outlines: the drawing's blank, then the part with its bands.
+  OutlineIn(*panel, fcmDrawing, Master.FContWithOutButts, nullptr);
+  TFurnButtList butts;
+  OutlineIn(*panel, fcmPartContour, Master.FContWithButts, &butts);
+  Master.FButtList.Clear();
+  for (int i = 0; i < butts.Count(); ++i) {
+    const TFurnButt& b = *butts.Butts(i);
+    const T2DElement* e =
+        b.ElemIndex >= 0 && b.ElemIndex < Master.FContWithButts.Count() ? Master.FContWithButts[b.ElemIndex] : nullptr;
+    if (e)
+      Master.FButtList.AddNew(b, e);
+  }
+  panel->SetForDrawing(fcmPart);
+  panel->Build();
+
+  // Holes, merged in the model, then in the panel's coordinates.
+  Master.SetAllHoles(HolesOf(DrawingObj.HoleList()));
+  Master.FPanelHighZ = panel->HighZ();
+  Master.FPanelLowZ = panel->LowZ();
+  MergeHoles(Master.FAllHoles, adv.HoleDeleteDuplicates);
+  HolesToPanelCoordinates(Master.FAllHoles, *panel);
+
+  // Grooves: the panel's cuts, shaped blind holes, profiled bands.
+  Master.FCutList.Clear();
+  for (int i = 0; i < panel->Cuts().Count(); ++i)
+    Master.FCutList.AddNew(*panel->Cuts().Cuts(i), *panel, &Master.FContWithButts);
+  HoleContoursToPanel(Master.FAllHoles, Master.FContWithOutButts, Master.FContWithButts,
+                      [&](TFurnCut& Cut) { Master.FCutList.AddNew(Cut, *panel, &Master.FContWithButts); });
+  Master.FCutList.AddButts(*panel, &Master.FContWithOutButts);
+  Master.SetPlasticList(panel->Plastics());
+  Master.FTextureOrientation = panel->TextureOrientation();
+  Master.FAdditionalData.TableFGR = TableFGR;
+  Master.FAdditionalData.DrawingObj = &DrawingObj;
+
+  // The face shown and the way the panel stands in the model.
+  const TFurnPanelFaceType face = panel->FrontFace();
+  Master.FIsFrontSide = face != fpfBack;
+  if (Mode == TDrawingMode::dmDefault || Mode == TDrawingMode::dmPreview || Mode == TDrawingMode::dmCuttingBirka) {
+    OrientPanelView(*panel, transform);
+    if (face == fpfDefault)
+      Master.FIsFrontSide = true;
+    else if (!Master.FIsFrontSide)
+      transform(sAxisX, 0);
+  }
+  Master.FSizedBase = IsFlatBase(base) ? FixedSizedBase(base) : GetPanelSizedBase(*panel);
+  Master.FPanelLinesColor = TDrawingObjHelper::ObjColorTP(*panel, 1, Editor().Drafting.LineColors);
+
+  if (BentView && panel->Bent() && panel->BentContour()) {
+    BentView->SetBentContour(*panel->BentContour());
+    BentView->Transform(sAxisY, 0);
+  }
+
+  if (face == fpfDefault &&
+      DrawingRules::TDrawingCalc::NeedMirrorPanel(adv.FirstViewMirror, HolesOf(Master.FAllHoles),
+                                                  Master.FCutList.Sides()))
+    transform(DominantAxis(panel->NObjectToGlobal({0, 0, 1})) == 1 ? sAxisY : sAxisX, 0);
+
+  TBoundRect2P extents;
+  Master.ContourGabarits(extents);
+  if (DrawingRules::TDrawingCalc::NeedRotatePanel(adv.RotatePanel, extents.Width(), extents.Height(),
+                                                  Master.FTextureOrientation))
+    transform(sNone, Master.FIsRotated ? std::numbers::pi / 2 : 3 * std::numbers::pi / 2);
+
+  for (int i = 0; i < Master.FCutList.Count(); ++i)
+    Master.FCutList[i].FDrawSPC = true;
+
+  const int count = adv.SecondViewDraw == svdHolesFrontAndBack &&
+                            DrawingRules::TDrawingCalc::BlindHolesOnBothSides(HolesOf(Master.FAllHoles))
+                        ? 2
+                        : 1;
+  if (count == 1) {
+    Views.ClearLeftDrawer();
+    Views.ClearRightDrawer();
+    Views.ClearBottomDrawer();
+    Views.SetLeftDrawerRef(&Master);
+  } else {
+    FillContourDrawers(Master, Views, Options.BaseCloneForPanelSecondView, count);
+  }
+  return count;
 }

@@ -5,6 +5,7 @@
 // views; the views actually drawn are then filled from the master.
 #pragma once
 
+#include "drawings/ContourDrawers.h"
 #include "drawings/DrawingCalc.h"
 #include "drawings/DrawingMode.h"
 #include "drawings/DrawingSizes.h"
@@ -13,6 +14,7 @@
 #include <functional>
 
 class ITableFGR;
+class TCreateDrawingsParamsDrawing;
 class TDrawingObj;
 class TFurnCut;
 class TFurnPanel;
@@ -54,3 +56,24 @@ void GetHolesForView(const TDrilledHoles& AllHoles, TDrilledHoles& Out, bool Bac
 // whatever the view is turned or mirrored to; 0 for the bases of the panel's faces.
 TSizedBase FixedSizedBase(TBaseType Base);
 bool IsFlatBase(TBaseType Base);
+
+// A mirror and a turn of the prepared panel as the panel drawing applies them: to the
+// master drawer and the bent panel's section (when there is one); with a flat-layout
+// base the sizes then stay measured from that base's corner.
+void TransformPreparedPanel(TContourDrawer& Master, TPanelBentViewDrawer* BentView, TBaseType Base,
+                            TSortAxis Axis, double AngR);
+
+// The two views of a panel drilled on both faces from the master: the group's left
+// drawer shows the front face's holes, the right one (mirrored on x) and the bottom one
+// (mirrored on y) the back face's. Only the drawers the group has are filled. With
+// BaseClone the second views measure from the master's corner.
+void FillContourDrawers(const TContourDrawer& Master, TContourDrawers& Views, bool BaseClone, int ContourCount = 2);
+
+// The panel drawing's preparation of its panel: DrawingObj's object (a cropped panel,
+// else EDrawingError) and holes go into Master, which is turned and mirrored the way
+// the panel is seen; BentView (may be null) gets a bent panel's section; Views becomes
+// the master alone or its two filled copies. Options are the part-drawing settings of
+// the active set, Mode the generation mode. Returns the number of contour views, 1 or 2.
+int PreparePanelDrawing(TDrawingObj& DrawingObj, TContourDrawer& Master, TContourDrawers& Views,
+                        TPanelBentViewDrawer* BentView, ITableFGR* TableFGR,
+                        const TCreateDrawingsParamsDrawing& Options, TDrawingMode Mode);

@@ -1,5 +1,7 @@
 #include "drawings/PanelPreparation.h"
 
+#include "drawings/DrawingError.h"
+#include "drawings/DrawingObjects.h"
 #include "drawings/tests/HoleClusters.h"
 #include "drawings/tests/PanelAxes.h"
 #include "drawings/tests/SizesFixture.h"
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -80,6 +84,17 @@ protected:
 };
 
 const TVector3d Up{0, 0, 1};
+
+// The extents of the elements of L from First on.
+TBoundRect2P TailExtents(const T2DElemList& L, int First)
+{
+  T2DElemList tail;
+  for (int i = First; i < L.Count(); ++i)
+    tail.AddCopy(*L[i]);
+  T2DPoint mn{}, mx{};
+  tail.Gabarits(mn, mx);
+  return {mn, mx};
+}
 
 } // namespace
 
@@ -297,11 +312,11 @@ TEST_F(PreparationTest, ShapedHolesJoinTheContourOrBecomeGrooves)
   // The through hole's square, at its place, in both outlines.
   for (const T2DElemList* list : {&without, &with}) {
     ASSERT_EQ(list->Count(), 8);
-    T2DPoint mn{1e9, 1e9}, mx{-1e9, -1e9};
-    for (int i = 4; i < 8; ++i)
-      (*list)[i]->Gabarits(mn, mx);
-    EXPECT_NEAR(mn.x, 96, 1e-9);
-    EXPECT_NEAR(mx.y, 54, 1e-9);
+    const TBoundRect2P r = TailExtents(*list, 4);
+    EXPECT_NEAR(r.BottomLeft.x, 96, 1e-9);
+    EXPECT_NEAR(r.BottomLeft.y, 46, 1e-9);
+    EXPECT_NEAR(r.TopRight.x, 104, 1e-9);
+    EXPECT_NEAR(r.TopRight.y, 54, 1e-9);
   }
   // From the last hole to the first: the back face's groove, then the front face's.
   ASSERT_EQ(grooves.size(), 2u);
@@ -349,4 +364,253 @@ TEST_F(PreparationTest, FlatBasesFixTheirCorner)
     EXPECT_FALSE(IsFlatBase(TBaseType(b)));
   }
   EXPECT_TRUE(IsFlatBase(bt2DRightBottom));
+}
+
+namespace {
+
+// A panel of the model drawn through its drawing object, with holes in model
+// coordinates as the drilling leaves them.
+class PanelDrawingTest : public PreparationTest {
+protected:
+  // A 600 x 400 panel, 16 thick, lying flat at height 700 unless Standing (then on its
+  // edge with the face towards +X).
+  TFurnPanel& Panel(TFurnPanelFaceType Face = fpfDefault, bool Standing = false, double W = 600, double H = 400)
+  {
+    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
+    p->SetThickness(16);
+    p->MakeRectangleContour(W, H);
+    p->SetFrontFace(Face);
+    if (Standing)
+      p->SetRotMatrix(Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}));
+    p->SetPosition({100, 0, 700});
+    p->Build();
+    return *p;
+  }
+
+  // A hole drilled into the face of Panel at panel point (X, Y): from the front face
+  // (z 16, along -z) or the back one (z 0, along +z).
+  TDrilledHole& Drill(TFurnPanel& P, double X, double Y, bool FromFront = true, THoleDrillMode Mode = hdmBlind,
+                      double D = 8, double Depth = 12)
+  {
+    TDrilledHole* h = Hole(0, 0, {0, 0, -1}, Mode, D, Depth);
+    h->SetPosition(P.ObjectToGlobal({X, Y, FromFront ? 16.0 : 0.0}));
+    h->SetDirection(P.NObjectToGlobal({0, 0, FromFront ? -1.0 : 1.0}));
+    return *h;
+  }
+
+  // The drawing object of P holding copies of Holes, made as the drawing-set maker
+  // makes it.
+  TDrawingObj& Obj(TFurnPanel& P, const std::vector<TDrilledHole*>& Holes)
+  {
+    auto d = std::make_unique<TDrawingObj>(&P);
+    for (TDrilledHole* h : Holes)
+      d->HoleList().Add(h->MakeCopy());
+    d->MakeCopy();
+    Objs.push_back(std::move(d));
+    return *Objs.back();
+  }
+
+  int Prepare(TDrawingObj& D, TDrawingMode Mode = TDrawingMode::dmDefault)
+  {
+    CreateDrawingsParams().SetMode(Mode);
+    return PreparePanelDrawing(D, Master, Views, &Bent, nullptr, Drawing(), Mode);
+  }
+
+  std::vector<std::unique_ptr<TDrawingObj>> Objs;
+  TContourDrawer Master;
+  TContourDrawers Views{true};
+  TPanelBentViewDrawer Bent;
+};
+
+TBoundRect2P Extents(const T2DElemList& L)
+{
+  T2DPoint mn{1e18, 1e18}, mx{-1e18, -1e18};
+  L.Gabarits(mn, mx);
+  return {mn, mx};
+}
+
+} // namespace
+
+TEST_F(PanelDrawingTest, BackFacePanelsAreSeenFromTheBackButNotInTheContourEditor)
+{
+  for (const TDrawingMode mode : {TDrawingMode::dmDefault, TDrawingMode::dmContourEditor}) {
+    TFurnPanel& p = Panel(fpfBack);
+    TDrawingObj& d = Obj(p, {&Drill(p, 50, 60)});
+    Master.FAllHoles.Clear();
+    Prepare(d, mode);
+    ASSERT_EQ(Master.FAllHoles.Count(), 1);
+    const TBoundRect2P r = Extents(Master.FContWithButts);
+    if (mode == TDrawingMode::dmDefault) {
+      EXPECT_TRUE(Master.FIsFrontSide);
+      EXPECT_NEAR(Master.FAllHoles[0]->Position().x, -50, 1e-9);
+      EXPECT_NEAR(r.BottomLeft.x, -600, 1e-9);
+      // The hole drilled from the front is now seen from behind.
+      EXPECT_GT(Master.FAllHoles[0]->Direction().z, 0.5);
+    } else {
+      EXPECT_FALSE(Master.FIsFrontSide);
+      EXPECT_NEAR(Master.FAllHoles[0]->Position().x, 50, 1e-9);
+      EXPECT_NEAR(r.BottomLeft.x, 0, 1e-9);
+    }
+    EXPECT_NEAR(Master.FAllHoles[0]->Position().y, 60, 1e-9);
+  }
+}
+
+TEST_F(PanelDrawingTest, FrontAndDefaultPanelsKeepTheirFace)
+{
+  for (const TFurnPanelFaceType face : {fpfFront, fpfDefault}) {
+    TFurnPanel& p = Panel(face);
+    TDrawingObj& d = Obj(p, {&Drill(p, 50, 60)});
+    EXPECT_EQ(Prepare(d), 1);
+    EXPECT_TRUE(Master.FIsFrontSide);
+    ASSERT_EQ(Master.FAllHoles.Count(), 1);
+    EXPECT_NEAR(Master.FAllHoles[0]->Position().x, 50, 1e-9);
+    // The panel is in part mode again for whatever comes next.
+    ASSERT_NE(dynamic_cast<TFurnPanelCrop*>(d.Obj()), nullptr);
+    EXPECT_EQ(dynamic_cast<TFurnPanel*>(d.Obj())->ForDrawing(), fcmPart);
+    EXPECT_EQ(Views.LeftDrawer(), &Master);
+    EXPECT_EQ(Views.RightDrawer(), nullptr);
+    EXPECT_EQ(Views.BottomDrawer(), nullptr);
+  }
+}
+
+TEST_F(PanelDrawingTest, HolesAreMergedInTheModelThenBroughtIntoThePanel)
+{
+  TFurnPanel& p = Panel(fpfFront, true);
+  TDrilledHole& shallow = Drill(p, 50, 60, true, hdmBlind, 8, 10);
+  TDrilledHole& deep = Drill(p, 50, 60, true, hdmBlind, 8, 12);
+  TDrilledHole& twin1 = Drill(p, 300, 60);
+  TDrilledHole& twin2 = Drill(p, 300, 60);
+  TDrilledHole& edge = Drill(p, 0, 200);
+  edge.SetPosition(p.ObjectToGlobal({0, 200, 8}));
+  edge.SetDirection(p.NObjectToGlobal({1, 0, 0}));
+  edge.SetDrillMode(hdmAutomatic);
+  // The contour editor's own set: the panel as it lies in its own coordinates.
+  CreateDrawingsParams().SetMode(TDrawingMode::dmContourEditor);
+  Drawing().Advanced.HoleDeleteDuplicates = false;
+  Prepare(Obj(p, {&shallow, &deep, &twin1, &twin2, &edge}), TDrawingMode::dmContourEditor);
+  EXPECT_EQ(Master.FAllHoles.Count(), 5);
+  Drawing().Advanced.HoleDeleteDuplicates = true;
+  Prepare(Obj(p, {&shallow, &deep, &twin1, &twin2, &edge}), TDrawingMode::dmContourEditor);
+  ASSERT_EQ(Master.FAllHoles.Count(), 3);
+  EXPECT_NEAR(Master.FAllHoles[0]->Depth(), 12, 1e-9);
+  EXPECT_NEAR(Master.FAllHoles[0]->Position().x, 50, 1e-9);
+  EXPECT_NEAR(Master.FAllHoles[0]->Position().y, 60, 1e-9);
+  EXPECT_NEAR(Master.FAllHoles[0]->Direction().z, -1, 1e-9);
+  EXPECT_NEAR(Master.FAllHoles[2]->Direction().x, 1, 1e-9);
+  EXPECT_EQ(Master.FAllHoles[2]->DrillMode(), hdmBlind);
+  EXPECT_NEAR(Master.FPanelHighZ - Master.FPanelLowZ, 16, 1e-9);
+}
+
+TEST_F(PanelDrawingTest, ShapedThroughHolesJoinTheContour)
+{
+  TFurnPanel& p = Panel(fpfFront);
+  T2DElemList square;
+  square.AddRectangle(-10, -10, 10, 10);
+  TDrilledHole& through = Drill(p, 100, 100, true, hdmThrough, 20, 16);
+  through.SetContour(&square);
+  Prepare(Obj(p, {&through, &Drill(p, 500, 300)}));
+  ASSERT_EQ(Master.FAllHoles.Count(), 1);
+  EXPECT_FALSE(Master.FAllHoles[0]->Contour());
+  for (const T2DElemList* outline : {&Master.FContWithButts, &Master.FContWithOutButts}) {
+    ASSERT_EQ(outline->Count(), 8);
+    const TBoundRect2P r = TailExtents(*outline, 4);
+    EXPECT_NEAR(r.BottomLeft.x, 90, 1e-9);
+    EXPECT_NEAR(r.BottomLeft.y, 90, 1e-9);
+    EXPECT_NEAR(r.TopRight.x, 110, 1e-9);
+    EXPECT_NEAR(r.TopRight.y, 110, 1e-9);
+  }
+}
+
+TEST_F(PanelDrawingTest, BandsOfThePartContour)
+{
+  TFurnPanel& p = Panel(fpfFront);
+  TFurnButt& b = *p.Butts().Add();
+  b.ElemIndex = 1;
+  b.Thickness = 2;
+  b.Material = "Кромка ПВХ 2";
+  p.Build();
+  Prepare(Obj(p, {}));
+  ASSERT_EQ(Master.FButtList.Count(), 1);
+  const TDrButt& band = Master.FButtList.Items(0);
+  EXPECT_EQ(band.Butt().Material, "Кромка ПВХ 2");
+  ASSERT_GE(band.Butt().ElemIndex, 0);
+  ASSERT_LT(band.Butt().ElemIndex, Master.FContWithButts.Count());
+  T2DPoint a1, a2, b1, b2;
+  band.Elem()->Gabarits(a1, a2);
+  Master.FContWithButts[band.Butt().ElemIndex]->Gabarits(b1, b2);
+  EXPECT_NEAR(a1.x, b1.x, 1e-9);
+  EXPECT_NEAR(a2.y, b2.y, 1e-9);
+}
+
+TEST_F(PanelDrawingTest, BlindHolesOnBothFacesGiveTwoViews)
+{
+  TFurnPanel& p = Panel(fpfFront);
+  TDrawingObj& d = Obj(p, {&Drill(p, 50, 60, true), &Drill(p, 100, 60, false), &Drill(p, 200, 60, true, hdmThrough, 5, 16)});
+  Drawing().Advanced.SecondViewDraw = svdNone;
+  EXPECT_EQ(Prepare(d), 1);
+  Drawing().Advanced.SecondViewDraw = svdHolesFrontAndBack;
+  Drawing().CurrentBase = btFrontBottomLeft;
+  Drawing().BaseCloneForPanelSecondView = true;
+  TContourDrawers views(true);
+  CreateDrawingsParams().SetMode(TDrawingMode::dmDefault);
+  ASSERT_EQ(PreparePanelDrawing(d, Master, views, &Bent, nullptr, Drawing(), TDrawingMode::dmDefault), 2);
+  auto xs = [](const TContourDrawer* V) {
+    std::vector<double> r;
+    for (int i = 0; i < V->FAllHoles.Count(); ++i)
+      r.push_back(V->FAllHoles[i]->Position().x);
+    return r;
+  };
+  ASSERT_NE(views.LeftDrawer(), &Master);
+  EXPECT_EQ(xs(views.LeftDrawer()), (std::vector<double>{50, 200}));
+  EXPECT_EQ(xs(views.RightDrawer()), (std::vector<double>{-100, -200}));
+  EXPECT_EQ(xs(views.BottomDrawer()), (std::vector<double>{100, 200}));
+  EXPECT_TRUE(views.LeftDrawer()->FIsFrontSide);
+  EXPECT_FALSE(views.RightDrawer()->FIsFrontSide);
+  EXPECT_EQ(views.RightDrawer()->FSizedBase, Master.FSizedBase);
+  EXPECT_EQ(views.BottomDrawer()->FSizedBase, Master.FSizedBase);
+}
+
+TEST_F(PanelDrawingTest, FlatBasesSurviveMirrorsAndTurns)
+{
+  TFurnPanel& p = Panel(fpfBack, false, 300, 700);
+  Drawing().CurrentBase = bt2DRightTop;
+  Drawing().Advanced.RotatePanel = rpLengthAxisX;
+  Prepare(Obj(p, {&Drill(p, 50, 60)}));
+  // Mirrored for the back face, then turned to lay its length along x.
+  EXPECT_TRUE(Master.FIsRotated);
+  const TBoundRect2P r = Extents(Master.FContWithButts);
+  EXPECT_NEAR(r.Width(), 700, 1e-9);
+  EXPECT_NEAR(r.Height(), 300, 1e-9);
+  EXPECT_EQ(Master.FSizedBase, SizedBit(sRight) | SizedBit(sTop));
+  TransformPreparedPanel(Master, &Bent, bt2DRightTop, sAxisY, std::numbers::pi / 2);
+  EXPECT_EQ(Master.FSizedBase, SizedBit(sRight) | SizedBit(sTop));
+  // A base of the faces turns with the view.
+  Master.FSizedBase = SizedBit(sLeft) | SizedBit(sTop);
+  TransformPreparedPanel(Master, &Bent, btFrontTopLeft, sAxisX, 0);
+  EXPECT_EQ(Master.FSizedBase, SizedBit(sRight) | SizedBit(sTop));
+}
+
+TEST_F(PanelDrawingTest, FirstViewMirroredTowardsTheMoreHoles)
+{
+  TFurnPanel& p = Panel(fpfDefault);
+  Drawing().Advanced.FirstViewMirror = fvmMaxBackHoles;
+  Prepare(Obj(p, {&Drill(p, 50, 60, false), &Drill(p, 80, 60, false), &Drill(p, 120, 60, true)}));
+  // A panel lying flat is mirrored on x, so that the back face's holes face the viewer.
+  ASSERT_EQ(Master.FAllHoles.Count(), 3);
+  EXPECT_NEAR(Master.FAllHoles[0]->Position().x, -50, 1e-9);
+  EXPECT_LT(Master.FAllHoles[0]->Direction().z, -0.5);
+  EXPECT_FALSE(Master.FIsFrontSide);
+}
+
+TEST_F(PanelDrawingTest, OnlyCroppedPanelsArePrepared)
+{
+  auto* box = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
+  box->SetName("Боковина");
+  TDrawingObj d(box);
+  try {
+    PreparePanelDrawing(d, Master, Views, nullptr, nullptr, Drawing(), TDrawingMode::dmDefault);
+    FAIL() << "no error";
+  } catch (const EDrawingError& e) {
+    EXPECT_NE(std::string(e.what()).find("Боковина"), std::string::npos);
+  }
 }
