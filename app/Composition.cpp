@@ -4,6 +4,8 @@
 #include "app/MainWindow.h"
 #include "app/Window3DServices.h"
 #include "draft2d/files/Previews.h"
+#include "drawings/widgets/PanelDrawingHost.h"
+#include "editors3d/panel/PanelEditor.h"
 #include "fastenerlib/widgets/FastenerSelector.h"
 #include "pricebase/PriceBase.h"
 #include "view3d/GLControl.h"
@@ -27,11 +29,15 @@ TProgramComposition::TProgramComposition()
     return GetFilePreviewWMF(FileName, Picture, Services);
   };
   InstallMeshFilePreview(FFastGLGroup.get());
+  // Every panel editor shows its band marks and the part drawing as the drawing
+  // generator makes them.
+  PanelEditorHooks().NewHost = [] { return std::make_shared<TPanelDrawingHost>(); };
 }
 
 TProgramComposition::~TProgramComposition()
 {
   FilePreviewSources() = TFilePreviewSources{};
+  PanelEditorHooks() = TPanelEditorHooks{};
   RemoveWindow3DServices();
   RemoveDraftingSeams();
 }
@@ -42,6 +48,7 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
   AppendEmptyDraftingSeams(missing, Engine);
   AppendEmptySeamEntries(missing, "TWindow3DHooks", Window3DHooks(), RequiredWindow3DHooks());
   AppendEmptySeamEntries(missing, "TFilePreviewSources", FilePreviewSources(), FilePreviewEntries());
+  AppendEmptySeamEntries(missing, "TPanelEditorHooks", PanelEditorHooks(), PanelEditorHookEntries());
   if (!MainFormInterface())
     missing.emplace_back("MainFormInterface");
   return missing;

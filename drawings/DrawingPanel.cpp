@@ -43,10 +43,6 @@ std::unique_ptr<TAlignViewsModelsParams> CopyLayout(const TAlignViewsModelsParam
   return std::make_unique<TAlignViewsModelsParams>(*Source);
 }
 
-// TEMP until the preparation lands.
-void PreparePanelDrawing(TDrawingPanel&) {}
-void FillContourDrawers(const TContourDrawer&, TContourDrawers&) {}
-
 double Ratio(double W, double H) { return H > 0 ? W / H : std::numeric_limits<double>::infinity(); }
 
 } // namespace
@@ -154,7 +150,13 @@ void TDrawingPanel::BindDrawer(TAlignObjectType AType, TCustomItemDrawer& Drawer
 
 void TDrawingPanel::AfterCreate()
 {
-  PreparePanelDrawing(*this);
+  FDrawContourCount = PreparePanelDrawing(*DrawingObj(), *FOrigContourDrawer, *FContourDrawers, FBentViewDrawer.get(),
+                                          FTableFGR.get(), ActiveSet().Drawing, CreateDrawingsParams().Mode());
+}
+
+void TDrawingPanel::FillViews(TContourDrawer& Master, TContourDrawers& Views) const
+{
+  FillContourDrawers(Master, Views, ActiveSet().Drawing.BaseCloneForPanelSecondView, FDrawContourCount);
 }
 
 TContourDrawer& TDrawingPanel::MainView() const
@@ -165,10 +167,7 @@ TContourDrawer& TDrawingPanel::MainView() const
 
 void TDrawingPanel::TransformData(TSortAxis Axis, double Angle)
 {
-  FOrigContourDrawer->TransformData(Axis, Angle);
-  FBentViewDrawer->Transform(Axis, Angle);
-  if (const TSizedBase fixed = FixedSizedBase(ActiveSet().Drawing.CurrentBase))
-    FOrigContourDrawer->FSizedBase = fixed;
+  TransformPreparedPanel(*FOrigContourDrawer, FBentViewDrawer.get(), ActiveSet().Drawing.CurrentBase, Axis, Angle);
 }
 
 // ---------------------------------------------------------------------------------
@@ -376,7 +375,7 @@ TContoursAlingItem TDrawingPanel::TryTwoViews(double Angle, TSortAxis Kept)
     group.ClearBottomDrawer();
   else
     group.ClearRightDrawer();
-  FillContourDrawers(master, group);
+  FillViews(master, group);
   TBoundRect2P g;
   master.ContourGabarits(g);
   c.NewMstb = Kept == sAxisX ? EstimateScale(2 * g.Width(), g.Height()) : EstimateScale(g.Width(), 2 * g.Height());
@@ -458,7 +457,7 @@ double TDrawingPanel::CalcMstb()
       FContourDrawers->ClearBottomDrawer();
     else if (c.Mirror == sAxisY)
       FContourDrawers->ClearRightDrawer();
-    FillContourDrawers(*FOrigContourDrawer, *FContourDrawers);
+    FillViews(*FOrigContourDrawer, *FContourDrawers);
   }
   return c.NewMstb;
 }

@@ -100,6 +100,8 @@ private:
   class TSheetDocument;
 
   void BindDrawer(TAlignObjectType AType, TCustomItemDrawer& Drawer);
+  // The views Views has filled from Master.
+  void FillViews(TContourDrawer& Master, TContourDrawers& Views) const;
   // The contour views the layout shows: the drawing's own, or a trial group.
   TContourDrawers& Contours() const { return *FContoursInUse; }
   TContourDrawer& MainView() const;
