@@ -13,6 +13,7 @@
 #include "drawings/DrawingPanel.h"
 #include "drawings/tests/SizesFixture.h"
 #include "furniture/FurnPanel.h"
+#include "persistence/Library.h"
 #include "persistence/XBSDoc.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +339,33 @@ TEST_F(DrawingPanelTest, ATwoSheetDrawingHasAWindowPerSheetAndItsFileIsTheFirstS
   EXPECT_EQ(Digest(back), Digest(d.OblOkn()));
   EXPECT_NE(Digest(back), Digest(*d.ChildOblOkn()));
   back.AllClear();
+}
+
+TEST_F(DrawingPanelTest, ATwoSheetDrawingGoesIntoTheLibraryAsTwoDocuments)
+{
+  Adv().ButtsDrawType = bdShort;
+  Drawing().ElemsPage.ButtsNextList = true;
+  TDrawingPanel& d = NewDrawing(NewObj(Banded(600, 400)));
+  d.DrawAction();
+  ASSERT_TRUE(d.SecondPageExist());
+  TLibManager manager;
+  std::shared_ptr<ILibrary> lib = manager.CreateLibrary((Dir / "set.bln").string());
+  ASSERT_TRUE(lib);
+  d.SaveToLibrary(*lib, "Полка 3");
+  std::vector<TLibEntry> files;
+  lib->GetFiles("", files);
+  ASSERT_EQ(files.size(), 2u);
+  const std::pair<const char*, const TOblOkn*> sheets[] = {{"Полка 3 Лист1.ldw", &d.OblOkn()},
+                                                           {"Полка 3 Лист2.ldw", d.ChildOblOkn()}};
+  for (const auto& [name, sheet] : sheets) {
+    SCOPED_TRACE(name);
+    auto stream = lib->GetFileStream(name, 0);
+    ASSERT_TRUE(stream);
+    TOblOkn back("", 1.0);
+    ASSERT_TRUE(TRWFiles::ReadLDWFromStream(Ctx(), *stream, back));
+    EXPECT_EQ(Digest(back), Digest(*sheet));
+    back.AllClear();
+  }
 }
 
 TEST_F(DrawingPanelTest, AOneSheetDrawingHasOneWindowOfItsName)
