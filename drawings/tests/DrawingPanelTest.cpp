@@ -396,6 +396,30 @@ TEST_F(DrawingPanelTest, WhatGoesToTheNextSheetLeavesTheFirst)
   }
 }
 
+TEST_F(DrawingPanelTest, TheBlankContourGetsALayerOfItsOwn)
+{
+  for (TContourBlankType blank : {cbtDraw, cbtDraw2Layer}) {
+    SCOPED_TRACE(int(blank));
+    Adv().ContourBlankType = blank;
+    TDrawingPanel& d = NewDrawing(NewObj(NewPanel(600, 400)));
+    d.DrawAction();
+    const TOblWid& view = *d.OblOkn().Items(1);
+    TOblBufer* layer = view.FindLayerObj("Контур заготовки");
+    TDigest current;
+    AddToDigest(*d.OblOkn().TekBufer(), "", current);
+    if (blank == cbtDraw) {
+      EXPECT_EQ(layer, nullptr);
+      EXPECT_EQ(current["Контур заготовки"], 4);
+      continue;
+    }
+    ASSERT_NE(layer, nullptr);
+    EXPECT_NE(layer, d.OblOkn().TekBufer());
+    EXPECT_EQ(layer->Count(), 4) << "the blank's lines, out of their block";
+    EXPECT_EQ(current.count("Контур заготовки"), 0u);
+    EXPECT_EQ(current["Контур детали"], 4);
+  }
+}
+
 // Whole drawings of four kinds of panel, summed up per block: a change of any drawer
 // that changes what a drawing holds shows here.
 TEST_F(DrawingPanelTest, DigestsOfFourPanels)
