@@ -148,8 +148,11 @@ std::unique_ptr<TFurnPanelCrop> TFurnPanelCustomEditor::MakeCrop(bool PanelCoord
   crop->Assign(FPanel);
   crop->Contour().Clear();
   crop->Contour().AddList(*EditContour(), true);
-  if (PanelCoordinates)
+  if (PanelCoordinates) {
     crop->Contour().Transform(InvertMatrix2D(ContMatrix()));
+    // Where the panel stands in the model, so that the fittings around it drill the copy.
+    crop->SetLocalMatrix(FPanel->GlobalMatrix());
+  }
   for (int i = 0; i < crop->Contour().Count(); ++i)
     crop->Contour()[i]->Data = nullptr;
   // Writing the bands into the copy must not change what the editor says of its own.

@@ -7,11 +7,13 @@
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
 #include "editors3d/tests/PanelEditorTestSupport.h"
+#include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "settings/MvrParams.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +60,43 @@ protected:
     return (near(A.Pos1, B.Pos1) && near(A.Pos2, B.Pos2)) || (near(A.Pos1, B.Pos2) && near(A.Pos2, B.Pos1));
   }
   TCreateDrawingsParams& Settings() { return CreateDrawingsParams(); }
+
+  // A fitting's hole 8 wide at (50, 30) of the edited panel, from its face.
+  void ExpectFittingHole(bool InBlock)
+  {
+    TVector3d origin{0, 0, 0};
+    if (InBlock) {
+      auto* block = TObject3D::CreateOwned<T3DObjectList>(DS->Model());
+      origin = {500, 300, 40};
+      block->SetPosition(origin);
+      Panel = TObject3D::CreateOwned<TFurnPanel>(block);
+      Panel->SetThickness(16);
+      Panel->MakeRectangleContour(200, 100);
+      Panel->Build();
+    }
+    auto* fitting = TObject3D::CreateOwned<TFastener>(DS->Model());
+    fitting->SetPosition({origin.x + 50, origin.y + 30, origin.z + Panel->HighZ()});
+    THole* h = fitting->Holes().NewHole();
+    h->SetDirection({0, 0, -1});
+    h->SetDiameter(8);
+    h->SetDepth(12);
+    StartWithHost();
+    AsFake(Editor->BtnFullInfo())->Press();
+    ASSERT_GT(Editor->InfoData().Count(), 0);
+    const T2DPoint at = TransformPoint2D({50, 30}, Editor->ContMatrix());
+    std::vector<const T2DElement*> circles;
+    std::function<void(const T2DElemList&)> collect = [&](const T2DElemList& L) {
+      for (int i = 0; i < L.Count(); ++i) {
+        if (L[i]->IsList())
+          collect(L[i]->AsList());
+        else if (L[i]->IsCircle() && (L[i]->AsCircle().Center - at).Length() < 1e-6)
+          circles.push_back(L[i]);
+      }
+    };
+    collect(Editor->InfoData());
+    ASSERT_FALSE(circles.empty()) << "the hole at its place";
+    EXPECT_NEAR(circles[0]->AsCircle().CirRadius, 4, 1e-6);
+  }
 
   std::unique_ptr<TMvrParams> Params;
   TCreateDrawingsParamsStore Store;
@@ -133,6 +172,18 @@ TEST_F(PanelDrawingHostTest, TheDrawingModeShowsThePartDrawingOverTheOutline)
   AsFake(Editor->BtnFullInfo())->Press();
   EXPECT_EQ(Editor->InfoData().Count(), 0);
   EXPECT_EQ(Editor->ButtData().Count(), 3);
+}
+
+// The drawing shows the holes the fittings of the model drill into the panel, also
+// when the panel stands inside a block away from the model's origin.
+TEST_F(PanelDrawingHostTest, TheDrawingShowsTheHolesOfTheFittingsAroundThePanel)
+{
+  ExpectFittingHole(false);
+}
+
+TEST_F(PanelDrawingHostTest, ThePanelOfABlockIsDrilledWhereTheBlockPutsIt)
+{
+  ExpectFittingHole(true);
 }
 
 TEST_F(PanelDrawingHostTest, AFailedDrawingLeavesTheSettingsAsTheyWere)
