@@ -118,6 +118,16 @@ bool TCustomAssemblyDrawing::DrawViews()
 
   TEditorContext& c = EditorContext();
   TProgress progress(ProgressWindow, TranslateText("Создание сборочного чертежа"), positions.Count() + 1);
+  // The views report to the window only while it lives.
+  struct TUnhook {
+    TDrawerListPositions& List;
+    ~TUnhook()
+    {
+      List.OnProgress = {};
+      for (int i = 0; i < List.Count(); ++i)
+        List.Item(i).OnProgress = {};
+    }
+  } unhook{positions};
   {
     // Showing the window may redraw other documents, which sets their scale.
     TMstbTekGuard keep(c, c.Drafting.MstbTek);

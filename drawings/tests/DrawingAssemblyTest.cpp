@@ -4,6 +4,7 @@
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
+#include "draft2d/files/RWFiles.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "drawings/CreateDrawingsParams.h"
@@ -22,7 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -348,6 +351,85 @@ TEST_F(DrawingAssemblyTest, ProfileTableStandsBelowThePanelTable)
             d->FrontViewDrawer().DrBufer().Count() + panels.DrBufer().Count() + profiles.DrBufer().Count());
   // The block's own panels were not replaced by the working copies for good.
   EXPECT_EQ(block->Count(), 6);
+}
+
+TEST_F(DrawingAssemblyTest, FittingsTableListsFittingsThenAssembliesNotTheirInsides)
+{
+  TFurnBlock* block = Block(nullptr, satNone);
+  Cabinet(block, 0);
+  const auto fitting = [](T3DObjectList* Owner, const std::string& Name, bool ForEstimate) {
+    auto* f = TObject3D::CreateOwned<TFastener>(Owner);
+    f->SetName(Name);
+    f->SetForEstimate(ForEstimate);
+  };
+  auto* drawer = TObject3D::CreateOwned<TFurnAsm>(block);
+  drawer->SetName("Ящик");
+  fitting(drawer, "Направляющая", true);
+  fitting(block, "Шуруп", true);
+  fitting(block, "Метка", false);
+  TCrDrawingParAssemblyOnBlock params;
+  params.AsmViews = AsmView(avFront);
+  params.SpecificOnAsmFast = true;
+  auto d = NewDrawing<TDrawingAssemblyOnBlock>(block, dotAssemblyOnBlock);
+  d->SetParams(&params);
+  d->BuildDrawing();
+  TSpecificTable& t = d->SpecificTableAsmFast();
+  EXPECT_EQ(d->SpecificTablePanels().RowCount(), 0);
+  ASSERT_GT(t.RowCount(), 0);
+  EXPECT_TRUE(HasText(t.DrBufer(), "Спецификация на крепеж, фурнитуру, сборки"));
+  const auto row = [&t](const std::string& Name) {
+    for (int r = 0; r < t.RowCount(); ++r)
+      for (int c = 0; c < t.ColCount(); ++c)
+        if (t.Cells(c, r) == Name)
+          return r;
+    return -1;
+  };
+  EXPECT_GT(row("Шуруп"), 0);
+  EXPECT_GT(row("Ящик"), row("Шуруп"));
+  EXPECT_EQ(row("Метка"), -1);
+  EXPECT_EQ(row("Направляющая"), -1);
+  EXPECT_EQ(t.RowCount(), 3);
+  EXPECT_NEAR(t.Gabarits().TopRight.y, d->FrontViewDrawer().Gabarits().BottomLeft.y - Gap(), Tol);
+}
+
+TEST_F(DrawingAssemblyTest, TitleBlockGoesBelowEverythingAtTheRight)
+{
+  std::random_device seed;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kd_asm_" + std::to_string(seed()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "stamp.frw").string();
+  {
+    TOblBufer frag(ScratchLayerNumber);
+    const Pnt c[] = {{0, 0}, {60, 0}, {60, 20}, {0, 20}};
+    for (int i = 0; i < 4; ++i)
+      AddLin(frag, TLinSpec{.Seg = {c[i], c[(i + 1) % 4]}});
+    TRWFiles::WriteFrgToFile(frag, file, TFrgPlacement{{0, 0}, 1, 3.5});
+    frag.AllClear();
+  }
+  Set().Shtamp.ShtampType = shtUser;
+  Set().Shtamp.WriteToGabarits = false;
+  Set().Shtamp.UserFileName = file;
+  TFurnBlock* block = Block(nullptr, satNone);
+  Cabinet(block, 0);
+  TCrDrawingParAssemblyOnBlock params;
+  params.AsmViews = AsmView(avFront) | AsmView(avLeft);
+  params.SpecificOnPanels = true;
+  auto article = TObject3D::CreateTemp<TFurnArticle>(&DS);
+  auto d = NewDrawing<TDrawingAssemblyOnBlock>(block, dotAssemblyOnBlock);
+  Obj->FurnInfo = article.get();
+  d->SetParams(&params);
+  // The content alone: the whole building clears the title-block drawer at its end.
+  d->OblOkn().SetNewMstb(d->CalcMstb());
+  d->DrawContent();
+  const TBoundRect2P s = d->ShtampDrawer().Gabarits();
+  ASSERT_GT(s.Width(), 0);
+  const TBoundRect2P views = d->FrontViewDrawer().Gabarits() + d->LeftViewDrawer().Gabarits();
+  const TBoundRect2P table = d->SpecificTablePanels().Gabarits();
+  const double g = 4 * Ctx().ParRaz80.htxtrn / Ctx().Drafting.MstbTek;
+  EXPECT_NEAR(s.TopRight.x, std::max(views.TopRight.x, table.TopRight.x), Tol);
+  EXPECT_NEAR(s.TopRight.y, table.BottomLeft.y - g, Tol);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(DrawingAssemblyTest, CancelInTheProgressWindowLeavesTheDrawingEmpty)
