@@ -105,6 +105,15 @@ T2DPoint ElemPointAt(const T2DElement& E, double T)
   return ElemMiddle(E);
 }
 
+// The direction of travel at the element's middle.
+T2DPoint Tangent(const T2DElement& E)
+{
+  T2DPoint a{}, b{};
+  if (!E.PointOn(0.45, a) || !E.PointOn(0.55, b))
+    return {};
+  return b - a;
+}
+
 bool Reversed(double MarkAngleDeg) { return MarkAngleDeg > 180 + Eps || MarkAngleDeg < Eps; }
 
 void Extents(const T2DElemList& L, T2DPoint& Min, T2DPoint& Max)
@@ -463,7 +472,14 @@ void TDrCut::Draw(TPColor ALinesColor)
       T2DElemList offset;
       offset.AddCopy(*c);
       TDrawingCalc::EkvidistContour(offset, (mn.x + mx.x) / 2);
-      centre = offset.Count() > 0 ? offset.First()->MakeCopy() : std::move(c);
+      if (offset.Count() > 0) {
+        centre = offset.First()->MakeCopy();
+        // The offset may come out running the other way; the marks follow the groove.
+        if (Tangent(*centre) * Tangent(*c) < 0)
+          centre->InvertDirection();
+      } else {
+        centre = std::move(c);
+      }
     }
   }
   if (!centre)

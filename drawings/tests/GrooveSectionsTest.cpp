@@ -492,3 +492,165 @@ TEST_F(GrooveSections, CopiesAreIndependentAndComplete)
 }
 
 } // namespace
+
+#include "draft2d/files/RWFiles.h"
+#include "draft2d/model/DraftServices.h"
+
+#include <fstream>
+
+namespace {
+
+TEST_F(GrooveSections, HatchesAreFilledThroughTheServicesTable)
+{
+  struct THatchCall {
+    int Type;
+    double Angle;
+    int Bounds;
+  };
+  std::vector<THatchCall> calls;
+  auto services = std::make_shared<TDraftServices>(Ctx().Services());
+  services->DrawHatch = [&](int Type, double Angle, TOblBufer& Contour, int, TColor, double) {
+    calls.push_back({Type, Angle, Contour.Count()});
+  };
+  const auto own = Ctx().SharedServices();
+  Ctx().SetServices(services);
+  Ctx().Drafting.ParStrih.TypStrihV = 3;
+  Ctx().Drafting.ParStrih.NaklStrihV = 30;
+  TDrCutList list;
+  TDrCut* cut = list.AddNew(Groove({100, 200}, {500, 200}, -2, 2, 8), *Panel, &Contour);
+  ASSERT_NE(cut, nullptr);
+  cut->Profile().AddRectangle(T2DPoint{-2, 16}, T2DPoint{2, 18});
+  TCutViewDrawer d;
+  d.Draw(*cut);
+  TBlock* section = FindBlock(d.DrBufer(), "Сечение паза");
+  ASSERT_NE(section, nullptr);
+  Ctx().NotDraw = false;
+  section->Draw();
+  Ctx().NotDraw = true;
+  Ctx().SetServices(own);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].Type, 3);
+  EXPECT_EQ(calls[0].Angle, 30);
+  // The piece with its notch (two breaks, the outline pieces) bounds the first hatch.
+  EXPECT_GE(calls[0].Bounds, 8);
+  // The band's profile has a hatch of its own.
+  EXPECT_EQ(calls[1].Type, 2);
+  EXPECT_EQ(calls[1].Bounds, 4);
+}
+
+TEST_F(GrooveSections, DirectionDecidesReversalAndRotationSign)
+{
+  struct TCase {
+    T2DPoint A, B;
+    bool Reversed, Rotated;
+  } cases[] = {
+      {{100, 200}, {500, 200}, false, true},  // along +x: mark angle 180
+      {{500, 200}, {100, 200}, true, true},   // along -x: 0
+      {{300, 50}, {300, 350}, true, true},    // along +y: 270
+      {{300, 350}, {300, 50}, false, false},  // along -y: 90, no rotation sign
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.B.x - c.A.x) + "," + std::to_string(c.B.y - c.A.y));
+    TDrCutList list;
+    TDrCut* cut = list.AddNew(Groove(c.A, c.B, -2, 2, 8), *Panel, &Contour);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->Reversed(), c.Reversed);
+    cut->Draw(MakePColor(0, true));
+    EXPECT_EQ(cut->FAddSymRotate, c.Rotated);
+    // A reversed groove's section is turned over.
+    TCutViewDrawer d;
+    d.Draw(*cut);
+    TBlock* section = FindBlock(d.DrBufer(), "Сечение паза");
+    ASSERT_NE(section, nullptr);
+    double x0, x1, y0, y1;
+    Extent(*section->Structur, x0, x1, y0, y1);
+    EXPECT_NEAR(y0, c.Reversed ? -16 : 0, Tol);
+    EXPECT_NEAR(y1, c.Reversed ? 0 : 16, Tol);
+    // The rotation sign adds a circle to the section mark.
+    int circles = 0;
+    for (TSpecznak* m : Signs(d.DrBufer(), 34))
+      Walk(*m->Structur, [&](TElement& E, const std::string&) { circles += dynamic_cast<TOkr*>(&E) != nullptr; });
+    EXPECT_EQ(circles, c.Rotated ? 1 : 0);
+  }
+}
+
+TEST_F(GrooveSections, SectionOnAFinelyTessellatedNoisyOutline)
+{
+  // The rectangle's edges cut into many short, slightly jittered segments, as an
+  // imported outline comes.
+  std::mt19937 rnd(105);
+  std::uniform_real_distribution<double> jitter(-0.0004, 0.0004);
+  const T2DPoint corners[] = {{0, 0}, {600, 0}, {600, 400}, {0, 400}};
+  T2DElemList noisy;
+  for (int k = 0; k < 4; ++k) {
+    const T2DPoint a = corners[k], b = corners[(k + 1) % 4];
+    const int n = 500;
+    T2DPoint prev = a;
+    for (int i = 1; i <= n; ++i) {
+      T2DPoint p = a + (b - a) * (double(i) / n);
+      if (i < n) {
+        const T2DPoint d = b - a;
+        const double len = std::hypot(d.x, d.y);
+        p = p + T2DPoint{-d.y / len, d.x / len} * jitter(rnd);
+      }
+      noisy.AddLine(prev, p);
+      prev = p;
+    }
+  }
+  TDrCutList list;
+  TDrCut* inner = list.AddNew(Groove({100, 200}, {500, 200}, -2, 2, 8), *Panel, &noisy);
+  TDrCut* rebate = list.AddNew(Groove({590, 400}, {590, 0}, 0, 15, 8), *Panel, &noisy);
+  ASSERT_NE(inner, nullptr);
+  ASSERT_NE(rebate, nullptr);
+  T2DElemList piece, profile;
+  ASSERT_TRUE(TCutViewDrawer::BuildSectionPiece(*inner, piece, profile));
+  T2DPoint mn{}, mx{};
+  piece.Gabarits(mn, mx);
+  EXPECT_NEAR(mn.x, -12, 1e-9);
+  EXPECT_NEAR(mx.x, 12, 1e-9);
+  ASSERT_TRUE(TCutViewDrawer::BuildSectionPiece(*rebate, piece, profile));
+  piece.Gabarits(mn, mx);
+  EXPECT_NEAR(mn.x, -10, 1e-9);
+  EXPECT_NEAR(mx.x, 10, 1e-3);
+  EXPECT_FALSE(rebate->FNotMakeSeparateLines);
+}
+
+TEST_F(GrooveSections, SectionFromAFragmentFileScaledToTheView)
+{
+  Adv().CutsUseFragmets = true;
+  const std::string file = (Dir / "groove.frw").string();
+  {
+    TOblBufer l(0);
+    AddLin(l, TLinSpec{.Color = MakePColor(0, true), .LineType = 1, .Seg = {{0, 0}, {10, 0}}});
+    TFrgPlacement at;
+    at.Mstb = 2;
+    TRWFiles::WriteFrgToFile(l, file, at);
+  }
+  auto& symbols = CreateDrawingsParams().CutSymbols;
+  symbols.Items.push_back(std::make_unique<TMvrCutSymbol>(TMvrCutSymbol{"Паз под ДВП", file}));
+  TDrCutList list;
+  TDrCut* cut = list.AddNew(Groove({100, 200}, {500, 200}, -2, 2, 8, "Паз под ДВП"), *Panel, &Contour);
+  ASSERT_NE(cut, nullptr);
+  Ctx().Drafting.MstbTek = 0.5;
+  TCutViewDrawer d;
+  d.Draw(*cut);
+  TBlock* frg = FindBlock(d.DrBufer(), "Фрагмент сечения паза");
+  ASSERT_NE(frg, nullptr);
+  EXPECT_EQ(FindBlock(d.DrBufer(), "Сечение паза"), nullptr);
+  const std::vector<LIN> lines = Lines(*frg->Structur, 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(std::fabs(lines[0].pl2.xp - lines[0].pl1.xp), 10 * 2 / 0.5, 1e-9);
+  EXPECT_EQ(Signs(d.DrBufer(), 34).size(), 1u);
+
+  // A damaged file: the section comes from the geometry.
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << "not a fragment";
+  }
+  TCutViewDrawer again;
+  again.Draw(*cut);
+  EXPECT_EQ(FindBlock(again.DrBufer(), "Фрагмент сечения паза"), nullptr);
+  EXPECT_NE(FindBlock(again.DrBufer(), "Сечение паза"), nullptr);
+}
+
+} // namespace
