@@ -119,19 +119,27 @@ protected:
     return *Cuts.back();
   }
 
+  // The groove added to Drawn and its section drawn by D: the section's block, null
+  // when the groove was refused or no section came out.
+  TBlock* Section(TCutViewDrawer& D, TFurnCut& Cut)
+  {
+    TDrCut* c = Drawn.AddNew(Cut, *Panel, &Contour);
+    if (!c)
+      return nullptr;
+    D.Draw(*c);
+    return FindBlock(D.DrBufer(), "Сечение паза");
+  }
+
   TFurnPanel* Panel = nullptr;
   T2DElemList Contour;
+  TDrCutList Drawn;
   std::vector<std::unique_ptr<TFurnCut>> Cuts;
 };
 
 TEST_F(GrooveSections, GrooveInsideThePanelGivesAPieceTenWiderWithBreakLinesAtBothEnds)
 {
-  TDrCutList list;
-  TDrCut* cut = list.AddNew(Groove({100, 200}, {500, 200}, -2, 2, 8), *Panel, &Contour);
-  ASSERT_NE(cut, nullptr);
   TCutViewDrawer d;
-  d.Draw(*cut);
-  TBlock* section = FindBlock(d.DrBufer(), "Сечение паза");
+  TBlock* section = Section(d, Groove({100, 200}, {500, 200}, -2, 2, 8));
   ASSERT_NE(section, nullptr);
   const std::vector<LIN> breaks = Lines(*section->Structur, 6);
   ASSERT_EQ(breaks.size(), 2u);
@@ -150,7 +158,7 @@ TEST_F(GrooveSections, GrooveInsideThePanelGivesAPieceTenWiderWithBreakLinesAtBo
   EXPECT_NEAR(x1, 12, Tol);
   EXPECT_NEAR(y0, 0, Tol);
   EXPECT_NEAR(y1, 16, Tol);
-  EXPECT_FALSE(cut->FNotMakeSeparateLines);
+  EXPECT_FALSE(Drawn[0].FNotMakeSeparateLines);
   // The hatch is bounded by the piece, the break lines and the profile.
   int hatches = 0;
   for (int i = 0; i < section->Structur->Count(); ++i)
@@ -165,12 +173,8 @@ TEST_F(GrooveSections, GrooveInsideThePanelGivesAPieceTenWiderWithBreakLinesAtBo
 TEST_F(GrooveSections, RebateEndsAtThePanelEdgeWithOneBreakLine)
 {
   // Along the right edge, running down: the section's far side lies beyond the edge.
-  TDrCutList list;
-  TDrCut* cut = list.AddNew(Groove({590, 400}, {590, 0}, 0, 15, 8), *Panel, &Contour);
-  ASSERT_NE(cut, nullptr);
   TCutViewDrawer d;
-  d.Draw(*cut);
-  TBlock* section = FindBlock(d.DrBufer(), "Сечение паза");
+  TBlock* section = Section(d, Groove({590, 400}, {590, 0}, 0, 15, 8));
   ASSERT_NE(section, nullptr);
   const std::vector<LIN> breaks = Lines(*section->Structur, 6);
   ASSERT_EQ(breaks.size(), 1u);
@@ -308,12 +312,9 @@ TEST_F(GrooveSections, SectionMarkStandsCentredTwoPaperMillimetresAboveTheSectio
   for (const double scale : {1.0, 0.25, 2.5}) {
     SCOPED_TRACE(scale);
     Ctx().Drafting.MstbTek = scale;
-    TDrCutList list;
-    TDrCut* cut = list.AddNew(Groove({100, 200}, {500, 200}, -2, 2, 8, "Паз"), *Panel, &Contour);
-    ASSERT_NE(cut, nullptr);
+    Drawn.Clear();
     TCutViewDrawer d;
-    d.Draw(*cut);
-    TBlock* section = FindBlock(d.DrBufer(), "Сечение паза");
+    TBlock* section = Section(d, Groove({100, 200}, {500, 200}, -2, 2, 8, "Паз"));
     ASSERT_NE(section, nullptr);
     double x0, x1, y0, y1;
     Extent(*section->Structur, x0, x1, y0, y1);
