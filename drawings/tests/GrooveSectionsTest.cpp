@@ -655,3 +655,36 @@ TEST_F(GrooveSections, SectionFromAFragmentFileScaledToTheView)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GrooveSections, EachConnectedPartOfATrajectoryIsSweptOnItsOwn)
+{
+  // Two strokes that do not meet, the second bent by an arc.
+  TFurnCut& g = Groove({100, 100}, {300, 100}, -2, 2, 8);
+  g.Trajectory().AddLine(T2DPoint{100, 300}, T2DPoint{300, 300});
+  g.Trajectory().AddArc(T2DPoint{300, 300}, T2DPoint{350, 350}, T2DPoint{300, 350}, true);
+  TDrCutList list;
+  TDrCut* cut = list.AddNew(g, *Panel, &Contour);
+  ASSERT_NE(cut, nullptr);
+  const T2DElemList& seen = cut->FrontCut().VisibleLines();
+  ASSERT_GT(seen.Count(), 0);
+  // Both strokes show their long edges.
+  int atFirst = 0, atSecond = 0;
+  double reach = 0;
+  for (int i = 0; i < seen.Count(); ++i) {
+    T2DPoint mn{}, mx{};
+    seen[i]->Gabarits(mn, mx);
+    reach = std::max(reach, mx.x);
+    if (mx.x - mn.x > 199 && std::fabs(mn.y - 100) < 3)
+      ++atFirst;
+    else if (mx.x - mn.x > 199 && std::fabs(mn.y - 300) < 3)
+      ++atSecond;
+  }
+  EXPECT_EQ(atFirst, 2);
+  EXPECT_EQ(atSecond, 2);
+  // The bend is followed out to its end (the outer wall ends at x = 352).
+  EXPECT_NEAR(reach, 352, 1e-6);
+}
+
+} // namespace
