@@ -7,13 +7,18 @@
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
+#include "draft2d/files/RWFiles.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblBufer.h"
 #include "drawings/tests/SizesFixture.h"
 #include "furniture/FurnPanel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numbers>
 #include <random>
@@ -493,15 +498,6 @@ TEST_F(GrooveSections, CopiesAreIndependentAndComplete)
   EXPECT_DOUBLE_EQ(mn.x, 50);
 }
 
-} // namespace
-
-#include "draft2d/files/RWFiles.h"
-#include "draft2d/model/DraftServices.h"
-
-#include <fstream>
-
-namespace {
-
 TEST_F(GrooveSections, HatchesAreFilledThroughTheServicesTable)
 {
   struct THatchCall {
@@ -659,10 +655,6 @@ TEST_F(GrooveSections, SectionFromAFragmentFileScaledToTheView)
   }
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(GrooveSections, EachConnectedPartOfATrajectoryIsSweptOnItsOwn)
 {
   // Two strokes that do not meet, the second bent by an arc.
@@ -691,10 +683,6 @@ TEST_F(GrooveSections, EachConnectedPartOfATrajectoryIsSweptOnItsOwn)
   // The bend is followed out to its end (the outer wall ends at x = 352).
   EXPECT_NEAR(reach, 352, 1e-6);
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(GrooveSections, NoteLeavesFromTheThirdNearerThePanelCentre)
 {
