@@ -176,7 +176,7 @@ TEndClass Classify(const T2DPoint& P, const T2DElemList& Panel)
   return Panel.IsPointInside(P) ? TEndClass::Inside : TEndClass::Outside;
 }
 
-// The crossings of the segment with every element of the (possibly nested) contour.
+// The crossings of the segment with every element of the contour, nested lists entered.
 void Crossings(const T2DLine& Cross, const T2DElemList& Panel, std::vector<T2DPoint>& Out)
 {
   for (int i = 0; i < Panel.Count(); ++i) {
@@ -216,7 +216,7 @@ double HalfArea(const T2DElemList& Contour, double Y, const T2DPoint& Min, const
   return AreaOf(part);
 }
 
-// Every element of the list, nested ones included, scaled by a matrix about the origin.
+// The list scaled by (Sx, Sy) about the origin: a mirror for a factor -1.
 void Mirror(T2DElemList& L, double Sx, double Sy)
 {
   if (L.Count() > 0)

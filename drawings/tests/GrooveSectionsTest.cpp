@@ -117,10 +117,14 @@ protected:
   // A profile groove along the segment, its section X0..X1 across it from depth Y0 up.
   TFurnCut& Groove(T2DPoint A, T2DPoint B, double X0, double X1, double Y0, const std::string& Name = {})
   {
+    return Groove(A, B, X0, X1, Y0, Panel->HighZ() + 1, Name);
+  }
+  TFurnCut& Groove(T2DPoint A, T2DPoint B, double X0, double X1, double Y0, double Y1, const std::string& Name)
+  {
     auto c = std::unique_ptr<TFurnCut>(TFurnCut::CreateTemp(nullptr));
     c->Name = Name;
     c->Trajectory().AddLine(A, B);
-    c->Contour().AddRectangle(T2DPoint{X0, Y0}, T2DPoint{X1, Panel->HighZ() + 1});
+    c->Contour().AddRectangle(T2DPoint{X0, Y0}, T2DPoint{X1, Y1});
     Cuts.push_back(std::move(c));
     return *Cuts.back();
   }
@@ -174,6 +178,50 @@ TEST_F(GrooveSections, GrooveInsideThePanelGivesAPieceTenWiderWithBreakLinesAtBo
       EXPECT_EQ(h->tips, Ctx().Drafting.ParStrih.TypStrihV);
     }
   EXPECT_EQ(hatches, 1);
+}
+
+TEST_F(GrooveSections, ProfileFlushWithTheFaceCutsTheSameNotch)
+{
+  // A profile drawn up to the face exactly, as users draw it, and one beyond it.
+  for (const double top : {16.0, 17.0}) {
+    SCOPED_TRACE(top);
+    Drawn.Clear();
+    TCutViewDrawer d;
+    TBlock* section = Section(d, Groove({100, 200}, {500, 200}, -2, 2, 8, top, ""));
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(Lines(*section->Structur, 6).size(), 2u);
+    // The notch: the piece's top in two parts, the groove's walls and floor.
+    double topLength = 0, floorLength = 0;
+    for (const LIN& l : Lines(*section->Structur, 1)) {
+      const double len = std::hypot(l.pl2.xp - l.pl1.xp, l.pl2.yp - l.pl1.yp);
+      if (std::fabs(l.pl1.yp - 16) < Tol && std::fabs(l.pl2.yp - 16) < Tol)
+        topLength += len;
+      if (std::fabs(l.pl1.yp - 8) < Tol && std::fabs(l.pl2.yp - 8) < Tol)
+        floorLength += len;
+    }
+    EXPECT_NEAR(topLength, 20, Tol);
+    EXPECT_NEAR(floorLength, 4, Tol);
+  }
+}
+
+TEST_F(GrooveSections, OutlineForThePanelViewIsTheGroovesPartInsideThePanel)
+{
+  TFurnCut& g = Groove({100, 200}, {500, 200}, -2, 2, 8);
+  T2DElemList out;
+  TCutViewDrawer::GetSubContour(*Panel, g, out);
+  ASSERT_GT(out.Count(), 0);
+  T2DPoint mn{}, mx{};
+  out.Gabarits(mn, mx);
+  EXPECT_NEAR(mn.x, -2, Tol);
+  EXPECT_NEAR(mx.x, 2, Tol);
+  EXPECT_NEAR(mn.y, 8, Tol);
+  // Cut off at the face: the profile's part beyond it is not there.
+  EXPECT_NEAR(mx.y, 16, Tol);
+  EXPECT_NEAR(out.ObjLength(), 2 * 8 + 2 * 4, Tol);
+  // A groove wholly outside the panel has none.
+  T2DElemList none;
+  TCutViewDrawer::GetSubContour(*Panel, Groove({700, 100}, {700, 300}, -2, 2, 8), none);
+  EXPECT_EQ(none.Count(), 0);
 }
 
 TEST_F(GrooveSections, RebateEndsAtThePanelEdgeWithOneBreakLine)
