@@ -36,6 +36,9 @@ TBoundRect4P Extremes(const TOblBufer& B)
 {
   Pnt l{}, r{}, lo{}, hi{};
   B.MinMaxPnt(l, r, lo, hi);
+  // Nothing measurable: zero bounds rather than the search's far sentinels.
+  if (l.xp > r.xp || lo.yp > hi.yp)
+    return {};
   return {ToPoint(l), ToPoint(r), ToPoint(hi), ToPoint(lo)};
 }
 

@@ -855,3 +855,25 @@ TEST_F(ContourDrawersTest, LegendGetsOneRowPerSymbolFragmentAndKind)
   D.GetFRGItems(blindOnly, true);
   EXPECT_EQ(blindOnly.Rows.size(), 2u);
 }
+
+TEST_F(ContourDrawersTest, ViewWithoutContourDrawsNothingFarAway)
+{
+  D.SetContWithButts(T2DElemList());
+  D.SetContWithOutButts(T2DElemList());
+  Drawing().GabaritSize = gsDetail;
+  Adv().DrawTexturDirection = true;
+  Adv().ContourBlankType = cbtDraw;
+  D.FTextureOrientation = ftoHorizontal;
+  D.Draw();
+  EXPECT_DOUBLE_EQ(D.FBoundsWithButts.Left.x, 0);
+  EXPECT_DOUBLE_EQ(D.FBoundsWithOutButts.Top.y, 0);
+  const TBoundRect2P all = LineExtents(D.DrBufer());
+  // Either nothing at all or only things near the origin.
+  for (double v : {all.BottomLeft.x, all.BottomLeft.y, all.TopRight.x, all.TopRight.y}) {
+    if (std::abs(v) < 1e29) {
+      EXPECT_LT(std::abs(v), 1000);
+    }
+  }
+  for (TRazmer* r : Dimensions(D.DrBufer()))
+    EXPECT_LT(std::abs(r->Zna), 1000);
+}
