@@ -589,6 +589,44 @@ TEST_F(ContourEndViewsTest, EdgeWithHolesGetsAnEndViewBelowTheMainView)
   EXPECT_EQ(inside, 2);
 }
 
+// Each edge's view goes to its side of the main view: without the projection flag the
+// bottom edge's below, the top edge's above, the left edge's to the left and the right
+// edge's to the right; with it each goes to the opposite side.
+TEST_F(ContourEndViewsTest, EachEdgeViewGoesToItsSide)
+{
+  struct TEdgeCase {
+    T2DPoint At;
+    TVector3d Dir;
+  };
+  const TEdgeCase edges[] = {{{100, 0}, {0, 1, 0}}, {{100, 400}, {0, -1, 0}}, {{0, 150}, {1, 0, 0}},
+                             {{600, 150}, {-1, 0, 0}}};
+  for (bool projection : {false, true}) {
+    for (int k = 0; k < 4; ++k) {
+      Holes.clear();
+      Olds.clear();
+      Hole(edges[k].At.x, edges[k].At.y, edges[k].Dir, hdmBlind, 8, 30)->SetPosition({edges[k].At.x, edges[k].At.y, 3});
+      GiveHoles();
+      Adv().DrawTorecViewsProjection = projection;
+      D.Draw();
+      const auto views = Blocks(D.DrBufer(), "Вид торца");
+      ASSERT_EQ(views.size(), 1u) << k << " " << projection;
+      const TBoundRect2P f = LineExtents(*views[0]->Structur);
+      // 0 below, 1 above, 2 left, 3 right; the projection flag swaps the pairs.
+      const int side = projection ? k ^ 1 : k;
+      switch (side) {
+      case 0: EXPECT_LT(f.TopRight.y, 0) << k << " " << projection; break;
+      case 1: EXPECT_GT(f.BottomLeft.y, 400) << k << " " << projection; break;
+      case 2: EXPECT_LT(f.TopRight.x, 0) << k << " " << projection; break;
+      default: EXPECT_GT(f.BottomLeft.x, 600) << k << " " << projection; break;
+      }
+      // The face spans the edge and is as thick as the panel.
+      const bool horizontal = k < 2;
+      EXPECT_NEAR(horizontal ? f.Width() : f.Height(), horizontal ? 600 : 400, 0.001) << k;
+      EXPECT_NEAR(horizontal ? f.Height() : f.Width(), 16, 0.001) << k;
+    }
+  }
+}
+
 TEST_F(ContourEndViewsTest, ProjectionPutsTheBottomEdgeViewAbove)
 {
   Adv().DrawTorecViewsProjection = true;
