@@ -915,3 +915,53 @@ TEST_F(ContourDrawersTest, ViewWithoutContourDrawsNothingFarAway)
   for (TRazmer* r : Dimensions(D.DrBufer()))
     EXPECT_LT(std::abs(r->Zna), 1000);
 }
+
+// A groove's outline is drawn in every view in the panel's lines colour; the letter and
+// the note only where the copy's mirror leaves them.
+TEST_F(ContourDrawersTest, GrooveOutlinesInTheLinesColourMarksOnlyInTheUnmirroredView)
+{
+  Drawing().Advanced.CutsViewDraw = true;
+  Drawing().Advanced.CutsDrawSpecznak = true;
+  TFurnPanel& panel = *TObject3D::CreateOwned<TFurnPanel>(DS.Model());
+  panel.MakeRectangleContour(600, 400);
+  panel.SetThickness(16);
+  panel.Build();
+  std::unique_ptr<TFurnCut> groove(TFurnCut::CreateTemp(nullptr));
+  groove->Name = "Паз под ДВП";
+  groove->Trajectory().AddLine(T2DPoint{100, 200}, T2DPoint{500, 200});
+  groove->Contour().AddRectangle(T2DPoint{-2, 8}, T2DPoint{2, panel.HighZ() + 1});
+  TDrCutList cuts;
+  ASSERT_NE(cuts.AddNew(*groove, panel, &Panel), nullptr);
+  D.SetCutList(cuts);
+  TContourDrawer second;
+  second.Assign(D);
+  second.TransformData(sAxisX, 0);
+
+  const std::string caption = "Траектория паза \"Паз под ДВП\"";
+  const auto signs = [](const TOblBufer& Buf, int Kind) {
+    int n = 0;
+    for (TSpecznak* s : AllOf<TSpecznak>(Buf))
+      n += s->nomspc == Kind;
+    return n;
+  };
+  D.Draw();
+  const auto outline = Blocks(D.DrBufer(), caption);
+  ASSERT_EQ(outline.size(), 1u);
+  // The outline's own lines, not those of the marks inside the block.
+  std::vector<TLin*> lines;
+  for (int i = 0; i < outline[0]->Structur->Count(); ++i)
+    if (auto* l = dynamic_cast<TLin*>(outline[0]->Structur->Items(i)))
+      lines.push_back(l);
+  ASSERT_FALSE(lines.empty());
+  for (TLin* l : lines) {
+    EXPECT_TRUE(l->tipl == 1 || l->tipl == 3);
+    EXPECT_EQ(l->ColorEl, LinesColor);
+  }
+  EXPECT_EQ(signs(D.DrBufer(), 40), 1);
+  second.Draw();
+  EXPECT_EQ(Blocks(second.DrBufer(), caption).size(), 1u);
+  EXPECT_EQ(signs(second.DrBufer(), 40), 0);
+  // The mirrored outline lies where the mirrored contour does.
+  const TBoundRect2P mirrored = LineExtents(*Blocks(second.DrBufer(), caption)[0]->Structur);
+  EXPECT_LT(mirrored.TopRight.x, -99);
+}
