@@ -24,7 +24,13 @@ constexpr double Pi = std::numbers::pi;
 
 double S() { return Editor().Drafting.MstbTek; }
 double H() { return Editor().ParRaz80.htxtrn; }
-TPColor LineColor(int LineType) { return Editor().Drafting.LineColors.at(static_cast<size_t>(LineType)); }
+// A line type beyond the colour table (a damaged setting) is drawn by layer.
+TPColor LineColor(int LineType)
+{
+  const auto& table = Editor().Drafting.LineColors;
+  return LineType >= 0 && LineType < static_cast<int>(table.size()) ? table[static_cast<size_t>(LineType)]
+                                                                      : MakePColor(0, true);
+}
 const TCreateDrawingsParamsDrawing& Options() { return CreateDrawingsParams().ActiveSet()->Drawing; }
 const TCreateDrawingsParamsDrawingAdvanced& Adv() { return Options().Advanced; }
 

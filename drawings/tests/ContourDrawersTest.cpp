@@ -965,3 +965,19 @@ TEST_F(ContourDrawersTest, GrooveOutlinesInTheLinesColourMarksOnlyInTheUnmirrore
   const TBoundRect2P mirrored = LineExtents(*Blocks(second.DrBufer(), caption)[0]->Structur);
   EXPECT_LT(mirrored.TopRight.x, -99);
 }
+
+TEST_F(ContourDrawersTest, LineTypeBeyondTheColourTableIsDrawnByLayer)
+{
+  AddButt(0, 1);
+  Adv().ButtsLineType = 40;
+  Adv().ContourBlankType = cbtDraw;
+  Adv().ContourLineType = 200;
+  D.Draw();
+  const auto part = Blocks(D.DrBufer(), "Контур детали");
+  ASSERT_EQ(part.size(), 1u);
+  EXPECT_EQ(part[0]->Structur->Items(0)->tipl, 40);
+  EXPECT_TRUE(part[0]->Structur->Items(0)->ColorEl.PoSloy);
+  const auto blank = Blocks(D.DrBufer(), "Контур заготовки");
+  ASSERT_EQ(blank.size(), 1u);
+  EXPECT_EQ(blank[0]->Structur->Items(0)->tipl, 200);
+}
