@@ -823,6 +823,39 @@ TEST_F(ContourDrawersTest, BentPanelSectionHasBothFacesFacingsAndClosedEnds)
   EXPECT_EQ(texts[0]->Tte.txt, "Вид гнутой панели");
   EXPECT_GT(texts[0]->Tte.tp.yp, ys[2]);
 
+  // Facings on both sides with an interlayer, for either bend direction: the outline
+  // spans panel, facings and interlayers, and the ends join the outermost lines.
+  panel.Plastics().Add()->Thickness = 0.5;
+  panel.Plastics().Plastics(1)->Side = fpfBack;
+  panel.SetInterlayerThickness(0.2);
+  std::vector<double> tops;
+  for (TFurnPanelFaceType dir : {fpfFront, fpfBack}) {
+    panel.SetBentDirection(dir);
+    TPanelBentViewDrawer both;
+    both.SetBentContour(line);
+    both.Draw(panel);
+    std::vector<double> levels;
+    std::vector<TLin*> ends2;
+    for (TLin* l : AllOf<TLin>(both.DrBufer())) {
+      if (std::abs(l->Tli.pl1.yp - l->Tli.pl2.yp) < 1e-9 && std::abs(l->Tli.pl1.xp - l->Tli.pl2.xp) > 100)
+        levels.push_back(l->Tli.pl1.yp);
+      else if (std::abs(l->Tli.pl1.xp - l->Tli.pl2.xp) < 1e-9)
+        ends2.push_back(l);
+    }
+    std::sort(levels.begin(), levels.end());
+    ASSERT_EQ(levels.size(), 4u) << dir;
+    EXPECT_NEAR(levels[3] - levels[0], 16 + 1.2 + 0.7, 1e-6) << dir;
+    // The base line stays where it is, between the facings.
+    EXPECT_LT(levels[0], -1e-9);
+    EXPECT_GT(levels[3], 1e-9);
+    ASSERT_EQ(ends2.size(), 2u) << dir;
+    for (TLin* l : ends2)
+      EXPECT_NEAR(std::abs(l->Tli.pl1.yp - l->Tli.pl2.yp), 17.9, 1e-6) << dir;
+    tops.push_back(levels[3]);
+  }
+  // The bend direction puts the panel's body on the other side of the base line.
+  EXPECT_GT(std::abs(tops[0] - tops[1]), 10);
+
   // A mirror on y turns the other face to the other side of the base line.
   TPanelBentViewDrawer copy;
   copy.Assign(bent);
