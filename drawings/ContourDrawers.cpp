@@ -266,13 +266,16 @@ void TContourDrawer::SetPlasticList(const TFurnPlasticList& Source)
 void TContourDrawer::TransformData(TSortAxis AMirrorAxis, double AngR)
 {
   const T2DMatrix m2 = TDrawingCalc::GetMirror2DMatrixNorm(AMirrorAxis, AngR);
-  const TMatrix4 m3 = TDrawingCalc::GetMirror3DMatrix(AMirrorAxis, AngR);
   TransformElemList(FContWithButts, m2, AMirrorAxis);
   TransformElemList(FContWithOutButts, m2, AMirrorAxis);
   for (int i = 0; i < FAllHoles.Count(); ++i)
     if (T2DElemList* c = FAllHoles[i]->Contour())
       c->Transform(m2);
-  TDrawingCalc::TransformHoles(m3, HolesOf(FAllHoles));
+  // The 3D matrix mirrors before it turns, the 2D one after: the holes take the turn
+  // and the mirror as two steps, so that they stay where the contour puts its edges.
+  const TDrilledHoles holes = HolesOf(FAllHoles);
+  TDrawingCalc::TransformHoles(TDrawingCalc::GetMirror3DMatrix(sNone, AngR), holes);
+  TDrawingCalc::TransformHoles(TDrawingCalc::GetMirror3DMatrix(AMirrorAxis, 0), holes);
   FCutList.Transform(m2, AMirrorAxis);
   FButtList.Transform(m2, AMirrorAxis);
 

@@ -1014,3 +1014,44 @@ TEST_F(ContourDrawersTest, LineTypeBeyondTheColourTableIsDrawnByLayer)
   ASSERT_EQ(blank.size(), 1u);
   EXPECT_EQ(blank[0]->Structur->Items(0)->tipl, 200);
 }
+
+// A finely split outline with many seeded holes: whatever the view's mirror and turn,
+// every hole stays inside the part contour, the blank contour turns with it, a mirror
+// moves each face hole to the other face, and the view draws every hole once.
+TEST_F(ContourDrawersTest, HolesStayInsideTheContourThroughEveryViewTransform)
+{
+  T2DElemList noisy;
+  NoisyRectangle(noisy, 900, 500, 7);
+  D.SetContWithButts(noisy);
+  D.SetContWithOutButts(noisy);
+  std::mt19937 rnd(5);
+  std::uniform_real_distribution<double> x(20, 880), y(20, 480);
+  for (int i = 0; i < 200; ++i)
+    Hole(x(rnd), y(rnd), {0, 0, i % 2 ? -1.0 : 1.0})->SetPosition({x(rnd), y(rnd), i % 2 ? 16.0 : 0.0});
+  GiveHoles();
+  D.Draw();
+  const size_t circles = AllOf<TOkr>(D.DrBufer()).size();
+  ASSERT_GE(circles, 200u);
+  const struct {
+    TSortAxis Axis;
+    double Angle;
+  } views[] = {{sNone, Pi / 2}, {sAxisX, 0}, {sAxisY, Pi}, {sAxisX, 3 * Pi / 2}, {sNone, 0.3}};
+  for (const auto& v : views) {
+    TContourDrawer view;
+    view.Assign(D);
+    view.TransformData(v.Axis, v.Angle);
+    for (int i = 0; i < view.FAllHoles.Count(); ++i) {
+      const TDrilledHole& h = *view.FAllHoles[i];
+      ASSERT_TRUE(view.FContWithButts.IsPointInside(h.Position().x, h.Position().y))
+          << i << " axis " << v.Axis << " angle " << v.Angle << " at " << h.Position().x << " " << h.Position().y;
+      const double dz = D.FAllHoles[i]->Direction().z;
+      EXPECT_NEAR(h.Direction().z, v.Axis == sNone ? dz : -dz, 1e-9) << i;
+    }
+    TBoundRect2P part, crop;
+    view.ContourGabarits(part);
+    view.ContourCropGabarits(crop);
+    EXPECT_TRUE(part.Equals(crop));
+    view.Draw();
+    EXPECT_EQ(AllOf<TOkr>(view.DrBufer()).size(), circles);
+  }
+}
