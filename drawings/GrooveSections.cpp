@@ -801,10 +801,8 @@ void TCutViewDrawer::Draw(TDrCut& ADrCut)
   const TBoundRect2P g = Gabarits();
   const std::string letter = TDrawingCalc::GetSymbolAlfavit(ADrCut.FNumber, true);
   const T2DPoint at{g.Center().x, std::max(g.BottomLeft.y, g.TopRight.y) + 2 / s};
-  const int before = DrBufer().Count();
   TSpecznak& mark =
       BuildSectionMark(ctx, DrBufer(), ToPnt(at), caption, s, letter + "-" + letter, ADrCut.FAddSymRotate);
-  (void)before;
   Pnt p1{}, p2{};
   mark.Gabarit(p1, p2);
   mark.Sdwig(-(p2.xp - p1.xp) / 2, 0);
