@@ -317,8 +317,10 @@ TEST_F(PanelTablesTest, GroupedTablesGetAGroupRowPerSizeAndFitting)
   EXPECT_EQ(Column(t, 3), (Strings{"", "30", "50", "", "20", "", "10", "", "70"}));
   EXPECT_EQ(Column(t, 0)[1], "1");
   EXPECT_EQ(Column(t, 0)[8], "5");
-  const std::string groupText = t.Cells(0, 1);
-  EXPECT_NE(groupText.find("2"), std::string::npos) << groupText;
+  // The group's count, size and short fitting name, no face words.
+  EXPECT_EQ(t.Cells(0, 1), "2отв ⌀8x12 Шка");
+  EXPECT_EQ(t.Cells(0, 4), "⌀8x12 Экс");
+  EXPECT_EQ(t.Cells(0, 8), "⌀3x5 ");
   // The group row is one merged cell across the table.
   TMergedCell* m = t.MergedCells().FindMergedCell(0, 1);
   ASSERT_NE(m, nullptr);
