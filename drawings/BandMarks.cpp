@@ -151,7 +151,7 @@ void BuildShortMark(TOblBufer& Into, const TMarkPlace& M, const std::string& Num
   BuildShelfSign(Editor(), ShortMarkKind, true, M.P, M.Q, Number, "", "");
   // The leader reaches back to the contour: a trial is measured without it.
   if (Trial && sign.Target().Count() > 2)
-    sign.Target().Delete(2);
+    sign.Target().Extract(2);
 }
 
 // A mark on the contour's box goes beyond everything the view holds on that side: the

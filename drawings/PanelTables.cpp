@@ -99,6 +99,17 @@ int AddRow(TStringTable& T)
   return T.RowCount() - 1;
 }
 
+// A new last row with the text Cell gives for each visible column's kind.
+void AddFormatRow(TStringTable& T, const TOutInfoFormat& Format,
+                  const std::function<std::string(TOutInfoColumnType)>& Cell)
+{
+  const int row = AddRow(T);
+  Format.DoAction([&](TOutInfoFormatItem& Item, int Col) {
+    if (Col < T.ColCount())
+      T.SetCells(Col, row, Cell(Item.Column));
+  });
+}
+
 // A column of a setting's format put in for one drawing and taken out on every way
 // out.
 class TNumberColumnScope {
@@ -331,6 +342,8 @@ void TTableHolesCoordDrawer::PreDraw()
 {
   if (FAllHoles.Count() == 0)
     return;
+  // The rows follow the options of now: the view's numbers must follow them too.
+  UpdateNumericList();
   SetRowCount(0);
   MergedCells().Clear();
   SetColCount(FFormat.VisibleCount());
@@ -498,24 +511,19 @@ void TTableButtsListDrawer::Draw(TFurnPanel& Panel)
   HeaderRow(*this, format);
 
   const auto addRow = [&](const TFurnButt& B, int Number) {
-    const int row = AddRow(*this);
-    format.DoAction([&](TOutInfoFormatItem& Item, int Col) {
-      if (Col >= ColCount())
-        return;
-      std::string v;
-      switch (Item.Column) {
-      case ctNumber: v = std::to_string(Number + 1); break;
-      case bctMaterial: v = ExtractMaterialName(B.Material); break;
-      case bctSign: v = B.Sign; break;
-      case bctThickness: v = FloatToStrNoZeros(B.Thickness); break;
-      case bctWidth: v = B.Width < 0 ? "0" : FloatToStrNoZeros(B.Width); break;
-      case bctOverhung: v = FloatToStrNoZeros(B.Overhung); break;
-      case bctButtType: v = YesNo(B.ButtType == fbtTape); break;
-      case bctClipPanel: v = YesNo(B.ClipPanel); break;
-      case bctCutIndex: v = B.CutIndex >= 0 ? std::to_string(B.CutIndex + 1) : std::string(); break;
-      default: break;
+    AddFormatRow(*this, format, [&](TOutInfoColumnType Column) -> std::string {
+      switch (Column) {
+      case ctNumber: return std::to_string(Number + 1);
+      case bctMaterial: return ExtractMaterialName(B.Material);
+      case bctSign: return B.Sign;
+      case bctThickness: return FloatToStrNoZeros(B.Thickness);
+      case bctWidth: return B.Width < 0 ? "0" : FloatToStrNoZeros(B.Width);
+      case bctOverhung: return FloatToStrNoZeros(B.Overhung);
+      case bctButtType: return YesNo(B.ButtType == fbtTape);
+      case bctClipPanel: return YesNo(B.ClipPanel);
+      case bctCutIndex: return B.CutIndex >= 0 ? std::to_string(B.CutIndex + 1) : std::string();
+      default: return {};
       }
-      SetCells(Col, row, v);
     });
   };
   if (adv.ButtsShowNumber) {
@@ -578,25 +586,20 @@ void TTablePlasticsListDrawer::Draw(const TFurnPlasticList& APlastics, const TFu
   std::reverse(front.begin(), front.end());
 
   const auto addRow = [&](const std::string& Position, const std::string& Material, double Thickness) {
-    const int row = AddRow(*this);
-    format.DoAction([&](TOutInfoFormatItem& Item, int Col) {
-      if (Col >= ColCount())
-        return;
-      std::string v;
-      switch (Item.Column) {
-      case pctPosition: v = Position; break;
-      case pctMaterial: v = ExtractMaterialName(Material); break;
-      case pctArticul: v = ExtractMaterialArticle(Material); break;
-      case pctThickness: v = Num(Thickness); break;
-      default: break;
+    AddFormatRow(*this, format, [&](TOutInfoColumnType Column) -> std::string {
+      switch (Column) {
+      case pctPosition: return Position;
+      case pctMaterial: return ExtractMaterialName(Material);
+      case pctArticul: return ExtractMaterialArticle(Material);
+      case pctThickness: return Num(Thickness);
+      default: return {};
       }
-      SetCells(Col, row, v);
     });
   };
   const auto facingRow = [&](const TFurnPlastic& P) {
     const TSpecifPlstic* e = entries.FindPlastic(P);
     if (!e)
-      throw EDrawingError("Not found plastic in panel drawing");
+      throw EDrawingError(TranslateText("Not found plastic in panel drawing"));
     addRow(e->Position, P.Material, P.Thickness);
   };
   for (const TFurnPlastic* p : front)
