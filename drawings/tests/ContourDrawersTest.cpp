@@ -1055,3 +1055,54 @@ TEST_F(ContourDrawersTest, HolesStayInsideTheContourThroughEveryViewTransform)
     EXPECT_EQ(AllOf<TOkr>(view.DrBufer()).size(), circles);
   }
 }
+
+namespace {
+
+// The coordinate table as the hole drawer sees it: the place of each entry.
+class TFakeHolesCoord : public ITableHolesCoord {
+public:
+  int GetIndexByAddr(const TDrilledHole* Hole) const override
+  {
+    for (size_t i = 0; i < Entries.size(); ++i)
+      if (Entries[i] == Hole)
+        return Places[i];
+    return -1;
+  }
+  std::vector<const TDrilledHole*> Entries;
+  std::vector<int> Places;
+};
+
+} // namespace
+
+// Hole i of the view, and its copy in an end view, is numbered by entry i of the
+// coordinate table's references.
+TEST_F(ContourEndViewsTest, HoleNumbersComeFromTheViewsTableEntries)
+{
+  Adv().TableHolesCoordDraw = true;
+  Adv().TableHolesCoordDrawHoleNumbers = true;
+  Hole(300, 200);
+  EdgeHole(100, 3);
+  TDrilledHoles view = {Holes[0].get(), Holes[1].get()};
+  D.SetAllHoles(view);
+  // The table's entries are other objects than the view's holes.
+  SizesScene::Hole(1, 1);
+  SizesScene::Hole(2, 2);
+  D.SetAllHolesNumbers({Holes[2].get(), Holes[3].get()});
+  TFakeHolesCoord table;
+  table.Entries = {Holes[2].get(), Holes[3].get()};
+  table.Places = {4, 6};
+  D.FAdditionalData.TableCoord = &table;
+  D.Draw();
+  std::vector<std::string> numbers;
+  std::vector<double> heights;
+  for (TText* t : AllOf<TText>(D.DrBufer()))
+    if (t->Tte.txt == "5" || t->Tte.txt == "7") {
+      numbers.push_back(t->Tte.txt);
+      heights.push_back(t->Tte.tp.yp);
+    }
+  // "5" beside the face hole, "7" beside the edge hole and again in its end view below.
+  ASSERT_EQ(numbers.size(), 3u);
+  EXPECT_EQ(std::count(numbers.begin(), numbers.end(), "7"), 2);
+  EXPECT_LT(*std::min_element(heights.begin(), heights.end()), 0);
+  D.FAdditionalData.TableCoord = nullptr;
+}
