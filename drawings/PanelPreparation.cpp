@@ -455,6 +455,14 @@ int PreparePanelDrawing(TDrawingObj& DrawingObj, TContourDrawer& Master, TContou
     Views.ClearBottomDrawer();
     Views.SetLeftDrawerRef(&Master);
   } else {
+    // A group left holding the master alone (or nothing) gets drawers of its own again.
+    auto own = [&](TContourDrawer* Have, void (TContourDrawers::*Set)(std::unique_ptr<TContourDrawer>)) {
+      if (!Have || Have == &Master)
+        (Views.*Set)(std::make_unique<TContourDrawer>(Master.Fragments()));
+    };
+    own(Views.LeftDrawer(), &TContourDrawers::SetLeftDrawer);
+    own(Views.RightDrawer(), &TContourDrawers::SetRightDrawer);
+    own(Views.BottomDrawer(), &TContourDrawers::SetBottomDrawer);
     FillContourDrawers(Master, Views, Options.BaseCloneForPanelSecondView, count);
   }
   return count;

@@ -551,9 +551,9 @@ TEST_F(PanelDrawingTest, BlindHolesOnBothFacesGiveTwoViews)
   Drawing().Advanced.SecondViewDraw = svdHolesFrontAndBack;
   Drawing().CurrentBase = btFrontBottomLeft;
   Drawing().BaseCloneForPanelSecondView = true;
-  TContourDrawers views(true);
-  CreateDrawingsParams().SetMode(TDrawingMode::dmDefault);
-  ASSERT_EQ(PreparePanelDrawing(d, Master, views, &Bent, nullptr, Drawing(), TDrawingMode::dmDefault), 2);
+  // The group holds the master alone from the first preparation.
+  TContourDrawers& views = Views;
+  ASSERT_EQ(Prepare(d), 2);
   auto xs = [](const TContourDrawer* V) {
     std::vector<double> r;
     for (int i = 0; i < V->FAllHoles.Count(); ++i)
@@ -568,6 +568,10 @@ TEST_F(PanelDrawingTest, BlindHolesOnBothFacesGiveTwoViews)
   EXPECT_FALSE(views.RightDrawer()->FIsFrontSide);
   EXPECT_EQ(views.RightDrawer()->FSizedBase, Master.FSizedBase);
   EXPECT_EQ(views.BottomDrawer()->FSizedBase, Master.FSizedBase);
+  // Without the setting the second views keep the corner their mirror gives them.
+  Drawing().BaseCloneForPanelSecondView = false;
+  ASSERT_EQ(Prepare(d), 2);
+  EXPECT_NE(views.RightDrawer()->FSizedBase, Master.FSizedBase);
 }
 
 TEST_F(PanelDrawingTest, FlatBasesSurviveMirrorsAndTurns)
@@ -600,6 +604,64 @@ TEST_F(PanelDrawingTest, FirstViewMirroredTowardsTheMoreHoles)
   EXPECT_NEAR(Master.FAllHoles[0]->Position().x, -50, 1e-9);
   EXPECT_LT(Master.FAllHoles[0]->Direction().z, -0.5);
   EXPECT_FALSE(Master.FIsFrontSide);
+}
+
+// The mirror goes across the axis the panel's face direction does not dominate in the
+// model: a panel facing along y is mirrored on y, others on x.
+TEST_F(PanelDrawingTest, FirstViewMirrorAxisFollowsThePanelsFacing)
+{
+  const TMatrix4 facings[] = {IdentityMatrix, Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}),
+                              Rows({1, 0, 0}, {0, 0, -1}, {0, 1, 0})};
+  for (int f = 0; f < 3; ++f) {
+    // Two holes from one face and one from the other, the two ending up on the far
+    // side of the view once the panel is oriented.
+    auto run = [&](TFirstViewMirror Mirror, bool TwoFromBack, int& Back) {
+      TFurnPanel& p = Panel(fpfDefault);
+      p.SetRotMatrix(facings[f]);
+      p.Build();
+      Drawing().Advanced.FirstViewMirror = Mirror;
+      Prepare(Obj(p, {&Drill(p, 50, 60, !TwoFromBack), &Drill(p, 80, 30, !TwoFromBack), &Drill(p, 120, 70, TwoFromBack)}));
+      std::vector<T2DPoint> at;
+      Back = 0;
+      for (int i = 0; i < Master.FAllHoles.Count(); ++i) {
+        at.push_back({Master.FAllHoles[i]->Position().x, Master.FAllHoles[i]->Position().y});
+        Back += THoleType::IsBackHole(*Master.FAllHoles[i]);
+      }
+      return at;
+    };
+    int back = 0;
+    bool twoFromBack = true;
+    std::vector<T2DPoint> plain = run(fvmNone, twoFromBack, back);
+    if (back < 2)
+      plain = run(fvmNone, twoFromBack = false, back);
+    ASSERT_EQ(back, 2) << f;
+    const std::vector<T2DPoint> mirrored = run(fvmMaxBackHoles, twoFromBack, back);
+    EXPECT_EQ(back, 1) << f;
+    ASSERT_EQ(mirrored.size(), 3u);
+    const bool onY = f == 2;
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(mirrored[i].x, onY ? plain[i].x : -plain[i].x, 1e-9) << f << " " << i;
+      EXPECT_NEAR(mirrored[i].y, onY ? -plain[i].y : plain[i].y, 1e-9) << f << " " << i;
+    }
+  }
+}
+
+TEST_F(PanelDrawingTest, BentPanelsGiveTheirSectionMirrored)
+{
+  TFurnPanel& p = Panel(fpfFront, false, 1000, 400);
+  T2DElemList line;
+  line.AddLine(0, 0, 1000, 0);
+  line.AddLine(1000, 0, 1000, 300);
+  p.SetBentContour(&line);
+  p.SetBent(true);
+  p.Build();
+  Prepare(Obj(p, {}), TDrawingMode::dmContourEditor);
+  ASSERT_EQ(Bent.FBentContour.Count(), 2);
+  T2DPoint mn{}, mx{};
+  Bent.FBentContour.Gabarits(mn, mx);
+  EXPECT_NEAR(mn.y, -300, 1e-9);
+  EXPECT_NEAR(mx.y, 0, 1e-9);
+  EXPECT_NEAR(mx.x, 1000, 1e-9);
 }
 
 TEST_F(PanelDrawingTest, OnlyCroppedPanelsArePrepared)
