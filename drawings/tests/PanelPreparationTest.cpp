@@ -521,6 +521,42 @@ TEST_F(PanelDrawingTest, ShapedThroughHolesJoinTheContour)
   }
 }
 
+TEST_F(PanelDrawingTest, ShapedBlindHolesBecomeGroovesNamedAfterTheirFitting)
+{
+  TFurnPanel& p = Panel(fpfFront);
+  T2DElemList square;
+  square.AddRectangle(-10, -10, 10, 10);
+  TDrilledHole& blind = Drill(p, 400, 200, true, hdmBlind, 20, 6);
+  blind.SetContour(&square);
+  // A pocket of the panel's own comes first.
+  TFurnCut& pocket = *p.Cuts().Add();
+  pocket.Name = "Карман";
+  pocket.CutType = fctExtrusion;
+  pocket.Contour().AddRectangle(100, 100, 150, 150);
+  pocket.Thickness = -4;
+  p.Build();
+  TDrawingObj& d = Obj(p, {&blind, &Drill(p, 500, 300)});
+  Prepare(d);
+  EXPECT_EQ(Master.FAllHoles.Count(), 1);
+  // The outlines stay the panel's.
+  EXPECT_EQ(Master.FContWithButts.Count(), 4);
+  EXPECT_EQ(Master.FContWithOutButts.Count(), 4);
+  ASSERT_EQ(Master.FCutList.Count(), 2);
+  EXPECT_EQ(Master.FCutList[0].Cut().Name, "Карман");
+  const TFurnCut& groove = Master.FCutList[1].Cut();
+  EXPECT_EQ(Master.FCutList[1].FNumber, 2);
+  const TBoundRect2P r = Extents(groove.Contour());
+  EXPECT_NEAR(r.BottomLeft.x, 390, 1e-9);
+  EXPECT_NEAR(r.TopRight.y, 210, 1e-9);
+  EXPECT_EQ(groove.Name, "Шкант 8x30");
+  EXPECT_EQ(groove.Sign, "Шкант 8x30");
+  EXPECT_EQ(groove.CutType, fctExtrusion);
+  EXPECT_NEAR(groove.Thickness, -6, 1e-9);
+  EXPECT_TRUE(Master.FCutList[1].FrontSide());
+  EXPECT_TRUE(Master.FCutList[0].FDrawSPC);
+  EXPECT_TRUE(Master.FCutList[1].FDrawSPC);
+}
+
 TEST_F(PanelDrawingTest, BandsOfThePartContour)
 {
   TFurnPanel& p = Panel(fpfFront);
@@ -528,9 +564,19 @@ TEST_F(PanelDrawingTest, BandsOfThePartContour)
   b.ElemIndex = 1;
   b.Thickness = 2;
   b.Material = "Кромка ПВХ 2";
+  // A second band with a profile that needs a groove.
+  TFurnButt& profiled = *p.Butts().Add();
+  profiled.ElemIndex = 3;
+  profiled.Thickness = 1;
+  profiled.Sign = "Профиль";
+  auto* profile = new T2DElemList;
+  profile->AddRectangle(0, 0, 2, 6);
+  profiled.SetProfile(profile);
   p.Build();
   Prepare(Obj(p, {}));
-  ASSERT_EQ(Master.FButtList.Count(), 1);
+  ASSERT_EQ(Master.FCutList.Count(), 1);
+  EXPECT_EQ(Master.FCutList[0].Cut().Name, "Профиль");
+  ASSERT_EQ(Master.FButtList.Count(), 2);
   const TDrButt& band = Master.FButtList.Items(0);
   EXPECT_EQ(band.Butt().Material, "Кромка ПВХ 2");
   ASSERT_GE(band.Butt().ElemIndex, 0);
