@@ -70,14 +70,17 @@ protected:
     return list;
   }
 
-  TFurnPanel& StandingPanel()
+  // A 600 x 400 panel, 16 thick, lying flat at height 700 unless Standing (then on its
+  // edge with the face towards +X).
+  TFurnPanel& Panel(TFurnPanelFaceType Face = fpfDefault, bool Standing = false, double W = 600, double H = 400)
   {
     auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
     p->SetThickness(16);
-    p->MakeRectangleContour(600, 400);
-    // Standing at x 100 with its face along +X.
-    p->SetRotMatrix(Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}));
-    p->SetPosition({100, 0, 0});
+    p->MakeRectangleContour(W, H);
+    p->SetFrontFace(Face);
+    if (Standing)
+      p->SetRotMatrix(Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}));
+    p->SetPosition({100, 0, 700});
     p->Build();
     return *p;
   }
@@ -264,7 +267,7 @@ TEST_F(PreparationTest, HolesThatCannotBePlacedInTheGridStillMerge)
 
 TEST_F(PreparationTest, HolesIntoThePanelAndEdgeHolesBlind)
 {
-  TFurnPanel& p = StandingPanel();
+  TFurnPanel& p = Panel(fpfDefault, true);
   TDrillHoleList holes = Make({{.Mode = hdmThrough}, {.Mode = hdmAutomatic}});
   holes[0]->SetPosition(p.ObjectToGlobal({50, 60, 16}));
   holes[0]->SetDirection({-1, 0, 0});
@@ -372,21 +375,6 @@ namespace {
 // coordinates as the drilling leaves them.
 class PanelDrawingTest : public PreparationTest {
 protected:
-  // A 600 x 400 panel, 16 thick, lying flat at height 700 unless Standing (then on its
-  // edge with the face towards +X).
-  TFurnPanel& Panel(TFurnPanelFaceType Face = fpfDefault, bool Standing = false, double W = 600, double H = 400)
-  {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(W, H);
-    p->SetFrontFace(Face);
-    if (Standing)
-      p->SetRotMatrix(Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}));
-    p->SetPosition({100, 0, 700});
-    p->Build();
-    return *p;
-  }
-
   // A hole drilled into the face of Panel at panel point (X, Y): from the front face
   // (z 16, along -z) or the back one (z 0, along +z).
   TDrilledHole& Drill(TFurnPanel& P, double X, double Y, bool FromFront = true, THoleDrillMode Mode = hdmBlind,
