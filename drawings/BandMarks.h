@@ -9,6 +9,7 @@
 #include "drawings/ItemDrawers.h"
 
 #include <memory>
+#include <optional>
 
 class TFurnButtList;
 class TFurnPanel;
@@ -69,4 +70,6 @@ public:
 private:
   TFurnPanel* FPanel = nullptr;
   TDrButtList FButtList;
+  // What Transform did to the bands, so that the contour's box follows them.
+  std::optional<T2DMatrix> FMatrix;
 };

@@ -24,7 +24,13 @@ constexpr double Pi = std::numbers::pi;
 
 double S() { return Editor().Drafting.MstbTek; }
 double H() { return Editor().ParRaz80.htxtrn; }
-TPColor LineColor(int LineType) { return Editor().Drafting.LineColors.at(static_cast<size_t>(LineType)); }
+// A line type beyond the colour table (a damaged setting) is drawn by layer.
+TPColor LineColor(int LineType)
+{
+  const auto& table = Editor().Drafting.LineColors;
+  return LineType >= 0 && LineType < static_cast<int>(table.size()) ? table[static_cast<size_t>(LineType)]
+                                                                      : MakePColor(0, true);
+}
 const TCreateDrawingsParamsDrawing& Options() { return CreateDrawingsParams().ActiveSet()->Drawing; }
 const TCreateDrawingsParamsDrawingAdvanced& Adv() { return Options().Advanced; }
 
@@ -36,6 +42,9 @@ TBoundRect4P Extremes(const TOblBufer& B)
 {
   Pnt l{}, r{}, lo{}, hi{};
   B.MinMaxPnt(l, r, lo, hi);
+  // Nothing measurable: zero bounds rather than the search's far sentinels.
+  if (l.xp > r.xp || lo.yp > hi.yp)
+    return {};
   return {ToPoint(l), ToPoint(r), ToPoint(hi), ToPoint(lo)};
 }
 
@@ -277,10 +286,6 @@ void TContourDrawer::TransformData(TSortAxis AMirrorAxis, double AngR)
       p.Side = p.Side != fpfFront ? fpfFront : fpfBack;
     }
     FIsFrontSide = !FIsFrontSide;
-    if (AMirrorAxis == sAxisX)
-      FSizedBase = SwapSides(FSizedBase, sLeft, sRight);
-    else
-      FSizedBase = SwapSides(FSizedBase, sTop, sBottom);
   }
 
   const double a = TDrawingCalc::AngleNormalize(AngR);
@@ -300,6 +305,12 @@ void TContourDrawer::TransformData(TSortAxis AMirrorAxis, double AngR)
     turns = 3;
   for (int i = 0; i < turns; ++i)
     FSizedBase = TurnBase(FSizedBase);
+  // The matrix turns first and mirrors afterwards; the base sides do the same, so that
+  // a mirror and a quarter turn in one call leave them where the contour's edges went.
+  if (AMirrorAxis == sAxisX)
+    FSizedBase = SwapSides(FSizedBase, sLeft, sRight);
+  else if (AMirrorAxis == sAxisY)
+    FSizedBase = SwapSides(FSizedBase, sTop, sBottom);
 }
 
 void TContourDrawer::ContourGabarits(TBoundRect2P& Out) const { Out = ListGabarits(FContWithButts); }
