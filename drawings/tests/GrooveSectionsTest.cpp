@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -643,15 +644,94 @@ TEST_F(GrooveSections, SectionFromAFragmentFileScaledToTheView)
   EXPECT_NEAR(std::fabs(lines[0].pl2.xp - lines[0].pl1.xp), 10 * 2 / 0.5, 1e-9);
   EXPECT_EQ(Signs(d.DrBufer(), 34).size(), 1u);
 
-  // A damaged file: the section comes from the geometry.
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << "not a fragment";
+  // A cut or foreign file: the section comes from the geometry.
+  const auto size = std::filesystem::file_size(file);
+  std::filesystem::resize_file(file, size / 2);
+  for (const bool foreign : {false, true}) {
+    if (foreign) {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out << "not a fragment";
+    }
+    TCutViewDrawer again;
+    again.Draw(*cut);
+    EXPECT_EQ(FindBlock(again.DrBufer(), "Фрагмент сечения паза"), nullptr) << foreign;
+    EXPECT_NE(FindBlock(again.DrBufer(), "Сечение паза"), nullptr) << foreign;
   }
-  TCutViewDrawer again;
-  again.Draw(*cut);
-  EXPECT_EQ(FindBlock(again.DrBufer(), "Фрагмент сечения паза"), nullptr);
-  EXPECT_NE(FindBlock(again.DrBufer(), "Сечение паза"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GrooveSections, EachConnectedPartOfATrajectoryIsSweptOnItsOwn)
+{
+  // Two strokes that do not meet, the second bent by an arc.
+  TFurnCut& g = Groove({100, 100}, {300, 100}, -2, 2, 8);
+  g.Trajectory().AddLine(T2DPoint{100, 300}, T2DPoint{300, 300});
+  g.Trajectory().AddArc(T2DPoint{300, 300}, T2DPoint{350, 350}, T2DPoint{300, 350}, true);
+  TDrCutList list;
+  TDrCut* cut = list.AddNew(g, *Panel, &Contour);
+  ASSERT_NE(cut, nullptr);
+  const T2DElemList& seen = cut->FrontCut().VisibleLines();
+  ASSERT_GT(seen.Count(), 0);
+  // Both strokes show their long edges.
+  int atFirst = 0, atSecond = 0;
+  double reach = 0;
+  for (int i = 0; i < seen.Count(); ++i) {
+    T2DPoint mn{}, mx{};
+    seen[i]->Gabarits(mn, mx);
+    reach = std::max(reach, mx.x);
+    if (mx.x - mn.x > 199 && std::fabs(mn.y - 100) < 3)
+      ++atFirst;
+    else if (mx.x - mn.x > 199 && std::fabs(mn.y - 300) < 3)
+      ++atSecond;
+  }
+  EXPECT_EQ(atFirst, 2);
+  EXPECT_EQ(atSecond, 2);
+  // The bend is followed out to its end (the outer wall ends at x = 352).
+  EXPECT_NEAR(reach, 352, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GrooveSections, NoteLeavesFromTheThirdNearerThePanelCentre)
+{
+  // The panel's centre is (300, 200); the leader is 4h long on paper.
+  struct TCase {
+    T2DPoint A, B;
+    T2DPoint Anchor;
+    double Angle;
+  } cases[] = {
+      {{100, 200}, {500, 200}, {100 + 800.0 / 3, 200}, 120},  // a tie takes the 2/3 point
+      {{100, 100}, {250, 100}, {200, 100}, 60},               // 2/3, left of the centre
+      {{250, 100}, {500, 100}, {250 + 250.0 / 3, 100}, 240},  // 1/3, right of it
+      {{350, 300}, {100, 300}, {350 - 250.0 / 3, 300}, 300},  // 1/3, left of it
+  };
+  Ctx().Drafting.MstbTek = 0.5;
+  const double len = 4 * Ctx().ParRaz80.htxtrn / 0.5;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Angle);
+    TDrCutList list;
+    TDrCut* cut = list.AddNew(Groove(c.A, c.B, -2, 2, 8), *Panel, &Contour);
+    ASSERT_NE(cut, nullptr);
+    cut->Draw(MakePColor(0, true));
+    const std::vector<TSpecznak*> notes = Signs(cut->DrBufer(), 1);
+    ASSERT_EQ(notes.size(), 1u);
+    const Pnt knee{c.Anchor.x + len * std::cos(c.Angle * std::numbers::pi / 180),
+                   c.Anchor.y + len * std::sin(c.Angle * std::numbers::pi / 180)};
+    bool leader = false;
+    Walk(*notes[0]->Structur, [&](TElement& E, const std::string&) {
+      if (auto* l = dynamic_cast<TLin*>(&E)) {
+        const auto near = [](const Pnt& P, const Pnt& Q) { return std::hypot(P.xp - Q.xp, P.yp - Q.yp) < 1e-6; };
+        const Pnt a{c.Anchor.x, c.Anchor.y};
+        leader = leader || (near(l->Tli.pl1, a) && near(l->Tli.pl2, knee)) ||
+                 (near(l->Tli.pl2, a) && near(l->Tli.pl1, knee));
+      }
+    });
+    EXPECT_TRUE(leader);
+  }
 }
 
 } // namespace
