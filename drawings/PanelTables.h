@@ -144,8 +144,8 @@ public:
   TTableButtsListDrawer();
 
   using TSpecificTable::Draw;
-  // The panel's bands are numbered and put in the order of their numbers.
-  void Draw(TFurnPanel& Panel);
+  // The rows of the panel's bands, element by element; the panel is not changed.
+  void Draw(const TFurnPanel& Panel);
 };
 
 // The layers of a panel from one face through the core to the other face.
