@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 using DrawingRules::TDrawingCalc;
 
@@ -289,17 +290,17 @@ void TTableHolesCoordDrawer::ForEachTableRun(
       emit(Group);
   };
   if (adv.TableHolesCoordGroup) {
-    TDrilledHoles grouped;
+    std::unordered_set<const TDrilledHole*> grouped;
     TDrillHoleListHelper(sorted).GroupBy_Diam_Depth_Fast(
         [&](const TDrilledHoles& G) {
-          grouped.insert(grouped.end(), G.begin(), G.end());
+          grouped.insert(G.begin(), G.end());
           runs(G);
         },
         &FFastenerNames);
     // Holes of no fitting fall in no group: they still need their rows and numbers.
     TDrilledHoles rest;
     for (TDrilledHole* h : sorted)
-      if (std::find(grouped.begin(), grouped.end(), h) == grouped.end())
+      if (!grouped.contains(h))
         rest.push_back(h);
     if (!rest.empty())
       TDrillHoleListHelper(rest).GroupBy_Diam_Depth(runs);
