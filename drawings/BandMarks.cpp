@@ -33,8 +33,7 @@ TCreateDrawingsParamsDrawingAdvanced& Adv() { return CreateDrawingsParams().Acti
 
 bool NearAngle(double A, double B) { return std::abs(A - B) < Eps; }
 
-// Which side of the part contour's box a line lies on: 1 left, 2 right, 3 top,
-// 4 bottom, 0 none.
+// The side of the part contour's box a line lies on, if any.
 enum TBoxSide { bsNone, bsLeft, bsRight, bsTop, bsBottom };
 
 TBoxSide LineSide(const T2DLine& L, const TBoundRect4P& B)

@@ -7,7 +7,6 @@
 #include "draft2d/model/OblBufer.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
-#include "drawings/EdgeBands.h"
 #include "drawings/PartsListObjects.h"
 #include "drawings/SymbolTables.h"
 #include "furniture/FurnitureModel.h"
@@ -18,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 using DrawingRules::TDrawingCalc;
 
@@ -290,17 +290,17 @@ void TTableHolesCoordDrawer::ForEachTableRun(
       emit(Group);
   };
   if (adv.TableHolesCoordGroup) {
-    TDrilledHoles grouped;
+    std::unordered_set<const TDrilledHole*> grouped;
     TDrillHoleListHelper(sorted).GroupBy_Diam_Depth_Fast(
         [&](const TDrilledHoles& G) {
-          grouped.insert(grouped.end(), G.begin(), G.end());
+          grouped.insert(G.begin(), G.end());
           runs(G);
         },
         &FFastenerNames);
     // Holes of no fitting fall in no group: they still need their rows and numbers.
     TDrilledHoles rest;
     for (TDrilledHole* h : sorted)
-      if (std::find(grouped.begin(), grouped.end(), h) == grouped.end())
+      if (!grouped.contains(h))
         rest.push_back(h);
     if (!rest.empty())
       TDrillHoleListHelper(rest).GroupBy_Diam_Depth(runs);
@@ -482,7 +482,7 @@ void TTableHolesCoordTwoDrawer::Draw(const TTableHolesCoordDrawerData& Data1, co
 
 TTableButtsListDrawer::TTableButtsListDrawer() = default;
 
-void TTableButtsListDrawer::Draw(TFurnPanel& Panel)
+void TTableButtsListDrawer::Draw(const TFurnPanel& Panel)
 {
   TCreateDrawingsParams& params = CreateDrawingsParams();
   TCreateDrawingsParamsDrawingAdvanced& adv = params.ActiveSet()->Drawing.Advanced;
@@ -495,19 +495,20 @@ void TTableButtsListDrawer::Draw(TFurnPanel& Panel)
   SetDefaultCellSize(2 * H() / S());
   TNumberColumnScope numberColumn(format);
 
-  TFurnButtList& own = Panel.Butts();
+  // Numbered and ordered on copies: the drawing leaves the model's bands as they are.
+  TFurnButtList own;
+  for (int i = 0; i < Panel.Butts().Count(); ++i)
+    own.Add()->Assign(*Panel.Butts().Butts(i));
   own.SetTags();
   own.SortByTag();
   TFurnButtList collected;
-  {
-    TFurnButtList elemButts;
-    const bool all = params.Mode() != TDrawingMode::dmDefault;
-    for (int e = 0; e < Panel.Contour().Count(); ++e) {
-      GetPanelElemButts(Panel, elemButts, e, all);
-      for (int i = 0; i < elemButts.Count(); ++i)
-        collected.Add()->Assign(*elemButts.Butts(i));
+  const bool all = params.Mode() != TDrawingMode::dmDefault;
+  for (int e = 0; e < Panel.Contour().Count(); ++e)
+    for (int i = 0; i < own.Count(); ++i) {
+      const TFurnButt& b = *own.Butts(i);
+      if (b.ElemIndex == e && (b.Checked || all))
+        collected.Add()->Assign(b);
     }
-  }
   HeaderRow(*this, format);
 
   const auto addRow = [&](const TFurnButt& B, int Number) {

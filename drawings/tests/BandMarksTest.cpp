@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -382,4 +383,46 @@ TEST_F(BandMarksTest, TurnedBandsAreMeasuredAgainstTheTurnedContour)
   EXPECT_NEAR(std::abs(l.pl1.yp), 300, 1e-9);
   // On the box: 2h/s out, not the 4h/s of an inner line.
   EXPECT_NEAR(std::hypot(l.pl2.xp - l.pl1.xp, l.pl2.yp - l.pl1.yp), 2 * H() / S(), 1e-9);
+}
+
+TEST_F(BandMarksTest, EveryElementOfANoisyOutlineGetsItsMarkOffItsRightSide)
+{
+  // A finely broken, noisy outline: no side on the box, so each mark stands 4h/s to
+  // the right of its element's direction, from the element's middle.
+  TFurnPanel* p = Panel();
+  p->Contour().Clear();
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> noise(-15, 15);
+  const int n = 150;
+  std::vector<T2DPoint> pts;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * Pi * (i + 0.37) / n;
+    const double r = 300 + noise(rng);
+    pts.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  for (int i = 0; i < n; ++i) {
+    const T2DPoint& a = pts[static_cast<size_t>(i)];
+    const T2DPoint& b = pts[static_cast<size_t>((i + 1) % n)];
+    p->Contour().AddLine(a.x, a.y, b.x, b.y);
+    TFurnButt& band = *p->Butts().Add();
+    band.ElemIndex = i;
+    band.Sign = "K";
+  }
+  TFurnPanelButtsDrawer d;
+  d.SetPanel(p);
+  d.DrawButtsSpecznaks(*View);
+  const std::vector<TSpecznak*> signs = Signs(*View);
+  ASSERT_EQ(signs.size(), static_cast<size_t>(n));
+  const double far = 4 * H() / S();
+  for (int i = 0; i < n; ++i) {
+    const T2DPoint& a = pts[static_cast<size_t>(i)];
+    const T2DPoint& b = pts[static_cast<size_t>((i + 1) % n)];
+    const LIN& l = Leader(*signs[static_cast<size_t>(i)]);
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    const T2DPoint right{(b.y - a.y) / len, -(b.x - a.x) / len};
+    ASSERT_NEAR(l.pl1.xp, (a.x + b.x) / 2, 1e-9) << i;
+    ASSERT_NEAR(l.pl1.yp, (a.y + b.y) / 2, 1e-9) << i;
+    ASSERT_NEAR(l.pl2.xp, l.pl1.xp + far * right.x, 1e-9) << i;
+    ASSERT_NEAR(l.pl2.yp, l.pl1.yp + far * right.y, 1e-9) << i;
+  }
 }

@@ -485,6 +485,9 @@ TEST_F(PanelTablesTest, NumberedBandsOfOneTagShareARow)
   EXPECT_EQ(t.RowCount(), 4);
   EXPECT_EQ(t.ColCount(), Adv().OutInfoFormatButts.VisibleCount() + 1);
   EXPECT_EQ(t.DrBufer().Count(), 1);
+  // The model's bands keep their order and carry no numbers.
+  EXPECT_EQ(p->Butts().Butts(0)->Sign, "K3");
+  EXPECT_EQ(p->Butts().Butts(0)->Tag, -1);
 }
 
 // ---- the facings
@@ -514,4 +517,21 @@ TEST_F(PanelTablesTest, FacingLayersRunFromOneFaceThroughTheCoreToTheOther)
   TBlock* block = FirstBlock(t.DrBufer());
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->Caption(), "Таблица облицовки пласти");
+}
+
+TEST_F(PanelTablesTest, OutsideTheUsersDrawingsHiddenBandsAreListedToo)
+{
+  TFurnPanel* p = Panel();
+  Band(*p, 0, "K1");
+  Band(*p, 1, "K2").Checked = false;
+  TTableButtsListDrawer t;
+  t.Draw(*p);
+  EXPECT_EQ(Column(t, 2), (Strings{"K1"}));
+  {
+    TDrawingModeGuard preview(CreateDrawingsParams(), TDrawingMode::dmPreview);
+    Adv().ButtsShowNumber = false;
+    TTableButtsListDrawer all;
+    all.Draw(*p);
+    EXPECT_EQ(Column(all, 2), (Strings{"K1", "K2"}));
+  }
 }
