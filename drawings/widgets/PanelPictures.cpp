@@ -170,11 +170,17 @@ bool TPanelPictures::DrawButtSigns(TFurnPanel& Crop, bool ShowNumbers, T2DElemLi
     TNotDrawGuard quiet;
     drawer.DrawButtsSpecznaks(marks);
   }
+  T2DElemList converted;
   {
     TMstbTekGuard mstb(c, 1.0);
-    ConvertOblBufer(marks, Signs, scale, font);
+    ConvertOblBufer(marks, converted, scale, font);
   }
   marks.AllClear();
+  // The editor finds a band by the place of its mark: anything but one mark per band
+  // leaves the marks to the editor.
+  if (converted.Count() != drawer.ButtList().Count())
+    return false;
+  MoveElements(converted, Signs);
   return true;
 }
 
