@@ -255,8 +255,9 @@ TEST_F(DrawingPanelTest, HolesOnBothFacesGiveTwoViewsBesideOrBelow)
     std::vector<TSortAxis> tried;
     for (const TContoursAlingItem& k : d.Candidates()) {
       tried.push_back(k.Mirror);
-      if (c.Rotate != rpAuto)
+      if (c.Rotate != rpAuto) {
         EXPECT_NEAR(k.Angle, 0, 1e-12) << "the panel keeps its orientation";
+      }
     }
     EXPECT_EQ(tried, c.Tried);
     ASSERT_GE(d.ChosenCandidate(), 0);
