@@ -319,7 +319,8 @@ void TPSExporter::AskEstimate(TDrawingObj& D, int Count, TPSDataExchange& Answer
     o->WriteInteger("ObjectUID", obj->UID());
     o->WriteInteger("PositionCount", OrderCount() * Count);
     D.HoleList().SaveToXBS(o->NodeNew("DrilledHoleList"));
-    listed.Add(D.Obj());
+    // The model's own object: a working copy is of a class no reader knows.
+    listed.Add(obj);
   }
   if (model)
     doc.SaveList(&listed, doc.ModelNode());

@@ -150,6 +150,10 @@ void WriteProduct(const pugi::xml_node& X, std::vector<TPartnerBookRow>& Rows)
   NestedProducts(list, Rows);
 }
 
+// The width to hand the library for a stored width of Units: without the padding of
+// five pixels of a seven-pixel character.
+double StoredWidth(int Units) { return Units / 256.0 - 5.0 / 7.0; }
+
 struct TWorkbookCloser {
   void operator()(lxw_workbook* Book) const { workbook_close(Book); }
 };
@@ -196,9 +200,10 @@ void TSpecificXMLtoXLS::Write(const pugi::xml_node& P, const std::string& FileNa
       lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Лист1");
       if (!sheet)
         Fail(FileName, TranslateText("не удалось добавить лист"));
-      // Widths in characters: 16000 and 4000 of the 1/256 units.
-      worksheet_set_column(sheet, 0, 0, 16000.0 / 256, nullptr);
-      worksheet_set_column(sheet, 1, LastColumn, 4000.0 / 256, nullptr);
+      // 16000 and 4000 of the 1/256 units of a character, as the file stores them: the
+      // library adds the cell's padding to the width it is given.
+      worksheet_set_column(sheet, 0, 0, StoredWidth(16000), nullptr);
+      worksheet_set_column(sheet, 1, LastColumn, StoredWidth(4000), nullptr);
       lxw_format* grey = workbook_add_format(book.get());
       format_set_pattern(grey, LXW_PATTERN_SOLID);
       format_set_bg_color(grey, 0xC0C0C0);
