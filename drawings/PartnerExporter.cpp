@@ -217,9 +217,14 @@ struct TPartEntries {
     data.Obj = D.Obj();
     data.Count = Count;
     data.ByArtPos = ByArtPos;
-    TCustomSpecifObj* entry = List.AddObject(data);
-    if (entry)
+    const int before = List.Count();
+    if (TCustomSpecifObj* entry = List.AddObject(data))
       First.emplace(entry, &D);
+    // The elements a fitting lists are entries of their own, asked through the fitting;
+    // facings and sheet bands go with their panel's element instead.
+    for (int i = before; i < List.Count(); ++i)
+      if (dynamic_cast<TSpecifFastener*>(List[i]))
+        First.emplace(List[i], &D);
   }
 };
 
@@ -477,8 +482,20 @@ void TPSExporter::WriteSubContainers(TObject3D* C, pugi::xml_node List)
       name = "Полуфабрикат";
     else if (const auto* b = dynamic_cast<const TFurnBlock*>(child))
       name = b->IsFastener() ? "Сборка" : "Блок";
-    if (name)
+    if (name) {
       WriteContainer(child, List.append_child(name));
+      continue;
+    }
+    // A fitting that lists its elements is an assembly of one fitting per element.
+    std::vector<std::string> elements;
+    const auto* fitting = dynamic_cast<const TFastener*>(child);
+    if (!fitting || !fitting->FillElements(&elements))
+      continue;
+    std::unique_ptr<TFurnBlock> block = TObject3D::Create<TFurnBlock>(child->DS());
+    block->SetName(child->Name());
+    for (const std::string& element : elements)
+      TObject3D::CreateOwned<TFastener>(block.get())->SetName(element);
+    WriteContainer(block.get(), List.append_child("Сборка"));
   }
 }
 

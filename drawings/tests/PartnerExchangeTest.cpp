@@ -9,10 +9,15 @@
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/Holes.h"
+#include "furniture/ModelFile.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
+#include "persistence/Library.h"
 #include "persistence/Stream.h"
+#include "persistence/XBSDoc.h"
+#include "persistence/XBSNode.h"
+#include "geometry/Matrix3D.h"
 #include "services/MessageList.h"
 #include "services/NumberText.h"
 #include "settings/MakerLibraries.h"
@@ -39,14 +44,26 @@ public:
   std::string EstimateObject(std::shared_ptr<TStream> Model) override
   {
     ++Parts;
-    EXPECT_GT(Model->GetSize(), 0);
+    Record(*Model, false);
     return Part;
   }
-  std::string EstimateContainer(std::shared_ptr<TStream>) override
+  std::string EstimateContainer(std::shared_ptr<TStream> Model) override
   {
     ++Containers;
+    Record(*Model, true);
     return Container;
   }
+
+  // What one question held: the listed objects' names and counts.
+  struct TAsk {
+    bool Container = false;
+    std::string Root, EstimateData, Article;
+    std::vector<std::string> Names;
+    std::vector<int> Counts;
+    bool Holes = false;
+    int SavedObjects = 0;
+  };
+  std::vector<TAsk> Asks;
   std::string EstimateAddedItems(const std::string& Data) override
   {
     AddedData = Data;
@@ -55,6 +72,34 @@ public:
 
   std::string Part, Container, Added, AddedData;
   int Parts = 0, Containers = 0, Closed = 0;
+
+private:
+  TDesigner3D FDS;
+  void Record(TStream& Model, bool Container)
+  {
+    TXBS3DFile doc(&FDS);
+    doc.LoadFromStream(Model);
+    TAsk ask;
+    ask.Container = Container;
+    ask.Root = doc.GetName();
+    const TXBSNode* info = doc.FindNode("ModelInfo");
+    EXPECT_NE(info, nullptr);
+    if (!info)
+      return;
+    ask.EstimateData = info->FindNode("EstimateData") ? info->ReadString("EstimateData") : "(none)";
+    ask.Article = info->ReadString("FurnInfoName");
+    for (int i = 0; i < info->Count(); ++i) {
+      const TXBSNode* o = info->Nodes(i);
+      if (o->GetName() != "ObjectInfo")
+        continue;
+      ask.Names.push_back(o->ReadString("ObjectFullName"));
+      ask.Counts.push_back(o->ReadInteger("PositionCount"));
+      ask.Holes = ask.Holes || o->FindNode("DrilledHoleList") != nullptr;
+    }
+    if (const TXBSNode* model = doc.FindNode("Model"))
+      ask.SavedObjects = model->Count();
+    Asks.push_back(std::move(ask));
+  }
 };
 
 class TFakeLibraries : public IMakerLibraries {
@@ -476,4 +521,139 @@ TEST_F(PartnerExchangeTest, AWorkbookThatCannotBeWrittenNamesTheFile)
   } catch (const EDrawingError& e) {
     EXPECT_NE(std::string(e.what()).find(file), std::string::npos);
   }
+}
+
+TEST_F(PartnerExchangeTest, ThePartIsAskedWithItsNameItsOrderCountAndItsHoles)
+{
+  FStore.Current()->CountInZakaz = 3;
+  TFurnPanel* a = Panel(600, 400, "1", "Бок");
+  Panel(600, 400, "1", "Бок");
+  Hole(a, 50, 40, hdmBlind, 12);
+  Build();
+  const auto& asks = Libraries.Estimate_->Asks;
+  const auto part = std::find_if(asks.begin(), asks.end(), [](const auto& A) { return !A.Container; });
+  ASSERT_NE(part, asks.end());
+  EXPECT_EQ(part->Root, "ObjectList");
+  ASSERT_EQ(part->Names.size(), 1u);
+  EXPECT_NE(part->Names[0].find("Бок"), std::string::npos);
+  EXPECT_EQ(part->Counts, std::vector<int>{6}) << "three orders of an entry of two";
+  EXPECT_TRUE(part->Holes);
+  EXPECT_EQ(part->SavedObjects, 1);
+  EXPECT_EQ(part->EstimateData, "(none)");
+  EXPECT_EQ(part->Article, "Шкаф");
+  // The model is asked about its direct children, and its estimate data go once.
+  const auto model = std::find_if(asks.begin(), asks.end(), [](const auto& A) { return A.Container; });
+  ASSERT_NE(model, asks.end());
+  EXPECT_EQ(model->Names.size(), 2u);
+  EXPECT_EQ(model->Counts, (std::vector<int>{3, 3}));
+  EXPECT_EQ(model->EstimateData, "estimate-data");
+  EXPECT_EQ(std::count_if(asks.begin(), asks.end(), [](const auto& A) { return A.EstimateData == "estimate-data"; }),
+            1);
+  EXPECT_STREQ(Part("Бок").child_value("Количество"), "6");
+}
+
+TEST_F(PartnerExchangeTest, HolesAreInTheCoordinatesOfAPanelPlacedAnywhere)
+{
+  TFurnPanel* p = Panel(600, 400, "1", "Бок");
+  p->SetLocalMatrix(CreateTranslationMatrix(1000, 200, 0));
+  Hole(p, 1050, 240, hdmBlind, 12);
+  Build();
+  const pugi::xml_node hole = Part("Бок").child("Отверстия").child("Отверстие");
+  EXPECT_STREQ(hole.child_value("ПозицияX"), "50");
+  EXPECT_STREQ(hole.child_value("ПозицияY"), "40");
+  EXPECT_STREQ(hole.child_value("НаправлениеZ"), "-1");
+}
+
+TEST_F(PartnerExchangeTest, ASheetBandIsAsWideAsThePanelIsThick)
+{
+  TFurnPanel* p = Panel(600, 400, "1", "Бок");
+  TFurnButt* b = p->Butts().Add();
+  b->ElemIndex = 0;
+  b->Material = "Кромка ПВХ\rK2";
+  b->Sign = "K";
+  b->Thickness = 2;
+  b->Overhung = 5;
+  b->ButtType = fbtSheet;
+  Build();
+  const pugi::xml_node part = Part("Бок");
+  pugi::xml_node band;
+  for (const char* side : {"СписокКромок1", "СписокКромок2", "СписокКромок3", "СписокКромок4"})
+    if (pugi::xml_node found = part.child(side).child("Кромка"))
+      band = found;
+  ASSERT_TRUE(band) << "the band is on a side list";
+  EXPECT_STREQ(band.child_value("Наименование"), "Кромка ПВХ");
+  EXPECT_STREQ(band.child_value("Код"), "K2");
+  EXPECT_STREQ(band.child_value("Ширина"), "16");
+  EXPECT_STREQ(band.child_value("Толщина"), "2");
+  EXPECT_STREQ(band.child_value("Обозначение"), "K");
+  const std::string length = band.child_value("Длина");
+  EXPECT_TRUE(length == "610" || length == "410") << "the side's length and twice the overhang: " << length;
+}
+
+TEST_F(PartnerExchangeTest, AFittingOfElementsIsAnAssemblyOfOneFittingEach)
+{
+  auto* f = TObject3D::CreateOwned<TFastener>(DS.Model());
+  f->SetName("Комплект крепежа");
+  TXBSNode* elements = f->GetParams()->NodeNew("Elements");
+  elements->NodeNew("Elem")->SetAsString("Шкант 8");
+  elements->NodeNew("Elem")->SetAsString("Конфирмат");
+  Build();
+  const pugi::xml_node list = Doc.child("Проект").child("Изделие").child("СписокЭлементов");
+  const pugi::xml_node assembly = list.child("Сборка");
+  ASSERT_TRUE(assembly);
+  EXPECT_STREQ(assembly.child_value("Наименование"), "Комплект крепежа");
+  std::vector<std::string> names, types;
+  for (const pugi::xml_node& o : assembly.child("СписокЭлементов").children("Объект")) {
+    names.push_back(o.child_value("Наименование"));
+    types.push_back(o.child_value("ТипОбъекта"));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Конфирмат", "Шкант 8"}));
+  EXPECT_EQ(types, (std::vector<std::string>{"Фурнитура", "Фурнитура"}));
+  // Among the model's own entries the fitting stands for its elements.
+  std::vector<std::string> entries;
+  for (const pugi::xml_node& o : list.children("Объект")) {
+    entries.push_back(o.child_value("Наименование"));
+    EXPECT_STREQ(o.child_value("ТипОбъекта"), "Составная фурнитура");
+  }
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"Конфирмат", "Шкант 8"}));
+}
+
+TEST_F(PartnerExchangeTest, TheProjectGoesIntoTheSettingsTargetNodeAsWell)
+{
+  pugi::xml_document target;
+  pugi::xml_node node = target.append_child("Specification");
+  FStore.Current()->SpecificXML = node;
+  Panel(600, 400, "1", "Бок");
+  Build();
+  FStore.Current()->SpecificXML = pugi::xml_node();
+  EXPECT_STREQ(node.name(), "Проект");
+  EXPECT_STREQ(node.child("Изделие").child_value("Наименование"), "Шкаф");
+  EXPECT_TRUE(node.child("Изделие").child("СписокЭлементов").child("Объект"));
+}
+
+TEST_F(PartnerExchangeTest, TheOrderGoesIntoTheLibraryByTheSaveMode)
+{
+  TLibManager manager;
+  std::shared_ptr<ILibrary> lib = manager.CreateLibrary(FilePath("set.bln"));
+  ASSERT_TRUE(lib);
+  lib->CreateDirectory("Шкаф");
+  lib->SetActivePath("Шкаф\\");
+  TCreateDrawingsParamsSet& set = *FStore.Current()->ActiveSet();
+  set.SaveToLibrary = true;
+  set.TxtSaveMode = txtsmToLibrary;
+  Panel(600, 400, "1", "Бок");
+  const std::string file = FilePath("order.xml");
+  TPSExporter exporter;
+  const TPSExportSource source{DS.Model(), Article.get(), ""};
+  exporter.ExportToFile(source, &Drilling, lib.get(), file);
+  EXPECT_TRUE(lib->FileExists("Шкаф\\order.xml"));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  set.TxtSaveMode = txtsmToAll;
+  exporter.ExportToFile(source, &Drilling, lib.get(), file);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::vector<TLibEntry> files;
+  lib->GetFiles("Шкаф", files);
+  EXPECT_EQ(files.size(), 1u) << "written again, the entry is replaced";
 }
