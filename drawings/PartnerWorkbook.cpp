@@ -169,16 +169,18 @@ std::vector<TPartnerBookRow> TSpecificXMLtoXLS::Rows(const pugi::xml_node& P)
 {
   std::vector<TPartnerBookRow> rows;
   const pugi::xml_node product = P.child("Изделие");
-  rows.push_back(Row({"Изделие", Text(product, "Наименование")}));
-  rows.push_back(Row({"Дата создания спецификации",
+  rows.push_back(Row({TranslateText("Изделие"), Text(product, "Наименование")}));
+  rows.push_back(Row({TranslateText("Дата создания спецификации"),
                       QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString()}));
-  rows.push_back(Row({"Наименование", "Количество", "Ед. изм.", "Цена", "Стоимость"}, GreyIndex));
+  rows.push_back(Row({TranslateText("Наименование"), TranslateText("Количество"), TranslateText("Ед. изм."),
+                      TranslateText("Цена"), TranslateText("Стоимость")},
+                     GreyIndex));
   WriteProduct(product, rows);
   TMaterialTable added;
   for (const pugi::xml_node& m : P.child("ДобавленоВручную").child("Материалы").children())
     AddMaterial(added, m);
   if (!added.empty()) {
-    TPartnerBookRow row = Row({"Добавлено вручную"}, AquaIndex);
+    TPartnerBookRow row = Row({TranslateText("Добавлено вручную")}, AquaIndex);
     SetNumber(row, 4, TotalCost(added));
     rows.push_back(std::move(row));
     MaterialRows(added, rows);
