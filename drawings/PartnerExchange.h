@@ -163,11 +163,12 @@ public:
                     const std::string& FileName);
   void ExportToFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
                     const std::string& FileName);
-  // The extended workbook made from the same document into FileName.
-  void ExportToXLSFile(TControl3D* AControl3D, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
-                       const std::string& FileName);
-  void ExportToXLSFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
-                       const std::string& FileName);
+  // The extended workbook made from the same document into FileName, whose extension
+  // becomes ".xlsx" (the workbook's format); the name written is returned.
+  std::string ExportToXLSFile(TControl3D* AControl3D, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
+                              const std::string& FileName);
+  std::string ExportToXLSFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling,
+                              ILibrary* DrawingsLibrary, const std::string& FileName);
 
   // The project written into Doc (its root and the settings' target node); the
   // estimate is started and closed around it.

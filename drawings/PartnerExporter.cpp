@@ -731,16 +731,18 @@ void TPSExporter::ExportToFile(const TPSExportSource& Source, THoleDrilling* AHo
   }
 }
 
-void TPSExporter::ExportToXLSFile(TControl3D* AControl3D, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
-                                  const std::string& FileName)
+std::string TPSExporter::ExportToXLSFile(TControl3D* AControl3D, THoleDrilling* AHoleDrilling,
+                                         ILibrary* DrawingsLibrary, const std::string& FileName)
 {
-  ExportToXLSFile(SourceOf(AControl3D), AHoleDrilling, DrawingsLibrary, FileName);
+  return ExportToXLSFile(SourceOf(AControl3D), AHoleDrilling, DrawingsLibrary, FileName);
 }
 
-void TPSExporter::ExportToXLSFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling, ILibrary*,
-                                  const std::string& FileName)
+std::string TPSExporter::ExportToXLSFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling, ILibrary*,
+                                         const std::string& FileName)
 {
   pugi::xml_document doc;
   BuildDocument(Source, AHoleDrilling, doc);
-  TSpecificXMLtoXLS::Write(doc.child("Проект"), FileName);
+  const std::string name = std::filesystem::path(FileName).replace_extension(".xlsx").string();
+  TSpecificXMLtoXLS::Write(doc.child("Проект"), name);
+  return name;
 }

@@ -381,7 +381,7 @@ TEST_F(PartnerExchangeTest, WithoutAnEstimateLibraryTheOrderIsWrittenAndSaidOnce
   exporter.SetMessages(&Messages);
   const TPSExportSource source{DS.Model(), Article.get(), ""};
   exporter.ExportToFile(source, &Drilling, nullptr, FilePath("a.xml"));
-  exporter.ExportToXLSFile(source, &Drilling, nullptr, FilePath("a.xlsx"));
+  EXPECT_EQ(exporter.ExportToXLSFile(source, &Drilling, nullptr, FilePath("a.xls")), FilePath("a.xlsx"));
   EXPECT_NE(exporter.EstimateMissing().find("Skarno.dll"), std::string::npos);
   ASSERT_EQ(Messages.Count(), 1);
   EXPECT_NE(Messages[0].Text.find("Skarno.dll"), std::string::npos);
