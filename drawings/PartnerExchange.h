@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class IEstimate;
@@ -103,6 +104,9 @@ private:
 
 // ---- number texts -------------------------------------------------------------------------
 
+// A number of the exchange: a point or a comma before the fraction, blanks around it;
+// anything else reads as 0.
+double PSTextNumber(std::string_view Text);
 // At most three decimals, trailing zeros dropped, always a point: 1.5 gives "1.5".
 std::string PSNumberText(double Value);
 // At most 8 significant digits, a point and never an exponent.

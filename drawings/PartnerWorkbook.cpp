@@ -1,6 +1,7 @@
 #include "drawings/PartnerWorkbook.h"
 
 #include "drawings/DrawingError.h"
+#include "drawings/PartnerExchange.h"
 #include "persistence/ReplaceFile.h"
 #include "persistence/TempFile.h"
 #include "services/Localization.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -29,15 +29,7 @@ constexpr int LastColumn = 4;
 
 std::string Text(const pugi::xml_node& Node, const char* Name) { return Node.child(Name).text().get(); }
 
-double Number(const pugi::xml_node& Node, const char* Name)
-{
-  std::string t = Text(Node, Name);
-  std::replace(t.begin(), t.end(), ',', '.');
-  t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
-  double value = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value) ? value : 0.0;
-}
+double Number(const pugi::xml_node& Node, const char* Name) { return PSTextNumber(Text(Node, Name)); }
 
 struct TBookMaterial {
   double Count = 0;

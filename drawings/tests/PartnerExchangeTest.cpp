@@ -5,6 +5,7 @@
 #include "drawings/PartnerWorkbook.h"
 
 #include "DrawingSettingsFixture.h"
+#include "WorkbookListing.h"
 #include "drawings/DrawingError.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -24,9 +25,6 @@
 #include "settings/MvrParams.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <sstream>
 
@@ -226,6 +224,11 @@ TEST(PartnerNumbers, NumbersHaveNoExponentAndAPoint)
   EXPECT_EQ(PSNumberText(1.23456), "1.235");
   EXPECT_EQ(PSNumberText(16), "16");
   EXPECT_EQ(PSNumberText(-0.0001), "0");
+  // Read back with either separator; what is no number is 0.
+  EXPECT_DOUBLE_EQ(PSTextNumber(" 1,5 "), 1.5);
+  EXPECT_DOUBLE_EQ(PSTextNumber("+2.25"), 2.25);
+  EXPECT_DOUBLE_EQ(PSTextNumber("12 шт"), 0);
+  EXPECT_DOUBLE_EQ(PSTextNumber(""), 0);
   // A count follows the separator in force: a comma here.
   EXPECT_EQ(PSCountText("1.5"), "1,5");
   {
@@ -394,37 +397,17 @@ TEST_F(PartnerExchangeTest, WithoutAnEstimateLibraryTheOrderIsWrittenAndSaidOnce
 
 namespace {
 
-// The independent reader's listing of a workbook, one line per item.
-std::vector<std::string> WorkbookListing(const std::string& FileName)
+// The independent reader's listing of a workbook with its widths and fills.
+std::vector<std::string> Listing(const std::string& FileName)
 {
-  int ends[2];
-  EXPECT_EQ(pipe(ends), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(ends[1], 1);
-    close(ends[0]);
-    execl(KD_OPENPYXL_PYTHON, KD_OPENPYXL_PYTHON, KD_PARTNER_CHECKER, FileName.c_str(), nullptr);
-    _exit(127);
-  }
-  close(ends[1]);
-  std::string out;
-  char buffer[4096];
-  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
-    out.append(buffer, size_t(n));
-  close(ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the independent reader refused " << FileName;
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
+  return WorkbookListing(KD_OPENPYXL_PYTHON, KD_OPENPYXL_CHECKER, FileName, true);
 }
 
+// A line of the listing that is Line or starts with it and a blank (a cell's line goes
+// on with its border and alignment).
 bool Has(const std::vector<std::string>& Lines, const std::string& Line)
 {
-  return std::find(Lines.begin(), Lines.end(), Line) != Lines.end();
+  return std::any_of(Lines.begin(), Lines.end(), [&](const std::string& L) { return L == Line || L.rfind(Line + " ", 0) == 0; });
 }
 
 // A product of the model's own parts and one semi-finished product.
@@ -455,7 +438,7 @@ TEST_F(PartnerExchangeTest, TheWorkbookHasItsSheetWidthsFillsAndProductRows)
   ASSERT_TRUE(project.load_string(Project));
   const std::string file = FilePath("ext.xlsx");
   TSpecificXMLtoXLS::Write(project.child("Проект"), file);
-  const std::vector<std::string> lines = WorkbookListing(file);
+  const std::vector<std::string> lines = Listing(file);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "sheet Лист1");
   // Widths as stored: whole pixels of a 7-pixel character, so within half a pixel.
@@ -504,7 +487,7 @@ TEST_F(PartnerExchangeTest, TheWorkbookOfAModelIsSound)
   TPSExporter exporter;
   const std::string file = FilePath("model.xlsx");
   exporter.ExportToXLSFile(TPSExportSource{DS.Model(), Article.get(), ""}, &Drilling, nullptr, file);
-  const std::vector<std::string> lines = WorkbookListing(file);
+  const std::vector<std::string> lines = Listing(file);
   EXPECT_TRUE(Has(lines, "cell A4 text Клей"));
   EXPECT_TRUE(Has(lines, "cell A5 text ЛДСП Бук"));
   EXPECT_TRUE(Has(lines, "cell B5 float 1.5")) << "two equal panels are one entry of two, asked once";
@@ -656,4 +639,19 @@ TEST_F(PartnerExchangeTest, TheOrderGoesIntoTheLibraryByTheSaveMode)
   std::vector<TLibEntry> files;
   lib->GetFiles("Шкаф", files);
   EXPECT_EQ(files.size(), 1u) << "written again, the entry is replaced";
+}
+
+TEST_F(PartnerExchangeTest, ABrokenAnswerStopsTheExportAndPutsEverythingBack)
+{
+  const TFormatSettings before = SetFormatSettings(TFormatSettings{',', ' '});
+  Libraries.Estimate_->Part = "<PSDataExchange><Price>12";
+  Panel(600, 400, "1", "Бок");
+  const std::string file = FilePath("broken.xml");
+  TPSExporter exporter;
+  EXPECT_THROW(exporter.ExportToFile(TPSExportSource{DS.Model(), Article.get(), ""}, &Drilling, nullptr, file),
+               EDrawingError);
+  EXPECT_EQ(FormatSettings().DecimalSeparator, ',');
+  SetFormatSettings(before);
+  EXPECT_EQ(Libraries.Estimate_->Closed, 1) << "the estimate is closed on the way out";
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
