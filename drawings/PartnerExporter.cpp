@@ -228,11 +228,11 @@ struct TPartEntries {
   }
 };
 
-void PartnerMode(TSpecifObjList& List, bool DraftBlockIsBlock)
+void PartnerMode(TSpecifObjList& List)
 {
   List.ModeForPartnerSoft = true;
   List.SaveButtsForPartnerSoft = true;
-  List.DraftBlockIsBlock = DraftBlockIsBlock;
+  List.DraftBlockIsBlock = false;
   if (const TCreateDrawingsParams* p = CreateDrawingsParamsStore().Current())
     if (const TCreateDrawingsParamsSet* set = const_cast<TCreateDrawingsParams*>(p)->ActiveSet())
       List.PlasticAutoRotate = set->Specif.PlasticAutoRotate;
@@ -420,7 +420,7 @@ void TPSExporter::WriteParts(TObject3D* C, pugi::xml_node List)
   }
   parts.MakeObjsCopy();
   TPartEntries entries;
-  PartnerMode(entries.List, false);
+  PartnerMode(entries.List);
   for (int i = 0; i < parts.Count(); ++i)
     entries.Add(*parts.Items(i), parts.Items(i)->Count(), true);
   for (int i = 0; i < entries.List.Count(); ++i) {
@@ -454,8 +454,10 @@ void TPSExporter::WriteAssemblies(TObject3D* C, pugi::xml_node List)
       assemblies.push_back(child);
   }
   std::vector<std::unique_ptr<TDrawingObj>> objects;
+  // Assemblies merge as a parts list does (by position when they have any, else by
+  // name), not by the partner rule of the parts.
   TPartEntries entries;
-  PartnerMode(entries.List, FDraftBlockAsBlock);
+  entries.List.DraftBlockIsBlock = FDraftBlockAsBlock;
   for (TObject3D* a : assemblies) {
     objects.push_back(std::make_unique<TDrawingObj>(a));
     entries.Add(*objects.back(), 1, positioned);
@@ -590,8 +592,11 @@ void TPSExporter::WriteObject(TDrawingObj& D, TCustomSpecifObj* S, pugi::xml_nod
   answer.Opers().SaveTo(Node.append_child("СписокОпераций"));
   if (!container)
     answer.AttendMaterials().SaveTo(Node.append_child("СопутствующиеМатериалы"));
-  WriteUserProperties(obj, Node);
-  WriteVirdoType(obj, Node);
+  // The model's element goes into its container's node, which has them already.
+  if (!Node.child("ПользовательскиеСвойства"))
+    WriteUserProperties(obj, Node);
+  if (!Node.child("ТипДляВирдо"))
+    WriteVirdoType(obj, Node);
 }
 
 void TPSExporter::WriteCladdings(TDrawingObj& D, pugi::xml_node Node)
@@ -630,7 +635,7 @@ void TPSExporter::WriteCladdings(TDrawingObj& D, pugi::xml_node Node)
       p->SetTextureAngle(k.Angle);
     }
     TSpecifObjList entries;
-    PartnerMode(entries, false);
+    PartnerMode(entries);
     TSpecifPanel source;
     source.LoadFromObject(copy);
     source.Position = panel->ArtPos();

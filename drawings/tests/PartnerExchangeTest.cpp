@@ -655,3 +655,34 @@ TEST_F(PartnerExchangeTest, ABrokenAnswerStopsTheExportAndPutsEverythingBack)
   EXPECT_EQ(Libraries.Estimate_->Closed, 1) << "the estimate is closed on the way out";
   EXPECT_FALSE(std::filesystem::exists(file));
 }
+
+TEST_F(PartnerExchangeTest, AssembliesMergeByPositionWhenTheyHaveOneElseByName)
+{
+  struct TCase {
+    std::vector<std::string> Positions;
+    std::vector<std::string> Counts;
+  };
+  for (const TCase& c : {TCase{{"", ""}, {"2"}}, TCase{{"5", "6"}, {"1", "1"}}, TCase{{"5", "5"}, {"2"}}}) {
+    TDesigner3D ds;
+    for (const std::string& pos : c.Positions) {
+      auto* a = TObject3D::CreateOwned<TFurnAsm>(ds.Model());
+      a->SetName("Ящик");
+      a->SetArtPos(pos);
+      auto* p = TObject3D::CreateOwned<TFurnPanel>(a);
+      p->SetThickness(16);
+      p->MakeRectangleContour(400, 100);
+      p->Build();
+    }
+    TPSExporter exporter;
+    Doc.reset();
+    exporter.BuildDocument(TPSExportSource{ds.Model(), Article.get(), ""}, &Drilling, Doc);
+    std::vector<std::string> counts;
+    for (const pugi::xml_node& o :
+         Doc.child("Проект").child("Изделие").child("СписокЭлементов").children("Объект")) {
+      EXPECT_STREQ(o.child_value("ТипОбъекта"), "Сборка");
+      EXPECT_STREQ(o.child_value("Ширина"), "400");
+      counts.push_back(o.child_value("Количество"));
+    }
+    EXPECT_EQ(counts, c.Counts) << c.Positions[0] << "/" << c.Positions[1];
+  }
+}
