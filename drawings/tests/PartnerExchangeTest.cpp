@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -684,5 +686,56 @@ TEST_F(PartnerExchangeTest, AssembliesMergeByPositionWhenTheyHaveOneElseByName)
       counts.push_back(o.child_value("Количество"));
     }
     EXPECT_EQ(counts, c.Counts) << c.Positions[0] << "/" << c.Positions[1];
+  }
+}
+
+// A seeded cabinet of panels turned and placed anywhere, each with holes at known
+// places of its own: every panel is listed once, with every hole at its place.
+TEST_F(PartnerExchangeTest, APlacedCabinetKeepsEveryPanelAndEveryHoleInPlace)
+{
+  std::mt19937 random(20261228);
+  std::uniform_real_distribution<double> size(100, 2400), place(-3000, 3000), angle(-3.1, 3.1), unit(0.05, 0.95);
+  struct TExpected {
+    std::vector<std::pair<double, double>> Holes;
+  };
+  std::map<std::string, TExpected> expected;
+  for (int i = 0; i < 40; ++i) {
+    const double w = size(random), h = size(random);
+    const std::string name = "Панель " + std::to_string(i);
+    TFurnPanel* p = Panel(w, h, std::to_string(i + 1), name);
+    const TVector3d axis{unit(random) - 0.5, unit(random) - 0.5, unit(random) - 0.5};
+    p->SetLocalMatrix(MultiplyMatrices(CreateRotationMatrix(axis, angle(random)),
+                                       CreateTranslationMatrix(place(random), place(random), place(random))));
+    T2DPoint low{0, 0}, high{0, 0};
+    p->Contour().Gabarits(low, high);
+    TBodyDrillInfo* info = Drilling.Bodies().Add(p);
+    const int holes = int(random() % 6);
+    for (int k = 0; k < holes; ++k) {
+      const double x = low.x + unit(random) * (high.x - low.x), y = low.y + unit(random) * (high.y - low.y);
+      auto hole = std::make_unique<TDrilledHole>(p, nullptr);
+      hole->SetPosition(TransformPoint({x, y, 16}, p->GlobalMatrix()));
+      hole->SetDirection(TransformDirection({0, 0, -1}, p->GlobalMatrix()));
+      hole->SetDiameter(8);
+      hole->SetDepth(12);
+      hole->SetDrillMode(hdmBlind);
+      info->Holes().Add(std::move(hole));
+      expected[name].Holes.emplace_back(x - low.x, y - low.y);
+    }
+    expected[name];
+  }
+  Build();
+  const pugi::xml_node list = Doc.child("Проект").child("Изделие").child("СписокЭлементов");
+  EXPECT_EQ(Children(list), 40);
+  for (const auto& [name, e] : expected) {
+    const pugi::xml_node part = Part(name);
+    const pugi::xml_node holes = part.child("Отверстия");
+    ASSERT_EQ(Children(holes), int(e.Holes.size())) << name;
+    int k = 0;
+    for (const pugi::xml_node& hole : holes.children("Отверстие")) {
+      EXPECT_NEAR(PSTextNumber(hole.child_value("ПозицияX")), e.Holes[size_t(k)].first, 2e-3) << name;
+      EXPECT_NEAR(PSTextNumber(hole.child_value("ПозицияY")), e.Holes[size_t(k)].second, 2e-3) << name;
+      EXPECT_NEAR(PSTextNumber(hole.child_value("НаправлениеZ")), -1, 2e-3) << name;
+      ++k;
+    }
   }
 }
