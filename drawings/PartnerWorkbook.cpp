@@ -31,14 +31,15 @@ std::string Text(const pugi::xml_node& Node, const char* Name) { return Node.chi
 
 double Number(const pugi::xml_node& Node, const char* Name) { return PSTextNumber(Text(Node, Name)); }
 
-struct TBookMaterial {
+struct TXmlMaterial {
+  std::string Name;
   double Count = 0;
-  std::string Units;
+  std::string UnitsOfMeasurement;
   double Price = 0;
 };
 
 // By name: a stable order stands for the enumeration order of a hash table.
-using TMaterialTable = std::map<std::string, TBookMaterial>;
+using TMaterialTable = std::map<std::string, TXmlMaterial>;
 
 void AddMaterial(TMaterialTable& Table, const pugi::xml_node& M)
 {
@@ -50,7 +51,7 @@ void AddMaterial(TMaterialTable& Table, const pugi::xml_node& M)
     found->second.Count += Number(M, "Количество");
     return;
   }
-  Table.emplace(name, TBookMaterial{Number(M, "Количество"), Text(M, "ЕдИзм"), Number(M, "Цена")});
+  Table.emplace(name, TXmlMaterial{name, Number(M, "Количество"), Text(M, "ЕдИзм"), Number(M, "Цена")});
 }
 
 void AddAttendant(TMaterialTable& Table, const pugi::xml_node& E)
@@ -93,7 +94,7 @@ void SetNumber(TPartnerBookRow& Row, int Col, double Value)
 void MaterialRows(const TMaterialTable& Table, std::vector<TPartnerBookRow>& Rows)
 {
   for (const auto& [name, m] : Table) {
-    TPartnerBookRow row = Row({name, "", m.Units});
+    TPartnerBookRow row = Row({m.Name, "", m.UnitsOfMeasurement});
     SetNumber(row, 1, m.Count);
     SetNumber(row, 3, m.Price);
     SetNumber(row, 4, m.Price * m.Count);
