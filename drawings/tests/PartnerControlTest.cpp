@@ -1,0 +1,101 @@
+// A partner order of a 3D control, which is never shown: the control's model, article
+// and estimate data are what the order is made of.
+#include "drawings/PartnerExchange.h"
+
+#include "DrawingSettingsFixture.h"
+#include "furniture/FurnPanel.h"
+#include "furniture/FurnitureModel.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "kernel3d/Model3D.h"
+#include "persistence/Stream.h"
+#include "settings/MakerLibraries.h"
+#include "settings/MvrParams.h"
+#include "view3d/Control3D.h"
+#include "view3d/GLControl.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TDataEstimate : public IEstimate {
+public:
+  void LoadModel(std::shared_ptr<TStream>) override {}
+  void Close() override {}
+  bool Calculate() override { return true; }
+  std::shared_ptr<ISpecificSheet> GetOperationsSheet(const std::string&) override { return nullptr; }
+  void SetServices(std::shared_ptr<IEstimateServices>) override {}
+  std::string EstimateObject(std::shared_ptr<TStream>) override { return {}; }
+  std::string EstimateContainer(std::shared_ptr<TStream>) override { return {}; }
+  std::string EstimateAddedItems(const std::string& Data) override
+  {
+    return "<PSDataExchange><Materials><Материал><Наименование>" + Data +
+           "</Наименование></Материал></Materials></PSDataExchange>";
+  }
+};
+
+class TDataLibraries : public IMakerLibraries {
+public:
+  void InitializeFurn() override {}
+  void FinalizeFurn() override {}
+  void InitializeBase() override {}
+  void FinalizeBase() override {}
+  void RunEstimate(std::shared_ptr<IEstimate>& Estimate, const TMakerCallContext&) override
+  {
+    Estimate = std::make_shared<TDataEstimate>();
+  }
+  void InitPluvetDll(std::shared_ptr<IPluvetDll>&, const TMakerCallContext&) override {}
+  bool ShowFormOpenBase(const TMakerCallContext&, std::string&) override { return false; }
+  void GetCutName(std::string&, const TMakerCallContext&) override {}
+  void GetPocketName(std::string&, const TMakerCallContext&) override {}
+};
+
+class PartnerControlTest : public DrawingSettingsTest {
+protected:
+  static void SetUpTestSuite()
+  {
+    static int argc = 1;
+    static char name[] = "drawings_partner_control_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+      PrepareGLControls();
+      new QApplication(argc, argv);
+    }
+  }
+};
+
+} // namespace
+
+TEST_F(PartnerControlTest, TheOrderIsMadeOfTheControlsModelArticleAndEstimateData)
+{
+  RegisterFurnitureClasses();
+  TMvrParams params("", false);
+  SetMvrParams(&params);
+  FStore.Get(FilePath("CreateDrawings.xml"));
+  TDataLibraries libraries;
+  IMakerLibraries* previous = SetMakerLibraries(&libraries);
+  {
+    TGLControlGroup group;
+    TControl3D control(&group);
+    control.Article()->SetName("Тумба");
+    control.SetEstimateData("Доставка");
+    auto* p = TObject3D::CreateOwned<TFurnPanel>(control.Model());
+    p->SetThickness(16);
+    p->MakeRectangleContour(500, 300);
+    p->Build();
+    p->SetName("Дно");
+    TPSExporter exporter;
+    const std::string file = FilePath("control.xml");
+    exporter.ExportToFile(&control, nullptr, nullptr, file);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(file.c_str()));
+    const pugi::xml_node project = doc.child("Проект");
+    EXPECT_STREQ(project.child("Изделие").child_value("Наименование"), "Тумба");
+    EXPECT_STREQ(project.child("Изделие").child("СписокЭлементов").child("Объект").child_value("Наименование"), "Дно");
+    EXPECT_STREQ(project.child("ДобавленоВручную").child("Материалы").child("Материал").child_value("Наименование"),
+                 "Доставка");
+  }
+  SetMakerLibraries(previous);
+  SetMvrParams(nullptr);
+}
