@@ -3,12 +3,11 @@
 #include "drawings/PartnerExchange.h"
 
 #include "DrawingSettingsFixture.h"
+#include "FakeEstimate.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Model3D.h"
-#include "persistence/Stream.h"
-#include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
@@ -18,38 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TDataEstimate : public IEstimate {
-public:
-  void LoadModel(std::shared_ptr<TStream>) override {}
-  void Close() override {}
-  bool Calculate() override { return true; }
-  std::shared_ptr<ISpecificSheet> GetOperationsSheet(const std::string&) override { return nullptr; }
-  void SetServices(std::shared_ptr<IEstimateServices>) override {}
-  std::string EstimateObject(std::shared_ptr<TStream>) override { return {}; }
-  std::string EstimateContainer(std::shared_ptr<TStream>) override { return {}; }
-  std::string EstimateAddedItems(const std::string& Data) override
-  {
-    return "<PSDataExchange><Materials><Материал><Наименование>" + Data +
-           "</Наименование></Материал></Materials></PSDataExchange>";
-  }
-};
-
-class TDataLibraries : public IMakerLibraries {
-public:
-  void InitializeFurn() override {}
-  void FinalizeFurn() override {}
-  void InitializeBase() override {}
-  void FinalizeBase() override {}
-  void RunEstimate(std::shared_ptr<IEstimate>& Estimate, const TMakerCallContext&) override
-  {
-    Estimate = std::make_shared<TDataEstimate>();
-  }
-  void InitPluvetDll(std::shared_ptr<IPluvetDll>&, const TMakerCallContext&) override {}
-  bool ShowFormOpenBase(const TMakerCallContext&, std::string&) override { return false; }
-  void GetCutName(std::string&, const TMakerCallContext&) override {}
-  void GetPocketName(std::string&, const TMakerCallContext&) override {}
-};
 
 class PartnerControlTest : public DrawingSettingsTest {
 protected:
@@ -73,7 +40,10 @@ TEST_F(PartnerControlTest, TheOrderIsMadeOfTheControlsModelArticleAndEstimateDat
   TMvrParams params("", false);
   SetMvrParams(&params);
   FStore.Get(FilePath("CreateDrawings.xml"));
-  TDataLibraries libraries;
+  TFakeLibraries libraries;
+  libraries.Estimate_->Added =
+      "<PSDataExchange><Materials><Материал><Наименование>Доставка</Наименование></Материал></Materials>"
+      "</PSDataExchange>";
   IMakerLibraries* previous = SetMakerLibraries(&libraries);
   {
     TGLControlGroup group;
@@ -95,6 +65,7 @@ TEST_F(PartnerControlTest, TheOrderIsMadeOfTheControlsModelArticleAndEstimateDat
     EXPECT_STREQ(project.child("Изделие").child("СписокЭлементов").child("Объект").child_value("Наименование"), "Дно");
     EXPECT_STREQ(project.child("ДобавленоВручную").child("Материалы").child("Материал").child_value("Наименование"),
                  "Доставка");
+    EXPECT_EQ(libraries.Estimate_->AddedData, "Доставка") << "the control's estimate data are asked about";
   }
   SetMakerLibraries(previous);
   SetMvrParams(nullptr);

@@ -5,6 +5,7 @@
 #include "drawings/PartnerWorkbook.h"
 
 #include "DrawingSettingsFixture.h"
+#include "FakeEstimate.h"
 #include "WorkbookListing.h"
 #include "drawings/DrawingError.h"
 #include "furniture/FurnPanel.h"
@@ -31,96 +32,6 @@
 #include <sstream>
 
 namespace {
-
-// An estimate that answers every part with Part and every container with Container,
-// and counts what it is asked.
-class TFakeEstimate : public IEstimate {
-public:
-  void LoadModel(std::shared_ptr<TStream>) override {}
-  void Close() override { ++Closed; }
-  bool Calculate() override { return true; }
-  std::shared_ptr<ISpecificSheet> GetOperationsSheet(const std::string&) override { return nullptr; }
-  void SetServices(std::shared_ptr<IEstimateServices>) override {}
-  std::string EstimateObject(std::shared_ptr<TStream> Model) override
-  {
-    ++Parts;
-    Record(*Model, false);
-    return Part;
-  }
-  std::string EstimateContainer(std::shared_ptr<TStream> Model) override
-  {
-    ++Containers;
-    Record(*Model, true);
-    return Container;
-  }
-
-  // What one question held: the listed objects' names and counts.
-  struct TAsk {
-    bool Container = false;
-    std::string Root, EstimateData, Article;
-    std::vector<std::string> Names;
-    std::vector<int> Counts;
-    bool Holes = false;
-    int SavedObjects = 0;
-  };
-  std::vector<TAsk> Asks;
-  std::string EstimateAddedItems(const std::string& Data) override
-  {
-    AddedData = Data;
-    return Added;
-  }
-
-  std::string Part, Container, Added, AddedData;
-  int Parts = 0, Containers = 0, Closed = 0;
-
-private:
-  TDesigner3D FDS;
-  void Record(TStream& Model, bool Container)
-  {
-    TXBS3DFile doc(&FDS);
-    doc.LoadFromStream(Model);
-    TAsk ask;
-    ask.Container = Container;
-    ask.Root = doc.GetName();
-    const TXBSNode* info = doc.FindNode("ModelInfo");
-    EXPECT_NE(info, nullptr);
-    if (!info)
-      return;
-    ask.EstimateData = info->FindNode("EstimateData") ? info->ReadString("EstimateData") : "(none)";
-    ask.Article = info->ReadString("FurnInfoName");
-    for (int i = 0; i < info->Count(); ++i) {
-      const TXBSNode* o = info->Nodes(i);
-      if (o->GetName() != "ObjectInfo")
-        continue;
-      ask.Names.push_back(o->ReadString("ObjectFullName"));
-      ask.Counts.push_back(o->ReadInteger("PositionCount"));
-      ask.Holes = ask.Holes || o->FindNode("DrilledHoleList") != nullptr;
-    }
-    if (const TXBSNode* model = doc.FindNode("Model"))
-      ask.SavedObjects = model->Count();
-    Asks.push_back(std::move(ask));
-  }
-};
-
-class TFakeLibraries : public IMakerLibraries {
-public:
-  void InitializeFurn() override {}
-  void FinalizeFurn() override {}
-  void InitializeBase() override {}
-  void FinalizeBase() override {}
-  void RunEstimate(std::shared_ptr<IEstimate>& Estimate, const TMakerCallContext&) override
-  {
-    if (!Estimate_)
-      throw EMakerLibraryError("Ошибка подключения библиотеки Skarno.dll");
-    Estimate = Estimate_;
-  }
-  void InitPluvetDll(std::shared_ptr<IPluvetDll>&, const TMakerCallContext&) override {}
-  bool ShowFormOpenBase(const TMakerCallContext&, std::string&) override { return false; }
-  void GetCutName(std::string&, const TMakerCallContext&) override {}
-  void GetPocketName(std::string&, const TMakerCallContext&) override {}
-
-  std::shared_ptr<TFakeEstimate> Estimate_ = std::make_shared<TFakeEstimate>();
-};
 
 const char* const PanelAnswer = R"(<PSDataExchange>
   <Materials><Материал><ID>7</ID><Наименование>ЛДСП Бук</Наименование><Код>L16</Код><Количество>1,5</Количество>
