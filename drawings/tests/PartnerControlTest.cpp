@@ -26,6 +26,9 @@ protected:
     static char name[] = "drawings_partner_control_tests";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) {
+      // Run alone the program needs no display either.
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
       PrepareGLControls();
       new QApplication(argc, argv);
     }
