@@ -36,6 +36,7 @@
 #include "settings/MaterialName.h"
 #include "view3d/Control3D.h"
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -688,6 +689,21 @@ TPSExportSource SourceOf(TControl3D* Control)
   return source;
 }
 
+// The workbook's name ends in ".xlsx": an old ".xls" gains its "x", any other name the
+// whole extension (a point inside a name, as in "1.2", is no extension to replace).
+std::string WorkbookFileName(const std::string& FileName)
+{
+  auto endsWith = [&](std::string_view Tail) {
+    if (FileName.size() < Tail.size())
+      return false;
+    return std::equal(Tail.begin(), Tail.end(), FileName.end() - std::ptrdiff_t(Tail.size()),
+                      [](char T, char C) { return std::tolower(static_cast<unsigned char>(C)) == T; });
+  };
+  if (endsWith(".xlsx"))
+    return FileName;
+  return FileName + (endsWith(".xls") ? "x" : ".xlsx");
+}
+
 std::string DocumentText(const pugi::xml_document& Doc)
 {
   std::ostringstream out;
@@ -747,7 +763,7 @@ std::string TPSExporter::ExportToXLSFile(const TPSExportSource& Source, THoleDri
 {
   pugi::xml_document doc;
   BuildDocument(Source, AHoleDrilling, doc);
-  const std::string name = std::filesystem::path(FileName).replace_extension(".xlsx").string();
+  const std::string name = WorkbookFileName(FileName);
   TSpecificXMLtoXLS::Write(doc.child("Проект"), name);
   return name;
 }

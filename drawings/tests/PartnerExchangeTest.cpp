@@ -298,6 +298,8 @@ TEST_F(PartnerExchangeTest, WithoutAnEstimateLibraryTheOrderIsWrittenAndSaidOnce
   const TPSExportSource source{DS.Model(), Article.get(), ""};
   exporter.ExportToFile(source, &Drilling, nullptr, FilePath("a.xml"));
   EXPECT_EQ(exporter.ExportToXLSFile(source, &Drilling, nullptr, FilePath("a.xls")), FilePath("a.xlsx"));
+  EXPECT_EQ(exporter.ExportToXLSFile(source, &Drilling, nullptr, FilePath("b 1.2")), FilePath("b 1.2.xlsx"));
+  EXPECT_EQ(exporter.ExportToXLSFile(source, &Drilling, nullptr, FilePath("c.XLSX")), FilePath("c.XLSX"));
   EXPECT_NE(exporter.EstimateMissing().find("Skarno.dll"), std::string::npos);
   ASSERT_EQ(Messages.Count(), 1);
   EXPECT_NE(Messages[0].Text.find("Skarno.dll"), std::string::npos);
