@@ -20,12 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <random>
-#include <sstream>
 
 namespace {
 
