@@ -1,9 +1,11 @@
 #include "app/Composition.h"
 #include "app/CompositionParts.h"
 
+#include "app/FormAbout.h"
 #include "app/MainWindow.h"
 #include "app/Window3DServices.h"
 #include "draft2d/files/Previews.h"
+#include "drawings/PartnerExchange.h"
 #include "fastenerlib/widgets/FastenerSelector.h"
 #include "pricebase/PriceBase.h"
 #include "view3d/GLControl.h"
@@ -27,11 +29,18 @@ TProgramComposition::TProgramComposition()
     return GetFilePreviewWMF(FileName, Picture, Services);
   };
   InstallMeshFilePreview(FFastGLGroup.get());
+  // Partner orders carry the program's version as the about window tells it.
+  PartnerExchangeHooks().ProgramVersion = [] {
+    std::string version, date;
+    TFormAbout::Get_InfoSystem(version, date);
+    return version;
+  };
 }
 
 TProgramComposition::~TProgramComposition()
 {
   FilePreviewSources() = TFilePreviewSources{};
+  PartnerExchangeHooks() = TPartnerExchangeHooks{};
   RemoveWindow3DServices();
   RemoveDraftingSeams();
 }
@@ -42,6 +51,7 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
   AppendEmptyDraftingSeams(missing, Engine);
   AppendEmptySeamEntries(missing, "TWindow3DHooks", Window3DHooks(), RequiredWindow3DHooks());
   AppendEmptySeamEntries(missing, "TFilePreviewSources", FilePreviewSources(), FilePreviewEntries());
+  AppendEmptySeamEntries(missing, "TPartnerExchangeHooks", PartnerExchangeHooks(), RequiredPartnerExchangeHooks());
   if (!MainFormInterface())
     missing.emplace_back("MainFormInterface");
   return missing;
