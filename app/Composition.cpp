@@ -1,9 +1,11 @@
 #include "app/Composition.h"
 #include "app/CompositionParts.h"
 
+#include "app/FormAbout.h"
 #include "app/MainWindow.h"
 #include "app/Window3DServices.h"
 #include "draft2d/files/Previews.h"
+#include "drawings/PartnerExchange.h"
 #include "drawings/widgets/PanelDrawingHost.h"
 #include "editors3d/panel/PanelEditor.h"
 #include "fastenerlib/widgets/FastenerSelector.h"
@@ -32,12 +34,19 @@ TProgramComposition::TProgramComposition()
   // Every panel editor shows its band marks and the part drawing as the drawing
   // generator makes them.
   PanelEditorHooks().NewHost = [] { return std::make_shared<TPanelDrawingHost>(); };
+  // Partner orders carry the program's version as the about window tells it.
+  PartnerExchangeHooks().ProgramVersion = [] {
+    std::string version, date;
+    TFormAbout::Get_InfoSystem(version, date);
+    return version;
+  };
 }
 
 TProgramComposition::~TProgramComposition()
 {
   FilePreviewSources() = TFilePreviewSources{};
   PanelEditorHooks() = TPanelEditorHooks{};
+  PartnerExchangeHooks() = TPartnerExchangeHooks{};
   RemoveWindow3DServices();
   RemoveDraftingSeams();
 }
@@ -49,6 +58,7 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
   AppendEmptySeamEntries(missing, "TWindow3DHooks", Window3DHooks(), RequiredWindow3DHooks());
   AppendEmptySeamEntries(missing, "TFilePreviewSources", FilePreviewSources(), FilePreviewEntries());
   AppendEmptySeamEntries(missing, "TPanelEditorHooks", PanelEditorHooks(), PanelEditorHookEntries());
+  AppendEmptySeamEntries(missing, "TPartnerExchangeHooks", PartnerExchangeHooks(), RequiredPartnerExchangeHooks());
   if (!MainFormInterface())
     missing.emplace_back("MainFormInterface");
   return missing;

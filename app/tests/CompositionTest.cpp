@@ -17,6 +17,8 @@
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/DrawingForms.h"
+#include "drawings/PartnerExchange.h"
+#include "app/FormAbout.h"
 #include "drawings/widgets/DrawingWindows.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
@@ -94,6 +96,11 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
     EXPECT_EQ(Editor->Context.SharedServices(), Composition.SharedDraftServices());
     EXPECT_EQ(Composition.MakeEditor()->Context.SharedServices(), Composition.SharedDraftServices());
     EXPECT_EQ(Window3DHooks().SheetServices(), Composition.SharedDraftServices());
+    // Partner orders carry the version the about window shows.
+    std::string version, date;
+    TFormAbout::Get_InfoSystem(version, date);
+    ASSERT_TRUE(PartnerExchangeHooks().ProgramVersion);
+    EXPECT_EQ(PartnerExchangeHooks().ProgramVersion(), version);
     // The host gives a window of the editor the engine the composition made for it.
     {
       TChild2D Window(MainFormInterface(), *Editor, *Engine);
@@ -107,6 +114,7 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   EXPECT_FALSE(SmetaListsReader());
   EXPECT_FALSE(FurnitureReaders().Panel);
   EXPECT_FALSE(FilePreviewSources().FilePreview);
+  EXPECT_FALSE(PartnerExchangeHooks().ProgramVersion);
 }
 
 // Each row tests its own member: an empty table misses every row and the filled one
@@ -117,6 +125,8 @@ TEST_F(ProgramStart, EveryRowOfTheTablesTestsAnEntryThatStartsEmpty)
   EXPECT_EQ(EmptySeamEntries(TFurnitureReaders{}, FurnitureReaderEntries()), AllNames(FurnitureReaderEntries()));
   EXPECT_EQ(EmptySeamEntries(TWindow3DHooks{}, RequiredWindow3DHooks()), AllNames(RequiredWindow3DHooks()));
   EXPECT_EQ(EmptySeamEntries(TFilePreviewSources{}, FilePreviewEntries()), AllNames(FilePreviewEntries()));
+  EXPECT_EQ(EmptySeamEntries(TPartnerExchangeHooks{}, RequiredPartnerExchangeHooks()),
+            AllNames(RequiredPartnerExchangeHooks()));
   T2DEditor Editor(std::make_shared<const TDraftServices>());
   TCommandEngine Bare(Editor);
   EXPECT_EQ(EmptySeamEntries(Bare, EngineDialogEntries()), AllNames(EngineDialogEntries()));
@@ -165,6 +175,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"TWindow3DHooks.SheetServices", [] { Window3DHooks().SheetServices = nullptr; }},
       {"SmetaListsReader", [] { InstallSmetaListsReader({}); }},
       {"TFilePreviewSources.MeshPreview", [] { FilePreviewSources().MeshPreview = nullptr; }},
+      {"TPartnerExchangeHooks.ProgramVersion", [] { PartnerExchangeHooks().ProgramVersion = nullptr; }},
       {"TCommandEngine.TTDialog", [&] { Engine->TTDialog = nullptr; }},
       {"TCommandEngine.LayerSeparationDialog", [&] { Engine->LayerSeparationDialog = nullptr; }},
       {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
@@ -176,6 +187,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const TWindow3DHooks hooks = Window3DHooks();
     const TSmetaListsReader estimate = SmetaListsReader();
     const TFilePreviewSources previews = FilePreviewSources();
+    const TPartnerExchangeHooks partner = PartnerExchangeHooks();
     TCommandEngine& E = *Engine;
     const auto tt = E.TTDialog;
     const auto layers = E.LayerSeparationDialog;
@@ -188,6 +200,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     Window3DHooks() = hooks;
     InstallSmetaListsReader(estimate);
     FilePreviewSources() = previews;
+    PartnerExchangeHooks() = partner;
     E.TTDialog = tt;
     E.LayerSeparationDialog = layers;
     Editor.UpdateSelectedPanels = panels;
