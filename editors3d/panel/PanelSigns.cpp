@@ -115,10 +115,7 @@ void TFurnPanelCustomEditor::UpdateButtsSpecznaks()
     // The drawing mode needs the panel drawing, which only a host that draws panels has.
     if (FHost && FHost->CanDrawPanel()) {
       std::unique_ptr<TFurnPanelCrop> crop = MakeCrop(true);
-      T2DElemList info;
-      FHost->DrawPanelDrawing(*crop, FShowButtsNumbers, info);
-      info.Transform(ContMatrix());
-      FInfoData->AddList(info, true);
+      FHost->DrawPanelDrawing(*crop, FShowButtsNumbers, ContMatrix(), *FInfoData);
     }
     return;
   }

@@ -2,6 +2,7 @@
 // from the drawing generator, the settings the drawing switches come back also when it
 // fails, and an editor without the host keeps its own marks.
 #include "drawings/widgets/PanelDrawingHost.h"
+#include "drawings/widgets/PanelPictures.h"
 
 #include "drawings/AlignViews.h"
 #include "drawings/CreateDrawingsParams.h"
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <memory>
 #include <vector>
 
@@ -184,6 +187,71 @@ TEST_F(PanelDrawingHostTest, TheDrawingShowsTheHolesOfTheFittingsAroundThePanel)
 TEST_F(PanelDrawingHostTest, ThePanelOfABlockIsDrilledWhereTheBlockPutsIt)
 {
   ExpectFittingHole(true);
+}
+
+// The contour plane turns or mirrors the panel: the drawing is made turned, so that its
+// outline lies where the plane puts the panel's while its texts are drawn anew, not
+// turned with the picture; a plane that also scales is applied to the finished picture.
+TEST_F(PanelDrawingHostTest, TheDrawingIsMadeInTheContourPlane)
+{
+  TFurnButt* band = Panel->Butts().Add();
+  band->Material = "Кромка";
+  band->Thickness = 2;
+  band->ElemIndex = 0;
+  Panel->Build();
+  TFurnPanelCrop crop(DS);
+  crop.Assign(Panel);
+  TPanelPictures pictures;
+  const auto draw = [&](const T2DMatrix& Plane) {
+    auto info = std::make_unique<T2DElemList>();
+    pictures.DrawPanelDrawing(crop, true, Plane, *info);
+    return info;
+  };
+  const std::unique_ptr<T2DElemList> flat = draw(IdentityMatrix2D);
+  struct TCase {
+    const char* Name;
+    T2DMatrix Plane;
+    bool Redrawn;
+  };
+  const TCase cases[] = {
+      {"half turn", MakeRotateMatrix2D(std::numbers::pi), true},
+      {"quarter turn and shift", MultiplyMatrix2D(MakeRotateMatrix2D(std::numbers::pi / 2), MakeTranslateMatrix2D(30, -7)),
+       true},
+      {"mirror", MakeScaleMatrix2D(-1, 1), true},
+      {"mirror and quarter turn", MultiplyMatrix2D(MakeScaleMatrix2D(1, -1), MakeRotateMatrix2D(std::numbers::pi / 2)),
+       true},
+      {"scale", MakeScaleMatrix2D(2, 2), false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::unique_ptr<T2DElemList> info = draw(c.Plane);
+    std::vector<const T2DLine*> lines;
+    Lines(*info, lines);
+    for (int i = 0; i < crop.Contour().Count(); ++i) {
+      T2DElemList side;
+      side.AddCopy(*crop.Contour()[i]);
+      side.Transform(c.Plane);
+      bool found = false;
+      for (const T2DLine* l : lines)
+        found = found || SameSegment(*l, side[0]->AsLine());
+      EXPECT_TRUE(found) << "side " << i;
+    }
+    // The flat picture carried into the plane: the same lines only when nothing was
+    // drawn anew.
+    T2DElemList carried;
+    carried.AddList(*flat, true);
+    carried.Transform(c.Plane);
+    std::vector<const T2DLine*> moved;
+    Lines(carried, moved);
+    int missing = 0;
+    for (const T2DLine* m : moved) {
+      bool found = false;
+      for (const T2DLine* l : lines)
+        found = found || SameSegment(*l, *m);
+      missing += !found;
+    }
+    EXPECT_EQ(missing > 0, c.Redrawn);
+  }
 }
 
 TEST_F(PanelDrawingHostTest, AFailedDrawingLeavesTheSettingsAsTheyWere)
