@@ -2,8 +2,10 @@
 #include "app/CompositionParts.h"
 
 #include "app/MainWindow.h"
+#include "app/MavorResource.h"
 #include "app/Window3DServices.h"
 #include "draft2d/files/Previews.h"
+#include "drawings/widgets/LayoutDesigner.h"
 #include "fastenerlib/widgets/FastenerSelector.h"
 #include "pricebase/PriceBase.h"
 #include "view3d/GLControl.h"
@@ -27,10 +29,15 @@ TProgramComposition::TProgramComposition()
     return GetFilePreviewWMF(FileName, Picture, Services);
   };
   InstallMeshFilePreview(FFastGLGroup.get());
+  // The layout designer's sample drawings lie in the program's resource library.
+  LayoutDesignerSamples() = [](const std::string& ResName, const std::string& ResSection) {
+    return TMavorResource::GetStream(ResName, ResSection);
+  };
 }
 
 TProgramComposition::~TProgramComposition()
 {
+  LayoutDesignerSamples() = nullptr;
   FilePreviewSources() = TFilePreviewSources{};
   RemoveWindow3DServices();
   RemoveDraftingSeams();
@@ -42,6 +49,8 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
   AppendEmptyDraftingSeams(missing, Engine);
   AppendEmptySeamEntries(missing, "TWindow3DHooks", Window3DHooks(), RequiredWindow3DHooks());
   AppendEmptySeamEntries(missing, "TFilePreviewSources", FilePreviewSources(), FilePreviewEntries());
+  if (!LayoutDesignerSamples())
+    missing.emplace_back("LayoutDesignerSamples");
   if (!MainFormInterface())
     missing.emplace_back("MainFormInterface");
   return missing;

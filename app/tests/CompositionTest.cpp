@@ -18,6 +18,7 @@
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/DrawingForms.h"
 #include "drawings/widgets/DrawingWindows.h"
+#include "drawings/widgets/LayoutDesigner.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "settings/ActionDataStorage.h"
@@ -94,6 +95,11 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
     EXPECT_EQ(Editor->Context.SharedServices(), Composition.SharedDraftServices());
     EXPECT_EQ(Composition.MakeEditor()->Context.SharedServices(), Composition.SharedDraftServices());
     EXPECT_EQ(Window3DHooks().SheetServices(), Composition.SharedDraftServices());
+    // The layout designer reads its samples from the resource library the build puts
+    // beside the program (and beside these tests).
+    for (const TLayoutSampleEntry& Sample : LayoutSampleEntries())
+      EXPECT_TRUE(LayoutDesignerSamples()(Sample.ResName, LayoutSampleSection)) << Sample.ResName;
+    EXPECT_FALSE(LayoutDesignerSamples()("resTMissing", LayoutSampleSection));
     // The host gives a window of the editor the engine the composition made for it.
     {
       TChild2D Window(MainFormInterface(), *Editor, *Engine);
@@ -107,6 +113,7 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   EXPECT_FALSE(SmetaListsReader());
   EXPECT_FALSE(FurnitureReaders().Panel);
   EXPECT_FALSE(FilePreviewSources().FilePreview);
+  EXPECT_FALSE(LayoutDesignerSamples());
 }
 
 // Each row tests its own member: an empty table misses every row and the filled one
@@ -169,6 +176,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"TCommandEngine.LayerSeparationDialog", [&] { Engine->LayerSeparationDialog = nullptr; }},
       {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
       {"TCommandEngine.ObjectViews", [&] { Engine->ObjectViews = nullptr; }},
+      {"LayoutDesignerSamples", [] { LayoutDesignerSamples() = nullptr; }},
   };
   for (const auto& c : Cases) {
     const std::shared_ptr<const TDraftServices> services = Editor.Context.SharedServices();
@@ -181,6 +189,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const auto layers = E.LayerSeparationDialog;
     const auto panels = Editor.UpdateSelectedPanels;
     const auto views = E.ObjectViews;
+    const TLayoutSampleReader samples = LayoutDesignerSamples();
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
     Editor.Context.SetServices(services);
@@ -192,6 +201,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     E.LayerSeparationDialog = layers;
     Editor.UpdateSelectedPanels = panels;
     E.ObjectViews = views;
+    LayoutDesignerSamples() = samples;
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
   }
 
