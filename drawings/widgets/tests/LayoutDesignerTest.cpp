@@ -364,7 +364,8 @@ TEST_F(BuiltSamples, ShowEditorAnswersByTheButtonThatClosedIt)
       EXPECT_TRUE(form->TabControlPages->isHidden());
       (ok ? form->ButtonOk : form->ButtonCancel)->click();
     });
-    EXPECT_EQ(TFrmDrawingDesigner::ShowEditor(model, &Ctx()), ok);
+    // Without an editor the dialog works in a workbench of its own.
+    EXPECT_EQ(TFrmDrawingDesigner::ShowEditor(model, ok ? nullptr : &Ctx()), ok);
   }
   EXPECT_DOUBLE_EQ(settings.Page2().FindItem(oTCutsViewDrawer)->MstbItem, 1);
 }
