@@ -3,9 +3,11 @@
 
 #include "app/FormAbout.h"
 #include "app/MainWindow.h"
+#include "app/MavorResource.h"
 #include "app/Window3DServices.h"
 #include "draft2d/files/Previews.h"
 #include "drawings/PartnerExchange.h"
+#include "drawings/widgets/LayoutDesigner.h"
 #include "drawings/widgets/PanelDrawingHost.h"
 #include "editors3d/panel/PanelEditor.h"
 #include "fastenerlib/widgets/FastenerSelector.h"
@@ -40,10 +42,15 @@ TProgramComposition::TProgramComposition()
     TFormAbout::Get_InfoSystem(version, date);
     return version;
   };
+  // The layout designer's sample drawings lie in the program's resource library.
+  LayoutDesignerSamples() = [](const std::string& ResName, const std::string& ResSection) {
+    return TMavorResource::GetStream(ResName, ResSection);
+  };
 }
 
 TProgramComposition::~TProgramComposition()
 {
+  LayoutDesignerSamples() = nullptr;
   FilePreviewSources() = TFilePreviewSources{};
   PanelEditorHooks() = TPanelEditorHooks{};
   PartnerExchangeHooks() = TPartnerExchangeHooks{};
@@ -59,6 +66,8 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
   AppendEmptySeamEntries(missing, "TFilePreviewSources", FilePreviewSources(), FilePreviewEntries());
   AppendEmptySeamEntries(missing, "TPanelEditorHooks", PanelEditorHooks(), PanelEditorHookEntries());
   AppendEmptySeamEntries(missing, "TPartnerExchangeHooks", PartnerExchangeHooks(), RequiredPartnerExchangeHooks());
+  if (!LayoutDesignerSamples())
+    missing.emplace_back("LayoutDesignerSamples");
   if (!MainFormInterface())
     missing.emplace_back("MainFormInterface");
   return missing;

@@ -20,6 +20,7 @@
 #include "drawings/PartnerExchange.h"
 #include "app/FormAbout.h"
 #include "drawings/widgets/DrawingWindows.h"
+#include "drawings/widgets/LayoutDesigner.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "settings/ActionDataStorage.h"
@@ -101,6 +102,11 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
     TFormAbout::Get_InfoSystem(version, date);
     ASSERT_TRUE(PartnerExchangeHooks().ProgramVersion);
     EXPECT_EQ(PartnerExchangeHooks().ProgramVersion(), version);
+    // The layout designer reads its samples from the resource library the build puts
+    // beside the program (and beside these tests).
+    for (const TLayoutSampleEntry& Sample : LayoutSampleEntries())
+      EXPECT_TRUE(LayoutDesignerSamples()(Sample.ResName, LayoutSampleSection)) << Sample.ResName;
+    EXPECT_FALSE(LayoutDesignerSamples()("resTMissing", LayoutSampleSection));
     // The host gives a window of the editor the engine the composition made for it.
     {
       TChild2D Window(MainFormInterface(), *Editor, *Engine);
@@ -115,6 +121,7 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   EXPECT_FALSE(FurnitureReaders().Panel);
   EXPECT_FALSE(FilePreviewSources().FilePreview);
   EXPECT_FALSE(PartnerExchangeHooks().ProgramVersion);
+  EXPECT_FALSE(LayoutDesignerSamples());
 }
 
 // Each row tests its own member: an empty table misses every row and the filled one
@@ -180,6 +187,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"TCommandEngine.LayerSeparationDialog", [&] { Engine->LayerSeparationDialog = nullptr; }},
       {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
       {"TCommandEngine.ObjectViews", [&] { Engine->ObjectViews = nullptr; }},
+      {"LayoutDesignerSamples", [] { LayoutDesignerSamples() = nullptr; }},
   };
   for (const auto& c : Cases) {
     const std::shared_ptr<const TDraftServices> services = Editor.Context.SharedServices();
@@ -193,6 +201,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const auto layers = E.LayerSeparationDialog;
     const auto panels = Editor.UpdateSelectedPanels;
     const auto views = E.ObjectViews;
+    const TLayoutSampleReader samples = LayoutDesignerSamples();
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
     Editor.Context.SetServices(services);
@@ -205,6 +214,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     E.LayerSeparationDialog = layers;
     Editor.UpdateSelectedPanels = panels;
     E.ObjectViews = views;
+    LayoutDesignerSamples() = samples;
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
   }
 
