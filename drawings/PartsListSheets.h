@@ -57,7 +57,7 @@ public:
   void SaveToLibrary(ILibrary& ALibrary, const std::string& AName) override;
   // A new window holding the sheet through WindowMaker; none for a sheet without
   // elements or without a window maker.
-  virtual void CreateWindow(const std::string& Name);
+  void CreateWindow(const std::string& Name) override;
   // A sheet has no title block.
   bool NeedShtamp() override { return false; }
   bool IsEmpty() const;
