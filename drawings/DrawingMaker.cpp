@@ -115,6 +115,8 @@ TDrawingMaker::TDrawingMaker()
       FAsmObjects(std::make_unique<TDrawingObjects>()), FSheetObj(std::make_unique<TDrawingObj>(nullptr)),
       FFragments(std::make_unique<TCachedFragments>())
 {
+  // Sheets are told apart from drawings by their drawing object.
+  FSheetObj->DrawingObjType = dotSpecific;
   T2DEditor& editor = Workbench().Editor();
   auto sheets = std::make_shared<TSheetList>(FSheetObj.get(), editor.Context, editor.Model);
   // Sheets shown as windows go where the drawings go.
@@ -541,6 +543,8 @@ void TDrawingMaker::MakeDrawings(bool IsBeforeMake)
     return;
 
   AskHiddenObjects();
+  FSheetObj->Child3D_UID = FDocument->UID();
+  FSheetObj->FurnInfo = FArticle;
   IMainForm* host = HostForm();
   if (host) {
     host->BeginDrawingSet();
