@@ -1,13 +1,16 @@
 // Views of a cabinet row of 200 panels (sections of a bottom, two sides, a top and a
 // shelf, each held by 25 fittings: screws through bottom and top, dowels into the
 // shelf, a knob) drawn by the object-view drawer in each of its seven standard views,
-// in blocks per object. The phases of a view are timed apart from its progress reports:
-// reading the objects, hidden-line removal, handing the lines to their objects, the
-// joins and arcs, and writing the elements.
+// in blocks per object, and the whole assembly drawing of the row in all seven views
+// with its callouts and layout. The phases of a view are timed apart from its progress
+// reports: reading the objects, hidden-line removal, handing the lines to their
+// objects, the joins and arcs, and writing the elements.
 #include "bench/DrawingBenchSupport.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblBufer.h"
 #include "drawings/AlignViews.h"
+#include "drawings/DrawingAssembly.h"
+#include "drawings/DrawingObjects.h"
 #include "drawings/ObjectViews.h"
 #include "drawings/tests/ViewScenes.h"
 #include "furniture/FurnPanel.h"
@@ -27,6 +30,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,6 +143,79 @@ void BM_CabinetView(benchmark::State& State)
   State.counters["blocks"] = elements;
 }
 
+// The progress window of the assembly drawing: the phases by their texts, and each
+// view's time from one step to the next.
+class TClockProgress : public IFormProgress {
+public:
+  TClockProgress(TPhaseClock& Clock, std::vector<double>& Views) : FClock(Clock), FViews(Views) {}
+  void OnProgress(double, bool&, const std::string& Info) override { FClock.Report(Info); }
+  void NextProgress() override
+  {
+    const auto now = std::chrono::steady_clock::now();
+    FViews.push_back(std::chrono::duration<double>(now - FLast).count());
+    FLast = now;
+  }
+  bool Cancel() const override { return false; }
+
+private:
+  TPhaseClock& FClock;
+  std::vector<double>& FViews;
+  std::chrono::steady_clock::time_point FLast = std::chrono::steady_clock::now();
+};
+
+void BM_CabinetAssemblyDrawing(benchmark::State& State)
+{
+  bench_support::TDrawingBench bench;
+  TScene& scene = Scene();
+  TCreateDrawingsParamsSet& set = *CreateDrawingsParams().ActiveSet();
+  set.Shtamp.ShtampType = shtNone;
+  set.Assembly.ViewOffset = 20;
+  for (int t = avFront; t <= avStandart; ++t)
+    set.Assembly.AsmViews |= AsmView(TAssemblyViewType(t));
+  TMvrModelViewParams& view = set.Assembly.ModelViewParams;
+  view.ViewStyle = 3;
+  view.MakeObjectsBlocks = true;
+  view.DrawMstb = 0.1;
+  TPhaseClock clock;
+  // Seconds per view in callout-list order, summed over the iterations.
+  std::vector<double> perView(7, 0.0);
+  double layout = 0;
+  int elements = 0;
+  TDrawingObj obj(scene.DS.Model());
+  obj.DrawingObjType = dotAssembly;
+  for (auto _ : State) {
+    TDrawingAssembly d(&obj, bench.W->Editor().Context, bench.W->Editor().Model);
+    std::vector<double> views;
+    d.ProgressWindow = [&](const std::string&, int) -> std::unique_ptr<IFormProgress> {
+      return std::make_unique<TClockProgress>(clock, views);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    d.BuildDrawing();
+    clock.End();
+    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double drawn = 0;
+    for (size_t i = 0; i < views.size() && i < perView.size(); ++i) {
+      perView[i] += views[i];
+      drawn += views[i];
+    }
+    layout += total - drawn;
+    elements = d.OblOkn().TekBufer()->Count();
+  }
+  const char* names[] = {"front", "left", "right", "back", "top", "bottom", "standard"};
+  for (size_t i = 0; i < perView.size(); ++i)
+    State.counters[names[i]] = benchmark::Counter(perView[i], benchmark::Counter::kAvgIterations);
+  const struct {
+    const char* Name;
+    const char* Info;
+  } phases[] = {{"distribute", "Добавление видимых линий..."},
+                {"distribute_hidden", "Добавление невидимых линий..."},
+                {"fusions", "Объединение линий..."}};
+  for (const auto& p : phases)
+    State.counters[p.Name] = benchmark::Counter(clock.Seconds[p.Info], benchmark::Counter::kAvgIterations);
+  State.counters["callouts_layout"] = benchmark::Counter(layout, benchmark::Counter::kAvgIterations);
+  State.counters["blocks"] = elements;
+}
+
 // A panel contour of 1200 x 800 with 2,000 holes in its right half and a notch at its top
 // right, and a second view of 300 x 200 with 200 holes pulled into the notch. The peer
 // is the same search testing every pair of parts at every step.
@@ -218,3 +295,4 @@ void BM_ApproachIntoNotchAllPairs(benchmark::State& State)
 BENCHMARK(BM_ApproachIntoNotch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApproachIntoNotchAllPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CabinetView)->DenseRange(avFront, avStandart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CabinetAssemblyDrawing)->Unit(benchmark::kMillisecond)->Iterations(3);

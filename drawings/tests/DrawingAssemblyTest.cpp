@@ -1,0 +1,484 @@
+// Assembly drawings of cabinets and furniture blocks built on a windowless workbench:
+// where the views stand around the front view, the sizes of door and box drawings, the
+// blocks the drawing set finds, the parts-list tables of a block and a cancelled run.
+#include "draft2d/base/EditorContext.h"
+#include "draft2d/elements/Annotation.h"
+#include "draft2d/elements/Primitives.h"
+#include "draft2d/files/RWFiles.h"
+#include "draft2d/model/OblBufer.h"
+#include "draft2d/model/OblOkn.h"
+#include "drawings/CreateDrawingsParams.h"
+#include "drawings/DrawingAssembly.h"
+#include "drawings/DrawingObjects.h"
+#include "drawings/PartsListTables.h"
+#include "drawings/tests/ViewsFixture.h"
+#include "furniture/FurnPanel.h"
+#include "furniture/FurnitureModel.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Extrusion.h"
+#include "kernel3d/List3D.h"
+#include "kernel3d/Model3D.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double Tol = 0.001;
+
+// What the fake progress window was told, and when it reports a cancel.
+struct TProgressLog {
+  std::string Text;
+  int Steps = 0;
+  std::vector<std::string> Infos;
+  int Next = 0;
+  int CancelAfterStep = 0; // 0: never
+  std::function<void()> OnReport;
+};
+
+class TFakeProgress : public IFormProgress {
+public:
+  explicit TFakeProgress(TProgressLog& Log) : FLog(Log) {}
+  void OnProgress(double, bool& Cancel, const std::string& Info) override
+  {
+    FLog.Infos.push_back(Info);
+    if (FLog.OnReport)
+      FLog.OnReport();
+    Cancel = Cancel || FCancel;
+  }
+  void NextProgress() override
+  {
+    ++FLog.Next;
+    if (FLog.CancelAfterStep > 0 && FLog.Next >= FLog.CancelAfterStep)
+      FCancel = true;
+  }
+  bool Cancel() const override { return FCancel; }
+
+private:
+  TProgressLog& FLog;
+  bool FCancel = false;
+};
+
+std::vector<double> Values(const TOblBufer& B)
+{
+  std::vector<double> v;
+  for (int i = 0; i < B.Count(); ++i)
+    if (auto* r = dynamic_cast<TRazmer*>(B.Items(i)))
+      v.push_back(r->Zna);
+  return v;
+}
+
+int CountNear(const std::vector<double>& V, double X)
+{
+  return int(std::count_if(V.begin(), V.end(), [X](double v) { return std::fabs(v - X) < Tol; }));
+}
+
+bool HasText(TOblBufer& B, const std::string& S)
+{
+  for (int i = 0; i < B.Count(); ++i) {
+    if (auto* t = dynamic_cast<TText*>(B.Items(i)); t && t->Tte.txt == S)
+      return true;
+    if (TOblBufer* inner = B.Items(i)->Inner(); inner && HasText(*inner, S))
+      return true;
+  }
+  return false;
+}
+
+class DrawingAssemblyTest : public ViewsScene {
+protected:
+  void SetUp() override
+  {
+    ViewsScene::SetUp();
+    Set().Shtamp.ShtampType = shtNone;
+    Set().Assembly.ViewOffset = 20;
+    Set().Assembly.ModelViewParams.DrawMstb = 0.1;
+  }
+  void TearDown() override
+  {
+    Obj.reset();
+    ViewsScene::TearDown();
+  }
+  TCreateDrawingsParamsSet& Set() { return *CreateDrawingsParams().ActiveSet(); }
+
+  // A cabinet section 600 wide, 752 high and 500 deep at X: bottom, sides, top, shelf.
+  void Cabinet(T3DObjectList* Owner, double X)
+  {
+    const auto panel = [&](double W, double H, const TVector3d& Normal, const TVector3d& Up, const TVector3d& Pos) {
+      TFurnPanel* p = Panel(W, H, Pos, Owner, Normal, Up);
+      p->SetArtPos(std::to_string(Names));
+    };
+    panel(600, 500, YAxis, NegZAxis, {X, 0, 500});
+    panel(500, 720, XAxis, YAxis, {X, 16, 500});
+    panel(500, 720, XAxis, YAxis, {X + 584, 16, 500});
+    panel(600, 500, YAxis, NegZAxis, {X, 736, 500});
+    panel(568, 500, YAxis, NegZAxis, {X + 16, 368, 500});
+  }
+  TFurnBlock* Block(T3DObjectList* Owner, TVirdoAnimType Type, TFastenerDatumMode Mode = fdmNone)
+  {
+    auto* b = TObject3D::CreateOwned<TFurnBlock>(Owner ? Owner : DS.Model());
+    b->SetVirdoType(Type);
+    b->SetDatumMode(Mode);
+    return b;
+  }
+  TExtrusionBody* Door(T3DObjectList* Owner, double X, double Wd, double H = 700)
+  {
+    auto* d = TObject3D::CreateOwned<TExtrusionBody>(Owner);
+    d->Contour().AddRectangle(0, 0, Wd, H);
+    d->SetThickness(18);
+    d->SetPosition({X, 0, 0});
+    d->Build();
+    d->SizeChanged();
+    return d;
+  }
+  template <class T>
+  std::unique_ptr<T> NewDrawing(TObject3D* O, TDrawingObjType Type)
+  {
+    Obj = std::make_unique<TDrawingObj>(O);
+    Obj->DrawingObjType = Type;
+    return std::make_unique<T>(Obj.get(), Ctx(), W->Editor().Model);
+  }
+  // The gap between views after the drawing was built at its scale.
+  double Gap() const { return 20 / W->Editor().Context.Drafting.MstbTek; }
+  TFormProgressFactory Factory(TProgressLog& Log)
+  {
+    return [&Log](const std::string& Text, int Steps) -> std::unique_ptr<IFormProgress> {
+      Log.Text = Text;
+      Log.Steps = Steps;
+      return std::make_unique<TFakeProgress>(Log);
+    };
+  }
+
+  std::unique_ptr<TDrawingObj> Obj;
+};
+
+TEST_F(DrawingAssemblyTest, EveryViewStandsAGapFromTheFrontByTheTable)
+{
+  Cabinet(nullptr, 0);
+  Cabinet(nullptr, 640);
+  TAsmViews all = 0;
+  for (int t = avFront; t <= avStandart; ++t)
+    all |= AsmView(TAssemblyViewType(t));
+  Set().Assembly.AsmViews = all;
+  auto d = NewDrawing<TDrawingAssembly>(DS.Model(), dotAssembly);
+  d->BuildDrawing();
+  ASSERT_FALSE(d->Cancel());
+  const double g = Gap();
+  const TBoundRect2P f = d->FrontViewDrawer().Gabarits(), l = d->LeftViewDrawer().Gabarits(),
+                     r = d->RightViewDrawer().Gabarits(), b = d->BackViewDrawer().Gabarits(),
+                     t = d->TopViewDrawer().Gabarits(), u = d->BottomViewDrawer().Gabarits(),
+                     s = d->CustomViewDrawer().Gabarits();
+  EXPECT_NEAR(l.BottomLeft.x, f.TopRight.x + g, Tol);
+  EXPECT_NEAR(r.TopRight.x, f.BottomLeft.x - g, Tol);
+  EXPECT_NEAR(b.BottomLeft.x, l.TopRight.x + g, Tol);
+  EXPECT_NEAR(t.TopRight.y, f.BottomLeft.y - g, Tol);
+  EXPECT_NEAR(u.BottomLeft.y, f.TopRight.y + g, Tol);
+  EXPECT_NEAR(s.BottomLeft.x, t.TopRight.x + g, Tol);
+  EXPECT_NEAR(s.TopRight.y, f.BottomLeft.y - g, Tol);
+  for (const TBoundRect2P* v : {&l, &r, &b, &t, &u, &s})
+    EXPECT_GT(v->Height(), 0);
+  int copied = 0;
+  for (int v = avFront; v <= avStandart; ++v)
+    copied += d->View(TAssemblyViewType(v)).DrBufer().Count();
+  EXPECT_EQ(d->OblOkn().TekBufer()->Count(), copied);
+}
+
+TEST_F(DrawingAssemblyTest, FrontAndStandardOnlyStandardBelowInAModelBesideInABlock)
+{
+  Set().Assembly.AsmViews = AsmView(avFront) | AsmView(avStandart);
+  TCrDrawingParAssemblyOnBlock params;
+  params.AsmViews = Set().Assembly.AsmViews;
+  params.ModelViewParams.DrawMstb = 0.1;
+  TFurnBlock* block = Block(nullptr, satNone);
+  Cabinet(block, 0);
+  for (bool inBlock : {false, true}) {
+    SCOPED_TRACE(inBlock);
+    std::unique_ptr<TCustomAssemblyDrawing> d;
+    if (inBlock) {
+      auto b = NewDrawing<TDrawingAssemblyOnBlock>(block, dotAssemblyOnBlock);
+      b->SetParams(&params);
+      d = std::move(b);
+    } else {
+      d = NewDrawing<TDrawingAssembly>(DS.Model(), dotAssembly);
+    }
+    d->BuildDrawing();
+    const double g = Gap();
+    const TBoundRect2P f = d->FrontViewDrawer().Gabarits(), s = d->CustomViewDrawer().Gabarits();
+    ASSERT_GT(f.Width(), 0);
+    ASSERT_GT(s.Width(), 0);
+    if (inBlock) {
+      EXPECT_NEAR(s.BottomLeft.x, f.TopRight.x + g, Tol);
+      EXPECT_NEAR(s.Center().y, f.Center().y, Tol);
+    } else {
+      EXPECT_NEAR(s.TopRight.y, f.BottomLeft.y - g, Tol);
+      EXPECT_NEAR(s.Center().x, f.Center().x, Tol);
+    }
+    for (TAssemblyViewType t : {avBack, avLeft, avRight, avTop, avBottom})
+      EXPECT_EQ(d->View(t).DrBufer().Count(), 0) << t;
+    // The standard view carries no overall sizes, the front its width and height.
+    EXPECT_TRUE(Values(d->CustomViewDrawer().DrBufer()).empty());
+    EXPECT_EQ(CountNear(Values(d->FrontViewDrawer().DrBufer()), 600), 1);
+    EXPECT_EQ(CountNear(Values(d->FrontViewDrawer().DrBufer()), 752), 1);
+  }
+}
+
+TEST_F(DrawingAssemblyTest, DoorBlockSizesItsDoorsAndLeavesOtherPartsOut)
+{
+  TFurnBlock* block = Block(nullptr, satDoorLeft);
+  Door(block, 0, 400);
+  Door(block, 400, 400);
+  // A panel of the block far to the right: no door.
+  Panel(300, 300, {1300, 0, 0}, block);
+  TCrDrawingParAssemblyOnBlock params;
+  params.AsmViews = AsmView(avFront);
+  params.ModelViewParams.ShowGabaritSizes = true;
+  struct TCase {
+    TDrawingObjType Type;
+    double Width;   // the overall width on the front
+    int DoorSizes;  // 400 wide doors along the top and the bottom
+  };
+  for (TCase c : {TCase{dotAssemblyOnDoor, 800, 4}, TCase{dotAssemblyOnBlock, 1600, 0}}) {
+    SCOPED_TRACE(c.Type);
+    auto d = NewDrawing<TDrawingAssemblyOnBlock>(block, c.Type);
+    d->SetParams(&params);
+    d->BuildDrawing();
+    const std::vector<double> v = Values(d->FrontViewDrawer().DrBufer());
+    EXPECT_EQ(CountNear(v, c.Width), 1);
+    EXPECT_EQ(CountNear(v, 400), c.DoorSizes);
+    EXPECT_EQ(CountNear(v, 700), 1);
+    EXPECT_EQ(int(v.size()), 2 + c.DoorSizes);
+  }
+}
+
+TEST_F(DrawingAssemblyTest, BlockListSkipsJointBlocksAndAssembliesButEntersJoints)
+{
+  for (TCrDrawingParAssemblyOnBlock* o : {&Set().AssemblyOnDoors, &Set().AssemblyOnBoxes, &Set().AssemblyOnBlocks})
+    o->AssemblyCreate = true;
+  TFurnBlock* joint = Block(nullptr, satNone, fdmJoint);
+  TFurnBlock* door = Block(joint, satDoorRight);
+  TFurnBlock* box = Block(joint, satBox);
+  TFurnBlock* inner = Block(door, satCustom);
+  auto* furnAsm = TObject3D::CreateOwned<TFurnAsm>(DS.Model());
+  Block(furnAsm, satDoorLeft);
+  TFurnBlock* facade = Block(nullptr, satFacade);
+  TFurnBlock* hidden = Block(nullptr, satSDoorLeft);
+  hidden->SetVisible(false);
+  Block(nullptr, satFurnHandle);
+
+  const auto lists = [&] {
+    TList3D doors, boxes, blocks;
+    TDrawingAssemblyOnBlock::GetBlockList(*DS.Model(), doors, boxes, blocks);
+    const auto v = [](const TList3D& L) {
+      std::vector<TObject3D*> out;
+      for (int i = 0; i < L.Count(); ++i)
+        out.push_back(L[i]);
+      return out;
+    };
+    return std::vector<std::vector<TObject3D*>>{v(doors), v(boxes), v(blocks)};
+  };
+  using V = std::vector<TObject3D*>;
+  EXPECT_EQ(lists(), (std::vector<V>{V{door}, V{box}, V{inner, facade}}));
+  Set().AddHiddenObjects = true;
+  EXPECT_EQ(lists()[0], (V{door, hidden}));
+  Set().AssemblyOnBoxes.AssemblyCreate = false;
+  EXPECT_TRUE(lists()[1].empty());
+}
+
+TEST_F(DrawingAssemblyTest, SelectionLimitsBlocksAndViewsUnlessForAllObjects)
+{
+  for (TCrDrawingParAssemblyOnBlock* o : {&Set().AssemblyOnDoors, &Set().AssemblyOnBoxes, &Set().AssemblyOnBlocks})
+    o->AssemblyCreate = true;
+  CreateDrawingsParams().MakeForSelected = true;
+  TFurnBlock* a = Block(nullptr, satNone);
+  TFurnBlock* doorA = Block(a, satDoorLeft);
+  Cabinet(doorA, 0);
+  TFurnBlock* b = Block(nullptr, satNone);
+  TFurnBlock* doorB = Block(b, satDoorLeft);
+  Cabinet(doorB, 2000);
+  a->SetSelected(true);
+  for (bool all : {false, true}) {
+    SCOPED_TRACE(all);
+    Set().AssemblyOnDoors.AssemblyForAllObjects = all;
+    Set().Assembly.AssemblyForAllObjects = all;
+    TList3D doors, boxes, blocks;
+    TDrawingAssemblyOnBlock::GetBlockList(*DS.Model(), doors, boxes, blocks);
+    EXPECT_EQ(doors.Count(), all ? 2 : 1);
+    EXPECT_EQ(doors[0], doorA);
+    // The whole-model drawing shows the selected section only.
+    Set().Assembly.AsmViews = AsmView(avFront);
+    auto d = NewDrawing<TDrawingAssembly>(DS.Model(), dotAssembly);
+    d->BuildDrawing();
+    EXPECT_NEAR(d->FrontViewDrawer().ViewGabarits().Width() * Ctx().Drafting.MstbTek, all ? 2600 : 600, Tol);
+  }
+}
+
+TEST_F(DrawingAssemblyTest, ProfileTableStandsBelowThePanelTable)
+{
+  TFurnBlock* block = Block(nullptr, satNone);
+  Cabinet(block, 0);
+  TExtrusionBody* profile = Door(block, 0, 40, 700);
+  profile->SetArtPos("9");
+  profile->SetName("Профиль");
+  TCrDrawingParAssemblyOnBlock params;
+  params.AsmViews = AsmView(avFront);
+  params.SpecificOnPanels = true;
+  params.SpecificOnProfiles = true;
+  params.SpecificOnAsmFast = true;
+  auto d = NewDrawing<TDrawingAssemblyOnBlock>(block, dotAssemblyOnBlock);
+  d->SetParams(&params);
+  d->BuildDrawing();
+  TSpecificTable& panels = d->SpecificTablePanels();
+  TSpecificTable& profiles = d->SpecificTableProfiles();
+  ASSERT_GT(panels.RowCount(), 0);
+  ASSERT_GT(profiles.RowCount(), 0);
+  // Nothing in the block for the fittings table.
+  EXPECT_EQ(d->SpecificTableAsmFast().RowCount(), 0);
+  EXPECT_TRUE(HasText(panels.DrBufer(), "Спецификация на панели"));
+  EXPECT_TRUE(HasText(profiles.DrBufer(), "Спецификация на профили"));
+  const double g = Gap();
+  const TBoundRect2P v = d->FrontViewDrawer().Gabarits(), p = panels.Gabarits(), q = profiles.Gabarits();
+  EXPECT_NEAR(p.TopRight.y, v.BottomLeft.y - g, Tol);
+  EXPECT_NEAR(q.TopRight.y, p.BottomLeft.y - g, Tol);
+  EXPECT_NEAR(p.BottomLeft.x, v.BottomLeft.x, Tol);
+  EXPECT_NEAR(q.BottomLeft.x, v.BottomLeft.x, Tol);
+  EXPECT_EQ(d->OblOkn().TekBufer()->Count(),
+            d->FrontViewDrawer().DrBufer().Count() + panels.DrBufer().Count() + profiles.DrBufer().Count());
+  // The block's own panels were not replaced by the working copies for good.
+  EXPECT_EQ(block->Count(), 6);
+}
+
+TEST_F(DrawingAssemblyTest, FittingsTableListsFittingsThenAssembliesNotTheirInsides)
+{
+  TFurnBlock* block = Block(nullptr, satNone);
+  Cabinet(block, 0);
+  const auto fitting = [](T3DObjectList* Owner, const std::string& Name, bool ForEstimate) {
+    auto* f = TObject3D::CreateOwned<TFastener>(Owner);
+    f->SetName(Name);
+    f->SetForEstimate(ForEstimate);
+  };
+  auto* drawer = TObject3D::CreateOwned<TFurnAsm>(block);
+  drawer->SetName("Ящик");
+  fitting(drawer, "Направляющая", true);
+  fitting(block, "Шуруп", true);
+  fitting(block, "Метка", false);
+  TCrDrawingParAssemblyOnBlock params;
+  params.AsmViews = AsmView(avFront);
+  params.SpecificOnAsmFast = true;
+  auto d = NewDrawing<TDrawingAssemblyOnBlock>(block, dotAssemblyOnBlock);
+  d->SetParams(&params);
+  d->BuildDrawing();
+  TSpecificTable& t = d->SpecificTableAsmFast();
+  EXPECT_EQ(d->SpecificTablePanels().RowCount(), 0);
+  ASSERT_GT(t.RowCount(), 0);
+  EXPECT_TRUE(HasText(t.DrBufer(), "Спецификация на крепеж, фурнитуру, сборки"));
+  const auto row = [&t](const std::string& Name) {
+    for (int r = 0; r < t.RowCount(); ++r)
+      for (int c = 0; c < t.ColCount(); ++c)
+        if (t.Cells(c, r) == Name)
+          return r;
+    return -1;
+  };
+  EXPECT_GT(row("Шуруп"), 0);
+  EXPECT_GT(row("Ящик"), row("Шуруп"));
+  EXPECT_EQ(row("Метка"), -1);
+  EXPECT_EQ(row("Направляющая"), -1);
+  EXPECT_EQ(t.RowCount(), 3);
+  EXPECT_NEAR(t.Gabarits().TopRight.y, d->FrontViewDrawer().Gabarits().BottomLeft.y - Gap(), Tol);
+}
+
+TEST_F(DrawingAssemblyTest, TitleBlockGoesBelowEverythingAtTheRight)
+{
+  std::random_device seed;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kd_asm_" + std::to_string(seed()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "stamp.frw").string();
+  {
+    TOblBufer frag(ScratchLayerNumber);
+    const Pnt c[] = {{0, 0}, {60, 0}, {60, 20}, {0, 20}};
+    for (int i = 0; i < 4; ++i)
+      AddLin(frag, TLinSpec{.Seg = {c[i], c[(i + 1) % 4]}});
+    TRWFiles::WriteFrgToFile(frag, file, TFrgPlacement{{0, 0}, 1, 3.5});
+    frag.AllClear();
+  }
+  Set().Shtamp.ShtampType = shtUser;
+  Set().Shtamp.WriteToGabarits = false;
+  Set().Shtamp.UserFileName = file;
+  TFurnBlock* block = Block(nullptr, satNone);
+  Cabinet(block, 0);
+  TCrDrawingParAssemblyOnBlock params;
+  params.AsmViews = AsmView(avFront) | AsmView(avLeft);
+  params.SpecificOnPanels = true;
+  auto article = TObject3D::CreateTemp<TFurnArticle>(&DS);
+  auto d = NewDrawing<TDrawingAssemblyOnBlock>(block, dotAssemblyOnBlock);
+  Obj->FurnInfo = article.get();
+  d->SetParams(&params);
+  // The content alone: the whole building clears the title-block drawer at its end.
+  d->OblOkn().SetNewMstb(d->CalcMstb());
+  d->DrawContent();
+  const TBoundRect2P s = d->ShtampDrawer().Gabarits();
+  ASSERT_GT(s.Width(), 0);
+  const TBoundRect2P views = d->FrontViewDrawer().Gabarits() + d->LeftViewDrawer().Gabarits();
+  const TBoundRect2P table = d->SpecificTablePanels().Gabarits();
+  const double g = 4 * Ctx().ParRaz80.htxtrn / Ctx().Drafting.MstbTek;
+  EXPECT_NEAR(s.TopRight.x, std::max(views.TopRight.x, table.TopRight.x), Tol);
+  EXPECT_NEAR(s.TopRight.y, table.BottomLeft.y - g, Tol);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+TEST_F(DrawingAssemblyTest, CancelInTheProgressWindowLeavesTheDrawingEmpty)
+{
+  Cabinet(nullptr, 0);
+  Set().Assembly.AsmViews = AsmView(avFront) | AsmView(avTop) | AsmView(avStandart);
+  Set().Shtamp.ShtampType = shtMebShtamp;
+  struct TCase {
+    int CancelAfter;
+    bool Cancelled;
+  };
+  for (TCase c : {TCase{1, true}, TCase{3, true}, TCase{0, false}}) {
+    SCOPED_TRACE(c.CancelAfter);
+    TProgressLog log;
+    log.CancelAfterStep = c.CancelAfter;
+    auto d = NewDrawing<TDrawingAssembly>(DS.Model(), dotAssembly);
+    d->ProgressWindow = Factory(log);
+    d->BuildDrawing();
+    EXPECT_EQ(log.Text, "Создание сборочного чертежа");
+    EXPECT_EQ(log.Steps, 4);
+    ASSERT_FALSE(log.Infos.empty());
+    EXPECT_EQ(log.Infos.front(), "Загрузка...");
+    EXPECT_EQ(d->Cancel(), c.Cancelled);
+    EXPECT_EQ(log.Next, c.Cancelled ? c.CancelAfter : 3);
+    if (c.Cancelled)
+      EXPECT_EQ(d->OblOkn().TekBufer()->Count(), 0);
+    else
+      EXPECT_GT(d->OblOkn().TekBufer()->Count(), 0);
+  }
+}
+
+TEST_F(DrawingAssemblyTest, TheScaleSurvivesTheFirstReportOfTheWindow)
+{
+  Cabinet(nullptr, 0);
+  Set().Assembly.AsmViews = AsmView(avFront) | AsmView(avStandart);
+  TProgressLog log;
+  bool first = true;
+  log.OnReport = [&] {
+    // Showing the window redraws another document at its own scale.
+    if (first)
+      Ctx().Drafting.MstbTek = 5;
+    first = false;
+  };
+  auto d = NewDrawing<TDrawingAssembly>(DS.Model(), dotAssembly);
+  d->ProgressWindow = Factory(log);
+  d->BuildDrawing();
+  EXPECT_DOUBLE_EQ(Ctx().Drafting.MstbTek, 0.1);
+  const double g = Gap();
+  EXPECT_NEAR(d->CustomViewDrawer().Gabarits().TopRight.y, d->FrontViewDrawer().Gabarits().BottomLeft.y - g, Tol);
+}
+
+} // namespace
