@@ -125,6 +125,8 @@ TDrawingMaker::TDrawingMaker()
     Sheet.TCustomDrawing2DForm::CreateWindow(Name);
   };
   FSheetMaker = std::move(sheets);
+  Steps.ExportXml = ExportPartnerXml;
+  Steps.ExportExtendedXls = ExportPartnerWorkbook;
 }
 
 TDrawingMaker::~TDrawingMaker()
@@ -171,7 +173,7 @@ IMainForm* TDrawingMaker::HostForm() const
   return MainFormInterface().get();
 }
 
-void TDrawingMaker::Message(const std::string& Text)
+void TDrawingMaker::AddRunMessage(const std::string& Text)
 {
   if (std::find(FRunMessages.begin(), FRunMessages.end(), Text) == FRunMessages.end())
     FRunMessages.push_back(Text);
@@ -386,11 +388,13 @@ void TDrawingMaker::MakeAssemblyDrawings()
     }
     std::unique_ptr<TCustomDrawing> drawing = DrawingFactory ? DrawingFactory(r) : nullptr;
     if (!drawing) {
-      Message(TranslateText("Сборочный чертеж не сделан: нет чертежа такого вида") + " (\"" +
+      AddRunMessage(TranslateText("Сборочный чертеж не сделан: нет чертежа такого вида") + " (\"" +
               (a->Obj() ? a->Obj()->Name() : std::string()) + "\")");
       continue;
     }
     drawing->DrawAction();
+    if (DrawingCancelled(*drawing))
+      FCancel = true;
     if (FCancel)
       break;
     const std::string name =
@@ -462,7 +466,7 @@ void TDrawingMaker::MakePartDrawings()
     std::unique_ptr<TCustomDrawing> drawing =
         r.Class == TDrawingClass::None || !DrawingFactory ? nullptr : DrawingFactory(r);
     if (!drawing) {
-      Message(TranslateFmt("Нет чертежа для объекта \"%s\" (позиция %s): объект пропущен", TFormatArgs
+      AddRunMessage(TranslateFmt("Нет чертежа для объекта \"%s\" (позиция %s): объект пропущен", TFormatArgs
                          {d->OriginalObj()->Name(), d->Position()}));
     } else {
       if (FEstimate)

@@ -55,6 +55,8 @@ public:
   virtual TControl3D* Control() const = 0;
   // The document written to a library path (library file, "\\\\", inner path).
   virtual void SaveToLibraryPath(const std::string& Path) = 0;
+  // The user's additions to the estimate kept with the document.
+  virtual std::string EstimateData() const { return {}; }
   virtual void Repaint() {}
   // The document window comes to the front again after a run.
   virtual void Show() {}
@@ -120,12 +122,16 @@ struct TDrawingRequest {
 // Null for a class this build has no drawing of.
 using TDrawingFactory = std::function<std::unique_ptr<TCustomDrawing>(const TDrawingRequest& Request)>;
 std::unique_ptr<TCustomDrawing> MakeDrawingOfClass(const TDrawingRequest& Request);
+// The user stopped the drawing while it was made.
+bool DrawingCancelled(const TCustomDrawing& Drawing);
 
 // The doors, boxes and other blocks that get block assembly drawings.
 struct TBlockLists {
   std::vector<TObject3D*> Doors, Boxes, Blocks;
 };
 using TBlockListSource = std::function<void(TModel3D& Model, TBlockLists& Lists)>;
+// The blocks the assembly drawings find by their kinds and the active settings.
+void CollectAssemblyBlocks(TModel3D& Model, TBlockLists& Lists);
 
 // Owning table lists of the specification steps.
 using TSpecificTableList = std::vector<std::unique_ptr<TSpecificTable>>;
@@ -141,6 +147,11 @@ struct TDrawingSetSteps {
   std::function<void(TDrawingMaker& Maker, const std::string& FileName, ILibrary* Library)> ExportXml;
   std::function<void(TDrawingMaker& Maker, const std::string& FileName, ILibrary* Library)> ExportExtendedXls;
 };
+// The partner exporter's XML order and extended workbook of the maker's document.
+void ExportPartnerXml(TDrawingMaker& Maker, const std::string& FileName, ILibrary* Library);
+void ExportPartnerWorkbook(TDrawingMaker& Maker, const std::string& FileName, ILibrary* Library);
+// What the run says when the estimate library is not there.
+std::string EstimateMissingText(const std::string& Reason);
 
 class TDrawingMaker {
 public:
@@ -176,10 +187,10 @@ public:
   TDraftWorkbench& Workbench();
 
   // Replaceable parts: the drawings of each class, the blocks of block assembly
-  // drawings (none without a source), the steps of specifications and exports, and
-  // the settings dialog (true: OK; an empty one counts as OK).
+  // drawings, the steps of specifications and exports, and the settings dialog
+  // (true: OK; an empty one counts as OK).
   TDrawingFactory DrawingFactory = MakeDrawingOfClass;
-  TBlockListSource BlockListSource;
+  TBlockListSource BlockListSource = CollectAssemblyBlocks;
   TDrawingSetSteps Steps;
   std::function<bool(TDrawingMaker& Maker)> SettingsDialog;
   // The host told of the run; the program's host when none is set.
@@ -199,6 +210,10 @@ public:
   // The texts the run gave the user besides its questions, in order (skipped bodies,
   // the missing estimate).
   const std::vector<std::string>& RunMessages() const { return FRunMessages; }
+  // Kept once: the same text again adds nothing.
+  void AddRunMessage(const std::string& Text);
+  // The host the run tells; null when there is none.
+  IMainForm* HostForm() const;
 
   // Every part of a run, in the order MakeDrawings runs them.
   void AddHolesToDrawingObjects();
@@ -224,10 +239,8 @@ public:
 
 private:
   IDrawingMakerUI& UI() const;
-  IMainForm* HostForm() const;
   // The drawing saved into the library or shown in a new window, under Name.
   void Output(TCustomDrawing& Drawing, const std::string& Name);
-  void Message(const std::string& Text);
   void CloseEstimate();
   void SaveLibrary();
   // The windows named in one question before they are closed: false keeps them all.

@@ -2,8 +2,13 @@
 // documents it makes them for.
 #include "drawings/DrawingMaker.h"
 
+#include "drawings/DrawingAssembly.h"
 #include "drawings/DrawingObjects3D.h"
+#include "drawings/PartnerExchange.h"
 #include "furniture/FurnitureModel.h"
+#include "kernel3d/List3D.h"
+#include "kernel3d/Model3D.h"
+#include "settings/MainForm.h"
 #include "view3d/Control3D.h"
 #include "view3d/CustomChild3D.h"
 #include "view3d/Window3DOptions.h"
@@ -17,15 +22,77 @@ std::unique_ptr<TCustomDrawing> MakeDrawingOfClass(const TDrawingRequest& Reques
     return std::make_unique<TDrawingSphere>(Request.Obj, *Request.Editor, *Request.Model);
   case TDrawingClass::CustomObj:
     return std::make_unique<TDrawingCustomObj>(Request.Obj, *Request.Editor, *Request.Model);
-  // Panel and assembly drawings are documents of their own, not in this build yet:
-  // their objects are reported as not drawn.
-  case TDrawingClass::Panel:
   case TDrawingClass::Assembly:
-  case TDrawingClass::AssemblyOnBlock:
+    return std::make_unique<TDrawingAssembly>(Request.Obj, *Request.Editor, *Request.Model);
+  case TDrawingClass::AssemblyOnBlock: {
+    auto d = std::make_unique<TDrawingAssemblyOnBlock>(Request.Obj, *Request.Editor, *Request.Model);
+    d->SetParams(Request.BlockParams);
+    d->SetHoleDrilling(Request.Drilling);
+    return d;
+  }
+  // The panel drawing document is not in this build yet: panels are reported as not
+  // drawn.
+  case TDrawingClass::Panel:
   case TDrawingClass::None:
     return nullptr;
   }
   return nullptr;
+}
+
+bool DrawingCancelled(const TCustomDrawing& Drawing)
+{
+  const auto* a = dynamic_cast<const TCustomAssemblyDrawing*>(&Drawing);
+  return a && a->Cancel();
+}
+
+void CollectAssemblyBlocks(TModel3D& Model, TBlockLists& Lists)
+{
+  TList3D doors, boxes, blocks;
+  TDrawingAssemblyOnBlock::GetBlockList(Model, doors, boxes, blocks);
+  Lists.Doors.assign(doors.begin(), doors.end());
+  Lists.Boxes.assign(boxes.begin(), boxes.end());
+  Lists.Blocks.assign(blocks.begin(), blocks.end());
+}
+
+namespace {
+
+TPSExportSource SourceOf(const TDrawingMaker& Maker)
+{
+  TPSExportSource source;
+  source.Model = Maker.Model();
+  source.Article = Maker.FurnInfo();
+  if (Maker.Document())
+    source.EstimateData = Maker.Document()->EstimateData();
+  return source;
+}
+
+// The exporter with the host's estimate services; after it ran, an absent estimate
+// library joins the run's messages (once, whichever step found it first).
+template <class TExport>
+void RunExporter(TDrawingMaker& Maker, TExport Export)
+{
+  TPSExporter exporter;
+  if (IMainForm* host = Maker.HostForm())
+    exporter.SetEstimateServices(host->EstimateServices());
+  Export(exporter);
+  if (!exporter.EstimateMissing().empty())
+    Maker.AddRunMessage(EstimateMissingText(exporter.EstimateMissing()));
+}
+
+} // namespace
+
+void ExportPartnerXml(TDrawingMaker& Maker, const std::string& FileName, ILibrary* Library)
+{
+  RunExporter(Maker, [&](TPSExporter& E) {
+    E.ExportToFile(SourceOf(Maker), &Maker.HoleDrilling(), Library, FileName);
+  });
+}
+
+void ExportPartnerWorkbook(TDrawingMaker& Maker, const std::string& FileName, ILibrary* Library)
+{
+  RunExporter(Maker, [&](TPSExporter& E) {
+    E.ExportToXLSFile(SourceOf(Maker), &Maker.HoleDrilling(), Library, FileName);
+  });
 }
 
 namespace {
@@ -39,6 +106,7 @@ public:
   TUndo3D* Undo() const override { return FChild.Undo(); }
   TControl3D* Control() const override { return FChild.Control3D(); }
   void SaveToLibraryPath(const std::string& Path) override { FChild.SaveToXBS(Path, 0, false, false, false); }
+  std::string EstimateData() const override { return FChild.GetEstimateData(); }
   void Repaint() override
   {
     if (FChild.Control3D())
@@ -59,6 +127,7 @@ public:
   TUndo3D* Undo() const override { return nullptr; }
   TControl3D* Control() const override { return &FControl; }
   void SaveToLibraryPath(const std::string& Path) override { FControl.SaveFile(Path); }
+  std::string EstimateData() const override { return FControl.EstimateData(); }
   void Repaint() override { FControl.update(); }
 
 private:

@@ -49,6 +49,11 @@ void Append(std::vector<TCustomChild*>& To, const std::vector<TCustomChild*>& Fr
 
 } // namespace
 
+std::string EstimateMissingText(const std::string& Reason)
+{
+  return TranslateFmt("%s: чертежи сделаны без таблиц операций, заказ для партнёра без цен", TFormatArgs{Reason});
+}
+
 void TDrawingMaker::CloseWindows(std::vector<TCustomChild*>& Windows)
 {
   for (TCustomChild* w : Windows)
@@ -246,8 +251,7 @@ void TDrawingMaker::RunOperationsEstimate()
   } catch (const EMakerLibraryError& e) {
     // The set is still made, without what only the estimate gives.
     FEstimate.reset();
-    Message(TranslateText("Библиотека смет недоступна: чертежи сделаны без таблиц операций и цен партнера") +
-            " (" + e.what() + ")");
+    AddRunMessage(EstimateMissingText(e.what()));
     return;
   }
   if (!FEstimate)

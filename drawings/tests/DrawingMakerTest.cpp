@@ -9,6 +9,7 @@
 #include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
+#include "drawings/DrawingAssembly.h"
 #include "drawings/DrawingCalc.h"
 #include "drawings/DrawingObjects3D.h"
 #include "furniture/FurnPanel.h"
@@ -486,6 +487,24 @@ TEST_F(DrawingMakerTest, EachModelObjectGetsTheDrawingClassOfItsKind)
     EXPECT_EQ(TDrawingMaker::GetDrawingObjClass(c.Obj), c.Class) << int(c.Class);
 }
 
+TEST_F(DrawingMakerTest, AssemblyDrawingsAreTheProgramsOwnWithTheBlocksOptions)
+{
+  T2DEditor& e = Maker->Workbench().Editor();
+  TDrawingObj whole(DS.Model());
+  TDrawingRequest r{TDrawingClass::Assembly, &whole, &e.Context, &e.Model};
+  EXPECT_NE(dynamic_cast<TDrawingAssembly*>(MakeDrawingOfClass(r).get()), nullptr);
+  auto* block = TObject3D::CreateOwned<TFurnBlock>(DS.Model());
+  TDrawingObj one(block);
+  r = {TDrawingClass::AssemblyOnBlock, &one, &e.Context, &e.Model, &Set().AssemblyOnDoors, &Maker->HoleDrilling()};
+  std::unique_ptr<TCustomDrawing> d = MakeDrawingOfClass(r);
+  auto* onBlock = dynamic_cast<TDrawingAssemblyOnBlock*>(d.get());
+  ASSERT_NE(onBlock, nullptr);
+  EXPECT_EQ(onBlock->Params(), &Set().AssemblyOnDoors);
+  EXPECT_EQ(onBlock->HoleDrilling(), &Maker->HoleDrilling());
+  r.Class = TDrawingClass::None;
+  EXPECT_EQ(MakeDrawingOfClass(r), nullptr);
+}
+
 TEST_F(DrawingMakerTest, WithoutSemiFinishedProductsNothingIsAskedAndCancelEndsBeforeTheCheck)
 {
   Cabinet();
@@ -653,9 +672,14 @@ TEST_F(DrawingMakerTest, TheSetGoesIntoANewLibraryWithTheModelAndEveryDrawing)
   UseDocument();
   IntoLibrary();
   Set().TitlePage.Make = true;
+  Set().TxtSaveMode = txtsmToAll;
+  Set().Specif.FileFormats = SpecifFormat(ffExtXLS);
   Maker->MakeDrawings(true);
   EXPECT_TRUE(UI->OpenWindows().empty());
   const std::vector<std::string> files = LibraryFiles("Шкаф");
+  const std::string workbook = TDrawingCalc::FormatSpecifName("000", "Расширенная спецификация", Article.get());
+  EXPECT_TRUE(std::filesystem::exists(Dir / "docs" / (workbook + ".xlsx")));
+  // The extended workbook goes to the text folder only.
   const std::vector<std::string> expected = {"Шкаф.b3d",
                                              PartName("001", "Панель 1") + ".ldw",
                                              PartName("002", "Панель 2") + ".ldw",
@@ -828,8 +852,12 @@ TEST_F(DrawingMakerTest, WithoutAnEstimateLibraryTheSetIsMadeAndThatIsSaidOnce)
   Cabinet();
   UseDocument();
   Set().Drawing.Advanced.TableOperCreate = true;
+  Set().Specif.FileFormats = SpecifFormat(ffXML) | SpecifFormat(ffExtXLS);
   Libraries.HasEstimate = false;
   Maker->MakeDrawings(true);
+  // The order is still written, without the partner's prices.
+  EXPECT_TRUE(std::filesystem::exists(
+      Dir / "docs" / (TDrawingCalc::FormatSpecifName("000", "Спецификации", Article.get()) + ".xml")));
   EXPECT_EQ(Count(TDrawingClass::Panel), 3);
   ASSERT_EQ(Maker->RunMessages().size(), 1u);
   EXPECT_NE(Maker->RunMessages()[0].find(EstimateLibraryName), std::string::npos);
