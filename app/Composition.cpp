@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Window3DServices.h"
+#include "drawings/widgets/MakerWindows.h"
 #include "draft2d/files/Previews.h"
 #include "fastenerlib/widgets/FastenerSelector.h"
 #include "pricebase/PriceBase.h"
@@ -44,5 +45,11 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
   AppendEmptySeamEntries(missing, "TFilePreviewSources", FilePreviewSources(), FilePreviewEntries());
   if (!MainFormInterface())
     missing.emplace_back("MainFormInterface");
+  // The drawing-set maker's window side and the parts-list dialog it runs.
+  const auto* makerWindows = dynamic_cast<const TDrawingMakerWindows*>(DrawingMakerUI());
+  if (!makerWindows)
+    missing.emplace_back("DrawingMakerUI");
+  else if (!makerWindows->SpecificationDialog())
+    missing.emplace_back("DrawingMakerUI.SpecificationDialog");
   return missing;
 }

@@ -378,6 +378,7 @@ void TDrawingMaker::MakeAssemblyDrawings()
     r.Editor = &editor.Context;
     r.Model = &editor.Model;
     r.Fragments = FFragments.get();
+    r.Progress = UI().DrawingProgress();
     a->Child3D_UID = FDocument ? FDocument->UID() : 0;
     a->FurnInfo = FArticle;
     if (r.Class == TDrawingClass::AssemblyOnBlock) {

@@ -6,6 +6,7 @@
 // which the program's start-up installs.
 #pragma once
 
+#include "drawings/DrawingAssembly.h"
 #include "drawings/DrawingDocument.h"
 #include "drawings/DrawingObjects.h"
 #include "drawings/DrawingSizes.h"
@@ -97,6 +98,9 @@ public:
   // The drafting engine's parts-list dialog on a ".spc" file; on OK its sheets are new
   // 2D windows appended to Windows. False when cancelled.
   virtual bool RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows) = 0;
+  // The progress windows drawings open of their own while they are made; none: they
+  // run without one.
+  virtual TFormProgressFactory DrawingProgress() { return {}; }
 };
 
 // The program's window side; null where none was installed. SetDrawingMakerUI answers
@@ -118,6 +122,8 @@ struct TDrawingRequest {
   THoleDrilling* Drilling = nullptr;
   // The run's cache of symbol fragments.
   TCachedFragments* Fragments = nullptr;
+  // The drawing's own progress window, when it shows one.
+  TFormProgressFactory Progress;
 };
 // Null for a class this build has no drawing of.
 using TDrawingFactory = std::function<std::unique_ptr<TCustomDrawing>(const TDrawingRequest& Request)>;

@@ -22,12 +22,16 @@ std::unique_ptr<TCustomDrawing> MakeDrawingOfClass(const TDrawingRequest& Reques
     return std::make_unique<TDrawingSphere>(Request.Obj, *Request.Editor, *Request.Model);
   case TDrawingClass::CustomObj:
     return std::make_unique<TDrawingCustomObj>(Request.Obj, *Request.Editor, *Request.Model);
-  case TDrawingClass::Assembly:
-    return std::make_unique<TDrawingAssembly>(Request.Obj, *Request.Editor, *Request.Model);
+  case TDrawingClass::Assembly: {
+    auto d = std::make_unique<TDrawingAssembly>(Request.Obj, *Request.Editor, *Request.Model);
+    d->ProgressWindow = Request.Progress;
+    return d;
+  }
   case TDrawingClass::AssemblyOnBlock: {
     auto d = std::make_unique<TDrawingAssemblyOnBlock>(Request.Obj, *Request.Editor, *Request.Model);
     d->SetParams(Request.BlockParams);
     d->SetHoleDrilling(Request.Drilling);
+    d->ProgressWindow = Request.Progress;
     return d;
   }
   // The panel drawing document is not in this build yet: panels are reported as not

@@ -491,11 +491,18 @@ TEST_F(DrawingMakerTest, AssemblyDrawingsAreTheProgramsOwnWithTheBlocksOptions)
 {
   T2DEditor& e = Maker->Workbench().Editor();
   TDrawingObj whole(DS.Model());
-  TDrawingRequest r{TDrawingClass::Assembly, &whole, &e.Context, &e.Model};
+  TDrawingRequest r;
+  r.Class = TDrawingClass::Assembly;
+  r.Obj = &whole;
+  r.Editor = &e.Context;
+  r.Model = &e.Model;
   EXPECT_NE(dynamic_cast<TDrawingAssembly*>(MakeDrawingOfClass(r).get()), nullptr);
   auto* block = TObject3D::CreateOwned<TFurnBlock>(DS.Model());
   TDrawingObj one(block);
-  r = {TDrawingClass::AssemblyOnBlock, &one, &e.Context, &e.Model, &Set().AssemblyOnDoors, &Maker->HoleDrilling()};
+  r.Class = TDrawingClass::AssemblyOnBlock;
+  r.Obj = &one;
+  r.BlockParams = &Set().AssemblyOnDoors;
+  r.Drilling = &Maker->HoleDrilling();
   std::unique_ptr<TCustomDrawing> d = MakeDrawingOfClass(r);
   auto* onBlock = dynamic_cast<TDrawingAssemblyOnBlock*>(d.get());
   ASSERT_NE(onBlock, nullptr);
