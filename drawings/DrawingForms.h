@@ -87,6 +87,12 @@ public:
   // there is no window side or it makes no window.
   void CreateWindow(const std::string& AName) override;
 
+protected:
+  TDraftModel& DraftModel() const { return FModel; }
+  // Document in place of the one building and saving work on; the one held comes
+  // back. A drawing of several sheets builds and saves each this way.
+  std::unique_ptr<TOblOkn> ExchangeOblOkn(std::unique_ptr<TOblOkn> Document);
+
 private:
   TEditorContext& FEditor;
   TDraftModel& FModel;
