@@ -535,7 +535,13 @@ void TDrawingMaker::MakeDrawings(bool IsBeforeMake)
   if (IsBeforeMake && window)
     BeforeMake();
   if (params.ShowParams) {
-    const bool ok = SettingsDialog ? SettingsDialog(*this) : true;
+    // Without a dialog the settings stand as they are, as after OK, which collects
+    // the assembly objects anew.
+    bool ok = true;
+    if (SettingsDialog)
+      ok = SettingsDialog(*this);
+    else
+      AddAsmObjects();
     if (!ok) {
       params.ProjectDrawings = false;
       return;

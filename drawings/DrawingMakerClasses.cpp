@@ -4,6 +4,7 @@
 
 #include "drawings/DrawingAssembly.h"
 #include "drawings/DrawingObjects3D.h"
+#include "drawings/DrawingPanel.h"
 #include "drawings/PartnerExchange.h"
 #include "furniture/FurnitureModel.h"
 #include "kernel3d/List3D.h"
@@ -34,9 +35,9 @@ std::unique_ptr<TCustomDrawing> MakeDrawingOfClass(const TDrawingRequest& Reques
     d->ProgressWindow = Request.Progress;
     return d;
   }
-  // The panel drawing document is not in this build yet: panels are reported as not
-  // drawn.
   case TDrawingClass::Panel:
+    // Drawn from the run's working copy of the panel.
+    return std::make_unique<TDrawingPanel>(Request.Obj, *Request.Editor, *Request.Model, nullptr, Request.Fragments);
   case TDrawingClass::None:
     return nullptr;
   }

@@ -512,6 +512,29 @@ TEST_F(DrawingMakerTest, AssemblyDrawingsAreTheProgramsOwnWithTheBlocksOptions)
   EXPECT_EQ(MakeDrawingOfClass(r), nullptr);
 }
 
+TEST_F(DrawingMakerTest, TheProgramsOwnDrawingsMakeTheCabinetIntoALibrary)
+{
+  Cabinet();
+  Boolean("4");
+  UseDocument();
+  IntoLibrary();
+  Set().Assembly.AssemblyCreate = true;
+  Maker->DrawingFactory = [this](const TDrawingRequest& R) {
+    Requested.push_back(R);
+    return MakeDrawingOfClass(R);
+  };
+  // As the settings dialog does when it closes with OK.
+  Maker->AddAsmObjects();
+  Maker->MakeDrawings(true);
+  EXPECT_TRUE(Maker->RunMessages().empty()) << Maker->RunMessages().front();
+  const std::vector<std::string> files = LibraryFiles("Шкаф");
+  for (const std::string& name :
+       {PartName("001", "Панель 1"), PartName("002", "Панель 2"), PartName("003", "Панель 3"),
+        PartName("004", "Плита"), TDrawingCalc::FormatAssemblyName("000", "СБ", Article.get())})
+    EXPECT_NE(std::find(files.begin(), files.end(), name + ".ldw"), files.end()) << name;
+  EXPECT_NE(std::find(files.begin(), files.end(), "Шкаф.b3d"), files.end());
+}
+
 TEST_F(DrawingMakerTest, WithoutSemiFinishedProductsNothingIsAskedAndCancelEndsBeforeTheCheck)
 {
   Cabinet();
