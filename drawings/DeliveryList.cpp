@@ -1,5 +1,6 @@
 #include "drawings/DeliveryList.h"
 
+#include "draft2d/base/EditorContext.h"
 #include "draft2d/base/NumberTexts.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
@@ -21,7 +22,7 @@
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <algorithm>
 #include <ctime>
@@ -29,6 +30,7 @@
 #include <functional>
 #include <iomanip>
 #include <locale>
+#include <set>
 #include <sstream>
 
 #include <fcntl.h>
@@ -240,6 +242,7 @@ int TDrawingMaker::MakeModelDeliveryTables(TSpecificTableList& Tables)
     host->BeginDrawingSet();
     host->SetMainWindowEnabled(false);
   }
+  TEditorScope scope(MakerEditorContext(*this));
   FSavedLibraryName.clear();
   const size_t before = Tables.size();
   TScopeExit closing([&] {
@@ -324,8 +327,8 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
   TSpecificTableList tables;
   if (!models.empty()) {
     // The control is a widget: it needs the program's application, but is never shown.
-    if (!QCoreApplication::instance())
-      throw EDrawingError("The delivery list opens its models in a 3D control, which needs the application");
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+      throw EDrawingError("The delivery list opens its models in a 3D control, which needs the widget application");
     TGLControlGroup group;
     TControl3D control(&group);
     for (TTableHeader& m : models) {
@@ -349,13 +352,13 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
     }
   }
 
-  SetDeliveryHeaders(tables, models, project, ProjectOrder, isDrawMaterial);
-  if (isFormStructureProject)
-    AddProjectTables(tables, ProjectFile, project);
-
   // The outputs are made by a fresh maker that holds the project's library.
   TScopeExit fresh([] { FreeDrawingMaker(); });
   TDrawingMaker& maker = DrawingMaker();
+  TEditorScope scope(MakerEditorContext(maker));
+  SetDeliveryHeaders(tables, models, project, ProjectOrder, isDrawMaterial);
+  if (isFormStructureProject)
+    AddProjectTables(tables, ProjectFile, project);
   TCrDrawingParSpecif& specif = Specif();
   TCreateDrawingsParamsSet& set = ActiveSet();
   if (params.ProjectDrawings && !params.LibPath.empty()) {
@@ -375,43 +378,30 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
       groups.emplace_back();
     groups.back().push_back(tables[i].get());
   }
-  const int d = int(groups.size()) - int(models.size());
-  auto groupName = [&](int i) -> std::string {
-    const int k = isFormStructureProject ? i - d : i;
-    if (k >= 0 && k < int(models.size()) && (!isFormStructureProject || i >= d))
-      return models[size_t(k)].Name;
-    return isFormStructureProject ? groups[size_t(i)].front()->TableName : groups[size_t(i)].front()->BlockName;
-  };
+  // A group is named after the model its tables came from (the project's own tables
+  // carry their table name there), so that a model without tables does not shift the
+  // names of the groups after it.
+  auto groupName = [&](int i) -> std::string { return groups[size_t(i)].front()->BlockName; };
 
   // Names of files join texts from the project and its models: each part is made a
   // valid file name so that nothing lands outside the text folder.
   const std::string folder = TextFolder();
   const std::string fileText = ValidFileName(listText, false);
   auto sheet = [&](const std::vector<TSpecificTable*>& Tables, const std::string& Name) {
-    std::shared_ptr<ISpecificSheet> made = maker.SheetMaker().NewSheet(listText);
-    auto* s = dynamic_cast<TSpecificSheet*>(made.get());
-    if (!s)
-      return;
-    for (TSpecificTable* source : Tables) {
-      if (auto* t = dynamic_cast<TSpecificTable*>(s->NewTable().get())) {
-        t->Assign(*source);
-        t->ColumnAdapter = source->ColumnAdapter;
-      }
-    }
-    s->DrawAction();
-    if (lib)
-      s->SaveToLibrary(*lib, ValidFileName(Name, false));
-    else
-      s->CreateWindow(Name);
+    OutputSpecificationSheet(maker, Tables, listText, Name);
   };
+  std::set<std::string> written;
   for (int i = 0; i < int(groups.size()); ++i) {
     const std::string name = groupName(i);
     if (specif.HasFormat(ffLDW) && !specif.OutPutLDWinOneFile)
       sheet(groups[size_t(i)], name);
     if (specif.HasFormat(ffTXT) && !specif.OutPutTXTinOneFile) {
+      // Groups of one name (the information tables of nested projects, two models of
+      // one product) share their file rather than write over each other.
       const std::string file = folder + fileText + "_" + ValidFileName(name, false) + ".txt";
       for (size_t k = 0; k < groups[size_t(i)].size(); ++k)
-        TTableSpecifExport::SaveToTXT(*groups[size_t(i)][k], lib, file, k > 0, {});
+        TTableSpecifExport::SaveToTXT(*groups[size_t(i)][k], lib, file, k > 0 || written.count(file) > 0, {});
+      written.insert(file);
     }
   }
   std::vector<TSpecificTable*> all;

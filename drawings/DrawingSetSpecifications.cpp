@@ -1,6 +1,8 @@
 #include "drawings/DrawingSetSpecifications.h"
 
+#include "draft2d/base/EditorContext.h"
 #include "draft2d/base/NumberTexts.h"
+#include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingCalc.h"
 #include "drawings/PartsListObjects.h"
@@ -416,25 +418,9 @@ void BlockSpecifications(TDrawingMaker& Maker, TBlockModel& Block, TSpecificTabl
     }
 }
 
-// A sheet of the maker's sheet list holding Tables, into the library or a window.
 void OutputSheet(TDrawingMaker& Maker, const std::vector<TSpecificTable*>& Tables, const std::string& Name)
 {
-  std::shared_ptr<ISpecificSheet> made = Maker.SheetMaker().NewSheet(Name);
-  auto* sheet = dynamic_cast<TSpecificSheet*>(made.get());
-  if (!sheet)
-    return;
-  for (TSpecificTable* source : Tables) {
-    auto* t = dynamic_cast<TSpecificTable*>(sheet->NewTable().get());
-    if (!t)
-      continue;
-    t->Assign(*source);
-    t->ColumnAdapter = source->ColumnAdapter;
-  }
-  sheet->DrawAction();
-  if (ILibrary* lib = Maker.DrawingsLibrary())
-    sheet->SaveToLibrary(*lib, ValidFileName(Name, false));
-  else
-    sheet->CreateWindow(Name);
+  OutputSpecificationSheet(Maker, Tables, Name, Name);
 }
 
 // Runs of consecutive tables of one BlockName.
@@ -621,6 +607,30 @@ TBlockModelList& TDrawingMaker::ModelList()
 
 // ---- the steps ----
 
+TEditorContext& MakerEditorContext(TDrawingMaker& Maker) { return Maker.Workbench().Editor().Context; }
+
+void OutputSpecificationSheet(TDrawingMaker& Maker, const std::vector<TSpecificTable*>& Tables,
+                              const std::string& Caption, const std::string& Name)
+{
+  TEditorScope scope(Maker.Workbench().Editor().Context);
+  std::shared_ptr<ISpecificSheet> made = Maker.SheetMaker().NewSheet(Caption);
+  auto* sheet = dynamic_cast<TSpecificSheet*>(made.get());
+  if (!sheet)
+    return;
+  for (TSpecificTable* source : Tables) {
+    auto* t = dynamic_cast<TSpecificTable*>(sheet->NewTable().get());
+    if (!t)
+      continue;
+    t->Assign(*source);
+    t->ColumnAdapter = source->ColumnAdapter;
+  }
+  sheet->DrawAction();
+  if (ILibrary* lib = Maker.DrawingsLibrary())
+    sheet->SaveToLibrary(*lib, ValidFileName(Name, false));
+  else
+    sheet->CreateWindow(Name);
+}
+
 std::string SpecificationFileName(TDrawingMaker& Maker, const std::string& Text)
 {
   return ValidFileName(TDrawingCalc::FormatSpecifName("000", Text, Maker.FurnInfo()), false);
@@ -630,6 +640,8 @@ void MakeSetSpecifications(TDrawingMaker& Maker, TDrawingObjects& Objects, TSpec
                            TSpecificTableList& B)
 {
   TCrDrawingParSpecif& specif = Specif();
+  // Tables measure their texts in the maker's own drafting context.
+  TEditorScope scope(Maker.Workbench().Editor().Context);
   Maker.DoProgress(TranslateText("Создание спецификаций..."), 0);
   Maker.SheetMaker().SetTablesInBlocks(specif.TablesInBlocks);
   Maker.ButtsSpecif().UnCheckAllButts();
@@ -645,6 +657,7 @@ void MakeSetSpecifications(TDrawingMaker& Maker, TDrawingObjects& Objects, TSpec
 
 void MakeBlockSpecifications(TDrawingMaker& Maker, TSpecificTableList& A, TSpecificTableList& B)
 {
+  TEditorScope scope(MakerEditorContext(Maker));
   TBlockModelList& blocks = Maker.ModelList();
   for (int i = 0; i < blocks.Count(); ++i)
     BlockSpecifications(Maker, *blocks.Items(i), A, B);
@@ -653,6 +666,7 @@ void MakeBlockSpecifications(TDrawingMaker& Maker, TSpecificTableList& A, TSpeci
 void OutputSpecifications(TDrawingMaker& Maker, TSpecificTableList& A, TSpecificTableList& B)
 {
   const TCrDrawingParSpecif& specif = Specif();
+  TEditorScope scope(Maker.Workbench().Editor().Context);
   const bool blockWise = specif.ModelBlocks();
   if (specif.HasFormat(ffLDW))
     OutputSheets(Maker, A, blockWise);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class TEditorContext;
 class TObject3D;
 class TSpecifObjList;
 
@@ -78,6 +79,14 @@ void MakeSetSpecifications(TDrawingMaker& Maker, TDrawingObjects& Objects, TSpec
 void MakeBlockSpecifications(TDrawingMaker& Maker, TSpecificTableList& A, TSpecificTableList& B);
 // The tables written in every chosen format.
 void OutputSpecifications(TDrawingMaker& Maker, TSpecificTableList& A, TSpecificTableList& B);
+
+// A sheet of the maker's sheet list with Caption holding copies of Tables, saved into
+// the maker's library under Name (made a valid file name) or shown in a window Name.
+void OutputSpecificationSheet(TDrawingMaker& Maker, const std::vector<TSpecificTable*>& Tables,
+                              const std::string& Caption, const std::string& Name);
+
+// The drafting context of the maker's workbench, which tables measure their texts in.
+TEditorContext& MakerEditorContext(TDrawingMaker& Maker);
 
 // The name a file of the run gets from Text: the specification name format, made a
 // valid file name.
