@@ -249,7 +249,8 @@ TEST_F(DrawingSetSpecificationsTest, AssemblyAndFittingTablesFollowTheirSwitches
 
 TEST_F(DrawingSetSpecificationsTest, HiddenAndUnselectedAssembliesFollowTheSettings)
 {
-  AddPanel(DS.Model(), 700, 500, "1", Chipboard);
+  // A selection in the model limits the parts to it: the panel is chosen too.
+  AddPanel(DS.Model(), 700, 500, "1", Chipboard)->SetSelected(true);
   TFurnAsm* hidden = Assembly("Дверь", "3");
   hidden->SetVisible(false);
   Assembly("Ящик", "4")->SetSelected(true);
