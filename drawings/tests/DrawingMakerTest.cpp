@@ -333,6 +333,8 @@ protected:
     Article.reset();
     SetMakerLibraries(PreviousLibraries);
     SetCreateDrawingsParamsStore(PreviousStore);
+    // The dialog kinds refer to the settings object's folders.
+    ClearDialogProperties();
     SetMvrParams(nullptr);
     Settings.reset();
     SetSettingsFolder({});
