@@ -2,8 +2,9 @@
 // maker: sections of a bottom, two sides, a top and a shelf, held by 25 fittings each
 // (screws through bottom and top, dowels into the shelf, a knob), as bench_hlr builds
 // them, every panel a position of its own so that every panel gets its part drawing.
-// 50, 100, 200 and 400 panels: the time of the whole set and per part drawing, the
-// fit of the growth against n log n, and the process's peak memory after each size.
+// 50, 100, 200 and 400 panels, into windows without a screen and into a library: the
+// time of the whole set and per part drawing, the fit of the growth against n log n,
+// and the process's peak memory after each size.
 #include "bench/DrawingBenchSupport.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingMaker.h"
@@ -110,7 +111,8 @@ double PeakMegabytes()
   return double(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_DrawingSetIntoLibrary(benchmark::State& State)
+// Into a library (Library) or into windows without a screen, which keep their sheets.
+void DrawingSet(benchmark::State& State, bool Library)
 {
   const int panels = int(State.range(0));
   bench_support::TDrawingBench bench;
@@ -127,7 +129,7 @@ void BM_DrawingSetIntoLibrary(benchmark::State& State)
     TCreateDrawingsParams& params = CreateDrawingsParams();
     params.ShowParams = false;
     params.LibPath = library.string();
-    params.ActiveSet()->SaveToLibrary = true;
+    params.ActiveSet()->SaveToLibrary = Library;
     maker.SetDocument(std::make_unique<TCabinetRow>(panels));
     State.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
@@ -145,8 +147,20 @@ void BM_DrawingSetIntoLibrary(benchmark::State& State)
   State.counters["peak_MB"] = PeakMegabytes();
 }
 
+void BM_DrawingSetIntoLibrary(benchmark::State& State) { DrawingSet(State, true); }
+void BM_DrawingSetIntoWindows(benchmark::State& State) { DrawingSet(State, false); }
+
 } // namespace
 
+// The windows first: the peak memory grows with the sizes run so far.
+BENCHMARK(BM_DrawingSetIntoWindows)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_DrawingSetIntoLibrary)
     ->Arg(50)
     ->Arg(100)
