@@ -5,6 +5,9 @@
 #include "draft2d/editor/Editor2D.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/OblOkn.h"
+#include "persistence/Library.h"
+#include "persistence/MvrStream.h"
+#include "persistence/Stream.h"
 #include "persistence/XBSDoc.h"
 
 // The sheets' version, as drawings write them.
@@ -43,6 +46,26 @@ void THeadlessMakerWindows::WriteSheets(const std::filesystem::path& Folder)
     }
   }
   FEditor.Model.OknTek = saved;
+}
+
+void THeadlessMakerWindows::SaveWindowToLibrary(TCustomChild& W, ILibrary& Library, const std::string& Name)
+{
+  TEditorScope scope(FEditor.Context);
+  TOblOkn* const saved = FEditor.Model.OknTek;
+  TMemoryStream stream;
+  FEditor.Model.OknTek = Of(W).Document.get();
+  try {
+    TMvrStreamWrapper writer(&stream);
+    TRWFiles::WriteOblToStream(FEditor.Context, *Of(W).Document, writer, SheetVersion, true);
+  } catch (...) {
+    FEditor.Model.OknTek = saved;
+    throw;
+  }
+  FEditor.Model.OknTek = saved;
+  if (Library.FileExists(Name))
+    Library.DeleteFile(Name);
+  stream.SetPosition(0);
+  Library.AddFromStream(Name, stream);
 }
 
 bool THeadlessMakerWindows::ComparePanels(THoleDrilling& Drilling, TModel3D&, TUndo3D*)

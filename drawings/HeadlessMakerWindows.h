@@ -32,7 +32,7 @@ public:
   bool WindowModified(TCustomChild&) override { return false; }
   std::string WindowCaption(TCustomChild& W) override;
   void SetWindowCaption(TCustomChild& W, const std::string& Caption) override;
-  void SaveWindowTo(TCustomChild&, const std::string&) override {}
+  void SaveWindowToLibrary(TCustomChild& W, ILibrary& Library, const std::string& Name) override;
   void CloseWindow(TCustomChild&) override {}
   bool ReplaceWindows(TDrawingObjects&, TDrawingObjects&, int32_t, bool, bool&) override { return true; }
   IDrawingWindows& DrawingWindows() override { return *this; }
