@@ -29,6 +29,7 @@
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
 #include "settings/PartsListSheets.h"
+#include "settings/FileDialogKinds.h"
 #include "settings/SettingsFolders.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,10 @@ public:
   bool WindowModified(TCustomChild& W) override { return Fake(W).Modified; }
   std::string WindowCaption(TCustomChild& W) override { return Fake(W).Caption; }
   void SetWindowCaption(TCustomChild& W, const std::string& Caption) override { Fake(W).Caption = Caption; }
-  void SaveWindowTo(TCustomChild& W, const std::string& Path) override { Fake(W).SavedTo = Path; }
+  void SaveWindowToLibrary(TCustomChild& W, ILibrary& Library, const std::string& Name) override
+  {
+    Fake(W).SavedTo = Library.Name() + "\\\\" + Name;
+  }
   void CloseWindow(TCustomChild& W) override { Fake(W).Closed = true; }
   bool ReplaceWindows(TDrawingObjects& Drawings, TDrawingObjects& Assemblies, int32_t, bool TitlePageExist,
                       bool&) override
@@ -173,6 +177,27 @@ public:
 private:
   TEditorContext& FCtx;
   IDrawingMakerUI* FPrevious = nullptr;
+};
+
+// Answers the save dialog with a path, or cancels it.
+class TFakeFileDialogs : public IFileDialogRunner {
+public:
+  TFakeFileDialogs() { FPrevious = SetFileDialogRunner(this); }
+  ~TFakeFileDialogs() override { SetFileDialogRunner(FPrevious); }
+  std::string Answer;
+  std::vector<TFileDialogRun> Runs;
+  bool Run(TFileDialogRun& R) override
+  {
+    Runs.push_back(R);
+    if (Answer.empty())
+      return false;
+    R.Files = {Answer};
+    return true;
+  }
+  bool RunColor(TColor&) override { return false; }
+
+private:
+  IFileDialogRunner* FPrevious = nullptr;
 };
 
 // The host: records what the run tells it, in order.
@@ -311,6 +336,8 @@ protected:
     Article.reset();
     SetMakerLibraries(PreviousLibraries);
     SetCreateDrawingsParamsStore(PreviousStore);
+    // The dialog kinds refer to the settings object's folders.
+    ClearDialogProperties();
     SetMvrParams(nullptr);
     Settings.reset();
     SetSettingsFolder({});
@@ -903,4 +930,93 @@ TEST_F(DrawingMakerTest, GostSheetsAreNumberedAndShownWithTheSheetsDrawingObject
   EXPECT_EQ(UI->OpenWindows()[0]->Info.ReadInteger("DrawingObjType", -1), dotSpecific);
   EXPECT_EQ(UI->OpenWindows()[1]->Activated, 1);
   EXPECT_EQ(UI->Calls.back(), "RunSpecificationDialog /tmp/x.spc");
+}
+
+TEST_F(DrawingMakerTest, TheLibraryIsChosenInTheSaveDialogAfterTheHint)
+{
+  Cabinet();
+  UseDocument();
+  Params().ShowParams = true;
+  Set().SaveToLibrary = true;
+  TFakeFileDialogs files;
+  files.Answer = Library();
+  Maker->MakeDrawings(true);
+  ASSERT_EQ(files.Runs.size(), 1u);
+  EXPECT_EQ(files.Runs[0].DialogClass, TFileDialogRun::dcSave);
+  ASSERT_FALSE(Dialogs.Messages.empty());
+  const TMessageRequest& hint = Dialogs.Messages[0];
+  EXPECT_FALSE(hint.CheckText.empty()) << "the hint can be switched off";
+  EXPECT_NE(hint.Text.find("НЕ будет перезаписана.\n\rНовые документы"), std::string::npos) << hint.Text;
+  EXPECT_EQ(LibraryFiles("Шкаф").size(), 4u);
+
+  // Cancelled: no library, the drawings go to windows and the settings say so.
+  files.Answer.clear();
+  std::filesystem::remove(Library());
+  Maker->MakeDrawings(true);
+  EXPECT_FALSE(Set().SaveToLibrary);
+  EXPECT_FALSE(std::filesystem::exists(Library()));
+  EXPECT_EQ(UI->OpenWindows().size(), 3u);
+}
+
+TEST_F(DrawingMakerTest, InProjectModeTheChosenPathIsOnlyRecorded)
+{
+  Cabinet();
+  UseDocument();
+  Params().ShowParams = true;
+  Params().ProjectDrawings = true;
+  Params().ProjectOrderName = "Заказ 7";
+  TFakeFileDialogs files;
+  files.Answer = Library();
+  Maker->MakeDrawings(true);
+  EXPECT_EQ(Params().LibPath, Library());
+  EXPECT_FALSE(std::filesystem::exists(Library()));
+  // Project mode without a library open makes nothing.
+  EXPECT_TRUE(Built.empty());
+  EXPECT_TRUE(UI->OpenWindows().empty());
+}
+
+TEST_F(DrawingMakerTest, AnOpenTitlePageAsksEvenWithoutPartWindows)
+{
+  Cabinet();
+  UseDocument();
+  Set().TitlePage.Make = true;
+  TFakeWindow& title = UI->Open("Титульный лист Шкаф");
+  title.Info.WriteInteger("ChildUID", 77);
+  title.Info.WriteInteger("DrawingObjType", dotTitlePage);
+  Maker->MakeDrawings(true);
+  ASSERT_NE(std::find(UI->Calls.begin(), UI->Calls.end(), "ReplaceWindows"), UI->Calls.end());
+  EXPECT_TRUE(UI->TitleExistSeen);
+  EXPECT_TRUE(title.Closed) << "replaced, as the dialog proposes";
+  EXPECT_EQ(UI->OpenCaptions().front(), "Титульный лист Шкаф");
+}
+
+TEST_F(DrawingMakerTest, InARunTheGostSheetsGoIntoTheLibraryOrStayAsTheModelsSheets)
+{
+  Cabinet();
+  UseDocument();
+  Set().Specif.FileFormats = SpecifFormat(ffGOST);
+  UI->SpecificationSheets = 2;
+  // The GOST file is turned into sheets where the specifications are made.
+  Maker->Steps.MakeSpecifications = [](TDrawingMaker& M, TDrawingObjects&, TSpecificTableList&,
+                                       TSpecificTableList&) {
+    if (CreateDrawingsParams().ActiveSet()->Specif.HasFormat(ffGOST))
+      M.MakeGostSheets("x.spc");
+  };
+  Maker->MakeDrawings(true);
+  std::vector<TFakeWindow*> sheets;
+  for (TFakeWindow* w : UI->OpenWindows())
+    if (w->Caption.rfind("Спецификация", 0) == 0)
+      sheets.push_back(w);
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(sheets[1]->Caption, "Спецификация Лист_2");
+  EXPECT_EQ(sheets[0]->Info.ReadInteger("ChildUID", -1), 77) << "found as the model's sheets next time";
+
+  IntoLibrary();
+  UI->Windows.clear();
+  Maker->MakeDrawings(true);
+  ASSERT_EQ(UI->Windows.size(), 2u) << "only the sheets, written and closed";
+  for (auto& w : UI->Windows) {
+    EXPECT_TRUE(w->Closed);
+    EXPECT_EQ(w->SavedTo, Library() + "\\\\Шкаф\\" + w->Caption + ".ldw");
+  }
 }
