@@ -318,6 +318,8 @@ protected:
     Set().Shtamp.ShtampType = shtNone;
     Set().Drawing.Scopes.FillDefaults();
     Set().Assembly.AssemblyCreate = false;
+    // The set's specification sheets are their own tests' concern.
+    Set().Specif.FileFormats = 0;
     Maker->DrawingFactory = [this](const TDrawingRequest& R) -> std::unique_ptr<TCustomDrawing> {
       Requested.push_back(R);
       if (R.Class == TDrawingClass::Panel || R.Class == TDrawingClass::Assembly ||

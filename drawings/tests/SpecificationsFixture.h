@@ -81,7 +81,7 @@ public:
   bool WindowModified(TCustomChild&) override { return false; }
   std::string WindowCaption(TCustomChild& W) override { return Win(W).Caption; }
   void SetWindowCaption(TCustomChild& W, const std::string& Caption) override { Win(W).Caption = Caption; }
-  void SaveWindowTo(TCustomChild& W, const std::string& Path) override { Win(W).SavedTo = Path; }
+  void SaveWindowToLibrary(TCustomChild& W, ILibrary&, const std::string& Name) override { Win(W).SavedTo = Name; }
   void CloseWindow(TCustomChild& W) override { Win(W).Closed = true; }
   bool ReplaceWindows(TDrawingObjects&, TDrawingObjects&, int32_t, bool, bool&) override { return true; }
   IDrawingWindows& DrawingWindows() override { return *this; }
