@@ -20,7 +20,7 @@
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <ctime>
@@ -303,7 +303,7 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
   TSpecificTableList tables;
   if (!models.empty()) {
     // The control is a widget: it needs the program's application, but is never shown.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!QCoreApplication::instance() || !QCoreApplication::instance()->inherits("QApplication"))
       throw EDrawingError("The delivery list opens its models in a 3D control, which needs the widget application");
     TGLControlGroup group;
     TControl3D control(&group);
