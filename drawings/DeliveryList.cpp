@@ -8,12 +8,10 @@
 #include "drawings/PartsListExports.h"
 #include "drawings/PartsListSheets.h"
 #include "drawings/PartsListTables.h"
-#include "drawings/SaveToXls.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "kernel3d/Model3D.h"
 #include "persistence/Library.h"
-#include "persistence/TempFile.h"
 #include "projects/ProjectFile.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
@@ -22,7 +20,7 @@
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <ctime>
@@ -43,29 +41,7 @@ TCreateDrawingsParams& Params() { return CreateDrawingsParams(); }
 TCreateDrawingsParamsSet& ActiveSet() { return *Params().ActiveSet(); }
 TCrDrawingParSpecif& Specif() { return ActiveSet().Specif; }
 
-class TScopeExit {
-public:
-  explicit TScopeExit(std::function<void()> Action) : FAction(std::move(Action)) {}
-  ~TScopeExit()
-  {
-    if (FAction)
-      FAction();
-  }
-  TScopeExit(const TScopeExit&) = delete;
-  TScopeExit& operator=(const TScopeExit&) = delete;
-
-private:
-  std::function<void()> FAction;
-};
-
-std::string TextFolder()
-{
-  TMvrParams* settings = MvrParams();
-  std::string folder = settings ? settings->Paths().TXT.GetPath() : std::string();
-  if (!folder.empty() && folder.back() != '/')
-    folder += '/';
-  return folder;
-}
+std::string TextFolder() { return SpecificationTextFolder(); }
 
 bool IsPanelDelivery(const TSpecificTable& T)
 {
@@ -327,7 +303,7 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
   TSpecificTableList tables;
   if (!models.empty()) {
     // The control is a widget: it needs the program's application, but is never shown.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!QCoreApplication::instance() || !QCoreApplication::instance()->inherits("QApplication"))
       throw EDrawingError("The delivery list opens its models in a 3D control, which needs the widget application");
     TGLControlGroup group;
     TControl3D control(&group);
@@ -360,7 +336,6 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
   if (isFormStructureProject)
     AddProjectTables(tables, ProjectFile, project);
   TCrDrawingParSpecif& specif = Specif();
-  TCreateDrawingsParamsSet& set = ActiveSet();
   if (params.ProjectDrawings && !params.LibPath.empty()) {
     std::error_code ec;
     maker.FDrawingsLibrary = std::filesystem::exists(params.LibPath, ec)
@@ -409,25 +384,8 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
     all.push_back(t.get());
   if (specif.HasFormat(ffLDW) && specif.OutPutLDWinOneFile)
     sheet(all, listText);
-  if (specif.HasFormat(ffXLS)) {
-    const bool toLibrary =
-        set.SaveToLibrary && (set.TxtSaveMode == txtsmToLibrary || set.TxtSaveMode == txtsmToAll);
-    const bool toDisk = !set.SaveToLibrary || set.TxtSaveMode == txtsmToDisk || set.TxtSaveMode == txtsmToAll;
-    if (toLibrary) {
-      TTempFolder temp("kd_delivery");
-      TSaveToXLS xls(fileText, temp.Path());
-      for (TSpecificTable* t : all)
-        xls.Save(*t);
-      std::error_code ec;
-      if (lib && !xls.IsError() && std::filesystem::exists(xls.FileName(), ec))
-        lib->AddFile(xls.FileName(), params.ActivePath + fileText + ".xlsx");
-    }
-    if (toDisk) {
-      TSaveToXLS xls(fileText, folder);
-      for (TSpecificTable* t : all)
-        xls.Save(*t);
-    }
-  }
+  if (specif.HasFormat(ffXLS))
+    OutputSpecificationWorkbook(lib, all, fileText, params.ActivePath + fileText + ".xlsx");
   if (specif.HasFormat(ffTXT) && specif.OutPutTXTinOneFile)
     for (size_t k = 0; k < all.size(); ++k)
       TTableSpecifExport::SaveToTXT(*all[k], lib, folder + fileText + ".txt", k > 0, {});

@@ -39,30 +39,8 @@ TCrDrawingParSpecif& Specif() { return ActiveSet().Specif; }
 bool DraftBlockSwitch() { return !CreateDrawingsParamsStore().DraftBlockIsAsm(); }
 bool DeliveryMode() { return Params().Mode() == TDrawingMode::dmSpecifProject; }
 
-std::string TextFolder()
-{
-  TMvrParams* settings = MvrParams();
-  std::string folder = settings ? settings->Paths().TXT.GetPath() : std::string();
-  if (!folder.empty() && folder.back() != '/')
-    folder += '/';
-  return folder;
-}
+std::string TextFolder() { return SpecificationTextFolder(); }
 
-// Runs its action however the scope is left.
-class TScopeExit {
-public:
-  explicit TScopeExit(std::function<void()> Action) : FAction(std::move(Action)) {}
-  ~TScopeExit()
-  {
-    if (FAction)
-      FAction();
-  }
-  TScopeExit(const TScopeExit&) = delete;
-  TScopeExit& operator=(const TScopeExit&) = delete;
-
-private:
-  std::function<void()> FAction;
-};
 
 void AddStandardHeader(TSpecificTable& Table, const TFurnArticle* Article)
 {
@@ -494,24 +472,9 @@ void OutputTexts(TDrawingMaker& Maker, const TSpecificTableList& A, bool BlockWi
 
 void OutputWorkbooks(TDrawingMaker& Maker, const TSpecificTableList& A)
 {
-  const TCreateDrawingsParamsSet& set = ActiveSet();
   const std::string name = SpecificationFileName(Maker, TranslateText("Спецификации"));
-  const bool toLibrary = set.SaveToLibrary && (set.TxtSaveMode == txtsmToLibrary || set.TxtSaveMode == txtsmToAll);
-  const bool toDisk = !set.SaveToLibrary || set.TxtSaveMode == txtsmToDisk || set.TxtSaveMode == txtsmToAll;
-  if (toLibrary) {
-    TTempFolder temp("kd_spec");
-    TSaveToXLS xls(name, temp.Path());
-    for (const auto& t : A)
-      xls.Save(*t);
-    ILibrary* lib = Maker.DrawingsLibrary();
-    if (lib && !xls.IsError() && std::filesystem::exists(xls.FileName()))
-      lib->AddFile(xls.FileName(), lib->ActivePath() + ValidFileName(name, false) + ".xlsx");
-  }
-  if (toDisk) {
-    TSaveToXLS xls(name, TextFolder());
-    for (const auto& t : A)
-      xls.Save(*t);
-  }
+  ILibrary* lib = Maker.DrawingsLibrary();
+  OutputSpecificationWorkbook(lib, Pointers(A), name, lib ? lib->ActivePath() + name + ".xlsx" : std::string());
 }
 
 void OutputDbf(TDrawingMaker& Maker, const TSpecificTableList& B)
@@ -606,6 +569,37 @@ TBlockModelList& TDrawingMaker::ModelList()
 }
 
 // ---- the steps ----
+
+std::string SpecificationTextFolder()
+{
+  TMvrParams* settings = MvrParams();
+  std::string folder = settings ? settings->Paths().TXT.GetPath() : std::string();
+  if (!folder.empty() && folder.back() != '/')
+    folder += '/';
+  return folder;
+}
+
+void OutputSpecificationWorkbook(ILibrary* Library, const std::vector<TSpecificTable*>& Tables,
+                                 const std::string& Name, const std::string& LibraryName)
+{
+  const TCreateDrawingsParamsSet& set = ActiveSet();
+  const bool toLibrary = set.SaveToLibrary && (set.TxtSaveMode == txtsmToLibrary || set.TxtSaveMode == txtsmToAll);
+  const bool toDisk = !set.SaveToLibrary || set.TxtSaveMode == txtsmToDisk || set.TxtSaveMode == txtsmToAll;
+  if (toLibrary) {
+    TTempFolder temp("kd_spec");
+    TSaveToXLS xls(Name, temp.Path());
+    for (TSpecificTable* t : Tables)
+      xls.Save(*t);
+    std::error_code ec;
+    if (Library && !xls.IsError() && std::filesystem::exists(xls.FileName(), ec))
+      Library->AddFile(xls.FileName(), LibraryName);
+  }
+  if (toDisk) {
+    TSaveToXLS xls(Name, SpecificationTextFolder());
+    for (TSpecificTable* t : Tables)
+      xls.Save(*t);
+  }
+}
 
 TEditorContext& MakerEditorContext(TDrawingMaker& Maker) { return Maker.Workbench().Editor().Context; }
 
