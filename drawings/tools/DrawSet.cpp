@@ -11,10 +11,13 @@
 // drawing settings are read from and written to. Exits 0 on success, 1 on bad arguments, 2 when
 // the set could not be made (the reason on stderr).
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/base/NumberTexts.h"
+#include "draft2d/files/RWFiles.h"
+#include "draft2d/model/DraftModel.h"
+#include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingMaker.h"
-#include "drawings/HeadlessMakerWindows.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ModelFile.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -72,6 +75,79 @@ public:
 private:
   TDesigner3D FDS;
   std::unique_ptr<TFurnArticle> FArticle;
+};
+
+// Windows without a screen: each keeps its document until it is written as a sheet.
+class TSheetWindows : public IDrawingMakerUI, public IDrawingWindows {
+public:
+  explicit TSheetWindows(T2DEditor& Editor) : FEditor(Editor) {}
+  ~TSheetWindows() override
+  {
+    TEditorScope scope(FEditor.Context);
+    for (auto& w : FWindows)
+      w->Document->AllClear();
+  }
+
+  // Every window written as "<caption>.ldw" into Folder; the number written.
+  int WriteSheets(const std::filesystem::path& Folder)
+  {
+    TEditorScope scope(FEditor.Context);
+    int n = 0;
+    for (auto& w : FWindows) {
+      TOblOkn* saved = FEditor.Model.OknTek;
+      FEditor.Model.OknTek = w->Document.get();
+      TRWFiles::WriteOblToFile(FEditor.Context, *w->Document,
+                               (Folder / (ValidFileName(w->Caption, false) + ".ldw")).string(), 100, true);
+      FEditor.Model.OknTek = saved;
+      ++n;
+    }
+    return n;
+  }
+
+  bool ComparePanels(THoleDrilling& Drilling, TModel3D&, TUndo3D*) override
+  {
+    Drilling.DrillHoles();
+    return true;
+  }
+  std::vector<TCustomChild*> ModelWindows(int32_t) override { return {}; }
+  int32_t WindowObjectID(TCustomChild& W) override { return Of(W).Info.ReadInteger("ObjUID", -1); }
+  int32_t WindowDrawingType(TCustomChild& W) override { return Of(W).Info.ReadInteger("DrawingObjType", 0); }
+  TXBSDoc& WindowDrawingInfo(TCustomChild& W) override { return Of(W).Info; }
+  bool WindowModified(TCustomChild&) override { return false; }
+  std::string WindowCaption(TCustomChild& W) override { return Of(W).Caption; }
+  void SetWindowCaption(TCustomChild& W, const std::string& Caption) override { Of(W).Caption = Caption; }
+  void SaveWindowToLibrary(TCustomChild&, ILibrary&, const std::string&) override {}
+  void CloseWindow(TCustomChild&) override {}
+  bool ReplaceWindows(TDrawingObjects&, TDrawingObjects&, int32_t, bool, bool&) override { return true; }
+  IDrawingWindows& DrawingWindows() override { return *this; }
+  TFormProgressEvent OpenProgress(const std::string&, const std::string&) override { return {}; }
+  void CloseProgress() override {}
+  bool RunSpecificationDialog(const std::string&, std::vector<TCustomChild*>&) override { return false; }
+
+  TCustomChild* NewWindow(const std::string& Caption) override
+  {
+    TEditorScope scope(FEditor.Context);
+    auto w = std::make_unique<TWindow>();
+    w->Caption = Caption;
+    w->Document = std::make_unique<TOblOkn>("", 1.0);
+    FWindows.push_back(std::move(w));
+    return reinterpret_cast<TCustomChild*>(FWindows.back().get());
+  }
+  TOblOkn& WindowDocument(TCustomChild& W) override { return *Of(W).Document; }
+  TEditorContext& WindowEditor(TCustomChild&) override { return FEditor.Context; }
+  TXBSDoc& DrawingInfo(TCustomChild& W) override { return Of(W).Info; }
+  void Activate(TCustomChild&) override {}
+
+private:
+  struct TWindow {
+    std::string Caption;
+    std::unique_ptr<TOblOkn> Document;
+    TXBSDoc Info{"DrawingInfo"};
+  };
+  static TWindow& Of(TCustomChild& W) { return *reinterpret_cast<TWindow*>(&W); }
+
+  T2DEditor& FEditor;
+  std::vector<std::unique_ptr<TWindow>> FWindows;
 };
 
 // Messages are printed, questions take their default answer.
@@ -149,14 +225,13 @@ int main(int argc, char** argv)
     {
       TDrawingMaker maker;
       maker.Host = std::make_shared<TQuietMainForm>();
-      THeadlessMakerWindows windows(maker.Workbench().Editor());
+      TSheetWindows windows(maker.Workbench().Editor());
       IDrawingMakerUI* previousUI = SetDrawingMakerUI(&windows);
       maker.SetDocument(std::make_unique<TFileDocument>(model));
       maker.AddAsmObjects();
       maker.MakeDrawings(true);
       if (!folder.empty())
-        windows.WriteSheets(folder);
-      sheets = windows.Count();
+        sheets = windows.WriteSheets(folder);
       SetDrawingMakerUI(previousUI);
     }
     TDialogs::SetUI(previousDialogs);
