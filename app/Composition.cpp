@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/MavorResource.h"
 #include "app/Window3DServices.h"
+#include "drawings/widgets/MakerWindows.h"
 #include "draft2d/files/Previews.h"
 #include "drawings/PartnerExchange.h"
 #include "drawings/widgets/LayoutDesigner.h"
@@ -70,5 +71,11 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
     missing.emplace_back("LayoutDesignerSamples");
   if (!MainFormInterface())
     missing.emplace_back("MainFormInterface");
+  // The drawing-set maker's window side and the parts-list dialog it runs.
+  const auto* makerWindows = dynamic_cast<const TDrawingMakerWindows*>(DrawingMakerUI());
+  if (!makerWindows)
+    missing.emplace_back("DrawingMakerUI");
+  else if (!makerWindows->SpecificationDialog())
+    missing.emplace_back("DrawingMakerUI.SpecificationDialog");
   return missing;
 }

@@ -66,6 +66,9 @@ public:
   ~TCustomDrawing2DForm() override;
 
   TOblOkn& OblOkn() const { return *FOblOkn; }
+  // Where CreateWindow makes its window (not owned); a drawing made without one gets
+  // it from its maker.
+  void SetWindows(IDrawingWindows* Windows) { FWindows = Windows; }
   TEditorContext& EditorContext() const { return FEditor; }
 
   // A window made by CreateWindow is activated and shows the whole drawing.

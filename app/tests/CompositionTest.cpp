@@ -19,6 +19,8 @@
 #include "drawings/DrawingForms.h"
 #include "drawings/PartnerExchange.h"
 #include "app/FormAbout.h"
+#include "drawings/DrawingMaker.h"
+#include "drawings/widgets/MakerWindows.h"
 #include "drawings/widgets/DrawingWindows.h"
 #include "drawings/widgets/LayoutDesigner.h"
 #include "settings/MvrParams.h"
@@ -116,6 +118,7 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   }
   // Both take back what they filled.
   EXPECT_EQ(MainFormInterface(), nullptr);
+  EXPECT_EQ(DrawingMakerUI(), nullptr);
   EXPECT_FALSE(Window3DHooks().ConvertSheet);
   EXPECT_FALSE(SmetaListsReader());
   EXPECT_FALSE(FurnitureReaders().Panel);
@@ -164,6 +167,8 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     s.*Member = nullptr;
     Editor.Context.SetServices(std::make_shared<const TDraftServices>(std::move(s)));
   };
+  // A maker window side whose host gave no parts-list dialog.
+  TDrawingMakerWindows NoDialog(MainFormInterface(), {});
   const struct {
     const char* Missing;
     std::function<void()> Empty;
@@ -188,6 +193,8 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
       {"TCommandEngine.ObjectViews", [&] { Engine->ObjectViews = nullptr; }},
       {"LayoutDesignerSamples", [] { LayoutDesignerSamples() = nullptr; }},
+      {"DrawingMakerUI", [] { SetDrawingMakerUI(nullptr); }},
+      {"DrawingMakerUI.SpecificationDialog", [&] { SetDrawingMakerUI(&NoDialog); }},
   };
   for (const auto& c : Cases) {
     const std::shared_ptr<const TDraftServices> services = Editor.Context.SharedServices();
@@ -202,6 +209,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const auto panels = Editor.UpdateSelectedPanels;
     const auto views = E.ObjectViews;
     const TLayoutSampleReader samples = LayoutDesignerSamples();
+    IDrawingMakerUI* const makerUI = DrawingMakerUI();
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
     Editor.Context.SetServices(services);
@@ -215,6 +223,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     Editor.UpdateSelectedPanels = panels;
     E.ObjectViews = views;
     LayoutDesignerSamples() = samples;
+    SetDrawingMakerUI(makerUI);
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
   }
 
