@@ -1,0 +1,218 @@
+// The drawing set of a cabinet row made into a new library, as the drawset tool makes
+// it from the model file: the whole run (numbering and drilling, specifications, every
+// part drawing drawn and saved, the library written) and the part drawings alone, per
+// drawing. The row is the hidden-line bench's (sections of five panels: bottom, two
+// sides, top and a shelf), 50 to 400 panels; in "alike" every section is the same, so the
+// row has four part drawings whatever its length, in "distinct" each section is a little
+// wider than the one before, so every section adds part drawings of its own. After the
+// runs the growth of both with the panel count is fitted as time ~ n^k. Peak memory is
+// the process's resident peak during the run (VmHWM, reset before each run).
+#include "bench/FontSystemSupport.h"
+#include "drawings/CreateDrawingsParams.h"
+#include "drawings/tools/HeadlessDrawingSet.h"
+#include "furniture/FurnPanel.h"
+#include "furniture/FurnitureModel.h"
+#include "furniture/ModelFile.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "geometry/Matrix3D.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
+#include "services/Dialogs.h"
+#include "settings/MvrParams.h"
+#include "settings/SettingsFolders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using TClock = std::chrono::steady_clock;
+
+enum TRow : int { rowAlike = 0, rowDistinct = 1 };
+
+// The row of Panels panels written as a model file.
+void WriteRow(int Panels, TRow Row, const fs::path& File)
+{
+  TDesigner3D ds;
+  std::unique_ptr<TFurnArticle> article = TObject3D::CreateTemp<TFurnArticle>(&ds);
+  article->SetName("Шкаф");
+  const auto panel = [&](double W, double H, const TVector3d& Z, const TVector3d& Pos, const char* Name) {
+    auto* p = TObject3D::CreateOwned<TFurnPanel>(ds.Model());
+    p->SetThickness(16);
+    p->SetMaterialName("ЛДСП 16");
+    p->MakeRectangleContour(W, H);
+    p->SetRotMatrix(CreateOrientMatrix(Z, YAxis));
+    p->SetPosition(Pos);
+    p->Build();
+    p->SetName(Name);
+  };
+  double x = 0;
+  for (int i = 0; i < Panels / 5; ++i) {
+    const double w = Row == rowDistinct ? 600 + 2 * i : 600;
+    panel(w, 500, ZAxis, {x, 0, 0}, "Дно");
+    panel(720, 500, NegXAxis, {x + 16, 0, 16}, "Стенка");
+    panel(720, 500, NegXAxis, {x + w, 0, 16}, "Стенка");
+    panel(w, 500, ZAxis, {x, 0, 736}, "Крышка");
+    panel(w - 32, 500, ZAxis, {x + 16, 0, 368}, "Полка");
+    x += w + 40;
+  }
+  ds.Model()->SizeChanged();
+  TXBS3DFile doc(&ds);
+  doc.WriteHeader();
+  article->SaveToXBS(doc.ArticleNode());
+  doc.SaveList(static_cast<const T3DObjectList*>(ds.Model()), doc.ModelNode());
+  doc.SaveToFile(File.string());
+}
+
+// The resident peak of the process since the last reset, in MB.
+double PeakMB()
+{
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+struct TFigures {
+  double RunSeconds = 0, PartSeconds = 0;
+  int Drawings = 0;
+};
+std::map<int, std::map<int, TFigures>>& Figures()
+{
+  static std::map<int, std::map<int, TFigures>> figures;
+  return figures;
+}
+
+void BM_DrawingSetIntoLibrary(benchmark::State& State)
+{
+  const int panels = int(State.range(0));
+  const TRow row = TRow(State.range(1));
+  bench_support::StartFontSystem();
+  RegisterFurnitureClasses();
+  std::random_device seed;
+  const fs::path dir = fs::temp_directory_path() / ("kd_drawset_bench_" + std::to_string(seed()));
+  fs::create_directories(dir / "settings");
+  SetSettingsFolder((dir / "settings").string());
+  const fs::path model = dir / "row.b3d";
+  WriteRow(panels, row, model);
+
+  TPrintedDialogs dialogs(nullptr);
+  IDialogUI* previousDialogs = TDialogs::SetUI(&dialogs);
+  TFigures f;
+  double peak = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    std::error_code ec;
+    fs::remove_all(dir / "out", ec);
+    fs::create_directories(dir / "out");
+    TMvrParams settings("", false);
+    SetMvrParams(&settings);
+    TCreateDrawingsParamsStore store;
+    TCreateDrawingsParamsStore* previousStore = SetCreateDrawingsParamsStore(&store);
+    auto document = std::make_unique<TModelFileDocument>(model.string());
+    {
+      TDrawingMaker maker;
+      THeadlessDrawingWindows windows(maker.Workbench().Editor());
+      // A part drawing runs from its request to the progress step that follows it.
+      TClock::time_point start;
+      bool drawing = false;
+      f = {};
+      const TDrawingFactory factory = maker.DrawingFactory;
+      maker.DrawingFactory = [&](const TDrawingRequest& R) {
+        if (R.Class == TDrawingClass::Panel) {
+          start = TClock::now();
+          drawing = true;
+          ++f.Drawings;
+        }
+        return factory(R);
+      };
+      windows.OnProgress = [&](double, bool&, const std::string&) {
+        if (drawing)
+          f.PartSeconds += std::chrono::duration<double>(TClock::now() - start).count();
+        drawing = false;
+      };
+      THeadlessSetRun run;
+      run.Library = (dir / "out" / "set.bln").string();
+      run.TextFolder = dir / "out";
+      ResetPeak();
+      State.ResumeTiming();
+      const TClock::time_point begin = TClock::now();
+      MakeHeadlessDrawingSet(maker, windows, std::move(document), run);
+      f.RunSeconds = std::chrono::duration<double>(TClock::now() - begin).count();
+      State.PauseTiming();
+      peak = std::max(peak, PeakMB());
+    }
+    FreeCreateDrawingsParams();
+    SetCreateDrawingsParamsStore(previousStore);
+    SetMvrParams(nullptr);
+    State.ResumeTiming();
+  }
+  TDialogs::SetUI(previousDialogs);
+  Figures()[row][panels] = f;
+  State.counters["part_drawings"] = f.Drawings;
+  State.counters["ms_per_drawing"] = f.Drawings ? 1000 * f.PartSeconds / f.Drawings : 0;
+  State.counters["parts_s"] = f.PartSeconds;
+  State.counters["peak_MB"] = peak;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  SetSettingsFolder({});
+}
+
+BENCHMARK(BM_DrawingSetIntoLibrary)
+    ->ArgsProduct({{50, 100, 200, 400}, {rowAlike, rowDistinct}})
+    ->ArgNames({"panels", "distinct"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The least-squares slope of log(time) over log(n).
+double Exponent(const std::map<int, TFigures>& Runs, double TFigures::*Seconds)
+{
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  int n = 0;
+  for (const auto& [panels, f] : Runs) {
+    if (f.*Seconds <= 0)
+      continue;
+    const double x = std::log(double(panels)), y = std::log(f.*Seconds);
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    sxy += x * y;
+    ++n;
+  }
+  return n < 2 ? 0 : (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // n log n over 50..400 panels fits as n^1.2 (8 times the panels, log 400 / log 50 = 1.53).
+  const double bound = 1 + std::log(std::log(400.0) / std::log(50.0)) / std::log(400.0 / 50);
+  for (const auto& [row, runs] : Figures()) {
+    if (runs.size() < 2)
+      continue;
+    std::printf("%s row: the whole run grows as n^%.2f, the part drawings as n^%.2f (n log n: n^%.2f)\n",
+                row == rowAlike ? "alike" : "distinct", Exponent(runs, &TFigures::RunSeconds),
+                Exponent(runs, &TFigures::PartSeconds), bound);
+  }
+  return 0;
+}
