@@ -8,6 +8,7 @@
 // runs the growth of both with the panel count is fitted as time ~ n^k. Peak memory is
 // the process's resident peak during the run (VmHWM, reset before each run).
 #include "bench/FontSystemSupport.h"
+#include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/tools/HeadlessDrawingSet.h"
 #include "furniture/FurnPanel.h"
@@ -59,7 +60,8 @@ void WriteRow(int Panels, TRow Row, const fs::path& File)
   };
   double x = 0;
   for (int i = 0; i < Panels / 5; ++i) {
-    const double w = Row == rowDistinct ? 600 + 2 * i : 600;
+    // 3 mm a section: no shelf is ever as wide as another section's bottom.
+    const double w = Row == rowDistinct ? 600 + 3 * i : 600;
     panel(w, 500, ZAxis, {x, 0, 0}, "Дно");
     panel(720, 500, NegXAxis, {x + 16, 0, 16}, "Стенка");
     panel(720, 500, NegXAxis, {x + w, 0, 16}, "Стенка");
@@ -109,8 +111,8 @@ void BM_DrawingSetIntoLibrary(benchmark::State& State)
   const fs::path model = dir / "row.b3d";
   WriteRow(panels, row, model);
 
-  TPrintedDialogs dialogs(nullptr);
-  IDialogUI* previousDialogs = TDialogs::SetUI(&dialogs);
+  std::unique_ptr<IDialogUI> dialogs = MakePrintedDialogs(nullptr);
+  IDialogUI* previousDialogs = TDialogs::SetUI(dialogs.get());
   TFigures f;
   double peak = 0;
   for (auto _ : State) {

@@ -9,6 +9,7 @@
 // drills without asking; messages go to stderr, questions take their default answer.
 #include "drawings/tools/HeadlessDrawingSet.h"
 
+#include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "services/Dialogs.h"
@@ -156,8 +157,8 @@ int main(int argc, char** argv)
 
   TMvrParams settings("", false);
   SetMvrParams(&settings);
-  TPrintedDialogs dialogs(stderr);
-  IDialogUI* previousDialogs = TDialogs::SetUI(&dialogs);
+  std::unique_ptr<IDialogUI> dialogs = MakePrintedDialogs(stderr);
+  IDialogUI* previousDialogs = TDialogs::SetUI(dialogs.get());
   int result = exOk;
   int sheets = 0;
   try {

@@ -5,6 +5,7 @@
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
+#include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/PositionNumbering.h"
 #include "furniture/FurnitureModel.h"
@@ -153,12 +154,25 @@ TOblOkn& THeadlessDrawingWindows::WindowDocument(TCustomChild& W) { return *Of(W
 TEditorContext& THeadlessDrawingWindows::WindowEditor(TCustomChild&) { return FEditor.Context; }
 TXBSDoc& THeadlessDrawingWindows::DrawingInfo(TCustomChild& W) { return Of(W).Info; }
 
-TMessageAnswer TPrintedDialogs::ShowMessage(const TMessageRequest& Request)
-{
-  if (Out)
-    std::fprintf(Out, "%s\n", Request.Text.c_str());
-  return THeadlessDialogs::ShowMessage(Request);
-}
+namespace {
+
+class TPrintedDialogs : public THeadlessDialogs {
+public:
+  explicit TPrintedDialogs(std::FILE* AOut) : FOut(AOut) {}
+  TMessageAnswer ShowMessage(const TMessageRequest& Request) override
+  {
+    if (FOut)
+      std::fprintf(FOut, "%s\n", Request.Text.c_str());
+    return THeadlessDialogs::ShowMessage(Request);
+  }
+
+private:
+  std::FILE* FOut;
+};
+
+} // namespace
+
+std::unique_ptr<IDialogUI> MakePrintedDialogs(std::FILE* Out) { return std::make_unique<TPrintedDialogs>(Out); }
 
 // ---- the run ----
 

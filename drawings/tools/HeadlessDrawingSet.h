@@ -5,7 +5,6 @@
 
 #include "drawings/DrawingMaker.h"
 #include "drawings/DrawingSetOptions.h"
-#include "draftcmds/engine/Workbench.h"
 #include "kernel3d/Designer3D.h"
 
 #include <cstdio>
@@ -81,13 +80,10 @@ private:
   std::vector<std::unique_ptr<TWindow>> FWindows;
 };
 
-// Messages are printed to Out (none: kept only), questions take their default answer.
-class TPrintedDialogs : public THeadlessDialogs {
-public:
-  explicit TPrintedDialogs(std::FILE* AOut) : Out(AOut) {}
-  std::FILE* Out;
-  TMessageAnswer ShowMessage(const TMessageRequest& Request) override;
-};
+class IDialogUI;
+// Dialogs of a run without a screen: messages are printed to Out (none: not at all),
+// questions take their default answer, other dialogs are cancelled.
+std::unique_ptr<IDialogUI> MakePrintedDialogs(std::FILE* Out);
 
 // What one run makes: a folder of sheets or a library, the text outputs in TextFolder.
 struct THeadlessSetRun {
