@@ -6,7 +6,8 @@
 // row has four part drawings whatever its length, in "distinct" each section is a little
 // wider than the one before, so every section adds part drawings of its own. After the
 // runs the growth of both with the panel count is fitted as time ~ n^k. Peak memory is
-// the process's resident peak during the run (VmHWM, reset before each run).
+// the process's resident peak during the run (VmHWM, reset before each run). Times are
+// given by the wall clock and by this thread's processor time.
 #include "bench/FontSystemSupport.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
@@ -34,6 +35,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -88,8 +91,18 @@ double PeakMB()
 }
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// Seconds of this thread's processor time: on a shared machine the wall clock also
+// counts the other jobs' time.
+double CpuSeconds()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 struct TFigures {
-  double RunSeconds = 0, PartSeconds = 0;
+  double RunSeconds = 0, PartSeconds = 0; // wall clock
+  double RunCpu = 0, PartCpu = 0;         // processor
   int Drawings = 0;
 };
 std::map<int, std::map<int, TFigures>>& Figures()
@@ -130,20 +143,24 @@ void BM_DrawingSetIntoLibrary(benchmark::State& State)
       THeadlessDrawingWindows windows(maker.Workbench().Editor());
       // A part drawing runs from its request to the progress step that follows it.
       TClock::time_point start;
+      double startCpu = 0;
       bool drawing = false;
       f = {};
       const TDrawingFactory factory = maker.DrawingFactory;
       maker.DrawingFactory = [&](const TDrawingRequest& R) {
         if (R.Class == TDrawingClass::Panel) {
           start = TClock::now();
+          startCpu = CpuSeconds();
           drawing = true;
           ++f.Drawings;
         }
         return factory(R);
       };
       windows.OnProgress = [&](double, bool&, const std::string&) {
-        if (drawing)
+        if (drawing) {
           f.PartSeconds += std::chrono::duration<double>(TClock::now() - start).count();
+          f.PartCpu += CpuSeconds() - startCpu;
+        }
         drawing = false;
       };
       THeadlessSetRun run;
@@ -152,8 +169,10 @@ void BM_DrawingSetIntoLibrary(benchmark::State& State)
       ResetPeak();
       State.ResumeTiming();
       const TClock::time_point begin = TClock::now();
+      const double beginCpu = CpuSeconds();
       MakeHeadlessDrawingSet(maker, windows, std::move(document), run);
       f.RunSeconds = std::chrono::duration<double>(TClock::now() - begin).count();
+      f.RunCpu = CpuSeconds() - beginCpu;
       State.PauseTiming();
       peak = std::max(peak, PeakMB());
     }
@@ -166,7 +185,9 @@ void BM_DrawingSetIntoLibrary(benchmark::State& State)
   Figures()[row][panels] = f;
   State.counters["part_drawings"] = f.Drawings;
   State.counters["ms_per_drawing"] = f.Drawings ? 1000 * f.PartSeconds / f.Drawings : 0;
+  State.counters["cpu_ms_per_drawing"] = f.Drawings ? 1000 * f.PartCpu / f.Drawings : 0;
   State.counters["parts_s"] = f.PartSeconds;
+  State.counters["run_cpu_s"] = f.RunCpu;
   State.counters["peak_MB"] = peak;
   std::error_code ec;
   fs::remove_all(dir, ec);
@@ -212,9 +233,11 @@ int main(int argc, char** argv)
   for (const auto& [row, runs] : Figures()) {
     if (runs.size() < 2)
       continue;
-    std::printf("%s row: the whole run grows as n^%.2f, the part drawings as n^%.2f (n log n: n^%.2f)\n",
+    std::printf("%s row: the whole run grows as n^%.2f (processor n^%.2f), the part drawings as n^%.2f "
+                "(processor n^%.2f); n log n: n^%.2f\n",
                 row == rowAlike ? "alike" : "distinct", Exponent(runs, &TFigures::RunSeconds),
-                Exponent(runs, &TFigures::PartSeconds), bound);
+                Exponent(runs, &TFigures::RunCpu), Exponent(runs, &TFigures::PartSeconds),
+                Exponent(runs, &TFigures::PartCpu), bound);
   }
   return 0;
 }

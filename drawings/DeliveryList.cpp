@@ -1,5 +1,6 @@
 #include "drawings/DeliveryList.h"
 
+#include "draft2d/base/EditorContext.h"
 #include "draft2d/base/NumberTexts.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
@@ -7,12 +8,10 @@
 #include "drawings/PartsListExports.h"
 #include "drawings/PartsListSheets.h"
 #include "drawings/PartsListTables.h"
-#include "drawings/SaveToXls.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "kernel3d/Model3D.h"
 #include "persistence/Library.h"
-#include "persistence/TempFile.h"
 #include "projects/ProjectFile.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
@@ -29,6 +28,7 @@
 #include <functional>
 #include <iomanip>
 #include <locale>
+#include <set>
 #include <sstream>
 
 #include <fcntl.h>
@@ -41,29 +41,7 @@ TCreateDrawingsParams& Params() { return CreateDrawingsParams(); }
 TCreateDrawingsParamsSet& ActiveSet() { return *Params().ActiveSet(); }
 TCrDrawingParSpecif& Specif() { return ActiveSet().Specif; }
 
-class TScopeExit {
-public:
-  explicit TScopeExit(std::function<void()> Action) : FAction(std::move(Action)) {}
-  ~TScopeExit()
-  {
-    if (FAction)
-      FAction();
-  }
-  TScopeExit(const TScopeExit&) = delete;
-  TScopeExit& operator=(const TScopeExit&) = delete;
-
-private:
-  std::function<void()> FAction;
-};
-
-std::string TextFolder()
-{
-  TMvrParams* settings = MvrParams();
-  std::string folder = settings ? settings->Paths().TXT.GetPath() : std::string();
-  if (!folder.empty() && folder.back() != '/')
-    folder += '/';
-  return folder;
-}
+std::string TextFolder() { return SpecificationTextFolder(); }
 
 bool IsPanelDelivery(const TSpecificTable& T)
 {
@@ -240,6 +218,7 @@ int TDrawingMaker::MakeModelDeliveryTables(TSpecificTableList& Tables)
     host->BeginDrawingSet();
     host->SetMainWindowEnabled(false);
   }
+  TEditorScope scope(MakerEditorContext(*this));
   FSavedLibraryName.clear();
   const size_t before = Tables.size();
   TScopeExit closing([&] {
@@ -324,8 +303,8 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
   TSpecificTableList tables;
   if (!models.empty()) {
     // The control is a widget: it needs the program's application, but is never shown.
-    if (!QCoreApplication::instance())
-      throw EDrawingError("The delivery list opens its models in a 3D control, which needs the application");
+    if (!QCoreApplication::instance() || !QCoreApplication::instance()->inherits("QApplication"))
+      throw EDrawingError("The delivery list opens its models in a 3D control, which needs the widget application");
     TGLControlGroup group;
     TControl3D control(&group);
     for (TTableHeader& m : models) {
@@ -349,15 +328,14 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
     }
   }
 
-  SetDeliveryHeaders(tables, models, project, ProjectOrder, isDrawMaterial);
-  if (isFormStructureProject)
-    AddProjectTables(tables, ProjectFile, project);
-
   // The outputs are made by a fresh maker that holds the project's library.
   TScopeExit fresh([] { FreeDrawingMaker(); });
   TDrawingMaker& maker = DrawingMaker();
+  TEditorScope scope(MakerEditorContext(maker));
+  SetDeliveryHeaders(tables, models, project, ProjectOrder, isDrawMaterial);
+  if (isFormStructureProject)
+    AddProjectTables(tables, ProjectFile, project);
   TCrDrawingParSpecif& specif = Specif();
-  TCreateDrawingsParamsSet& set = ActiveSet();
   if (params.ProjectDrawings && !params.LibPath.empty()) {
     std::error_code ec;
     maker.FDrawingsLibrary = std::filesystem::exists(params.LibPath, ec)
@@ -375,43 +353,30 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
       groups.emplace_back();
     groups.back().push_back(tables[i].get());
   }
-  const int d = int(groups.size()) - int(models.size());
-  auto groupName = [&](int i) -> std::string {
-    const int k = isFormStructureProject ? i - d : i;
-    if (k >= 0 && k < int(models.size()) && (!isFormStructureProject || i >= d))
-      return models[size_t(k)].Name;
-    return isFormStructureProject ? groups[size_t(i)].front()->TableName : groups[size_t(i)].front()->BlockName;
-  };
+  // A group is named after the model its tables came from (the project's own tables
+  // carry their table name there), so that a model without tables does not shift the
+  // names of the groups after it.
+  auto groupName = [&](int i) -> std::string { return groups[size_t(i)].front()->BlockName; };
 
   // Names of files join texts from the project and its models: each part is made a
   // valid file name so that nothing lands outside the text folder.
   const std::string folder = TextFolder();
   const std::string fileText = ValidFileName(listText, false);
   auto sheet = [&](const std::vector<TSpecificTable*>& Tables, const std::string& Name) {
-    std::shared_ptr<ISpecificSheet> made = maker.SheetMaker().NewSheet(listText);
-    auto* s = dynamic_cast<TSpecificSheet*>(made.get());
-    if (!s)
-      return;
-    for (TSpecificTable* source : Tables) {
-      if (auto* t = dynamic_cast<TSpecificTable*>(s->NewTable().get())) {
-        t->Assign(*source);
-        t->ColumnAdapter = source->ColumnAdapter;
-      }
-    }
-    s->DrawAction();
-    if (lib)
-      s->SaveToLibrary(*lib, ValidFileName(Name, false));
-    else
-      s->CreateWindow(Name);
+    OutputSpecificationSheet(maker, Tables, listText, Name);
   };
+  std::set<std::string> written;
   for (int i = 0; i < int(groups.size()); ++i) {
     const std::string name = groupName(i);
     if (specif.HasFormat(ffLDW) && !specif.OutPutLDWinOneFile)
       sheet(groups[size_t(i)], name);
     if (specif.HasFormat(ffTXT) && !specif.OutPutTXTinOneFile) {
+      // Groups of one name (the information tables of nested projects, two models of
+      // one product) share their file rather than write over each other.
       const std::string file = folder + fileText + "_" + ValidFileName(name, false) + ".txt";
       for (size_t k = 0; k < groups[size_t(i)].size(); ++k)
-        TTableSpecifExport::SaveToTXT(*groups[size_t(i)][k], lib, file, k > 0, {});
+        TTableSpecifExport::SaveToTXT(*groups[size_t(i)][k], lib, file, k > 0 || written.count(file) > 0, {});
+      written.insert(file);
     }
   }
   std::vector<TSpecificTable*> all;
@@ -419,25 +384,8 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
     all.push_back(t.get());
   if (specif.HasFormat(ffLDW) && specif.OutPutLDWinOneFile)
     sheet(all, listText);
-  if (specif.HasFormat(ffXLS)) {
-    const bool toLibrary =
-        set.SaveToLibrary && (set.TxtSaveMode == txtsmToLibrary || set.TxtSaveMode == txtsmToAll);
-    const bool toDisk = !set.SaveToLibrary || set.TxtSaveMode == txtsmToDisk || set.TxtSaveMode == txtsmToAll;
-    if (toLibrary) {
-      TTempFolder temp("kd_delivery");
-      TSaveToXLS xls(fileText, temp.Path());
-      for (TSpecificTable* t : all)
-        xls.Save(*t);
-      std::error_code ec;
-      if (lib && !xls.IsError() && std::filesystem::exists(xls.FileName(), ec))
-        lib->AddFile(xls.FileName(), params.ActivePath + fileText + ".xlsx");
-    }
-    if (toDisk) {
-      TSaveToXLS xls(fileText, folder);
-      for (TSpecificTable* t : all)
-        xls.Save(*t);
-    }
-  }
+  if (specif.HasFormat(ffXLS))
+    OutputSpecificationWorkbook(lib, all, fileText, params.ActivePath + fileText + ".xlsx");
   if (specif.HasFormat(ffTXT) && specif.OutPutTXTinOneFile)
     for (size_t k = 0; k < all.size(); ++k)
       TTableSpecifExport::SaveToTXT(*all[k], lib, folder + fileText + ".txt", k > 0, {});

@@ -84,8 +84,8 @@ public:
   virtual bool WindowModified(TCustomChild& Window) = 0;
   virtual std::string WindowCaption(TCustomChild& Window) = 0;
   virtual void SetWindowCaption(TCustomChild& Window, const std::string& Caption) = 0;
-  // The window's sheet written to a file or library path.
-  virtual void SaveWindowTo(TCustomChild& Window, const std::string& Path) = 0;
+  // The window's sheet written into the library under the inner name Name.
+  virtual void SaveWindowToLibrary(TCustomChild& Window, ILibrary& Library, const std::string& Name) = 0;
   virtual void CloseWindow(TCustomChild& Window) = 0;
   // The question which open drawings are made anew; false when cancelled. The choice
   // is written into the objects' ReplaceType.

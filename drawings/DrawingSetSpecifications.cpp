@@ -1,6 +1,8 @@
 #include "drawings/DrawingSetSpecifications.h"
 
+#include "draft2d/base/EditorContext.h"
 #include "draft2d/base/NumberTexts.h"
+#include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingCalc.h"
 #include "drawings/PartsListObjects.h"
@@ -37,30 +39,8 @@ TCrDrawingParSpecif& Specif() { return ActiveSet().Specif; }
 bool DraftBlockSwitch() { return !CreateDrawingsParamsStore().DraftBlockIsAsm(); }
 bool DeliveryMode() { return Params().Mode() == TDrawingMode::dmSpecifProject; }
 
-std::string TextFolder()
-{
-  TMvrParams* settings = MvrParams();
-  std::string folder = settings ? settings->Paths().TXT.GetPath() : std::string();
-  if (!folder.empty() && folder.back() != '/')
-    folder += '/';
-  return folder;
-}
+std::string TextFolder() { return SpecificationTextFolder(); }
 
-// Runs its action however the scope is left.
-class TScopeExit {
-public:
-  explicit TScopeExit(std::function<void()> Action) : FAction(std::move(Action)) {}
-  ~TScopeExit()
-  {
-    if (FAction)
-      FAction();
-  }
-  TScopeExit(const TScopeExit&) = delete;
-  TScopeExit& operator=(const TScopeExit&) = delete;
-
-private:
-  std::function<void()> FAction;
-};
 
 void AddStandardHeader(TSpecificTable& Table, const TFurnArticle* Article)
 {
@@ -416,25 +396,9 @@ void BlockSpecifications(TDrawingMaker& Maker, TBlockModel& Block, TSpecificTabl
     }
 }
 
-// A sheet of the maker's sheet list holding Tables, into the library or a window.
 void OutputSheet(TDrawingMaker& Maker, const std::vector<TSpecificTable*>& Tables, const std::string& Name)
 {
-  std::shared_ptr<ISpecificSheet> made = Maker.SheetMaker().NewSheet(Name);
-  auto* sheet = dynamic_cast<TSpecificSheet*>(made.get());
-  if (!sheet)
-    return;
-  for (TSpecificTable* source : Tables) {
-    auto* t = dynamic_cast<TSpecificTable*>(sheet->NewTable().get());
-    if (!t)
-      continue;
-    t->Assign(*source);
-    t->ColumnAdapter = source->ColumnAdapter;
-  }
-  sheet->DrawAction();
-  if (ILibrary* lib = Maker.DrawingsLibrary())
-    sheet->SaveToLibrary(*lib, ValidFileName(Name, false));
-  else
-    sheet->CreateWindow(Name);
+  OutputSpecificationSheet(Maker, Tables, Name, Name);
 }
 
 // Runs of consecutive tables of one BlockName.
@@ -508,24 +472,9 @@ void OutputTexts(TDrawingMaker& Maker, const TSpecificTableList& A, bool BlockWi
 
 void OutputWorkbooks(TDrawingMaker& Maker, const TSpecificTableList& A)
 {
-  const TCreateDrawingsParamsSet& set = ActiveSet();
   const std::string name = SpecificationFileName(Maker, TranslateText("Спецификации"));
-  const bool toLibrary = set.SaveToLibrary && (set.TxtSaveMode == txtsmToLibrary || set.TxtSaveMode == txtsmToAll);
-  const bool toDisk = !set.SaveToLibrary || set.TxtSaveMode == txtsmToDisk || set.TxtSaveMode == txtsmToAll;
-  if (toLibrary) {
-    TTempFolder temp("kd_spec");
-    TSaveToXLS xls(name, temp.Path());
-    for (const auto& t : A)
-      xls.Save(*t);
-    ILibrary* lib = Maker.DrawingsLibrary();
-    if (lib && !xls.IsError() && std::filesystem::exists(xls.FileName()))
-      lib->AddFile(xls.FileName(), lib->ActivePath() + ValidFileName(name, false) + ".xlsx");
-  }
-  if (toDisk) {
-    TSaveToXLS xls(name, TextFolder());
-    for (const auto& t : A)
-      xls.Save(*t);
-  }
+  ILibrary* lib = Maker.DrawingsLibrary();
+  OutputSpecificationWorkbook(lib, Pointers(A), name, lib ? lib->ActivePath() + name + ".xlsx" : std::string());
 }
 
 void OutputDbf(TDrawingMaker& Maker, const TSpecificTableList& B)
@@ -621,6 +570,61 @@ TBlockModelList& TDrawingMaker::ModelList()
 
 // ---- the steps ----
 
+std::string SpecificationTextFolder()
+{
+  TMvrParams* settings = MvrParams();
+  std::string folder = settings ? settings->Paths().TXT.GetPath() : std::string();
+  if (!folder.empty() && folder.back() != '/')
+    folder += '/';
+  return folder;
+}
+
+void OutputSpecificationWorkbook(ILibrary* Library, const std::vector<TSpecificTable*>& Tables,
+                                 const std::string& Name, const std::string& LibraryName)
+{
+  const TCreateDrawingsParamsSet& set = ActiveSet();
+  const bool toLibrary = set.SaveToLibrary && (set.TxtSaveMode == txtsmToLibrary || set.TxtSaveMode == txtsmToAll);
+  const bool toDisk = !set.SaveToLibrary || set.TxtSaveMode == txtsmToDisk || set.TxtSaveMode == txtsmToAll;
+  if (toLibrary) {
+    TTempFolder temp("kd_spec");
+    TSaveToXLS xls(Name, temp.Path());
+    for (TSpecificTable* t : Tables)
+      xls.Save(*t);
+    std::error_code ec;
+    if (Library && !xls.IsError() && std::filesystem::exists(xls.FileName(), ec))
+      Library->AddFile(xls.FileName(), LibraryName);
+  }
+  if (toDisk) {
+    TSaveToXLS xls(Name, SpecificationTextFolder());
+    for (TSpecificTable* t : Tables)
+      xls.Save(*t);
+  }
+}
+
+TEditorContext& MakerEditorContext(TDrawingMaker& Maker) { return Maker.Workbench().Editor().Context; }
+
+void OutputSpecificationSheet(TDrawingMaker& Maker, const std::vector<TSpecificTable*>& Tables,
+                              const std::string& Caption, const std::string& Name)
+{
+  TEditorScope scope(Maker.Workbench().Editor().Context);
+  std::shared_ptr<ISpecificSheet> made = Maker.SheetMaker().NewSheet(Caption);
+  auto* sheet = dynamic_cast<TSpecificSheet*>(made.get());
+  if (!sheet)
+    return;
+  for (TSpecificTable* source : Tables) {
+    auto* t = dynamic_cast<TSpecificTable*>(sheet->NewTable().get());
+    if (!t)
+      continue;
+    t->Assign(*source);
+    t->ColumnAdapter = source->ColumnAdapter;
+  }
+  sheet->DrawAction();
+  if (ILibrary* lib = Maker.DrawingsLibrary())
+    sheet->SaveToLibrary(*lib, ValidFileName(Name, false));
+  else
+    sheet->CreateWindow(Name);
+}
+
 std::string SpecificationFileName(TDrawingMaker& Maker, const std::string& Text)
 {
   return ValidFileName(TDrawingCalc::FormatSpecifName("000", Text, Maker.FurnInfo()), false);
@@ -630,6 +634,8 @@ void MakeSetSpecifications(TDrawingMaker& Maker, TDrawingObjects& Objects, TSpec
                            TSpecificTableList& B)
 {
   TCrDrawingParSpecif& specif = Specif();
+  // Tables measure their texts in the maker's own drafting context.
+  TEditorScope scope(Maker.Workbench().Editor().Context);
   Maker.DoProgress(TranslateText("Создание спецификаций..."), 0);
   Maker.SheetMaker().SetTablesInBlocks(specif.TablesInBlocks);
   Maker.ButtsSpecif().UnCheckAllButts();
@@ -645,6 +651,7 @@ void MakeSetSpecifications(TDrawingMaker& Maker, TDrawingObjects& Objects, TSpec
 
 void MakeBlockSpecifications(TDrawingMaker& Maker, TSpecificTableList& A, TSpecificTableList& B)
 {
+  TEditorScope scope(MakerEditorContext(Maker));
   TBlockModelList& blocks = Maker.ModelList();
   for (int i = 0; i < blocks.Count(); ++i)
     BlockSpecifications(Maker, *blocks.Items(i), A, B);
@@ -653,6 +660,7 @@ void MakeBlockSpecifications(TDrawingMaker& Maker, TSpecificTableList& A, TSpeci
 void OutputSpecifications(TDrawingMaker& Maker, TSpecificTableList& A, TSpecificTableList& B)
 {
   const TCrDrawingParSpecif& specif = Specif();
+  TEditorScope scope(Maker.Workbench().Editor().Context);
   const bool blockWise = specif.ModelBlocks();
   if (specif.HasFormat(ffLDW))
     OutputSheets(Maker, A, blockWise);

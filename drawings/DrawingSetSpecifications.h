@@ -8,10 +8,13 @@
 #include "drawings/DrawingMaker.h"
 #include "kernel3d/List3D.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class ILibrary;
+class TEditorContext;
 class TObject3D;
 class TSpecifObjList;
 
@@ -78,6 +81,39 @@ void MakeSetSpecifications(TDrawingMaker& Maker, TDrawingObjects& Objects, TSpec
 void MakeBlockSpecifications(TDrawingMaker& Maker, TSpecificTableList& A, TSpecificTableList& B);
 // The tables written in every chosen format.
 void OutputSpecifications(TDrawingMaker& Maker, TSpecificTableList& A, TSpecificTableList& B);
+
+// A sheet of the maker's sheet list with Caption holding copies of Tables, saved into
+// the maker's library under Name (made a valid file name) or shown in a window Name.
+void OutputSpecificationSheet(TDrawingMaker& Maker, const std::vector<TSpecificTable*>& Tables,
+                              const std::string& Caption, const std::string& Name);
+
+// The tables as one workbook Name: when the set saves into the library and its text
+// mode includes the library, through a temporary file into Library (when open) as
+// LibraryName; when the mode includes the disk (or the set does not save into the
+// library), into the text-output folder.
+void OutputSpecificationWorkbook(ILibrary* Library, const std::vector<TSpecificTable*>& Tables,
+                                 const std::string& Name, const std::string& LibraryName);
+// The text-output folder of the settings, with its closing "/".
+std::string SpecificationTextFolder();
+
+// Runs its action however the scope is left.
+class TScopeExit {
+public:
+  explicit TScopeExit(std::function<void()> Action) : FAction(std::move(Action)) {}
+  ~TScopeExit()
+  {
+    if (FAction)
+      FAction();
+  }
+  TScopeExit(const TScopeExit&) = delete;
+  TScopeExit& operator=(const TScopeExit&) = delete;
+
+private:
+  std::function<void()> FAction;
+};
+
+// The drafting context of the maker's workbench, which tables measure their texts in.
+TEditorContext& MakerEditorContext(TDrawingMaker& Maker);
 
 // The name a file of the run gets from Text: the specification name format, made a
 // valid file name.

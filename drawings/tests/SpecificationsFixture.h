@@ -5,7 +5,6 @@
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/OblOkn.h"
-#include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingMaker.h"
 #include "drawings/PartsListTables.h"
@@ -82,7 +81,7 @@ public:
   bool WindowModified(TCustomChild&) override { return false; }
   std::string WindowCaption(TCustomChild& W) override { return Win(W).Caption; }
   void SetWindowCaption(TCustomChild& W, const std::string& Caption) override { Win(W).Caption = Caption; }
-  void SaveWindowTo(TCustomChild& W, const std::string& Path) override { Win(W).SavedTo = Path; }
+  void SaveWindowToLibrary(TCustomChild& W, ILibrary&, const std::string& Name) override { Win(W).SavedTo = Name; }
   void CloseWindow(TCustomChild& W) override { Win(W).Closed = true; }
   bool ReplaceWindows(TDrawingObjects&, TDrawingObjects&, int32_t, bool, bool&) override { return true; }
   IDrawingWindows& DrawingWindows() override { return *this; }
@@ -117,29 +116,8 @@ private:
 // Settings, store, maker and window side of one test, all undone at its end.
 class TSpecificationsEnvironment {
 public:
-  TSpecificationsEnvironment()
-  {
-    std::random_device seed;
-    Dir = std::filesystem::temp_directory_path() / ("kd_spec_" + std::to_string(seed()));
-    std::filesystem::create_directories(Dir / "settings");
-    std::filesystem::create_directories(Dir / "docs");
-    SetSettingsFolder((Dir / "settings").string());
-    SetSpecialFolderPath(CSIDL_PERSONAL, (Dir / "docs").string());
-    RegisterFurnitureClasses();
-    Settings = std::make_unique<TMvrParams>("", false);
-    SetMvrParams(Settings.get());
-    Settings->Paths().TXT.SetPath(TextFolder());
-    PreviousStore = SetCreateDrawingsParamsStore(&Store);
-    Maker = std::make_unique<TDrawingMaker>();
-    PreviousMaker = SetDrawingMaker(Maker.get());
-    UI = std::make_unique<TWindowSide>(Maker->Workbench().Editor().Context);
-    Maker->Host = std::make_shared<TQuietMainForm>();
-    Maker->Workbench().Editor().Context.ParRaz80.htxtrn = 3.5;
-    Params().ShowParams = false;
-    Set().Shtamp.ShtampType = shtNone;
-    Set().Assembly.AssemblyCreate = false;
-    Set().Specif.FileFormats = 0;
-  }
+  // Out of line: the 2D workbench's headers do not mix with the 3D control's.
+  TSpecificationsEnvironment();
   ~TSpecificationsEnvironment()
   {
     UI.reset();
@@ -159,14 +137,14 @@ public:
   TCreateDrawingsParams& Params() { return CreateDrawingsParams(); }
   TCreateDrawingsParamsSet& Set() { return *Params().ActiveSet(); }
   TCrDrawingParSpecif& Specif() { return Set().Specif; }
-  std::string TextFolder() const { return (Dir / "docs").string() + "/"; }
+  std::string TextFolder() const { return (Dir / "txt").string() + "/"; }
   // The regular files of the text folder, and whether anything else is there.
   std::vector<std::string> TextFiles(bool* OnlyFiles = nullptr) const
   {
     std::vector<std::string> out;
     if (OnlyFiles)
       *OnlyFiles = true;
-    for (const auto& e : std::filesystem::directory_iterator(Dir / "docs")) {
+    for (const auto& e : std::filesystem::directory_iterator(Dir / "txt")) {
       if (e.is_regular_file())
         out.push_back(e.path().filename().string());
       else if (OnlyFiles)

@@ -86,7 +86,7 @@ THeadlessDrawingWindows::TWindow& THeadlessDrawingWindows::Of(TCustomChild& W)
   return *reinterpret_cast<TWindow*>(&W);
 }
 
-int THeadlessDrawingWindows::WriteSheets(const std::filesystem::path& Folder)
+void THeadlessDrawingWindows::AsCurrent(TWindow& W, const std::function<void()>& Write)
 {
   TEditorScope scope(FEditor.Context);
   struct TRestore {
@@ -94,15 +94,29 @@ int THeadlessDrawingWindows::WriteSheets(const std::filesystem::path& Folder)
     TOblOkn* Current;
     ~TRestore() { E.Model.OknTek = Current; }
   } restore{FEditor, FEditor.Model.OknTek};
+  FEditor.Model.OknTek = W.Document.get();
+  Write();
+}
+
+int THeadlessDrawingWindows::WriteSheets(const std::filesystem::path& Folder)
+{
   std::set<std::string> used;
-  int n = 0;
   for (auto& w : FWindows) {
-    FEditor.Model.OknTek = w->Document.get();
-    const std::string name = UniqueName(ValidFileName(w->Caption, false), used);
-    TRWFiles::WriteOblToFile(FEditor.Context, *w->Document, (Folder / (name + ".ldw")).string(), 100, true);
-    ++n;
+    const std::string file = (Folder / (UniqueName(ValidFileName(w->Caption, false), used) + ".ldw")).string();
+    AsCurrent(*w, [&] { TRWFiles::WriteOblToFile(FEditor.Context, *w->Document, file, 100, true); });
   }
-  return n;
+  return int(FWindows.size());
+}
+
+void THeadlessDrawingWindows::SaveWindowToLibrary(TCustomChild& W, ILibrary& Library, const std::string& Name)
+{
+  TMemoryStream bytes;
+  AsCurrent(Of(W), [&] {
+    TMvrStreamWrapper stream(&bytes);
+    TRWFiles::WriteOblToStream(FEditor.Context, *Of(W).Document, stream, 100, true);
+  });
+  bytes.SetPosition(0);
+  Library.AddFromStream(Name, bytes);
 }
 
 // What the comparison window does when nobody touches it: drills, numbers the objects

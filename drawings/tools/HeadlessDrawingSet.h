@@ -9,11 +9,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class ILibrary;
 class T2DEditor;
 class TOblOkn;
 
@@ -58,7 +60,7 @@ public:
   bool WindowModified(TCustomChild&) override { return false; }
   std::string WindowCaption(TCustomChild& W) override;
   void SetWindowCaption(TCustomChild& W, const std::string& Caption) override;
-  void SaveWindowTo(TCustomChild&, const std::string&) override {}
+  void SaveWindowToLibrary(TCustomChild& W, ILibrary& Library, const std::string& Name) override;
   void CloseWindow(TCustomChild&) override {}
   bool ReplaceWindows(TDrawingObjects&, TDrawingObjects&, int32_t, bool, bool&) override { return true; }
   IDrawingWindows& DrawingWindows() override { return *this; }
@@ -75,6 +77,8 @@ public:
 private:
   struct TWindow;
   static TWindow& Of(TCustomChild& W);
+  // Runs Write with W's document as the editor's current one.
+  void AsCurrent(TWindow& W, const std::function<void()>& Write);
 
   T2DEditor& FEditor;
   std::vector<std::unique_ptr<TWindow>> FWindows;
