@@ -74,7 +74,8 @@ protected:
     fs::remove_all(Dir, ec);
   }
 
-  static void WriteCabinet(const fs::path& File)
+  // Positions false: the parts are left unnumbered, as a new model has them.
+  static void WriteCabinet(const fs::path& File, bool Positions = true)
   {
     TDesigner3D ds;
     std::unique_ptr<TFurnArticle> article = TObject3D::CreateTemp<TFurnArticle>(&ds);
@@ -87,7 +88,8 @@ protected:
       panel->SetRotMatrix(CreateOrientMatrix(p.Z, YAxis));
       panel->SetPosition(p.Pos);
       panel->Build();
-      panel->SetArtPos(p.ArtPos);
+      if (Positions)
+        panel->SetArtPos(p.ArtPos);
       panel->SetName(p.Name);
     }
     TXBS3DFile doc(&ds);
@@ -410,6 +412,26 @@ TEST_F(DrawSetTool, IntoALibraryTheModelAndTheDrawingsAreInside)
   if (beside.empty())
     lib->ExtractFile("Шкаф\\" + *book, workbook.string());
   EXPECT_NE(Workbook(KD_OPENPYXL_CHECKER, workbook).find("text Полка"), std::string::npos);
+}
+
+// A model whose parts have no positions yet is numbered as the comparison window numbers
+// it unattended: alike sides share a drawing, every other part has its own.
+TEST_F(DrawSetTool, UnnumberedPartsAreNumberedBeforeTheirDrawings)
+{
+  WriteCabinet(Dir / "cabinet.b3d", false);
+  const fs::path out = Dir / "out";
+  std::string said;
+  ASSERT_EQ(Run(Tool("--folder " + Quoted(out) + " --formats none"), &said), 0) << said;
+  std::map<std::string, TSheet> sheets;
+  std::vector<std::string> positions;
+  for (const std::string& s : Names(out, ".ldw")) {
+    sheets[s] = ReadSheet(out / s);
+    positions.push_back(s.substr(0, s.find(' ')));
+  }
+  ExpectPartSheets(sheets);
+  std::sort(positions.begin(), positions.end());
+  EXPECT_EQ(std::unique(positions.begin(), positions.end()), positions.end())
+      << "a position each: " << testing::PrintToString(positions);
 }
 
 // Bad arguments exit 1 with the usage; a model that is missing or no model exits 2 and
