@@ -1,12 +1,15 @@
-// The drawing set of a cabinet row made into a new library, as the drawset tool makes
-// it from the model file: the whole run (numbering and drilling, specifications, every
-// part drawing drawn and saved, the library written) and the part drawings alone, per
-// drawing. The row is the hidden-line bench's (sections of five panels: bottom, two
-// sides, top and a shelf), 50 to 400 panels; in "alike" every section is the same, so the
-// row has four part drawings whatever its length, in "distinct" each section is a little
-// wider than the one before, so every section adds part drawings of its own. After the
-// runs the growth of both with the panel count is fitted as time ~ n^k. Peak memory is
-// the process's resident peak during the run (VmHWM, reset before each run). Times are
+// The drawing set of a cabinet row as the drawset tool makes it from the model file:
+// into a new library, every drawing written into it as it is made, and into windows
+// whose sheets are written into a folder after the run (the library's share shows in
+// the difference). Measured: the whole run (numbering and drilling, specifications,
+// every part drawing, the library or the sheets written) and the part drawings alone,
+// per drawing. The row is the hidden-line bench's (sections of five panels: bottom, two
+// sides, top and a shelf), 50 to 400 panels; in "alike" every section is the same, so
+// the row has three part drawings whatever its length, in "distinct" each section is a
+// little wider than the one before, so every section adds drawings of its own. After
+// the runs the growth with the panel count is fitted as time ~ n^k. Peak memory is the
+// process's resident peak during the run (VmHWM, reset before each run), and that peak
+// above the resident size the run began with. Times are
 // given by the wall clock and by this thread's processor time.
 #include "bench/FontSystemSupport.h"
 #include "draftcmds/engine/Workbench.h"
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -44,6 +48,9 @@ namespace fs = std::filesystem;
 using TClock = std::chrono::steady_clock;
 
 enum TRow : int { rowAlike = 0, rowDistinct = 1 };
+// Into a library, each drawing written into it as it is made, or into windows, whose
+// sheets are written into a folder after the run: the library's share of the time.
+enum TTarget : int { toLibrary = 0, toFolder = 1 };
 
 // The row of Panels panels written as a model file.
 void WriteRow(int Panels, TRow Row, const fs::path& File)
@@ -80,13 +87,14 @@ void WriteRow(int Panels, TRow Row, const fs::path& File)
   doc.SaveToFile(File.string());
 }
 
-// The resident peak of the process since the last reset, in MB.
-double PeakMB()
+// A line of the process's status in MB: "VmHWM:" the resident peak since the last
+// reset, "VmRSS:" the resident size now.
+double StatusMB(const std::string& Key)
 {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0)
-      return std::stod(line.substr(6)) / 1024;
+    if (line.rfind(Key, 0) == 0)
+      return std::stod(line.substr(Key.size())) / 1024;
   return 0;
 }
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
@@ -105,16 +113,32 @@ struct TFigures {
   double RunCpu = 0, PartCpu = 0;         // processor
   int Drawings = 0;
 };
-std::map<int, std::map<int, TFigures>>& Figures()
+// Per row and target, per panel count.
+std::map<std::pair<int, int>, std::map<int, TFigures>>& Figures()
 {
-  static std::map<int, std::map<int, TFigures>> figures;
+  static std::map<std::pair<int, int>, std::map<int, TFigures>> figures;
   return figures;
 }
 
-void BM_DrawingSetIntoLibrary(benchmark::State& State)
+// A drawing into windows ends when its window opens; one into a library at the progress
+// step after it.
+class TTimedWindows : public THeadlessDrawingWindows {
+public:
+  using THeadlessDrawingWindows::THeadlessDrawingWindows;
+  std::function<void()> OnNewWindow;
+  TCustomChild* NewWindow(const std::string& Caption) override
+  {
+    if (OnNewWindow)
+      OnNewWindow();
+    return THeadlessDrawingWindows::NewWindow(Caption);
+  }
+};
+
+void BM_DrawingSet(benchmark::State& State)
 {
   const int panels = int(State.range(0));
   const TRow row = TRow(State.range(1));
+  const TTarget target = TTarget(State.range(2));
   bench_support::StartFontSystem();
   RegisterFurnitureClasses();
   std::random_device seed;
@@ -127,7 +151,7 @@ void BM_DrawingSetIntoLibrary(benchmark::State& State)
   std::unique_ptr<IDialogUI> dialogs = MakePrintedDialogs(nullptr);
   IDialogUI* previousDialogs = TDialogs::SetUI(dialogs.get());
   TFigures f;
-  double peak = 0;
+  double peak = 0, added = 0;
   for (auto _ : State) {
     State.PauseTiming();
     std::error_code ec;
@@ -140,7 +164,7 @@ void BM_DrawingSetIntoLibrary(benchmark::State& State)
     auto document = std::make_unique<TModelFileDocument>(model.string());
     {
       TDrawingMaker maker;
-      THeadlessDrawingWindows windows(maker.Workbench().Editor());
+      TTimedWindows windows(maker.Workbench().Editor());
       // A part drawing runs from its request to the progress step that follows it.
       TClock::time_point start;
       double startCpu = 0;
@@ -156,17 +180,23 @@ void BM_DrawingSetIntoLibrary(benchmark::State& State)
         }
         return factory(R);
       };
-      windows.OnProgress = [&](double, bool&, const std::string&) {
+      const auto done = [&] {
         if (drawing) {
           f.PartSeconds += std::chrono::duration<double>(TClock::now() - start).count();
           f.PartCpu += CpuSeconds() - startCpu;
         }
         drawing = false;
       };
+      windows.OnProgress = [&](double, bool&, const std::string&) { done(); };
+      windows.OnNewWindow = done;
       THeadlessSetRun run;
-      run.Library = (dir / "out" / "set.bln").string();
+      if (target == toLibrary)
+        run.Library = (dir / "out" / "set.bln").string();
+      else
+        run.Folder = (dir / "out").string();
       run.TextFolder = dir / "out";
       ResetPeak();
+      const double before = StatusMB("VmRSS:");
       State.ResumeTiming();
       const TClock::time_point begin = TClock::now();
       const double beginCpu = CpuSeconds();
@@ -174,7 +204,8 @@ void BM_DrawingSetIntoLibrary(benchmark::State& State)
       f.RunSeconds = std::chrono::duration<double>(TClock::now() - begin).count();
       f.RunCpu = CpuSeconds() - beginCpu;
       State.PauseTiming();
-      peak = std::max(peak, PeakMB());
+      peak = std::max(peak, StatusMB("VmHWM:"));
+      added = std::max(added, StatusMB("VmHWM:") - before);
     }
     FreeCreateDrawingsParams();
     SetCreateDrawingsParamsStore(previousStore);
@@ -182,21 +213,22 @@ void BM_DrawingSetIntoLibrary(benchmark::State& State)
     State.ResumeTiming();
   }
   TDialogs::SetUI(previousDialogs);
-  Figures()[row][panels] = f;
+  Figures()[{row, target}][panels] = f;
   State.counters["part_drawings"] = f.Drawings;
   State.counters["ms_per_drawing"] = f.Drawings ? 1000 * f.PartSeconds / f.Drawings : 0;
   State.counters["cpu_ms_per_drawing"] = f.Drawings ? 1000 * f.PartCpu / f.Drawings : 0;
   State.counters["parts_s"] = f.PartSeconds;
   State.counters["run_cpu_s"] = f.RunCpu;
   State.counters["peak_MB"] = peak;
+  State.counters["peak_added_MB"] = added;
   std::error_code ec;
   fs::remove_all(dir, ec);
   SetSettingsFolder({});
 }
 
-BENCHMARK(BM_DrawingSetIntoLibrary)
-    ->ArgsProduct({{50, 100, 200, 400}, {rowAlike, rowDistinct}})
-    ->ArgNames({"panels", "distinct"})
+BENCHMARK(BM_DrawingSet)
+    ->ArgsProduct({{50, 100, 200, 400}, {rowAlike, rowDistinct}, {toLibrary, toFolder}})
+    ->ArgNames({"panels", "distinct", "folder"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
@@ -230,12 +262,14 @@ int main(int argc, char** argv)
   benchmark::Shutdown();
   // n log n over 50..400 panels fits as n^1.2 (8 times the panels, log 400 / log 50 = 1.53).
   const double bound = 1 + std::log(std::log(400.0) / std::log(50.0)) / std::log(400.0 / 50);
-  for (const auto& [row, runs] : Figures()) {
+  for (const auto& [key, runs] : Figures()) {
     if (runs.size() < 2)
       continue;
-    std::printf("%s row: the whole run grows as n^%.2f (processor n^%.2f), the part drawings as n^%.2f "
+    const auto [row, target] = key;
+    std::printf("%s row into %s: the whole run grows as n^%.2f (processor n^%.2f), the part drawings as n^%.2f "
                 "(processor n^%.2f); n log n: n^%.2f\n",
-                row == rowAlike ? "alike" : "distinct", Exponent(runs, &TFigures::RunSeconds),
+                row == rowAlike ? "alike" : "distinct", target == toLibrary ? "a library" : "windows",
+                Exponent(runs, &TFigures::RunSeconds),
                 Exponent(runs, &TFigures::RunCpu), Exponent(runs, &TFigures::PartSeconds),
                 Exponent(runs, &TFigures::PartCpu), bound);
   }
