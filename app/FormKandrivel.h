@@ -89,8 +89,9 @@ public:
   T2DEditor* Editor2D() const;
   // Runs the settings' print program with the file.
   bool PrintSheetFile(const std::string& FileName) override;
-  // A drawing set is made: the form waits with a busy cursor and takes no input, then
-  // refreshes its commands; a saved library of drawings is named on the status line.
+  // A drawing set is made: the form waits with a busy cursor and its own controls take
+  // no input (the run's dialogs and windows do), then it refreshes its commands; a saved
+  // library of drawings is named on the status line.
   void BeginDrawingSet() override;
   void SetMainWindowEnabled(bool Enabled) override;
   void EndDrawingSet() override;

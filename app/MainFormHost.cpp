@@ -16,7 +16,9 @@
 #include "widgets/QtText.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -161,7 +163,13 @@ void TFrmKandrivel::BeginDrawingSet() { QApplication::setOverrideCursor(Qt::Wait
 
 void TFrmKandrivel::SetMainWindowEnabled(bool Enabled)
 {
-  setEnabled(Enabled);
+  // The form's own controls only: the dialogs and drawing windows of the run are its
+  // children and must stay usable.
+  if (QWidget* central = centralWidget())
+    central->setEnabled(Enabled);
+  menuBar()->setEnabled(Enabled);
+  for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    bar->setEnabled(Enabled);
   if (Enabled && isVisible()) {
     activateWindow();
     setFocus();

@@ -591,8 +591,12 @@ void OutputSpecificationWorkbook(ILibrary* Library, const std::vector<TSpecificT
     for (TSpecificTable* t : Tables)
       xls.Save(*t);
     std::error_code ec;
-    if (Library && !xls.IsError() && std::filesystem::exists(xls.FileName(), ec))
+    if (Library && !xls.IsError() && std::filesystem::exists(xls.FileName(), ec)) {
+      // A set made again into its library replaces its workbook, as its drawings.
+      if (Library->FileExists(LibraryName))
+        Library->DeleteFile(LibraryName);
       Library->AddFile(xls.FileName(), LibraryName);
+    }
   }
   if (toDisk) {
     TSaveToXLS xls(Name, SpecificationTextFolder());

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -51,10 +52,16 @@ TEST_F(DrawingSetHost, TheFormWaitsDuringARunAndNamesTheSavedLibrary)
   TFrmKandrivel Form(nullptr, &Composition.FastenerContext(), &Composition);
   Form.BeginDrawingSet();
   EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  // The form's controls wait; a window of the run stays usable.
+  TCustomChild* W = DrawingMakerUI()->DrawingWindows().NewWindow("Панель");
   Form.SetMainWindowEnabled(false);
-  EXPECT_FALSE(Form.isEnabled());
+  EXPECT_FALSE(Form.centralWidget()->isEnabled());
+  EXPECT_FALSE(Form.menuBar()->isEnabled());
+  EXPECT_TRUE(W->isEnabled());
   Form.SetMainWindowEnabled(true);
-  EXPECT_TRUE(Form.isEnabled());
+  EXPECT_TRUE(Form.centralWidget()->isEnabled());
+  EXPECT_TRUE(Form.menuBar()->isEnabled());
+  DrawingMakerUI()->CloseWindow(*W);
   Form.EndDrawingSet();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   Form.AfterDrawingSet();

@@ -6,6 +6,7 @@
 #include "drawings/ColumnFormats.h"
 #include "drawings/DrawingSetSpecifications.h"
 #include "drawings/PartsListObjects.h"
+#include "persistence/Library.h"
 #include "persistence/TextCodecs.h"
 #include "projects/ProjectFile.h"
 #include "settings/ParamsPaths.h"
@@ -301,4 +302,34 @@ TEST_F(DeliveryListTest, AModelThatCannotBeReadIsNamedAndSkipped)
   for (const TMessageRequest& m : dialogs.Messages)
     named = named || m.Text.find("bad.b3d") != std::string::npos;
   EXPECT_TRUE(named);
+}
+
+TEST_F(DeliveryListTest, WithProjectDrawingsTheSheetsAndTheWorkbookGoIntoTheProjectLibrary)
+{
+  WriteModel("a.b3d", "Шкаф", 1);
+  WriteModel("b.b3d", "Стол", 1);
+  auto project = NewProject();
+  project->AddItem("a.b3d", "", "Ш.1");
+  project->AddItem("b.b3d", "", "С.2");
+  const std::string library = (Env->Dir / "order.bln").string();
+  Env->Params().ProjectDrawings = true;
+  Env->Params().LibPath = library;
+  Env->Params().ActivePath = "Заказ 12\\";
+  Env->Set().SaveToLibrary = true;
+  Env->Set().TxtSaveMode = txtsmToLibrary;
+  Env->Specif().FileFormats = SpecifFormat(ffLDW) | SpecifFormat(ffXLS);
+  Run("Кухня", *project);
+  // Nothing on the disk but the library, nothing in windows.
+  EXPECT_TRUE(Env->TextFiles().empty());
+  EXPECT_TRUE(Captions().empty());
+  ASSERT_TRUE(std::filesystem::exists(library));
+  std::shared_ptr<ILibrary> lib = GetLibManager().OpenLibrary(library, true);
+  ASSERT_TRUE(lib->Structure().FindFolder("Заказ 12"));
+  std::vector<TLibEntry> entries;
+  lib->GetFiles("Заказ 12", entries);
+  std::vector<std::string> names;
+  for (const TLibEntry& e : entries)
+    names.push_back(e.Name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Комплектовочная ведомость_Кухня.xlsx", "Стол.ldw", "Шкаф.ldw"}));
 }

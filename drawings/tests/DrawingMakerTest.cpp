@@ -1022,3 +1022,39 @@ TEST_F(DrawingMakerTest, InARunTheGostSheetsGoIntoTheLibraryOrStayAsTheModelsShe
     EXPECT_EQ(w->SavedTo, Library() + "\\\\Шкаф\\" + w->Caption + ".ldw");
   }
 }
+
+TEST_F(DrawingMakerTest, TheMaterialChoiceIsKeptWithTheArticle)
+{
+  Cabinet();
+  auto* odd = Panel(300, 300, "6");
+  odd->SetMaterialName("МДФ 19");
+  UseDocument();
+  Maker->BeforeMake();
+  TDrawingMaterial* mdf = Maker->Materials().MaterialList().FindMat("МДФ 19");
+  ASSERT_NE(mdf, nullptr);
+  mdf->Drawing = false;
+  Maker->SaveParams();
+  ASSERT_NE(Article->ExtraInfo.SearchPath("Drawings/Materials"), nullptr);
+
+  // A fresh maker collects the materials anew and takes the stored choice.
+  TDrawingMaker other;
+  other.SetDocument(std::make_unique<TDocument>(*this));
+  other.BeforeMake();
+  other.LoadParams();
+  ASSERT_NE(other.Materials().MaterialList().FindMat("МДФ 19"), nullptr);
+  EXPECT_FALSE(other.Materials().MaterialList().FindMat("МДФ 19")->Drawing);
+  EXPECT_TRUE(other.Materials().MaterialList().FindMat("ЛДСП 16")->Drawing);
+}
+
+TEST_F(DrawingMakerTest, HiddenElementsAreAskedAboutAndTheAnswerDecides)
+{
+  Cabinet();
+  dynamic_cast<TFurnPanel*>((*DS.Model())[3])->SetVisible(false);
+  UseDocument();
+  Dialogs.AnswerMessage(mrNo);
+  Maker->MakeDrawings(true);
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_NE(Dialogs.Messages[0].Text.find("скрытые"), std::string::npos);
+  EXPECT_FALSE(Set().AddHiddenObjects);
+  EXPECT_EQ(UI->OpenWindows().size(), 2u) << "the shelf is hidden and left out";
+}

@@ -7,6 +7,7 @@
 #include "drawings/DrawingCalc.h"
 #include "drawings/DrawingObjects.h"
 #include "drawings/PartsListExports.h"
+#include "persistence/Library.h"
 #include "kernel3d/Designer3D.h"
 #include "persistence/TextCodecs.h"
 #include "settings/MaterialName.h"
@@ -474,4 +475,45 @@ TEST_F(DrawingSetSpecificationsTest, AllSheetsInOneWhenAsked)
   OutputSpecifications(Maker(), A, B);
   EXPECT_EQ(Env->UI->Captions(),
             std::vector<std::string>{TDrawingCalc::FormatSpecifName("000", "Спецификации", Article.get())});
+}
+
+TEST_F(DrawingSetSpecificationsTest, TheWorkbookGoesIntoTheLibraryAsXlsxAndToTheDiskAsTheModeSays)
+{
+  AddPanel(DS.Model(), 700, 500, "1", Chipboard);
+  Specif().FileFormats = SpecifFormat(ffXLS);
+  Env->Set().SaveToLibrary = true;
+  const struct {
+    TTxtSaveMode Mode;
+    bool Library, Disk;
+  } cases[] = {{txtsmToLibrary, true, false}, {txtsmToDisk, false, true}, {txtsmToAll, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Mode));
+    A.clear();
+    B.clear();
+    std::filesystem::remove_all(Env->TextFolder());
+    std::filesystem::create_directories(Env->TextFolder());
+    Env->Set().TxtSaveMode = c.Mode;
+    Env->Params().LibPath = (Env->Dir / ("set" + std::to_string(int(c.Mode)) + ".bln")).string();
+    Make();
+    Maker().OpenDrawingsLibrary();
+    ILibrary* lib = Maker().DrawingsLibrary();
+    ASSERT_TRUE(lib);
+    OutputSpecifications(Maker(), A, B);
+    std::vector<TLibEntry> entries;
+    if (lib->Structure().FindFolder("Шкаф"))
+      lib->GetFiles("Шкаф", entries);
+    std::vector<std::string> names;
+    for (const TLibEntry& e : entries)
+      names.push_back(e.Name);
+    const std::string workbook = SpecificationFileName(Maker(), "Спецификации") + ".xlsx";
+    EXPECT_EQ(names, c.Library ? std::vector<std::string>{workbook} : std::vector<std::string>{});
+    EXPECT_EQ(Env->TextFiles(), c.Disk ? std::vector<std::string>{workbook} : std::vector<std::string>{});
+    if (c.Library) {
+      // Made again into the same library: the workbook is replaced.
+      OutputSpecifications(Maker(), A, B);
+      entries.clear();
+      lib->GetFiles("Шкаф", entries);
+      EXPECT_EQ(entries.size(), 1u);
+    }
+  }
 }
