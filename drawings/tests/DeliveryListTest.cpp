@@ -333,3 +333,17 @@ TEST_F(DeliveryListTest, WithProjectDrawingsTheSheetsAndTheWorkbookGoIntoTheProj
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Комплектовочная ведомость_Кухня.xlsx", "Стол.ldw", "Шкаф.ldw"}));
 }
+
+TEST_F(DeliveryListTest, AModelWhoseCheckIsCancelledContributesNoTable)
+{
+  WriteModel("a.b3d", "Шкаф", 1);
+  WriteModel("b.b3d", "Стол", 1);
+  auto project = NewProject();
+  project->AddItem("a.b3d", "", "");
+  project->AddItem("b.b3d", "", "");
+  // The first model's check is given up, the second one's passes.
+  Env->UI->CompareAnswers = {false, true};
+  Run("Кухня", *project);
+  EXPECT_EQ(Env->UI->Compared, 2);
+  EXPECT_EQ(Env->TextFiles(), std::vector<std::string>{"Комплектовочная ведомость_Кухня_Стол.txt"});
+}

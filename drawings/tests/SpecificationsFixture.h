@@ -60,6 +60,8 @@ public:
   std::vector<std::string> SpecificationFiles;
   int Compared = 0;
   bool CompareAnswer = true;
+  // Answers of the next checks, in order; CompareAnswer once they are used up.
+  std::vector<bool> CompareAnswers;
 
   std::vector<std::string> Captions() const
   {
@@ -72,6 +74,11 @@ public:
   bool ComparePanels(THoleDrilling&, TModel3D&, TUndo3D*) override
   {
     ++Compared;
+    if (!CompareAnswers.empty()) {
+      const bool answer = CompareAnswers.front();
+      CompareAnswers.erase(CompareAnswers.begin());
+      return answer;
+    }
     return CompareAnswer;
   }
   std::vector<TCustomChild*> ModelWindows(int32_t) override { return {}; }
