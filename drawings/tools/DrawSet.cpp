@@ -5,8 +5,8 @@
 // "<caption>.ldw" into DIR; with --library the set, the model with it, goes into the
 // document library. Text outputs (the specification texts, dBase tables, workbooks, the
 // GOST file, the partner order and the extended workbook) go into the text folder, which
-// is DIR or the library's folder. The settings dialog is not shown; the drilling check
-// drills without asking; messages go to stderr, questions take their default answer.
+// is DIR or the library's folder. The settings dialog is not shown; the comparison step
+// drills and numbers new parts unasked; messages go to stderr, questions take their default answer.
 #include "drawings/tools/HeadlessDrawingSet.h"
 
 #include "draftcmds/engine/Workbench.h"
@@ -79,7 +79,6 @@ bool ParseFormats(const std::string& List, TSpecifFileFormats& Formats, std::str
   Formats = TSpecifFileFormats(bits);
   return true;
 }
-
 
 } // namespace
 

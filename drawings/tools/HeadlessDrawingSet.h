@@ -37,9 +37,10 @@ private:
   std::unique_ptr<TFurnArticle> FArticle;
 };
 
-// Windows without a screen: each keeps its document until it is written as a sheet; the
-// drilling check drills without asking; the progress of a run into a library goes to
-// OnProgress when one is set.
+// Windows without a screen: each keeps its document until it is written as a sheet or
+// into a library; the comparison step drills and numbers the new objects as its window
+// does when nobody touches it; the progress of a run into a library goes to OnProgress
+// when one is set.
 class THeadlessDrawingWindows : public IDrawingMakerUI, public IDrawingWindows {
 public:
   explicit THeadlessDrawingWindows(T2DEditor& Editor);
@@ -47,7 +48,6 @@ public:
 
   TFormProgressEvent OnProgress;
 
-  int Count() const { return int(FWindows.size()); }
   // Every window written as "<caption>.ldw" into Folder (a caption met again gets a
   // number, so no sheet writes over another); the number written.
   int WriteSheets(const std::filesystem::path& Folder);
