@@ -6,7 +6,8 @@
 // document library. Text outputs (the specification texts, dBase tables, workbooks, the
 // GOST file, the partner order and the extended workbook) go into the text folder, which
 // is DIR or the library's folder. The settings dialog is not shown; the comparison step
-// drills and numbers new parts unasked; messages go to stderr, questions take their default answer.
+// drills and numbers new parts unasked; messages go to stderr, questions take their
+// default answer.
 #include "drawings/tools/HeadlessDrawingSet.h"
 
 #include "draftcmds/engine/Workbench.h"
