@@ -1,18 +1,24 @@
-// The drawset tool run as a user runs it, on a cabinet written as a model file: into a
-// folder and into a document library. What it wrote is read back apart from it: the
-// sheets by our sheet reader, the library by the library manager, the partner order by
-// pugixml and the extended workbook by openpyxl.
+// The drawset tool run as a user runs it, on a small cabinet written as a model file by
+// our own writer: into a folder and into a document library. What it wrote is read back
+// apart from it: the sheets by our sheet reader, the GOST file by the parts-list grid,
+// the dBase table by our dBase reader, the library by the library manager, the partner
+// order by pugixml and both workbooks by openpyxl.
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/files/RWFiles.h"
+#include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/Workbench.h"
+#include "draftcmds/titleblock/PartsListTable.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ModelFile.h"
 #include "furniture/RegisterFurnitureClasses.h"
+#include "geometry/Matrix3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
+#include "persistence/CodePage.h"
+#include "persistence/DbfIII.h"
 #include "persistence/Library.h"
 #include "settings/MvrParams.h"
 
@@ -21,17 +27,36 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The cabinet's parts: two sides of one position, bottom, top, a shelf.
+struct TPart {
+  double W, H;
+  TVector3d Z, Pos;
+  const char* ArtPos;
+  const char* Name;
+};
+const TPart CabinetParts[] = {
+    {720, 560, NegXAxis, {16, 0, 16}, "1", "Стенка"},   {720, 560, NegXAxis, {600, 0, 16}, "1", "Стенка"},
+    {600, 560, ZAxis, {0, 0, 0}, "2", "Дно"},          {584, 560, ZAxis, {8, 0, 736}, "3", "Крышка"},
+    {568, 540, ZAxis, {16, 10, 368}, "4", "Полка"},
+};
+constexpr int PartDrawings = 4; // the sides share their position
 
 class DrawSetTool : public testing::Test {
 protected:
@@ -49,24 +74,23 @@ protected:
     fs::remove_all(Dir, ec);
   }
 
-  // Two sides, a top and a shelf of one board, written as a model file with its article.
-  static void WriteCabinet(const fs::path& File)
+  // Positions false: the parts are left unnumbered, as a new model has them.
+  static void WriteCabinet(const fs::path& File, bool Positions = true)
   {
     TDesigner3D ds;
     std::unique_ptr<TFurnArticle> article = TObject3D::CreateTemp<TFurnArticle>(&ds);
     article->SetName("Шкаф");
-    const struct {
-      double W, H;
-      const char* Pos;
-    } parts[] = {{720, 560, "1"}, {720, 560, "1"}, {800, 560, "2"}, {768, 540, "3"}};
-    for (const auto& p : parts) {
+    for (const TPart& p : CabinetParts) {
       auto* panel = TObject3D::CreateOwned<TFurnPanel>(ds.Model());
       panel->SetThickness(16);
       panel->SetMaterialName("ЛДСП 16");
       panel->MakeRectangleContour(p.W, p.H);
+      panel->SetRotMatrix(CreateOrientMatrix(p.Z, YAxis));
+      panel->SetPosition(p.Pos);
       panel->Build();
-      panel->SetArtPos(p.Pos);
-      panel->SetName(std::string("Панель ") + p.Pos);
+      if (Positions)
+        panel->SetArtPos(p.ArtPos);
+      panel->SetName(p.Name);
     }
     TXBS3DFile doc(&ds);
     doc.WriteHeader();
@@ -90,10 +114,11 @@ protected:
       *Output = out;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  static std::string Quoted(const fs::path& P) { return "'" + P.string() + "'"; }
   std::string Tool(const std::string& Args) const
   {
-    return std::string("'") + KD_DRAWSET + "' '" + (Dir / "cabinet.b3d").string() + "' " + Args + " --settings '" +
-           (Dir / "settings").string() + "'";
+    return Quoted(KD_DRAWSET) + " " + Quoted(Dir / "cabinet.b3d") + " " + Args + " --settings " +
+           Quoted(Dir / "settings");
   }
   static std::vector<std::string> Names(const fs::path& Folder, const std::string& Ext)
   {
@@ -104,82 +129,345 @@ protected:
     std::sort(out.begin(), out.end());
     return out;
   }
+  // The workbook as openpyxl lists it, one line an item.
+  static std::string Workbook(const char* Checker, const fs::path& File)
+  {
+    std::string listing;
+    EXPECT_EQ(Run(Quoted(KD_OPENPYXL_PYTHON) + " " + Quoted(Checker) + " " + Quoted(File), &listing), 0) << listing;
+    return listing;
+  }
 
   fs::path Dir;
 };
 
-} // namespace
-
-TEST_F(DrawSetTool, IntoAFolderEveryPartIsASheetOurReaderReads)
+int LeafCount(const TOblBufer& B)
 {
-  std::string out;
-  ASSERT_EQ(Run(Tool("--folder '" + (Dir / "out").string() + "' --xml --extxls"), &out), 0) << out;
-  const std::vector<std::string> sheets = Names(Dir / "out", ".ldw");
-  ASSERT_EQ(sheets.size(), 3u) << out;
-  EXPECT_NE(sheets[0].find("Панель 1"), std::string::npos) << sheets[0];
+  int n = 0;
+  for (int i = 0; i < B.Count(); ++i) {
+    auto* block = dynamic_cast<TBlock*>(B.Items(i));
+    n += block && block->Inner() ? LeafCount(*block->Inner()) : 1;
+  }
+  return n;
+}
 
+// The lines of a sheet's part outline (the block "Контур детали") and their extents.
+struct TOutline {
+  int Lines = 0;
+  double W = 0, H = 0;
+};
+
+void AddOutline(TOblBufer& B, bool Inside, Pnt& Lo, Pnt& Hi, int& Lines)
+{
+  for (int i = 0; i < B.Count(); ++i) {
+    TElement* e = B.Items(i);
+    if (auto* block = dynamic_cast<TBlock*>(e); block && block->Inner()) {
+      AddOutline(*block->Inner(), Inside || block->zagolowok == "Контур детали", Lo, Hi, Lines);
+      continue;
+    }
+    if (!Inside)
+      continue;
+    Pnt a, b;
+    e->Gabarit(a, b);
+    Lo = {std::min({Lo.xp, a.xp, b.xp}), std::min({Lo.yp, a.yp, b.yp})};
+    Hi = {std::max({Hi.xp, a.xp, b.xp}), std::max({Hi.yp, a.yp, b.yp})};
+    ++Lines;
+  }
+}
+
+TOutline OutlineOf(TOblOkn& Doc)
+{
+  Pnt lo{1e300, 1e300}, hi{-1e300, -1e300};
+  int lines = 0;
+  for (int v = 0; v < Doc.Count(); ++v)
+    for (int l = 0; l < Doc.Items(v)->Count(); ++l)
+      AddOutline(*Doc.Items(v)->Items(l), false, lo, hi, lines);
+  return lines ? TOutline{lines, hi.xp - lo.xp, hi.yp - lo.yp} : TOutline{};
+}
+
+// A sheet file read by our reader, with its number of elements and part outline.
+struct TSheet {
+  bool Read = false;
+  int Elements = 0;
+  TOutline Outline;
+};
+
+TSheet ReadSheet(const fs::path& File)
+{
+  TSheet out;
   TMvrParams settings("", false);
   SetMvrParams(&settings);
   {
     std::unique_ptr<TDraftWorkbench> w = MakeDraftWorkbench();
     TEditorScope scope(w->Editor().Context);
-    for (const std::string& s : sheets) {
-      TOblOkn doc("", 1.0);
-      EXPECT_TRUE(TRWFiles::ReadLDWFromFile(w->Editor().Context, (Dir / "out" / s).string(), doc)) << s;
-      EXPECT_GT(doc.TekBufer()->Count(), 0) << s;
-      doc.AllClear();
-    }
+    TOblOkn doc("", 1.0);
+    out.Read = TRWFiles::ReadLDWFromFile(w->Editor().Context, File.string(), doc);
+    for (int v = 0; v < doc.Count(); ++v)
+      for (int l = 0; l < doc.Items(v)->Count(); ++l)
+        out.Elements += LeafCount(*doc.Items(v)->Items(l));
+    out.Outline = OutlineOf(doc);
+    doc.AllClear();
   }
   SetMvrParams(nullptr);
-
-  const std::vector<std::string> orders = Names(Dir / "out", ".xml");
-  ASSERT_EQ(orders.size(), 1u);
-  pugi::xml_document order;
-  ASSERT_TRUE(order.load_file((Dir / "out" / orders[0]).c_str()));
-  EXPECT_TRUE(order.document_element()) << orders[0];
-
-  const std::vector<std::string> books = Names(Dir / "out", ".xlsx");
-  ASSERT_EQ(books.size(), 1u);
-  std::string listing;
-  ASSERT_EQ(Run(std::string("'") + KD_OPENPYXL_PYTHON + "' '" + KD_PARTNER_CHECKER + "' '" +
-                    (Dir / "out" / books[0]).string() + "'",
-                &listing),
-            0)
-      << listing;
-  EXPECT_NE(listing.find("sheet Лист1"), std::string::npos) << listing;
+  return out;
 }
 
-TEST_F(DrawSetTool, IntoALibraryTheModelAndEveryDrawingAreInside)
+std::string FileText(const fs::path& File)
 {
-  const std::string library = (Dir / "set.bln").string();
-  std::string out;
-  ASSERT_EQ(Run(Tool("--library '" + library + "' --assemblies"), &out), 0) << out;
+  std::ifstream in(File, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Of a part sheet's name "Шкаф.00N (Name)": the part's name.
+std::string PartOfSheet(const std::string& Sheet)
+{
+  const size_t open = Sheet.find(" ("), close = Sheet.rfind(')');
+  return open == std::string::npos || close == std::string::npos ? std::string()
+                                                                  : Sheet.substr(open + 2, close - open - 2);
+}
+
+// Each part drawing is the sheet of its own part: the outline holds the four edges of
+// the panel seen flat, in the panel's proportions.
+void ExpectPartSheets(const std::map<std::string, TSheet>& Sheets)
+{
+  const std::map<std::string, double> ratio = {
+      {"Стенка", 720.0 / 560}, {"Дно", 600.0 / 560}, {"Крышка", 584.0 / 560}, {"Полка", 568.0 / 540}};
+  int parts = 0;
+  for (const auto& [name, sheet] : Sheets) {
+    auto it = ratio.find(PartOfSheet(name));
+    if (it == ratio.end())
+      continue;
+    ++parts;
+    EXPECT_TRUE(sheet.Read) << name;
+    EXPECT_EQ(sheet.Outline.Lines, 4) << name;
+    ASSERT_GT(sheet.Outline.H, 0) << name;
+    const double r = std::max(sheet.Outline.W, sheet.Outline.H) / std::min(sheet.Outline.W, sheet.Outline.H);
+    EXPECT_NEAR(r, it->second, 0.01) << name;
+    EXPECT_GT(sheet.Elements, sheet.Outline.Lines) << name << ": sizes and title block besides the outline";
+  }
+  EXPECT_EQ(parts, PartDrawings);
+}
+
+// The dBase table's rows, each field's text joined by "|".
+std::vector<std::string> DbfRows(const fs::path& File)
+{
+  TDbfIII dbf;
+  EXPECT_TRUE(dbf.LoadFromFile(File.string())) << File;
+  std::vector<std::string> rows;
+  for (int r = 1; r <= dbf.Count(); ++r) {
+    std::string row;
+    for (const auto& d : dbf.SpDeskriptor)
+      if (d->Tip == 'C') {
+        std::string v = dbf.ReadFieldSym(d->Name, r, true);
+        v.erase(v.find_last_not_of(' ') + 1);
+        row += v + "|";
+      } else if (d->Tip == 'N') {
+        row += std::to_string(std::lround(dbf.ReadFieldNum(d->Name, r))) + "|";
+      }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+} // namespace
+
+// Into a folder with every output format: the part sheets, the specification sheet, its
+// text, dBase, workbook and GOST files, the partner order and the extended workbook,
+// each read back by a reader of its own; the settings the run used are written back.
+TEST_F(DrawSetTool, IntoAFolderEveryOutputReadsBack)
+{
+  const fs::path out = Dir / "out";
+  std::string said;
+  ASSERT_EQ(Run(Tool("--folder " + Quoted(out) + " --formats ldw,txt,dbf,xls,gost,xml,extxls"), &said), 0) << said;
+  EXPECT_NE(said.find("sheets " + std::to_string(PartDrawings + 1)), std::string::npos) << said;
+
+  std::map<std::string, TSheet> sheets;
+  for (const std::string& s : Names(out, ".ldw"))
+    sheets[s] = ReadSheet(out / s);
+  ASSERT_EQ(sheets.size(), size_t(PartDrawings + 1)) << said;
+  ExpectPartSheets(sheets);
+  const auto table = std::find_if(sheets.begin(), sheets.end(),
+                                  [](const auto& S) { return S.first.find("Спецификация на") != std::string::npos; });
+  ASSERT_NE(table, sheets.end());
+  EXPECT_TRUE(table->second.Read);
+  EXPECT_GT(table->second.Elements, 30) << "a table of four rows";
+
+  // GOST: one line per position, designation and name.
+  const std::vector<std::string> gost = Names(out, ".spc");
+  ASSERT_EQ(gost.size(), 1u);
+  TPartsListGrid grid;
+  EXPECT_EQ(grid.Read((out / gost[0]).string()), 60);
+  std::string gostText;
+  for (const TStrokaSpec& row : grid.Rows)
+    for (const std::string& cell : row.Text)
+      gostText += cell + "|";
+  for (const char* part : {"Шкаф.001|Стенка", "Шкаф.002|Дно", "Шкаф.003|Крышка", "Шкаф.004|Полка"})
+    EXPECT_NE(gostText.find(part), std::string::npos) << part << " in " << gostText;
+
+  // The text table in the ANSI code page, tab separated; counts as the model has them.
+  const std::vector<std::string> texts = Names(out, ".txt");
+  ASSERT_EQ(texts.size(), 1u);
+  const std::string text = CodePageToUtf8(FileText(out / texts[0]), CodePageAnsi);
+  for (const char* row : {"1\tСтенка\t2\t720\t560", "2\tДно\t1\t600\t560", "4\tПолка\t1\t568\t540"})
+    EXPECT_NE(text.find(row), std::string::npos) << row << " in\n" << text;
+
+  const std::vector<std::string> dbfs = Names(out, ".dbf");
+  ASSERT_EQ(dbfs.size(), 1u);
+  const std::vector<std::string> rows = DbfRows(out / dbfs[0]);
+  ASSERT_EQ(rows.size(), 4u);
+  std::string dbfText;
+  for (const std::string& r : rows)
+    dbfText += r + "\n";
+  for (const char* cell : {"|Стенка|", "|Дно|", "|Крышка|", "|Полка|", "|720|", "|584|"})
+    EXPECT_NE(dbfText.find(cell), std::string::npos) << cell << " in\n" << dbfText;
+
+  // The partner order: the article with its parts, the sides counted twice.
+  const std::vector<std::string> orders = Names(out, ".xml");
+  ASSERT_EQ(orders.size(), 1u);
+  pugi::xml_document order;
+  ASSERT_TRUE(order.load_file((out / orders[0]).c_str()));
+  pugi::xml_node product = order.child("Проект").child("Изделие");
+  EXPECT_STREQ(product.child_value("Наименование"), "Шкаф");
+  std::map<std::string, std::string> counts;
+  for (pugi::xml_node o : product.child("СписокЭлементов").children("Объект"))
+    counts[o.child_value("Наименование")] = o.child_value("Количество");
+  EXPECT_EQ(counts, (std::map<std::string, std::string>{{"Дно", "1"}, {"Крышка", "1"}, {"Полка", "1"}, {"Стенка", "2"}}));
+
+  const std::vector<std::string> books = Names(out, ".xlsx");
+  ASSERT_EQ(books.size(), 2u);
+  const auto extended = std::find_if(books.begin(), books.end(),
+                                     [](const std::string& B) { return B.find("Расширенная") != std::string::npos; });
+  ASSERT_NE(extended, books.end());
+  EXPECT_NE(Workbook(KD_PARTNER_CHECKER, out / *extended).find("sheet Лист1"), std::string::npos);
+  const std::string& plain = books[extended == books.begin() ? 1 : 0];
+  const std::string listing = Workbook(KD_OPENPYXL_CHECKER, out / plain);
+  for (const char* cell : {"text Стенка", "text Полка", "int 720", "int 568"})
+    EXPECT_NE(listing.find(cell), std::string::npos) << cell << " in\n" << listing;
+  // The sides' row: position 1, its name, a count of two.
+  EXPECT_NE(listing.find("int 1 border=lrtb align=-/-\ncell B7 text Стенка border=lrtb align=-/-\ncell C7 int 2"),
+            std::string::npos)
+      << listing;
+
+  EXPECT_TRUE(fs::exists(Dir / "settings" / "CreateDrawings.xml"));
+}
+
+// Into a new library, the formats as the first run's settings left them: the model and
+// every drawing inside, read back from it; the text outputs beside the library.
+TEST_F(DrawSetTool, IntoALibraryTheModelAndTheDrawingsAreInside)
+{
+  std::string said;
+  ASSERT_EQ(Run(Tool("--folder " + Quoted(Dir / "first") + " --formats ldw,dbf,gost,xls"), &said), 0) << said;
+  const fs::path library = Dir / "lib" / "set.bln";
+  ASSERT_EQ(Run(Tool("--library " + Quoted(library) + " --assemblies"), &said), 0) << said;
+
   TLibManager manager;
-  std::shared_ptr<ILibrary> lib = manager.OpenLibrary(library, true);
+  std::shared_ptr<ILibrary> lib = manager.OpenLibrary(library.string(), true);
+  ASSERT_TRUE(lib);
   std::vector<TLibEntry> files;
   lib->GetFiles("Шкаф", files);
   std::vector<std::string> names;
   for (const TLibEntry& e : files)
     names.push_back(e.Name);
-  EXPECT_NE(std::find(names.begin(), names.end(), "Шкаф.b3d"), names.end());
-  EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                          [](const std::string& N) { return N.size() > 4 && N.ends_with(".ldw"); }),
-            4)
-      << "three parts and the assembly drawing";
+  ASSERT_NE(std::find(names.begin(), names.end(), "Шкаф.b3d"), names.end());
+
+  // The model in the library is the cabinet.
+  const fs::path model = Dir / "model.b3d";
+  lib->ExtractFile("Шкаф\\Шкаф.b3d", model.string());
+  {
+    TDesigner3D ds;
+    TXBS3DFile doc(&ds);
+    doc.LoadFromFile(model.string());
+    doc.LoadList(doc.ModelNode(), ds.Model());
+    int panels = 0;
+    for (int i = 0; i < ds.Model()->GetCount(); ++i)
+      panels += ds.Model()->GetObjectByIndex(i)->Is<TFurnPanel>();
+    EXPECT_EQ(panels, int(std::size(CabinetParts)));
+  }
+
+  std::map<std::string, TSheet> sheets;
+  for (const std::string& n : names)
+    if (n.ends_with(".ldw")) {
+      const fs::path file = Dir / ("sheet" + std::to_string(sheets.size()) + ".ldw");
+      lib->ExtractFile("Шкаф\\" + n, file.string());
+      sheets[n] = ReadSheet(file);
+    }
+  ExpectPartSheets(sheets);
+  EXPECT_EQ(sheets.size(), size_t(PartDrawings + 2)) << "the parts, the assembly drawing and the table";
+  EXPECT_EQ(std::count_if(sheets.begin(), sheets.end(), [](const auto& S) { return S.first.find("СБ") != std::string::npos; }),
+            1);
+  for (const auto& [name, sheet] : sheets)
+    EXPECT_TRUE(sheet.Read && sheet.Elements > 0) << name;
+
+  // dBase and GOST files as the settings asked, beside the library; no text table.
+  EXPECT_EQ(Names(library.parent_path(), ".dbf").size(), 1u);
+  EXPECT_EQ(Names(library.parent_path(), ".spc").size(), 1u);
+  EXPECT_TRUE(Names(library.parent_path(), ".txt").empty());
+  // The workbook goes where the settings' text output mode says: into the library,
+  // beside it, or both; somewhere it is, and a sound one.
+  const auto book = std::find_if(names.begin(), names.end(), [](const std::string& N) { return N.ends_with(".xlsx"); });
+  const std::vector<std::string> beside = Names(library.parent_path(), ".xlsx");
+  ASSERT_TRUE(book != names.end() || !beside.empty()) << testing::PrintToString(names);
+  fs::path workbook = beside.empty() ? Dir / "book.xlsx" : library.parent_path() / beside[0];
+  if (beside.empty())
+    lib->ExtractFile("Шкаф\\" + *book, workbook.string());
+  EXPECT_NE(Workbook(KD_OPENPYXL_CHECKER, workbook).find("text Полка"), std::string::npos);
 }
 
-TEST_F(DrawSetTool, BadArgumentsAndAnUnreadableModelAreRefusedByName)
+// A model whose parts have no positions yet is numbered as the comparison window numbers
+// it unattended: alike sides share a drawing, every other part has its own.
+TEST_F(DrawSetTool, UnnumberedPartsAreNumberedBeforeTheirDrawings)
 {
-  EXPECT_EQ(Run(std::string("'") + KD_DRAWSET + "'"), 1);
-  EXPECT_EQ(Run(Tool("")), 1) << "neither a folder nor a library";
+  WriteCabinet(Dir / "cabinet.b3d", false);
+  const fs::path out = Dir / "out";
+  std::string said;
+  ASSERT_EQ(Run(Tool("--folder " + Quoted(out) + " --formats none"), &said), 0) << said;
+  std::map<std::string, TSheet> sheets;
+  std::vector<std::string> positions;
+  for (const std::string& s : Names(out, ".ldw")) {
+    sheets[s] = ReadSheet(out / s);
+    positions.push_back(s.substr(0, s.find(' ')));
+  }
+  ExpectPartSheets(sheets);
+  std::sort(positions.begin(), positions.end());
+  EXPECT_EQ(std::unique(positions.begin(), positions.end()), positions.end())
+      << "a position each: " << testing::PrintToString(positions);
+}
+
+// Bad arguments exit 1 with the usage; a model that is missing or no model exits 2 and
+// names the file; an output folder that cannot be made exits 3 and names it. The file
+// that failed to load is left as it was.
+TEST_F(DrawSetTool, FaultsExitWithTheirCodeAndNameTheirCause)
+{
   const fs::path broken = Dir / "broken.b3d";
-  std::FILE* f = std::fopen(broken.c_str(), "wb");
-  std::fputs("not a model", f);
-  std::fclose(f);
-  std::string out;
-  EXPECT_EQ(Run(std::string("'") + KD_DRAWSET + "' '" + broken.string() + "' --folder '" + (Dir / "o").string() +
-                    "' --settings '" + (Dir / "settings").string() + "'",
-                &out),
-            2);
-  EXPECT_NE(out.find("broken.b3d"), std::string::npos) << out;
+  std::ofstream(broken) << "not a model";
+  const fs::path blocked = Dir / "blocked";
+  std::ofstream(blocked) << "a file where the folder should be";
+  const std::string tool = Quoted(KD_DRAWSET);
+  const struct {
+    std::string Command;
+    int Exit;
+    std::string Said;
+  } cases[] = {
+      {tool, 1, "no model file given"},
+      {Tool(""), 1, "neither --folder nor --library"},
+      {Tool("--folder a --library b.bln"), 1, "--folder and --library together"},
+      {Tool("--folder a --colour red"), 1, "unknown option --colour"},
+      {Tool("--folder a --formats txt,pdf"), 1, "unknown format \"pdf\""},
+      {tool + " " + Quoted(Dir / "cabinet.b3d") + " --folder", 1, "--folder needs a value"},
+      {tool + " " + Quoted(Dir / "missing.b3d") + " --folder a", 2, "missing.b3d: no such file"},
+      {tool + " " + Quoted(broken) + " --folder " + Quoted(Dir / "o"), 2, "broken.b3d: not a readable model file"},
+      {Tool("--folder " + Quoted(blocked / "out")), 3, "blocked/out"},
+      {tool + " --help", 0, "Exit codes:"},
+  };
+  for (const auto& c : cases) {
+    std::string said;
+    EXPECT_EQ(Run(c.Command, &said), c.Exit) << c.Command << "\n" << said;
+    EXPECT_NE(said.find(c.Said), std::string::npos) << c.Command << "\n" << said;
+    if (c.Exit == 1) {
+      EXPECT_NE(said.find("usage: drawset"), std::string::npos) << said;
+    }
+  }
+  EXPECT_EQ(FileText(broken), "not a model");
+  EXPECT_FALSE(fs::exists(Dir / "o")) << "nothing is made for a model that did not load";
 }

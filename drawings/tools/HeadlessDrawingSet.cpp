@@ -1,0 +1,220 @@
+#include "drawings/tools/HeadlessDrawingSet.h"
+
+#include "draft2d/base/EditorContext.h"
+#include "draft2d/base/NumberTexts.h"
+#include "draft2d/files/RWFiles.h"
+#include "draft2d/model/DraftModel.h"
+#include "draft2d/model/OblOkn.h"
+#include "draftcmds/engine/Workbench.h"
+#include "drawings/CreateDrawingsParams.h"
+#include "drawings/PositionNumbering.h"
+#include "furniture/FurnitureModel.h"
+#include "furniture/ModelFile.h"
+#include "kernel3d/Model3D.h"
+#include "persistence/Library.h"
+#include "persistence/Stream.h"
+#include "persistence/XBSDoc.h"
+#include "services/Dialogs.h"
+#include "services/Localization.h"
+#include "settings/MainForm.h"
+#include "settings/MvrParams.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// A file name that is not taken in Used yet: "name", "name (2)" …
+std::string UniqueName(const std::string& Name, std::set<std::string>& Used)
+{
+  std::string name = Name;
+  for (int i = 2; !Used.insert(name).second; ++i)
+    name = Name + " (" + std::to_string(i) + ")";
+  return name;
+}
+
+} // namespace
+
+// ---- the document ----
+
+TModelFileDocument::TModelFileDocument(const std::string& FileName)
+{
+  FArticle = TObject3D::CreateTemp<TFurnArticle>(&FDS);
+  TXBS3DFile doc(&FDS);
+  doc.LoadFromFile(FileName);
+  doc.SetRestoreID(true);
+  FArticle->LoadFromXBS(doc.ArticleNode());
+  doc.LoadList(doc.ModelNode(), FDS.Model());
+  FDS.Model()->Build();
+}
+
+TModelFileDocument::~TModelFileDocument() = default;
+
+TModel3D* TModelFileDocument::Model() const { return FDS.Model(); }
+
+void TModelFileDocument::SaveToLibraryPath(const std::string& Path)
+{
+  TXBS3DFile doc(&FDS);
+  doc.WriteHeader();
+  FArticle->SaveToXBS(doc.ArticleNode());
+  doc.SaveList(static_cast<const T3DObjectList*>(FDS.Model()), doc.ModelNode());
+  TMemoryStream bytes;
+  doc.SaveToStream(bytes);
+  std::unique_ptr<TStream> s = GetLibManager().OpenFileStream(Path, fmCreate);
+  s->WriteBuffer(bytes.Bytes().data(), int64_t(bytes.Bytes().size()));
+}
+
+// ---- the windows ----
+
+struct THeadlessDrawingWindows::TWindow {
+  std::string Caption;
+  std::unique_ptr<TOblOkn> Document;
+  TXBSDoc Info{"DrawingInfo"};
+};
+
+THeadlessDrawingWindows::THeadlessDrawingWindows(T2DEditor& Editor) : FEditor(Editor) {}
+
+THeadlessDrawingWindows::~THeadlessDrawingWindows()
+{
+  TEditorScope scope(FEditor.Context);
+  for (auto& w : FWindows)
+    w->Document->AllClear();
+}
+
+THeadlessDrawingWindows::TWindow& THeadlessDrawingWindows::Of(TCustomChild& W)
+{
+  return *reinterpret_cast<TWindow*>(&W);
+}
+
+void THeadlessDrawingWindows::AsCurrent(TWindow& W, const std::function<void()>& Write)
+{
+  TEditorScope scope(FEditor.Context);
+  struct TRestore {
+    T2DEditor& E;
+    TOblOkn* Current;
+    ~TRestore() { E.Model.OknTek = Current; }
+  } restore{FEditor, FEditor.Model.OknTek};
+  FEditor.Model.OknTek = W.Document.get();
+  Write();
+}
+
+int THeadlessDrawingWindows::WriteSheets(const std::filesystem::path& Folder)
+{
+  std::set<std::string> used;
+  for (auto& w : FWindows) {
+    const std::string file = (Folder / (UniqueName(ValidFileName(w->Caption, false), used) + ".ldw")).string();
+    AsCurrent(*w, [&] { TRWFiles::WriteOblToFile(FEditor.Context, *w->Document, file, 100, true); });
+  }
+  return int(FWindows.size());
+}
+
+void THeadlessDrawingWindows::SaveWindowToLibrary(TCustomChild& W, ILibrary& Library, const std::string& Name)
+{
+  TMemoryStream bytes;
+  AsCurrent(Of(W), [&] {
+    TMvrStreamWrapper stream(&bytes);
+    TRWFiles::WriteOblToStream(FEditor.Context, *Of(W).Document, stream, 100, true);
+  });
+  bytes.SetPosition(0);
+  Library.AddFromStream(Name, bytes);
+}
+
+// What the comparison window does when nobody touches it: drills, numbers the objects
+// without a position, and goes on; what its check found is printed, and a numbering
+// that fails stops the run as the window's cancel would.
+bool THeadlessDrawingWindows::ComparePanels(THoleDrilling& Drilling, TModel3D& Model, TUndo3D* Undo)
+{
+  Drilling.DrillHoles();
+  HashNumbering::TAutoPositionMaker numbering(&Drilling);
+  HashNumbering::TObjectVector objects;
+  HashNumbering::TAutoPositionMaker::FillArrangeListFromObjectList(&Model, objects);
+  if (TMvrParams* settings = MvrParams())
+    numbering.SetOptions(settings->FurnPositions());
+  numbering.SetArrangeMode(HashNumbering::apmNew);
+  numbering.SetCheckForWrongArtPos(true);
+  HashNumbering::TArrangeMessageList found;
+  numbering.SetOutput(&found);
+  const bool numbered = numbering.Arrange(objects, Undo);
+  for (int i = 0; i < found.Count(); ++i)
+    TDialogs::MsgBox(found[i].Text);
+  if (!numbered)
+    TDialogs::ErrBox(TranslateText("Невозможно расставить позиции"));
+  return numbered;
+}
+
+int32_t THeadlessDrawingWindows::WindowObjectID(TCustomChild& W) { return Of(W).Info.ReadInteger("ObjUID", -1); }
+int32_t THeadlessDrawingWindows::WindowDrawingType(TCustomChild& W)
+{
+  return Of(W).Info.ReadInteger("DrawingObjType", 0);
+}
+TXBSDoc& THeadlessDrawingWindows::WindowDrawingInfo(TCustomChild& W) { return Of(W).Info; }
+std::string THeadlessDrawingWindows::WindowCaption(TCustomChild& W) { return Of(W).Caption; }
+void THeadlessDrawingWindows::SetWindowCaption(TCustomChild& W, const std::string& Caption)
+{
+  Of(W).Caption = Caption;
+}
+
+TCustomChild* THeadlessDrawingWindows::NewWindow(const std::string& Caption)
+{
+  TEditorScope scope(FEditor.Context);
+  auto w = std::make_unique<TWindow>();
+  w->Caption = Caption;
+  w->Document = std::make_unique<TOblOkn>("", 1.0);
+  FWindows.push_back(std::move(w));
+  return reinterpret_cast<TCustomChild*>(FWindows.back().get());
+}
+
+TOblOkn& THeadlessDrawingWindows::WindowDocument(TCustomChild& W) { return *Of(W).Document; }
+TEditorContext& THeadlessDrawingWindows::WindowEditor(TCustomChild&) { return FEditor.Context; }
+TXBSDoc& THeadlessDrawingWindows::DrawingInfo(TCustomChild& W) { return Of(W).Info; }
+
+namespace {
+
+class TPrintedDialogs : public THeadlessDialogs {
+public:
+  explicit TPrintedDialogs(std::FILE* AOut) : FOut(AOut) {}
+  TMessageAnswer ShowMessage(const TMessageRequest& Request) override
+  {
+    if (FOut)
+      std::fprintf(FOut, "%s\n", Request.Text.c_str());
+    return THeadlessDialogs::ShowMessage(Request);
+  }
+
+private:
+  std::FILE* FOut;
+};
+
+} // namespace
+
+std::unique_ptr<IDialogUI> MakePrintedDialogs(std::FILE* Out) { return std::make_unique<TPrintedDialogs>(Out); }
+
+// ---- the run ----
+
+int MakeHeadlessDrawingSet(TDrawingMaker& Maker, THeadlessDrawingWindows& Windows,
+                           std::unique_ptr<IDrawingSetDocument> Document, const THeadlessSetRun& Run)
+{
+  MvrParams()->Paths().TXT.SetPath(Run.TextFolder.string() + "/");
+  TCreateDrawingsParams& params = CreateDrawingsParams();
+  params.ShowParams = false;
+  TCreateDrawingsParamsSet& set = *params.ActiveSet();
+  set.SaveToLibrary = !Run.Library.empty();
+  params.LibPath = Run.Library;
+  set.Assembly.AssemblyCreate = Run.Assemblies;
+  // A model file is one product: the order's count, which the tables and title blocks
+  // multiply by, is one.
+  params.CountInZakaz = std::max(1, params.CountInZakaz);
+  if (Run.Formats)
+    set.Specif.FileFormats = *Run.Formats;
+
+  if (!Maker.Host)
+    Maker.Host = std::make_shared<TQuietMainForm>();
+  TEditorScope scope(Maker.Workbench().Editor().Context);
+  struct TRestoreUI {
+    IDrawingMakerUI* Previous;
+    ~TRestoreUI() { SetDrawingMakerUI(Previous); }
+  } restoreUI{SetDrawingMakerUI(&Windows)};
+  Maker.SetDocument(std::move(Document));
+  Maker.AddAsmObjects();
+  Maker.MakeDrawings(true);
+  return Run.Folder.empty() ? 0 : Windows.WriteSheets(Run.Folder);
+}

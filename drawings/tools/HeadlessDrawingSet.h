@@ -1,0 +1,107 @@
+// The drawing set of a model file made without a screen: the model in a designer of its
+// own, windows that only keep their sheets, messages printed instead of shown. The
+// drawset tool and the drawing-set bench run the maker through this.
+#pragma once
+
+#include "drawings/DrawingMaker.h"
+#include "drawings/DrawingSetOptions.h"
+#include "kernel3d/Designer3D.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ILibrary;
+class T2DEditor;
+class TOblOkn;
+
+// The model of a file in a designer of its own. Loading raises when the file is no
+// model file.
+class TModelFileDocument : public IDrawingSetDocument {
+public:
+  explicit TModelFileDocument(const std::string& FileName);
+  ~TModelFileDocument() override;
+  TModel3D* Model() const override;
+  TFurnArticle* Article() const override { return FArticle.get(); }
+  int32_t UID() const override { return 1; }
+  TUndo3D* Undo() const override { return nullptr; }
+  TControl3D* Control() const override { return nullptr; }
+  void SaveToLibraryPath(const std::string& Path) override;
+
+private:
+  TDesigner3D FDS;
+  std::unique_ptr<TFurnArticle> FArticle;
+};
+
+// Windows without a screen: each keeps its document until it is written as a sheet or
+// into a library; the comparison step drills and numbers the new objects as its window
+// does when nobody touches it; the progress of a run into a library goes to OnProgress
+// when one is set.
+class THeadlessDrawingWindows : public IDrawingMakerUI, public IDrawingWindows {
+public:
+  explicit THeadlessDrawingWindows(T2DEditor& Editor);
+  ~THeadlessDrawingWindows() override;
+
+  TFormProgressEvent OnProgress;
+
+  // Every window written as "<caption>.ldw" into Folder (a caption met again gets a
+  // number, so no sheet writes over another); the number written.
+  int WriteSheets(const std::filesystem::path& Folder);
+
+  bool ComparePanels(THoleDrilling& Drilling, TModel3D&, TUndo3D*) override;
+  std::vector<TCustomChild*> ModelWindows(int32_t) override { return {}; }
+  int32_t WindowObjectID(TCustomChild& W) override;
+  int32_t WindowDrawingType(TCustomChild& W) override;
+  TXBSDoc& WindowDrawingInfo(TCustomChild& W) override;
+  bool WindowModified(TCustomChild&) override { return false; }
+  std::string WindowCaption(TCustomChild& W) override;
+  void SetWindowCaption(TCustomChild& W, const std::string& Caption) override;
+  void SaveWindowToLibrary(TCustomChild& W, ILibrary& Library, const std::string& Name) override;
+  void CloseWindow(TCustomChild&) override {}
+  bool ReplaceWindows(TDrawingObjects&, TDrawingObjects&, int32_t, bool, bool&) override { return true; }
+  IDrawingWindows& DrawingWindows() override { return *this; }
+  TFormProgressEvent OpenProgress(const std::string&, const std::string&) override { return OnProgress; }
+  void CloseProgress() override {}
+  bool RunSpecificationDialog(const std::string&, std::vector<TCustomChild*>&) override { return false; }
+
+  TCustomChild* NewWindow(const std::string& Caption) override;
+  TOblOkn& WindowDocument(TCustomChild& W) override;
+  TEditorContext& WindowEditor(TCustomChild&) override;
+  TXBSDoc& DrawingInfo(TCustomChild& W) override;
+  void Activate(TCustomChild&) override {}
+
+private:
+  struct TWindow;
+  static TWindow& Of(TCustomChild& W);
+  // Runs Write with W's document as the editor's current one.
+  void AsCurrent(TWindow& W, const std::function<void()>& Write);
+
+  T2DEditor& FEditor;
+  std::vector<std::unique_ptr<TWindow>> FWindows;
+};
+
+class IDialogUI;
+// Dialogs of a run without a screen: messages are printed to Out (none: not at all),
+// questions take their default answer, other dialogs are cancelled.
+std::unique_ptr<IDialogUI> MakePrintedDialogs(std::FILE* Out);
+
+// What one run makes: a folder of sheets or a library, the text outputs in TextFolder.
+struct THeadlessSetRun {
+  std::string Folder;
+  std::string Library;
+  std::filesystem::path TextFolder;
+  // Absent: as the settings say.
+  std::optional<TSpecifFileFormats> Formats;
+  bool Assemblies = false;
+};
+
+// The set of Document made by Maker as Run says, on Maker's workbench, with Windows
+// installed as the window layer for the run; the settings object of the process must be
+// set. Returns the number of sheets written into the folder (0 for a library). Raises
+// what the maker raises.
+int MakeHeadlessDrawingSet(TDrawingMaker& Maker, THeadlessDrawingWindows& Windows,
+                           std::unique_ptr<IDrawingSetDocument> Document, const THeadlessSetRun& Run);
