@@ -339,7 +339,7 @@ TEST_F(DrawSetTool, IntoAFolderEveryOutputReadsBack)
   const auto extended = std::find_if(books.begin(), books.end(),
                                      [](const std::string& B) { return B.find("Расширенная") != std::string::npos; });
   ASSERT_NE(extended, books.end());
-  EXPECT_NE(Workbook(KD_PARTNER_CHECKER, out / *extended).find("sheet Лист1"), std::string::npos);
+  EXPECT_NE(Workbook(KD_OPENPYXL_CHECKER, out / *extended).find("sheet Лист1"), std::string::npos);
   const std::string& plain = books[extended == books.begin() ? 1 : 0];
   const std::string listing = Workbook(KD_OPENPYXL_CHECKER, out / plain);
   for (const char* cell : {"text Стенка", "text Полка", "int 720", "int 568"})
