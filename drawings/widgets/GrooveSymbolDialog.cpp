@@ -41,6 +41,8 @@ TFormCutsFRG::TFormCutsFRG(TMvrCutSymbols& CutSymbols, QWidget* Parent) : TForm(
   editor->setSpacing(0);
   EditFile = new QLineEdit(PanelEditor);
   EditFile->setReadOnly(true);
+  // The panel covers the cell it edits: a double click lands on the edit.
+  EditFile->installEventFilter(this);
   ButtonChoose = new QPushButton("...", PanelEditor);
   ButtonClear = new QPushButton("X", PanelEditor);
   editor->addWidget(EditFile, 1);
@@ -92,6 +94,10 @@ TFormCutsFRG::TFormCutsFRG(TMvrCutSymbols& CutSymbols, QWidget* Parent) : TForm(
     StringGrid->item(row, ColNumber)->setText(QString::number(row + 1));
     StringGrid->item(row, ColName)->setText(ToQt(FRows[size_t(row)].Name));
     ShowFragment(row);
+  }
+  {
+    const QSignalBlocker quiet(StringGrid);
+    StringGrid->setCurrentCell(0, ColName);
   }
   resize(640, 400);
   AfterConstruction();
@@ -169,6 +175,10 @@ bool TFormCutsFRG::eventFilter(QObject* Watched, QEvent* Event)
   if (Watched == StringGrid && Event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Delete) {
     ClearFragment();
+    return true;
+  }
+  if (Watched == EditFile && Event->type() == QEvent::MouseButtonDblClick) {
+    ChooseFile();
     return true;
   }
   return TForm::eventFilter(Watched, Event);
