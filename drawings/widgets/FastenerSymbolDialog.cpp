@@ -9,6 +9,7 @@
 #include "settings/DigitsText.h"
 #include "settings/FileDialogKinds.h"
 #include "settings/MvrParams.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/PaintBoxWMF.h"
 #include "widgets/QtText.h"
 
@@ -40,6 +41,14 @@ std::string Num(double V)
 }
 
 void* ItemPtr(const QListWidgetItem* Item) { return reinterpret_cast<void*>(Item->data(Qt::UserRole).value<quintptr>()); }
+
+// Through the program's preview source, which reads drawings with the drafting services
+// the program runs on; without one nothing shows.
+bool FilePicture(const std::string& FileName, QPicture& Picture)
+{
+  const auto& source = FilePreviewSources().FilePreview;
+  return !FileName.empty() && source && source(FileName, Picture);
+}
 
 void AddEntry(QListWidget* List, const std::string& Text, const void* Data)
 {
@@ -167,9 +176,9 @@ TFormHolesFRG::TSidePanel TFormHolesFRG::MakeSide(QWidget* Parent, const char* C
   QComboBox* combo = p.Combo;
   // The front side takes a drop-down item as soon as it is selected, the other sides
   // when it is clicked; the difference cannot be seen here, both come by activation.
-  connect(combo, &QComboBox::activated, this, [this, combo, Side](int) {
-    if (!FShowing)
-      SetSideFragment(Side, FromQt(combo->currentText()));
+  connect(combo, &QComboBox::activated, this, [this, combo, Side](int Index) {
+    if (!FShowing && Index >= 0)
+      SetSideFragment(Side, FromQt(combo->itemText(Index)));
   });
   connect(combo->lineEdit(), &QLineEdit::returnPressed, this,
           [this, combo, Side] { SetSideFragment(Side, FromQt(combo->currentText())); });
@@ -324,6 +333,7 @@ void TFormHolesFRG::ClearEditors()
   ComboFast->setEditText(QString());
   FPreview->ClearImage();
   FShowing = false;
+  ShowHole();
 }
 
 void TFormHolesFRG::SelectFastener(bool FromAll, int Row)
@@ -430,8 +440,9 @@ void TFormHolesFRG::ShowSide(TFragmentSide Side)
     p.Combo->addItem(ToQt(name));
   p.Combo->setEditText(ToQt(current));
   FShowing = false;
+  QPicture picture;
   QImage thumb(ThumbSize, ThumbSize, QImage::Format_RGB32);
-  if (!current.empty() && GetFilePreviewBMP(current, thumb))
+  if (FilePicture(current, picture) && FitPreviewPicture(picture, thumb))
     p.Thumbnail->setPixmap(QPixmap::fromImage(thumb));
 }
 
@@ -492,7 +503,7 @@ void TFormHolesFRG::ShowFastFragment()
   FPreview->ClearImage();
   if (!FCurFastSymbol || FCurFastSymbol->FragmentFileName.empty())
     return;
-  if (GetFilePreviewWMF(FCurFastSymbol->FragmentFileName, FPreview->WMF()))
+  if (FilePicture(FCurFastSymbol->FragmentFileName, FPreview->WMF()))
     FPreview->ShowAll();
   else
     FPreview->ClearImage();
