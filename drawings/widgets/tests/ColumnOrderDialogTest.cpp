@@ -1,9 +1,17 @@
 // The table column dialog, offscreen: what the caption edit stores, the width choices,
 // moving and hiding columns, and that only OK rewrites the format, also after
-// "Сбросить все".
+// "Сбросить все"; and the texts of the settings dialogs in another language.
 #include "drawings/widgets/ColumnOrderDialog.h"
 
-#include "drawings/widgets/tests/WindowTestSupport.h"
+#include "drawings/widgets/FastenerSymbolDialog.h"
+#include "drawings/widgets/GrooveSymbolDialog.h"
+#include "drawings/widgets/VisibilityFrames.h"
+#include "drawings/widgets/tests/SettingsDialogTestSupport.h"
+#include "services/Localization.h"
+#include "widgets/ComponentTranslation.h"
+
+#include <QGroupBox>
+#include <QTableWidget>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -175,6 +183,69 @@ TEST_F(ColumnsOrder, TheEntryReportsOkAndFitsTheScreen)
   });
   EXPECT_TRUE(EditColumnsOrder(Format));
   EXPECT_EQ(Xml(Format), before) << "OK without changes keeps the format";
+}
+
+} // namespace
+
+// The texts of the settings dialogs follow the interface language, the ones they build
+// themselves too, at creation and on a switch while they are open.
+namespace {
+
+class SettingsTexts : public TSettingsDialogTest {
+protected:
+  void SetUp() override
+  {
+    TSettingsDialogTest::SetUp();
+    TLocalization::SetWindowsTranslator(&TranslateWindows);
+  }
+  void TearDown() override
+  {
+    TLocalization::SetLanguage("ru");
+    TLocalization::SetLanguage("");
+    TLocalization::SetWindowsTranslator(nullptr);
+    TSettingsDialogTest::TearDown();
+  }
+};
+
+TEST_F(SettingsTexts, EveryDialogFollowsTheInterfaceLanguage)
+{
+  TOutInfoFormatPanel format;
+  TMvrCutSymbols cuts;
+  TMvrFastSymbols symbols;
+  TLocalization::SetLanguage("en");
+  {
+    TFormColumnsOrder form(format);
+    EXPECT_EQ(form.windowTitle().toStdString(), "Table columns");
+    EXPECT_EQ(form.ButtonReset->text().toStdString(), "Reset all");
+    EXPECT_EQ(form.LabelKind->text().toStdString(), "Name");
+    QTest::mouseClick(form.ButtonReset, Qt::LeftButton);
+    form.CheckListColumns->setCurrentRow(-1);
+    EXPECT_EQ(form.LabelColumnName->text().toStdString(), "(none selected)");
+    TLocalization::SetLanguage("ru");
+    EXPECT_EQ(form.windowTitle().toStdString(), "Настройка колонок таблицы");
+    EXPECT_EQ(form.LabelColumnName->text().toStdString(), "(не выбрана)");
+  }
+  TLocalization::SetLanguage("en");
+  {
+    TFormCutsFRG form(cuts);
+    EXPECT_EQ(form.windowTitle().toStdString(), "Groove section symbols");
+    EXPECT_EQ(form.StringGrid->horizontalHeaderItem(1)->text().toStdString(), "Groove name");
+    EXPECT_EQ(form.StringGrid->horizontalHeaderItem(2)->text().toStdString(), "Fragment");
+  }
+  {
+    TFormHolesFRG form(symbols, THolesFRGMode::Holes);
+    EXPECT_EQ(form.windowTitle().toStdString(), "Fastener hole symbols");
+    EXPECT_EQ(form.LabelFastCaption->text().toStdString(), "Fastener:");
+    TLocalization::SetLanguage("ru");
+    EXPECT_EQ(form.LabelFastCaption->text().toStdString(), "Крепеж:");
+  }
+  TLocalization::SetLanguage("en");
+  {
+    TFrameFastHolesVisible frame;
+    EXPECT_EQ(frame.MaskEditor->Group->title().toStdString(), "Exclude by mask");
+    EXPECT_EQ(frame.MaskEditor->EditMask->toolTip().toStdString(),
+              "Mask\r\n* stands for several characters\r\n? stands for one character\r\n\r\nExample: Гвозд?1*");
+  }
 }
 
 } // namespace
