@@ -1,6 +1,7 @@
 // The column dialog of output tables.
 #include "drawings/widgets/ColumnOrderDialog.h"
 
+#include "drawings/widgets/DialogParts.h"
 #include "services/Localization.h"
 #include "settings/MvrParams.h"
 #include "widgets/QtText.h"
@@ -89,13 +90,7 @@ TFormColumnsOrder::TFormColumnsOrder(TOutInfoFormat& Format, QWidget* Parent)
   right->addWidget(CheckHideEmpty);
   right->addStretch(1);
 
-  Buttons = new QDialogButtonBox(this);
-  QPushButton* ok = Buttons->addButton("ОК", QDialogButtonBox::AcceptRole);
-  ok->setDefault(true);
-  Buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
-  connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  right->addWidget(Buttons);
+  Buttons = AddOkCancelButtons(*this, *right);
   layout->addLayout(right, 2);
 
   connect(CheckListColumns, &QListWidget::currentRowChanged, this, &TFormColumnsOrder::SelectEntry);

@@ -3,6 +3,7 @@
 
 #include "draft2d/base/NumberTexts.h"
 #include "draft2d/files/Previews.h"
+#include "drawings/widgets/DialogParts.h"
 #include "platform/Exception.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
@@ -111,13 +112,7 @@ TFormHolesFRG::TFormHolesFRG(TMvrFastSymbols& HoleSymbols, THolesFRGMode Mode, Q
   right->addWidget(PagesMode, 1);
   body->addLayout(right, 3);
 
-  Buttons = new QDialogButtonBox(this);
-  QPushButton* ok = Buttons->addButton("ОК", QDialogButtonBox::AcceptRole);
-  ok->setDefault(true);
-  Buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
-  connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(Buttons);
+  Buttons = AddOkCancelButtons(*this, *layout);
 
   connect(PageLists, &QTabWidget::currentChanged, this, [this](int Index) { SelectModelPage(Index == 1); });
   connect(ListBoxModel, &QListWidget::currentRowChanged, this, [this](int Row) {
@@ -156,14 +151,7 @@ TFormHolesFRG::TSidePanel TFormHolesFRG::MakeSide(QWidget* Parent, const char* C
   p.Combo->setEditable(true);
   p.Combo->setInsertPolicy(QComboBox::NoInsert);
   p.Combo->setMinimumWidth(200);
-  p.ButtonClear = new QPushButton("X", p.Group);
-  p.ButtonClear->setToolTip("Удалить");
-  p.ButtonChoose = new QPushButton("...", p.Group);
-  p.ButtonChoose->setToolTip("Выбрать файл");
-  for (QPushButton* b : {p.ButtonClear, p.ButtonChoose}) {
-    b->setFixedWidth(28);
-    b->setAutoDefault(false);
-  }
+  MakeFileButtons(p.Group, p.ButtonClear, p.ButtonChoose);
   p.Thumbnail = new QLabel(p.Group);
   p.Thumbnail->setFixedSize(ThumbSize, ThumbSize);
   p.Thumbnail->setFrameShape(QFrame::StyledPanel);
@@ -251,16 +239,10 @@ QWidget* TFormHolesFRG::MakeFastPage()
   ComboFast = new QComboBox(group);
   ComboFast->setEditable(true);
   ComboFast->setInsertPolicy(QComboBox::NoInsert);
-  ButtonFastClear = new QPushButton("X", group);
-  ButtonFastClear->setToolTip("Удалить");
-  ButtonFastChoose = new QPushButton("...", group);
-  ButtonFastChoose->setToolTip("Выбрать файл");
+  MakeFileButtons(group, ButtonFastClear, ButtonFastChoose);
   row->addWidget(ComboFast, 1);
-  for (QPushButton* b : {ButtonFastClear, ButtonFastChoose}) {
-    b->setFixedWidth(28);
-    b->setAutoDefault(false);
-    row->addWidget(b);
-  }
+  row->addWidget(ButtonFastClear);
+  row->addWidget(ButtonFastChoose);
   layout->addWidget(group);
   FPreview = new TPaintBoxWMF(page);
   FPreview->setMinimumSize(260, 260);

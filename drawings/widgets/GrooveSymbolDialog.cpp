@@ -1,6 +1,7 @@
 // The groove symbol dialog.
 #include "drawings/widgets/GrooveSymbolDialog.h"
 
+#include "drawings/widgets/DialogParts.h"
 #include "services/Localization.h"
 #include "settings/FileDialogKinds.h"
 #include "widgets/ListHelpers.h"
@@ -43,23 +44,13 @@ TFormCutsFRG::TFormCutsFRG(TMvrCutSymbols& CutSymbols, QWidget* Parent) : TForm(
   EditFile->setReadOnly(true);
   // The panel covers the cell it edits: a double click lands on the edit.
   EditFile->installEventFilter(this);
-  ButtonChoose = new QPushButton("...", PanelEditor);
-  ButtonClear = new QPushButton("X", PanelEditor);
+  MakeFileButtons(PanelEditor, ButtonClear, ButtonChoose, false);
   editor->addWidget(EditFile, 1);
-  for (QPushButton* b : {ButtonChoose, ButtonClear}) {
-    b->setFixedWidth(24);
-    b->setAutoDefault(false);
-    editor->addWidget(b);
-  }
+  editor->addWidget(ButtonChoose);
+  editor->addWidget(ButtonClear);
   PanelEditor->hide();
 
-  Buttons = new QDialogButtonBox(this);
-  QPushButton* ok = Buttons->addButton("ОК", QDialogButtonBox::AcceptRole);
-  ok->setDefault(true);
-  Buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
-  connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(Buttons);
+  Buttons = AddOkCancelButtons(*this, *layout);
 
   connect(ButtonChoose, &QPushButton::clicked, this, &TFormCutsFRG::ChooseFile);
   connect(ButtonClear, &QPushButton::clicked, this, &TFormCutsFRG::ClearFragment);

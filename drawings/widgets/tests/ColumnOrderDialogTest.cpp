@@ -24,28 +24,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace {
 
-std::string Xml(const TOutInfoFormat& Format)
-{
-  pugi::xml_document doc;
-  Format.SaveTo(doc.append_child("Format"));
-  std::ostringstream out;
-  doc.save(out);
-  return out.str();
-}
-
-class ColumnsOrder : public testing::Test {
+class ColumnsOrder : public TSettingsDialogTest {
 protected:
-  void SetUp() override
-  {
-    StartWindowTestApplication();
-    Params = std::make_unique<TMvrParams>("", false);
-    SetMvrParams(Params.get());
-  }
-  void TearDown() override { SetMvrParams(nullptr); }
   // The user's format: a header of their own, the order changed, a column hidden.
   void CustomFormat()
   {
@@ -63,29 +46,28 @@ protected:
     F.EditCaption->insert(Text);
   }
 
-  std::unique_ptr<TMvrParams> Params;
   TOutInfoFormatPanel Format;
 };
 
 TEST_F(ColumnsOrder, CancelAfterResetAllKeepsTheFormat)
 {
   CustomFormat();
-  const std::string before = Xml(Format);
+  const std::string before = SavedXml(Format);
   {
     TFormColumnsOrder form(Format);
     QTest::mouseClick(form.ButtonReset, Qt::LeftButton);
-    EXPECT_EQ(Xml(Format), before) << "the reset is the dialog's own until OK";
+    EXPECT_EQ(SavedXml(Format), before) << "the reset is the dialog's own until OK";
     ASSERT_EQ(form.CheckListColumns->count(), TOutInfoFormatPanel().Count());
     EXPECT_EQ(form.CheckListColumns->item(1)->text().toStdString(), TOutInfoFormatPanel().Item(1)->Caption());
     form.reject();
   }
-  EXPECT_EQ(Xml(Format), before);
+  EXPECT_EQ(SavedXml(Format), before);
   {
     TFormColumnsOrder form(Format);
     QTest::mouseClick(form.ButtonReset, Qt::LeftButton);
     form.accept();
   }
-  EXPECT_EQ(Xml(Format), Xml(TOutInfoFormatPanel())) << "OK takes the defaults over";
+  EXPECT_EQ(SavedXml(Format), SavedXml(TOutInfoFormatPanel())) << "OK takes the defaults over";
 }
 
 TEST_F(ColumnsOrder, TheStandardCaptionOrBlanksClearTheShortCaption)
@@ -165,7 +147,7 @@ TEST_F(ColumnsOrder, UserPropertiesAreLabelledAsProperties)
 TEST_F(ColumnsOrder, TheEntryReportsOkAndFitsTheScreen)
 {
   CustomFormat();
-  const std::string before = Xml(Format);
+  const std::string before = SavedXml(Format);
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* f = qobject_cast<TFormColumnsOrder*>(w)) {
@@ -175,14 +157,14 @@ TEST_F(ColumnsOrder, TheEntryReportsOkAndFitsTheScreen)
       }
   });
   EXPECT_FALSE(EditColumnsOrder(Format));
-  EXPECT_EQ(Xml(Format), before);
+  EXPECT_EQ(SavedXml(Format), before);
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* f = qobject_cast<TFormColumnsOrder*>(w))
         f->accept();
   });
   EXPECT_TRUE(EditColumnsOrder(Format));
-  EXPECT_EQ(Xml(Format), before) << "OK without changes keeps the format";
+  EXPECT_EQ(SavedXml(Format), before) << "OK without changes keeps the format";
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <pugixml.hpp>
+
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,17 @@ protected:
   TAnsweringFileDialogs Files;
   IFileDialogRunner* PreviousRunner = nullptr;
 };
+
+// What an object writes of itself, for comparing it before and after.
+template <class T>
+std::string SavedXml(const T& Object)
+{
+  pugi::xml_document doc;
+  Object.SaveTo(doc.append_child("Saved"));
+  std::ostringstream out;
+  doc.save(out);
+  return out.str();
+}
 
 // Runs Answer on the first top-level window of class Form once the event loop of a
 // modal dialog runs.

@@ -28,18 +28,8 @@
 
 #include <filesystem>
 #include <random>
-#include <sstream>
 
 namespace {
-
-std::string Xml(const TMvrFastSymbols& Symbols)
-{
-  pugi::xml_document doc;
-  Symbols.SaveTo(doc.append_child("Symbols"));
-  std::ostringstream out;
-  doc.save(out);
-  return out.str();
-}
 
 std::vector<std::string> Texts(const QListWidget* List)
 {
@@ -191,7 +181,7 @@ TEST_F(HoleSymbols, AModelWithoutSymbolsClearsTheEditors)
 TEST_F(HoleSymbols, CancelAfterDeletionsAndAnImportLeavesTheTable)
 {
   Cabinet();
-  const std::string before = Xml(Table);
+  const std::string before = SavedXml(Table);
   for (const bool ok : {false, true}) {
     TFormHolesFRG form(Table, THolesFRGMode::Holes);
     form.ImportHoles = [](TMvrFastSymbols& S) {
@@ -208,12 +198,12 @@ TEST_F(HoleSymbols, CancelAfterDeletionsAndAnImportLeavesTheTable)
     form.ActionImport->trigger();
     EXPECT_EQ(form.ListBoxAll->count(), 4);
     EXPECT_EQ(form.ListBoxModel->count(), 2);
-    EXPECT_EQ(Xml(Table), before);
+    EXPECT_EQ(SavedXml(Table), before);
     if (ok)
       form.accept();
     else
       form.reject();
-    EXPECT_EQ(Xml(Table) == before, !ok);
+    EXPECT_EQ(SavedXml(Table) == before, !ok);
   }
   EXPECT_EQ(Names(Table), "Конфирмат 7x50;Шкант 8x30;Винт;Полкодержатель;");
   EXPECT_TRUE(Table.Items[0]->InModel) << "the run-time marks come over too";
