@@ -17,6 +17,8 @@
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/DrawingForms.h"
+#include "drawings/DrawingMaker.h"
+#include "drawings/widgets/MakerWindows.h"
 #include "drawings/widgets/DrawingWindows.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
@@ -103,6 +105,7 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   }
   // Both take back what they filled.
   EXPECT_EQ(MainFormInterface(), nullptr);
+  EXPECT_EQ(DrawingMakerUI(), nullptr);
   EXPECT_FALSE(Window3DHooks().ConvertSheet);
   EXPECT_FALSE(SmetaListsReader());
   EXPECT_FALSE(FurnitureReaders().Panel);
@@ -147,6 +150,8 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     s.*Member = nullptr;
     Editor.Context.SetServices(std::make_shared<const TDraftServices>(std::move(s)));
   };
+  // A maker window side whose host gave no parts-list dialog.
+  TDrawingMakerWindows NoDialog(MainFormInterface(), {});
   const struct {
     const char* Missing;
     std::function<void()> Empty;
@@ -169,6 +174,8 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"TCommandEngine.LayerSeparationDialog", [&] { Engine->LayerSeparationDialog = nullptr; }},
       {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
       {"TCommandEngine.ObjectViews", [&] { Engine->ObjectViews = nullptr; }},
+      {"DrawingMakerUI", [] { SetDrawingMakerUI(nullptr); }},
+      {"DrawingMakerUI.SpecificationDialog", [&] { SetDrawingMakerUI(&NoDialog); }},
   };
   for (const auto& c : Cases) {
     const std::shared_ptr<const TDraftServices> services = Editor.Context.SharedServices();
@@ -181,6 +188,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const auto layers = E.LayerSeparationDialog;
     const auto panels = Editor.UpdateSelectedPanels;
     const auto views = E.ObjectViews;
+    IDrawingMakerUI* const makerUI = DrawingMakerUI();
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
     Editor.Context.SetServices(services);
@@ -192,6 +200,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     E.LayerSeparationDialog = layers;
     Editor.UpdateSelectedPanels = panels;
     E.ObjectViews = views;
+    SetDrawingMakerUI(makerUI);
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
   }
 
