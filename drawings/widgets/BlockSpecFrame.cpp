@@ -1,13 +1,16 @@
 // The frame of block-wise parts lists.
 #include "drawings/widgets/BlockSpecFrame.h"
 
+#include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingCalc.h"
+#include "drawings/DrawingMaker.h"
 #include "drawings/DrawingSetOptions.h"
+#include "drawings/DrawingSetSpecifications.h"
+#include "furniture/FurnitureModel.h"
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Layer3D.h"
+#include "kernel3d/Model3D.h"
 #include "kernel3d/ObjectList3D.h"
-#include "services/Format.h"
-#include "services/Localization.h"
 #include "widgets/QtText.h"
 
 #include <QCheckBox>
@@ -20,35 +23,9 @@
 
 #include <algorithm>
 
-void TBlockSpecModel::SetBlockSize(double X, double Y, double Z)
-{
-  FBlockSize = Format(TranslateText("%f x %f x %f мм"), {X, Y, Z});
-}
-
-void TBlockSpecModel::Add(const TBlockSpecModel& Block)
-{
-  for (int i = 0; i < Block.Model.Count(); ++i)
-    Model.Add(Block.Model[i]);
-}
-
-std::string TBlockSpecModel::Caption(const std::string& SeparatorBlocks)
-{
-  Separator.clear();
-  std::vector<const std::string*> names;
-  for (const TBlockSpecModel* b = this; b; b = b->Parent)
-    names.push_back(&b->Name);
-  std::string out;
-  for (auto it = names.rbegin(); it != names.rend(); ++it) {
-    out += Separator + **it;
-    if (Separator.empty())
-      Separator = SeparatorBlocks;
-  }
-  return out;
-}
-
 namespace {
 
-void SizeOf(const TList3D& List, TBlockSpecModel& Block)
+void SizeOf(const TList3D& List, TBlockModel& Block)
 {
   TVector3d mn, mx;
   if (!List.CalcGabarit(mn, mx, IdentityMatrix)) {
@@ -132,13 +109,10 @@ void TFrameBlockSpecific::Save()
   FSpecif->SeparatorBlocks = FromQt(eSeparator->text());
 }
 
-std::string TFrameBlockSpecific::SeparatorText() const { return FromQt(eSeparator->text()); }
-
-TBlockSpecModel& TFrameBlockSpecific::NewBlock(const TObject3D& Obj, TBlockSpecModel* Parent,
-                                               QTreeWidgetItem* ParentItem)
+TBlockModel& TFrameBlockSpecific::NewBlock(const TObject3D& Obj, TBlockModel* Parent, QTreeWidgetItem* ParentItem)
 {
-  FModelList.push_back(std::make_unique<TBlockSpecModel>(Obj.Name(), Parent));
-  TBlockSpecModel& block = *FModelList.back();
+  FModelList.push_back(std::make_unique<TBlockModel>(Obj.Name(), Parent));
+  TBlockModel& block = *FModelList.back();
   auto* item = ParentItem ? new QTreeWidgetItem(ParentItem) : new QTreeWidgetItem(VTBlockModel);
   item->setText(0, ToQt(Obj.Name()));
   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -147,32 +121,41 @@ TBlockSpecModel& TFrameBlockSpecific::NewBlock(const TObject3D& Obj, TBlockSpecM
   return block;
 }
 
-void TFrameBlockSpecific::Walk(const T3DObjectList& List, TBlockSpecModel& Block, QTreeWidgetItem* ParentItem,
+void TFrameBlockSpecific::Walk(const T3DObjectList& List, TBlockModel& Block, QTreeWidgetItem* ParentItem,
                                bool DraftBlockIsBlock)
 {
   for (int i = 0; i < List.Count(); ++i) {
     TObject3D* obj = List[i];
     const auto* inner = dynamic_cast<const T3DObjectList*>(obj);
     if (inner && (IsFurnBlock(obj) || IsDraftBlockAsBlock(obj, DraftBlockIsBlock))) {
-      TBlockSpecModel& child = NewBlock(*obj, &Block, ParentItem);
+      TBlockModel& child = NewBlock(*obj, &Block, ParentItem);
       Walk(*inner, child, FNodes.back().Item, DraftBlockIsBlock);
-      SizeOf(child.Model, child);
+      SizeOf(*child.Model(), child);
     } else {
       Block.Add(obj);
     }
   }
 }
 
+TBlockModel& TFrameBlockSpecific::Start(const std::string& RootName)
+{
+  {
+    const QSignalBlocker quiet(VTBlockModel);
+    VTBlockModel->clear();
+  }
+  FNodes.clear();
+  FModelList.clear();
+  FModelList.push_back(std::make_unique<TBlockModel>(RootName, nullptr));
+  TBlockModel& root = *FModelList.front();
+  root.SetChecked(false);
+  Load();
+  return root;
+}
+
 void TFrameBlockSpecific::AddModel(const T3DObjectList& Model, const std::string& RootName, bool DraftBlockIsBlock)
 {
   const QSignalBlocker quiet(VTBlockModel);
-  VTBlockModel->clear();
-  FNodes.clear();
-  FModelList.clear();
-  FModelList.push_back(std::make_unique<TBlockSpecModel>(RootName, nullptr));
-  TBlockSpecModel& root = *FModelList.front();
-  root.Visible = false;
-  Load();
+  TBlockModel& root = Start(RootName);
   TList3D whole;
   for (int i = 0; i < Model.Count(); ++i) {
     TObject3D* obj = Model[i];
@@ -181,9 +164,9 @@ void TFrameBlockSpecific::AddModel(const T3DObjectList& Model, const std::string
     const bool block =
         IsFurnBlock(obj) || dynamic_cast<const TLayer3D*>(obj) || IsDraftBlockAsBlock(obj, DraftBlockIsBlock);
     if (inner && block) {
-      TBlockSpecModel& child = NewBlock(*obj, &root, nullptr);
+      TBlockModel& child = NewBlock(*obj, &root, nullptr);
       Walk(*inner, child, FNodes.back().Item, DraftBlockIsBlock);
-      SizeOf(child.Model, child);
+      SizeOf(*child.Model(), child);
     } else {
       root.Add(obj);
     }
@@ -192,7 +175,19 @@ void TFrameBlockSpecific::AddModel(const T3DObjectList& Model, const std::string
   VTBlockModel->expandAll();
 }
 
-QTreeWidgetItem* TFrameBlockSpecific::NodeOf(const TBlockSpecModel* Block) const
+void TFrameBlockSpecific::AddModel(TDrawingMaker& Maker)
+{
+  const TFurnArticle* article = Maker.FurnInfo();
+  const std::string root = article ? article->Name() : CreateDrawingsParams().ProjectOrderName;
+  // The maker reads semi-finished products as blocks unless they count as assemblies.
+  const bool draftAsBlock = !CreateDrawingsParamsStore().DraftBlockIsAsm();
+  if (Maker.Model())
+    AddModel(*Maker.Model(), root, draftAsBlock);
+  else
+    Start(root);
+}
+
+QTreeWidgetItem* TFrameBlockSpecific::NodeOf(const TBlockModel* Block) const
 {
   for (const TNode& n : FNodes)
     if (n.Block == Block)
@@ -204,7 +199,7 @@ void TFrameBlockSpecific::NodeChanged(QTreeWidgetItem* Item)
 {
   for (const TNode& n : FNodes)
     if (n.Item == Item)
-      n.Block->Visible = Item->checkState(0) == Qt::Checked;
+      n.Block->SetChecked(Item->checkState(0) == Qt::Checked);
 }
 
 void TFrameBlockSpecific::SelectAll(bool Checked)
@@ -213,42 +208,42 @@ void TFrameBlockSpecific::SelectAll(bool Checked)
     n.Item->setCheckState(0, Checked ? Qt::Checked : Qt::Unchecked);
 }
 
-void TFrameBlockSpecific::FillModelList(TBlockSpecModelList& ModelList)
+void TFrameBlockSpecific::FillModelList(TBlockModelList& ModelList)
 {
-  ModelList.clear();
+  ModelList.Clear();
   if (FModelList.empty())
     return;
-  TBlockSpecModel& root = *FModelList.front();
+  TBlockModel& root = *FModelList.front();
   // The nodes are listed parents first, so an unchecked parent has passed its objects
   // on before its unchecked children pass theirs.
   for (const TNode& n : FNodes) {
-    TBlockSpecModel& block = *n.Block;
-    if (block.Visible)
+    TBlockModel& block = *n.Block;
+    if (block.Checked())
       continue;
-    TBlockSpecModel* target = block.Parent;
-    while (target && target != &root && !target->Visible)
-      target = target->Parent;
+    TBlockModel* target = block.Parent();
+    while (target && target != &root && !target->Checked())
+      target = target->Parent();
     if (!target)
       target = &root;
     target->Add(block);
-    block.Model.Clear();
+    block.Model()->Clear();
   }
-  for (auto& block : FModelList)
-    ModelList.push_back(std::move(block));
-  FModelList.clear();
   {
     const QSignalBlocker quiet(VTBlockModel);
     VTBlockModel->clear();
   }
   FNodes.clear();
+  std::vector<TBlockModel*> blocks;
+  for (auto& block : FModelList)
+    blocks.push_back(ModelList.Add(std::move(block)));
+  FModelList.clear();
 
-  const std::string separator = SeparatorText();
-  for (size_t i = 0; i < ModelList.size(); ++i) {
-    const std::string caption = ModelList[i]->Caption(separator);
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const std::string caption = blocks[i]->Caption();
     int number = 1;
-    for (size_t j = i + 1; j < ModelList.size(); ++j)
-      if (ModelList[j]->Caption(separator) == caption)
-        ModelList[j]->Name += " (" + std::to_string(++number) + ")";
+    for (size_t j = i + 1; j < blocks.size(); ++j)
+      if (blocks[j]->Caption() == caption)
+        blocks[j]->SetName(blocks[j]->Name() + " (" + std::to_string(++number) + ")");
   }
   Save();
 }

@@ -5,7 +5,6 @@
 // model, when the list of blocks is handed over.
 #pragma once
 
-#include "kernel3d/List3D.h"
 #include "widgets/Form.h"
 
 #include <memory>
@@ -19,34 +18,11 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class T3DObjectList;
+class TBlockModel;
+class TBlockModelList;
 class TCrDrawingParSpecif;
+class TDrawingMaker;
 class TObject3D;
-
-// One block of the block-wise parts lists: the model objects it gathers (not owned),
-// its place in the nesting and its overall size.
-class TBlockSpecModel {
-public:
-  TBlockSpecModel(std::string Name, TBlockSpecModel* Parent) : Name(std::move(Name)), Parent(Parent) {}
-
-  TList3D Model;
-  std::string Name;
-  bool Visible = true; // chosen
-  TBlockSpecModel* Parent = nullptr;
-  std::string Separator = "_";
-
-  const std::string& BlockSize() const { return FBlockSize; }
-  void SetBlockSize(double X, double Y, double Z);
-  void Add(TObject3D* Obj) { Model.Add(Obj); }
-  // Every object of Block.
-  void Add(const TBlockSpecModel& Block);
-  // The names from the outermost block down to this one, joined by SeparatorBlocks.
-  std::string Caption(const std::string& SeparatorBlocks);
-
-private:
-  std::string FBlockSize;
-};
-
-using TBlockSpecModelList = std::vector<std::unique_ptr<TBlockSpecModel>>;
 
 class TFrameBlockSpecific : public TFrame {
   Q_OBJECT
@@ -60,16 +36,19 @@ public:
   // RootName names the whole model: the article's name, or the project's order name
   // without an article. DraftBlockIsBlock is the maker's switch for draft blocks.
   void AddModel(const T3DObjectList& Model, const std::string& RootName, bool DraftBlockIsBlock);
+  // The maker's model under its article's name (the project's order name without an
+  // article), draft blocks as the maker's switch says.
+  void AddModel(TDrawingMaker& Maker);
   void Load();
   void Save();
   void SelectAll(bool Checked);
   // Hands every block over to ModelList (which is cleared first), the root first, the
   // objects of unchecked blocks moved up and repeated captions numbered; then Save.
-  void FillModelList(TBlockSpecModelList& ModelList);
+  void FillModelList(TBlockModelList& ModelList);
 
   // The blocks as the tree holds them, the root first; for the tests.
-  const TBlockSpecModelList& Blocks() const { return FModelList; }
-  QTreeWidgetItem* NodeOf(const TBlockSpecModel* Block) const;
+  const std::vector<std::unique_ptr<TBlockModel>>& Blocks() const { return FModelList; }
+  QTreeWidgetItem* NodeOf(const TBlockModel* Block) const;
 
   QCheckBox* CheckBoxModelBlock = nullptr;
   QCheckBox* CheckBoxHierarchyBlock = nullptr;
@@ -82,15 +61,16 @@ public:
 private:
   struct TNode {
     QTreeWidgetItem* Item = nullptr;
-    TBlockSpecModel* Block = nullptr;
+    TBlockModel* Block = nullptr;
   };
   void EnableControls();
-  void Walk(const T3DObjectList& List, TBlockSpecModel& Block, QTreeWidgetItem* ParentItem, bool DraftBlockIsBlock);
-  TBlockSpecModel& NewBlock(const TObject3D& Obj, TBlockSpecModel* Parent, QTreeWidgetItem* ParentItem);
+  // The tree emptied and the list holding only the root.
+  TBlockModel& Start(const std::string& RootName);
+  void Walk(const T3DObjectList& List, TBlockModel& Block, QTreeWidgetItem* ParentItem, bool DraftBlockIsBlock);
+  TBlockModel& NewBlock(const TObject3D& Obj, TBlockModel* Parent, QTreeWidgetItem* ParentItem);
   void NodeChanged(QTreeWidgetItem* Item);
-  std::string SeparatorText() const;
 
   TCrDrawingParSpecif* FSpecif = nullptr;
-  TBlockSpecModelList FModelList;
+  std::vector<std::unique_ptr<TBlockModel>> FModelList;
   std::vector<TNode> FNodes; // parents before their children
 };

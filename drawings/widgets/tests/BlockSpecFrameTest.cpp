@@ -3,7 +3,10 @@
 // repeated captions numbered, and the options it loads and saves.
 #include "drawings/widgets/BlockSpecFrame.h"
 
+#include "drawings/CreateDrawingsParams.h"
+#include "drawings/DrawingMaker.h"
 #include "drawings/DrawingSetOptions.h"
+#include "drawings/DrawingSetSpecifications.h"
 #include "drawings/widgets/tests/SettingsDialogTestSupport.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -19,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+
 namespace {
 
 class BlockSpecific : public TSettingsDialogTest {
@@ -27,7 +33,17 @@ protected:
   {
     TSettingsDialogTest::SetUp();
     RegisterFurnitureClasses();
-    Specif.SeparatorBlocks = "_"; // as a settings file gives it
+    std::random_device seed;
+    Dir = std::filesystem::temp_directory_path() / ("kd_blocks_" + std::to_string(seed()));
+    PreviousStore = SetCreateDrawingsParamsStore(&Store);
+    // The active set's options, as the settings dialog hands them to the frame.
+    Specif = &Store.Get((Dir / "CreateDrawings.xml").string()).ActiveSet()->Specif;
+    Specif->SeparatorBlocks = "_"; // as a settings file gives it
+  }
+  void TearDown() override
+  {
+    SetCreateDrawingsParamsStore(PreviousStore);
+    TSettingsDialogTest::TearDown();
   }
   template <class T>
   T* Add(T3DObjectList* Owner, const std::string& Name)
@@ -62,30 +78,41 @@ protected:
     Draft = Add<TDraftBlock>(DS.Model(), "Эскиз");
     Sketch = Panel(Draft, "Щит");
   }
-  static std::vector<std::string> Names(const TList3D& List)
+  static std::vector<std::string> Names(const TBlockModel* Block)
   {
     std::vector<std::string> out;
-    for (int i = 0; i < List.Count(); ++i)
-      out.push_back(List[i]->Name());
+    for (int i = 0; i < Block->Model()->Count(); ++i)
+      out.push_back(Block->Model()->Items(i)->Name());
     return out;
   }
-  TBlockSpecModel* Block(const TBlockSpecModelList& List, const std::string& Name, int Skip = 0)
+  TBlockModel* Block(const std::vector<std::unique_ptr<TBlockModel>>& List, const std::string& Name, int Skip = 0)
   {
     for (const auto& b : List)
-      if (b->Name == Name && Skip-- == 0)
+      if (b->Name() == Name && Skip-- == 0)
         return b.get();
+    ADD_FAILURE() << Name;
+    return nullptr;
+  }
+  TBlockModel* Block(const TBlockModelList& List, const std::string& Name, int Skip = 0)
+  {
+    for (int i = 0; i < List.Count(); ++i)
+      if (List.Items(i)->Name() == Name && Skip-- == 0)
+        return List.Items(i);
     ADD_FAILURE() << Name;
     return nullptr;
   }
   void Open(TFrameBlockSpecific& Frame, bool DraftBlockIsBlock = false)
   {
-    Specif.ModelBlocksValue = true;
-    Frame.SetSpecif(&Specif);
+    Specif->ModelBlocksValue = true;
+    Frame.SetSpecif(Specif);
     Frame.AddModel(*DS.Model(), "Кухня", DraftBlockIsBlock);
   }
 
+  std::filesystem::path Dir;
+  TCreateDrawingsParamsStore Store;
+  TCreateDrawingsParamsStore* PreviousStore = nullptr;
+  TCrDrawingParSpecif* Specif = nullptr;
   TDesigner3D DS;
-  TCrDrawingParSpecif Specif;
   TFurnPanel *Loose = nullptr, *Side1 = nullptr, *Side2 = nullptr, *Front = nullptr, *Bottom = nullptr;
   TFurnPanel *Shelf = nullptr, *Sketch = nullptr;
   TFurnBlock *Cabinet1 = nullptr, *Cabinet2 = nullptr, *Drawer = nullptr;
@@ -109,16 +136,16 @@ TEST_F(BlockSpecific, TheTreeFollowsTheBlocksOfTheModel)
     EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0).toStdString(), "Ящик");
     EXPECT_EQ(tree->topLevelItem(0)->checkState(0), Qt::Checked);
 
-    const TBlockSpecModelList& blocks = frame.Blocks();
-    const TBlockSpecModel& root = *blocks.front();
-    EXPECT_EQ(root.Name, "Кухня");
-    EXPECT_FALSE(root.Visible);
+    const auto& blocks = frame.Blocks();
+    const TBlockModel& root = *blocks.front();
+    EXPECT_EQ(root.Name(), "Кухня");
+    EXPECT_FALSE(root.Checked());
     EXPECT_EQ(frame.NodeOf(&root), nullptr) << "the root is not shown";
-    EXPECT_EQ(Names(root.Model), draftAsBlock ? TNames{"Столешница"} : (TNames{"Столешница", "Эскиз"}));
-    EXPECT_EQ(Names(Block(blocks, "Ящик")->Model), (TNames{"Фасад", "Слой ящика"}));
-    EXPECT_EQ(Names(Block(blocks, "Тумба", 1)->Model), TNames{"Бок"});
-    EXPECT_EQ(Block(blocks, "Ящик")->Parent, Block(blocks, "Тумба", 1));
-    EXPECT_EQ(Block(blocks, "Тумба")->Parent, &root);
+    EXPECT_EQ(Names(&root), draftAsBlock ? TNames{"Столешница"} : (TNames{"Столешница", "Эскиз"}));
+    EXPECT_EQ(Names(Block(blocks, "Ящик")), (TNames{"Фасад", "Слой ящика"}));
+    EXPECT_EQ(Names(Block(blocks, "Тумба", 1)), TNames{"Бок"});
+    EXPECT_EQ(Block(blocks, "Ящик")->Parent(), Block(blocks, "Тумба", 1));
+    EXPECT_EQ(Block(blocks, "Тумба")->Parent(), &root);
     EXPECT_EQ(Block(blocks, "Тумба")->BlockSize(), "500.00 x 300.00 x 16.00 мм");
   }
 }
@@ -130,13 +157,13 @@ TEST_F(BlockSpecific, UncheckedBlocksGiveTheirObjectsToTheNearestCheckedBlockAbo
     TFrameBlockSpecific frame;
     Open(frame);
     frame.NodeOf(Block(frame.Blocks(), "Ящик"))->setCheckState(0, Qt::Unchecked);
-    TBlockSpecModelList list;
+    TBlockModelList list;
     frame.FillModelList(list);
-    ASSERT_EQ(list.size(), 5u) << "the emptied block stays in the list";
-    EXPECT_EQ(Names(Block(list, "Тумба (2)")->Model), (TNames{"Бок", "Фасад", "Слой ящика"}));
-    EXPECT_EQ(Block(list, "Ящик")->Model.Count(), 0);
-    EXPECT_FALSE(Block(list, "Ящик")->Visible);
-    EXPECT_EQ(Names(list.front()->Model), (TNames{"Столешница", "Эскиз"}));
+    ASSERT_EQ(list.Count(), 5) << "the emptied block stays in the list";
+    EXPECT_EQ(Names(Block(list, "Тумба (2)")), (TNames{"Бок", "Фасад", "Слой ящика"}));
+    EXPECT_EQ(Block(list, "Ящик")->Model()->Count(), 0);
+    EXPECT_FALSE(Block(list, "Ящик")->Checked());
+    EXPECT_EQ(Names(list.Items(0)), (TNames{"Столешница", "Эскиз"}));
     EXPECT_TRUE(frame.Blocks().empty()) << "the list now owns the blocks";
   }
   {
@@ -145,19 +172,19 @@ TEST_F(BlockSpecific, UncheckedBlocksGiveTheirObjectsToTheNearestCheckedBlockAbo
     frame.NodeOf(Block(frame.Blocks(), "Ящик"))->setCheckState(0, Qt::Unchecked);
     frame.NodeOf(Block(frame.Blocks(), "Тумба", 1))->setCheckState(0, Qt::Unchecked);
     frame.NodeOf(Block(frame.Blocks(), "Полки"))->setCheckState(0, Qt::Unchecked);
-    TBlockSpecModelList list;
+    TBlockModelList list;
     frame.FillModelList(list);
-    EXPECT_EQ(Names(list.front()->Model), (TNames{"Столешница", "Эскиз", "Бок", "Фасад", "Слой ящика", "Полка"}));
-    EXPECT_EQ(Names(Block(list, "Тумба")->Model), TNames{"Бок"});
-    EXPECT_EQ(Block(list, "Тумба")->Model[0], Side1);
+    EXPECT_EQ(Names(list.Items(0)), (TNames{"Столешница", "Эскиз", "Бок", "Фасад", "Слой ящика", "Полка"}));
+    EXPECT_EQ(Names(Block(list, "Тумба")), TNames{"Бок"});
+    EXPECT_EQ(Block(list, "Тумба")->Model()->Items(0), Side1);
   }
   {
     TFrameBlockSpecific frame;
     Open(frame);
     QTest::mouseClick(frame.ButtonClearAll, Qt::LeftButton);
-    TBlockSpecModelList list;
+    TBlockModelList list;
     frame.FillModelList(list);
-    EXPECT_EQ(list.front()->Model.Count(), 7);
+    EXPECT_EQ(list.Items(0)->Model()->Count(), 7);
     QTest::mouseClick(frame.ButtonSelectAll, Qt::LeftButton); // an empty tree now: nothing happens
   }
 }
@@ -170,21 +197,22 @@ TEST_F(BlockSpecific, RepeatedCaptionsAreNumbered)
   Add<TFurnBlock>(other, "Ящик");
   TFrameBlockSpecific frame;
   Open(frame);
-  TBlockSpecModelList list;
+  TBlockModelList list;
   frame.FillModelList(list);
   TNames names;
-  for (const auto& b : list)
-    names.push_back(b->Name);
+  for (int i = 0; i < list.Count(); ++i)
+    names.push_back(list.Items(i)->Name());
   EXPECT_EQ(names, (TNames{"Кухня", "Тумба", "Тумба (2)", "Ящик", "Полки", "Тумба (3)", "Пенал", "Ящик"}));
-  EXPECT_EQ(Block(list, "Ящик")->Caption(Specif.SeparatorBlocks), "Кухня_Тумба (2)_Ящик");
-  EXPECT_EQ(Block(list, "Ящик", 1)->Caption("/"), "Кухня/Пенал/Ящик");
+  EXPECT_EQ(Block(list, "Ящик")->Caption(), "Кухня_Тумба (2)_Ящик");
+  Specif->SeparatorBlocks = "/";
+  EXPECT_EQ(Block(list, "Ящик", 1)->Caption(), "Кухня/Пенал/Ящик");
 }
 
 TEST_F(BlockSpecific, TheOptionsAreLoadedAndSaved)
 {
   Kitchen();
-  Specif.HierarchyBlock = true;
-  Specif.SeparatorBlocks = "-";
+  Specif->HierarchyBlock = true;
+  Specif->SeparatorBlocks = "-";
   TFrameBlockSpecific frame;
   Open(frame);
   EXPECT_TRUE(frame.CheckBoxModelBlock->isChecked());
@@ -200,12 +228,40 @@ TEST_F(BlockSpecific, TheOptionsAreLoadedAndSaved)
   frame.CheckBoxHierarchyBlock->setChecked(false);
   frame.eSeparator->setText("+");
   EXPECT_EQ(frame.eSeparator->maxLength(), 1);
-  TBlockSpecModelList list;
+  TBlockModelList list;
   frame.FillModelList(list);
-  EXPECT_FALSE(Specif.ModelBlocksValue);
-  EXPECT_FALSE(Specif.HierarchyBlock);
-  EXPECT_EQ(Specif.SeparatorBlocks, "+");
-  EXPECT_EQ(list[1]->Caption(Specif.SeparatorBlocks), "Кухня+Тумба");
+  EXPECT_FALSE(Specif->ModelBlocksValue);
+  EXPECT_FALSE(Specif->HierarchyBlock);
+  EXPECT_EQ(Specif->SeparatorBlocks, "+");
+  EXPECT_EQ(list.Items(1)->Caption(), "Кухня+Тумба");
+}
+
+} // namespace
+
+namespace {
+
+// Opened on the maker: the article names the whole model, without one the project's
+// order; draft blocks follow the maker's switch.
+TEST_F(BlockSpecific, OpenedOnTheMakerItsArticleNamesTheModel)
+{
+  Kitchen();
+  TDrawingMaker maker;
+  TFrameBlockSpecific frame;
+  frame.SetSpecif(Specif);
+  Store.Current()->ProjectOrderName = "Заказ 17";
+  frame.AddModel(maker);
+  ASSERT_EQ(frame.Blocks().size(), 1u) << "no model, only the root";
+  EXPECT_EQ(frame.Blocks().front()->Name(), "Заказ 17");
+  maker.SetModel(DS.Model());
+  auto* article = TObject3D::CreateOwned<TFurnArticle>(DS.Model());
+  article->SetName("Кухня Лира");
+  maker.SetFurnInfo(article);
+  for (const bool asm_ : {true, false}) {
+    Store.SetDraftBlockIsAsm(asm_);
+    frame.AddModel(maker);
+    EXPECT_EQ(frame.Blocks().front()->Name(), "Кухня Лира");
+    EXPECT_EQ(frame.VTBlockModel->topLevelItemCount(), asm_ ? 3 : 4);
+  }
 }
 
 } // namespace
