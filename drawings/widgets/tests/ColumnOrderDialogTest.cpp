@@ -144,6 +144,18 @@ TEST_F(ColumnsOrder, UserPropertiesAreLabelledAsProperties)
   EXPECT_EQ(form.CheckListColumns->currentRow(), 0) << "the refilled list selects its first entry";
 }
 
+TEST_F(ColumnsOrder, TheWindowSizeIsKeptInTheFormSettings)
+{
+  {
+    TFormColumnsOrder form(Format);
+    form.resize(700, 450);
+    form.reject();
+  }
+  EXPECT_TRUE(Params->GetFormParams("TFormColumnsOrder").first_child()) << "the size was stored";
+  TFormColumnsOrder again(Format);
+  EXPECT_EQ(again.size(), QSize(700, 450));
+}
+
 TEST_F(ColumnsOrder, TheEntryReportsOkAndFitsTheScreen)
 {
   CustomFormat();

@@ -53,6 +53,21 @@ TEST_F(CutSymbols, RowsHoldNumberNameAndFragment)
   EXPECT_EQ(form.StringGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
+TEST_F(CutSymbols, ALongFileNameIsShortenedToTheColumn)
+{
+  const std::string file = "/home/user/library/fragments/grooves/section of a deep groove.frw";
+  Add("Паз", file);
+  TFormCutsFRG form(Symbols);
+  form.StringGrid->horizontalHeader()->setSectionResizeMode(TFormCutsFRG::ColFragment, QHeaderView::Interactive);
+  form.StringGrid->setColumnWidth(TFormCutsFRG::ColFragment, 120);
+  const auto shown = [&] { return form.StringGrid->item(0, TFormCutsFRG::ColFragment)->text().toStdString(); };
+  EXPECT_LT(shown().size(), file.size());
+  EXPECT_TRUE(shown().ends_with("section of a deep groove.frw")) << shown();
+  EXPECT_EQ(form.StringGrid->item(0, TFormCutsFRG::ColFragment)->toolTip().toStdString(), file);
+  form.StringGrid->setColumnWidth(TFormCutsFRG::ColFragment, 1200);
+  EXPECT_EQ(shown(), file) << "a wider column shows the whole name";
+}
+
 TEST_F(CutSymbols, TheEditorPanelShowsOverTheFragmentCellOnly)
 {
   Add("Паз", "/frag/paz.frw");

@@ -13,6 +13,7 @@
 #include "widgets/PaintBoxWMF.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QImage>
@@ -207,6 +208,29 @@ TEST_F(HoleSymbols, CancelAfterDeletionsAndAnImportLeavesTheTable)
   }
   EXPECT_EQ(Names(Table), "Конфирмат 7x50;Шкант 8x30;Винт;Полкодержатель;");
   EXPECT_TRUE(Table.Items[0]->InModel) << "the run-time marks come over too";
+}
+
+TEST_F(HoleSymbols, ARightPressSelectsTheEntryUnderThePointer)
+{
+  Cabinet();
+  TFormHolesFRG form(Table, THolesFRGMode::Holes);
+  form.PageLists->setCurrentIndex(1);
+  form.ListBoxAll->clearSelection();
+  const int row = RowOf(form.ListBoxAll, "Винт");
+  const QPoint at = form.ListBoxAll->visualItemRect(form.ListBoxAll->item(row)).center();
+  emit form.ListBoxAll->customContextMenuRequested(at);
+  ASSERT_EQ(form.ListBoxAll->selectedItems().size(), 1);
+  EXPECT_EQ(form.ListBoxAll->selectedItems()[0], form.ListBoxAll->item(row));
+  EXPECT_TRUE(form.ActionDelete->isEnabled());
+  form.PopupAll->close();
+  form.ActionDelete->trigger();
+  EXPECT_EQ(form.ListBoxAll->count(), 4);
+  EXPECT_EQ(form.FastSymbols().FindFast("Винт"), nullptr);
+  // Below the last entry nothing is under the pointer: nothing is selected.
+  form.ListBoxAll->clearSelection();
+  emit form.ListBoxAll->customContextMenuRequested(QPoint(5, form.ListBoxAll->viewport()->height() - 2));
+  EXPECT_FALSE(form.ActionDelete->isEnabled());
+  form.PopupAll->close();
 }
 
 TEST_F(HoleSymbols, AFailedImportIsReportedAndTheCopyStays)
