@@ -51,6 +51,16 @@ bool FilePicture(const std::string& FileName, QPicture& Picture)
   return !FileName.empty() && source && source(FileName, Picture);
 }
 
+// A file name typed or picked from the names offered; Enter never adds to the list.
+QComboBox* FileCombo(QWidget* Parent)
+{
+  auto* combo = new QComboBox(Parent);
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setMinimumWidth(200);
+  return combo;
+}
+
 void AddEntry(QListWidget* List, const std::string& Text, const void* Data)
 {
   auto* item = new QListWidgetItem(ToQt(Text));
@@ -147,10 +157,7 @@ TFormHolesFRG::TSidePanel TFormHolesFRG::MakeSide(QWidget* Parent, const char* C
   TSidePanel p;
   p.Group = new QGroupBox(Caption, Parent);
   auto* grid = new QGridLayout(p.Group);
-  p.Combo = new QComboBox(p.Group);
-  p.Combo->setEditable(true);
-  p.Combo->setInsertPolicy(QComboBox::NoInsert);
-  p.Combo->setMinimumWidth(200);
+  p.Combo = FileCombo(p.Group);
   MakeFileButtons(p.Group, p.ButtonClear, p.ButtonChoose);
   p.Thumbnail = new QLabel(p.Group);
   p.Thumbnail->setFixedSize(ThumbSize, ThumbSize);
@@ -236,9 +243,7 @@ QWidget* TFormHolesFRG::MakeFastPage()
   layout->setContentsMargins(0, 0, 0, 0);
   auto* group = new QGroupBox("Фрагмент", page);
   auto* row = new QHBoxLayout(group);
-  ComboFast = new QComboBox(group);
-  ComboFast->setEditable(true);
-  ComboFast->setInsertPolicy(QComboBox::NoInsert);
+  ComboFast = FileCombo(group);
   MakeFileButtons(group, ButtonFastClear, ButtonFastChoose);
   row->addWidget(ComboFast, 1);
   row->addWidget(ButtonFastClear);
