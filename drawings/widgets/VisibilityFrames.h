@@ -58,8 +58,8 @@ private:
 };
 
 // The fastener holes that get dimensions: a fastener per root node, its hole sizes
-// below it. The tree's items refer to the fastener list's entries, which must outlive
-// the frame's use.
+// below it. The nodes point into the fastener list, so the list has to stay alive for
+// as long as the frame is used.
 class TFrameFastHolesVisible : public TFrame {
   Q_OBJECT
 
