@@ -99,6 +99,8 @@ TFormHolesFRG::TFormHolesFRG(TMvrFastSymbols& HoleSymbols, THolesFRGMode Mode, Q
   ListBoxAll->setContextMenuPolicy(Qt::CustomContextMenu);
   PageLists->addTab(ListBoxModel, "Обозначения в текущей модели");
   PageLists->addTab(ListBoxAll, "Все обозначения");
+  // Both tab captions stay readable: the tabs set the width, no scrolling through them.
+  PageLists->setUsesScrollButtons(false);
   PageLists->setMinimumWidth(300);
   body->addWidget(PageLists, 2);
 
