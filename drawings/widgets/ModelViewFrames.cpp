@@ -38,7 +38,7 @@ TColor FromQColor(const QColor& C) { return RgbColor(C.red(), C.green(), C.blue(
 double ScaleOf(const QLineEdit* Edit)
 {
   double value = 0;
-  if (!FieldNumber(Edit->text(), value) || value < 0.001)
+  if (!NumberFieldValue(Edit->text(), value) || value < 0.001)
     return 0.1;
   return value;
 }
@@ -119,7 +119,7 @@ QWidget* TFrameModelViewParams::MakeModelPage()
   EditMstb = new QLineEdit(PanelMstb);
   EditMstb->setMaxLength(6);
   EditMstb->setFixedWidth(70);
-  new TNumKeyFilter(EditMstb, true, true);
+  new TNumberFieldFilter(EditMstb, true, true);
   m->addWidget(EditMstb);
   m->addStretch(1);
   v->addWidget(PanelMstb);
@@ -146,7 +146,7 @@ QWidget* TFrameModelViewParams::MakeFastPage()
   EditFastMstb = new QLineEdit(GroupFastMstb);
   EditFastMstb->setMaxLength(6);
   EditFastMstb->setFixedWidth(70);
-  new TNumKeyFilter(EditFastMstb, true, true);
+  new TNumberFieldFilter(EditFastMstb, true, true);
   f->addWidget(EditFastMstb);
   f->addStretch(1);
   v->addWidget(GroupFastMstb);
@@ -318,8 +318,8 @@ void TFrameModelViewParams::LoadParams(const TMvrModelViewParams& Params)
   CheckGabarits->setChecked(Params.ShowGabaritSizes);
   CheckTexture->setChecked(Params.DrawPanelsTextureDirection);
   CheckBlocks->setChecked(Params.MakeObjectsBlocks);
-  EditMstb->setText(NumberText(Params.DrawMstb));
-  EditFastMstb->setText(NumberText(Params.FastenerScale));
+  EditMstb->setText(NumberFieldText(Params.DrawMstb));
+  EditFastMstb->setText(NumberFieldText(Params.FastenerScale));
   (Params.FastDrawStyle == fdsOnlyBody ? RadioOnlyBody : RadioBodyAndHoles)->setChecked(true);
   CheckPositions->setChecked(Params.PositionsEnabled);
   ComboPositionsType->setCurrentIndex(std::clamp(Params.PositionsType, 0, ComboPositionsType->count() - 1));
@@ -428,7 +428,7 @@ TFrameAssemblyParams::TFrameAssemblyParams(QWidget* Parent) : TFrame(Parent)
   EditViewOffset = new QLineEdit(views);
   EditViewOffset->setMaxLength(6);
   EditViewOffset->setFixedWidth(70);
-  new TNumKeyFilter(EditViewOffset, true, true);
+  new TNumberFieldFilter(EditViewOffset, true, true);
   offset->addWidget(EditViewOffset);
   offset->addStretch(1);
   g->addLayout(offset, 1, 0, 1, column);
@@ -466,7 +466,7 @@ void TFrameAssemblyParams::LoadParams(TCrDrawingParAssembly& Params)
   ButtonTop->setChecked(Params.HasView(avTop));
   ButtonBottom->setChecked(Params.HasView(avBottom));
   ButtonAxonometric->setChecked(Params.HasView(avStandart));
-  EditViewOffset->setText(NumberText(Params.ViewOffset));
+  EditViewOffset->setText(NumberFieldText(Params.ViewOffset));
   UpdateImages();
 }
 
@@ -483,7 +483,7 @@ void TFrameAssemblyParams::SaveParams(TCrDrawingParAssembly& Params)
       views = TAsmViews(views | AsmView(view));
   Params.AsmViews = views;
   double offset = 0;
-  Params.ViewOffset = FieldNumber(EditViewOffset->text(), offset) ? offset : 10.0;
+  Params.ViewOffset = NumberFieldValue(EditViewOffset->text(), offset) ? offset : 10.0;
 }
 
 void TFrameAssemblyParams::UpdateSelected(bool Selected) { GroupObjects->setEnabled(Selected); }

@@ -7,13 +7,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-TNumKeyFilter::TNumKeyFilter(QLineEdit* Field, bool Decimal, bool PassEnter)
+TNumberFieldFilter::TNumberFieldFilter(QLineEdit* Field, bool Decimal, bool PassEnter)
     : QObject(Field), FField(Field), FDecimal(Decimal), FPassEnter(PassEnter)
 {
   Field->installEventFilter(this);
 }
 
-bool TNumKeyFilter::eventFilter(QObject* Watched, QEvent* Event)
+bool TNumberFieldFilter::eventFilter(QObject* Watched, QEvent* Event)
 {
   if (Watched != FField || Event->type() != QEvent::KeyPress)
     return false;
@@ -38,9 +38,9 @@ bool TNumKeyFilter::eventFilter(QObject* Watched, QEvent* Event)
   return false;
 }
 
-QString NumberText(double Value) { return ToQt(FloatToStrNoZeros(Value)); }
+QString NumberFieldText(double Value) { return ToQt(FloatToStrNoZeros(Value)); }
 
-bool FieldNumber(const QString& Text, double& Value)
+bool NumberFieldValue(const QString& Text, double& Value)
 {
   return TryTypedTextToFloat(FromQt(Text.trimmed()), Value);
 }

@@ -11,9 +11,9 @@ class QWidget;
 // Filters the keys typed into a field: digits and backspace always; Enter when asked;
 // with Decimal one decimal separator (a typed point or comma becomes the drafting
 // separator); anything else is dropped. It lives as a child of the field.
-class TNumKeyFilter : public QObject {
+class TNumberFieldFilter : public QObject {
 public:
-  TNumKeyFilter(QLineEdit* Field, bool Decimal, bool PassEnter);
+  TNumberFieldFilter(QLineEdit* Field, bool Decimal, bool PassEnter);
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -23,6 +23,6 @@ private:
 };
 
 // A number shown without trailing zeros.
-QString NumberText(double Value);
+QString NumberFieldText(double Value);
 // The field's number; false when its text is none.
-bool FieldNumber(const QString& Text, double& Value);
+bool NumberFieldValue(const QString& Text, double& Value);

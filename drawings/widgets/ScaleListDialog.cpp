@@ -29,7 +29,7 @@ public:
   {
     QWidget* editor = QStyledItemDelegate::createEditor(Parent, Option, Index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-      new TNumKeyFilter(line, true, true);
+      new TNumberFieldFilter(line, true, true);
       line->setProperty("column", Index.column());
     }
     return editor;
@@ -73,7 +73,7 @@ TFormListMSTB::TFormListMSTB(TMstbList& List, QWidget* Parent) : TForm(Parent), 
   formula->addWidget(new QLabel("Коэффициент", this), 1, 0);
   EditKoef = new QLineEdit("300", this);
   EditKoef->setFixedWidth(80);
-  new TNumKeyFilter(EditKoef, true, true);
+  new TNumberFieldFilter(EditKoef, true, true);
   formula->addWidget(EditKoef, 1, 1);
   ButtonRecalculate = new QPushButton("Пересчитать", this);
   formula->addWidget(ButtonRecalculate, 1, 2);
@@ -124,13 +124,13 @@ void TFormListMSTB::SetCell(int Row, int Column, const QString& Text)
 
 void TFormListMSTB::Fill()
 {
-  EditKoef->setText(NumberText(FWork.Koef));
+  EditKoef->setText(NumberFieldText(FWork.Koef));
   Grid->clearContents();
   Grid->setRowCount(std::max<int>(1, static_cast<int>(FWork.Items.size())));
   for (int r = 0; r < Grid->rowCount(); ++r) {
     const bool has = r < static_cast<int>(FWork.Items.size());
-    SetCell(r, 0, has ? NumberText(FWork.Items[static_cast<size_t>(r)].MaxGab) : QString());
-    SetCell(r, 1, has ? NumberText(FWork.Items[static_cast<size_t>(r)].Mstb) : QString());
+    SetCell(r, 0, has ? NumberFieldText(FWork.Items[static_cast<size_t>(r)].MaxGab) : QString());
+    SetCell(r, 1, has ? NumberFieldText(FWork.Items[static_cast<size_t>(r)].Mstb) : QString());
   }
 }
 
@@ -166,14 +166,14 @@ void TFormListMSTB::Reset()
 void TFormListMSTB::Recalculate()
 {
   double koef = 0;
-  if (!FieldNumber(EditKoef->text(), koef)) {
+  if (!NumberFieldValue(EditKoef->text(), koef)) {
     Message("Введите значение коэффициента");
     return;
   }
   for (int r = 0; r < Grid->rowCount(); ++r) {
     double size = 0;
-    if (FieldNumber(Cell(r, 0), size) && size != 0)
-      SetCell(r, 1, NumberText(koef / size));
+    if (NumberFieldValue(Cell(r, 0), size) && size != 0)
+      SetCell(r, 1, NumberFieldText(koef / size));
   }
 }
 
@@ -187,7 +187,7 @@ void TFormListMSTB::done(int Result)
   for (int r = 0; r < Grid->rowCount(); ++r) {
     double size = 0;
     double scale = 0;
-    if (!FieldNumber(Cell(r, 0), size) || !FieldNumber(Cell(r, 1), scale)) {
+    if (!NumberFieldValue(Cell(r, 0), size) || !NumberFieldValue(Cell(r, 1), scale)) {
       Message("Не все поля таблицы заполнены");
       return;
     }
@@ -196,7 +196,7 @@ void TFormListMSTB::done(int Result)
   rows.SortList();
   FList.Items = rows.Items;
   double koef = 0;
-  if (!FieldNumber(EditKoef->text(), koef)) {
+  if (!NumberFieldValue(EditKoef->text(), koef)) {
     Message("Введите значение коэффициента");
     return;
   }

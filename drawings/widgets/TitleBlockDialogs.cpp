@@ -132,7 +132,7 @@ TFormUserShtamp::TFormUserShtamp(TCrDrawingShtamp& Shtamp, QWidget* Parent) : TF
   const auto edit = [zone](QLineEdit*& E) {
     E = new QLineEdit(zone);
     E->setFixedWidth(60);
-    new TNumKeyFilter(E, false, true);
+    new TNumberFieldFilter(E, false, true);
   };
   edit(EditX1);
   edit(EditY1);
@@ -150,10 +150,10 @@ TFormUserShtamp::TFormUserShtamp(TCrDrawingShtamp& Shtamp, QWidget* Parent) : TF
 
   EditFileName->setText(ToQt(FShtamp.UserFileName));
   CheckWriteToGabarits->setChecked(FShtamp.WriteToGabarits);
-  EditX1->setText(NumberText(FShtamp.Gab1.x));
-  EditY1->setText(NumberText(FShtamp.Gab1.y));
-  EditX2->setText(NumberText(FShtamp.Gab2.x));
-  EditY2->setText(NumberText(FShtamp.Gab2.y));
+  EditX1->setText(NumberFieldText(FShtamp.Gab1.x));
+  EditY1->setText(NumberFieldText(FShtamp.Gab1.y));
+  EditX2->setText(NumberFieldText(FShtamp.Gab2.x));
+  EditY2->setText(NumberFieldText(FShtamp.Gab2.y));
   AfterConstruction();
 }
 
@@ -173,7 +173,7 @@ void TFormUserShtamp::done(int Result)
     for (auto [edit, value] : {std::pair{EditX1, &FShtamp.Gab1.x}, std::pair{EditY1, &FShtamp.Gab1.y},
                                std::pair{EditX2, &FShtamp.Gab2.x}, std::pair{EditY2, &FShtamp.Gab2.y}}) {
       double typed = 0;
-      if (FieldNumber(edit->text(), typed))
+      if (NumberFieldValue(edit->text(), typed))
         *value = typed;
     }
   }
@@ -220,7 +220,7 @@ TFormSelectBase::TFormSelectBase(TCreateDrawingsParamsDrawing& Drawing, QWidget*
   LabelValue = new QLabel("База", this);
   EditValue = new QLineEdit(this);
   EditValue->setFixedWidth(80);
-  new TNumKeyFilter(EditValue, true, true);
+  new TNumberFieldFilter(EditValue, true, true);
   value->addWidget(LabelValue);
   value->addWidget(EditValue);
   value->addStretch(1);
@@ -230,7 +230,7 @@ TFormSelectBase::TFormSelectBase(TCreateDrawingsParamsDrawing& Drawing, QWidget*
   FBase = std::clamp(static_cast<int>(FDrawing.CurrentBase), 0, 11);
   BaseButtons[FBase]->setChecked(true);
   RadioBase[std::clamp(static_cast<int>(FDrawing.SymmetrBaseType), 0, 2)]->setChecked(true);
-  EditValue->setText(NumberText(FDrawing.SymmetrBaseValue));
+  EditValue->setText(NumberFieldText(FDrawing.SymmetrBaseValue));
   UpdateValue();
   AfterConstruction();
 }
@@ -250,7 +250,7 @@ void TFormSelectBase::done(int Result)
       if (RadioBase[i]->isChecked())
         FDrawing.SymmetrBaseType = static_cast<TSymmetrBaseType>(i);
     double value = 0;
-    FDrawing.SymmetrBaseValue = FieldNumber(EditValue->text(), value) ? value : 0.0;
+    FDrawing.SymmetrBaseValue = NumberFieldValue(EditValue->text(), value) ? value : 0.0;
   }
   TForm::done(Result);
 }
