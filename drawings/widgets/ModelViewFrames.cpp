@@ -1,6 +1,7 @@
 #include "drawings/widgets/ModelViewFrames.h"
 
 #include "drawings/DrawingSetOptions.h"
+#include "drawings/widgets/ColumnOrderDialog.h"
 #include "drawings/widgets/NumberFields.h"
 #include "settings/FileDialogKinds.h"
 #include "settings/ParamsDrawing.h"
@@ -490,7 +491,8 @@ void TFrameAssemblyParams::UpdateSelected(bool Selected) { GroupObjects->setEnab
 
 // --- Assembly drawings of doors, drawers and blocks --------------------------------------
 
-TFrameAssemblyOnBlockParams::TFrameAssemblyOnBlockParams(QWidget* Parent) : TFrame(Parent)
+TFrameAssemblyOnBlockParams::TFrameAssemblyOnBlockParams(QWidget* Parent)
+    : TFrame(Parent), ColumnOrderDialog(&EditColumnsOrder)
 {
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
@@ -531,7 +533,7 @@ void TFrameAssemblyOnBlockParams::EditFormat(
     const std::function<TOutInfoFormat&(TCrDrawingParAssemblyOnBlock&)>& Format)
 {
   if (FParams && ColumnOrderDialog)
-    ColumnOrderDialog(window(), Format(*FParams));
+    ColumnOrderDialog(Format(*FParams), window());
 }
 
 void TFrameAssemblyOnBlockParams::LoadParams(TCrDrawingParAssemblyOnBlock& Params)

@@ -144,9 +144,9 @@ public:
   void SaveParams(TCrDrawingParAssemblyOnBlock& Params);
   void UpdateSelected(bool Selected);
 
-  // Opens the column order dialog on a table format of the options last loaded; the
-  // settings dialog puts it in (its answer: closed with OK).
-  std::function<bool(QWidget* Parent, TOutInfoFormat& Format)> ColumnOrderDialog;
+  // The column dialog the three buttons open on a table format of the options last
+  // loaded; the column order dialog unless a test puts another in.
+  std::function<bool(TOutInfoFormat& Format, QWidget* Parent)> ColumnOrderDialog;
 
   TFrameAssemblyParams* FrameAssembly = nullptr;
   QTabWidget* PageControl = nullptr;

@@ -7,6 +7,7 @@
 #include "draft2d/model/DraftServices.h"
 #include "draftcmds/engine/Engine.h"
 #include "drawings/DrawingSetOptions.h"
+#include "drawings/widgets/ColumnOrderDialog.h"
 #include "drawings/widgets/tests/WindowTestSupport.h"
 #include "settings/FileDialogKinds.h"
 #include "settings/ParamsDrawing.h"
@@ -374,7 +375,17 @@ TEST_F(Frames, TheBlockFrameKeepsItsPartsListsAndOpensTheColumnOrderOnTheLoadedO
   EXPECT_TRUE(F.CheckOnAsmFast->isChecked());
   EXPECT_TRUE(F.FrameAssembly->ButtonTop->isChecked());
   std::vector<TOutInfoFormat*> Opened;
-  F.ColumnOrderDialog = [&](QWidget*, TOutInfoFormat& Format) {
+  EXPECT_TRUE(F.ColumnOrderDialog) << "the column order dialog from the start";
+  bool columns = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TFormColumnsOrder*>(QApplication::activeModalWidget());
+    columns = dialog && dialog->Entries().size() == static_cast<size_t>(P.SpecifFormatProfiles.Count());
+    if (QApplication::activeModalWidget())
+      QApplication::activeModalWidget()->close();
+  });
+  F.ButtonFormatProfiles->click();
+  EXPECT_TRUE(columns);
+  F.ColumnOrderDialog = [&](TOutInfoFormat& Format, QWidget*) {
     Opened.push_back(&Format);
     return true;
   };
