@@ -3,7 +3,10 @@
 
 #include "app/MainWindow.h"
 #include "app/Window3DServices.h"
+#include "drawings/widgets/MakerWindows.h"
 #include "draft2d/files/Previews.h"
+#include "drawings/widgets/PanelDrawingHost.h"
+#include "editors3d/panel/PanelEditor.h"
 #include "fastenerlib/widgets/FastenerSelector.h"
 #include "pricebase/PriceBase.h"
 #include "view3d/GLControl.h"
@@ -27,11 +30,15 @@ TProgramComposition::TProgramComposition()
     return GetFilePreviewWMF(FileName, Picture, Services);
   };
   InstallMeshFilePreview(FFastGLGroup.get());
+  // Every panel editor shows its band marks and the part drawing as the drawing
+  // generator makes them.
+  PanelEditorHooks().NewHost = [] { return std::make_shared<TPanelDrawingHost>(); };
 }
 
 TProgramComposition::~TProgramComposition()
 {
   FilePreviewSources() = TFilePreviewSources{};
+  PanelEditorHooks() = TPanelEditorHooks{};
   RemoveWindow3DServices();
   RemoveDraftingSeams();
 }
@@ -42,7 +49,14 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
   AppendEmptyDraftingSeams(missing, Engine);
   AppendEmptySeamEntries(missing, "TWindow3DHooks", Window3DHooks(), RequiredWindow3DHooks());
   AppendEmptySeamEntries(missing, "TFilePreviewSources", FilePreviewSources(), FilePreviewEntries());
+  AppendEmptySeamEntries(missing, "TPanelEditorHooks", PanelEditorHooks(), PanelEditorHookEntries());
   if (!MainFormInterface())
     missing.emplace_back("MainFormInterface");
+  // The drawing-set maker's window side and the parts-list dialog it runs.
+  const auto* makerWindows = dynamic_cast<const TDrawingMakerWindows*>(DrawingMakerUI());
+  if (!makerWindows)
+    missing.emplace_back("DrawingMakerUI");
+  else if (!makerWindows->SpecificationDialog())
+    missing.emplace_back("DrawingMakerUI.SpecificationDialog");
   return missing;
 }

@@ -40,6 +40,7 @@ class TMvrParams;
 class TFormPreviewBox;
 class TProgramComposition;
 class T2DEditor;
+class IDrawingMakerUI;
 
 inline constexpr const char* FormSettingsFileName = "Kandrivel.xml";
 inline constexpr int RecentFilesMaxCount = 10;
@@ -88,6 +89,19 @@ public:
   T2DEditor* Editor2D() const;
   // Runs the settings' print program with the file.
   bool PrintSheetFile(const std::string& FileName) override;
+  // A drawing set is made: the form waits with a busy cursor and takes no input, then
+  // refreshes its commands; a saved library of drawings is named on the status line.
+  void BeginDrawingSet() override;
+  void SetMainWindowEnabled(bool Enabled) override;
+  void EndDrawingSet() override;
+  void AfterDrawingSet() override;
+  void DrawingLibrarySaved(const std::string& FileName, bool Show) override;
+  std::shared_ptr<IEstimateServices> EstimateServices() override;
+  // The library of drawings the last set was saved into; empty before.
+  const std::string& LastDrawingLibrary() const { return FLastDrawingLibrary; }
+  // The parts-list dialog of the program's 2D editor on a ".spc" file; the sheet windows
+  // it made are appended. False when cancelled.
+  bool RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows);
   // The document windows in the order they registered, and the one last activated.
   const std::vector<TCustomChild*>& DocumentWindows() const { return FChildren; }
   TCustomChild* ActiveDocumentWindow() const { return FActiveChild; }
@@ -231,6 +245,16 @@ private:
     void operator()(TEditor2DHolder* Holder) const;
   };
   std::unique_ptr<TEditor2DHolder, TEditor2DDeleter> FEditor2D;
+  // Made with the first 2D window or sheet; null without a composition.
+  TEditor2DHolder* Editor2DHolder();
+  // The drawing-set maker's window side, installed while the form is the host.
+  struct TMakerWindowsDeleter {
+    void operator()(IDrawingMakerUI* UI) const;
+  };
+  std::unique_ptr<IDrawingMakerUI, TMakerWindowsDeleter> FMakerWindows;
+  IDrawingMakerUI* FPreviousMakerUI = nullptr;
+  std::shared_ptr<IEstimateServices> FEstimateServices;
+  std::string FLastDrawingLibrary;
 
   QComboBox* ComboBoxList = nullptr;
   QLabel* LabelBoxIsBox = nullptr;

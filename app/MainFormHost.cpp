@@ -5,11 +5,18 @@
 #include "draft2d/editor/Editor2D.h"
 #include "draft2d/widgets/Child2D.h"
 #include "draftcmds/engine/Engine.h"
+#include "draftcmds/widgets/TitleBlockForms.h"
+#include "drawings/widgets/MakerWindows.h"
+#include "services/Localization.h"
+#include "settings/MakerLibraries.h"
 #include "settings/ActionDataStorage.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "widgets/ChildForm.h"
 #include "widgets/QtText.h"
+
+#include <QApplication>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -18,7 +25,17 @@ void TFrmKandrivel::RegisterAsHost()
   // The form owns itself through Qt and the program; the shared pointer only refers to
   // it, and the windows that keep it are closed before the form goes.
   FPreviousHost = SetMainFormInterface(std::shared_ptr<IMainForm>(std::shared_ptr<void>(), this));
+  // The drawing-set maker shows its drawings in this form's windows and runs the
+  // parts-list dialog of its 2D editor.
+  FMakerWindows.reset(new TDrawingMakerWindows(
+      std::shared_ptr<IMainForm>(std::shared_ptr<void>(), this),
+      [this](const std::string& FileName, std::vector<TCustomChild*>& Windows) {
+        return RunSpecificationDialog(FileName, Windows);
+      }));
+  FPreviousMakerUI = SetDrawingMakerUI(FMakerWindows.get());
 }
+
+void TFrmKandrivel::TMakerWindowsDeleter::operator()(IDrawingMakerUI* UI) const { delete UI; }
 
 void TFrmKandrivel::CloseDocumentWindows()
 {
@@ -35,6 +52,9 @@ void TFrmKandrivel::CloseDocumentWindows()
   FActiveChild = nullptr;
   if (MainFormInterface().get() == this)
     SetMainFormInterface(std::move(FPreviousHost));
+  if (FMakerWindows && DrawingMakerUI() == FMakerWindows.get())
+    SetDrawingMakerUI(FPreviousMakerUI);
+  FMakerWindows.reset();
 }
 
 std::shared_ptr<IDynParameters> TFrmKandrivel::GetParams()
@@ -84,7 +104,7 @@ void TFrmKandrivel::TEditor2DDeleter::operator()(TEditor2DHolder* Holder) const 
 
 T2DEditor* TFrmKandrivel::Editor2D() const { return FEditor2D ? FEditor2D->Editor.get() : nullptr; }
 
-TCustomChild* TFrmKandrivel::CreateChild2D(const std::string& Caption)
+TFrmKandrivel::TEditor2DHolder* TFrmKandrivel::Editor2DHolder()
 {
   if (!FComposition)
     return nullptr;
@@ -94,6 +114,13 @@ TCustomChild* TFrmKandrivel::CreateChild2D(const std::string& Caption)
     holder->Engine = FComposition->MakeCommandEngine(*holder->Editor);
     FEditor2D = std::move(holder);
   }
+  return FEditor2D.get();
+}
+
+TCustomChild* TFrmKandrivel::CreateChild2D(const std::string& Caption)
+{
+  if (!Editor2DHolder())
+    return nullptr;
   // Like the form itself, the window is only referred to by the shared pointer; the
   // form deletes the windows still open before it goes. The form gives each window the
   // engine of the program's editor.
@@ -110,4 +137,62 @@ bool TFrmKandrivel::PrintSheetFile(const std::string& FileName)
   if (!params || FileName.empty())
     return false;
   return params->RunApplication(params->Drawing().PrintProgram, FileName, "");
+}
+
+bool TFrmKandrivel::RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows)
+{
+  TEditor2DHolder* holder = Editor2DHolder();
+  if (!holder)
+    return false;
+  // The dialog makes its sheets as this form's 2D windows; they are the windows that
+  // were not there before it ran.
+  const std::vector<TCustomChild*> before = FChildren;
+  const bool ok = ShowSpecificationDialog(
+      holder->Editor->Context, FileName, nullptr,
+      Child2DSheetHooks(std::shared_ptr<IMainForm>(std::shared_ptr<void>(), this), *holder->Editor, *holder->Engine,
+                        this));
+  for (TCustomChild* c : FChildren)
+    if (std::find(before.begin(), before.end(), c) == before.end())
+      Windows.push_back(c);
+  return ok;
+}
+
+void TFrmKandrivel::BeginDrawingSet() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void TFrmKandrivel::SetMainWindowEnabled(bool Enabled)
+{
+  setEnabled(Enabled);
+  if (Enabled && isVisible()) {
+    activateWindow();
+    setFocus();
+  }
+}
+
+void TFrmKandrivel::EndDrawingSet()
+{
+  if (QApplication::overrideCursor())
+    QApplication::restoreOverrideCursor();
+}
+
+void TFrmKandrivel::AfterDrawingSet() { UpdateInterface(); }
+
+void TFrmKandrivel::DrawingLibrarySaved(const std::string& FileName, bool Show)
+{
+  FLastDrawingLibrary = FileName;
+  if (Show)
+    statusBar()->showMessage(ToQt(TranslateFmt("Чертежи сохранены в библиотеку %s", TFormatArgs{FileName})));
+}
+
+namespace {
+
+// What the form offers an estimate library: the services' interface as such.
+class TFormEstimateServices : public IEstimateServices {};
+
+} // namespace
+
+std::shared_ptr<IEstimateServices> TFrmKandrivel::EstimateServices()
+{
+  if (!FEstimateServices)
+    FEstimateServices = std::make_shared<TFormEstimateServices>();
+  return FEstimateServices;
 }

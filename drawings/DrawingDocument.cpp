@@ -85,8 +85,9 @@ void TOutInfoFormatTablesOper::Init()
   }
 }
 
-TCustomDrawing::TCustomDrawing(TDrawingObj* DrawingObj, TEditorContext& Editor, TDraftModel& Model)
-    : TCustomDrawing2DForm(DrawingObj, Editor, Model)
+TCustomDrawing::TCustomDrawing(TDrawingObj* DrawingObj, TEditorContext& Editor, TDraftModel& Model,
+                               IDrawingWindows* Windows)
+    : TCustomDrawing2DForm(DrawingObj, Editor, Model, Windows)
 {
   TEditorScope scope(EditorContext());
   FShtampDrawer = std::make_unique<TShtampDrawer>();

@@ -37,7 +37,9 @@ public:
 
 class TCustomDrawing : public TCustomDrawing2DForm {
 public:
-  TCustomDrawing(TDrawingObj* DrawingObj, TEditorContext& Editor, TDraftModel& Model);
+  // Windows, when given, makes the windows CreateWindow shows the drawing in.
+  TCustomDrawing(TDrawingObj* DrawingObj, TEditorContext& Editor, TDraftModel& Model,
+                 IDrawingWindows* Windows = nullptr);
   ~TCustomDrawing() override;
 
   TShtampDrawer& ShtampDrawer() const { return *FShtampDrawer; }

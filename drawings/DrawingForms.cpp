@@ -53,6 +53,14 @@ TCustomDrawing2DForm::~TCustomDrawing2DForm()
   FOblOkn.reset();
 }
 
+std::unique_ptr<TOblOkn> TCustomDrawing2DForm::ExchangeOblOkn(std::unique_ptr<TOblOkn> Document)
+{
+  if (!Document)
+    throw EDrawingError("A drawing needs a document to work on");
+  std::swap(FOblOkn, Document);
+  return Document;
+}
+
 void TCustomDrawing2DForm::DrawAction()
 {
   TEditorScope scope(FEditor);

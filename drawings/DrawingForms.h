@@ -66,6 +66,9 @@ public:
   ~TCustomDrawing2DForm() override;
 
   TOblOkn& OblOkn() const { return *FOblOkn; }
+  // Where CreateWindow makes its window (not owned); a drawing made without one gets
+  // it from its maker.
+  void SetWindows(IDrawingWindows* Windows) { FWindows = Windows; }
   TEditorContext& EditorContext() const { return FEditor; }
 
   // A window made by CreateWindow is activated and shows the whole drawing.
@@ -83,6 +86,12 @@ public:
   // takes the window document's parent window and canvas. Fails (EDrawingError) when
   // there is no window side or it makes no window.
   void CreateWindow(const std::string& AName) override;
+
+protected:
+  TDraftModel& DraftModel() const { return FModel; }
+  // Document in place of the one building and saving work on; the one held comes
+  // back. A drawing of several sheets builds and saves each this way.
+  std::unique_ptr<TOblOkn> ExchangeOblOkn(std::unique_ptr<TOblOkn> Document);
 
 private:
   TEditorContext& FEditor;

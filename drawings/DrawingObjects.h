@@ -88,6 +88,7 @@ public:
   int Count() const { return static_cast<int>(FItems.size()); }
   TDrawingObj* Items(int Index) const { return FItems.at(static_cast<size_t>(Index)).get(); }
   TDrawingObj& Add(std::unique_ptr<TDrawingObj> Item);
+  void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
   void Clear() { FItems.clear(); }
 
   // Objects without a position merge unless this is on.

@@ -333,6 +333,60 @@ bool TMergedCells::GetMergeCell(int& Col1, int& Row1, int& Col2, int& Row2, int&
 
 TStringTableMerged::TStringTableMerged(int Cols, int Rows) : TStringTable(Cols, Rows) {}
 
+// The grid lives while the pass that made it runs: nothing changes the ranges meanwhile.
+class TStringTableMerged::TMergeIndexScope {
+public:
+  explicit TMergeIndexScope(const TStringTableMerged& Table) : FTable(Table), FOwn(!Table.FMergeIndexed)
+  {
+    if (!FOwn)
+      return;
+    const int cols = Table.ColCount(), rows = Table.RowCount();
+    std::vector<int>& grid = Table.FFirstMerge;
+    grid.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), -1);
+    const TMergedCells& merged = Table.FMergedCells;
+    for (int i = 0; i < merged.Count(); ++i) {
+      const TMergedCell& m = merged.Items(i);
+      for (int r = std::max(0, m.Row1); r <= std::min(rows - 1, m.Row2); ++r)
+        for (int c = std::max(0, m.Col1); c <= std::min(cols - 1, m.Col2); ++c) {
+          int& first = grid[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
+          if (first < 0)
+            first = i;
+        }
+    }
+    Table.FMergeIndexed = true;
+  }
+  ~TMergeIndexScope()
+  {
+    if (!FOwn)
+      return;
+    FTable.FMergeIndexed = false;
+    FTable.FFirstMerge.clear();
+  }
+  TMergeIndexScope(const TMergeIndexScope&) = delete;
+  TMergeIndexScope& operator=(const TMergeIndexScope&) = delete;
+
+private:
+  const TStringTableMerged& FTable;
+  bool FOwn;
+};
+
+bool TStringTableMerged::MergeOf(int& Col1, int& Row1, int& Col2, int& Row2, int& TextAlign) const
+{
+  const int cols = ColCount();
+  if (!FMergeIndexed || Col1 < 0 || Row1 < 0 || Col1 >= cols || Row1 >= RowCount())
+    return FMergedCells.GetMergeCell(Col1, Row1, Col2, Row2, TextAlign);
+  const int first = FFirstMerge[static_cast<size_t>(Row1) * static_cast<size_t>(cols) + static_cast<size_t>(Col1)];
+  if (first < 0)
+    return false;
+  const TMergedCell& m = FMergedCells.Items(first);
+  Col1 = m.Col1;
+  Row1 = m.Row1;
+  Col2 = m.Col2;
+  Row2 = m.Row2;
+  TextAlign = m.TextAlign;
+  return true;
+}
+
 void TStringTableMerged::Clear()
 {
   TStringTable::Clear();
@@ -353,7 +407,7 @@ void TStringTableMerged::MergeCells(int Col1, int Row1, int Col2, int Row2, int 
 TBoundRect2P TStringTableMerged::CellRectWithMerge(int ACol, int ARow, const TGridOffsets& O) const
 {
   int c1 = ACol, r1 = ARow, c2 = 0, r2 = 0, align = 0;
-  if (!FMergedCells.GetMergeCell(c1, r1, c2, r2, align))
+  if (!MergeOf(c1, r1, c2, r2, align))
     return CellRect(ACol, ARow, O);
   // Within the table: a range drawn past the last row or column ends there.
   c2 = std::min(c2, ColCount() - 1);
@@ -364,13 +418,14 @@ TBoundRect2P TStringTableMerged::CellRectWithMerge(int ACol, int ARow, const TGr
 std::string TStringTableMerged::CellTextWithMerge(int ACol, int ARow) const
 {
   int c1 = ACol, r1 = ARow, c2 = 0, r2 = 0, align = 0;
-  if (FMergedCells.GetMergeCell(c1, r1, c2, r2, align) && align != -1 && (c1 != ACol || r1 != ARow))
+  if (MergeOf(c1, r1, c2, r2, align) && align != -1 && (c1 != ACol || r1 != ARow))
     return Cells(c1, r1);
   return Cells(ACol, ARow);
 }
 
 void TStringTableMerged::CalcColWidths()
 {
+  TMergeIndexScope index(*this);
   const Tparraz80& tp = TextParams();
   const double mstb = CurrentMstbTek();
   for (int c = 0; c < ColCount(); ++c) {
@@ -381,7 +436,7 @@ void TStringTableMerged::CalcColWidths()
     for (int r = 0; r < RowCount(); ++r) {
       double w = GetTextWidth(tp.FontName, false, CellTextWithMerge(c, r), tp.htxtrn, 1) + 4 / mstb;
       int c1 = c, r1 = r, c2 = 0, r2 = 0, align = 0;
-      if (FMergedCells.GetMergeCell(c1, r1, c2, r2, align))
+      if (MergeOf(c1, r1, c2, r2, align))
         w /= (c2 - c1 + 1);
       need = std::max(need, w);
     }
@@ -395,6 +450,7 @@ void TStringTableMerged::CalcColWidths()
 void TStringTableMerged::Draw()
 {
   CalcColWidths();
+  TMergeIndexScope index(*this);
   const TPColor color = TableColor();
   const TGridOffsets grid0 = Offsets();
 
@@ -441,7 +497,7 @@ void TStringTableMerged::Draw()
       double y = R.Center().y - h / 2;
       uint8_t anchor = 0;
       int c1 = c, r1 = r, c2 = 0, r2 = 0, align = 0;
-      if (FMergedCells.GetMergeCell(c1, r1, c2, r2, align)) {
+      if (MergeOf(c1, r1, c2, r2, align)) {
         R = CellRectWithMerge(c, r, grid0);
         k = factor(R);
         const double w = t * k;

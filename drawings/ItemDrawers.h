@@ -216,7 +216,14 @@ public:
 protected:
   TBoundRect2P CellRectWithMerge(int ACol, int ARow, const TGridOffsets& O) const;
   std::string CellTextWithMerge(int ACol, int ARow) const;
+  // TMergedCells::GetMergeCell of a cell of the table; within a pass over the whole
+  // table (TMergeIndexScope) through a grid of the first range of every cell, so that
+  // a large table is not searched range by range for each of its cells.
+  bool MergeOf(int& Col1, int& Row1, int& Col2, int& Row2, int& TextAlign) const;
+  class TMergeIndexScope;
 
 private:
   TMergedCells FMergedCells;
+  mutable std::vector<int> FFirstMerge; // per cell, row by row; -1: none
+  mutable bool FMergeIndexed = false;
 };

@@ -142,6 +142,11 @@ void TurnSides(TSpecifCustomPanel& P, bool Reverse)
 
 } // namespace
 
+void TSpecifObject3D::AddPlastics(TSpecifObject3D& Source, const TFurnPlasticList& Plastics, TSpecifObjList& List)
+{
+  ::AddPlastics(Source, Plastics, List);
+}
+
 // ---- TSpecifButt
 
 void TSpecifButt::Assign(const TFurnButt& Src)

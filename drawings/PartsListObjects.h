@@ -141,6 +141,9 @@ public:
   void RotateData(bool Reverse) override;
   // The facings of an obsolete bent panel.
   void LoadSubItemsFromObject(TObject3D* Obj, TSpecifObjList& List) override;
+  // Facing entries made from Source for the facings of Plastics, appended to List;
+  // equal facings of one object share an entry.
+  static void AddPlastics(TSpecifObject3D& Source, const TFurnPlasticList& Plastics, TSpecifObjList& List);
 
   double Thickness = 0;
   double GabRaspilWidth = 0, GabRaspilHeight = 0;

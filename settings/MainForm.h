@@ -10,6 +10,7 @@
 #include <vector>
 
 class IActionPropertiesWindow;
+class IEstimateServices;
 class TActionDataStorage;
 class TAppEnvironment;
 class TCustomChild;
@@ -73,6 +74,21 @@ public:
     (void)FileName;
     return false;
   }
+  // What the drawing-set maker tells the host, in this order: a run begins (before it
+  // draws), the main window is disabled for it and enabled again, the run ended and
+  // its windows are made, then the host may refresh itself; and a document library
+  // the run saved, to be shown when Show.
+  virtual void BeginDrawingSet() {}
+  virtual void SetMainWindowEnabled(bool Enabled) { (void)Enabled; }
+  virtual void EndDrawingSet() {}
+  virtual void AfterDrawingSet() {}
+  virtual void DrawingLibrarySaved(const std::string& FileName, bool Show)
+  {
+    (void)FileName;
+    (void)Show;
+  }
+  // The services the host offers the estimate library; null when it offers none.
+  virtual std::shared_ptr<IEstimateServices> EstimateServices() { return nullptr; }
 };
 
 // A host with no window and no panel: it keeps nothing, and a progress report goes on.

@@ -26,7 +26,36 @@ using TWindowHandle = uintptr_t;
 TWindowHandle SetApplicationWindowHandle(TWindowHandle Handle);
 TWindowHandle ApplicationWindowHandle();
 
-class IEstimate : public IMakerInterface {};
+class ISpecificSheet;
+class TStream;
+
+// What the host main form offers the estimate library for its own work (the host's
+// services); its content is the library's business, the program only hands it over.
+class IEstimateServices : public IMakerInterface {};
+
+// The estimate library's estimate object, as far as the program calls it, in the
+// library's declared order. Answers named "exchange text" are the XML record with the
+// root "PSDataExchange" (materials, operations, attendant materials and a price); an
+// empty text is an empty answer.
+class IEstimate : public IMakerInterface {
+public:
+  // Takes the model to estimate: a compressed 3D document "ObjectList" in a stream the
+  // estimate may keep.
+  virtual void LoadModel(std::shared_ptr<TStream> Model) = 0;
+  // Ends the estimate's work; the object is released after it.
+  virtual void Close() = 0;
+  // Estimates the model taken by LoadModel; false when there is no estimate to use.
+  virtual bool Calculate() = 0;
+  // The operations table of the part at position ArtPos; nullptr when it has none.
+  virtual std::shared_ptr<ISpecificSheet> GetOperationsSheet(const std::string& ArtPos) = 0;
+  virtual void SetServices(std::shared_ptr<IEstimateServices> Services) = 0;
+  // The exchange text of one part: a stream as LoadModel's, holding that part.
+  virtual std::string EstimateObject(std::shared_ptr<TStream> Model) = 0;
+  // The exchange text of a container (model, block, layer): its direct children.
+  virtual std::string EstimateContainer(std::shared_ptr<TStream> Model) = 0;
+  // The exchange text of the items added by hand to the model's estimate data.
+  virtual std::string EstimateAddedItems(const std::string& EstimateData) = 0;
+};
 
 // The furniture-materials library's record of one sheet or bar material: whether it is
 // in stock and the two sizes of its stock sheet or bar in millimetres (a size below

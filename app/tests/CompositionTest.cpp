@@ -17,6 +17,8 @@
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/DrawingForms.h"
+#include "drawings/DrawingMaker.h"
+#include "drawings/widgets/MakerWindows.h"
 #include "drawings/widgets/DrawingWindows.h"
 #include "drawings/widgets/ModelViewFrames.h"
 #include "draftcmds/widgets/PasteForms.h"
@@ -109,6 +111,7 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   }
   // Both take back what they filled.
   EXPECT_EQ(MainFormInterface(), nullptr);
+  EXPECT_EQ(DrawingMakerUI(), nullptr);
   EXPECT_FALSE(Window3DHooks().ConvertSheet);
   EXPECT_FALSE(SmetaListsReader());
   EXPECT_FALSE(FurnitureReaders().Panel);
@@ -153,6 +156,8 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     s.*Member = nullptr;
     Editor.Context.SetServices(std::make_shared<const TDraftServices>(std::move(s)));
   };
+  // A maker window side whose host gave no parts-list dialog.
+  TDrawingMakerWindows NoDialog(MainFormInterface(), {});
   const struct {
     const char* Missing;
     std::function<void()> Empty;
@@ -176,6 +181,8 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
       {"TCommandEngine.ObjectViews", [&] { Engine->ObjectViews = nullptr; }},
       {"TCommandEngine.ClipboardPasteParamsDialog", [&] { Engine->ClipboardPasteParamsDialog = nullptr; }},
+      {"DrawingMakerUI", [] { SetDrawingMakerUI(nullptr); }},
+      {"DrawingMakerUI.SpecificationDialog", [&] { SetDrawingMakerUI(&NoDialog); }},
   };
   for (const auto& c : Cases) {
     const std::shared_ptr<const TDraftServices> services = Editor.Context.SharedServices();
@@ -189,6 +196,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const auto panels = Editor.UpdateSelectedPanels;
     const auto views = E.ObjectViews;
     const auto paste = E.ClipboardPasteParamsDialog;
+    IDrawingMakerUI* const makerUI = DrawingMakerUI();
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
     Editor.Context.SetServices(services);
@@ -201,6 +209,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     Editor.UpdateSelectedPanels = panels;
     E.ObjectViews = views;
     E.ClipboardPasteParamsDialog = paste;
+    SetDrawingMakerUI(makerUI);
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
   }
 

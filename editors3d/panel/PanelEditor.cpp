@@ -129,6 +129,8 @@ void TFurnPanelCustomEditor::Start()
     FBtnButtsNumbers->SetToggle(true);
     FBtnButtsNumbers->SetOnChange([this](IDynControl*) { ApplyToggles(); });
   }
+  if (!FHost && PanelEditorHooks().NewHost)
+    SetHost(PanelEditorHooks().NewHost());
 }
 
 void TFurnPanelCustomEditor::Stop()

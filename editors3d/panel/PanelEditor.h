@@ -9,10 +9,12 @@
 #include "editors3d/panel/ContourCheck.h"
 #include "furniture/FurnPanel.h"
 #include "kernel3d/List3D.h"
+#include "platform/SeamEntries.h"
 #include "settings/MaterialRecords.h"
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,16 @@ public:
   // into Info.
   virtual void DrawPanelDrawing(TFurnPanel& /*Crop*/, bool /*ShowNumbers*/, T2DElemList& /*Info*/) {}
 };
+
+// What the program gives every panel editor it starts; filled once at start-up.
+struct TPanelEditorHooks {
+  // The host of a new editor, set when it starts; empty: the editor runs without one.
+  std::function<std::shared_ptr<IPanelEditorHost>()> NewHost;
+};
+
+// The table; read on the main thread when an editor starts.
+TPanelEditorHooks& PanelEditorHooks();
+std::span<const TSeamEntry<TPanelEditorHooks>> PanelEditorHookEntries();
 
 class TFurnPanelCustomEditor : public TContourCheckEditorAction {
 public:
@@ -162,7 +174,8 @@ public:
   const std::shared_ptr<IDynButton>& BtnFullInfo() const { return FBtnFullInfo; }
   const std::shared_ptr<IDynButton>& BtnButtsNumbers() const { return FBtnButtsNumbers; }
   IPanelEditorHost* Host() const { return FHost.get(); }
-  // The drawing-mode toggle is enabled when the host draws panels.
+  // The drawing-mode toggle is enabled when the host draws panels. Start takes the
+  // host of the hooks when none is set.
   void SetHost(std::shared_ptr<IPanelEditorHost> Value);
   // The special sign nearest to the cursor within the edge-search distance; null when
   // none is that near.

@@ -160,6 +160,20 @@ std::unique_ptr<TFurnPanelCrop> TFurnPanelCustomEditor::MakeCrop(bool PanelCoord
   return crop;
 }
 
+TPanelEditorHooks& PanelEditorHooks()
+{
+  static TPanelEditorHooks hooks;
+  return hooks;
+}
+
+std::span<const TSeamEntry<TPanelEditorHooks>> PanelEditorHookEntries()
+{
+  static const TSeamEntry<TPanelEditorHooks> Entries[] = {KD_SEAM_ENTRY(TPanelEditorHooks, NewHost)};
+  static_assert(sizeof(TPanelEditorHooks) == std::size(Entries) * sizeof(std::function<void()>),
+                "every entry of TPanelEditorHooks is listed");
+  return Entries;
+}
+
 void TFurnPanelCustomEditor::SetHost(std::shared_ptr<IPanelEditorHost> Value)
 {
   FHost = std::move(Value);

@@ -338,6 +338,36 @@ TEST_F(PanelEditor, TheDrawingModeNeedsAHostThatDrawsPanels)
   EXPECT_EQ(Editor->ButtData().Count(), 2);
 }
 
+// The program's hook gives every editor that starts its host; one set before the start
+// is not replaced, and without the hook the editor has none.
+TEST_F(PanelEditor, AStartingEditorTakesTheHostOfTheHooks)
+{
+  StartEditor();
+  EXPECT_EQ(Editor->Host(), nullptr);
+  TBaseAction::Free(Editor);
+  Editor = nullptr;
+  auto host = std::make_shared<TDrawingHost>();
+  int made = 0;
+  PanelEditorHooks().NewHost = [&] {
+    ++made;
+    return host;
+  };
+  struct TReset {
+    ~TReset() { PanelEditorHooks() = {}; }
+  } reset;
+  EXPECT_EQ(EmptySeamEntries(TPanelEditorHooks{}, PanelEditorHookEntries()), std::vector<std::string>{"NewHost"});
+  EXPECT_TRUE(EmptySeamEntries(PanelEditorHooks(), PanelEditorHookEntries()).empty());
+  StartEditor();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(Editor->Host(), host.get());
+  EXPECT_TRUE(Editor->BtnFullInfo()->GetEnabled());
+  TRevetSideSubAction* revet = Revet(ButtMaterial("Дуб", 2));
+  revet->ReventElem(Left());
+  Editor->FinishChild();
+  ASSERT_EQ(Editor->ButtData().Count(), 1);
+  EXPECT_EQ(Editor->ButtData()[0]->AsList().Count(), 4) << "the host's sign, not the editor's";
+}
+
 TEST_F(PanelEditor, TheTogglesAreStoredAndRestored)
 {
   StartEditor();

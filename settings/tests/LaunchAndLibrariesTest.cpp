@@ -113,6 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 
+class TIdleEstimate : public IEstimate {
+public:
+  void LoadModel(std::shared_ptr<TStream>) override {}
+  void Close() override {}
+  bool Calculate() override { return false; }
+  std::shared_ptr<ISpecificSheet> GetOperationsSheet(const std::string&) override { return nullptr; }
+  void SetServices(std::shared_ptr<IEstimateServices>) override {}
+  std::string EstimateObject(std::shared_ptr<TStream>) override { return {}; }
+  std::string EstimateContainer(std::shared_ptr<TStream>) override { return {}; }
+  std::string EstimateAddedItems(const std::string&) override { return {}; }
+};
+
 class TFakeLibraries : public IMakerLibraries {
 public:
   void InitializeFurn() override { Calls.push_back("InitializeFurn"); }
@@ -122,7 +134,7 @@ public:
   void RunEstimate(std::shared_ptr<IEstimate>& Estimate, const TMakerCallContext& Context) override
   {
     Contexts.push_back(Context);
-    Estimate = std::make_shared<IEstimate>();
+    Estimate = std::make_shared<TIdleEstimate>();
   }
   void InitPluvetDll(std::shared_ptr<IPluvetDll>& Intf, const TMakerCallContext& Context) override
   {

@@ -1,0 +1,97 @@
+// The main form as the drawing-set maker's host: what it does when a run begins and
+// ends and a library was saved, and the window side it installs, whose drawing windows
+// are the form's own and whose parts-list dialog runs on the form's 2D editor.
+#include "app/Composition.h"
+#include "app/FormKandrivel.h"
+#include "app/tests/AppTestSupport.h"
+#include "drawings/DrawingForms.h"
+#include "drawings/DrawingMaker.h"
+#include "settings/MvrParams.h"
+#include "settings/SettingsFolders.h"
+#include "widgets/ChildForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DrawingSetHost : public TWithApplication, public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Dir.isValid());
+    FPrevious = SetMvrParams(&Settings);
+  }
+  void TearDown() override
+  {
+    SetMvrParams(FPrevious);
+    QFile::remove(QString::fromStdString(TFrmKandrivel::FormSettingsFile()));
+    QFile::remove(QString::fromStdString(SettingsFolder() + "ActionData.xml"));
+  }
+
+  QTemporaryDir Dir;
+  TMvrParams Settings{Dir.filePath("Settings.xml").toStdString(), false};
+  TMvrParams* FPrevious = nullptr;
+};
+
+} // namespace
+
+TEST_F(DrawingSetHost, TheFormWaitsDuringARunAndNamesTheSavedLibrary)
+{
+  TProgramComposition Composition;
+  TFrmKandrivel Form(nullptr, &Composition.FastenerContext(), &Composition);
+  Form.BeginDrawingSet();
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  Form.SetMainWindowEnabled(false);
+  EXPECT_FALSE(Form.isEnabled());
+  Form.SetMainWindowEnabled(true);
+  EXPECT_TRUE(Form.isEnabled());
+  Form.EndDrawingSet();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  Form.AfterDrawingSet();
+  Form.DrawingLibrarySaved("/tmp/Шкаф.bln", true);
+  EXPECT_EQ(Form.LastDrawingLibrary(), "/tmp/Шкаф.bln");
+  EXPECT_TRUE(Form.statusBar()->currentMessage().contains("/tmp/Шкаф.bln"));
+  const std::shared_ptr<IEstimateServices> services = Form.EstimateServices();
+  EXPECT_NE(services, nullptr);
+  EXPECT_EQ(Form.EstimateServices(), services);
+}
+
+TEST_F(DrawingSetHost, TheMakersWindowsAreTheFormsOwn)
+{
+  TProgramComposition Composition;
+  TFrmKandrivel Form(nullptr, &Composition.FastenerContext(), &Composition);
+  IDrawingMakerUI* UI = DrawingMakerUI();
+  ASSERT_NE(UI, nullptr);
+  TCustomChild* W = UI->DrawingWindows().NewWindow("Панель");
+  ASSERT_NE(W, nullptr);
+  EXPECT_EQ(Form.DocumentWindows(), std::vector<TCustomChild*>{W});
+  EXPECT_EQ(UI->WindowCaption(*W), "Панель");
+  UI->SetWindowCaption(*W, "Панель Лист_1");
+  EXPECT_EQ(W->windowTitle().toStdString(), "Панель Лист_1");
+  W->DrawingInfo().WriteInteger("ChildUID", 5);
+  W->DrawingInfo().WriteInteger("ObjUID", 9);
+  W->DrawingInfo().WriteInteger("DrawingObjType", dotSpecific);
+  EXPECT_EQ(UI->ModelWindows(5), std::vector<TCustomChild*>{W});
+  EXPECT_TRUE(UI->ModelWindows(6).empty());
+  EXPECT_EQ(UI->WindowObjectID(*W), 9);
+  EXPECT_EQ(UI->WindowDrawingType(*W), dotSpecific);
+  EXPECT_FALSE(UI->WindowModified(*W));
+  UI->CloseWindow(*W);
+  EXPECT_TRUE(Form.DocumentWindows().empty());
+
+  // The parts-list dialog runs modally; closed, it makes no sheet.
+  TUnexpectedModalCloser closer;
+  std::vector<TCustomChild*> sheets;
+  EXPECT_FALSE(UI->RunSpecificationDialog(Dir.filePath("none.spc").toStdString(), sheets));
+  EXPECT_TRUE(closer.Stop());
+  EXPECT_TRUE(sheets.empty());
+}

@@ -1,0 +1,289 @@
+// The drawing-set maker: turns the furniture model of one 3D document into its whole
+// set of drawings (title page, assembly drawings, one drawing per part), its
+// specifications and exports, each drawing shown in a new 2D window or written into a
+// document library. It works on a windowless drafting workbench of its own; what it
+// needs of windows and dialogs it asks of the window layer through IDrawingMakerUI,
+// which the program's start-up installs.
+#pragma once
+
+#include "drawings/DrawingAssembly.h"
+#include "drawings/DrawingDocument.h"
+#include "drawings/DrawingObjects.h"
+#include "drawings/DrawingSizes.h"
+#include "drawings/EdgeBands.h"
+#include "furniture/Holes.h"
+#include "services/ProgressEvent.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IDrawingWindows;
+class IEstimate;
+class ILibrary;
+class IMainForm;
+class ISheetMaker;
+class TControl3D;
+class TCachedFragments;
+class TCrDrawingParAssemblyOnBlock;
+class TCustomChild;
+class TCustomChild3D;
+class TDraftModel;
+class TDraftWorkbench;
+class TDrawingMaker;
+class TEditorContext;
+class TFurnArticle;
+class TModel3D;
+class TSpecificTable;
+class TStream;
+class TUndo3D;
+class TXBSDoc;
+
+// The 3D document a set is made for: a document window, a bare 3D control, or in tests
+// a model of their own.
+class IDrawingSetDocument {
+public:
+  virtual ~IDrawingSetDocument() = default;
+  virtual TModel3D* Model() const = 0;
+  virtual TFurnArticle* Article() const = 0;
+  // The identity the drawing windows keep of the document's window; 0 without one.
+  virtual int32_t UID() const = 0;
+  // The window's undo history; null without a window.
+  virtual TUndo3D* Undo() const = 0;
+  // The control the partner export reads; null when there is none.
+  virtual TControl3D* Control() const = 0;
+  // The document written to a library path (library file, "\\\\", inner path).
+  virtual void SaveToLibraryPath(const std::string& Path) = 0;
+  // The user's additions to the estimate kept with the document.
+  virtual std::string EstimateData() const { return {}; }
+  virtual void Repaint() {}
+  // The document window comes to the front again after a run.
+  virtual void Show() {}
+};
+
+// A document window or a control as the maker's document.
+std::unique_ptr<IDrawingSetDocument> Child3DDocument(TCustomChild3D& Child);
+std::unique_ptr<IDrawingSetDocument> Control3DDocument(TControl3D& Control);
+
+// What the maker needs of the window layer. Windows are opaque here.
+class IDrawingMakerUI {
+public:
+  virtual ~IDrawingMakerUI() = default;
+  // The drilling and position check of the whole model; false when the user gave up.
+  virtual bool ComparePanels(THoleDrilling& Drilling, TModel3D& Model, TUndo3D* Undo) = 0;
+  // The host's document windows that show drawings of the model, in the host's order.
+  virtual std::vector<TCustomChild*> ModelWindows(int32_t ModelID) = 0;
+  virtual int32_t WindowObjectID(TCustomChild& Window) = 0;
+  virtual int32_t WindowDrawingType(TCustomChild& Window) = 0;
+  virtual TXBSDoc& WindowDrawingInfo(TCustomChild& Window) = 0;
+  // The window holds edits not saved anywhere.
+  virtual bool WindowModified(TCustomChild& Window) = 0;
+  virtual std::string WindowCaption(TCustomChild& Window) = 0;
+  virtual void SetWindowCaption(TCustomChild& Window, const std::string& Caption) = 0;
+  // The window's sheet written to a file or library path.
+  virtual void SaveWindowTo(TCustomChild& Window, const std::string& Path) = 0;
+  virtual void CloseWindow(TCustomChild& Window) = 0;
+  // The question which open drawings are made anew; false when cancelled. The choice
+  // is written into the objects' ReplaceType.
+  virtual bool ReplaceWindows(TDrawingObjects& Drawings, TDrawingObjects& Assemblies, int32_t ModelID,
+                              bool TitlePageExist, bool& TitlePageReplace) = 0;
+  // The windows drawings are shown in.
+  virtual IDrawingWindows& DrawingWindows() = 0;
+  // The progress window of a run into a library: opened with its caption and text, its
+  // handler called with the maker's cancel flag, closed at the end.
+  virtual TFormProgressEvent OpenProgress(const std::string& Caption, const std::string& Text) = 0;
+  virtual void CloseProgress() = 0;
+  // The drafting engine's parts-list dialog on a ".spc" file; on OK its sheets are new
+  // 2D windows appended to Windows. False when cancelled.
+  virtual bool RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows) = 0;
+  // The progress windows drawings open of their own while they are made; none: they
+  // run without one.
+  virtual TFormProgressFactory DrawingProgress() { return {}; }
+};
+
+// The program's window side; null where none was installed. SetDrawingMakerUI answers
+// the one installed before.
+IDrawingMakerUI* DrawingMakerUI();
+IDrawingMakerUI* SetDrawingMakerUI(IDrawingMakerUI* UI);
+
+// The drawing class a model object gets (first match of the maker's table).
+enum class TDrawingClass { None, Assembly, AssemblyOnBlock, Panel, Sphere, CustomObj };
+
+// What a drawing of a class is made with.
+struct TDrawingRequest {
+  TDrawingClass Class = TDrawingClass::None;
+  TDrawingObj* Obj = nullptr;
+  TEditorContext* Editor = nullptr;
+  TDraftModel* Model = nullptr;
+  // Block assembly drawings: their options and the maker's drilling.
+  TCrDrawingParAssemblyOnBlock* BlockParams = nullptr;
+  THoleDrilling* Drilling = nullptr;
+  // The run's cache of symbol fragments.
+  TCachedFragments* Fragments = nullptr;
+  // The drawing's own progress window, when it shows one.
+  TFormProgressFactory Progress;
+};
+// Null for a class this build has no drawing of.
+using TDrawingFactory = std::function<std::unique_ptr<TCustomDrawing>(const TDrawingRequest& Request)>;
+std::unique_ptr<TCustomDrawing> MakeDrawingOfClass(const TDrawingRequest& Request);
+// The user stopped the drawing while it was made.
+bool DrawingCancelled(const TCustomDrawing& Drawing);
+
+// The doors, boxes and other blocks that get block assembly drawings.
+struct TBlockLists {
+  std::vector<TObject3D*> Doors, Boxes, Blocks;
+};
+using TBlockListSource = std::function<void(TModel3D& Model, TBlockLists& Lists)>;
+// The blocks the assembly drawings find by their kinds and the active settings.
+void CollectAssemblyBlocks(TModel3D& Model, TBlockLists& Lists);
+
+// Owning table lists of the specification steps.
+using TSpecificTableList = std::vector<std::unique_ptr<TSpecificTable>>;
+
+// The steps of the specification tables and of the partner exports as the maker calls
+// them; an empty step is not run.
+struct TDrawingSetSteps {
+  std::function<void(TDrawingMaker& Maker, TDrawingObjects& Objects, TSpecificTableList& A, TSpecificTableList& B)>
+      MakeSpecifications;
+  std::function<void(TDrawingMaker& Maker, TSpecificTableList& A, TSpecificTableList& B)> MakeBlockSpecifications;
+  std::function<void(TDrawingMaker& Maker, TSpecificTableList& A, TSpecificTableList& B)> OutputSpecifications;
+  // The partner XML and the extended workbook: file name, the library or null.
+  std::function<void(TDrawingMaker& Maker, const std::string& FileName, ILibrary* Library)> ExportXml;
+  std::function<void(TDrawingMaker& Maker, const std::string& FileName, ILibrary* Library)> ExportExtendedXls;
+};
+// The partner exporter's XML order and extended workbook of the maker's document.
+void ExportPartnerXml(TDrawingMaker& Maker, const std::string& FileName, ILibrary* Library);
+void ExportPartnerWorkbook(TDrawingMaker& Maker, const std::string& FileName, ILibrary* Library);
+// What the run says when the estimate library is not there.
+std::string EstimateMissingText(const std::string& Reason);
+
+class TDrawingMaker {
+public:
+  TDrawingMaker();
+  ~TDrawingMaker();
+  TDrawingMaker(const TDrawingMaker&) = delete;
+  TDrawingMaker& operator=(const TDrawingMaker&) = delete;
+
+  // The document the set is made for; setting one also takes its model and article.
+  // Null: no window (nothing is drawn, only the settings are asked).
+  void SetChild3D(TCustomChild3D* Child);
+  void SetControl3D(TControl3D* Control);
+  void SetDocument(std::unique_ptr<IDrawingSetDocument> Document);
+  IDrawingSetDocument* Document() const { return FDocument.get(); }
+
+  TModel3D* Model() const { return FModel; }
+  void SetModel(TModel3D* Value) { FModel = Value; }
+  TFurnArticle* FurnInfo() const { return FArticle; }
+  void SetFurnInfo(TFurnArticle* Value) { FArticle = Value; }
+
+  THoleDrilling& HoleDrilling() { return *FHoleDrilling; }
+  TDrawingMaterialList& Materials() { return *FMaterials; }
+  TFastenerList& Fasteners() { return *FFasteners; }
+  TButtList& ButtsDrawing() { return *FButtsDrawing; }
+  TButtList& ButtsSpecif() { return *FButtsSpecif; }
+  TDrawingObjects& DrawingObjects() { return *FDrawingObjects; }
+  TDrawingObjects& AsmObjects() { return *FAsmObjects; }
+  ISheetMaker& SheetMaker() { return *FSheetMaker; }
+  // The open library of the run; null when drawings go to windows.
+  ILibrary* DrawingsLibrary() const { return FDrawingsLibrary.get(); }
+  IEstimate* Estimate() const { return FEstimate.get(); }
+  // The workbench the drawings are built on, made on first use.
+  TDraftWorkbench& Workbench();
+
+  // Replaceable parts: the drawings of each class, the blocks of block assembly
+  // drawings, the steps of specifications and exports, and the settings dialog
+  // (true: OK; an empty one counts as OK).
+  TDrawingFactory DrawingFactory = MakeDrawingOfClass;
+  TBlockListSource BlockListSource = CollectAssemblyBlocks;
+  TDrawingSetSteps Steps;
+  std::function<bool(TDrawingMaker& Maker)> SettingsDialog;
+  // The host told of the run; the program's host when none is set.
+  std::shared_ptr<IMainForm> Host;
+
+  void MakeDrawings(bool IsBeforeMake);
+  void BeforeMake();
+  void SetActiveParams();
+  bool SetupArtPosAndDrill();
+  static TDrawingClass GetDrawingObjClass(const TObject3D* Obj);
+  void AddAsmObjects();
+  void LoadParams();
+  void SaveParams();
+  bool AskDraftBlockMode();
+  void AskHiddenObjects();
+
+  // The texts the run gave the user besides its questions, in order (skipped bodies,
+  // the missing estimate).
+  const std::vector<std::string>& RunMessages() const { return FRunMessages; }
+  // Kept once: the same text again adds nothing.
+  void AddRunMessage(const std::string& Text);
+  // The host the run tells; null when there is none.
+  IMainForm* HostForm() const;
+
+  // Every part of a run, in the order MakeDrawings runs them.
+  void AddHolesToDrawingObjects();
+  bool PrepareReplaceWindows();
+  void DropUnneededAssemblies();
+  void DropUnneededDrawingObjects();
+  void OpenDrawingsLibrary();
+  void SaveModelToLibrary();
+  void RunOperationsEstimate();
+  void WriteEstimateModel(TStream& Stream);
+  void MakeTitlePage();
+  void MakeAssemblyDrawings();
+  void MakeSpecificationTables();
+  void MakePartDrawings();
+  void ExportSpecificationXml();
+  void ExportExtendedSpreadsheet();
+  // A GOST specification file as 2D sheets, named "<n> Лист_<i>" and written into the
+  // library when one is open.
+  void MakeGostSheets(const std::string& FileName);
+
+  void DoProgress(const std::string& Text, int Percent);
+  bool Cancelled() const { return FCancel; }
+
+private:
+  IDrawingMakerUI& UI() const;
+  // What a drawing of Obj is made with; Obj takes the document's window and article.
+  TDrawingRequest RequestFor(TDrawingObj& Obj);
+  // The drawing saved into the library or shown in a new window, under Name.
+  void Output(TCustomDrawing& Drawing, const std::string& Name);
+  void CloseEstimate();
+  void SaveLibrary();
+  // The windows named in one question before they are closed: false keeps them all.
+  bool ConfirmClosing(const std::vector<TCustomChild*>& Windows);
+  void CloseWindows(std::vector<TCustomChild*>& Windows);
+
+  std::unique_ptr<IDrawingSetDocument> FDocument;
+  TModel3D* FModel = nullptr;
+  TFurnArticle* FArticle = nullptr;
+  std::unique_ptr<THoleDrilling> FHoleDrilling;
+  std::unique_ptr<TDrawingMaterialList> FMaterials;
+  std::unique_ptr<TFastenerList> FFasteners;
+  std::unique_ptr<TButtList> FButtsDrawing;
+  std::unique_ptr<TButtList> FButtsSpecif;
+  std::shared_ptr<IEstimate> FEstimate;
+  bool FCancel = false;
+  std::shared_ptr<ILibrary> FDrawingsLibrary;
+  bool FNewLibrary = false;
+  bool FLibIsChanged = false;
+  std::string FSavedLibraryName;
+  TFormProgressEvent FCreatingProgress;
+  bool FProgressOpen = false;
+  std::unique_ptr<TDrawingObjects> FDrawingObjects;
+  std::unique_ptr<TDrawingObjects> FAsmObjects;
+  bool FReplaceTitlePage = false;
+  std::unique_ptr<TDrawingObj> FSheetObj;
+  std::shared_ptr<ISheetMaker> FSheetMaker;
+  std::unique_ptr<TDraftWorkbench> FWorkbench;
+  std::unique_ptr<TCachedFragments> FFragments;
+  std::vector<std::string> FRunMessages;
+};
+
+// The process's maker, made on first use; FreeDrawingMaker drops it (the next call
+// makes a fresh one). Tests put their own in its place: SetDrawingMaker answers the
+// one in place before and does not free it.
+TDrawingMaker& DrawingMaker();
+void FreeDrawingMaker();
+TDrawingMaker* SetDrawingMaker(TDrawingMaker* Maker);

@@ -1,0 +1,109 @@
+#include "drawings/widgets/MakerWindows.h"
+
+#include "draft2d/widgets/Child2D.h"
+#include "drawings/DrawingError.h"
+#include "drawings/widgets/DrawingProgress.h"
+#include "drawings/widgets/FormPanelsCompare.h"
+#include "drawings/widgets/FormReplaceWindows.h"
+#include "services/Localization.h"
+#include "settings/MainForm.h"
+#include "widgets/ChildForm.h"
+#include "widgets/FormProgress.h"
+
+TDrawingMakerWindows::TDrawingMakerWindows(std::shared_ptr<IMainForm> Host,
+                                           TSpecificationDialogRunner SpecificationDialog)
+    : FHost(Host), FWindows(std::move(Host)), FSpecificationDialog(std::move(SpecificationDialog))
+{
+}
+
+TDrawingMakerWindows::~TDrawingMakerWindows() { CloseProgress(); }
+
+bool TDrawingMakerWindows::ComparePanels(THoleDrilling& Drilling, TModel3D& Model, TUndo3D* Undo)
+{
+  return TFormPanelsCompare::ShowForm(&Drilling, &Model, pctAll, Undo);
+}
+
+std::vector<TCustomChild*> TDrawingMakerWindows::ModelWindows(int32_t ModelID)
+{
+  TChildList list;
+  if (FHost)
+    TDrawingForms::GetChildListByModelID(*FHost, list, ModelID);
+  return list;
+}
+
+int32_t TDrawingMakerWindows::WindowObjectID(TCustomChild& Window) { return TDrawingForms::GetChildObjectID(Window); }
+
+int32_t TDrawingMakerWindows::WindowDrawingType(TCustomChild& Window)
+{
+  return TDrawingForms::GetChildDrawingObjType(Window);
+}
+
+TXBSDoc& TDrawingMakerWindows::WindowDrawingInfo(TCustomChild& Window) { return Window.DrawingInfo(); }
+
+bool TDrawingMakerWindows::WindowModified(TCustomChild& Window) { return Window.ContentChanged(); }
+
+std::string TDrawingMakerWindows::WindowCaption(TCustomChild& Window) { return Window.windowTitle().toStdString(); }
+
+void TDrawingMakerWindows::SetWindowCaption(TCustomChild& Window, const std::string& Caption)
+{
+  Window.setWindowTitle(QString::fromStdString(Caption));
+}
+
+void TDrawingMakerWindows::SaveWindowTo(TCustomChild& Window, const std::string& Path)
+{
+  auto* sheet = dynamic_cast<TChild2D*>(&Window);
+  if (!sheet)
+    throw EDrawingError(TranslateText("Окно чертежа не является окном 2D-документа"));
+  sheet->SaveTo(Path, true);
+}
+
+void TDrawingMakerWindows::CloseWindow(TCustomChild& Window)
+{
+  // As the host closes its windows: the window leaves the host while it goes.
+  Window.BeforeDestruction();
+  delete &Window;
+}
+
+bool TDrawingMakerWindows::ReplaceWindows(TDrawingObjects& Drawings, TDrawingObjects& Assemblies, int32_t ModelID,
+                                          bool TitlePageExist, bool& TitlePageReplace)
+{
+  TReplaceWindowsData data;
+  data.ObjectsDrawing = &Drawings;
+  data.ObjectsAsm = &Assemblies;
+  data.ModelId = ModelID;
+  data.TitlePageExist = TitlePageExist;
+  data.TitlePageReplace = true;
+  const bool ok = TFormReplaceWindows::GetReplaceWindows(data);
+  if (ok)
+    TitlePageReplace = data.TitlePageReplace;
+  return ok;
+}
+
+TFormProgressEvent TDrawingMakerWindows::OpenProgress(const std::string& Caption, const std::string& Text)
+{
+  CloseProgress();
+  FProgress = new TFormProgress(Caption, 1);
+  FProgress->show();
+  TFormProgress* form = FProgress;
+  bool cancel = false;
+  if (form->OnProgress)
+    form->OnProgress(0, cancel, Text);
+  return [form](double Percent, bool& Cancel, const std::string& Info) {
+    if (form->OnProgress)
+      form->OnProgress(Percent, Cancel, Info);
+    Cancel = Cancel || form->Cancel();
+  };
+}
+
+void TDrawingMakerWindows::CloseProgress()
+{
+  delete FProgress;
+  FProgress = nullptr;
+}
+
+TFormProgressFactory TDrawingMakerWindows::DrawingProgress() { return MakeDrawingProgress; }
+
+bool TDrawingMakerWindows::RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows)
+{
+  return FSpecificationDialog && FSpecificationDialog(FileName, Windows);
+}

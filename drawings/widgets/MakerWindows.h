@@ -1,0 +1,52 @@
+// The drawing-set maker's window side in the program: the host's drawing windows, the
+// drilling check, the dialog of open drawings, the progress windows and the drafting
+// engine's parts-list dialog, which the host supplies.
+#pragma once
+
+#include "drawings/DrawingMaker.h"
+#include "drawings/widgets/DrawingWindows.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IMainForm;
+class TFormProgress;
+
+// Runs the parts-list dialog on a ".spc" file; the sheet windows it made are appended.
+// False when cancelled.
+using TSpecificationDialogRunner = std::function<bool(const std::string& FileName, std::vector<TCustomChild*>& Windows)>;
+
+class TDrawingMakerWindows : public IDrawingMakerUI {
+public:
+  TDrawingMakerWindows(std::shared_ptr<IMainForm> Host, TSpecificationDialogRunner SpecificationDialog);
+  ~TDrawingMakerWindows() override;
+
+  // Empty where the host gave none.
+  const TSpecificationDialogRunner& SpecificationDialog() const { return FSpecificationDialog; }
+
+  bool ComparePanels(THoleDrilling& Drilling, TModel3D& Model, TUndo3D* Undo) override;
+  std::vector<TCustomChild*> ModelWindows(int32_t ModelID) override;
+  int32_t WindowObjectID(TCustomChild& Window) override;
+  int32_t WindowDrawingType(TCustomChild& Window) override;
+  TXBSDoc& WindowDrawingInfo(TCustomChild& Window) override;
+  bool WindowModified(TCustomChild& Window) override;
+  std::string WindowCaption(TCustomChild& Window) override;
+  void SetWindowCaption(TCustomChild& Window, const std::string& Caption) override;
+  void SaveWindowTo(TCustomChild& Window, const std::string& Path) override;
+  void CloseWindow(TCustomChild& Window) override;
+  bool ReplaceWindows(TDrawingObjects& Drawings, TDrawingObjects& Assemblies, int32_t ModelID, bool TitlePageExist,
+                      bool& TitlePageReplace) override;
+  IDrawingWindows& DrawingWindows() override { return FWindows; }
+  TFormProgressEvent OpenProgress(const std::string& Caption, const std::string& Text) override;
+  void CloseProgress() override;
+  TFormProgressFactory DrawingProgress() override;
+  bool RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows) override;
+
+private:
+  std::shared_ptr<IMainForm> FHost;
+  TDrawingWindowMaker FWindows;
+  TSpecificationDialogRunner FSpecificationDialog;
+  TFormProgress* FProgress = nullptr; // owned; a Qt window
+};
