@@ -1,5 +1,6 @@
 #include "drawings/widgets/OutputInfoDialog.h"
 
+#include "drawings/DrawingMaker.h"
 #include "kernel3d/Object3D.h"
 #include "services/Localization.h"
 #include "settings/DigitsText.h"
@@ -346,5 +347,14 @@ bool ShowOutputInfo(QWidget* Parent, TMaterials& Materials, TDrawingObjects& Asm
   TFormOutputInfo form(Materials, Asms, Parent);
   const bool ok = form.exec() == QDialog::Accepted;
   form.hide();
+  return ok;
+}
+
+bool ShowOutputInfo(QWidget* Parent, TDrawingMaker& Maker)
+{
+  Maker.LoadParams();
+  const bool ok = ShowOutputInfo(Parent, Maker.Materials().MaterialList(), Maker.AsmObjects());
+  if (ok)
+    Maker.SaveParams();
   return ok;
 }

@@ -68,3 +68,6 @@ private:
 
 // On Materials and Asms; true when closed with OK.
 bool ShowOutputInfo(QWidget* Parent, TMaterials& Materials, TDrawingObjects& Asms);
+// On the maker's current material list and assembly objects, after the maker read its
+// stored choice; OK has the maker store it again.
+bool ShowOutputInfo(QWidget* Parent, TDrawingMaker& Maker);

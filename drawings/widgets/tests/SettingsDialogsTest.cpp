@@ -5,7 +5,10 @@
 #include "drawings/widgets/ScaleListDialog.h"
 #include "drawings/widgets/TitleBlockDialogs.h"
 
+#include "drawings/DrawingMaker.h"
 #include "drawings/DrawingObjects.h"
+#include "furniture/FurnitureModel.h"
+#include "persistence/XBSNode.h"
 #include "drawings/DrawingSetOptions.h"
 #include "drawings/PartDrawingParams.h"
 #include "drawings/widgets/tests/WindowTestSupport.h"
@@ -213,6 +216,36 @@ TEST_F(SmallDialogs, TheOutputDialogCancelledAfterADragStillReordersTheMakersLis
   EXPECT_EQ(Names(Maker), (std::vector<std::string>{"МДФ", "ЛДСП Бук", "ДВП"}));
   EXPECT_FALSE(Maker.Items(0).Drawing) << "the marks are taken over too";
   EXPECT_TRUE(Maker.Items(0).Specific);
+}
+
+// The maker's entry: its stored choice is read first, saved again on OK only, and its
+// list takes the dialog's order either way.
+TEST_F(SmallDialogs, TheMakersOutputDialogSavesItsChoiceOnOkOnly)
+{
+  std::unique_ptr<TFurnArticle> Article = TObject3D::CreateTemp<TFurnArticle>(&DS);
+  TDrawingMaker Maker;
+  Maker.SetFurnInfo(Article.get());
+  const auto stored = [&]() -> const TXBSNode* {
+    const TXBSNode* drawings = Article->ExtraInfo.FindNode("Drawings");
+    return drawings ? drawings->FindNode("Materials") : nullptr;
+  };
+  for (bool ok : {false, true}) {
+    TMaterials& list = Maker.Materials().MaterialList();
+    list.Clear();
+    list.AddList(ThreeMaterials());
+    QTimer::singleShot(0, [ok] {
+      auto* form = qobject_cast<TFormOutputInfo*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      form->MoveRow(1, 0);
+      form->ToggleCell(0, 2);
+      ok ? form->accept() : form->reject();
+    });
+    EXPECT_EQ(ShowOutputInfo(nullptr, Maker), ok);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"ДВП", "ЛДСП Бук", "МДФ"}));
+    EXPECT_FALSE(list.Items(0).Specific);
+    const TXBSNode* node = stored();
+    EXPECT_EQ(node != nullptr && node->Count() == 3, ok);
+  }
 }
 
 TEST_F(SmallDialogs, TheOutputGridSortsByNameAndBackToTheMakersOrder)
