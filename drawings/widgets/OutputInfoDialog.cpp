@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -205,14 +206,12 @@ QString TFormOutputInfo::AssemblyText(const TDrawingObj& Obj)
 
 void TFormOutputInfo::FillGrid()
 {
-  QString header = ToQt(T("Материал"));
   if (FSort == 0) {
     // Back to the maker's order, with the marks as they are now.
     FOriginal.Synchronize(FWork);
     FWork.Clear();
     FWork.AddList(FOriginal);
   } else {
-    header += ToQt(" (" + T(FSort == 1 ? "По возрастанию" : "По убыванию") + ")");
     std::vector<int> order(static_cast<size_t>(FWork.Count()));
     for (size_t i = 0; i < order.size(); ++i)
       order[i] = static_cast<int>(i);
@@ -221,8 +220,25 @@ void TFormOutputInfo::FillGrid()
     });
     Reorder(FWork, order);
   }
-  SGMaterials->setHorizontalHeaderLabels({header, ToQt(T("Чертеж")), ToQt(T("Специф."))});
+  SetHeaders();
   ShowRows();
+}
+
+void TFormOutputInfo::SetHeaders()
+{
+  std::string header = T("Материал");
+  if (FSort != 0)
+    header += " (" + T(FSort == 1 ? "По возрастанию" : "По убыванию") + ")";
+  SGMaterials->setHorizontalHeaderLabels({ToQt(header), ToQt(T("Чертеж")), ToQt(T("Специф."))});
+}
+
+// The headers and the assembly items are built texts: a language switch builds them again.
+void TFormOutputInfo::GTTranslate()
+{
+  SetHeaders();
+  const QSignalBlocker quiet(CheckListBox1);
+  for (int i = 0; i < CheckListBox1->count() && i < static_cast<int>(FAsmItems.size()); ++i)
+    CheckListBox1->item(i)->setText(AssemblyText(*FAsmItems[static_cast<size_t>(i)]));
 }
 
 void TFormOutputInfo::ShowRows()

@@ -22,6 +22,7 @@ public:
   TFormOutputInfo(TMaterials& AMaterials, TDrawingObjects& AAsms, QWidget* Parent = nullptr);
   ~TFormOutputInfo() override;
   void done(int Result) override;
+  void GTTranslate() override;
 
   // The grid's sort state: 0 the maker's order, 1 ascending, 2 descending by name.
   int SortState() const { return FSort; }
@@ -53,6 +54,7 @@ protected:
 
 private:
   void FillGrid();
+  void SetHeaders();
   void ShowRows();
   void PlaceColumns();
 

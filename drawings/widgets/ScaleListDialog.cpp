@@ -3,6 +3,7 @@
 #include "drawings/widgets/NumberFields.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
+#include "widgets/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -60,7 +61,6 @@ TFormListMSTB::TFormListMSTB(TMstbList& List, QWidget* Parent) : TForm(Parent), 
   auto* h = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   Grid = new QTableWidget(0, 2, this);
-  Grid->setHorizontalHeaderLabels({"Макс. габарит чертежа", "Масштаб"});
   Grid->verticalHeader()->hide();
   Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -102,8 +102,16 @@ TFormListMSTB::TFormListMSTB(TMstbList& List, QWidget* Parent) : TForm(Parent), 
   connect(ButtonReset, &QPushButton::clicked, this, &TFormListMSTB::Reset);
   connect(ButtonRecalculate, &QPushButton::clicked, this, &TFormListMSTB::Recalculate);
   resize(480, 440);
+  GTTranslate();
   Fill();
   AfterConstruction();
+}
+
+// The grid's headers are no component texts: they are translated here.
+void TFormListMSTB::GTTranslate()
+{
+  Grid->setHorizontalHeaderLabels(
+      {ToQt(TranslateText("Макс. габарит чертежа")), ToQt(TranslateText("Масштаб"))});
 }
 
 int TFormListMSTB::RowCount() const { return Grid->rowCount(); }

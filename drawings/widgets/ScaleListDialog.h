@@ -17,6 +17,7 @@ public:
   TFormListMSTB(TMstbList& List, QWidget* Parent = nullptr);
   // OK stays open while a cell or the coefficient is no number.
   void done(int Result) override;
+  void GTTranslate() override;
 
   void AddRow();
   void DeleteRow();

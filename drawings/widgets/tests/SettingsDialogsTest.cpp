@@ -14,6 +14,9 @@
 #include "drawings/widgets/tests/WindowTestSupport.h"
 #include "services/DialogAnswerer.h"
 #include "settings/FileDialogKinds.h"
+#include "services/Localization.h"
+#include "widgets/ComponentTranslation.h"
+#include "drawings/widgets/ModelViewFrames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -494,4 +497,52 @@ TEST_F(SmallDialogs, TheEntriesAnswerWhetherOkClosedThem)
     closeWith(ok);
     EXPECT_EQ(ShowOutputInfo(nullptr, M, A), ok);
   }
+}
+
+// Built texts (grid headers, assembly items) follow the language as the controls do,
+// at creation and on a switch while open.
+TEST_F(SmallDialogs, TheTextsFollowTheInterfaceLanguage)
+{
+  TLocalization::SetWindowsTranslator(&TranslateWindows);
+  TMstbList L;
+  TMaterials M = ThreeMaterials();
+  TDrawingObjects A;
+  TDrawingObj& block = A.Add(std::make_unique<TDrawingObj>(Panel("", "Тумба")));
+  block.DrawingObjType = dotAssemblyOnBlock;
+  {
+    TFormListMSTB Scales(L);
+    TFormOutputInfo Output(M, A);
+    Output.AdvanceSort();
+    TFrameAssemblyParams Frame;
+    const auto texts = [&] {
+      return std::vector<std::string>{Scales.windowTitle().toStdString(),
+                                      Scales.Grid->horizontalHeaderItem(0)->text().toStdString(),
+                                      Scales.Grid->horizontalHeaderItem(1)->text().toStdString(),
+                                      Scales.ButtonReset->text().toStdString(),
+                                      Output.SGMaterials->horizontalHeaderItem(0)->text().toStdString(),
+                                      Output.CheckListBox1->item(0)->text().toStdString(),
+                                      Frame.ButtonFront->text().toStdString(),
+                                      Frame.FrameModelView->PageControl->tabText(2).toStdString(),
+                                      Frame.FrameModelView->ComboPositionsType->itemText(0).toStdString()};
+    };
+    const std::vector<std::string> russian{"Подбор масштабов чертежей", "Макс. габарит чертежа", "Масштаб", "Сброс",
+                                           "Материал (По возрастанию)", "[Блок] Тумба", "Спереди", "Позиции",
+                                           "спецзнак"};
+    const std::vector<std::string> english{"Drawing scales", "Max. drawing size", "Scale", "Reset",
+                                           "Material (Ascending)", "[Block] Тумба", "Front", "Positions",
+                                           "special sign"};
+    EXPECT_EQ(texts(), russian);
+    TLocalization::SetLanguage("en");
+    EXPECT_EQ(texts(), english);
+    TLocalization::SetLanguage("ru");
+    EXPECT_EQ(texts(), russian);
+  }
+  TLocalization::SetLanguage("en");
+  {
+    TFormListMSTB Scales(L);
+    EXPECT_EQ(Scales.Grid->horizontalHeaderItem(0)->text().toStdString(), "Max. drawing size");
+  }
+  TLocalization::SetLanguage("ru");
+  TLocalization::SetLanguage("");
+  TLocalization::SetWindowsTranslator(nullptr);
 }
