@@ -35,14 +35,7 @@ namespace {
 QColor ToQColor(TColor C) { return QColor(RedOf(C), GreenOf(C), BlueOf(C)); }
 TColor FromQColor(const QColor& C) { return RgbColor(C.red(), C.green(), C.blue()); }
 
-// A scale field: text that is no number, or too small a scale, gives 0.1.
-double ScaleOf(const QLineEdit* Edit)
-{
-  double value = 0;
-  if (!NumberFieldValue(Edit->text(), value) || value < 0.001)
-    return 0.1;
-  return value;
-}
+double ScaleOf(const QLineEdit* Edit) { return TypedScale(FromQt(Edit->text())); }
 
 QToolButton* StyleButton(const char* Caption, QWidget* Parent)
 {
@@ -68,7 +61,7 @@ TFrameModelViewParams::TFrameModelViewParams(QWidget* Parent) : TFrame(Parent)
   PageControl->addTab(PageFast, "Крепеж, фурнитура");
   PageControl->addTab(PagePositions, "Позиции");
   layout->addWidget(PageControl);
-  FEditedItem = false;
+  FMasks.EditedItem = false;
   PageControl->setCurrentIndex(0);
   PositionPages->setCurrentIndex(0);
   PositionsChanged();
@@ -255,48 +248,53 @@ void TFrameModelViewParams::PositionsChanged()
     w->setEnabled(on);
 }
 
+void TFrameModelViewParams::ShowMasks(int Selected)
+{
+  ListMasks->clear();
+  for (const std::string& m : FMasks.Masks)
+    ListMasks->addItem(ToQt(m));
+  ListMasks->setCurrentRow(Selected);
+}
+
+// The selected row, or -1 when the current one is not selected.
+static int SelectedRow(const QListWidget* List)
+{
+  return List->currentItem() && List->currentItem()->isSelected() ? List->currentRow() : -1;
+}
+
 void TFrameModelViewParams::AddMask()
 {
-  FEditedItem = false;
-  const QString mask = EditMask->text();
-  if (mask.isEmpty())
+  if (!FMasks.Add(FromQt(EditMask->text())))
     return;
-  for (int i = 0; i < ListMasks->count(); ++i)
-    if (ListMasks->item(i)->text().compare(mask, Qt::CaseInsensitive) == 0)
-      return;
-  ListMasks->addItem(mask);
+  ShowMasks(SelectedRow(ListMasks));
   EditMask->clear();
   EditMask->setFocus();
 }
 
 void TFrameModelViewParams::DeleteMask()
 {
-  const int row = ListMasks->currentRow();
-  if (row < 0 || !ListMasks->currentItem() || !ListMasks->currentItem()->isSelected())
+  const int row = SelectedRow(ListMasks);
+  if (row < 0)
     return;
-  delete ListMasks->takeItem(row);
-  if (row > 0)
-    ListMasks->setCurrentRow(row - 1);
-  else
-    ListMasks->setCurrentRow(-1);
+  ShowMasks(FMasks.Delete(row));
   EditMask->clear();
-  FEditedItem = false;
 }
 
 void TFrameModelViewParams::MaskClicked(int Row)
 {
-  if (Row < 0 || Row >= ListMasks->count())
-    return;
-  EditMask->setText(ListMasks->item(Row)->text());
-  FEditedItem = true;
+  if (Row >= 0 && Row < ListMasks->count())
+    EditMask->setText(ToQt(FMasks.Click(Row)));
 }
 
 void TFrameModelViewParams::MaskEnter()
 {
-  if (FEditedItem && ListMasks->currentItem())
-    ListMasks->currentItem()->setText(EditMask->text());
-  else
-    AddMask();
+  const int row = ListMasks->currentRow();
+  const bool added = FMasks.Enter(FromQt(EditMask->text()), row);
+  ShowMasks(row);
+  if (added) {
+    EditMask->clear();
+    EditMask->setFocus();
+  }
 }
 
 void TFrameModelViewParams::LoadParams(const TMvrModelViewParams& Params)
@@ -328,9 +326,8 @@ void TFrameModelViewParams::LoadParams(const TMvrModelViewParams& Params)
   CheckForDetails->setChecked(Params.PositionsForDetails);
   CheckForAsm->setChecked(Params.PositionsForAsm);
   CheckDeleteDuplicates->setChecked(Params.PositionsDeleteDuplicates);
-  ListMasks->clear();
-  for (const std::string& m : Params.PositionsExceptions)
-    ListMasks->addItem(ToQt(m));
+  FMasks.Masks = Params.PositionsExceptions;
+  ShowMasks(-1);
   PositionsChanged();
 
   // The switches only take controls away: what one load hid stays hidden.
@@ -374,9 +371,7 @@ void TFrameModelViewParams::SaveParams(TMvrModelViewParams& Params)
   Params.PositionsForDetails = CheckForDetails->isChecked();
   Params.PositionsForAsm = CheckForAsm->isChecked();
   Params.PositionsDeleteDuplicates = CheckDeleteDuplicates->isChecked();
-  Params.PositionsExceptions.clear();
-  for (int i = 0; i < ListMasks->count(); ++i)
-    Params.PositionsExceptions.push_back(FromQt(ListMasks->item(i)->text()));
+  Params.PositionsExceptions = FMasks.Masks;
 }
 
 std::unique_ptr<IModelViewParamsFrame> MakeModelViewParamsFrame()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "draftcmds/widgets/PasteForms.h"
+#include "drawings/widgets/SettingsPresenters.h"
 #include "widgets/Form.h"
 
 #include <QColor>
@@ -43,7 +44,7 @@ public:
   void DeleteMask();
   void MaskClicked(int Row);
   void MaskEnter();
-  bool EditedItem() const { return FEditedItem; }
+  bool EditedItem() const { return FMasks.EditedItem; }
   // Takes the chosen colour of the colour dialog into the swatch.
   void ChooseColor();
   QColor HideLinesColor() const { return FColor; }
@@ -92,10 +93,11 @@ private:
   QWidget* MakePositionsPage();
   void SetColor(const QColor& Color);
   void PositionsChanged();
+  void ShowMasks(int Selected);
 
   QButtonGroup* FViewStyles = nullptr;
   QColor FColor;
-  bool FEditedItem = false;
+  TMaskListPresenter FMasks;
   // Hidden once by the switches of a load: no later load shows it again.
   bool FFastMstbHidden = false;
 };

@@ -1,7 +1,7 @@
 #include "drawings/widgets/NumberFields.h"
 
 #include "draft2d/base/NumberTexts.h"
-#include "services/NumberText.h"
+#include "drawings/widgets/SettingsPresenters.h"
 #include "widgets/QtText.h"
 
 #include <QKeyEvent>
@@ -40,7 +40,4 @@ bool TNumberFieldFilter::eventFilter(QObject* Watched, QEvent* Event)
 
 QString NumberFieldText(double Value) { return ToQt(FloatToStrNoZeros(Value)); }
 
-bool NumberFieldValue(const QString& Text, double& Value)
-{
-  return TryTypedTextToFloat(FromQt(Text.trimmed()), Value);
-}
+bool NumberFieldValue(const QString& Text, double& Value) { return TypedNumber(FromQt(Text), Value); }

@@ -32,40 +32,30 @@ static void InitOutputPictures()
 
 namespace {
 
-enum { ColName = 0, ColDrawing = 1, ColSpecific = 2 };
+enum { ColName = 0, ColDrawing = TOutputInfoPresenter::ColDrawing, ColSpecific = TOutputInfoPresenter::ColSpecific };
 
 std::string T(const char* Text) { return TranslateText(Text); }
-
-// The working list in a new order: Order[i] is the old index of the new i-th entry.
-void Reorder(TMaterials& List, const std::vector<int>& Order)
-{
-  TMaterials copy;
-  copy.AddList(List);
-  List.Clear();
-  for (int i : Order)
-    List.Add(copy.Items(i));
-}
-
-bool& Mark(TDrawingMaterial& M, int Column) { return Column == ColDrawing ? M.Drawing : M.Specific; }
 
 } // namespace
 
 // The two mark columns show a picture, centred on the window's colour.
 class TOutputMarkDelegate : public QStyledItemDelegate {
 public:
-  TOutputMarkDelegate(TFormOutputInfo& Form, const TMaterials& Work)
-      : QStyledItemDelegate(Form.SGMaterials), FForm(Form), FWork(Work)
+  TOutputMarkDelegate(TFormOutputInfo& Form, const TOutputInfoPresenter& Model)
+      : QStyledItemDelegate(Form.SGMaterials), FForm(Form), FModel(Model)
   {
   }
 
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
   {
-    if (Index.column() == ColName || Index.row() >= FWork.Count()) {
+    const TMaterials& work = FModel.Working();
+    if (Index.column() == ColName || Index.row() >= work.Count()) {
       QStyledItemDelegate::paint(Painter, Option, Index);
       return;
     }
-    TDrawingMaterial& m = FWork.Items(Index.row());
-    const QImage& picture = Mark(m, Index.column()) ? FForm.Marked : FForm.Unmarked;
+    const TDrawingMaterial& m = work.Items(Index.row());
+    const bool marked = Index.column() == ColDrawing ? m.Drawing : m.Specific;
+    const QImage& picture = marked ? FForm.Marked : FForm.Unmarked;
     Painter->fillRect(Option.rect, FForm.palette().window());
     Painter->drawImage(QPoint(Option.rect.left() + (Option.rect.width() - picture.width()) / 2,
                               Option.rect.top() + (Option.rect.height() - picture.height()) / 2),
@@ -74,18 +64,16 @@ public:
 
 private:
   TFormOutputInfo& FForm;
-  const TMaterials& FWork;
+  const TOutputInfoPresenter& FModel;
 };
 
 TFormOutputInfo::TFormOutputInfo(TMaterials& AMaterials, TDrawingObjects& AAsms, QWidget* Parent)
-    : TForm(Parent), FMaterials(AMaterials), FAsms(AAsms)
+    : TForm(Parent), FMaterials(AMaterials), FAsms(AAsms), FModel(AMaterials)
 {
   setWindowTitle("Тип выходной информации");
   InitOutputPictures();
   Marked = QImage(":/drawings/settings/GH1");
   Unmarked = QImage(":/drawings/settings/GH2");
-  FOriginal.AddList(FMaterials);
-  FWork.AddList(FMaterials);
 
   auto* v = new QVBoxLayout(this);
   PageControl = new QTabWidget(this);
@@ -103,7 +91,7 @@ TFormOutputInfo::TFormOutputInfo(TMaterials& AMaterials, TDrawingObjects& AAsms,
   SGMaterials->setSelectionMode(QAbstractItemView::SingleSelection);
   SGMaterials->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   SGMaterials->horizontalHeader()->setSectionsClickable(true);
-  SGMaterials->setItemDelegate(new TOutputMarkDelegate(*this, FWork));
+  SGMaterials->setItemDelegate(new TOutputMarkDelegate(*this, FModel));
   SGMaterials->viewport()->installEventFilter(this);
   dv->addWidget(SGMaterials, 1);
   PageControl->addTab(drawings, "Чертежи");
@@ -153,11 +141,12 @@ TFormOutputInfo::TFormOutputInfo(TMaterials& AMaterials, TDrawingObjects& AAsms,
   PageControl->setCurrentIndex(0);
   if (FAsms.Count() == 0)
     PageControl->setTabVisible(1, false);
-  if (FWork.Count() == 0) {
+  if (FModel.Working().Count() == 0) {
     PageControl->setCurrentIndex(1);
     PageControl->setTabVisible(0, false);
   }
-  FillGrid();
+  SetHeaders();
+  ShowRows();
 
   resize(520, 480);
   if (TMvrParams* p = MvrParams()) {
@@ -204,32 +193,9 @@ QString TFormOutputInfo::AssemblyText(const TDrawingObj& Obj)
   return ToQt(text);
 }
 
-void TFormOutputInfo::FillGrid()
-{
-  if (FSort == 0) {
-    // Back to the maker's order, with the marks as they are now.
-    FOriginal.Synchronize(FWork);
-    FWork.Clear();
-    FWork.AddList(FOriginal);
-  } else {
-    std::vector<int> order(static_cast<size_t>(FWork.Count()));
-    for (size_t i = 0; i < order.size(); ++i)
-      order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [this](int A, int B) {
-      return FSort == 1 ? FWork.Items(A).Name < FWork.Items(B).Name : FWork.Items(B).Name < FWork.Items(A).Name;
-    });
-    Reorder(FWork, order);
-  }
-  SetHeaders();
-  ShowRows();
-}
-
 void TFormOutputInfo::SetHeaders()
 {
-  std::string header = T("Материал");
-  if (FSort != 0)
-    header += " (" + T(FSort == 1 ? "По возрастанию" : "По убыванию") + ")";
-  SGMaterials->setHorizontalHeaderLabels({ToQt(header), ToQt(T("Чертеж")), ToQt(T("Специф."))});
+  SGMaterials->setHorizontalHeaderLabels({ToQt(FModel.NameHeader()), ToQt(T("Чертеж")), ToQt(T("Специф."))});
 }
 
 // The headers and the assembly items are built texts: a language switch builds them again.
@@ -243,63 +209,44 @@ void TFormOutputInfo::GTTranslate()
 
 void TFormOutputInfo::ShowRows()
 {
-  SGMaterials->setRowCount(FWork.Count());
-  bool drawing = false;
-  bool specific = false;
-  for (int r = 0; r < FWork.Count(); ++r) {
-    const TDrawingMaterial& m = FWork.Items(r);
-    SGMaterials->setItem(r, ColName, new QTableWidgetItem(ToQt(FormatMaterialName(m.Name))));
+  const TMaterials& work = FModel.Working();
+  SGMaterials->setRowCount(work.Count());
+  for (int r = 0; r < work.Count(); ++r) {
+    SGMaterials->setItem(r, ColName, new QTableWidgetItem(ToQt(FormatMaterialName(work.Items(r).Name))));
     SGMaterials->setItem(r, ColDrawing, new QTableWidgetItem);
     SGMaterials->setItem(r, ColSpecific, new QTableWidgetItem);
-    drawing = drawing || m.Drawing;
-    specific = specific || m.Specific;
   }
-  CheckAllDrawing->setChecked(drawing);
-  CheckAllSpecific->setChecked(specific);
+  CheckAllDrawing->setChecked(FModel.AnyMarked(ColDrawing));
+  CheckAllSpecific->setChecked(FModel.AnyMarked(ColSpecific));
   SGMaterials->viewport()->update();
   PlaceColumns();
 }
 
 void TFormOutputInfo::AdvanceSort()
 {
-  FSort = (FSort + 1) % 3;
-  FillGrid();
+  FModel.AdvanceSort();
+  SetHeaders();
+  ShowRows();
 }
 
 void TFormOutputInfo::ToggleCell(int Row, int Column)
 {
-  if (Row < 0 || Row >= FWork.Count() || (Column != ColDrawing && Column != ColSpecific))
-    return;
-  bool& mark = Mark(FWork.Items(Row), Column);
-  mark = !mark;
+  FModel.Toggle(Row, Column);
   ShowRows();
 }
 
 void TFormOutputInfo::SetAll(int Column, bool Checked)
 {
-  for (int r = 0; r < FWork.Count(); ++r)
-    Mark(FWork.Items(r), Column) = Checked;
+  FModel.SetAll(Column, Checked);
   ShowRows();
 }
 
 void TFormOutputInfo::MoveRow(int From, int To)
 {
-  const int n = FWork.Count();
-  if (From < 0 || From >= n || To < 0 || To >= n || From == To)
-    return;
-  std::vector<int> order(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i)
-    order[static_cast<size_t>(i)] = i;
-  order.erase(order.begin() + From);
-  order.insert(order.begin() + To, From);
-  Reorder(FWork, order);
-  // Unsorted, the maker's order itself is what the user changed.
-  if (FSort == 0 && FOriginal.Count() == n) {
-    FOriginal.Synchronize(FWork);
-    Reorder(FOriginal, order);
-  }
+  FModel.Move(From, To);
   ShowRows();
-  SGMaterials->setCurrentCell(To, ColName);
+  if (To >= 0 && To < SGMaterials->rowCount())
+    SGMaterials->setCurrentCell(To, ColName);
 }
 
 void TFormOutputInfo::CheckAllAssemblies(bool Checked)
@@ -353,8 +300,7 @@ void TFormOutputInfo::resizeEvent(QResizeEvent* Event)
 void TFormOutputInfo::done(int Result)
 {
   // Order and marks go to the maker's list however the dialog is closed.
-  FMaterials.Clear();
-  FMaterials.AddList(FWork);
+  FModel.TakeOver(FMaterials);
   TForm::done(Result);
 }
 

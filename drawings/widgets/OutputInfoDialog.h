@@ -5,6 +5,7 @@
 #pragma once
 
 #include "drawings/DrawingObjects.h"
+#include "drawings/widgets/SettingsPresenters.h"
 #include "widgets/Form.h"
 
 #include <QImage>
@@ -25,7 +26,7 @@ public:
   void GTTranslate() override;
 
   // The grid's sort state: 0 the maker's order, 1 ascending, 2 descending by name.
-  int SortState() const { return FSort; }
+  int SortState() const { return FModel.Sort(); }
   void AdvanceSort();
   // Toggles the mark of a data cell (column 1 "Чертеж", 2 "Специф.").
   void ToggleCell(int Row, int Column);
@@ -34,7 +35,7 @@ public:
   // A row dragged to another place.
   void MoveRow(int From, int To);
   void CheckAllAssemblies(bool Checked);
-  const TMaterials& WorkingList() const { return FWork; }
+  const TMaterials& WorkingList() const { return FModel.Working(); }
   // The assembly object of each item of the check list.
   TDrawingObj* AssemblyOfItem(int Item) const { return FAsmItems.at(static_cast<size_t>(Item)); }
   // The item text of an assembly drawing object.
@@ -53,18 +54,15 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-  void FillGrid();
   void SetHeaders();
   void ShowRows();
   void PlaceColumns();
 
   TMaterials& FMaterials;
   TDrawingObjects& FAsms;
-  TMaterials FOriginal;
-  TMaterials FWork;
+  TOutputInfoPresenter FModel;
   std::vector<TDrawingObj*> FAsmItems;
   QWidget* FAllPanel = nullptr;
-  int FSort = 0;
   int FDragRow = -1;
 };
 

@@ -55,7 +55,7 @@ void Message(const char* Text) { TDialogs::MsgBox(TranslateText(Text)); }
 
 } // namespace
 
-TFormListMSTB::TFormListMSTB(TMstbList& List, QWidget* Parent) : TForm(Parent), FList(List), FWork(List)
+TFormListMSTB::TFormListMSTB(TMstbList& List, QWidget* Parent) : TForm(Parent), FList(List), FEdit(List)
 {
   setWindowTitle("Подбор масштабов чертежей");
   auto* h = new QHBoxLayout(this);
@@ -132,22 +132,28 @@ void TFormListMSTB::SetCell(int Row, int Column, const QString& Text)
 
 void TFormListMSTB::Fill()
 {
-  EditKoef->setText(NumberFieldText(FWork.Koef));
+  EditKoef->setText(ToQt(FEdit.Koef));
   Grid->clearContents();
-  Grid->setRowCount(std::max<int>(1, static_cast<int>(FWork.Items.size())));
+  Grid->setRowCount(static_cast<int>(FEdit.Rows.size()));
   for (int r = 0; r < Grid->rowCount(); ++r) {
-    const bool has = r < static_cast<int>(FWork.Items.size());
-    SetCell(r, 0, has ? NumberFieldText(FWork.Items[static_cast<size_t>(r)].MaxGab) : QString());
-    SetCell(r, 1, has ? NumberFieldText(FWork.Items[static_cast<size_t>(r)].Mstb) : QString());
+    SetCell(r, 0, ToQt(FEdit.Rows[static_cast<size_t>(r)].first));
+    SetCell(r, 1, ToQt(FEdit.Rows[static_cast<size_t>(r)].second));
   }
+}
+
+void TFormListMSTB::Pull()
+{
+  FEdit.Koef = FromQt(EditKoef->text());
+  FEdit.Rows.resize(static_cast<size_t>(Grid->rowCount()));
+  for (int r = 0; r < Grid->rowCount(); ++r)
+    FEdit.Rows[static_cast<size_t>(r)] = {FromQt(Cell(r, 0)), FromQt(Cell(r, 1))};
 }
 
 void TFormListMSTB::AddRow()
 {
-  const int row = Grid->rowCount();
-  Grid->setRowCount(row + 1);
-  SetCell(row, 0, QString());
-  SetCell(row, 1, QString());
+  Pull();
+  const int row = FEdit.AddRow();
+  Fill();
   Grid->setCurrentCell(row, 1);
   if (isVisible())
     Grid->editItem(Grid->item(row, 1));
@@ -155,60 +161,44 @@ void TFormListMSTB::AddRow()
 
 void TFormListMSTB::DeleteRow()
 {
-  if (Grid->rowCount() <= 1) {
-    SetCell(0, 0, QString());
-    SetCell(0, 1, QString());
-    return;
-  }
-  const int row = std::clamp(Grid->currentRow(), 0, Grid->rowCount() - 1);
-  Grid->removeRow(row);
-  Grid->setCurrentCell(std::min(row, Grid->rowCount() - 1), std::max(0, Grid->currentColumn()));
+  Pull();
+  const int column = std::max(0, Grid->currentColumn());
+  const int row = FEdit.DeleteRow(Grid->currentRow());
+  Fill();
+  Grid->setCurrentCell(row, column);
 }
 
 void TFormListMSTB::Reset()
 {
-  FWork.FillDefaults();
+  FEdit.Reset();
   Fill();
 }
 
 void TFormListMSTB::Recalculate()
 {
-  double koef = 0;
-  if (!NumberFieldValue(EditKoef->text(), koef)) {
+  Pull();
+  if (!FEdit.Recalculate()) {
     Message("Введите значение коэффициента");
     return;
   }
-  for (int r = 0; r < Grid->rowCount(); ++r) {
-    double size = 0;
-    if (NumberFieldValue(Cell(r, 0), size) && size != 0)
-      SetCell(r, 1, NumberFieldText(koef / size));
-  }
+  Fill();
 }
 
 void TFormListMSTB::done(int Result)
 {
-  if (Result != QDialog::Accepted) {
-    TForm::done(Result);
-    return;
-  }
-  TMstbList rows;
-  for (int r = 0; r < Grid->rowCount(); ++r) {
-    double size = 0;
-    double scale = 0;
-    if (!NumberFieldValue(Cell(r, 0), size) || !NumberFieldValue(Cell(r, 1), scale)) {
+  if (Result == QDialog::Accepted) {
+    Pull();
+    switch (FEdit.Apply(FList)) {
+    case TMstbListPresenter::apIncompleteRows:
       Message("Не все поля таблицы заполнены");
       return;
+    case TMstbListPresenter::apNoKoef:
+      Message("Введите значение коэффициента");
+      return;
+    case TMstbListPresenter::apOk:
+      break;
     }
-    rows.Add(size, scale);
   }
-  rows.SortList();
-  FList.Items = rows.Items;
-  double koef = 0;
-  if (!NumberFieldValue(EditKoef->text(), koef)) {
-    Message("Введите значение коэффициента");
-    return;
-  }
-  FList.Koef = koef;
   TForm::done(Result);
 }
 

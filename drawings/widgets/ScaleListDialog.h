@@ -4,6 +4,7 @@
 #pragma once
 
 #include "drawings/DrawingScales.h"
+#include "drawings/widgets/SettingsPresenters.h"
 #include "widgets/Form.h"
 
 class QLineEdit;
@@ -27,8 +28,6 @@ public:
   QString Cell(int Row, int Column) const;
   void SetCell(int Row, int Column, const QString& Text);
   int RowCount() const;
-  // The dialog's working list; "Сброс" works on it, not on the caller's.
-  const TMstbList& WorkingList() const { return FWork; }
 
   QTableWidget* Grid = nullptr;
   QLineEdit* EditKoef = nullptr;
@@ -38,10 +37,13 @@ public:
   QPushButton* ButtonRecalculate = nullptr;
 
 private:
+  // The presenter's rows into the grid, and the grid's texts back.
   void Fill();
+  void Pull();
 
   TMstbList& FList;
-  TMstbList FWork;
+  // "Сброс" works on this copy, never on the caller's list.
+  TMstbListPresenter FEdit;
 };
 
 // True when closed with OK: List then holds the rows, sorted, and the coefficient.
