@@ -1,5 +1,6 @@
 #include "drawings/widgets/ScaleListDialog.h"
 
+#include "drawings/CreateDrawingsParams.h"
 #include "drawings/widgets/NumberFields.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
@@ -208,4 +209,10 @@ bool ShowListMSTB(QWidget* Parent, TMstbList& List)
   const bool ok = form.exec() == QDialog::Accepted;
   form.hide();
   return ok;
+}
+
+bool ShowListMSTB(QWidget* Parent)
+{
+  TCreateDrawingsParamsSet* set = CreateDrawingsParams().ActiveSet();
+  return set && ShowListMSTB(Parent, set->Drawing.Scopes);
 }

@@ -48,3 +48,5 @@ private:
 
 // True when closed with OK: List then holds the rows, sorted, and the coefficient.
 bool ShowListMSTB(QWidget* Parent, TMstbList& List);
+// On the scale list of the active set of the process's drawing settings.
+bool ShowListMSTB(QWidget* Parent);

@@ -1,5 +1,6 @@
 #include "drawings/widgets/TitleBlockDialogs.h"
 
+#include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingSetOptions.h"
 #include "drawings/PartDrawingParams.h"
 #include "drawings/widgets/NumberFields.h"
@@ -265,4 +266,22 @@ bool ShowUserShtamp(QWidget* Parent, TCrDrawingShtamp& Shtamp) { return RunModal
 bool ShowSelectBase(QWidget* Parent, TCreateDrawingsParamsDrawing& Drawing)
 {
   return RunModal<TFormSelectBase>(Parent, Drawing);
+}
+
+bool ShowShtampOptions(QWidget* Parent)
+{
+  TCreateDrawingsParamsSet* set = CreateDrawingsParams().ActiveSet();
+  return set && ShowShtampOptions(Parent, set->Shtamp);
+}
+
+bool ShowUserShtamp(QWidget* Parent)
+{
+  TCreateDrawingsParamsSet* set = CreateDrawingsParams().ActiveSet();
+  return set && ShowUserShtamp(Parent, set->Shtamp);
+}
+
+bool ShowSelectBase(QWidget* Parent)
+{
+  TCreateDrawingsParamsSet* set = CreateDrawingsParams().ActiveSet();
+  return set && ShowSelectBase(Parent, set->Drawing);
 }

@@ -78,3 +78,7 @@ private:
 bool ShowShtampOptions(QWidget* Parent, TCrDrawingShtamp& Shtamp);
 bool ShowUserShtamp(QWidget* Parent, TCrDrawingShtamp& Shtamp);
 bool ShowSelectBase(QWidget* Parent, TCreateDrawingsParamsDrawing& Drawing);
+// The same on the active set of the process's drawing settings.
+bool ShowShtampOptions(QWidget* Parent);
+bool ShowUserShtamp(QWidget* Parent);
+bool ShowSelectBase(QWidget* Parent);

@@ -5,6 +5,7 @@
 #include "drawings/widgets/ScaleListDialog.h"
 #include "drawings/widgets/TitleBlockDialogs.h"
 
+#include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingMaker.h"
 #include "drawings/DrawingObjects.h"
 #include "furniture/FurnitureModel.h"
@@ -32,6 +33,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -545,4 +547,47 @@ TEST_F(SmallDialogs, TheTextsFollowTheInterfaceLanguage)
   TLocalization::SetLanguage("ru");
   TLocalization::SetLanguage("");
   TLocalization::SetWindowsTranslator(nullptr);
+}
+
+// Without a part given, the dialogs work on the active set of the process's settings.
+TEST_F(SmallDialogs, ThePlainEntriesEditTheActiveSet)
+{
+  QTemporaryDir Dir;
+  TCreateDrawingsParamsStore Store;
+  TCreateDrawingsParamsStore* previous = SetCreateDrawingsParamsStore(&Store);
+  TCreateDrawingsParams& Settings = CreateDrawingsParams(Dir.filePath("CreateDrawings.xml").toStdString());
+  Settings.CloneActiveParams();
+  TCreateDrawingsParamsSet& active = *Settings.ActiveSet();
+  ASSERT_EQ(Settings.ParamsSetList.ActiveSetIndex, 1);
+  const auto ok = [] {
+    QTimer::singleShot(0, [] {
+      if (auto* form = QApplication::activeModalWidget()) {
+        if (auto* shtamp = qobject_cast<TFormShtampOptions*>(form))
+          shtamp->SpinKratn->setValue(7);
+        if (auto* base = qobject_cast<TFormSelectBase*>(form))
+          base->BaseButtons[bt2DLeftTop]->click();
+        if (auto* user = qobject_cast<TFormUserShtamp*>(form))
+          user->EditFileName->setText("mine.frw");
+        if (auto* scales = qobject_cast<TFormListMSTB*>(form))
+          scales->ButtonDelete->click();
+        static_cast<QDialog*>(form)->accept();
+      }
+    });
+  };
+  ok();
+  EXPECT_TRUE(ShowShtampOptions(nullptr));
+  ok();
+  EXPECT_TRUE(ShowUserShtamp(nullptr));
+  ok();
+  EXPECT_TRUE(ShowSelectBase(nullptr));
+  const size_t rows = active.Drawing.Scopes.Items.size();
+  ASSERT_GT(rows, 1u);
+  ok();
+  EXPECT_TRUE(ShowListMSTB(nullptr));
+  EXPECT_EQ(active.Shtamp.MashKratn, 7);
+  EXPECT_EQ(active.Shtamp.UserFileName, "mine.frw");
+  EXPECT_EQ(active.Drawing.CurrentBase, bt2DLeftTop);
+  EXPECT_EQ(active.Drawing.Scopes.Items.size(), rows - 1);
+  EXPECT_NE(Settings.ParamsSetList.Items[0]->Shtamp.MashKratn, 7) << "the other set is left";
+  SetCreateDrawingsParamsStore(previous);
 }
