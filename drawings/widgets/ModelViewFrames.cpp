@@ -384,8 +384,11 @@ std::unique_ptr<IModelViewParamsFrame> MakeModelViewParamsFrame()
 TFrameAssemblyParams::TFrameAssemblyParams(QWidget* Parent) : TFrame(Parent)
 {
   InitSettingsPictures();
-  auto* v = new QVBoxLayout(this);
-  v->setContentsMargins(0, 0, 0, 0);
+  // The assembly's own options on the left, how its views are drawn on the right.
+  auto* h = new QHBoxLayout(this);
+  h->setContentsMargins(0, 0, 0, 0);
+  auto* v = new QVBoxLayout;
+  h->addLayout(v);
   CheckCreate = new QCheckBox("Создавать сборочный чертеж", this);
   v->addWidget(CheckCreate);
   GroupObjects = new QGroupBox(this);
@@ -410,7 +413,8 @@ TFrameAssemblyParams::TFrameAssemblyParams(QWidget* Parent) : TFrame(Parent)
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setIconSize(QSize(32, 32));
     connect(b, &QToolButton::toggled, this, [this] { UpdateImages(); });
-    g->addWidget(b, 0, column++);
+    g->addWidget(b, column / 4, column % 4);
+    ++column;
     *button = b;
   }
   // The front view is always drawn.
@@ -427,11 +431,12 @@ TFrameAssemblyParams::TFrameAssemblyParams(QWidget* Parent) : TFrame(Parent)
   new TNumberFieldFilter(EditViewOffset, true, true);
   offset->addWidget(EditViewOffset);
   offset->addStretch(1);
-  g->addLayout(offset, 1, 0, 1, column);
+  g->addLayout(offset, 2, 0, 1, 4);
   v->addWidget(views);
+  v->addStretch(1);
 
   FrameModelView = new TFrameModelViewParams(this);
-  v->addWidget(FrameModelView, 1);
+  h->addWidget(FrameModelView, 1);
   UpdateImages();
   AfterConstruction();
 }

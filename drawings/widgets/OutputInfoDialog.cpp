@@ -93,6 +93,8 @@ TFormOutputInfo::TFormOutputInfo(TMaterials& AMaterials, TDrawingObjects& AAsms,
   SGMaterials->horizontalHeader()->setSectionsClickable(true);
   SGMaterials->setItemDelegate(new TOutputMarkDelegate(*this, FModel));
   SGMaterials->viewport()->installEventFilter(this);
+  // The columns follow the grid's own size, which the layout sets after the form's.
+  SGMaterials->installEventFilter(this);
   dv->addWidget(SGMaterials, 1);
   PageControl->addTab(drawings, "Чертежи");
 
@@ -259,6 +261,8 @@ void TFormOutputInfo::CheckAllAssemblies(bool Checked)
 
 bool TFormOutputInfo::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Watched == SGMaterials && Event->type() == QEvent::Resize)
+    PlaceColumns();
   if (Watched == SGMaterials->viewport()) {
     if (Event->type() == QEvent::MouseButtonPress) {
       const auto* mouse = static_cast<QMouseEvent*>(Event);

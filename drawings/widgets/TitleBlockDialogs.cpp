@@ -17,6 +17,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -41,6 +43,24 @@ QDialogButtonBox* OkCancel(QDialog* Form)
   QObject::connect(buttons, &QDialogButtonBox::accepted, Form, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, Form, &QDialog::reject);
   return buttons;
+}
+
+// The title block fragment with its image zone: the base point at the lower left, the
+// zone between its two corners.
+QPixmap ZoneSketch()
+{
+  QPixmap sketch(130, 86);
+  sketch.fill(Qt::white);
+  QPainter p(&sketch);
+  p.setPen(QPen(Qt::black, 1));
+  p.drawRect(4, 4, 121, 77);
+  p.setPen(QPen(Qt::darkBlue, 1, Qt::DashLine));
+  p.drawRect(18, 12, 92, 44);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::red);
+  for (const QPoint& at : {QPoint(4, 81), QPoint(18, 56), QPoint(110, 12)})
+    p.drawEllipse(at, 3, 3);
+  return sketch;
 }
 
 template <class TForm_, class TData>
@@ -125,8 +145,8 @@ TFormUserShtamp::TFormUserShtamp(TCrDrawingShtamp& Shtamp, QWidget* Parent) : TF
   auto* z = new QGridLayout(zone);
   // The sketch: the fragment's frame with the image zone between its two corners.
   auto* sketch = new QLabel(zone);
-  sketch->setFrameShape(QFrame::Box);
-  sketch->setMinimumSize(120, 80);
+  sketch->setPixmap(ZoneSketch());
+  sketch->setFixedSize(sketch->pixmap().size());
   z->addWidget(sketch, 0, 0, 4, 1);
   z->addWidget(new QLabel("X1, Y1", zone), 0, 1);
   z->addWidget(new QLabel("X2, Y2", zone), 1, 1);

@@ -434,3 +434,17 @@ TEST_F(Frames, AnEnginesPasteParametersDialogShowsTheFrame)
     EXPECT_DOUBLE_EQ(P.DrawMstb, ok ? 0.2 : 0.1);
   }
 }
+
+// The frames go into dialogs on a 1366 x 768 screen: even the block frame, the largest,
+// leaves room for the settings dialog's own controls around it.
+TEST_F(Frames, TheFramesFitTheSmallScreen)
+{
+  TFrameModelViewParams View;
+  TFrameAssemblyParams Assembly;
+  TFrameAssemblyOnBlockParams Block;
+  for (QWidget* w : {static_cast<QWidget*>(&View), static_cast<QWidget*>(&Assembly), static_cast<QWidget*>(&Block)}) {
+    const QSize least = w->minimumSizeHint();
+    EXPECT_LE(least.width(), 900) << w->metaObject()->className();
+    EXPECT_LE(least.height(), 420) << w->metaObject()->className();
+  }
+}

@@ -339,6 +339,12 @@ TEST_F(SmallDialogs, TheOutputDialogFitsTheSmallScreen)
   EXPECT_EQ(F.SGMaterials->columnWidth(1), 70);
   EXPECT_EQ(F.SGMaterials->columnWidth(2), 70);
   EXPECT_EQ(F.CheckAllSpecific->x() - F.CheckAllDrawing->x(), 71);
+  // The mark columns stand inside the grid, the "Все" boxes above them.
+  QTableWidget* grid = F.SGMaterials;
+  EXPECT_LE(grid->columnViewportPosition(2) + 70, grid->viewport()->width());
+  EXPECT_GE(grid->columnWidth(0), grid->viewport()->width() - 150);
+  const int over = grid->mapTo(&F, QPoint(grid->frameWidth() + grid->columnWidth(0), 0)).x();
+  EXPECT_NEAR(F.CheckAllDrawing->mapTo(&F, QPoint(0, 0)).x(), over + 5, 3);
 }
 
 TEST_F(SmallDialogs, CancelAfterResetKeepsTheScaleList)
