@@ -16,7 +16,7 @@ class TFormListMSTB : public TForm {
 
 public:
   TFormListMSTB(TMstbList& List, QWidget* Parent = nullptr);
-  // OK stays open while a cell or the coefficient is no number.
+  // OK stays open, the list untouched, while a cell or the coefficient is no number.
   void done(int Result) override;
   void GTTranslate() override;
 

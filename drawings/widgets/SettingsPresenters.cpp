@@ -159,11 +159,12 @@ TMstbListPresenter::TApply TMstbListPresenter::Apply(TMstbList& List) const
       return apIncompleteRows;
     rows.Add(size, scale);
   }
-  rows.SortList();
-  List.Items = rows.Items;
+  // A refused OK leaves the list as it was, so that a cancel afterwards loses nothing.
   double koef = 0;
   if (!TypedNumber(Koef, koef))
     return apNoKoef;
+  rows.SortList();
+  List.Items = rows.Items;
   List.Koef = koef;
   return apOk;
 }

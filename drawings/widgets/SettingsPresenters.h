@@ -53,8 +53,8 @@ public:
   bool Recalculate();
 
   enum TApply { apOk, apIncompleteRows, apNoKoef };
-  // The rows, sorted, replace List's unless a cell is no number; the coefficient
-  // follows unless it is none (the rows are stored already then).
+  // The rows, sorted, and the coefficient replace List's; nothing is written while a
+  // cell or the coefficient is no number.
   TApply Apply(TMstbList& List) const;
 
 private:

@@ -448,14 +448,16 @@ TEST_F(SmallDialogs, AnIncompleteRowIsRefused)
   EXPECT_NE(F.result(), QDialog::Accepted) << "the dialog stays open";
   EXPECT_EQ(Rows(L), (std::vector<std::pair<double, double>>{{1000, 0.3}}));
 
-  // Rows stored, the coefficient missing: the dialog still stays open.
+  // Rows complete, the coefficient missing: still open, and a cancel then loses nothing.
   F.SetCell(1, 1, "0.15");
   F.EditKoef->setText("");
   F.accept();
   ASSERT_EQ(Answers.Messages.size(), 2u);
   EXPECT_EQ(Answers.Messages[1].Text, "Введите значение коэффициента");
   EXPECT_NE(F.result(), QDialog::Accepted);
-  EXPECT_EQ(L.Items.size(), 2u);
+  F.reject();
+  EXPECT_EQ(Rows(L), (std::vector<std::pair<double, double>>{{1000, 0.3}}));
+  EXPECT_DOUBLE_EQ(L.Koef, 300);
 }
 
 TEST_F(SmallDialogs, ScaleCellsTakeNumbersAndEnterGoesOnToTheScale)

@@ -122,7 +122,7 @@ TEST(ScaleTable, DeletingKeepsOneRowAndTheCurrentInside)
   EXPECT_EQ(P.Rows, (std::vector<TMstbListPresenter::TRow>{{"1", "1"}}));
 }
 
-TEST(ScaleTable, ApplyRefusesIncompleteRowsAndStoresRowsBeforeTheCoefficient)
+TEST(ScaleTable, ApplyWritesNothingUntilRowsAndCoefficientAreNumbers)
 {
   TMstbList L;
   L.Add(5, 5);
@@ -133,9 +133,12 @@ TEST(ScaleTable, ApplyRefusesIncompleteRowsAndStoresRowsBeforeTheCoefficient)
   P.Rows[1].second = "0.3";
   P.Koef = "k";
   EXPECT_EQ(P.Apply(L), TMstbListPresenter::apNoKoef);
+  EXPECT_EQ(L.Items.size(), 1u) << "nothing stored without the coefficient either";
+  P.Koef = "250";
+  EXPECT_EQ(P.Apply(L), TMstbListPresenter::apOk);
   ASSERT_EQ(L.Items.size(), 2u);
   EXPECT_DOUBLE_EQ(L.Items[0].MaxGab, 1000) << "sorted";
-  EXPECT_DOUBLE_EQ(L.Koef, 300);
+  EXPECT_DOUBLE_EQ(L.Koef, 250);
 }
 
 // Many rows typed in any order, with commas and points: stored sorted by size with
