@@ -18,7 +18,7 @@ double TypedScale(const std::string& Text);
 class TMaskListPresenter {
 public:
   std::vector<std::string> Masks;
-  // The mask field holds a mask taken from the list for editing.
+  // The field shows a listed mask being edited, not a new one.
   bool EditedItem = false;
 
   // "+": false when nothing was added (an empty text, or a mask already listed in any
