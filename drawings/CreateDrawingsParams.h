@@ -92,6 +92,8 @@ public:
   TFastenerTableParams FastenerTable;
   bool MakeForSelected = false;
   int CountInZakaz = 0;
+  // The products of the order that counts multiply by: a count never set (0) is one product.
+  int OrderCount() const { return CountInZakaz > 1 ? CountInZakaz : 1; }
 
   TDrawingMode Mode() const { return FMode; }
   // Entering the preview takes the edge-band line type of the user's active set along.

@@ -181,7 +181,7 @@ void TCustomDrawing::DrawShtamp(int ListIndex, int ListCount)
   d.ListCount = ListCount;
   d.DrawingObj = DrawingObj();
   d.FurnInfo = DrawingObj() ? DrawingObj()->FurnInfo : nullptr;
-  d.CountInZakaz = params.CountInZakaz;
+  d.CountInZakaz = params.OrderCount();
   d.ObjGabs = GetObjectGabarits();
   d.WriteToGabarits = false;
   d.IsAssembly = IsAssemblyDrawing();

@@ -552,6 +552,9 @@ void TDrawingMaker::MakeDrawings(bool IsBeforeMake)
     OpenDrawingsLibrary();
   if (!window)
     return;
+  // Whatever the drawings and sheets reach below their own context (element creation,
+  // services, undo) lands on the maker's workbench, not on a window the user has open.
+  TEditorScope workbenchScope(Workbench().Editor().Context);
 
   AskHiddenObjects();
   FSheetObj->Child3D_UID = FDocument->UID();

@@ -220,6 +220,8 @@ void TDrawingMaker::OpenDrawingsLibrary()
   const std::string product = ValidFileName(FArticle ? FArticle->Name() : std::string(), false) + "\\";
   FDrawingsLibrary->SetActivePath(params.ProjectDrawings ? params.ActivePath + product : product);
   FLibIsChanged = FDrawingsLibrary->IsChanged();
+  // A set adds a file per drawing: the library is written once, when it is saved.
+  FDrawingsLibrary->KeepChangesUntilSave();
 }
 
 void TDrawingMaker::SaveModelToLibrary()
@@ -277,7 +279,7 @@ void TDrawingMaker::WriteEstimateModel(TStream& Stream)
   TXBSNode* info = doc.FindOrCreate("ModelInfo");
   info->WriteString("FurnInfoName", FArticle ? FArticle->NameWithCode() : std::string());
   TList3D bodies;
-  const int count = Params().CountInZakaz;
+  const int count = Params().OrderCount();
   for (int i = 0; i < FDrawingObjects->Count(); ++i) {
     TDrawingObj* d = FDrawingObjects->Items(i);
     if (!d->Obj()->Is<TSolidBody>() || !d->IsMakeDrawing(*FMaterials))

@@ -284,7 +284,7 @@ void TDrawingTitlePage::BuildDrawing()
   d.ListCount = 1;
   d.DrawingObj = DrawingObj();
   d.FurnInfo = DrawingObj() ? DrawingObj()->FurnInfo : nullptr;
-  d.CountInZakaz = CreateDrawingsParams().CountInZakaz;
+  d.CountInZakaz = CreateDrawingsParams().OrderCount();
   d.ObjGabs = {};
   d.WriteToGabarits = false;
   d.IsAssembly = false;

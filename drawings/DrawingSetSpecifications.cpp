@@ -145,7 +145,7 @@ void MakeMaterialSpecifications(TDrawingMaker& Maker, TDrawingObjects& Objects, 
     }
     m.AddObject(data);
   }
-  m.CountInZakaz(Params().CountInZakaz);
+  m.CountInZakaz(Params().OrderCount());
   const TMaterials& materials = Maker.Materials().MaterialList();
   for (int k = 0; k < materials.Count(); ++k) {
     const TDrawingMaterial& material = materials.Items(k);
@@ -262,7 +262,7 @@ void MakeAssemblyTable(TDrawingMaker& Maker, TAssemblyCollector& C, const std::s
     C.MoveInto(r);
     r.SortList(specif.SortAssemblyType);
   }
-  r.CountInZakaz(Params().CountInZakaz);
+  r.CountInZakaz(Params().OrderCount());
   if (r.Count() == 0)
     return;
   TOutInfoFormat& format = DeliveryMode() ? static_cast<TOutInfoFormat&>(specif.OutInfoFormatAssemblyDeliveryList)

@@ -252,7 +252,7 @@ TPSExporter::~TPSExporter()
 int TPSExporter::OrderCount() const
 {
   const TCreateDrawingsParams* p = CreateDrawingsParamsStore().Current();
-  return std::max(1, p ? p->CountInZakaz : 0);
+  return p ? p->OrderCount() : 1;
 }
 
 bool TPSExporter::IsContainer(const TObject3D* Obj) const

@@ -35,7 +35,7 @@ std::string SizeText(double V)
 // one product, so the column never divides by zero.
 std::string CountPerProduct(int Count)
 {
-  const int n = std::max(1, CreateDrawingsParams().CountInZakaz);
+  const int n = CreateDrawingsParams().OrderCount();
   return std::to_string(static_cast<long long>(std::nearbyint(double(Count) / double(n))));
 }
 

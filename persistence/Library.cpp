@@ -141,12 +141,23 @@ void TLibrary::OpenStorage(bool ReadOnly, bool Transacted)
   if (!ReadOnly && Transacted)
     mode |= amTransacted;
   FStorageFolder.reset();
+  FTransacted = false;
   try {
     FStorageFolder = std::make_unique<TStorageFolder>(FFileName, mode, true);
   } catch (const EStorageError& e) {
     Fail(TextOpenFailed, {FFileName, e.Message()});
   }
   FReadOnlyLib = ReadOnly;
+  FTransacted = !ReadOnly && Transacted;
+}
+
+void TLibrary::KeepChangesUntilSave()
+{
+  if (!FStorageFolder || FReadOnlyLib || FTransacted)
+    return;
+  // A direct file rewrites itself whole on every change, which makes filling a library
+  // quadratic in its size; a transacted one reaches the file at Save's commit alone.
+  OpenStorage(false, true);
 }
 
 void TLibrary::SetReadOnlyLib(bool Value)
@@ -159,6 +170,7 @@ void TLibrary::CreateNewLib(const std::string& FileName)
 {
   FFileName = FileName;
   FStorageFolder.reset();
+  FTransacted = false;
   try {
     FStorageFolder = std::make_unique<TStorageFolder>(FFileName, amCreate, true);
   } catch (const EStorageError& e) {
@@ -223,6 +235,7 @@ void TLibrary::CloseStorage(bool Reopen)
   if (!FStorageFolder || FReadOnlyLib)
     return;
   FStorageFolder.reset();
+  FTransacted = false;
   std::error_code ec;
   auto size = static_cast<int64_t>(fs::file_size(FFileName, ec));
   if (!ec && FUndo.DeleteFilesSize() > size / 4)

@@ -230,6 +230,10 @@ public:
   virtual void LoadLibraryFromBLF(const std::string& FileName) = 0;
   virtual bool RestoreLibrary(const std::string& FileName) = 0;
   virtual void Save() = 0;
+  // Many changes in a row (a drawing set filling a library): the file is written once,
+  // at the next Save, instead of after every change. Unsaved changes are reverted when
+  // the library goes, as they are without this.
+  virtual void KeepChangesUntilSave() = 0;
   virtual void SaveToFile(const std::string& FileName) = 0;
   virtual void PrintLibrary(const std::string& MavPrintFileName) = 0;
   virtual void GetDirectories(const std::string& Path, std::vector<TLibEntry>& List) = 0;
@@ -279,6 +283,9 @@ public:
   void LoadLibraryFromBLF(const std::string& FileName) override;
   bool RestoreLibrary(const std::string& FileName) override;
   void Save() override;
+  void KeepChangesUntilSave() override;
+  // The changes wait for the next Save (KeepChangesUntilSave).
+  bool KeepsChangesUntilSave() const { return FTransacted; }
   void SaveToFile(const std::string& FileName) override;
   void PrintLibrary(const std::string& MavPrintFileName) override;
   void GetDirectories(const std::string& Path, std::vector<TLibEntry>& List) override;
@@ -354,6 +361,7 @@ private:
   TLibUndo FUndo;
   bool FReadOnlyLib = false;
   bool FLockUpdate = false;
+  bool FTransacted = false;
   std::string FActivePath;
 };
 

@@ -200,9 +200,6 @@ int MakeHeadlessDrawingSet(TDrawingMaker& Maker, THeadlessDrawingWindows& Window
   set.SaveToLibrary = !Run.Library.empty();
   params.LibPath = Run.Library;
   set.Assembly.AssemblyCreate = Run.Assemblies;
-  // A model file is one product: the order's count, which the tables and title blocks
-  // multiply by, is one.
-  params.CountInZakaz = std::max(1, params.CountInZakaz);
   if (Run.Formats)
     set.Specif.FileFormats = *Run.Formats;
 

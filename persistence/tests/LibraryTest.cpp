@@ -174,6 +174,53 @@ TEST_F(LibraryTest, UnsavedAddIsRevertedWithItsStream)
   EXPECT_TRUE(list.empty());
 }
 
+// A library filled in one go keeps its changes in memory: the file stays as it was
+// until Save, then holds everything, and later changes are written at once again.
+TEST_F(LibraryTest, KeptChangesReachTheFileAtSaveAlone)
+{
+  auto lib = GetLibManager().CreateLibrary(Lib());
+  Add(*lib, "first.b3d", "first");
+  lib->Save();
+  const std::vector<std::uint8_t> saved = ReadWholeFile(Lib());
+  lib->KeepChangesUntilSave();
+  for (int i = 0; i < 30; ++i)
+    Add(*lib, "Чертежи\\part" + std::to_string(i) + ".ldw", "sheet " + std::to_string(i));
+  lib->DeleteFile("first.b3d");
+  EXPECT_EQ(ReadWholeFile(Lib()), saved) << "a kept change reached the file";
+  EXPECT_EQ(Contents(*lib, "Чертежи\\part7.ldw"), "sheet 7");
+  lib->Save();
+  EXPECT_FALSE(static_cast<TLibrary&>(*lib).KeepsChangesUntilSave());
+  std::map<std::string, std::string> streams = Streams(Lib());
+  EXPECT_EQ(streams.count("File31.ldw"), 1u);
+  EXPECT_EQ(streams.count("File1.b3d"), 0u);
+  Add(*lib, "later.b3d", "later");
+  EXPECT_EQ(Streams(Lib()).count("File32.b3d"), 1u) << "after Save changes are written at once again";
+  lib->Save();
+  lib.reset();
+
+  auto read = GetLibManager().OpenLibrary(Lib(), true);
+  EXPECT_FALSE(read->FileExists("first.b3d"));
+  EXPECT_EQ(Contents(*read, "Чертежи\\part29.ldw"), "sheet 29");
+  EXPECT_TRUE(read->FileExists("later.b3d"));
+}
+
+// Kept changes that are never saved go with the library, as unsaved direct ones do.
+TEST_F(LibraryTest, UnsavedKeptChangesAreReverted)
+{
+  {
+    auto lib = GetLibManager().CreateLibrary(Lib());
+    Add(*lib, "kept.b3d", "kept");
+    lib->Save();
+    lib->KeepChangesUntilSave();
+    Add(*lib, "new.b3d", "new");
+    lib->DeleteFile("kept.b3d");
+  }
+  auto lib = GetLibManager().OpenLibrary(Lib(), true);
+  EXPECT_TRUE(lib->FileExists("kept.b3d"));
+  EXPECT_EQ(Contents(*lib, "kept.b3d"), "kept");
+  EXPECT_FALSE(lib->FileExists("new.b3d"));
+}
+
 TEST_F(LibraryTest, UnsavedDeleteRenameAndExchangeAreReverted)
 {
   {
