@@ -365,22 +365,28 @@ void TDrawingMaker::MakeTitlePage()
   DoProgress({}, 100);
 }
 
+TDrawingRequest TDrawingMaker::RequestFor(TDrawingObj& Obj)
+{
+  T2DEditor& editor = Workbench().Editor();
+  Obj.Child3D_UID = FDocument ? FDocument->UID() : 0;
+  Obj.FurnInfo = FArticle;
+  TDrawingRequest r;
+  r.Class = GetDrawingObjClass(Obj.Obj());
+  r.Obj = &Obj;
+  r.Editor = &editor.Context;
+  r.Model = &editor.Model;
+  r.Fragments = FFragments.get();
+  return r;
+}
+
 void TDrawingMaker::MakeAssemblyDrawings()
 {
   TCreateDrawingsParamsSet& set = ActiveSet();
-  T2DEditor& editor = Workbench().Editor();
   const int n = FAsmObjects->Count();
   for (int k = 0; k < n && !FCancel; ++k) {
     TDrawingObj* a = FAsmObjects->Items(k);
-    TDrawingRequest r;
-    r.Class = GetDrawingObjClass(a->Obj());
-    r.Obj = a;
-    r.Editor = &editor.Context;
-    r.Model = &editor.Model;
-    r.Fragments = FFragments.get();
+    TDrawingRequest r = RequestFor(*a);
     r.Progress = UI().DrawingProgress();
-    a->Child3D_UID = FDocument ? FDocument->UID() : 0;
-    a->FurnInfo = FArticle;
     if (r.Class == TDrawingClass::AssemblyOnBlock) {
       r.BlockParams = a->DrawingObjType == dotAssemblyOnDoor  ? &set.AssemblyOnDoors
                       : a->DrawingObjType == dotAssemblyOnBox ? &set.AssemblyOnBoxes
@@ -449,19 +455,11 @@ void TDrawingMaker::MakePartDrawings()
 {
   FButtsDrawing->UnCheckAllButts();
   FFragments->Clear();
-  T2DEditor& editor = Workbench().Editor();
   const int n = FDrawingObjects->Count();
   for (int k = 0; k < n && !FCancel; ++k) {
     TDrawingObj* d = FDrawingObjects->Items(k);
-    TDrawingRequest r;
-    r.Class = GetDrawingObjClass(d->Obj());
-    r.Obj = d;
-    r.Editor = &editor.Context;
-    r.Model = &editor.Model;
-    r.Fragments = FFragments.get();
+    TDrawingRequest r = RequestFor(*d);
     r.Drilling = FHoleDrilling.get();
-    d->Child3D_UID = FDocument ? FDocument->UID() : 0;
-    d->FurnInfo = FArticle;
     // A body of a kind no drawing is made of (a plain solid body) is passed over and
     // named to the user rather than drawn by a class that is not there.
     std::unique_ptr<TCustomDrawing> drawing =

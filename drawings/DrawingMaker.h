@@ -245,6 +245,8 @@ public:
 
 private:
   IDrawingMakerUI& UI() const;
+  // What a drawing of Obj is made with; Obj takes the document's window and article.
+  TDrawingRequest RequestFor(TDrawingObj& Obj);
   // The drawing saved into the library or shown in a new window, under Name.
   void Output(TCustomDrawing& Drawing, const std::string& Name);
   void CloseEstimate();

@@ -29,6 +29,7 @@
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
 #include "settings/PartsListSheets.h"
+#include "settings/FileDialogKinds.h"
 #include "settings/SettingsFolders.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,27 @@ private:
   IDrawingMakerUI* FPrevious = nullptr;
 };
 
+// Answers the save dialog with a path, or cancels it.
+class TFakeFileDialogs : public IFileDialogRunner {
+public:
+  TFakeFileDialogs() { FPrevious = SetFileDialogRunner(this); }
+  ~TFakeFileDialogs() override { SetFileDialogRunner(FPrevious); }
+  std::string Answer;
+  std::vector<TFileDialogRun> Runs;
+  bool Run(TFileDialogRun& R) override
+  {
+    Runs.push_back(R);
+    if (Answer.empty())
+      return false;
+    R.Files = {Answer};
+    return true;
+  }
+  bool RunColor(TColor&) override { return false; }
+
+private:
+  IFileDialogRunner* FPrevious = nullptr;
+};
+
 // The host: records what the run tells it, in order.
 class TRecordingHost : public TQuietMainForm {
 public:
@@ -311,6 +333,8 @@ protected:
     Article.reset();
     SetMakerLibraries(PreviousLibraries);
     SetCreateDrawingsParamsStore(PreviousStore);
+    // The dialog kinds refer to the settings object's folders.
+    ClearDialogProperties();
     SetMvrParams(nullptr);
     Settings.reset();
     SetSettingsFolder({});
@@ -903,4 +927,62 @@ TEST_F(DrawingMakerTest, GostSheetsAreNumberedAndShownWithTheSheetsDrawingObject
   EXPECT_EQ(UI->OpenWindows()[0]->Info.ReadInteger("DrawingObjType", -1), dotSpecific);
   EXPECT_EQ(UI->OpenWindows()[1]->Activated, 1);
   EXPECT_EQ(UI->Calls.back(), "RunSpecificationDialog /tmp/x.spc");
+}
+
+TEST_F(DrawingMakerTest, TheLibraryIsChosenInTheSaveDialogAfterTheHint)
+{
+  Cabinet();
+  UseDocument();
+  Params().ShowParams = true;
+  Set().SaveToLibrary = true;
+  TFakeFileDialogs files;
+  files.Answer = Library();
+  Maker->MakeDrawings(true);
+  ASSERT_EQ(files.Runs.size(), 1u);
+  EXPECT_EQ(files.Runs[0].DialogClass, TFileDialogRun::dcSave);
+  ASSERT_FALSE(Dialogs.Messages.empty());
+  const TMessageRequest& hint = Dialogs.Messages[0];
+  EXPECT_FALSE(hint.CheckText.empty()) << "the hint can be switched off";
+  EXPECT_NE(hint.Text.find("НЕ будет перезаписана.\n\rНовые документы"), std::string::npos) << hint.Text;
+  EXPECT_EQ(LibraryFiles("Шкаф").size(), 4u);
+
+  // Cancelled: no library, the drawings go to windows and the settings say so.
+  files.Answer.clear();
+  std::filesystem::remove(Library());
+  Maker->MakeDrawings(true);
+  EXPECT_FALSE(Set().SaveToLibrary);
+  EXPECT_FALSE(std::filesystem::exists(Library()));
+  EXPECT_EQ(UI->OpenWindows().size(), 3u);
+}
+
+TEST_F(DrawingMakerTest, InProjectModeTheChosenPathIsOnlyRecorded)
+{
+  Cabinet();
+  UseDocument();
+  Params().ShowParams = true;
+  Params().ProjectDrawings = true;
+  Params().ProjectOrderName = "Заказ 7";
+  TFakeFileDialogs files;
+  files.Answer = Library();
+  Maker->MakeDrawings(true);
+  EXPECT_EQ(Params().LibPath, Library());
+  EXPECT_FALSE(std::filesystem::exists(Library()));
+  // Project mode without a library open makes nothing.
+  EXPECT_TRUE(Built.empty());
+  EXPECT_TRUE(UI->OpenWindows().empty());
+}
+
+TEST_F(DrawingMakerTest, AnOpenTitlePageAsksEvenWithoutPartWindows)
+{
+  Cabinet();
+  UseDocument();
+  Set().TitlePage.Make = true;
+  TFakeWindow& title = UI->Open("Титульный лист Шкаф");
+  title.Info.WriteInteger("ChildUID", 77);
+  title.Info.WriteInteger("DrawingObjType", dotTitlePage);
+  Maker->MakeDrawings(true);
+  ASSERT_NE(std::find(UI->Calls.begin(), UI->Calls.end(), "ReplaceWindows"), UI->Calls.end());
+  EXPECT_TRUE(UI->TitleExistSeen);
+  EXPECT_TRUE(title.Closed) << "replaced, as the dialog proposes";
+  EXPECT_EQ(UI->OpenCaptions().front(), "Титульный лист Шкаф");
 }
