@@ -368,15 +368,16 @@ void TDrawingAssemblyOnBlock::DrawTables()
   TCrDrawingParAssemblyOnBlock& o = Options();
   const TCrDrawingParSpecif& specif = ActiveSet().Specif;
   const bool draftIsBlock = !DraftBlockIsAsm();
-  // The entries are made by the lists, so the lists keep them.
-  TSpecifObjList panels, profiles, fittings;
-  for (TSpecifObjList* l : {&panels, &profiles, &fittings})
-    l->DraftBlockIsBlock = draftIsBlock;
   TDrawingObjects objects;
   if (FBlock)
     objects.AddObjects(FBlock, draftIsBlock);
   {
     TWorkingCopies copies(objects);
+    // The entries are made by the lists, so the lists keep them; they go before the
+    // copies they were read from.
+    TSpecifObjList panels, profiles, fittings;
+    for (TSpecifObjList* l : {&panels, &profiles, &fittings})
+      l->DraftBlockIsBlock = draftIsBlock;
     TButtList butts;
     butts.SetButtFilter(&specif.ButtFilter);
     for (int i = 0; i < objects.Count(); ++i) {

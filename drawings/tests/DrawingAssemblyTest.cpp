@@ -11,6 +11,7 @@
 #include "drawings/DrawingAssembly.h"
 #include "drawings/DrawingObjects.h"
 #include "drawings/PartsListTables.h"
+#include "drawings/tests/BufferProbes.h"
 #include "drawings/tests/ViewsFixture.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -32,6 +33,9 @@
 namespace {
 
 constexpr double Tol = 0.001;
+
+using buffer_probe::HasText;
+const auto Values = buffer_probe::DimensionValues;
 
 // What the fake progress window was told, and when it reports a cancel.
 struct TProgressLog {
@@ -66,30 +70,12 @@ private:
   bool FCancel = false;
 };
 
-std::vector<double> Values(const TOblBufer& B)
-{
-  std::vector<double> v;
-  for (int i = 0; i < B.Count(); ++i)
-    if (auto* r = dynamic_cast<TRazmer*>(B.Items(i)))
-      v.push_back(r->Zna);
-  return v;
-}
 
 int CountNear(const std::vector<double>& V, double X)
 {
   return int(std::count_if(V.begin(), V.end(), [X](double v) { return std::fabs(v - X) < Tol; }));
 }
 
-bool HasText(TOblBufer& B, const std::string& S)
-{
-  for (int i = 0; i < B.Count(); ++i) {
-    if (auto* t = dynamic_cast<TText*>(B.Items(i)); t && t->Tte.txt == S)
-      return true;
-    if (TOblBufer* inner = B.Items(i)->Inner(); inner && HasText(*inner, S))
-      return true;
-  }
-  return false;
-}
 
 class DrawingAssemblyTest : public ViewsScene {
 protected:
@@ -288,6 +274,27 @@ TEST_F(DrawingAssemblyTest, BlockListSkipsJointBlocksAndAssembliesButEntersJoint
   EXPECT_EQ(lists()[0], (V{door, hidden}));
   Set().AssemblyOnBoxes.AssemblyCreate = false;
   EXPECT_TRUE(lists()[1].empty());
+}
+
+TEST_F(DrawingAssemblyTest, DraftBlocksAreBlocksOrClosedAssembliesBySwitch)
+{
+  Set().AssemblyOnBlocks.AssemblyCreate = true;
+  Set().AssemblyOnDoors.AssemblyCreate = true;
+  auto* draft = TObject3D::CreateOwned<TDraftBlock>(DS.Model());
+  draft->SetVirdoType(satCustom);
+  TFurnBlock* door = Block(draft, satDoorLeft);
+  for (bool asAsm : {true, false}) {
+    SCOPED_TRACE(asAsm);
+    Store.SetDraftBlockIsAsm(asAsm);
+    TList3D doors, boxes, blocks;
+    TDrawingAssemblyOnBlock::GetBlockList(*DS.Model(), doors, boxes, blocks);
+    ASSERT_EQ(blocks.Count(), asAsm ? 0 : 1);
+    ASSERT_EQ(doors.Count(), asAsm ? 0 : 1);
+    if (!asAsm) {
+      EXPECT_EQ(blocks[0], draft);
+      EXPECT_EQ(doors[0], door);
+    }
+  }
 }
 
 TEST_F(DrawingAssemblyTest, SelectionLimitsBlocksAndViewsUnlessForAllObjects)

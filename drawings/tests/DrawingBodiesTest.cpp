@@ -10,6 +10,7 @@
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingObjects.h"
 #include "drawings/DrawingObjects3D.h"
+#include "drawings/tests/BufferProbes.h"
 #include "drawings/tests/ViewsFixture.h"
 #include "furniture/FurnitureModel.h"
 #include "kernel3d/Designer3D.h"
@@ -28,6 +29,8 @@
 namespace {
 
 constexpr double Tol = 0.001;
+
+using buffer_probe::HasText;
 
 // An operations sheet whose table is a frame Wd x H at the scale it was given.
 class TFrameOperSheet : public TCustomDrawing2DForm, public ISpecificSheet, public ITableOperSheet {
@@ -59,16 +62,6 @@ public:
   void Print() override {}
 };
 
-bool HasText(TOblBufer& B, const std::string& S)
-{
-  for (int i = 0; i < B.Count(); ++i) {
-    if (auto* t = dynamic_cast<TText*>(B.Items(i)); t && t->Tte.txt == S)
-      return true;
-    if (TOblBufer* inner = B.Items(i)->Inner(); inner && HasText(*inner, S))
-      return true;
-  }
-  return false;
-}
 
 class DrawingBodiesTest : public ViewsScene {
 protected:

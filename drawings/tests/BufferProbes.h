@@ -1,0 +1,34 @@
+// Looking into drawn buffers from tests: texts, also inside blocks, and the values of
+// the dimensions at the top level.
+#pragma once
+
+#include "draft2d/elements/Annotation.h"
+#include "draft2d/elements/Primitives.h"
+#include "draft2d/model/OblBufer.h"
+
+#include <string>
+#include <vector>
+
+namespace buffer_probe {
+
+inline bool HasText(TOblBufer& B, const std::string& S)
+{
+  for (int i = 0; i < B.Count(); ++i) {
+    if (auto* t = dynamic_cast<TText*>(B.Items(i)); t && t->Tte.txt == S)
+      return true;
+    if (TOblBufer* inner = B.Items(i)->Inner(); inner && HasText(*inner, S))
+      return true;
+  }
+  return false;
+}
+
+inline std::vector<double> DimensionValues(const TOblBufer& B)
+{
+  std::vector<double> v;
+  for (int i = 0; i < B.Count(); ++i)
+    if (auto* r = dynamic_cast<TRazmer*>(B.Items(i)))
+      v.push_back(r->Zna);
+  return v;
+}
+
+} // namespace buffer_probe
