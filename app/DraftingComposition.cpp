@@ -11,7 +11,9 @@
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/engine/PasteCommands.h"
 #include "draftcmds/widgets/DraftingForms.h"
+#include "draftcmds/widgets/PasteForms.h"
 #include "drawings/ObjectViewProvider.h"
+#include "drawings/widgets/ModelViewFrames.h"
 #include "pricebase/PriceEstimate.h"
 
 std::shared_ptr<const TDraftServices> InstallDraftingSeams(TPriceBaseContext& PriceBase)
@@ -41,6 +43,8 @@ void AppendEmptyDraftingSeams(std::vector<std::string>& Missing, const TCommandE
       Missing.emplace_back("T2DEditor.UpdateSelectedPanels");
     if (!Engine->ObjectViews)
       Missing.emplace_back("TCommandEngine.ObjectViews");
+    if (!Engine->ClipboardPasteParamsDialog)
+      Missing.emplace_back("TCommandEngine.ClipboardPasteParamsDialog");
   }
 }
 
@@ -59,5 +63,7 @@ std::unique_ptr<TCommandEngine> TProgramComposition::MakeCommandEngine(T2DEditor
   InstallDraftingForms(*engine);
   // The paste of 3D objects draws them with the drawing generator's views.
   engine->ObjectViews = MakeObjectViewProvider();
+  // Its options are edited in the drawing generator's model-view frame.
+  InstallClipboardPasteParams(*engine, [] { return MakeModelViewParamsFrame(); });
   return engine;
 }

@@ -105,6 +105,15 @@ T2DPoint ElemPointAt(const T2DElement& E, double T)
   return ElemMiddle(E);
 }
 
+// The direction of travel at the element's middle.
+T2DPoint Tangent(const T2DElement& E)
+{
+  T2DPoint a{}, b{};
+  if (!E.PointOn(0.45, a) || !E.PointOn(0.55, b))
+    return {};
+  return b - a;
+}
+
 bool Reversed(double MarkAngleDeg) { return MarkAngleDeg > 180 + Eps || MarkAngleDeg < Eps; }
 
 void Extents(const T2DElemList& L, T2DPoint& Min, T2DPoint& Max)
@@ -167,7 +176,7 @@ TEndClass Classify(const T2DPoint& P, const T2DElemList& Panel)
   return Panel.IsPointInside(P) ? TEndClass::Inside : TEndClass::Outside;
 }
 
-// The crossings of the segment with every element of the (possibly nested) contour.
+// The crossings of the segment with every element of the contour, nested lists entered.
 void Crossings(const T2DLine& Cross, const T2DElemList& Panel, std::vector<T2DPoint>& Out)
 {
   for (int i = 0; i < Panel.Count(); ++i) {
@@ -207,7 +216,7 @@ double HalfArea(const T2DElemList& Contour, double Y, const T2DPoint& Min, const
   return AreaOf(part);
 }
 
-// Every element of the list, nested ones included, scaled by a matrix about the origin.
+// The list scaled by (Sx, Sy) about the origin: a mirror for a factor -1.
 void Mirror(T2DElemList& L, double Sx, double Sy)
 {
   if (L.Count() > 0)
@@ -463,7 +472,14 @@ void TDrCut::Draw(TPColor ALinesColor)
       T2DElemList offset;
       offset.AddCopy(*c);
       TDrawingCalc::EkvidistContour(offset, (mn.x + mx.x) / 2);
-      centre = offset.Count() > 0 ? offset.First()->MakeCopy() : std::move(c);
+      if (offset.Count() > 0) {
+        centre = offset.First()->MakeCopy();
+        // The offset may come out running the other way; the marks follow the groove.
+        if (Tangent(*centre) * Tangent(*c) < 0)
+          centre->InvertDirection();
+      } else {
+        centre = std::move(c);
+      }
     }
   }
   if (!centre)
@@ -785,10 +801,8 @@ void TCutViewDrawer::Draw(TDrCut& ADrCut)
   const TBoundRect2P g = Gabarits();
   const std::string letter = TDrawingCalc::GetSymbolAlfavit(ADrCut.FNumber, true);
   const T2DPoint at{g.Center().x, std::max(g.BottomLeft.y, g.TopRight.y) + 2 / s};
-  const int before = DrBufer().Count();
   TSpecznak& mark =
       BuildSectionMark(ctx, DrBufer(), ToPnt(at), caption, s, letter + "-" + letter, ADrCut.FAddSymRotate);
-  (void)before;
   Pnt p1{}, p2{};
   mark.Gabarit(p1, p2);
   mark.Sdwig(-(p2.xp - p1.xp) / 2, 0);

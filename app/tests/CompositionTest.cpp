@@ -20,6 +20,9 @@
 #include "drawings/DrawingMaker.h"
 #include "drawings/widgets/MakerWindows.h"
 #include "drawings/widgets/DrawingWindows.h"
+#include "drawings/widgets/ModelViewFrames.h"
+#include "draftcmds/widgets/PasteForms.h"
+#include "settings/ParamsDrawing.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "settings/ActionDataStorage.h"
@@ -33,6 +36,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
+#include <QPushButton>
 
 #include <algorithm>
 #include <functional>
@@ -176,6 +182,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"TCommandEngine.ObjectViews", [&] { Engine->ObjectViews = nullptr; }},
       {"DrawingMakerUI", [] { SetDrawingMakerUI(nullptr); }},
       {"DrawingMakerUI.SpecificationDialog", [&] { SetDrawingMakerUI(&NoDialog); }},
+      {"TCommandEngine.ClipboardPasteParamsDialog", [&] { Engine->ClipboardPasteParamsDialog = nullptr; }},
   };
   for (const auto& c : Cases) {
     const std::shared_ptr<const TDraftServices> services = Editor.Context.SharedServices();
@@ -189,6 +196,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const auto panels = Editor.UpdateSelectedPanels;
     const auto views = E.ObjectViews;
     IDrawingMakerUI* const makerUI = DrawingMakerUI();
+    const auto paste = E.ClipboardPasteParamsDialog;
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
     Editor.Context.SetServices(services);
@@ -201,6 +209,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     Editor.UpdateSelectedPanels = panels;
     E.ObjectViews = views;
     SetDrawingMakerUI(makerUI);
+    E.ClipboardPasteParamsDialog = paste;
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
   }
 
@@ -208,6 +217,29 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
   Window3DHooks().InputOffsetDxDy = nullptr;
   Window3DHooks().InputOffsetDxDyDz = nullptr;
   EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{});
+}
+
+// The 3D paste of every engine the program makes asks in the drawing generator's
+// model-view frame.
+TEST_F(ProgramStart, EveryEnginesPasteAsksInTheModelViewFrame)
+{
+  TProgramComposition Composition;
+  TFrmKandrivel Form(nullptr, &Composition.FastenerContext());
+  std::unique_ptr<T2DEditor> Editor = Composition.MakeEditor();
+  for (int i = 0; i < 2; ++i) {
+    std::unique_ptr<TCommandEngine> Engine = Composition.MakeCommandEngine(*Editor);
+    ASSERT_TRUE(Engine->ClipboardPasteParamsDialog);
+    bool frame = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<TFormClipboardPasteParam*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      frame = dynamic_cast<TFrameModelViewParams*>(&dialog->FrameModelViewParams()) != nullptr;
+      dialog->Button2()->click();
+    });
+    TMvrModelViewParams Params;
+    EXPECT_TRUE(Engine->ClipboardPasteParamsDialog(Params));
+    EXPECT_TRUE(frame);
+  }
 }
 
 TEST_F(ProgramStart, TheMainFormListsTheDocumentWindowsItHolds)

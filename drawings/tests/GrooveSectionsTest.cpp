@@ -7,14 +7,20 @@
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
+#include "draft2d/files/RWFiles.h"
+#include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblBufer.h"
 #include "drawings/tests/SizesFixture.h"
 #include "furniture/FurnPanel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -111,27 +117,39 @@ protected:
   // A profile groove along the segment, its section X0..X1 across it from depth Y0 up.
   TFurnCut& Groove(T2DPoint A, T2DPoint B, double X0, double X1, double Y0, const std::string& Name = {})
   {
+    return Groove(A, B, X0, X1, Y0, Panel->HighZ() + 1, Name);
+  }
+  TFurnCut& Groove(T2DPoint A, T2DPoint B, double X0, double X1, double Y0, double Y1, const std::string& Name)
+  {
     auto c = std::unique_ptr<TFurnCut>(TFurnCut::CreateTemp(nullptr));
     c->Name = Name;
     c->Trajectory().AddLine(A, B);
-    c->Contour().AddRectangle(T2DPoint{X0, Y0}, T2DPoint{X1, Panel->HighZ() + 1});
+    c->Contour().AddRectangle(T2DPoint{X0, Y0}, T2DPoint{X1, Y1});
     Cuts.push_back(std::move(c));
     return *Cuts.back();
   }
 
+  // The groove added to Drawn and its section drawn by D: the section's block, null
+  // when the groove was refused or no section came out.
+  TBlock* Section(TCutViewDrawer& D, TFurnCut& Cut)
+  {
+    TDrCut* c = Drawn.AddNew(Cut, *Panel, &Contour);
+    if (!c)
+      return nullptr;
+    D.Draw(*c);
+    return FindBlock(D.DrBufer(), "Сечение паза");
+  }
+
   TFurnPanel* Panel = nullptr;
   T2DElemList Contour;
+  TDrCutList Drawn;
   std::vector<std::unique_ptr<TFurnCut>> Cuts;
 };
 
 TEST_F(GrooveSections, GrooveInsideThePanelGivesAPieceTenWiderWithBreakLinesAtBothEnds)
 {
-  TDrCutList list;
-  TDrCut* cut = list.AddNew(Groove({100, 200}, {500, 200}, -2, 2, 8), *Panel, &Contour);
-  ASSERT_NE(cut, nullptr);
   TCutViewDrawer d;
-  d.Draw(*cut);
-  TBlock* section = FindBlock(d.DrBufer(), "Сечение паза");
+  TBlock* section = Section(d, Groove({100, 200}, {500, 200}, -2, 2, 8));
   ASSERT_NE(section, nullptr);
   const std::vector<LIN> breaks = Lines(*section->Structur, 6);
   ASSERT_EQ(breaks.size(), 2u);
@@ -150,7 +168,7 @@ TEST_F(GrooveSections, GrooveInsideThePanelGivesAPieceTenWiderWithBreakLinesAtBo
   EXPECT_NEAR(x1, 12, Tol);
   EXPECT_NEAR(y0, 0, Tol);
   EXPECT_NEAR(y1, 16, Tol);
-  EXPECT_FALSE(cut->FNotMakeSeparateLines);
+  EXPECT_FALSE(Drawn[0].FNotMakeSeparateLines);
   // The hatch is bounded by the piece, the break lines and the profile.
   int hatches = 0;
   for (int i = 0; i < section->Structur->Count(); ++i)
@@ -162,15 +180,55 @@ TEST_F(GrooveSections, GrooveInsideThePanelGivesAPieceTenWiderWithBreakLinesAtBo
   EXPECT_EQ(hatches, 1);
 }
 
+TEST_F(GrooveSections, ProfileFlushWithTheFaceCutsTheSameNotch)
+{
+  // A profile drawn up to the face exactly, as users draw it, and one beyond it.
+  for (const double top : {16.0, 17.0}) {
+    SCOPED_TRACE(top);
+    Drawn.Clear();
+    TCutViewDrawer d;
+    TBlock* section = Section(d, Groove({100, 200}, {500, 200}, -2, 2, 8, top, ""));
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(Lines(*section->Structur, 6).size(), 2u);
+    // The notch: the piece's top in two parts, the groove's walls and floor.
+    double topLength = 0, floorLength = 0;
+    for (const LIN& l : Lines(*section->Structur, 1)) {
+      const double len = std::hypot(l.pl2.xp - l.pl1.xp, l.pl2.yp - l.pl1.yp);
+      if (std::fabs(l.pl1.yp - 16) < Tol && std::fabs(l.pl2.yp - 16) < Tol)
+        topLength += len;
+      if (std::fabs(l.pl1.yp - 8) < Tol && std::fabs(l.pl2.yp - 8) < Tol)
+        floorLength += len;
+    }
+    EXPECT_NEAR(topLength, 20, Tol);
+    EXPECT_NEAR(floorLength, 4, Tol);
+  }
+}
+
+TEST_F(GrooveSections, OutlineForThePanelViewIsTheGroovesPartInsideThePanel)
+{
+  TFurnCut& g = Groove({100, 200}, {500, 200}, -2, 2, 8);
+  T2DElemList out;
+  TCutViewDrawer::GetSubContour(*Panel, g, out);
+  ASSERT_GT(out.Count(), 0);
+  T2DPoint mn{}, mx{};
+  out.Gabarits(mn, mx);
+  EXPECT_NEAR(mn.x, -2, Tol);
+  EXPECT_NEAR(mx.x, 2, Tol);
+  EXPECT_NEAR(mn.y, 8, Tol);
+  // Cut off at the face: the profile's part beyond it is not there.
+  EXPECT_NEAR(mx.y, 16, Tol);
+  EXPECT_NEAR(out.ObjLength(), 2 * 8 + 2 * 4, Tol);
+  // A groove wholly outside the panel has none.
+  T2DElemList none;
+  TCutViewDrawer::GetSubContour(*Panel, Groove({700, 100}, {700, 300}, -2, 2, 8), none);
+  EXPECT_EQ(none.Count(), 0);
+}
+
 TEST_F(GrooveSections, RebateEndsAtThePanelEdgeWithOneBreakLine)
 {
   // Along the right edge, running down: the section's far side lies beyond the edge.
-  TDrCutList list;
-  TDrCut* cut = list.AddNew(Groove({590, 400}, {590, 0}, 0, 15, 8), *Panel, &Contour);
-  ASSERT_NE(cut, nullptr);
   TCutViewDrawer d;
-  d.Draw(*cut);
-  TBlock* section = FindBlock(d.DrBufer(), "Сечение паза");
+  TBlock* section = Section(d, Groove({590, 400}, {590, 0}, 0, 15, 8));
   ASSERT_NE(section, nullptr);
   const std::vector<LIN> breaks = Lines(*section->Structur, 6);
   ASSERT_EQ(breaks.size(), 1u);
@@ -308,12 +366,9 @@ TEST_F(GrooveSections, SectionMarkStandsCentredTwoPaperMillimetresAboveTheSectio
   for (const double scale : {1.0, 0.25, 2.5}) {
     SCOPED_TRACE(scale);
     Ctx().Drafting.MstbTek = scale;
-    TDrCutList list;
-    TDrCut* cut = list.AddNew(Groove({100, 200}, {500, 200}, -2, 2, 8, "Паз"), *Panel, &Contour);
-    ASSERT_NE(cut, nullptr);
+    Drawn.Clear();
     TCutViewDrawer d;
-    d.Draw(*cut);
-    TBlock* section = FindBlock(d.DrBufer(), "Сечение паза");
+    TBlock* section = Section(d, Groove({100, 200}, {500, 200}, -2, 2, 8, "Паз"));
     ASSERT_NE(section, nullptr);
     double x0, x1, y0, y1;
     Extent(*section->Structur, x0, x1, y0, y1);
@@ -489,6 +544,230 @@ TEST_F(GrooveSections, CopiesAreIndependentAndComplete)
   EXPECT_DOUBLE_EQ(mn.x, 0);
   copy[0].PanelContour().Gabarits(mn, mx);
   EXPECT_DOUBLE_EQ(mn.x, 50);
+}
+
+TEST_F(GrooveSections, HatchesAreFilledThroughTheServicesTable)
+{
+  struct THatchCall {
+    int Type;
+    double Angle;
+    int Bounds;
+  };
+  std::vector<THatchCall> calls;
+  auto services = std::make_shared<TDraftServices>(Ctx().Services());
+  services->DrawHatch = [&](int Type, double Angle, TOblBufer& Contour, int, TColor, double) {
+    calls.push_back({Type, Angle, Contour.Count()});
+  };
+  const auto own = Ctx().SharedServices();
+  Ctx().SetServices(services);
+  Ctx().Drafting.ParStrih.TypStrihV = 3;
+  Ctx().Drafting.ParStrih.NaklStrihV = 30;
+  TDrCutList list;
+  TDrCut* cut = list.AddNew(Groove({100, 200}, {500, 200}, -2, 2, 8), *Panel, &Contour);
+  ASSERT_NE(cut, nullptr);
+  cut->Profile().AddRectangle(T2DPoint{-2, 16}, T2DPoint{2, 18});
+  TCutViewDrawer d;
+  d.Draw(*cut);
+  TBlock* section = FindBlock(d.DrBufer(), "Сечение паза");
+  ASSERT_NE(section, nullptr);
+  Ctx().NotDraw = false;
+  section->Draw();
+  Ctx().NotDraw = true;
+  Ctx().SetServices(own);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].Type, 3);
+  EXPECT_EQ(calls[0].Angle, 30);
+  // The piece with its notch (two breaks, the outline pieces) bounds the first hatch.
+  EXPECT_GE(calls[0].Bounds, 8);
+  // The band's profile has a hatch of its own.
+  EXPECT_EQ(calls[1].Type, 2);
+  EXPECT_EQ(calls[1].Bounds, 4);
+}
+
+TEST_F(GrooveSections, DirectionDecidesReversalAndRotationSign)
+{
+  struct TCase {
+    T2DPoint A, B;
+    bool Reversed, Rotated;
+  } cases[] = {
+      {{100, 200}, {500, 200}, false, true},  // along +x: mark angle 180
+      {{500, 200}, {100, 200}, true, true},   // along -x: 0
+      {{300, 50}, {300, 350}, true, true},    // along +y: 270
+      {{300, 350}, {300, 50}, false, false},  // along -y: 90, no rotation sign
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.B.x - c.A.x) + "," + std::to_string(c.B.y - c.A.y));
+    TDrCutList list;
+    TDrCut* cut = list.AddNew(Groove(c.A, c.B, -2, 2, 8), *Panel, &Contour);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->Reversed(), c.Reversed);
+    cut->Draw(MakePColor(0, true));
+    EXPECT_EQ(cut->FAddSymRotate, c.Rotated);
+    // A reversed groove's section is turned over.
+    TCutViewDrawer d;
+    d.Draw(*cut);
+    TBlock* section = FindBlock(d.DrBufer(), "Сечение паза");
+    ASSERT_NE(section, nullptr);
+    double x0, x1, y0, y1;
+    Extent(*section->Structur, x0, x1, y0, y1);
+    EXPECT_NEAR(y0, c.Reversed ? -16 : 0, Tol);
+    EXPECT_NEAR(y1, c.Reversed ? 0 : 16, Tol);
+    // The rotation sign adds a circle to the section mark.
+    int circles = 0;
+    for (TSpecznak* m : Signs(d.DrBufer(), 34))
+      Walk(*m->Structur, [&](TElement& E, const std::string&) { circles += dynamic_cast<TOkr*>(&E) != nullptr; });
+    EXPECT_EQ(circles, c.Rotated ? 1 : 0);
+  }
+}
+
+TEST_F(GrooveSections, SectionOnAFinelyTessellatedNoisyOutline)
+{
+  // The rectangle's edges cut into many short, slightly jittered segments, as an
+  // imported outline comes.
+  std::mt19937 rnd(105);
+  std::uniform_real_distribution<double> jitter(-0.0004, 0.0004);
+  const T2DPoint corners[] = {{0, 0}, {600, 0}, {600, 400}, {0, 400}};
+  T2DElemList noisy;
+  for (int k = 0; k < 4; ++k) {
+    const T2DPoint a = corners[k], b = corners[(k + 1) % 4];
+    const int n = 500;
+    T2DPoint prev = a;
+    for (int i = 1; i <= n; ++i) {
+      T2DPoint p = a + (b - a) * (double(i) / n);
+      if (i < n) {
+        const T2DPoint d = b - a;
+        const double len = std::hypot(d.x, d.y);
+        p = p + T2DPoint{-d.y / len, d.x / len} * jitter(rnd);
+      }
+      noisy.AddLine(prev, p);
+      prev = p;
+    }
+  }
+  TDrCutList list;
+  TDrCut* inner = list.AddNew(Groove({100, 200}, {500, 200}, -2, 2, 8), *Panel, &noisy);
+  TDrCut* rebate = list.AddNew(Groove({590, 400}, {590, 0}, 0, 15, 8), *Panel, &noisy);
+  ASSERT_NE(inner, nullptr);
+  ASSERT_NE(rebate, nullptr);
+  T2DElemList piece, profile;
+  ASSERT_TRUE(TCutViewDrawer::BuildSectionPiece(*inner, piece, profile));
+  T2DPoint mn{}, mx{};
+  piece.Gabarits(mn, mx);
+  EXPECT_NEAR(mn.x, -12, 1e-9);
+  EXPECT_NEAR(mx.x, 12, 1e-9);
+  ASSERT_TRUE(TCutViewDrawer::BuildSectionPiece(*rebate, piece, profile));
+  piece.Gabarits(mn, mx);
+  EXPECT_NEAR(mn.x, -10, 1e-9);
+  EXPECT_NEAR(mx.x, 10, 1e-3);
+  EXPECT_FALSE(rebate->FNotMakeSeparateLines);
+}
+
+TEST_F(GrooveSections, SectionFromAFragmentFileScaledToTheView)
+{
+  Adv().CutsUseFragmets = true;
+  const std::string file = (Dir / "groove.frw").string();
+  {
+    TOblBufer l(0);
+    AddLin(l, TLinSpec{.Color = MakePColor(0, true), .LineType = 1, .Seg = {{0, 0}, {10, 0}}});
+    TFrgPlacement at;
+    at.Mstb = 2;
+    TRWFiles::WriteFrgToFile(l, file, at);
+  }
+  auto& symbols = CreateDrawingsParams().CutSymbols;
+  symbols.Items.push_back(std::make_unique<TMvrCutSymbol>(TMvrCutSymbol{"Паз под ДВП", file}));
+  TDrCutList list;
+  TDrCut* cut = list.AddNew(Groove({100, 200}, {500, 200}, -2, 2, 8, "Паз под ДВП"), *Panel, &Contour);
+  ASSERT_NE(cut, nullptr);
+  Ctx().Drafting.MstbTek = 0.5;
+  TCutViewDrawer d;
+  d.Draw(*cut);
+  TBlock* frg = FindBlock(d.DrBufer(), "Фрагмент сечения паза");
+  ASSERT_NE(frg, nullptr);
+  EXPECT_EQ(FindBlock(d.DrBufer(), "Сечение паза"), nullptr);
+  const std::vector<LIN> lines = Lines(*frg->Structur, 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(std::fabs(lines[0].pl2.xp - lines[0].pl1.xp), 10 * 2 / 0.5, 1e-9);
+  EXPECT_EQ(Signs(d.DrBufer(), 34).size(), 1u);
+
+  // A cut or foreign file: the section comes from the geometry.
+  const auto size = std::filesystem::file_size(file);
+  std::filesystem::resize_file(file, size / 2);
+  for (const bool foreign : {false, true}) {
+    if (foreign) {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out << "not a fragment";
+    }
+    TCutViewDrawer again;
+    again.Draw(*cut);
+    EXPECT_EQ(FindBlock(again.DrBufer(), "Фрагмент сечения паза"), nullptr) << foreign;
+    EXPECT_NE(FindBlock(again.DrBufer(), "Сечение паза"), nullptr) << foreign;
+  }
+}
+
+TEST_F(GrooveSections, EachConnectedPartOfATrajectoryIsSweptOnItsOwn)
+{
+  // Two strokes that do not meet, the second bent by an arc.
+  TFurnCut& g = Groove({100, 100}, {300, 100}, -2, 2, 8);
+  g.Trajectory().AddLine(T2DPoint{100, 300}, T2DPoint{300, 300});
+  g.Trajectory().AddArc(T2DPoint{300, 300}, T2DPoint{350, 350}, T2DPoint{300, 350}, true);
+  TDrCutList list;
+  TDrCut* cut = list.AddNew(g, *Panel, &Contour);
+  ASSERT_NE(cut, nullptr);
+  const T2DElemList& seen = cut->FrontCut().VisibleLines();
+  ASSERT_GT(seen.Count(), 0);
+  // Both strokes show their long edges.
+  int atFirst = 0, atSecond = 0;
+  double reach = 0;
+  for (int i = 0; i < seen.Count(); ++i) {
+    T2DPoint mn{}, mx{};
+    seen[i]->Gabarits(mn, mx);
+    reach = std::max(reach, mx.x);
+    if (mx.x - mn.x > 199 && std::fabs(mn.y - 100) < 3)
+      ++atFirst;
+    else if (mx.x - mn.x > 199 && std::fabs(mn.y - 300) < 3)
+      ++atSecond;
+  }
+  EXPECT_EQ(atFirst, 2);
+  EXPECT_EQ(atSecond, 2);
+  // The bend is followed out to its end (the outer wall ends at x = 352).
+  EXPECT_NEAR(reach, 352, 1e-6);
+}
+
+TEST_F(GrooveSections, NoteLeavesFromTheThirdNearerThePanelCentre)
+{
+  // The panel's centre is (300, 200); the leader is 4h long on paper.
+  struct TCase {
+    T2DPoint A, B;
+    T2DPoint Anchor;
+    double Angle;
+  } cases[] = {
+      {{100, 200}, {500, 200}, {100 + 800.0 / 3, 200}, 120},  // a tie takes the 2/3 point
+      {{100, 100}, {250, 100}, {200, 100}, 60},               // 2/3, left of the centre
+      {{250, 100}, {500, 100}, {250 + 250.0 / 3, 100}, 240},  // 1/3, right of it
+      {{350, 300}, {100, 300}, {350 - 250.0 / 3, 300}, 300},  // 1/3, left of it
+  };
+  Ctx().Drafting.MstbTek = 0.5;
+  const double len = 4 * Ctx().ParRaz80.htxtrn / 0.5;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Angle);
+    TDrCutList list;
+    TDrCut* cut = list.AddNew(Groove(c.A, c.B, -2, 2, 8), *Panel, &Contour);
+    ASSERT_NE(cut, nullptr);
+    cut->Draw(MakePColor(0, true));
+    const std::vector<TSpecznak*> notes = Signs(cut->DrBufer(), 1);
+    ASSERT_EQ(notes.size(), 1u);
+    const Pnt knee{c.Anchor.x + len * std::cos(c.Angle * std::numbers::pi / 180),
+                   c.Anchor.y + len * std::sin(c.Angle * std::numbers::pi / 180)};
+    bool leader = false;
+    Walk(*notes[0]->Structur, [&](TElement& E, const std::string&) {
+      if (auto* l = dynamic_cast<TLin*>(&E)) {
+        const auto near = [](const Pnt& P, const Pnt& Q) { return std::hypot(P.xp - Q.xp, P.yp - Q.yp) < 1e-6; };
+        const Pnt a{c.Anchor.x, c.Anchor.y};
+        leader = leader || (near(l->Tli.pl1, a) && near(l->Tli.pl2, knee)) ||
+                 (near(l->Tli.pl2, a) && near(l->Tli.pl1, knee));
+      }
+    });
+    EXPECT_TRUE(leader);
+  }
 }
 
 } // namespace
