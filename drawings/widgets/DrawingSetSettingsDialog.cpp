@@ -4,7 +4,18 @@
 #include "drawings/DrawingMaker.h"
 #include "drawings/DrawingObjects.h"
 #include "drawings/OrderData.h"
+#include "drawings/widgets/BlockSpecFrame.h"
+#include "drawings/widgets/ColumnOrderDialog.h"
+#include "drawings/widgets/FastenerSymbolDialog.h"
+#include "drawings/widgets/GrooveSymbolDialog.h"
+#include "drawings/widgets/ModelViewFrames.h"
+#include "drawings/widgets/OutputInfoDialog.h"
+#include "drawings/widgets/ScaleListDialog.h"
+#include "drawings/widgets/TitleBlockDialogs.h"
+#include "drawings/widgets/VisibilityFrames.h"
+#include "draftcmds/widgets/DimensionForms.h"
 #include "furniture/FurnitureModel.h"
+#include "kernel3d/Model3D.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "services/TextUtils.h"
@@ -35,6 +46,12 @@
 
 using DrawingRules::TDrawingCalc;
 
+// Outside any namespace: the macro declares the resource's initialiser.
+static void InitSettingsPictures()
+{
+  Q_INIT_RESOURCE(SettingsPictures);
+}
+
 namespace {
 
 std::string T(const char* Text) { return TranslateText(Text); }
@@ -51,6 +68,7 @@ TFormDrawingsMain::TFormDrawingsMain(TDrawingMaker& Maker, QWidget* Parent)
     : TForm(Parent), FMaker(Maker), FPresenter(Maker, *this)
 {
   setObjectName("FormDrawingsMain");
+  InitSettingsPictures();
   auto* layout = new QVBoxLayout(this);
   PageControlMain = new QTabWidget(this);
   PageControlMain->setObjectName("PageControlMain");
@@ -103,6 +121,20 @@ QFormLayout* TFormDrawingsMain::AddPage(QTabWidget* Tabs, const char* Caption)
   scroll->setWidget(page);
   Tabs->addTab(scroll, Q(Caption));
   return form;
+}
+
+QPushButton* TFormDrawingsMain::DialogButton(QFormLayout* Layout, const char* Caption, std::function<void()> Open)
+{
+  auto* button = new QPushButton(Q(Caption));
+  Layout->addRow(button);
+  connect(button, &QPushButton::clicked, this, [Open] {
+    try {
+      Open();
+    } catch (const std::exception& E) {
+      TDialogs::ErrBox(E.what());
+    }
+  });
+  return button;
 }
 
 QCheckBox* TFormDrawingsMain::Check(QFormLayout* Layout, const char* Name, const char* Caption,
@@ -311,6 +343,7 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
     connect(s, &QSpinBox::valueChanged, this, [this] { FormatOptionChanged(); });
   Check(f, "AutoMstbDraw", "Автоподбор масштаба", [](TSet& S) -> bool& { return S.Drawing.AutoMstbDraw; });
   Number(f, "MstbDrawing", "Масштаб", 1.0, [](TSet& S) -> double& { return S.Drawing.MstbDrawing; });
+  ButtonScales = DialogButton(f, "Настройка", [this] { ShowListMSTB(this, TDrawingSetSettingsPresenter::ActiveSet().Drawing.Scopes); });
 
   // "Чертеж" with its own two tabs.
   auto* drawing = new QWidget;
@@ -379,6 +412,22 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
   Check(f, "BaseCloneForPanelSecondView",
         "На втором изображении панели (если есть) брать базу размеров как на первом изображении",
         [](TSet& S) -> bool& { return S.Drawing.BaseCloneForPanelSecondView; });
+  ButtonDimensionParams = DialogButton(f, "Параметры размеров", [] { ShowDimensionParamsDialog(false); });
+  {
+    auto* base = new QGroupBox(Q("База размеров"));
+    auto* bl = new QHBoxLayout(base);
+    ImageBase = new QLabel(base);
+    ImageBase->setObjectName("ImageBase");
+    ButtonBase = new QPushButton(Q("База размеров"), base);
+    bl->addWidget(ImageBase);
+    bl->addWidget(ButtonBase);
+    bl->addStretch(1);
+    f->addRow(base);
+    connect(ButtonBase, &QPushButton::clicked, this, [this] {
+      ShowSelectBase(this, TDrawingSetSettingsPresenter::ActiveSet().Drawing);
+      UpdateBasePicture();
+    });
+  }
   Check(f, "SizesHelpSizeDraw", "Ставить размеры для справок",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.SizesHelpSizeDraw; });
   Check(f, "SizesHelpSizeStar", "ставить * в размерах для справок",
@@ -411,6 +460,11 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
            S.Drawing.Advanced.SizesHolesInfoCountSym = ok ? value : 5;
          }});
   }
+  ButtonHoleSymbols = DialogButton(f, "Настройка условных обозначений отверстий", [this] {
+    TFormHolesFRG::GetHolesFRG(TDrawingSetSettingsPresenter::Params().FastSymbols, this);
+  });
+  FrameFastVisible = new TFrameFastHolesVisible;
+  f->addRow(FrameFastVisible);
   Check(f, "DrawUnChecked", "Отображать отверстия, до которых не ставится размер",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.FastFilter.DrawUnChecked; });
 
@@ -441,6 +495,9 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
   Check(f, "CutsUseFragmets", "Условные обозначения пазов фрагментами",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.CutsUseFragmets; });
   Check(f, "CutsViewDraw", "Рисовать сечения пазов", [](TSet& S) -> bool& { return S.Drawing.Advanced.CutsViewDraw; });
+  ButtonCutSymbols = DialogButton(f, "Настройка условных обозначений пазов", [this] {
+    EditCutSymbols(TDrawingSetSettingsPresenter::Params().CutSymbols, this);
+  });
 
   f = AddPage(PageControlDrawing, "Облицовка");
   EnumCombo<TButtDrawType>(f, "ButtsDrawType", "Обозначение облицовки", {"нет", "полное", "сокращенное"},
@@ -452,6 +509,16 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
   Check(f, "PlasticsTableDraw", "Создавать таблицу облицовки пластей",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.PlasticsTableDraw; });
   Check(f, "ButtsShowNumber", "Показывать номера кромок", [](TSet& S) -> bool& { return S.Drawing.Advanced.ButtsShowNumber; });
+  ButtonButtsColumns = DialogButton(f, "Настройка колонок таблицы", [this] {
+    EditColumnsOrder(TDrawingSetSettingsPresenter::ActiveSet().Drawing.Advanced.OutInfoFormatButts, this);
+  });
+  ButtonPlasticsColumns = DialogButton(f, "Настройка колонок таблицы", [this] {
+    EditColumnsOrder(TDrawingSetSettingsPresenter::ActiveSet().Drawing.Advanced.OutInfoFormatPlastics, this);
+  });
+
+  f = AddPage(PageControlDrawing, "Видимость облицовки");
+  FrameButtsDrawing = new TFrameButtsVisible;
+  f->addRow(FrameButtsDrawing);
 
   f = AddPage(PageControlDrawing, "Таблицы операций");
   Check(f, "TableOperCreate", "Создавать таблицы операций",
@@ -509,8 +576,23 @@ QWidget* TFormDrawingsMain::MakeAssemblyPages()
   PageControlAssembly = new QTabWidget(page);
   PageControlAssembly->setObjectName("PageControlAssembly");
   l->addWidget(PageControlAssembly);
-  for (const char* caption : {"На модель", "На двери", "На ящики", "На блоки"})
-    PageControlAssembly->addTab(new QWidget, Q(caption));
+  FrameAssembly = new TFrameAssemblyParams;
+  FrameAssemblyOnDoors = new TFrameAssemblyOnBlockParams;
+  FrameAssemblyOnBoxes = new TFrameAssemblyOnBlockParams;
+  FrameAssemblyOnBlocks = new TFrameAssemblyOnBlockParams;
+  const auto scrolled = [this](QWidget* Frame, const char* Caption) {
+    auto* scroll = new QScrollArea(PageControlAssembly);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(Frame);
+    PageControlAssembly->addTab(scroll, Q(Caption));
+  };
+  scrolled(FrameAssembly, "На модель");
+  scrolled(FrameAssemblyOnDoors, "На двери");
+  scrolled(FrameAssemblyOnBoxes, "На ящики");
+  scrolled(FrameAssemblyOnBlocks, "На блоки");
+  for (TFrameAssemblyOnBlockParams* frame : {FrameAssemblyOnDoors, FrameAssemblyOnBoxes, FrameAssemblyOnBlocks})
+    frame->ColumnOrderDialog = [](QWidget* Parent, TOutInfoFormat& Format) { return EditColumnsOrder(Format, Parent); };
   return page;
 }
 
@@ -610,7 +692,16 @@ QWidget* TFormDrawingsMain::MakeSpecifPages()
   });
   f->addRow(delivery);
 
-  AddPage(PageControlSpecif, "Настройка колонок");
+  f = AddPage(PageControlSpecif, "Настройка колонок");
+  ButtonSpecifColumns = DialogButton(f, "Настройка колонок таблицы для объектов", [this] {
+    EditColumnsOrder(TDrawingSetSettingsPresenter::ActiveSet().Specif.OutInfoFormatPanel, this);
+  });
+  ButtonAssemblyColumns = DialogButton(f, "Настройка колонок таблицы для сборок и крепежа", [this] {
+    EditColumnsOrder(TDrawingSetSettingsPresenter::ActiveSet().Specif.OutInfoFormatAssembly, this);
+  });
+  ButtonSpecifButtsColumns = DialogButton(f, "Настройка колонок таблицы облицовки", [this] {
+    EditColumnsOrder(TDrawingSetSettingsPresenter::ActiveSet().Specif.OutInfoFormatSpecifButts, this);
+  });
   f = AddPage(PageControlSpecif, "Сортировка");
   EnumCombo<TSpecifSortType>(f, "SortType", "Сортировка объектов",
                              {"нет", "по позиции", "по наименованию", "по ширине", "по высоте", "по количеству",
@@ -621,8 +712,12 @@ QWidget* TFormDrawingsMain::MakeSpecifPages()
       {"нет", "по позиции", "по наименованию", "по количеству"},
       [](TSet& S) { return TDrawingSetSettingsPresenter::SortAssemblyItem(S.Specif.SortAssemblyType); },
       [](TSet& S, int Item) { S.Specif.SortAssemblyType = TDrawingSetSettingsPresenter::SortAssemblyType(Item); });
-  AddPage(PageControlSpecif, "Видимость облицовки");
-  AddPage(PageControlSpecif, "Слои и блоки");
+  f = AddPage(PageControlSpecif, "Видимость облицовки");
+  FrameButtsSpecif = new TFrameButtsVisible;
+  f->addRow(FrameButtsSpecif);
+  f = AddPage(PageControlSpecif, "Слои и блоки");
+  FrameBlocks = new TFrameBlockSpecific;
+  f->addRow(FrameBlocks);
   f = AddPage(PageControlSpecif, "Дополнительно");
   EnumCombo<TCrDrawingParSpecifPlasticRotate>(
       f, "PlasticAutoRotate", "Размеры облицовки пласти с незаданной текстурой", {"автоматически", "как у панели"},
@@ -686,8 +781,16 @@ QWidget* TFormDrawingsMain::MakeStampPage()
                        }});
   FStampGroup = new QGroupBox(Q("Настройки штампа"));
   auto* g = new QFormLayout(FStampGroup);
-  FStampSetup = new QPushButton(Q("Настройка штампа"));
-  g->addRow(FStampSetup);
+  ButtonStampSetup = DialogButton(g, "Настройка штампа", [this] {
+    // The engineering format has its options, any other its user format.
+    TCrDrawingShtamp& stamp = TDrawingSetSettingsPresenter::ActiveSet().Shtamp;
+    if (FStampTypes[shtA4]->isChecked())
+      ShowShtampOptions(this, stamp);
+    else
+      ShowUserShtamp(this, stamp);
+    FStampTypes[shtUser]->setToolTip(ToQt(T("Файл") + ": " + stamp.UserFileName));
+    UpdateEnabled();
+  });
   FRazrab = new QLineEdit;
   FRazrab->setObjectName("ValRazrab");
   g->addRow(Q("Разраб"), FRazrab);
@@ -822,6 +925,8 @@ void TFormDrawingsMain::LoadControls()
   for (const TBinding& b : FBindings)
     b.Load(set);
   FDeliveryGroup->setVisible(project);
+  LoadFrames();
+  UpdateBasePicture();
   FIsLoadParams = true;
   UpdateEnabled();
   UpdateFormatSamples();
@@ -833,11 +938,58 @@ bool TFormDrawingsMain::SaveControls()
   SaveMainPage();
   for (const TBinding& b : FBindings)
     b.Save(set);
+  SaveFrames();
   if (const std::string error = TDrawingSetSettingsPresenter::BlankContourError(set.Drawing); !error.empty()) {
     TDialogs::ErrBox(error);
     return false;
   }
   return true;
+}
+
+void TFormDrawingsMain::LoadFrames()
+{
+  TCreateDrawingsParams& params = TDrawingSetSettingsPresenter::Params();
+  TSet& set = TDrawingSetSettingsPresenter::ActiveSet();
+  if (!params.ProjectDrawings) {
+    FrameFastVisible->AddFasteners(FMaker.Fasteners(), set.Drawing.Advanced.FastFilter);
+    FrameButtsDrawing->AddButts(FMaker.ButtsDrawing(), set.Drawing.Advanced.ButtFilter);
+    FrameButtsSpecif->AddButts(FMaker.ButtsSpecif(), set.Specif.ButtFilter);
+  }
+  FrameBlocks->SetSpecif(&set.Specif);
+  if (!params.ProjectDrawings && FMaker.Model()) {
+    const std::string root = FMaker.FurnInfo() ? FMaker.FurnInfo()->Name() : params.ProjectOrderName;
+    FrameBlocks->AddModel(*FMaker.Model(), root, !CreateDrawingsParamsStore().DraftBlockIsAsm());
+  } else {
+    FrameBlocks->Load();
+  }
+  FrameAssembly->LoadParams(set.Assembly);
+  FrameAssemblyOnDoors->LoadParams(set.AssemblyOnDoors);
+  FrameAssemblyOnBoxes->LoadParams(set.AssemblyOnBoxes);
+  FrameAssemblyOnBlocks->LoadParams(set.AssemblyOnBlocks);
+  ForSelectedChanged();
+}
+
+void TFormDrawingsMain::SaveFrames()
+{
+  TSet& set = TDrawingSetSettingsPresenter::ActiveSet();
+  // The fastener choice is the set's in every mode; the bands only where they were shown.
+  FrameFastVisible->SaveFasteners(FMaker.Fasteners(), set.Drawing.Advanced.FastFilter);
+  if (!TDrawingSetSettingsPresenter::Params().ProjectDrawings) {
+    FrameButtsDrawing->SaveButts();
+    FrameButtsSpecif->SaveButts();
+  }
+  FrameAssembly->SaveParams(set.Assembly);
+  FrameAssemblyOnDoors->SaveParams(set.AssemblyOnDoors);
+  FrameAssemblyOnBoxes->SaveParams(set.AssemblyOnBoxes);
+  FrameAssemblyOnBlocks->SaveParams(set.AssemblyOnBlocks);
+  FrameBlocks->SetSpecif(&set.Specif);
+  FrameBlocks->Save();
+}
+
+void TFormDrawingsMain::UpdateBasePicture()
+{
+  const int base = std::clamp(int(TDrawingSetSettingsPresenter::ActiveSet().Drawing.CurrentBase), 0, 11);
+  ImageBase->setPixmap(QPixmap(QStringLiteral(":/drawings/settings/DrawingBase%1").arg(base + 1)));
 }
 
 void TFormDrawingsMain::SetListChanged()
@@ -908,12 +1060,13 @@ void TFormDrawingsMain::UpdateEnabled()
     if (FStampTypes[i]->isChecked())
       stamp = int(i);
   FStampGroup->setVisible(stamp != shtNone);
-  FStampSetup->setVisible(stamp == shtA4 || stamp == shtUser);
+  ButtonStampSetup->setVisible(stamp == shtA4 || stamp == shtUser);
   const bool writeToGabarits = TDrawingSetSettingsPresenter::ActiveSet().Shtamp.WriteToGabarits;
   const bool scaleFree = stamp == shtNone || stamp == shtMebShtamp || (stamp == shtUser && !writeToGabarits);
   const bool autoScale = checked("AutoMstbDraw");
   find("AutoMstbDraw")->setEnabled(scaleFree);
   find("MstbDrawing")->setEnabled(scaleFree && !autoScale);
+  ButtonScales->setEnabled(scaleFree && autoScale);
 }
 
 void TFormDrawingsMain::UpdateFormatSamples()
@@ -956,7 +1109,12 @@ void TFormDrawingsMain::TxtBoxToggled(QCheckBox* Box)
 
 void TFormDrawingsMain::ForSelectedChanged()
 {
-  FMaker.Materials().SetOnlySelected(RadioSelectedPanels->isChecked());
+  const bool selected = RadioSelectedPanels->isChecked();
+  FMaker.Materials().SetOnlySelected(selected);
+  FrameAssembly->UpdateSelected(selected);
+  FrameAssemblyOnDoors->UpdateSelected(selected);
+  FrameAssemblyOnBoxes->UpdateSelected(selected);
+  FrameAssemblyOnBlocks->UpdateSelected(selected);
 }
 
 void TFormDrawingsMain::RememberPages() const
@@ -988,8 +1146,18 @@ void TFormDrawingsMain::done(int Result)
     params.MakeForSelected = true;
   if (!SaveControls())
     return;
-  if (!params.ProjectDrawings)
+  if (!params.ProjectDrawings) {
+    FrameBlocks->FillModelList(FBlockModels);
     FMaker.AddAsmObjects();
+    // What is output of the materials and assemblies is asked last.
+    if (FMaker.Materials().MaterialList().Count() > 0 || FMaker.AsmObjects().Count() > 0) {
+      FMaker.LoadParams();
+      const bool ok = ShowOutputInfo(this, FMaker.Materials().MaterialList(), FMaker.AsmObjects());
+      FMaker.SaveParams();
+      if (!ok)
+        return;
+    }
+  }
   RememberPages();
   TForm::done(Result);
 }

@@ -24,7 +24,13 @@ class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
 class QWidget;
+class TBlockSpecModel;
 class TDrawingMaker;
+class TFrameAssemblyOnBlockParams;
+class TFrameAssemblyParams;
+class TFrameBlockSpecific;
+class TFrameButtsVisible;
+class TFrameFastHolesVisible;
 
 class TFormDrawingsMain : public TForm, public IDrawingSetSettingsView {
   Q_OBJECT
@@ -72,6 +78,33 @@ public:
   QPushButton* ButtonCancel = nullptr;
   // The labels under the six format edits: the name each format yields.
   std::vector<QLabel*> FormatSamples;
+
+  // The embedded frames: the four assembly drawings, the fastener and the two
+  // edge-band visibility trees, the blocks of the block-wise parts lists.
+  TFrameAssemblyParams* FrameAssembly = nullptr;
+  TFrameAssemblyOnBlockParams* FrameAssemblyOnDoors = nullptr;
+  TFrameAssemblyOnBlockParams* FrameAssemblyOnBoxes = nullptr;
+  TFrameAssemblyOnBlockParams* FrameAssemblyOnBlocks = nullptr;
+  TFrameFastHolesVisible* FrameFastVisible = nullptr;
+  TFrameButtsVisible* FrameButtsDrawing = nullptr;
+  TFrameButtsVisible* FrameButtsSpecif = nullptr;
+  TFrameBlockSpecific* FrameBlocks = nullptr;
+  // The buttons that open the other settings dialogs.
+  QPushButton* ButtonScales = nullptr;
+  QPushButton* ButtonDimensionParams = nullptr;
+  QPushButton* ButtonBase = nullptr;
+  QLabel* ImageBase = nullptr;
+  QPushButton* ButtonHoleSymbols = nullptr;
+  QPushButton* ButtonCutSymbols = nullptr;
+  QPushButton* ButtonButtsColumns = nullptr;
+  QPushButton* ButtonPlasticsColumns = nullptr;
+  QPushButton* ButtonSpecifColumns = nullptr;
+  QPushButton* ButtonAssemblyColumns = nullptr;
+  QPushButton* ButtonSpecifButtsColumns = nullptr;
+  QPushButton* ButtonStampSetup = nullptr;
+
+  // The blocks whose parts lists are written separately, as OK handed them over.
+  const std::vector<std::unique_ptr<TBlockSpecModel>>& BlockModels() const { return FBlockModels; }
 
   // Whether the controls were loaded once; immediate writes wait for it.
   bool IsLoadParams() const { return FIsLoadParams; }
@@ -126,6 +159,11 @@ private:
   // The side list of a page control: one item per page, the tabs hidden.
   static void TabsToListBox(QTabWidget* Tabs, QListWidget* List);
   void RememberPages() const;
+  void UpdateBasePicture();
+  void LoadFrames();
+  void SaveFrames();
+  // A button on Layout that opens another dialog; an error it raises is shown.
+  QPushButton* DialogButton(QFormLayout* Layout, const char* Caption, std::function<void()> Open);
 
   TDrawingMaker& FMaker;
   TDrawingSetSettingsPresenter FPresenter;
@@ -141,10 +179,10 @@ private:
   QLineEdit* FRazrab = nullptr;
   QWidget* FProductGroup = nullptr;
   QWidget* FStampGroup = nullptr;
-  QPushButton* FStampSetup = nullptr;
   std::vector<QRadioButton*> FStampTypes;
   QLineEdit* FFragmentFile = nullptr;
   QWidget* FDeliveryGroup = nullptr;
+  std::vector<std::unique_ptr<TBlockSpecModel>> FBlockModels;
 };
 
 // Shows the dialog for the maker unless the settings say not to ask; true when the

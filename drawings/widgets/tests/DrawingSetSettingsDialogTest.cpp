@@ -63,6 +63,20 @@ std::string SetXml(const TCreateDrawingsParamsSet& Set)
   return out.str();
 }
 
+// The first line where two texts differ, with its number; empty when they are equal.
+std::string FirstDifference(const std::string& A, const std::string& B)
+{
+  std::istringstream a(A), b(B);
+  std::string la, lb;
+  for (int n = 1;; ++n) {
+    const bool ga = bool(std::getline(a, la)), gb = bool(std::getline(b, lb));
+    if (!ga && !gb)
+      return {};
+    if (!ga || !gb || la != lb)
+      return "line " + std::to_string(n) + ": [" + (ga ? la : "") + "] expected [" + (gb ? lb : "") + "]";
+  }
+}
+
 class DrawingSetDialog : public TDrawingWindowTest {
 protected:
   void SetUp() override
@@ -404,6 +418,17 @@ void ChangeBoundOptions(TCreateDrawingsParamsSet& S)
   S.Shtamp.ValNKontr = "Кузнецов";
   S.Shtamp.ValUtv = "Смирнов";
   S.Shtamp.ValFirm = "Мебель";
+  // What the embedded frames show.
+  S.Assembly.AssemblyCreate = !S.Assembly.AssemblyCreate;
+  S.AssemblyOnDoors.AssemblyCreate = !S.AssemblyOnDoors.AssemblyCreate;
+  S.AssemblyOnBoxes.SpecificOnPanels = !S.AssemblyOnBoxes.SpecificOnPanels;
+  S.AssemblyOnBlocks.SpecificOnAsmFast = !S.AssemblyOnBlocks.SpecificOnAsmFast;
+  for (TCrDrawingParAssembly* a : {static_cast<TCrDrawingParAssembly*>(&S.Assembly), static_cast<TCrDrawingParAssembly*>(&S.AssemblyOnDoors),
+                                   static_cast<TCrDrawingParAssembly*>(&S.AssemblyOnBoxes), static_cast<TCrDrawingParAssembly*>(&S.AssemblyOnBlocks)})
+    a->AsmViews = AsmView(avFront) | AsmView(avLeft) | AsmView(avTop); // the front always shows
+  sp.ModelBlocksValue = !sp.ModelBlocksValue;
+  sp.HierarchyBlock = !sp.HierarchyBlock;
+  sp.SeparatorBlocks = "/";
 }
 
 TEST_F(DrawingSetDialog, EveryPageLoadsAndSavesBackWithoutLoss)
@@ -414,14 +439,16 @@ TEST_F(DrawingSetDialog, EveryPageLoadsAndSavesBackWithoutLoss)
   TCreateDrawingsParamsSet& set = *P().ActiveSet();
   set.LoadFrom(fresh.first_child(), 9);
   ChangeBoundOptions(set);
-  const std::string expected = SetXml(set);
-  ASSERT_NE(expected, SetXml(TCreateDrawingsParamsSet()));
+  ASSERT_NE(SetXml(set), SetXml(TCreateDrawingsParamsSet()));
 
   auto form = Dialog();
-  // What the set held apart from the controls comes back; the controls put the rest.
+  // The frames prepare what they show in the set itself (the assembly switches).
+  const std::string expected = SetXml(set);
+  // Back to what a new set holds: only the controls can put the options back.
   set.LoadFrom(fresh.first_child(), 9);
+  ASSERT_NE(SetXml(set), expected);
   ASSERT_TRUE(form->SaveControls());
-  EXPECT_EQ(SetXml(set), expected);
+  EXPECT_EQ(FirstDifference(SetXml(set), expected), "");
 }
 
 TEST_F(DrawingSetDialog, FormatOptionsAreWrittenAtOnceAndTheSamplesFollow)
