@@ -3,6 +3,8 @@
 
 #include "app/MainWindow.h"
 #include "app/Window3DServices.h"
+#include "drawings/DrawingMaker.h"
+#include "drawings/widgets/DrawingSetSettingsDialog.h"
 #include "drawings/widgets/MakerWindows.h"
 #include "draft2d/files/Previews.h"
 #include "drawings/widgets/PanelDrawingHost.h"
@@ -33,12 +35,15 @@ TProgramComposition::TProgramComposition()
   // Every panel editor shows its band marks and the part drawing as the drawing
   // generator makes them.
   PanelEditorHooks().NewHost = [] { return std::make_shared<TPanelDrawingHost>(); };
+  // The drawing-set maker asks its settings in the program's dialog.
+  DrawingMaker().SettingsDialog = ShowFormDrawingsMain;
 }
 
 TProgramComposition::~TProgramComposition()
 {
   FilePreviewSources() = TFilePreviewSources{};
   PanelEditorHooks() = TPanelEditorHooks{};
+  DrawingMaker().SettingsDialog = nullptr;
   RemoveWindow3DServices();
   RemoveDraftingSeams();
 }
@@ -58,5 +63,7 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
     missing.emplace_back("DrawingMakerUI");
   else if (!makerWindows->SpecificationDialog())
     missing.emplace_back("DrawingMakerUI.SpecificationDialog");
+  if (!DrawingMaker().SettingsDialog)
+    missing.emplace_back("TDrawingMaker.SettingsDialog");
   return missing;
 }

@@ -18,6 +18,7 @@
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/DrawingForms.h"
 #include "drawings/DrawingMaker.h"
+#include "drawings/widgets/DrawingSetSettingsDialog.h"
 #include "drawings/widgets/MakerWindows.h"
 #include "drawings/widgets/DrawingWindows.h"
 #include "drawings/widgets/ModelViewFrames.h"
@@ -97,6 +98,11 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
     std::unique_ptr<TCommandEngine> Engine = Composition.MakeCommandEngine(*Editor);
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{});
     EXPECT_EQ(MainFormInterface().get(), static_cast<IMainForm*>(&Form));
+    // The maker asks in the program's settings dialog.
+    using TSettingsDialog = bool (*)(TDrawingMaker&);
+    const TSettingsDialog* dialog = DrawingMaker().SettingsDialog.target<TSettingsDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(*dialog, &ShowFormDrawingsMain);
     // Every editor the program makes works with the program's one table, and so do
     // the sheets the 3D windows read without an editor.
     EXPECT_EQ(Editor->Context.SharedServices(), Composition.SharedDraftServices());
@@ -112,6 +118,7 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   // Both take back what they filled.
   EXPECT_EQ(MainFormInterface(), nullptr);
   EXPECT_EQ(DrawingMakerUI(), nullptr);
+  EXPECT_FALSE(DrawingMaker().SettingsDialog);
   EXPECT_FALSE(Window3DHooks().ConvertSheet);
   EXPECT_FALSE(SmetaListsReader());
   EXPECT_FALSE(FurnitureReaders().Panel);
@@ -182,6 +189,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"TCommandEngine.ObjectViews", [&] { Engine->ObjectViews = nullptr; }},
       {"DrawingMakerUI", [] { SetDrawingMakerUI(nullptr); }},
       {"DrawingMakerUI.SpecificationDialog", [&] { SetDrawingMakerUI(&NoDialog); }},
+      {"TDrawingMaker.SettingsDialog", [] { DrawingMaker().SettingsDialog = nullptr; }},
       {"TCommandEngine.ClipboardPasteParamsDialog", [&] { Engine->ClipboardPasteParamsDialog = nullptr; }},
   };
   for (const auto& c : Cases) {
@@ -196,6 +204,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const auto panels = Editor.UpdateSelectedPanels;
     const auto views = E.ObjectViews;
     IDrawingMakerUI* const makerUI = DrawingMakerUI();
+    const auto settingsDialog = DrawingMaker().SettingsDialog;
     const auto paste = E.ClipboardPasteParamsDialog;
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
@@ -209,6 +218,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     Editor.UpdateSelectedPanels = panels;
     E.ObjectViews = views;
     SetDrawingMakerUI(makerUI);
+    DrawingMaker().SettingsDialog = settingsDialog;
     E.ClipboardPasteParamsDialog = paste;
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
   }
