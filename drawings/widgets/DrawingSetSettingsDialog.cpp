@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -247,7 +248,7 @@ void TFormDrawingsMain::AddFormatEdit(QFormLayout* Layout, const char* Name, con
                                     "%N [Наименование]"}) {
       QLineEdit* edit = f.Edit;
       const QString code = ToQt(std::string(placeholder, 2));
-      menu->addAction(Q(placeholder), this, [edit, code] { edit->insert(code); });
+      menu->addAction(ToQt(T(placeholder)), this, [edit, code] { edit->insert(code); });
     }
   });
   connect(edit, &QLineEdit::textChanged, this, [this] { UpdateFormatSamples(); });
@@ -844,6 +845,9 @@ QWidget* TFormDrawingsMain::MakeBottomBar()
 
 void TFormDrawingsMain::TabsToListBox(QTabWidget* Tabs, QListWidget* List)
 {
+  // Rebuilding the list must not turn the pages.
+  const QSignalBlocker quiet(List);
+  const int current = Tabs->currentIndex();
   List->clear();
   int widest = 0;
   const QFontMetrics metrics(List->font());
@@ -859,7 +863,7 @@ void TFormDrawingsMain::TabsToListBox(QTabWidget* Tabs, QListWidget* List)
   const int height = std::min(30, std::max(metrics.height(), List->viewport()->height() / count));
   for (int i = 0; i < List->count(); ++i)
     List->item(i)->setSizeHint(QSize(widest, height));
-  List->setCurrentRow(Tabs->currentIndex());
+  List->setCurrentRow(current);
 }
 
 // ---------------------------------------------------------------------------------
@@ -912,6 +916,16 @@ void TFormDrawingsMain::SaveMainPage()
     params.ProjectOrderName = FromQt(EditOrder->text());
   if (!project)
     params.CountInZakaz = SpinCount->value();
+}
+
+void TFormDrawingsMain::GTTranslate()
+{
+  // The side lists repeat the tabs' captions, translated by now.
+  TabsToListBox(PageControlDrawing, ListDrawing);
+  TabsToListBox(PageControlSpecif, ListSpecif);
+  setWindowTitle(ToQt(FPresenter.Caption()));
+  if (FIsLoadParams)
+    UpdateFormatSamples();
 }
 
 void TFormDrawingsMain::LoadControls()

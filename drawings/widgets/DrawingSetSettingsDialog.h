@@ -46,6 +46,7 @@ public:
   void SetListChanged() override;
   // OK runs the checks and writes the controls; it may keep the dialog open.
   void done(int Result) override;
+  void GTTranslate() override;
 
   // The five page controls, their remembered pages kept in the program settings.
   QTabWidget* PageControlMain = nullptr;
