@@ -1163,13 +1163,14 @@ void TFormDrawingsMain::done(int Result)
   if (!params.ProjectDrawings) {
     FrameBlocks->FillModelList(FBlockModels);
     FMaker.AddAsmObjects();
-    // What is output of the materials and assemblies is asked last.
+    // What is output of the materials and assemblies is asked last, and its answer
+    // is the dialog's.
     if (FMaker.Materials().MaterialList().Count() > 0 || FMaker.AsmObjects().Count() > 0) {
       FMaker.LoadParams();
       const bool ok = ShowOutputInfo(this, FMaker.Materials().MaterialList(), FMaker.AsmObjects());
       FMaker.SaveParams();
       if (!ok)
-        return;
+        Result = QDialog::Rejected;
     }
   }
   RememberPages();

@@ -9,9 +9,12 @@
 #include "drawings/widgets/tests/WindowTestSupport.h"
 #include "services/DialogAnswerer.h"
 #include "settings/FileDialogKinds.h"
+#include "drawings/widgets/ModelViewFrames.h"
+#include "kernel3d/Model3D.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -125,6 +128,23 @@ protected:
     return Maker->Fasteners().FastFilter == &Set.Drawing.Advanced.FastFilter &&
            Maker->ButtsDrawing().ButtFilter() == &Set.Drawing.Advanced.ButtFilter &&
            Maker->ButtsSpecif().ButtFilter() == &Set.Specif.ButtFilter;
+  }
+
+  // Clicks Button and answers the modal window it opens with Result; the window's
+  // class, empty when none opened.
+  std::string OpenedBy(QAbstractButton* Button, int Result = QDialog::Rejected)
+  {
+    std::string opened;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* w = QApplication::activeModalWidget(); w && !qobject_cast<TFormDrawingsMain*>(w)) {
+        opened = w->metaObject()->className();
+        if (auto* d = qobject_cast<QDialog*>(w))
+          d->done(Result);
+      }
+    });
+    Button->click();
+    QApplication::processEvents();
+    return opened;
   }
 
   fs::path Dir;
@@ -542,6 +562,96 @@ TEST_F(DrawingSetDialog, PagesAreRememberedAndTheDialogFitsTheScreen)
   EXPECT_EQ(again->PageControlSpecif->currentIndex(), 2);
   EXPECT_EQ(again->ListSpecif->currentRow(), 2);
   EXPECT_EQ(again->PageControlAdv->currentIndex(), 0);
+}
+
+TEST_F(DrawingSetDialog, TheButtonsOpenTheirDialogs)
+{
+  P().ActiveSet()->Drawing.AutoMstbDraw = true;
+  auto form = Dialog();
+  form->show();
+  const auto stamp = [&](const char* Caption) {
+    for (QRadioButton* r : form->findChildren<QRadioButton*>())
+      if (r->text() == Caption)
+        r->setChecked(true);
+  };
+  const struct {
+    QPushButton* Button;
+    const char* Dialog;
+  } cases[] = {
+      {form->ButtonScales, "TFormListMSTB"},
+      {form->ButtonBase, "TFormSelectBase"},
+      {form->ButtonHoleSymbols, "TFormHolesFRG"},
+      {form->ButtonCutSymbols, "TFormCutsFRG"},
+      {form->ButtonButtsColumns, "TFormColumnsOrder"},
+      {form->ButtonPlasticsColumns, "TFormColumnsOrder"},
+      {form->ButtonSpecifColumns, "TFormColumnsOrder"},
+      {form->ButtonAssemblyColumns, "TFormColumnsOrder"},
+      {form->ButtonSpecifButtsColumns, "TFormColumnsOrder"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.Button, nullptr) << c.Dialog;
+    EXPECT_EQ(OpenedBy(c.Button), c.Dialog) << c.Button->text().toStdString();
+  }
+  // Without the automatic scale the list is not the user's to set, the scale is.
+  Find<QCheckBox>(*form, "AutoMstbDraw")->setChecked(false);
+  EXPECT_FALSE(form->ButtonScales->isEnabled());
+  EXPECT_TRUE(Find<QLineEdit>(*form, "MstbDrawing")->isEnabled());
+  // The engineering format and the user format have their own dialogs; a drawing
+  // fitted into a format leaves the scale to it.
+  EXPECT_TRUE(form->ButtonStampSetup->isHidden());
+  stamp("Вписать в формат по ГОСТ");
+  EXPECT_FALSE(form->ButtonStampSetup->isHidden());
+  EXPECT_EQ(OpenedBy(form->ButtonStampSetup), "TFormShtampOptions");
+  EXPECT_FALSE(Find<QLineEdit>(*form, "MstbDrawing")->isEnabled());
+  EXPECT_FALSE(Find<QCheckBox>(*form, "AutoMstbDraw")->isEnabled());
+  stamp("Пользовательский формат");
+  EXPECT_EQ(OpenedBy(form->ButtonStampSetup), "TFormUserShtamp");
+  EXPECT_TRUE(Find<QLineEdit>(*form, "MstbDrawing")->isEnabled());
+  stamp("Мебельный штамп");
+  EXPECT_TRUE(form->ButtonStampSetup->isHidden());
+}
+
+TEST_F(DrawingSetDialog, OkAsksWhatIsOutputOfTheMaterialsAndAssemblies)
+{
+  {
+    // Without materials and assemblies nothing more is asked.
+    auto form = Dialog();
+    form->show();
+    EXPECT_EQ(OpenedBy(form->ButtonOK), "");
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+  }
+  Panel("1", "Бок");
+  Maker->SetModel(DS.Model());
+  Maker->Materials().AddMaterials(DS.Model(), false);
+  ASSERT_GT(Maker->Materials().MaterialList().Count(), 0);
+  for (int answer : {QDialog::Rejected, QDialog::Accepted}) {
+    auto form = Dialog();
+    form->show();
+    EXPECT_EQ(OpenedBy(form->ButtonOK, answer), "TFormOutputInfo");
+    // Its answer is the settings dialog's.
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), answer);
+    // The whole model is one block of the block-wise lists.
+    EXPECT_FALSE(form->BlockModels().empty());
+  }
+}
+
+TEST_F(DrawingSetDialog, OnlyTheSelectedOpensTheAssemblyObjectChoice)
+{
+  P().MakeForSelected = true;
+  auto form = Dialog();
+  ASSERT_TRUE(form->RadioSelectedPanels->isEnabled());
+  EXPECT_TRUE(form->RadioAllPanels->isChecked());
+  EXPECT_FALSE(form->FrameAssembly->GroupObjects->isEnabled());
+  form->RadioSelectedPanels->setChecked(true);
+  EXPECT_TRUE(form->FrameAssembly->GroupObjects->isEnabled());
+  EXPECT_TRUE(Maker->Materials().OnlySelected());
+  form->RadioAllPanels->setChecked(true);
+  EXPECT_FALSE(Maker->Materials().OnlySelected());
+
+  P().MakeForSelected = false;
+  auto all = Dialog();
+  EXPECT_FALSE(all->RadioSelectedPanels->isEnabled());
 }
 
 } // namespace
