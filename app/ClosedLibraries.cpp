@@ -95,6 +95,8 @@ std::vector<std::string> InstallDefaultSettingsFiles(const std::string& DataFold
   return copied;
 }
 
+// No estimate library exists for this platform: its callers make drawing sets without
+// operations tables and partner orders without prices, and say so once.
 void TPlatformMakerLibraries::RunEstimate(std::shared_ptr<IEstimate>&, const TMakerCallContext&)
 {
   Unavailable(EstimateLibraryName);

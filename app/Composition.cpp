@@ -1,12 +1,16 @@
 #include "app/Composition.h"
 #include "app/CompositionParts.h"
 
+#include "app/FormAbout.h"
 #include "app/MainWindow.h"
+#include "app/MavorResource.h"
 #include "app/Window3DServices.h"
 #include "drawings/DrawingMaker.h"
 #include "drawings/widgets/DrawingSetSettingsDialog.h"
 #include "drawings/widgets/MakerWindows.h"
 #include "draft2d/files/Previews.h"
+#include "drawings/PartnerExchange.h"
+#include "drawings/widgets/LayoutDesigner.h"
 #include "drawings/widgets/PanelDrawingHost.h"
 #include "editors3d/panel/PanelEditor.h"
 #include "fastenerlib/widgets/FastenerSelector.h"
@@ -37,13 +41,25 @@ TProgramComposition::TProgramComposition()
   PanelEditorHooks().NewHost = [] { return std::make_shared<TPanelDrawingHost>(); };
   // The drawing-set maker asks its settings in the program's dialog.
   DrawingMaker().SettingsDialog = ShowFormDrawingsMain;
+  // Partner orders carry the program's version as the about window tells it.
+  PartnerExchangeHooks().ProgramVersion = [] {
+    std::string version, date;
+    TFormAbout::Get_InfoSystem(version, date);
+    return version;
+  };
+  // The layout designer's sample drawings lie in the program's resource library.
+  LayoutDesignerSamples() = [](const std::string& ResName, const std::string& ResSection) {
+    return TMavorResource::GetStream(ResName, ResSection);
+  };
 }
 
 TProgramComposition::~TProgramComposition()
 {
+  LayoutDesignerSamples() = nullptr;
   FilePreviewSources() = TFilePreviewSources{};
   PanelEditorHooks() = TPanelEditorHooks{};
   DrawingMaker().SettingsDialog = nullptr;
+  PartnerExchangeHooks() = TPartnerExchangeHooks{};
   RemoveWindow3DServices();
   RemoveDraftingSeams();
 }
@@ -55,6 +71,9 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
   AppendEmptySeamEntries(missing, "TWindow3DHooks", Window3DHooks(), RequiredWindow3DHooks());
   AppendEmptySeamEntries(missing, "TFilePreviewSources", FilePreviewSources(), FilePreviewEntries());
   AppendEmptySeamEntries(missing, "TPanelEditorHooks", PanelEditorHooks(), PanelEditorHookEntries());
+  AppendEmptySeamEntries(missing, "TPartnerExchangeHooks", PartnerExchangeHooks(), RequiredPartnerExchangeHooks());
+  if (!LayoutDesignerSamples())
+    missing.emplace_back("LayoutDesignerSamples");
   if (!MainFormInterface())
     missing.emplace_back("MainFormInterface");
   // The drawing-set maker's window side and the parts-list dialog it runs.

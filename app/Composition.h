@@ -2,8 +2,9 @@
 // program to fill is filled here, once, before any document is read or any window
 // opens. The drafting elements' services, the estimate lists reader of sheets (on
 // the program's price base state), the readers of the furniture records of sheets,
-// the hooks of the 3D document windows, the previews of the file dialogs and the
-// dialogs of every 2D command engine the program makes. The object lives as long as
+// the hooks of the 3D document windows, the previews of the file dialogs, the reader of
+// the layout designer's samples and the dialogs of every 2D command engine the program
+// makes. The object lives as long as
 // the program's windows; destroying it empties the tables again (tests make one after
 // the other).
 #pragma once

@@ -33,8 +33,7 @@ TCreateDrawingsParamsDrawingAdvanced& Adv() { return CreateDrawingsParams().Acti
 
 bool NearAngle(double A, double B) { return std::abs(A - B) < Eps; }
 
-// Which side of the part contour's box a line lies on: 1 left, 2 right, 3 top,
-// 4 bottom, 0 none.
+// The side of the part contour's box a line lies on, if any.
 enum TBoxSide { bsNone, bsLeft, bsRight, bsTop, bsBottom };
 
 TBoxSide LineSide(const T2DLine& L, const TBoundRect4P& B)
@@ -151,7 +150,7 @@ void BuildShortMark(TOblBufer& Into, const TMarkPlace& M, const std::string& Num
   BuildShelfSign(Editor(), ShortMarkKind, true, M.P, M.Q, Number, "", "");
   // The leader reaches back to the contour: a trial is measured without it.
   if (Trial && sign.Target().Count() > 2)
-    sign.Target().Delete(2);
+    sign.Target().Extract(2);
 }
 
 // A mark on the contour's box goes beyond everything the view holds on that side: the

@@ -1,6 +1,6 @@
-// Edge-band marks beside the contour elements of a panel view: a full mark with the
-// band's sign, overhang, allowance, clip flag and number, or a short shelf with the
-// number alone, as the part-drawing options choose. The contour drawer marks each
+// Edge-band marks beside the contour elements of a panel view: a full mark (the
+// band's sign and overhang, its allowance, whether it clips the panel, its number) or
+// a short shelf with the number alone, as the part-drawing options choose. The contour drawer marks each
 // element of a view; the panel editor marks a whole panel live while it is edited.
 #pragma once
 

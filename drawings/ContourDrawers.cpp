@@ -24,7 +24,13 @@ constexpr double Pi = std::numbers::pi;
 
 double S() { return Editor().Drafting.MstbTek; }
 double H() { return Editor().ParRaz80.htxtrn; }
-TPColor LineColor(int LineType) { return Editor().Drafting.LineColors.at(static_cast<size_t>(LineType)); }
+// A line type beyond the colour table (a damaged setting) is drawn by layer.
+TPColor LineColor(int LineType)
+{
+  const auto& table = Editor().Drafting.LineColors;
+  return LineType >= 0 && LineType < static_cast<int>(table.size()) ? table[static_cast<size_t>(LineType)]
+                                                                      : MakePColor(0, true);
+}
 const TCreateDrawingsParamsDrawing& Options() { return CreateDrawingsParams().ActiveSet()->Drawing; }
 const TCreateDrawingsParamsDrawingAdvanced& Adv() { return Options().Advanced; }
 
@@ -36,6 +42,9 @@ TBoundRect4P Extremes(const TOblBufer& B)
 {
   Pnt l{}, r{}, lo{}, hi{};
   B.MinMaxPnt(l, r, lo, hi);
+  // Nothing measurable: zero bounds rather than the search's far sentinels.
+  if (l.xp > r.xp || lo.yp > hi.yp)
+    return {};
   return {ToPoint(l), ToPoint(r), ToPoint(hi), ToPoint(lo)};
 }
 
@@ -257,13 +266,16 @@ void TContourDrawer::SetPlasticList(const TFurnPlasticList& Source)
 void TContourDrawer::TransformData(TSortAxis AMirrorAxis, double AngR)
 {
   const T2DMatrix m2 = TDrawingCalc::GetMirror2DMatrixNorm(AMirrorAxis, AngR);
-  const TMatrix4 m3 = TDrawingCalc::GetMirror3DMatrix(AMirrorAxis, AngR);
   TransformElemList(FContWithButts, m2, AMirrorAxis);
   TransformElemList(FContWithOutButts, m2, AMirrorAxis);
   for (int i = 0; i < FAllHoles.Count(); ++i)
     if (T2DElemList* c = FAllHoles[i]->Contour())
       c->Transform(m2);
-  TDrawingCalc::TransformHoles(m3, HolesOf(FAllHoles));
+  // The 3D matrix mirrors before it turns, the 2D one after: the holes take the turn
+  // and the mirror as two steps, so that they stay where the contour puts its edges.
+  const TDrilledHoles holes = HolesOf(FAllHoles);
+  TDrawingCalc::TransformHoles(TDrawingCalc::GetMirror3DMatrix(sNone, AngR), holes);
+  TDrawingCalc::TransformHoles(TDrawingCalc::GetMirror3DMatrix(AMirrorAxis, 0), holes);
   FCutList.Transform(m2, AMirrorAxis);
   FButtList.Transform(m2, AMirrorAxis);
 

@@ -45,7 +45,8 @@ public:
   void SetCutList(const TDrCutList& Source);
   void SetPlasticList(const TFurnPlasticList& Source);
 
-  // Mirrors on Axis (none, x, y) and turns by AngR radians everything the view holds.
+  // Turns by AngR radians, then mirrors on Axis (none, x, y), everything the view
+  // holds: contours, holes, grooves, bands, facings, z range, base sides and flags.
   void TransformData(TSortAxis AMirrorAxis, double AngR);
   // The view into the drawer's buffer, from scratch.
   void Draw();

@@ -597,7 +597,8 @@ void TDrawingPanel::DrawCutsView()
   const std::string name = TranslateText("Сечения пазов");
   int index = doc.FindView(name);
   if (index < 1) {
-    TOblWid* view = doc.AddWid(element->OwnScale() ? element->ObjParams().MstbItem : 1.0);
+    // An element without a scale of its own is drawn at the sheet's.
+    TOblWid* view = doc.AddWid(element->OwnScale() ? element->ObjParams().MstbItem : EditorContext().Drafting.MstbTek);
     view->ImjW = name;
     index = doc.Count() - 1;
   }

@@ -6,6 +6,7 @@
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "geometry/ElemList2D.h"
+#include "services/Localization.h"
 
 #include <algorithm>
 #include <cmath>
@@ -373,8 +374,8 @@ int PreparePanelDrawing(TDrawingObj& DrawingObj, TContourDrawer& Master, TContou
 {
   auto* panel = dynamic_cast<TFurnPanelCrop*>(DrawingObj.Obj());
   if (!panel)
-    throw EDrawingError("The part drawing of \"" + (DrawingObj.Obj() ? DrawingObj.Obj()->Name() : std::string()) +
-                        "\" needs a cropped panel");
+    throw EDrawingError(TranslateFmt("Объект \"%s\" не подготовлен к чертежу детали",
+                                     DrawingObj.Obj() ? DrawingObj.Obj()->Name() : std::string()));
   const TCreateDrawingsParamsDrawingAdvanced& adv = Options.Advanced;
   const TBaseType base = Options.CurrentBase;
   auto transform = [&](TSortAxis Axis, double AngR) { TransformPreparedPanel(Master, BentView, base, Axis, AngR); };
@@ -455,6 +456,14 @@ int PreparePanelDrawing(TDrawingObj& DrawingObj, TContourDrawer& Master, TContou
     Views.ClearBottomDrawer();
     Views.SetLeftDrawerRef(&Master);
   } else {
+    // A group left holding the master alone (or nothing) gets drawers of its own again.
+    auto own = [&](TContourDrawer* Have, void (TContourDrawers::*Set)(std::unique_ptr<TContourDrawer>)) {
+      if (!Have || Have == &Master)
+        (Views.*Set)(std::make_unique<TContourDrawer>(Master.Fragments()));
+    };
+    own(Views.LeftDrawer(), &TContourDrawers::SetLeftDrawer);
+    own(Views.RightDrawer(), &TContourDrawers::SetRightDrawer);
+    own(Views.BottomDrawer(), &TContourDrawers::SetBottomDrawer);
     FillContourDrawers(Master, Views, Options.BaseCloneForPanelSecondView, count);
   }
   return count;

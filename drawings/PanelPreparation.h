@@ -69,11 +69,12 @@ void TransformPreparedPanel(TContourDrawer& Master, TPanelBentViewDrawer* BentVi
 // BaseClone the second views measure from the master's corner.
 void FillContourDrawers(const TContourDrawer& Master, TContourDrawers& Views, bool BaseClone, int ContourCount = 2);
 
-// The panel drawing's preparation of its panel: DrawingObj's object (a cropped panel,
-// else EDrawingError) and holes go into Master, which is turned and mirrored the way
-// the panel is seen; BentView (may be null) gets a bent panel's section; Views becomes
-// the master alone or its two filled copies. Options are the part-drawing settings of
-// the active set, Mode the generation mode. Returns the number of contour views, 1 or 2.
+// The panel drawing's preparation of its panel, done once: DrawingObj's object (the
+// cropped working copy of a panel, else EDrawingError) and holes go into Master, which
+// is turned and mirrored the way the panel is seen; BentView (may be null) gets a bent
+// panel's section; Views becomes the master alone or two filled copies. Options are the
+// part-drawing settings of the active set, Mode the generation mode. Returns the number
+// of contour views, 1 or 2.
 int PreparePanelDrawing(TDrawingObj& DrawingObj, TContourDrawer& Master, TContourDrawers& Views,
                         TPanelBentViewDrawer* BentView, ITableFGR* TableFGR,
                         const TCreateDrawingsParamsDrawing& Options, TDrawingMode Mode);

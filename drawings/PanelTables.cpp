@@ -7,7 +7,6 @@
 #include "draft2d/model/OblBufer.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
-#include "drawings/EdgeBands.h"
 #include "drawings/PartsListObjects.h"
 #include "drawings/SymbolTables.h"
 #include "furniture/FurnitureModel.h"
@@ -18,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 using DrawingRules::TDrawingCalc;
 
@@ -97,6 +97,17 @@ int AddRow(TStringTable& T)
 {
   T.SetRowCount(T.RowCount() + 1);
   return T.RowCount() - 1;
+}
+
+// A new last row with the text Cell gives for each visible column's kind.
+void AddFormatRow(TStringTable& T, const TOutInfoFormat& Format,
+                  const std::function<std::string(TOutInfoColumnType)>& Cell)
+{
+  const int row = AddRow(T);
+  Format.DoAction([&](TOutInfoFormatItem& Item, int Col) {
+    if (Col < T.ColCount())
+      T.SetCells(Col, row, Cell(Item.Column));
+  });
 }
 
 // A column of a setting's format put in for one drawing and taken out on every way
@@ -279,17 +290,17 @@ void TTableHolesCoordDrawer::ForEachTableRun(
       emit(Group);
   };
   if (adv.TableHolesCoordGroup) {
-    TDrilledHoles grouped;
+    std::unordered_set<const TDrilledHole*> grouped;
     TDrillHoleListHelper(sorted).GroupBy_Diam_Depth_Fast(
         [&](const TDrilledHoles& G) {
-          grouped.insert(grouped.end(), G.begin(), G.end());
+          grouped.insert(G.begin(), G.end());
           runs(G);
         },
         &FFastenerNames);
     // Holes of no fitting fall in no group: they still need their rows and numbers.
     TDrilledHoles rest;
     for (TDrilledHole* h : sorted)
-      if (std::find(grouped.begin(), grouped.end(), h) == grouped.end())
+      if (!grouped.contains(h))
         rest.push_back(h);
     if (!rest.empty())
       TDrillHoleListHelper(rest).GroupBy_Diam_Depth(runs);
@@ -331,6 +342,8 @@ void TTableHolesCoordDrawer::PreDraw()
 {
   if (FAllHoles.Count() == 0)
     return;
+  // The rows follow the options of now: the view's numbers must follow them too.
+  UpdateNumericList();
   SetRowCount(0);
   MergedCells().Clear();
   SetColCount(FFormat.VisibleCount());
@@ -469,7 +482,7 @@ void TTableHolesCoordTwoDrawer::Draw(const TTableHolesCoordDrawerData& Data1, co
 
 TTableButtsListDrawer::TTableButtsListDrawer() = default;
 
-void TTableButtsListDrawer::Draw(TFurnPanel& Panel)
+void TTableButtsListDrawer::Draw(const TFurnPanel& Panel)
 {
   TCreateDrawingsParams& params = CreateDrawingsParams();
   TCreateDrawingsParamsDrawingAdvanced& adv = params.ActiveSet()->Drawing.Advanced;
@@ -482,40 +495,36 @@ void TTableButtsListDrawer::Draw(TFurnPanel& Panel)
   SetDefaultCellSize(2 * H() / S());
   TNumberColumnScope numberColumn(format);
 
-  TFurnButtList& own = Panel.Butts();
+  // Numbered and ordered on copies: the drawing leaves the model's bands as they are.
+  TFurnButtList own;
+  for (int i = 0; i < Panel.Butts().Count(); ++i)
+    own.Add()->Assign(*Panel.Butts().Butts(i));
   own.SetTags();
   own.SortByTag();
   TFurnButtList collected;
-  {
-    TFurnButtList elemButts;
-    const bool all = params.Mode() != TDrawingMode::dmDefault;
-    for (int e = 0; e < Panel.Contour().Count(); ++e) {
-      GetPanelElemButts(Panel, elemButts, e, all);
-      for (int i = 0; i < elemButts.Count(); ++i)
-        collected.Add()->Assign(*elemButts.Butts(i));
+  const bool all = params.Mode() != TDrawingMode::dmDefault;
+  for (int e = 0; e < Panel.Contour().Count(); ++e)
+    for (int i = 0; i < own.Count(); ++i) {
+      const TFurnButt& b = *own.Butts(i);
+      if (b.ElemIndex == e && (b.Checked || all))
+        collected.Add()->Assign(b);
     }
-  }
   HeaderRow(*this, format);
 
   const auto addRow = [&](const TFurnButt& B, int Number) {
-    const int row = AddRow(*this);
-    format.DoAction([&](TOutInfoFormatItem& Item, int Col) {
-      if (Col >= ColCount())
-        return;
-      std::string v;
-      switch (Item.Column) {
-      case ctNumber: v = std::to_string(Number + 1); break;
-      case bctMaterial: v = ExtractMaterialName(B.Material); break;
-      case bctSign: v = B.Sign; break;
-      case bctThickness: v = FloatToStrNoZeros(B.Thickness); break;
-      case bctWidth: v = B.Width < 0 ? "0" : FloatToStrNoZeros(B.Width); break;
-      case bctOverhung: v = FloatToStrNoZeros(B.Overhung); break;
-      case bctButtType: v = YesNo(B.ButtType == fbtTape); break;
-      case bctClipPanel: v = YesNo(B.ClipPanel); break;
-      case bctCutIndex: v = B.CutIndex >= 0 ? std::to_string(B.CutIndex + 1) : std::string(); break;
-      default: break;
+    AddFormatRow(*this, format, [&](TOutInfoColumnType Column) -> std::string {
+      switch (Column) {
+      case ctNumber: return std::to_string(Number + 1);
+      case bctMaterial: return ExtractMaterialName(B.Material);
+      case bctSign: return B.Sign;
+      case bctThickness: return FloatToStrNoZeros(B.Thickness);
+      case bctWidth: return B.Width < 0 ? "0" : FloatToStrNoZeros(B.Width);
+      case bctOverhung: return FloatToStrNoZeros(B.Overhung);
+      case bctButtType: return YesNo(B.ButtType == fbtTape);
+      case bctClipPanel: return YesNo(B.ClipPanel);
+      case bctCutIndex: return B.CutIndex >= 0 ? std::to_string(B.CutIndex + 1) : std::string();
+      default: return {};
       }
-      SetCells(Col, row, v);
     });
   };
   if (adv.ButtsShowNumber) {
@@ -578,25 +587,20 @@ void TTablePlasticsListDrawer::Draw(const TFurnPlasticList& APlastics, const TFu
   std::reverse(front.begin(), front.end());
 
   const auto addRow = [&](const std::string& Position, const std::string& Material, double Thickness) {
-    const int row = AddRow(*this);
-    format.DoAction([&](TOutInfoFormatItem& Item, int Col) {
-      if (Col >= ColCount())
-        return;
-      std::string v;
-      switch (Item.Column) {
-      case pctPosition: v = Position; break;
-      case pctMaterial: v = ExtractMaterialName(Material); break;
-      case pctArticul: v = ExtractMaterialArticle(Material); break;
-      case pctThickness: v = Num(Thickness); break;
-      default: break;
+    AddFormatRow(*this, format, [&](TOutInfoColumnType Column) -> std::string {
+      switch (Column) {
+      case pctPosition: return Position;
+      case pctMaterial: return ExtractMaterialName(Material);
+      case pctArticul: return ExtractMaterialArticle(Material);
+      case pctThickness: return Num(Thickness);
+      default: return {};
       }
-      SetCells(Col, row, v);
     });
   };
   const auto facingRow = [&](const TFurnPlastic& P) {
     const TSpecifPlstic* e = entries.FindPlastic(P);
     if (!e)
-      throw EDrawingError("Not found plastic in panel drawing");
+      throw EDrawingError(TranslateText("Not found plastic in panel drawing"));
     addRow(e->Position, P.Material, P.Thickness);
   };
   for (const TFurnPlastic* p : front)

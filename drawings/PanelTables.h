@@ -1,9 +1,9 @@
 // The tables a part drawing carries beside its panel views: the legend of the hole
-// symbols drawn, the coordinates of the holes of one view (or of both faces, one
-// table under the other), the edge bands of the panel and its layers of facings.
-// Each is a text table that draws itself into its own buffer under a named block;
-// the panel drawing fills them per panel, and the contour drawer feeds the legend and
-// reads hole numbers from the coordinate table.
+// symbols drawn, a coordinate list per view (two stacked ones when both faces are
+// drilled), the panel's edge bands and its layers of facings. Each is a text table
+// that draws itself into its own buffer under a named block; the panel drawing fills
+// them per panel, the contour drawer adds legend rows and takes each drawn hole's
+// number from the coordinate list.
 #pragma once
 
 #include "drawings/ColumnFormats.h"
@@ -144,11 +144,12 @@ public:
   TTableButtsListDrawer();
 
   using TSpecificTable::Draw;
-  // The panel's bands are numbered and put in the order of their numbers.
-  void Draw(TFurnPanel& Panel);
+  // The rows of the panel's bands, element by element; the panel is not changed.
+  void Draw(const TFurnPanel& Panel);
 };
 
-// The layers of a panel from one face through the core to the other face.
+// The panel's layers in section order: outer facing of one face first, the core in
+// between, outer facing of the other face last.
 class TTablePlasticsListDrawer : public TStringTableMerged {
 public:
   TTablePlasticsListDrawer();

@@ -36,10 +36,20 @@ std::string FixedText(double Value, int Decimals)
   return TrimFixed(buffer);
 }
 
-// A number of the record: a point or a comma before the fraction; anything else is 0.
-double ReadNumber(const pugi::xml_node& Node, const char* Name)
+double ReadNumber(const pugi::xml_node& Node, const char* Name) { return PSTextNumber(Node.child(Name).text().get()); }
+
+std::string ReadText(const pugi::xml_node& Node, const char* Name) { return Node.child(Name).text().get(); }
+
+void Add(pugi::xml_node Node, const char* Name, const std::string& Value)
 {
-  std::string text = Node.child(Name).text().get();
+  Node.append_child(Name).text().set(Value.c_str());
+}
+
+} // namespace
+
+double PSTextNumber(std::string_view Text)
+{
+  std::string text(Text);
   std::replace(text.begin(), text.end(), ',', '.');
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos)
@@ -51,15 +61,6 @@ double ReadNumber(const pugi::xml_node& Node, const char* Name)
   const auto [end, ec] = std::from_chars(begin, text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) ? value : 0.0;
 }
-
-std::string ReadText(const pugi::xml_node& Node, const char* Name) { return Node.child(Name).text().get(); }
-
-void Add(pugi::xml_node Node, const char* Name, const std::string& Value)
-{
-  Node.append_child(Name).text().set(Value.c_str());
-}
-
-} // namespace
 
 std::string PSNumberText(double Value)
 {

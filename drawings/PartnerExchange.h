@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class IEstimate;
@@ -103,6 +104,9 @@ private:
 
 // ---- number texts -------------------------------------------------------------------------
 
+// A number of the exchange: a point or a comma before the fraction, blanks around it;
+// anything else reads as 0.
+double PSTextNumber(std::string_view Text);
 // At most three decimals, trailing zeros dropped, always a point: 1.5 gives "1.5".
 std::string PSNumberText(double Value);
 // At most 8 significant digits, a point and never an exponent.
@@ -163,11 +167,12 @@ public:
                     const std::string& FileName);
   void ExportToFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
                     const std::string& FileName);
-  // The extended workbook made from the same document into FileName.
-  void ExportToXLSFile(TControl3D* AControl3D, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
-                       const std::string& FileName);
-  void ExportToXLSFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
-                       const std::string& FileName);
+  // The extended workbook made from the same document into FileName, whose extension
+  // becomes ".xlsx" (the workbook's format); the name written is returned.
+  std::string ExportToXLSFile(TControl3D* AControl3D, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
+                              const std::string& FileName);
+  std::string ExportToXLSFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling,
+                              ILibrary* DrawingsLibrary, const std::string& FileName);
 
   // The project written into Doc (its root and the settings' target node); the
   // estimate is started and closed around it.

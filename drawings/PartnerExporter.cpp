@@ -36,6 +36,7 @@
 #include "settings/MaterialName.h"
 #include "view3d/Control3D.h"
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -217,17 +218,22 @@ struct TPartEntries {
     data.Obj = D.Obj();
     data.Count = Count;
     data.ByArtPos = ByArtPos;
-    TCustomSpecifObj* entry = List.AddObject(data);
-    if (entry)
+    const int before = List.Count();
+    if (TCustomSpecifObj* entry = List.AddObject(data))
       First.emplace(entry, &D);
+    // The elements a fitting lists are entries of their own, asked through the fitting;
+    // facings and sheet bands go with their panel's element instead.
+    for (int i = before; i < List.Count(); ++i)
+      if (dynamic_cast<TSpecifFastener*>(List[i]))
+        First.emplace(List[i], &D);
   }
 };
 
-void PartnerMode(TSpecifObjList& List, bool DraftBlockIsBlock)
+void PartnerMode(TSpecifObjList& List)
 {
   List.ModeForPartnerSoft = true;
   List.SaveButtsForPartnerSoft = true;
-  List.DraftBlockIsBlock = DraftBlockIsBlock;
+  List.DraftBlockIsBlock = false;
   if (const TCreateDrawingsParams* p = CreateDrawingsParamsStore().Current())
     if (const TCreateDrawingsParamsSet* set = const_cast<TCreateDrawingsParams*>(p)->ActiveSet())
       List.PlasticAutoRotate = set->Specif.PlasticAutoRotate;
@@ -415,7 +421,7 @@ void TPSExporter::WriteParts(TObject3D* C, pugi::xml_node List)
   }
   parts.MakeObjsCopy();
   TPartEntries entries;
-  PartnerMode(entries.List, false);
+  PartnerMode(entries.List);
   for (int i = 0; i < parts.Count(); ++i)
     entries.Add(*parts.Items(i), parts.Items(i)->Count(), true);
   for (int i = 0; i < entries.List.Count(); ++i) {
@@ -449,8 +455,10 @@ void TPSExporter::WriteAssemblies(TObject3D* C, pugi::xml_node List)
       assemblies.push_back(child);
   }
   std::vector<std::unique_ptr<TDrawingObj>> objects;
+  // Assemblies merge as a parts list does (by position when they have any, else by
+  // name), not by the partner rule of the parts.
   TPartEntries entries;
-  PartnerMode(entries.List, FDraftBlockAsBlock);
+  entries.List.DraftBlockIsBlock = FDraftBlockAsBlock;
   for (TObject3D* a : assemblies) {
     objects.push_back(std::make_unique<TDrawingObj>(a));
     entries.Add(*objects.back(), 1, positioned);
@@ -477,8 +485,20 @@ void TPSExporter::WriteSubContainers(TObject3D* C, pugi::xml_node List)
       name = "Полуфабрикат";
     else if (const auto* b = dynamic_cast<const TFurnBlock*>(child))
       name = b->IsFastener() ? "Сборка" : "Блок";
-    if (name)
+    if (name) {
       WriteContainer(child, List.append_child(name));
+      continue;
+    }
+    // A fitting that lists its elements is an assembly of one fitting per element.
+    std::vector<std::string> elements;
+    const auto* fitting = dynamic_cast<const TFastener*>(child);
+    if (!fitting || !fitting->FillElements(&elements))
+      continue;
+    std::unique_ptr<TFurnBlock> block = TObject3D::Create<TFurnBlock>(child->DS());
+    block->SetName(child->Name());
+    for (const std::string& element : elements)
+      TObject3D::CreateOwned<TFastener>(block.get())->SetName(element);
+    WriteContainer(block.get(), List.append_child("Сборка"));
   }
 }
 
@@ -573,8 +593,11 @@ void TPSExporter::WriteObject(TDrawingObj& D, TCustomSpecifObj* S, pugi::xml_nod
   answer.Opers().SaveTo(Node.append_child("СписокОпераций"));
   if (!container)
     answer.AttendMaterials().SaveTo(Node.append_child("СопутствующиеМатериалы"));
-  WriteUserProperties(obj, Node);
-  WriteVirdoType(obj, Node);
+  // The model's element goes into its container's node, which has them already.
+  if (!Node.child("ПользовательскиеСвойства"))
+    WriteUserProperties(obj, Node);
+  if (!Node.child("ТипДляВирдо"))
+    WriteVirdoType(obj, Node);
 }
 
 void TPSExporter::WriteCladdings(TDrawingObj& D, pugi::xml_node Node)
@@ -613,7 +636,7 @@ void TPSExporter::WriteCladdings(TDrawingObj& D, pugi::xml_node Node)
       p->SetTextureAngle(k.Angle);
     }
     TSpecifObjList entries;
-    PartnerMode(entries, false);
+    PartnerMode(entries);
     TSpecifPanel source;
     source.LoadFromObject(copy);
     source.Position = panel->ArtPos();
@@ -666,6 +689,21 @@ TPSExportSource SourceOf(TControl3D* Control)
   return source;
 }
 
+// The workbook's name ends in ".xlsx": an old ".xls" gains its "x", any other name the
+// whole extension (a point inside a name, as in "1.2", is no extension to replace).
+std::string WorkbookFileName(const std::string& FileName)
+{
+  auto endsWith = [&](std::string_view Tail) {
+    if (FileName.size() < Tail.size())
+      return false;
+    return std::equal(Tail.begin(), Tail.end(), FileName.end() - std::ptrdiff_t(Tail.size()),
+                      [](char T, char C) { return std::tolower(static_cast<unsigned char>(C)) == T; });
+  };
+  if (endsWith(".xlsx"))
+    return FileName;
+  return FileName + (endsWith(".xls") ? "x" : ".xlsx");
+}
+
 std::string DocumentText(const pugi::xml_document& Doc)
 {
   std::ostringstream out;
@@ -714,16 +752,18 @@ void TPSExporter::ExportToFile(const TPSExportSource& Source, THoleDrilling* AHo
   }
 }
 
-void TPSExporter::ExportToXLSFile(TControl3D* AControl3D, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
-                                  const std::string& FileName)
+std::string TPSExporter::ExportToXLSFile(TControl3D* AControl3D, THoleDrilling* AHoleDrilling,
+                                         ILibrary* DrawingsLibrary, const std::string& FileName)
 {
-  ExportToXLSFile(SourceOf(AControl3D), AHoleDrilling, DrawingsLibrary, FileName);
+  return ExportToXLSFile(SourceOf(AControl3D), AHoleDrilling, DrawingsLibrary, FileName);
 }
 
-void TPSExporter::ExportToXLSFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling, ILibrary*,
-                                  const std::string& FileName)
+std::string TPSExporter::ExportToXLSFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling, ILibrary*,
+                                         const std::string& FileName)
 {
   pugi::xml_document doc;
   BuildDocument(Source, AHoleDrilling, doc);
-  TSpecificXMLtoXLS::Write(doc.child("Проект"), FileName);
+  const std::string name = WorkbookFileName(FileName);
+  TSpecificXMLtoXLS::Write(doc.child("Проект"), name);
+  return name;
 }

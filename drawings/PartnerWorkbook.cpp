@@ -1,6 +1,7 @@
 #include "drawings/PartnerWorkbook.h"
 
 #include "drawings/DrawingError.h"
+#include "drawings/PartnerExchange.h"
 #include "persistence/ReplaceFile.h"
 #include "persistence/TempFile.h"
 #include "services/Localization.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -29,24 +29,17 @@ constexpr int LastColumn = 4;
 
 std::string Text(const pugi::xml_node& Node, const char* Name) { return Node.child(Name).text().get(); }
 
-double Number(const pugi::xml_node& Node, const char* Name)
-{
-  std::string t = Text(Node, Name);
-  std::replace(t.begin(), t.end(), ',', '.');
-  t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
-  double value = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value) ? value : 0.0;
-}
+double Number(const pugi::xml_node& Node, const char* Name) { return PSTextNumber(Text(Node, Name)); }
 
-struct TBookMaterial {
+struct TXmlMaterial {
+  std::string Name;
   double Count = 0;
-  std::string Units;
+  std::string UnitsOfMeasurement;
   double Price = 0;
 };
 
 // By name: a stable order stands for the enumeration order of a hash table.
-using TMaterialTable = std::map<std::string, TBookMaterial>;
+using TMaterialTable = std::map<std::string, TXmlMaterial>;
 
 void AddMaterial(TMaterialTable& Table, const pugi::xml_node& M)
 {
@@ -58,7 +51,7 @@ void AddMaterial(TMaterialTable& Table, const pugi::xml_node& M)
     found->second.Count += Number(M, "Количество");
     return;
   }
-  Table.emplace(name, TBookMaterial{Number(M, "Количество"), Text(M, "ЕдИзм"), Number(M, "Цена")});
+  Table.emplace(name, TXmlMaterial{name, Number(M, "Количество"), Text(M, "ЕдИзм"), Number(M, "Цена")});
 }
 
 void AddAttendant(TMaterialTable& Table, const pugi::xml_node& E)
@@ -101,7 +94,7 @@ void SetNumber(TPartnerBookRow& Row, int Col, double Value)
 void MaterialRows(const TMaterialTable& Table, std::vector<TPartnerBookRow>& Rows)
 {
   for (const auto& [name, m] : Table) {
-    TPartnerBookRow row = Row({name, "", m.Units});
+    TPartnerBookRow row = Row({m.Name, "", m.UnitsOfMeasurement});
     SetNumber(row, 1, m.Count);
     SetNumber(row, 3, m.Price);
     SetNumber(row, 4, m.Price * m.Count);
@@ -169,16 +162,18 @@ std::vector<TPartnerBookRow> TSpecificXMLtoXLS::Rows(const pugi::xml_node& P)
 {
   std::vector<TPartnerBookRow> rows;
   const pugi::xml_node product = P.child("Изделие");
-  rows.push_back(Row({"Изделие", Text(product, "Наименование")}));
-  rows.push_back(Row({"Дата создания спецификации",
+  rows.push_back(Row({TranslateText("Изделие"), Text(product, "Наименование")}));
+  rows.push_back(Row({TranslateText("Дата создания спецификации"),
                       QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString()}));
-  rows.push_back(Row({"Наименование", "Количество", "Ед. изм.", "Цена", "Стоимость"}, GreyIndex));
+  rows.push_back(Row({TranslateText("Наименование"), TranslateText("Количество"), TranslateText("Ед. изм."),
+                      TranslateText("Цена"), TranslateText("Стоимость")},
+                     GreyIndex));
   WriteProduct(product, rows);
   TMaterialTable added;
   for (const pugi::xml_node& m : P.child("ДобавленоВручную").child("Материалы").children())
     AddMaterial(added, m);
   if (!added.empty()) {
-    TPartnerBookRow row = Row({"Добавлено вручную"}, AquaIndex);
+    TPartnerBookRow row = Row({TranslateText("Добавлено вручную")}, AquaIndex);
     SetNumber(row, 4, TotalCost(added));
     rows.push_back(std::move(row));
     MaterialRows(added, rows);

@@ -26,7 +26,7 @@ xgettext --from-code=UTF-8 --language=C++ --extract-all --no-location --sort-out
 awk 'BEGIN { RS = ""; ORS = "\n\n" } NR == 1 || !/^(#[^\n]*\n)*msgid ""\nmsgstr ""$/' "$work/all.pot" > "$work/unique.pot"
 # A few of the program's texts are English in the sources, as the original shows them;
 # they pass through the translation too and are kept by their exact words.
-english='^(Please restart program to apply new language|Can not find application data directory)$'
+english='^(Please restart program to apply new language|Can not find application data directory|Not found plastic in panel drawing)$'
 msggrep --msgid -E -e '[А-Яа-яЁё]' -e "$english" "$work/unique.pot" -o "$work/kandrivel.pot"
 
 languages=("$@")

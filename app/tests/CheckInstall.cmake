@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and checks what a desktop needs of it: the
 # program with its start link, the catalogues beside it, the desktop entry that opens
-# box libraries and their file type, the files a new settings folder gets.
+# box libraries and their file type, the files a new settings folder gets, the resource
+# library beside the program.
 # Arguments: -DBUILD_DIR=... -DPREFIX=...
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -16,6 +17,7 @@ function(expect_file path)
 endfunction()
 
 expect_file(lib/kandrivel/kandrivel)
+expect_file(lib/kandrivel/MavorResource.rcc)
 expect_file(bin/kandrivel)
 if(NOT IS_SYMLINK "${PREFIX}/bin/kandrivel")
   message(FATAL_ERROR "bin/kandrivel is no link to the program")

@@ -1,6 +1,13 @@
 #include "app/ClosedLibraries.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/FormChooseMaterial.h"
+#include "drawings/PartnerExchange.h"
+#include "furniture/FurnPanel.h"
+#include "furniture/FurnitureModel.h"
+#include "furniture/RegisterFurnitureClasses.h"
+#include "kernel3d/Designer3D.h"
+#include "kernel3d/Model3D.h"
+#include "services/MessageList.h"
 #include "settings/DigitsText.h"
 #include "services/DialogAnswerer.h"
 #include "settings/CutEdgeDocument.h"
@@ -449,4 +456,34 @@ TEST(PlatformLibraries, TheItemChoiceOffersTheCataloguesEntriesInTheChoiceWindow
     EXPECT_EQ((std::vector<std::string>{FormatMaterialName(first), FormatMaterialName(second)}), shown);
     EXPECT_EQ(c.Row >= 0, okEnabled);
   }
+}
+
+// Without the estimate library a partner order is still written: no prices, no
+// operations, and the reason names the library.
+TEST(PlatformLibraries, APartnerOrderIsWrittenWithoutTheEstimateLibrary)
+{
+  RegisterFurnitureClasses();
+  TPlatformMakerLibraries libraries;
+  IMakerLibraries* previous = SetMakerLibraries(&libraries);
+  TDesigner3D DS;
+  auto* panel = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
+  panel->SetThickness(16);
+  panel->MakeRectangleContour(600, 400);
+  panel->Build();
+  panel->SetName("Бок");
+  panel->SetArtPos("1");
+  TFurnArticle article(&DS);
+  TMessageList messages;
+  TPSExporter exporter;
+  exporter.SetMessages(&messages);
+  pugi::xml_document doc;
+  exporter.BuildDocument(TPSExportSource{DS.Model(), &article, ""}, nullptr, doc);
+  SetMakerLibraries(previous);
+  EXPECT_NE(exporter.EstimateMissing().find(EstimateLibraryName), std::string::npos);
+  ASSERT_EQ(messages.Count(), 1);
+  const pugi::xml_node part = doc.child("Проект").child("Изделие").child("СписокЭлементов").child("Объект");
+  ASSERT_TRUE(part);
+  EXPECT_STREQ(part.child_value("Наименование"), "Бок");
+  EXPECT_STREQ(part.child_value("Цена"), "");
+  EXPECT_FALSE(part.child("СписокОпераций").first_child());
 }

@@ -24,6 +24,9 @@
 #include "drawings/widgets/ModelViewFrames.h"
 #include "draftcmds/widgets/PasteForms.h"
 #include "settings/ParamsDrawing.h"
+#include "drawings/PartnerExchange.h"
+#include "app/FormAbout.h"
+#include "drawings/widgets/LayoutDesigner.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "settings/ActionDataStorage.h"
@@ -108,6 +111,16 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
     EXPECT_EQ(Editor->Context.SharedServices(), Composition.SharedDraftServices());
     EXPECT_EQ(Composition.MakeEditor()->Context.SharedServices(), Composition.SharedDraftServices());
     EXPECT_EQ(Window3DHooks().SheetServices(), Composition.SharedDraftServices());
+    // Partner orders carry the version the about window shows.
+    std::string version, date;
+    TFormAbout::Get_InfoSystem(version, date);
+    ASSERT_TRUE(PartnerExchangeHooks().ProgramVersion);
+    EXPECT_EQ(PartnerExchangeHooks().ProgramVersion(), version);
+    // The layout designer reads its samples from the resource library the build puts
+    // beside the program (and beside these tests).
+    for (const TLayoutSampleEntry& Sample : LayoutSampleEntries())
+      EXPECT_TRUE(LayoutDesignerSamples()(Sample.ResName, LayoutSampleSection)) << Sample.ResName;
+    EXPECT_FALSE(LayoutDesignerSamples()("resTMissing", LayoutSampleSection));
     // The host gives a window of the editor the engine the composition made for it.
     {
       TChild2D Window(MainFormInterface(), *Editor, *Engine);
@@ -123,6 +136,8 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   EXPECT_FALSE(SmetaListsReader());
   EXPECT_FALSE(FurnitureReaders().Panel);
   EXPECT_FALSE(FilePreviewSources().FilePreview);
+  EXPECT_FALSE(PartnerExchangeHooks().ProgramVersion);
+  EXPECT_FALSE(LayoutDesignerSamples());
 }
 
 // Each row tests its own member: an empty table misses every row and the filled one
@@ -133,6 +148,8 @@ TEST_F(ProgramStart, EveryRowOfTheTablesTestsAnEntryThatStartsEmpty)
   EXPECT_EQ(EmptySeamEntries(TFurnitureReaders{}, FurnitureReaderEntries()), AllNames(FurnitureReaderEntries()));
   EXPECT_EQ(EmptySeamEntries(TWindow3DHooks{}, RequiredWindow3DHooks()), AllNames(RequiredWindow3DHooks()));
   EXPECT_EQ(EmptySeamEntries(TFilePreviewSources{}, FilePreviewEntries()), AllNames(FilePreviewEntries()));
+  EXPECT_EQ(EmptySeamEntries(TPartnerExchangeHooks{}, RequiredPartnerExchangeHooks()),
+            AllNames(RequiredPartnerExchangeHooks()));
   T2DEditor Editor(std::make_shared<const TDraftServices>());
   TCommandEngine Bare(Editor);
   EXPECT_EQ(EmptySeamEntries(Bare, EngineDialogEntries()), AllNames(EngineDialogEntries()));
@@ -183,6 +200,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"TWindow3DHooks.SheetServices", [] { Window3DHooks().SheetServices = nullptr; }},
       {"SmetaListsReader", [] { InstallSmetaListsReader({}); }},
       {"TFilePreviewSources.MeshPreview", [] { FilePreviewSources().MeshPreview = nullptr; }},
+      {"TPartnerExchangeHooks.ProgramVersion", [] { PartnerExchangeHooks().ProgramVersion = nullptr; }},
       {"TCommandEngine.TTDialog", [&] { Engine->TTDialog = nullptr; }},
       {"TCommandEngine.LayerSeparationDialog", [&] { Engine->LayerSeparationDialog = nullptr; }},
       {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
@@ -191,6 +209,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"DrawingMakerUI.SpecificationDialog", [&] { SetDrawingMakerUI(&NoDialog); }},
       {"TDrawingMaker.SettingsDialog", [] { DrawingMaker().SettingsDialog = nullptr; }},
       {"TCommandEngine.ClipboardPasteParamsDialog", [&] { Engine->ClipboardPasteParamsDialog = nullptr; }},
+      {"LayoutDesignerSamples", [] { LayoutDesignerSamples() = nullptr; }},
   };
   for (const auto& c : Cases) {
     const std::shared_ptr<const TDraftServices> services = Editor.Context.SharedServices();
@@ -198,6 +217,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const TWindow3DHooks hooks = Window3DHooks();
     const TSmetaListsReader estimate = SmetaListsReader();
     const TFilePreviewSources previews = FilePreviewSources();
+    const TPartnerExchangeHooks partner = PartnerExchangeHooks();
     TCommandEngine& E = *Engine;
     const auto tt = E.TTDialog;
     const auto layers = E.LayerSeparationDialog;
@@ -206,6 +226,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     IDrawingMakerUI* const makerUI = DrawingMakerUI();
     const auto settingsDialog = DrawingMaker().SettingsDialog;
     const auto paste = E.ClipboardPasteParamsDialog;
+    const TLayoutSampleReader samples = LayoutDesignerSamples();
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
     Editor.Context.SetServices(services);
@@ -213,6 +234,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     Window3DHooks() = hooks;
     InstallSmetaListsReader(estimate);
     FilePreviewSources() = previews;
+    PartnerExchangeHooks() = partner;
     E.TTDialog = tt;
     E.LayerSeparationDialog = layers;
     Editor.UpdateSelectedPanels = panels;
@@ -220,6 +242,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     SetDrawingMakerUI(makerUI);
     DrawingMaker().SettingsDialog = settingsDialog;
     E.ClipboardPasteParamsDialog = paste;
+    LayoutDesignerSamples() = samples;
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
   }
 

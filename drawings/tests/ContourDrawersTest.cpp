@@ -589,6 +589,44 @@ TEST_F(ContourEndViewsTest, EdgeWithHolesGetsAnEndViewBelowTheMainView)
   EXPECT_EQ(inside, 2);
 }
 
+// Each edge's view goes to its side of the main view: without the projection flag the
+// bottom edge's below, the top edge's above, the left edge's to the left and the right
+// edge's to the right; with it each goes to the opposite side.
+TEST_F(ContourEndViewsTest, EachEdgeViewGoesToItsSide)
+{
+  struct TEdgeCase {
+    T2DPoint At;
+    TVector3d Dir;
+  };
+  const TEdgeCase edges[] = {{{100, 0}, {0, 1, 0}}, {{100, 400}, {0, -1, 0}}, {{0, 150}, {1, 0, 0}},
+                             {{600, 150}, {-1, 0, 0}}};
+  for (bool projection : {false, true}) {
+    for (int k = 0; k < 4; ++k) {
+      Holes.clear();
+      Olds.clear();
+      Hole(edges[k].At.x, edges[k].At.y, edges[k].Dir, hdmBlind, 8, 30)->SetPosition({edges[k].At.x, edges[k].At.y, 3});
+      GiveHoles();
+      Adv().DrawTorecViewsProjection = projection;
+      D.Draw();
+      const auto views = Blocks(D.DrBufer(), "Вид торца");
+      ASSERT_EQ(views.size(), 1u) << k << " " << projection;
+      const TBoundRect2P f = LineExtents(*views[0]->Structur);
+      // 0 below, 1 above, 2 left, 3 right; the projection flag swaps the pairs.
+      const int side = projection ? k ^ 1 : k;
+      switch (side) {
+      case 0: EXPECT_LT(f.TopRight.y, 0) << k << " " << projection; break;
+      case 1: EXPECT_GT(f.BottomLeft.y, 400) << k << " " << projection; break;
+      case 2: EXPECT_LT(f.TopRight.x, 0) << k << " " << projection; break;
+      default: EXPECT_GT(f.BottomLeft.x, 600) << k << " " << projection; break;
+      }
+      // The face spans the edge and is as thick as the panel.
+      const bool horizontal = k < 2;
+      EXPECT_NEAR(horizontal ? f.Width() : f.Height(), horizontal ? 600 : 400, 0.001) << k;
+      EXPECT_NEAR(horizontal ? f.Height() : f.Width(), 16, 0.001) << k;
+    }
+  }
+}
+
 TEST_F(ContourEndViewsTest, ProjectionPutsTheBottomEdgeViewAbove)
 {
   Adv().DrawTorecViewsProjection = true;
@@ -785,6 +823,39 @@ TEST_F(ContourDrawersTest, BentPanelSectionHasBothFacesFacingsAndClosedEnds)
   EXPECT_EQ(texts[0]->Tte.txt, "Вид гнутой панели");
   EXPECT_GT(texts[0]->Tte.tp.yp, ys[2]);
 
+  // Facings on both sides with an interlayer, for either bend direction: the outline
+  // spans panel, facings and interlayers, and the ends join the outermost lines.
+  panel.Plastics().Add()->Thickness = 0.5;
+  panel.Plastics().Plastics(1)->Side = fpfBack;
+  panel.SetInterlayerThickness(0.2);
+  std::vector<double> tops;
+  for (TFurnPanelFaceType dir : {fpfFront, fpfBack}) {
+    panel.SetBentDirection(dir);
+    TPanelBentViewDrawer both;
+    both.SetBentContour(line);
+    both.Draw(panel);
+    std::vector<double> levels;
+    std::vector<TLin*> ends2;
+    for (TLin* l : AllOf<TLin>(both.DrBufer())) {
+      if (std::abs(l->Tli.pl1.yp - l->Tli.pl2.yp) < 1e-9 && std::abs(l->Tli.pl1.xp - l->Tli.pl2.xp) > 100)
+        levels.push_back(l->Tli.pl1.yp);
+      else if (std::abs(l->Tli.pl1.xp - l->Tli.pl2.xp) < 1e-9)
+        ends2.push_back(l);
+    }
+    std::sort(levels.begin(), levels.end());
+    ASSERT_EQ(levels.size(), 4u) << dir;
+    EXPECT_NEAR(levels[3] - levels[0], 16 + 1.2 + 0.7, 1e-6) << dir;
+    // The base line stays where it is, between the facings.
+    EXPECT_LT(levels[0], -1e-9);
+    EXPECT_GT(levels[3], 1e-9);
+    ASSERT_EQ(ends2.size(), 2u) << dir;
+    for (TLin* l : ends2)
+      EXPECT_NEAR(std::abs(l->Tli.pl1.yp - l->Tli.pl2.yp), 17.9, 1e-6) << dir;
+    tops.push_back(levels[3]);
+  }
+  // The bend direction puts the panel's body on the other side of the base line.
+  EXPECT_GT(std::abs(tops[0] - tops[1]), 10);
+
   // A mirror on y turns the other face to the other side of the base line.
   TPanelBentViewDrawer copy;
   copy.Assign(bent);
@@ -854,4 +925,184 @@ TEST_F(ContourDrawersTest, LegendGetsOneRowPerSymbolFragmentAndKind)
   TFakeLegend blindOnly;
   D.GetFRGItems(blindOnly, true);
   EXPECT_EQ(blindOnly.Rows.size(), 2u);
+}
+
+TEST_F(ContourDrawersTest, ViewWithoutContourDrawsNothingFarAway)
+{
+  D.SetContWithButts(T2DElemList());
+  D.SetContWithOutButts(T2DElemList());
+  Drawing().GabaritSize = gsDetail;
+  Adv().DrawTexturDirection = true;
+  Adv().ContourBlankType = cbtDraw;
+  D.FTextureOrientation = ftoHorizontal;
+  D.Draw();
+  EXPECT_DOUBLE_EQ(D.FBoundsWithButts.Left.x, 0);
+  EXPECT_DOUBLE_EQ(D.FBoundsWithOutButts.Top.y, 0);
+  const TBoundRect2P all = LineExtents(D.DrBufer());
+  // Either nothing at all or only things near the origin.
+  for (double v : {all.BottomLeft.x, all.BottomLeft.y, all.TopRight.x, all.TopRight.y}) {
+    if (std::abs(v) < 1e29) {
+      EXPECT_LT(std::abs(v), 1000);
+    }
+  }
+  for (TRazmer* r : Dimensions(D.DrBufer()))
+    EXPECT_LT(std::abs(r->Zna), 1000);
+}
+
+// A groove's outline is drawn in every view in the panel's lines colour; the letter and
+// the note only where the copy's mirror leaves them.
+TEST_F(ContourDrawersTest, GrooveOutlinesInTheLinesColourMarksOnlyInTheUnmirroredView)
+{
+  Drawing().Advanced.CutsViewDraw = true;
+  Drawing().Advanced.CutsDrawSpecznak = true;
+  TFurnPanel& panel = *TObject3D::CreateOwned<TFurnPanel>(DS.Model());
+  panel.MakeRectangleContour(600, 400);
+  panel.SetThickness(16);
+  panel.Build();
+  std::unique_ptr<TFurnCut> groove(TFurnCut::CreateTemp(nullptr));
+  groove->Name = "Паз под ДВП";
+  groove->Trajectory().AddLine(T2DPoint{100, 200}, T2DPoint{500, 200});
+  groove->Contour().AddRectangle(T2DPoint{-2, 8}, T2DPoint{2, panel.HighZ() + 1});
+  TDrCutList cuts;
+  ASSERT_NE(cuts.AddNew(*groove, panel, &Panel), nullptr);
+  D.SetCutList(cuts);
+  TContourDrawer second;
+  second.Assign(D);
+  second.TransformData(sAxisX, 0);
+
+  const std::string caption = "Траектория паза \"Паз под ДВП\"";
+  const auto signs = [](const TOblBufer& Buf, int Kind) {
+    int n = 0;
+    for (TSpecznak* s : AllOf<TSpecznak>(Buf))
+      n += s->nomspc == Kind;
+    return n;
+  };
+  D.Draw();
+  const auto outline = Blocks(D.DrBufer(), caption);
+  ASSERT_EQ(outline.size(), 1u);
+  // The outline's own lines, not those of the marks inside the block.
+  std::vector<TLin*> lines;
+  for (int i = 0; i < outline[0]->Structur->Count(); ++i)
+    if (auto* l = dynamic_cast<TLin*>(outline[0]->Structur->Items(i)))
+      lines.push_back(l);
+  ASSERT_FALSE(lines.empty());
+  for (TLin* l : lines) {
+    EXPECT_TRUE(l->tipl == 1 || l->tipl == 3);
+    EXPECT_EQ(l->ColorEl, LinesColor);
+  }
+  EXPECT_EQ(signs(D.DrBufer(), 40), 1);
+  second.Draw();
+  EXPECT_EQ(Blocks(second.DrBufer(), caption).size(), 1u);
+  EXPECT_EQ(signs(second.DrBufer(), 40), 0);
+  // The mirrored outline lies where the mirrored contour does.
+  const TBoundRect2P mirrored = LineExtents(*Blocks(second.DrBufer(), caption)[0]->Structur);
+  EXPECT_LT(mirrored.TopRight.x, -99);
+}
+
+TEST_F(ContourDrawersTest, LineTypeBeyondTheColourTableIsDrawnByLayer)
+{
+  AddButt(0, 1);
+  Adv().ButtsLineType = 40;
+  Adv().ContourBlankType = cbtDraw;
+  Adv().ContourLineType = 200;
+  D.Draw();
+  const auto part = Blocks(D.DrBufer(), "Контур детали");
+  ASSERT_EQ(part.size(), 1u);
+  EXPECT_EQ(part[0]->Structur->Items(0)->tipl, 40);
+  EXPECT_TRUE(part[0]->Structur->Items(0)->ColorEl.PoSloy);
+  const auto blank = Blocks(D.DrBufer(), "Контур заготовки");
+  ASSERT_EQ(blank.size(), 1u);
+  EXPECT_EQ(blank[0]->Structur->Items(0)->tipl, 200);
+}
+
+// A finely split outline with many seeded holes: whatever the view's mirror and turn,
+// every hole stays inside the part contour, the blank contour turns with it, a mirror
+// moves each face hole to the other face, and the view draws every hole once.
+TEST_F(ContourDrawersTest, HolesStayInsideTheContourThroughEveryViewTransform)
+{
+  T2DElemList noisy;
+  NoisyRectangle(noisy, 900, 500, 7);
+  D.SetContWithButts(noisy);
+  D.SetContWithOutButts(noisy);
+  std::mt19937 rnd(5);
+  std::uniform_real_distribution<double> x(20, 880), y(20, 480);
+  for (int i = 0; i < 200; ++i)
+    Hole(x(rnd), y(rnd), {0, 0, i % 2 ? -1.0 : 1.0})->SetPosition({x(rnd), y(rnd), i % 2 ? 16.0 : 0.0});
+  GiveHoles();
+  D.Draw();
+  const size_t circles = AllOf<TOkr>(D.DrBufer()).size();
+  ASSERT_GE(circles, 200u);
+  const struct {
+    TSortAxis Axis;
+    double Angle;
+  } views[] = {{sNone, Pi / 2}, {sAxisX, 0}, {sAxisY, Pi}, {sAxisX, 3 * Pi / 2}, {sNone, 0.3}};
+  for (const auto& v : views) {
+    TContourDrawer view;
+    view.Assign(D);
+    view.TransformData(v.Axis, v.Angle);
+    for (int i = 0; i < view.FAllHoles.Count(); ++i) {
+      const TDrilledHole& h = *view.FAllHoles[i];
+      ASSERT_TRUE(view.FContWithButts.IsPointInside(h.Position().x, h.Position().y))
+          << i << " axis " << v.Axis << " angle " << v.Angle << " at " << h.Position().x << " " << h.Position().y;
+      const double dz = D.FAllHoles[i]->Direction().z;
+      EXPECT_NEAR(h.Direction().z, v.Axis == sNone ? dz : -dz, 1e-9) << i;
+    }
+    TBoundRect2P part, crop;
+    view.ContourGabarits(part);
+    view.ContourCropGabarits(crop);
+    EXPECT_TRUE(part.Equals(crop));
+    view.Draw();
+    EXPECT_EQ(AllOf<TOkr>(view.DrBufer()).size(), circles);
+  }
+}
+
+namespace {
+
+// The coordinate table as the hole drawer sees it: the place of each entry.
+class TFakeHolesCoord : public ITableHolesCoord {
+public:
+  int GetIndexByAddr(const TDrilledHole* Hole) const override
+  {
+    for (size_t i = 0; i < Entries.size(); ++i)
+      if (Entries[i] == Hole)
+        return Places[i];
+    return -1;
+  }
+  std::vector<const TDrilledHole*> Entries;
+  std::vector<int> Places;
+};
+
+} // namespace
+
+// Hole i of the view, and its copy in an end view, is numbered by entry i of the
+// coordinate table's references.
+TEST_F(ContourEndViewsTest, HoleNumbersComeFromTheViewsTableEntries)
+{
+  Adv().TableHolesCoordDraw = true;
+  Adv().TableHolesCoordDrawHoleNumbers = true;
+  Hole(300, 200);
+  EdgeHole(100, 3);
+  TDrilledHoles view = {Holes[0].get(), Holes[1].get()};
+  D.SetAllHoles(view);
+  // The table's entries are other objects than the view's holes.
+  SizesScene::Hole(1, 1);
+  SizesScene::Hole(2, 2);
+  D.SetAllHolesNumbers({Holes[2].get(), Holes[3].get()});
+  TFakeHolesCoord table;
+  table.Entries = {Holes[2].get(), Holes[3].get()};
+  table.Places = {4, 6};
+  D.FAdditionalData.TableCoord = &table;
+  D.Draw();
+  std::vector<std::string> numbers;
+  std::vector<double> heights;
+  for (TText* t : AllOf<TText>(D.DrBufer()))
+    if (t->Tte.txt == "5" || t->Tte.txt == "7") {
+      numbers.push_back(t->Tte.txt);
+      heights.push_back(t->Tte.tp.yp);
+    }
+  // "5" beside the face hole, "7" beside the edge hole and again in its end view below.
+  ASSERT_EQ(numbers.size(), 3u);
+  EXPECT_EQ(std::count(numbers.begin(), numbers.end(), "7"), 2);
+  EXPECT_LT(*std::min_element(heights.begin(), heights.end()), 0);
+  D.FAdditionalData.TableCoord = nullptr;
 }

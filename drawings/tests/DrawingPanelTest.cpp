@@ -253,8 +253,12 @@ TEST_F(DrawingPanelTest, HolesOnBothFacesGiveTwoViewsBesideOrBelow)
     ASSERT_EQ(d.DrawContourCount(), 2);
     d.DrawAction();
     std::vector<TSortAxis> tried;
-    for (const TContoursAlingItem& k : d.Candidates())
+    for (const TContoursAlingItem& k : d.Candidates()) {
       tried.push_back(k.Mirror);
+      if (c.Rotate != rpAuto) {
+        EXPECT_NEAR(k.Angle, 0, 1e-12) << "the panel keeps its orientation";
+      }
+    }
     EXPECT_EQ(tried, c.Tried);
     ASSERT_GE(d.ChosenCandidate(), 0);
     const TSortAxis kept = d.Candidates()[size_t(d.ChosenCandidate())].Mirror;

@@ -70,14 +70,17 @@ protected:
     return list;
   }
 
-  TFurnPanel& StandingPanel()
+  // A 600 x 400 panel, 16 thick, lying flat at height 700 unless Standing (then on its
+  // edge with the face towards +X).
+  TFurnPanel& Panel(TFurnPanelFaceType Face = fpfDefault, bool Standing = false, double W = 600, double H = 400)
   {
     auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
     p->SetThickness(16);
-    p->MakeRectangleContour(600, 400);
-    // Standing at x 100 with its face along +X.
-    p->SetRotMatrix(Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}));
-    p->SetPosition({100, 0, 0});
+    p->MakeRectangleContour(W, H);
+    p->SetFrontFace(Face);
+    if (Standing)
+      p->SetRotMatrix(Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}));
+    p->SetPosition({100, 0, 700});
     p->Build();
     return *p;
   }
@@ -264,7 +267,7 @@ TEST_F(PreparationTest, HolesThatCannotBePlacedInTheGridStillMerge)
 
 TEST_F(PreparationTest, HolesIntoThePanelAndEdgeHolesBlind)
 {
-  TFurnPanel& p = StandingPanel();
+  TFurnPanel& p = Panel(fpfDefault, true);
   TDrillHoleList holes = Make({{.Mode = hdmThrough}, {.Mode = hdmAutomatic}});
   holes[0]->SetPosition(p.ObjectToGlobal({50, 60, 16}));
   holes[0]->SetDirection({-1, 0, 0});
@@ -372,21 +375,6 @@ namespace {
 // coordinates as the drilling leaves them.
 class PanelDrawingTest : public PreparationTest {
 protected:
-  // A 600 x 400 panel, 16 thick, lying flat at height 700 unless Standing (then on its
-  // edge with the face towards +X).
-  TFurnPanel& Panel(TFurnPanelFaceType Face = fpfDefault, bool Standing = false, double W = 600, double H = 400)
-  {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(W, H);
-    p->SetFrontFace(Face);
-    if (Standing)
-      p->SetRotMatrix(Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}));
-    p->SetPosition({100, 0, 700});
-    p->Build();
-    return *p;
-  }
-
   // A hole drilled into the face of Panel at panel point (X, Y): from the front face
   // (z 16, along -z) or the back one (z 0, along +z).
   TDrilledHole& Drill(TFurnPanel& P, double X, double Y, bool FromFront = true, THoleDrillMode Mode = hdmBlind,
@@ -521,6 +509,42 @@ TEST_F(PanelDrawingTest, ShapedThroughHolesJoinTheContour)
   }
 }
 
+TEST_F(PanelDrawingTest, ShapedBlindHolesBecomeGroovesNamedAfterTheirFitting)
+{
+  TFurnPanel& p = Panel(fpfFront);
+  T2DElemList square;
+  square.AddRectangle(-10, -10, 10, 10);
+  TDrilledHole& blind = Drill(p, 400, 200, true, hdmBlind, 20, 6);
+  blind.SetContour(&square);
+  // A pocket of the panel's own comes first.
+  TFurnCut& pocket = *p.Cuts().Add();
+  pocket.Name = "Карман";
+  pocket.CutType = fctExtrusion;
+  pocket.Contour().AddRectangle(100, 100, 150, 150);
+  pocket.Thickness = -4;
+  p.Build();
+  TDrawingObj& d = Obj(p, {&blind, &Drill(p, 500, 300)});
+  Prepare(d);
+  EXPECT_EQ(Master.FAllHoles.Count(), 1);
+  // The outlines stay the panel's.
+  EXPECT_EQ(Master.FContWithButts.Count(), 4);
+  EXPECT_EQ(Master.FContWithOutButts.Count(), 4);
+  ASSERT_EQ(Master.FCutList.Count(), 2);
+  EXPECT_EQ(Master.FCutList[0].Cut().Name, "Карман");
+  const TFurnCut& groove = Master.FCutList[1].Cut();
+  EXPECT_EQ(Master.FCutList[1].FNumber, 2);
+  const TBoundRect2P r = Extents(groove.Contour());
+  EXPECT_NEAR(r.BottomLeft.x, 390, 1e-9);
+  EXPECT_NEAR(r.TopRight.y, 210, 1e-9);
+  EXPECT_EQ(groove.Name, "Шкант 8x30");
+  EXPECT_EQ(groove.Sign, "Шкант 8x30");
+  EXPECT_EQ(groove.CutType, fctExtrusion);
+  EXPECT_NEAR(groove.Thickness, -6, 1e-9);
+  EXPECT_TRUE(Master.FCutList[1].FrontSide());
+  EXPECT_TRUE(Master.FCutList[0].FDrawSPC);
+  EXPECT_TRUE(Master.FCutList[1].FDrawSPC);
+}
+
 TEST_F(PanelDrawingTest, BandsOfThePartContour)
 {
   TFurnPanel& p = Panel(fpfFront);
@@ -528,9 +552,19 @@ TEST_F(PanelDrawingTest, BandsOfThePartContour)
   b.ElemIndex = 1;
   b.Thickness = 2;
   b.Material = "Кромка ПВХ 2";
+  // A second band with a profile that needs a groove.
+  TFurnButt& profiled = *p.Butts().Add();
+  profiled.ElemIndex = 3;
+  profiled.Thickness = 1;
+  profiled.Sign = "Профиль";
+  auto* profile = new T2DElemList;
+  profile->AddRectangle(0, 0, 2, 6);
+  profiled.SetProfile(profile);
   p.Build();
   Prepare(Obj(p, {}));
-  ASSERT_EQ(Master.FButtList.Count(), 1);
+  ASSERT_EQ(Master.FCutList.Count(), 1);
+  EXPECT_EQ(Master.FCutList[0].Cut().Name, "Профиль");
+  ASSERT_EQ(Master.FButtList.Count(), 2);
   const TDrButt& band = Master.FButtList.Items(0);
   EXPECT_EQ(band.Butt().Material, "Кромка ПВХ 2");
   ASSERT_GE(band.Butt().ElemIndex, 0);
@@ -551,9 +585,9 @@ TEST_F(PanelDrawingTest, BlindHolesOnBothFacesGiveTwoViews)
   Drawing().Advanced.SecondViewDraw = svdHolesFrontAndBack;
   Drawing().CurrentBase = btFrontBottomLeft;
   Drawing().BaseCloneForPanelSecondView = true;
-  TContourDrawers views(true);
-  CreateDrawingsParams().SetMode(TDrawingMode::dmDefault);
-  ASSERT_EQ(PreparePanelDrawing(d, Master, views, &Bent, nullptr, Drawing(), TDrawingMode::dmDefault), 2);
+  // The group holds the master alone from the first preparation.
+  TContourDrawers& views = Views;
+  ASSERT_EQ(Prepare(d), 2);
   auto xs = [](const TContourDrawer* V) {
     std::vector<double> r;
     for (int i = 0; i < V->FAllHoles.Count(); ++i)
@@ -568,6 +602,10 @@ TEST_F(PanelDrawingTest, BlindHolesOnBothFacesGiveTwoViews)
   EXPECT_FALSE(views.RightDrawer()->FIsFrontSide);
   EXPECT_EQ(views.RightDrawer()->FSizedBase, Master.FSizedBase);
   EXPECT_EQ(views.BottomDrawer()->FSizedBase, Master.FSizedBase);
+  // Without the setting the second views keep the corner their mirror gives them.
+  Drawing().BaseCloneForPanelSecondView = false;
+  ASSERT_EQ(Prepare(d), 2);
+  EXPECT_NE(views.RightDrawer()->FSizedBase, Master.FSizedBase);
 }
 
 TEST_F(PanelDrawingTest, FlatBasesSurviveMirrorsAndTurns)
@@ -600,6 +638,64 @@ TEST_F(PanelDrawingTest, FirstViewMirroredTowardsTheMoreHoles)
   EXPECT_NEAR(Master.FAllHoles[0]->Position().x, -50, 1e-9);
   EXPECT_LT(Master.FAllHoles[0]->Direction().z, -0.5);
   EXPECT_FALSE(Master.FIsFrontSide);
+}
+
+// The mirror goes across the axis the panel's face direction does not dominate in the
+// model: a panel facing along y is mirrored on y, others on x.
+TEST_F(PanelDrawingTest, FirstViewMirrorAxisFollowsThePanelsFacing)
+{
+  const TMatrix4 facings[] = {IdentityMatrix, Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}),
+                              Rows({1, 0, 0}, {0, 0, -1}, {0, 1, 0})};
+  for (int f = 0; f < 3; ++f) {
+    // Two holes from one face and one from the other, the two ending up on the far
+    // side of the view once the panel is oriented.
+    auto run = [&](TFirstViewMirror Mirror, bool TwoFromBack, int& Back) {
+      TFurnPanel& p = Panel(fpfDefault);
+      p.SetRotMatrix(facings[f]);
+      p.Build();
+      Drawing().Advanced.FirstViewMirror = Mirror;
+      Prepare(Obj(p, {&Drill(p, 50, 60, !TwoFromBack), &Drill(p, 80, 30, !TwoFromBack), &Drill(p, 120, 70, TwoFromBack)}));
+      std::vector<T2DPoint> at;
+      Back = 0;
+      for (int i = 0; i < Master.FAllHoles.Count(); ++i) {
+        at.push_back({Master.FAllHoles[i]->Position().x, Master.FAllHoles[i]->Position().y});
+        Back += THoleType::IsBackHole(*Master.FAllHoles[i]);
+      }
+      return at;
+    };
+    int back = 0;
+    bool twoFromBack = true;
+    std::vector<T2DPoint> plain = run(fvmNone, twoFromBack, back);
+    if (back < 2)
+      plain = run(fvmNone, twoFromBack = false, back);
+    ASSERT_EQ(back, 2) << f;
+    const std::vector<T2DPoint> mirrored = run(fvmMaxBackHoles, twoFromBack, back);
+    EXPECT_EQ(back, 1) << f;
+    ASSERT_EQ(mirrored.size(), 3u);
+    const bool onY = f == 2;
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(mirrored[i].x, onY ? plain[i].x : -plain[i].x, 1e-9) << f << " " << i;
+      EXPECT_NEAR(mirrored[i].y, onY ? -plain[i].y : plain[i].y, 1e-9) << f << " " << i;
+    }
+  }
+}
+
+TEST_F(PanelDrawingTest, BentPanelsGiveTheirSectionMirrored)
+{
+  TFurnPanel& p = Panel(fpfFront, false, 1000, 400);
+  T2DElemList line;
+  line.AddLine(0, 0, 1000, 0);
+  line.AddLine(1000, 0, 1000, 300);
+  p.SetBentContour(&line);
+  p.SetBent(true);
+  p.Build();
+  Prepare(Obj(p, {}), TDrawingMode::dmContourEditor);
+  ASSERT_EQ(Bent.FBentContour.Count(), 2);
+  T2DPoint mn{}, mx{};
+  Bent.FBentContour.Gabarits(mn, mx);
+  EXPECT_NEAR(mn.y, -300, 1e-9);
+  EXPECT_NEAR(mx.y, 0, 1e-9);
+  EXPECT_NEAR(mx.x, 1000, 1e-9);
 }
 
 TEST_F(PanelDrawingTest, OnlyCroppedPanelsArePrepared)

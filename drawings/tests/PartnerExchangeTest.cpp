@@ -5,14 +5,21 @@
 #include "drawings/PartnerWorkbook.h"
 
 #include "DrawingSettingsFixture.h"
+#include "FakeEstimate.h"
+#include "WorkbookListing.h"
 #include "drawings/DrawingError.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/Holes.h"
+#include "furniture/ModelFile.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
+#include "persistence/Library.h"
 #include "persistence/Stream.h"
+#include "persistence/XBSDoc.h"
+#include "persistence/XBSNode.h"
+#include "geometry/Matrix3D.h"
 #include "services/MessageList.h"
 #include "services/NumberText.h"
 #include "settings/MakerLibraries.h"
@@ -20,62 +27,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <map>
+#include <random>
 #include <sstream>
 
 namespace {
-
-// An estimate that answers every part with Part and every container with Container,
-// and counts what it is asked.
-class TFakeEstimate : public IEstimate {
-public:
-  void LoadModel(std::shared_ptr<TStream>) override {}
-  void Close() override { ++Closed; }
-  bool Calculate() override { return true; }
-  std::shared_ptr<ISpecificSheet> GetOperationsSheet(const std::string&) override { return nullptr; }
-  void SetServices(std::shared_ptr<IEstimateServices>) override {}
-  std::string EstimateObject(std::shared_ptr<TStream> Model) override
-  {
-    ++Parts;
-    EXPECT_GT(Model->GetSize(), 0);
-    return Part;
-  }
-  std::string EstimateContainer(std::shared_ptr<TStream>) override
-  {
-    ++Containers;
-    return Container;
-  }
-  std::string EstimateAddedItems(const std::string& Data) override
-  {
-    AddedData = Data;
-    return Added;
-  }
-
-  std::string Part, Container, Added, AddedData;
-  int Parts = 0, Containers = 0, Closed = 0;
-};
-
-class TFakeLibraries : public IMakerLibraries {
-public:
-  void InitializeFurn() override {}
-  void FinalizeFurn() override {}
-  void InitializeBase() override {}
-  void FinalizeBase() override {}
-  void RunEstimate(std::shared_ptr<IEstimate>& Estimate, const TMakerCallContext&) override
-  {
-    if (!Estimate_)
-      throw EMakerLibraryError("Ошибка подключения библиотеки Skarno.dll");
-    Estimate = Estimate_;
-  }
-  void InitPluvetDll(std::shared_ptr<IPluvetDll>&, const TMakerCallContext&) override {}
-  bool ShowFormOpenBase(const TMakerCallContext&, std::string&) override { return false; }
-  void GetCutName(std::string&, const TMakerCallContext&) override {}
-  void GetPocketName(std::string&, const TMakerCallContext&) override {}
-
-  std::shared_ptr<TFakeEstimate> Estimate_ = std::make_shared<TFakeEstimate>();
-};
 
 const char* const PanelAnswer = R"(<PSDataExchange>
   <Materials><Материал><ID>7</ID><Наименование>ЛДСП Бук</Наименование><Код>L16</Код><Количество>1,5</Количество>
@@ -181,6 +137,11 @@ TEST(PartnerNumbers, NumbersHaveNoExponentAndAPoint)
   EXPECT_EQ(PSNumberText(1.23456), "1.235");
   EXPECT_EQ(PSNumberText(16), "16");
   EXPECT_EQ(PSNumberText(-0.0001), "0");
+  // Read back with either separator; what is no number is 0.
+  EXPECT_DOUBLE_EQ(PSTextNumber(" 1,5 "), 1.5);
+  EXPECT_DOUBLE_EQ(PSTextNumber("+2.25"), 2.25);
+  EXPECT_DOUBLE_EQ(PSTextNumber("12 шт"), 0);
+  EXPECT_DOUBLE_EQ(PSTextNumber(""), 0);
   // A count follows the separator in force: a comma here.
   EXPECT_EQ(PSCountText("1.5"), "1,5");
   {
@@ -336,7 +297,9 @@ TEST_F(PartnerExchangeTest, WithoutAnEstimateLibraryTheOrderIsWrittenAndSaidOnce
   exporter.SetMessages(&Messages);
   const TPSExportSource source{DS.Model(), Article.get(), ""};
   exporter.ExportToFile(source, &Drilling, nullptr, FilePath("a.xml"));
-  exporter.ExportToXLSFile(source, &Drilling, nullptr, FilePath("a.xlsx"));
+  EXPECT_EQ(exporter.ExportToXLSFile(source, &Drilling, nullptr, FilePath("a.xls")), FilePath("a.xlsx"));
+  EXPECT_EQ(exporter.ExportToXLSFile(source, &Drilling, nullptr, FilePath("b 1.2")), FilePath("b 1.2.xlsx"));
+  EXPECT_EQ(exporter.ExportToXLSFile(source, &Drilling, nullptr, FilePath("c.XLSX")), FilePath("c.XLSX"));
   EXPECT_NE(exporter.EstimateMissing().find("Skarno.dll"), std::string::npos);
   ASSERT_EQ(Messages.Count(), 1);
   EXPECT_NE(Messages[0].Text.find("Skarno.dll"), std::string::npos);
@@ -349,37 +312,17 @@ TEST_F(PartnerExchangeTest, WithoutAnEstimateLibraryTheOrderIsWrittenAndSaidOnce
 
 namespace {
 
-// The independent reader's listing of a workbook, one line per item.
-std::vector<std::string> WorkbookListing(const std::string& FileName)
+// The independent reader's listing of a workbook with its widths and fills.
+std::vector<std::string> Listing(const std::string& FileName)
 {
-  int ends[2];
-  EXPECT_EQ(pipe(ends), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(ends[1], 1);
-    close(ends[0]);
-    execl(KD_OPENPYXL_PYTHON, KD_OPENPYXL_PYTHON, KD_PARTNER_CHECKER, FileName.c_str(), nullptr);
-    _exit(127);
-  }
-  close(ends[1]);
-  std::string out;
-  char buffer[4096];
-  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
-    out.append(buffer, size_t(n));
-  close(ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the independent reader refused " << FileName;
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
+  return WorkbookListing(KD_OPENPYXL_PYTHON, KD_OPENPYXL_CHECKER, FileName, true);
 }
 
+// A line of the listing that is Line or starts with it and a blank (a cell's line goes
+// on with its border and alignment).
 bool Has(const std::vector<std::string>& Lines, const std::string& Line)
 {
-  return std::find(Lines.begin(), Lines.end(), Line) != Lines.end();
+  return std::any_of(Lines.begin(), Lines.end(), [&](const std::string& L) { return L == Line || L.rfind(Line + " ", 0) == 0; });
 }
 
 // A product of the model's own parts and one semi-finished product.
@@ -410,7 +353,7 @@ TEST_F(PartnerExchangeTest, TheWorkbookHasItsSheetWidthsFillsAndProductRows)
   ASSERT_TRUE(project.load_string(Project));
   const std::string file = FilePath("ext.xlsx");
   TSpecificXMLtoXLS::Write(project.child("Проект"), file);
-  const std::vector<std::string> lines = WorkbookListing(file);
+  const std::vector<std::string> lines = Listing(file);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "sheet Лист1");
   // Widths as stored: whole pixels of a 7-pixel character, so within half a pixel.
@@ -459,7 +402,7 @@ TEST_F(PartnerExchangeTest, TheWorkbookOfAModelIsSound)
   TPSExporter exporter;
   const std::string file = FilePath("model.xlsx");
   exporter.ExportToXLSFile(TPSExportSource{DS.Model(), Article.get(), ""}, &Drilling, nullptr, file);
-  const std::vector<std::string> lines = WorkbookListing(file);
+  const std::vector<std::string> lines = Listing(file);
   EXPECT_TRUE(Has(lines, "cell A4 text Клей"));
   EXPECT_TRUE(Has(lines, "cell A5 text ЛДСП Бук"));
   EXPECT_TRUE(Has(lines, "cell B5 float 1.5")) << "two equal panels are one entry of two, asked once";
@@ -475,5 +418,237 @@ TEST_F(PartnerExchangeTest, AWorkbookThatCannotBeWrittenNamesTheFile)
     FAIL() << "written into a missing folder";
   } catch (const EDrawingError& e) {
     EXPECT_NE(std::string(e.what()).find(file), std::string::npos);
+  }
+}
+
+TEST_F(PartnerExchangeTest, ThePartIsAskedWithItsNameItsOrderCountAndItsHoles)
+{
+  FStore.Current()->CountInZakaz = 3;
+  TFurnPanel* a = Panel(600, 400, "1", "Бок");
+  Panel(600, 400, "1", "Бок");
+  Hole(a, 50, 40, hdmBlind, 12);
+  Build();
+  const auto& asks = Libraries.Estimate_->Asks;
+  const auto part = std::find_if(asks.begin(), asks.end(), [](const auto& A) { return !A.Container; });
+  ASSERT_NE(part, asks.end());
+  EXPECT_EQ(part->Root, "ObjectList");
+  ASSERT_EQ(part->Names.size(), 1u);
+  EXPECT_NE(part->Names[0].find("Бок"), std::string::npos);
+  EXPECT_EQ(part->Counts, std::vector<int>{6}) << "three orders of an entry of two";
+  EXPECT_TRUE(part->Holes);
+  EXPECT_EQ(part->SavedObjects, 1);
+  EXPECT_EQ(part->EstimateData, "(none)");
+  EXPECT_EQ(part->Article, "Шкаф");
+  // The model is asked about its direct children, and its estimate data go once.
+  const auto model = std::find_if(asks.begin(), asks.end(), [](const auto& A) { return A.Container; });
+  ASSERT_NE(model, asks.end());
+  EXPECT_EQ(model->Names.size(), 2u);
+  EXPECT_EQ(model->Counts, (std::vector<int>{3, 3}));
+  EXPECT_EQ(model->EstimateData, "estimate-data");
+  EXPECT_EQ(std::count_if(asks.begin(), asks.end(), [](const auto& A) { return A.EstimateData == "estimate-data"; }),
+            1);
+  EXPECT_STREQ(Part("Бок").child_value("Количество"), "6");
+}
+
+TEST_F(PartnerExchangeTest, HolesAreInTheCoordinatesOfAPanelPlacedAnywhere)
+{
+  TFurnPanel* p = Panel(600, 400, "1", "Бок");
+  p->SetLocalMatrix(CreateTranslationMatrix(1000, 200, 0));
+  Hole(p, 1050, 240, hdmBlind, 12);
+  Build();
+  const pugi::xml_node hole = Part("Бок").child("Отверстия").child("Отверстие");
+  EXPECT_STREQ(hole.child_value("ПозицияX"), "50");
+  EXPECT_STREQ(hole.child_value("ПозицияY"), "40");
+  EXPECT_STREQ(hole.child_value("НаправлениеZ"), "-1");
+}
+
+TEST_F(PartnerExchangeTest, ASheetBandIsAsWideAsThePanelIsThick)
+{
+  TFurnPanel* p = Panel(600, 400, "1", "Бок");
+  TFurnButt* b = p->Butts().Add();
+  b->ElemIndex = 0;
+  b->Material = "Кромка ПВХ\rK2";
+  b->Sign = "K";
+  b->Thickness = 2;
+  b->Overhung = 5;
+  b->ButtType = fbtSheet;
+  Build();
+  const pugi::xml_node part = Part("Бок");
+  pugi::xml_node band;
+  for (const char* side : {"СписокКромок1", "СписокКромок2", "СписокКромок3", "СписокКромок4"})
+    if (pugi::xml_node found = part.child(side).child("Кромка"))
+      band = found;
+  ASSERT_TRUE(band) << "the band is on a side list";
+  EXPECT_STREQ(band.child_value("Наименование"), "Кромка ПВХ");
+  EXPECT_STREQ(band.child_value("Код"), "K2");
+  EXPECT_STREQ(band.child_value("Ширина"), "16");
+  EXPECT_STREQ(band.child_value("Толщина"), "2");
+  EXPECT_STREQ(band.child_value("Обозначение"), "K");
+  const std::string length = band.child_value("Длина");
+  EXPECT_TRUE(length == "610" || length == "410") << "the side's length and twice the overhang: " << length;
+}
+
+TEST_F(PartnerExchangeTest, AFittingOfElementsIsAnAssemblyOfOneFittingEach)
+{
+  auto* f = TObject3D::CreateOwned<TFastener>(DS.Model());
+  f->SetName("Комплект крепежа");
+  TXBSNode* elements = f->GetParams()->NodeNew("Elements");
+  elements->NodeNew("Elem")->SetAsString("Шкант 8");
+  elements->NodeNew("Elem")->SetAsString("Конфирмат");
+  Build();
+  const pugi::xml_node list = Doc.child("Проект").child("Изделие").child("СписокЭлементов");
+  const pugi::xml_node assembly = list.child("Сборка");
+  ASSERT_TRUE(assembly);
+  EXPECT_STREQ(assembly.child_value("Наименование"), "Комплект крепежа");
+  std::vector<std::string> names, types;
+  for (const pugi::xml_node& o : assembly.child("СписокЭлементов").children("Объект")) {
+    names.push_back(o.child_value("Наименование"));
+    types.push_back(o.child_value("ТипОбъекта"));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Конфирмат", "Шкант 8"}));
+  EXPECT_EQ(types, (std::vector<std::string>{"Фурнитура", "Фурнитура"}));
+  // Among the model's own entries the fitting stands for its elements.
+  std::vector<std::string> entries;
+  for (const pugi::xml_node& o : list.children("Объект")) {
+    entries.push_back(o.child_value("Наименование"));
+    EXPECT_STREQ(o.child_value("ТипОбъекта"), "Составная фурнитура");
+  }
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"Конфирмат", "Шкант 8"}));
+}
+
+TEST_F(PartnerExchangeTest, TheProjectGoesIntoTheSettingsTargetNodeAsWell)
+{
+  pugi::xml_document target;
+  pugi::xml_node node = target.append_child("Specification");
+  FStore.Current()->SpecificXML = node;
+  Panel(600, 400, "1", "Бок");
+  Build();
+  FStore.Current()->SpecificXML = pugi::xml_node();
+  EXPECT_STREQ(node.name(), "Проект");
+  EXPECT_STREQ(node.child("Изделие").child_value("Наименование"), "Шкаф");
+  EXPECT_TRUE(node.child("Изделие").child("СписокЭлементов").child("Объект"));
+}
+
+TEST_F(PartnerExchangeTest, TheOrderGoesIntoTheLibraryByTheSaveMode)
+{
+  TLibManager manager;
+  std::shared_ptr<ILibrary> lib = manager.CreateLibrary(FilePath("set.bln"));
+  ASSERT_TRUE(lib);
+  lib->CreateDirectory("Шкаф");
+  lib->SetActivePath("Шкаф\\");
+  TCreateDrawingsParamsSet& set = *FStore.Current()->ActiveSet();
+  set.SaveToLibrary = true;
+  set.TxtSaveMode = txtsmToLibrary;
+  Panel(600, 400, "1", "Бок");
+  const std::string file = FilePath("order.xml");
+  TPSExporter exporter;
+  const TPSExportSource source{DS.Model(), Article.get(), ""};
+  exporter.ExportToFile(source, &Drilling, lib.get(), file);
+  EXPECT_TRUE(lib->FileExists("Шкаф\\order.xml"));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  set.TxtSaveMode = txtsmToAll;
+  exporter.ExportToFile(source, &Drilling, lib.get(), file);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::vector<TLibEntry> files;
+  lib->GetFiles("Шкаф", files);
+  EXPECT_EQ(files.size(), 1u) << "written again, the entry is replaced";
+}
+
+TEST_F(PartnerExchangeTest, ABrokenAnswerStopsTheExportAndPutsEverythingBack)
+{
+  const TFormatSettings before = SetFormatSettings(TFormatSettings{',', ' '});
+  Libraries.Estimate_->Part = "<PSDataExchange><Price>12";
+  Panel(600, 400, "1", "Бок");
+  const std::string file = FilePath("broken.xml");
+  TPSExporter exporter;
+  EXPECT_THROW(exporter.ExportToFile(TPSExportSource{DS.Model(), Article.get(), ""}, &Drilling, nullptr, file),
+               EDrawingError);
+  EXPECT_EQ(FormatSettings().DecimalSeparator, ',');
+  SetFormatSettings(before);
+  EXPECT_EQ(Libraries.Estimate_->Closed, 1) << "the estimate is closed on the way out";
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(PartnerExchangeTest, AssembliesMergeByPositionWhenTheyHaveOneElseByName)
+{
+  struct TCase {
+    std::vector<std::string> Positions;
+    std::vector<std::string> Counts;
+  };
+  for (const TCase& c : {TCase{{"", ""}, {"2"}}, TCase{{"5", "6"}, {"1", "1"}}, TCase{{"5", "5"}, {"2"}}}) {
+    TDesigner3D ds;
+    for (const std::string& pos : c.Positions) {
+      auto* a = TObject3D::CreateOwned<TFurnAsm>(ds.Model());
+      a->SetName("Ящик");
+      a->SetArtPos(pos);
+      auto* p = TObject3D::CreateOwned<TFurnPanel>(a);
+      p->SetThickness(16);
+      p->MakeRectangleContour(400, 100);
+      p->Build();
+    }
+    TPSExporter exporter;
+    Doc.reset();
+    exporter.BuildDocument(TPSExportSource{ds.Model(), Article.get(), ""}, &Drilling, Doc);
+    std::vector<std::string> counts;
+    for (const pugi::xml_node& o :
+         Doc.child("Проект").child("Изделие").child("СписокЭлементов").children("Объект")) {
+      EXPECT_STREQ(o.child_value("ТипОбъекта"), "Сборка");
+      EXPECT_STREQ(o.child_value("Ширина"), "400");
+      counts.push_back(o.child_value("Количество"));
+    }
+    EXPECT_EQ(counts, c.Counts) << c.Positions[0] << "/" << c.Positions[1];
+  }
+}
+
+// A seeded cabinet of panels turned and placed anywhere, each with holes at known
+// places of its own: every panel is listed once, with every hole at its place.
+TEST_F(PartnerExchangeTest, APlacedCabinetKeepsEveryPanelAndEveryHoleInPlace)
+{
+  std::mt19937 random(20261228);
+  std::uniform_real_distribution<double> size(100, 2400), place(-3000, 3000), angle(-3.1, 3.1), unit(0.05, 0.95);
+  struct TExpected {
+    std::vector<std::pair<double, double>> Holes;
+  };
+  std::map<std::string, TExpected> expected;
+  for (int i = 0; i < 40; ++i) {
+    const double w = size(random), h = size(random);
+    const std::string name = "Панель " + std::to_string(i);
+    TFurnPanel* p = Panel(w, h, std::to_string(i + 1), name);
+    const TVector3d axis{unit(random) - 0.5, unit(random) - 0.5, unit(random) - 0.5};
+    p->SetLocalMatrix(MultiplyMatrices(CreateRotationMatrix(axis, angle(random)),
+                                       CreateTranslationMatrix(place(random), place(random), place(random))));
+    T2DPoint low{0, 0}, high{0, 0};
+    p->Contour().Gabarits(low, high);
+    TBodyDrillInfo* info = Drilling.Bodies().Add(p);
+    const int holes = int(random() % 6);
+    for (int k = 0; k < holes; ++k) {
+      const double x = low.x + unit(random) * (high.x - low.x), y = low.y + unit(random) * (high.y - low.y);
+      auto hole = std::make_unique<TDrilledHole>(p, nullptr);
+      hole->SetPosition(TransformPoint({x, y, 16}, p->GlobalMatrix()));
+      hole->SetDirection(TransformDirection({0, 0, -1}, p->GlobalMatrix()));
+      hole->SetDiameter(8);
+      hole->SetDepth(12);
+      hole->SetDrillMode(hdmBlind);
+      info->Holes().Add(std::move(hole));
+      expected[name].Holes.emplace_back(x - low.x, y - low.y);
+    }
+    expected[name];
+  }
+  Build();
+  const pugi::xml_node list = Doc.child("Проект").child("Изделие").child("СписокЭлементов");
+  EXPECT_EQ(Children(list), 40);
+  for (const auto& [name, e] : expected) {
+    const pugi::xml_node part = Part(name);
+    const pugi::xml_node holes = part.child("Отверстия");
+    ASSERT_EQ(Children(holes), int(e.Holes.size())) << name;
+    int k = 0;
+    for (const pugi::xml_node& hole : holes.children("Отверстие")) {
+      EXPECT_NEAR(PSTextNumber(hole.child_value("ПозицияX")), e.Holes[size_t(k)].first, 2e-3) << name;
+      EXPECT_NEAR(PSTextNumber(hole.child_value("ПозицияY")), e.Holes[size_t(k)].second, 2e-3) << name;
+      EXPECT_NEAR(PSTextNumber(hole.child_value("НаправлениеZ")), -1, 2e-3) << name;
+      ++k;
+    }
   }
 }

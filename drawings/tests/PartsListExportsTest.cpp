@@ -1,6 +1,7 @@
 // Specification files: SPC read back by the parts-list reader, text files, dBase tables
 // and workbooks read back by an independent reader (openpyxl).
 #include "DrawingSettingsFixture.h"
+#include "WorkbookListing.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draftcmds/engine/Workbench.h"
@@ -19,12 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <random>
-#include <sstream>
 
 namespace {
 
@@ -112,29 +109,7 @@ protected:
   // Runs the independent workbook reader; its listing, one line per item.
   static std::vector<std::string> Listing(const std::string& FileName)
   {
-    int pipeEnds[2];
-    EXPECT_EQ(pipe(pipeEnds), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-      dup2(pipeEnds[1], 1);
-      close(pipeEnds[0]);
-      execl(KD_OPENPYXL_PYTHON, KD_OPENPYXL_PYTHON, KD_OPENPYXL_CHECKER, FileName.c_str(), nullptr);
-      _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-      out.append(buffer, size_t(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the independent reader refused " << FileName;
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-      lines.push_back(line);
-    return lines;
+    return WorkbookListing(KD_OPENPYXL_PYTHON, KD_OPENPYXL_CHECKER, FileName);
   }
   static bool Has(const std::vector<std::string>& Lines, const std::string& Line)
   {

@@ -6,12 +6,16 @@ One line per item, sheet by sheet in the workbook's order:
   cell REF TYPE VALUE border=SIDES align=H/V   (TYPE int, float or text; SIDES the
                                                 thin black sides of l, r, t, b or -)
   merge RANGE
+With --layout first, each sheet's line is followed by
+  width LETTER UNITS     (column width in 1/256 of a character, rounded)
+  fill REF RRGGBB        (cells with a solid fill)
 Empty cells without a border are left out. Exits 1 with the reason on stderr when
 the file is not a sound workbook.
 """
 import sys
 
 import openpyxl
+from openpyxl.utils import get_column_letter
 
 
 def sides(cell):
@@ -39,14 +43,36 @@ def describe(cell):
     return "cell %s %s %s border=%s align=%s" % (cell.coordinate, kind, shown, sides(cell), align)
 
 
+def layout(sheet):
+    for letter in sorted(sheet.column_dimensions):
+        dimension = sheet.column_dimensions[letter]
+        if not dimension.width:
+            continue
+        # One entry may stand for a range of columns.
+        for index in range(dimension.min or 1, (dimension.max or dimension.min or 1) + 1):
+            print("width %s %d" % (get_column_letter(index), round(dimension.width * 256)))
+    for row in sheet.iter_rows():
+        for cell in row:
+            fill = cell.fill
+            if fill is not None and fill.fill_type == "solid":
+                rgb = fill.fgColor.rgb if isinstance(fill.fgColor.rgb, str) else "?"
+                print("fill %s %s" % (cell.coordinate, rgb[-6:]))
+
+
 def main():
-    if len(sys.argv) != 2:
-        print("usage: openpyxl_check.py FILE", file=sys.stderr)
+    args = sys.argv[1:]
+    with_layout = bool(args) and args[0] == "--layout"
+    if with_layout:
+        args = args[1:]
+    if len(args) != 1:
+        print("usage: openpyxl_check.py [--layout] FILE", file=sys.stderr)
         return 2
     try:
-        book = openpyxl.load_workbook(sys.argv[1])
+        book = openpyxl.load_workbook(args[0])
         for sheet in book.worksheets:
             print("sheet %s" % sheet.title)
+            if with_layout:
+                layout(sheet)
             for row in sheet.iter_rows():
                 for cell in row:
                     if cell.value is None and sides(cell) == "-":

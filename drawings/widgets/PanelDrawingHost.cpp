@@ -14,7 +14,8 @@ bool TPanelDrawingHost::DrawButtSigns(TFurnPanel& Crop, bool ShowNumbers, T2DEle
   return FPictures->DrawButtSigns(Crop, ShowNumbers, Signs);
 }
 
-void TPanelDrawingHost::DrawPanelDrawing(TFurnPanel& Crop, bool ShowNumbers, T2DElemList& Info)
+void TPanelDrawingHost::DrawPanelDrawing(TFurnPanel& Crop, bool ShowNumbers, const T2DMatrix& ContMatrix,
+                                         T2DElemList& Info)
 {
-  FPictures->DrawPanelDrawing(Crop, ShowNumbers, Info);
+  FPictures->DrawPanelDrawing(Crop, ShowNumbers, ContMatrix, Info);
 }

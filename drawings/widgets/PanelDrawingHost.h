@@ -16,7 +16,7 @@ public:
 
   bool DrawButtSigns(TFurnPanel& Crop, bool ShowNumbers, T2DElemList& Signs) override;
   bool CanDrawPanel() const override { return true; }
-  void DrawPanelDrawing(TFurnPanel& Crop, bool ShowNumbers, T2DElemList& Info) override;
+  void DrawPanelDrawing(TFurnPanel& Crop, bool ShowNumbers, const T2DMatrix& ContMatrix, T2DElemList& Info) override;
 
   TPanelPictures& Pictures() const { return *FPictures; }
 

@@ -8,6 +8,7 @@
 #include "drawings/BandMarks.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingObjects.h"
+#include "drawings/DrawingCalc.h"
 #include "drawings/DrawingPanel.h"
 #include "editors3d/panel/OblConvert.h"
 #include "furniture/FurnPanel.h"
@@ -125,6 +126,32 @@ void DrillCrop(TFurnPanelCrop& Crop, TDrillHoleList& Holes)
     Holes.AddList(info->Holes());
 }
 
+// A mirror (of x) and a turn that take panel coordinates where Plane takes them, its
+// shift apart; false when Plane also scales or shears.
+bool SplitTurn(const T2DMatrix& Plane, TSortAxis& Mirror, double& Angle)
+{
+  const T2DPoint o = TransformPoint2D({0, 0}, Plane);
+  const T2DPoint ex = TransformPoint2D({1, 0}, Plane) - o;
+  const T2DPoint ey = TransformPoint2D({0, 1}, Plane) - o;
+  Mirror = ex.x * ey.y - ex.y * ey.x < 0 ? sAxisX : sNone;
+  const T2DMatrix flip = Mirror == sAxisX ? MakeScaleMatrix2D(-1, 1) : IdentityMatrix2D;
+  // The turn takes the mirrored x axis onto the plane's; both turn directions are
+  // tried against both axes, so that no convention of the angle is assumed.
+  const T2DPoint fx = TransformPoint2D({1, 0}, flip);
+  const double base = std::atan2(ex.y, ex.x) - std::atan2(fx.y, fx.x);
+  for (double a : {base, -base}) {
+    // The drawing is mirrored first, then turned.
+    const T2DMatrix turn = MakeRotateMatrix2D(a);
+    const T2DPoint mx = TransformPoint2D(TransformPoint2D({1, 0}, flip), turn);
+    const T2DPoint my = TransformPoint2D(TransformPoint2D({0, 1}, flip), turn);
+    if ((mx - ex).Length() < 1e-9 && (my - ey).Length() < 1e-9) {
+      Angle = a;
+      return true;
+    }
+  }
+  return false;
+}
+
 } // namespace
 
 TPanelPictures::TPanelPictures() = default;
@@ -170,15 +197,21 @@ bool TPanelPictures::DrawButtSigns(TFurnPanel& Crop, bool ShowNumbers, T2DElemLi
     TNotDrawGuard quiet;
     drawer.DrawButtsSpecznaks(marks);
   }
+  T2DElemList converted;
   {
     TMstbTekGuard mstb(c, 1.0);
-    ConvertOblBufer(marks, Signs, scale, font);
+    ConvertOblBufer(marks, converted, scale, font);
   }
   marks.AllClear();
+  // The editor finds a band by the place of its mark: anything but one mark per band
+  // leaves the marks to the editor.
+  if (converted.Count() != drawer.ButtList().Count())
+    return false;
+  MoveElements(converted, Signs);
   return true;
 }
 
-void TPanelPictures::DrawPanelDrawing(TFurnPanel& Panel, bool ShowNumbers, T2DElemList& Info)
+void TPanelPictures::DrawPanelDrawing(TFurnPanel& Panel, bool ShowNumbers, const T2DMatrix& Plane, T2DElemList& Info)
 {
   std::unique_ptr<TFurnPanelCrop> keep;
   TFurnPanelCrop& crop = AsCrop(Panel, keep);
@@ -212,7 +245,18 @@ void TPanelPictures::DrawPanelDrawing(TFurnPanel& Panel, bool ShowNumbers, T2DEl
   drawingScale = extent > 0 ? RoundDigits(3, TMstbList::CalcMstbDrawing(extent, 300)) : 1.0;
 
   TDrawingPanel drawing(&obj, c, w.Editor().Model);
+  TSortAxis mirror = sNone;
+  double angle = 0;
+  const bool turn = SplitTurn(Plane, mirror, angle);
+  if (turn) {
+    if (mirror != sNone)
+      drawing.TransformData(mirror, 0);
+    if (std::abs(angle) >= 0.001)
+      drawing.TransformData(sNone, angle);
+  }
   drawing.DrawAction();
+  // What the turn left: the plane's shift, or the whole matrix when it was no turn.
+  const T2DMatrix rest = turn ? MakeTranslateMatrix2D(Plane.m31, Plane.m32) : Plane;
 
   c.Drafting.MstbTek = 1;
   const TOblOkn& doc = drawing.OblOkn();
@@ -225,6 +269,8 @@ void TPanelPictures::DrawPanelDrawing(TFurnPanel& Panel, bool ShowNumbers, T2DEl
       ConvertOblBufer(*view.Items(l), part, view.MstbW, font);
       if (std::abs(k - 1) > 1e-12)
         part.Transform(MakeScaleMatrix2D(k, k));
+      if (!(rest == IdentityMatrix2D))
+        part.Transform(rest);
       MoveElements(part, Info);
     }
   }

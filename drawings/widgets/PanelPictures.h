@@ -8,6 +8,7 @@
 #include <memory>
 
 class T2DElemList;
+struct T2DMatrix;
 class TDraftWorkbench;
 class TFont3D;
 class TFurnPanel;
@@ -22,10 +23,12 @@ public:
   // One nested list per band of Crop (contour-plane coordinates), in the order of the
   // bands' running numbers; false for a panel without bands.
   bool DrawButtSigns(TFurnPanel& Crop, bool ShowNumbers, T2DElemList& Signs);
-  // The part drawing of Crop (panel coordinates), its views where the panel's own
-  // coordinates put them. The settings' mode, the drawing scale, the current scale and
-  // the text sizes come back also when drawing fails; the failure reaches the caller.
-  void DrawPanelDrawing(TFurnPanel& Crop, bool ShowNumbers, T2DElemList& Info);
+  // The part drawing of Crop (panel coordinates) where Plane takes the panel's
+  // coordinates: a turn, mirrored or not, is given to the drawing before it is drawn
+  // (its texts stay upright), anything else to the finished picture. The settings'
+  // mode, the drawing scale, the current scale and the text sizes come back also when
+  // drawing fails; the failure reaches the caller.
+  void DrawPanelDrawing(TFurnPanel& Crop, bool ShowNumbers, const T2DMatrix& Plane, T2DElemList& Info);
 
   // Made at first use.
   TDraftWorkbench& Workbench();

@@ -84,8 +84,12 @@ public:
   // Whether the host draws the whole panel drawing ("Режим чертежа" is offered only then).
   virtual bool CanDrawPanel() const { return false; }
   // Draws the panel drawing of Crop (panel coordinates, the edited outline and bands)
-  // into Info.
-  virtual void DrawPanelDrawing(TFurnPanel& /*Crop*/, bool /*ShowNumbers*/, T2DElemList& /*Info*/) {}
+  // into Info in the contour plane, where ContMatrix takes the panel's coordinates: the
+  // drawing is turned and mirrored before it is drawn, so that its texts stay readable.
+  virtual void DrawPanelDrawing(TFurnPanel& /*Crop*/, bool /*ShowNumbers*/, const T2DMatrix& /*ContMatrix*/,
+                                T2DElemList& /*Info*/)
+  {
+  }
 };
 
 // What the program gives every panel editor it starts; filled once at start-up.

@@ -115,10 +115,7 @@ void TFurnPanelCustomEditor::UpdateButtsSpecznaks()
     // The drawing mode needs the panel drawing, which only a host that draws panels has.
     if (FHost && FHost->CanDrawPanel()) {
       std::unique_ptr<TFurnPanelCrop> crop = MakeCrop(true);
-      T2DElemList info;
-      FHost->DrawPanelDrawing(*crop, FShowButtsNumbers, info);
-      info.Transform(ContMatrix());
-      FInfoData->AddList(info, true);
+      FHost->DrawPanelDrawing(*crop, FShowButtsNumbers, ContMatrix(), *FInfoData);
     }
     return;
   }
@@ -148,8 +145,11 @@ std::unique_ptr<TFurnPanelCrop> TFurnPanelCustomEditor::MakeCrop(bool PanelCoord
   crop->Assign(FPanel);
   crop->Contour().Clear();
   crop->Contour().AddList(*EditContour(), true);
-  if (PanelCoordinates)
+  if (PanelCoordinates) {
     crop->Contour().Transform(InvertMatrix2D(ContMatrix()));
+    // Where the panel stands in the model, so that the fittings around it drill the copy.
+    crop->SetLocalMatrix(FPanel->GlobalMatrix());
+  }
   for (int i = 0; i < crop->Contour().Count(); ++i)
     crop->Contour()[i]->Data = nullptr;
   // Writing the bands into the copy must not change what the editor says of its own.

@@ -300,10 +300,13 @@ public:
     return true;
   }
   bool CanDrawPanel() const override { return true; }
-  void DrawPanelDrawing(TFurnPanel& Crop, bool, T2DElemList& Info) override
+  void DrawPanelDrawing(TFurnPanel& Crop, bool, const T2DMatrix& ContMatrix, T2DElemList& Info) override
   {
     Outline = Crop.Contour().Count();
-    Info.AddList(Crop.Contour(), true);
+    T2DElemList plane;
+    plane.AddList(Crop.Contour(), true);
+    plane.Transform(ContMatrix);
+    Info.AddList(plane, true);
   }
   int Outline = 0;
 };

@@ -2,16 +2,21 @@
 // from the drawing generator, the settings the drawing switches come back also when it
 // fails, and an editor without the host keeps its own marks.
 #include "drawings/widgets/PanelDrawingHost.h"
+#include "drawings/widgets/PanelPictures.h"
 
 #include "drawings/AlignViews.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
 #include "editors3d/tests/PanelEditorTestSupport.h"
+#include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "settings/MvrParams.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <numbers>
 #include <memory>
 #include <vector>
 
@@ -58,6 +63,43 @@ protected:
     return (near(A.Pos1, B.Pos1) && near(A.Pos2, B.Pos2)) || (near(A.Pos1, B.Pos2) && near(A.Pos2, B.Pos1));
   }
   TCreateDrawingsParams& Settings() { return CreateDrawingsParams(); }
+
+  // A fitting's hole 8 wide at (50, 30) of the edited panel, from its face.
+  void ExpectFittingHole(bool InBlock)
+  {
+    TVector3d origin{0, 0, 0};
+    if (InBlock) {
+      auto* block = TObject3D::CreateOwned<T3DObjectList>(DS->Model());
+      origin = {500, 300, 40};
+      block->SetPosition(origin);
+      Panel = TObject3D::CreateOwned<TFurnPanel>(block);
+      Panel->SetThickness(16);
+      Panel->MakeRectangleContour(200, 100);
+      Panel->Build();
+    }
+    auto* fitting = TObject3D::CreateOwned<TFastener>(DS->Model());
+    fitting->SetPosition({origin.x + 50, origin.y + 30, origin.z + Panel->HighZ()});
+    THole* h = fitting->Holes().NewHole();
+    h->SetDirection({0, 0, -1});
+    h->SetDiameter(8);
+    h->SetDepth(12);
+    StartWithHost();
+    AsFake(Editor->BtnFullInfo())->Press();
+    ASSERT_GT(Editor->InfoData().Count(), 0);
+    const T2DPoint at = TransformPoint2D({50, 30}, Editor->ContMatrix());
+    std::vector<const T2DElement*> circles;
+    std::function<void(const T2DElemList&)> collect = [&](const T2DElemList& L) {
+      for (int i = 0; i < L.Count(); ++i) {
+        if (L[i]->IsList())
+          collect(L[i]->AsList());
+        else if (L[i]->IsCircle() && (L[i]->AsCircle().Center - at).Length() < 1e-6)
+          circles.push_back(L[i]);
+      }
+    };
+    collect(Editor->InfoData());
+    ASSERT_FALSE(circles.empty()) << "the hole at its place";
+    EXPECT_NEAR(circles[0]->AsCircle().CirRadius, 4, 1e-6);
+  }
 
   std::unique_ptr<TMvrParams> Params;
   TCreateDrawingsParamsStore Store;
@@ -133,6 +175,83 @@ TEST_F(PanelDrawingHostTest, TheDrawingModeShowsThePartDrawingOverTheOutline)
   AsFake(Editor->BtnFullInfo())->Press();
   EXPECT_EQ(Editor->InfoData().Count(), 0);
   EXPECT_EQ(Editor->ButtData().Count(), 3);
+}
+
+// The drawing shows the holes the fittings of the model drill into the panel, also
+// when the panel stands inside a block away from the model's origin.
+TEST_F(PanelDrawingHostTest, TheDrawingShowsTheHolesOfTheFittingsAroundThePanel)
+{
+  ExpectFittingHole(false);
+}
+
+TEST_F(PanelDrawingHostTest, ThePanelOfABlockIsDrilledWhereTheBlockPutsIt)
+{
+  ExpectFittingHole(true);
+}
+
+// The contour plane turns or mirrors the panel: the drawing is made turned, so that its
+// outline lies where the plane puts the panel's while its texts are drawn anew, not
+// turned with the picture; a plane that also scales is applied to the finished picture.
+TEST_F(PanelDrawingHostTest, TheDrawingIsMadeInTheContourPlane)
+{
+  TFurnButt* band = Panel->Butts().Add();
+  band->Material = "Кромка";
+  band->Thickness = 2;
+  band->ElemIndex = 0;
+  Panel->Build();
+  TFurnPanelCrop crop(DS);
+  crop.Assign(Panel);
+  TPanelPictures pictures;
+  const auto draw = [&](const T2DMatrix& Plane) {
+    auto info = std::make_unique<T2DElemList>();
+    pictures.DrawPanelDrawing(crop, true, Plane, *info);
+    return info;
+  };
+  const std::unique_ptr<T2DElemList> flat = draw(IdentityMatrix2D);
+  struct TCase {
+    const char* Name;
+    T2DMatrix Plane;
+    bool Redrawn;
+  };
+  const TCase cases[] = {
+      {"half turn", MakeRotateMatrix2D(std::numbers::pi), true},
+      {"quarter turn and shift", MultiplyMatrix2D(MakeRotateMatrix2D(std::numbers::pi / 2), MakeTranslateMatrix2D(30, -7)),
+       true},
+      {"mirror", MakeScaleMatrix2D(-1, 1), true},
+      {"mirror and quarter turn", MultiplyMatrix2D(MakeScaleMatrix2D(1, -1), MakeRotateMatrix2D(std::numbers::pi / 2)),
+       true},
+      {"scale", MakeScaleMatrix2D(2, 2), false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::unique_ptr<T2DElemList> info = draw(c.Plane);
+    std::vector<const T2DLine*> lines;
+    Lines(*info, lines);
+    for (int i = 0; i < crop.Contour().Count(); ++i) {
+      T2DElemList side;
+      side.AddCopy(*crop.Contour()[i]);
+      side.Transform(c.Plane);
+      bool found = false;
+      for (const T2DLine* l : lines)
+        found = found || SameSegment(*l, side[0]->AsLine());
+      EXPECT_TRUE(found) << "side " << i;
+    }
+    // The flat picture carried into the plane: the same lines only when nothing was
+    // drawn anew.
+    T2DElemList carried;
+    carried.AddList(*flat, true);
+    carried.Transform(c.Plane);
+    std::vector<const T2DLine*> moved;
+    Lines(carried, moved);
+    int missing = 0;
+    for (const T2DLine* m : moved) {
+      bool found = false;
+      for (const T2DLine* l : lines)
+        found = found || SameSegment(*l, *m);
+      missing += !found;
+    }
+    EXPECT_EQ(missing > 0, c.Redrawn);
+  }
 }
 
 TEST_F(PanelDrawingHostTest, AFailedDrawingLeavesTheSettingsAsTheyWere)
