@@ -1,5 +1,6 @@
 #include "drawings/widgets/DrawingSetSettingsDialog.h"
 
+#include "drawings/AlignViews.h"
 #include "drawings/DrawingCalc.h"
 #include "drawings/DrawingMaker.h"
 #include "drawings/DrawingObjects.h"
@@ -8,6 +9,7 @@
 #include "drawings/widgets/ColumnOrderDialog.h"
 #include "drawings/widgets/FastenerSymbolDialog.h"
 #include "drawings/widgets/GrooveSymbolDialog.h"
+#include "drawings/widgets/LayoutDesigner.h"
 #include "drawings/widgets/ModelViewFrames.h"
 #include "drawings/widgets/OutputInfoDialog.h"
 #include "drawings/widgets/ScaleListDialog.h"
@@ -551,6 +553,23 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
     }
     layouts->hide();
     f->addRow(layouts);
+    auto* previews = new QWidget;
+    auto* pl = new QHBoxLayout(previews);
+    pl->setContentsMargins(0, 0, 0, 0);
+    for (bool second : {false, true}) {
+      auto* button = new QPushButton(Q(second ? "Просмотр второго листа" : "Просмотр первого листа"), previews);
+      (second ? ButtonPreviewPage2 : ButtonPreviewPage1) = button;
+      pl->addWidget(button);
+      connect(button, &QPushButton::clicked, this, [this, second] {
+        try {
+          PreviewLayout(second);
+        } catch (const std::exception& E) {
+          TDialogs::ErrBox(E.what());
+        }
+      });
+    }
+    pl->addStretch(1);
+    f->addRow(previews);
   }
   Check(f, "HolesFRGTableNextList", "Таблица условных обозначений отверстий на втором листе",
         [](TSet& S) -> bool& { return S.Drawing.ElemsPage.HolesFRGTableNextList; });
@@ -998,6 +1017,32 @@ void TFormDrawingsMain::SaveFrames()
   FrameAssemblyOnBlocks->SaveParams(set.AssemblyOnBlocks);
   FrameBlocks->SetSpecif(&set.Specif);
   FrameBlocks->Save();
+}
+
+void TFormDrawingsMain::PreviewLayout(bool Second)
+{
+  const TCreateDrawingsParamsDrawingAlignViews& views = TDrawingSetSettingsPresenter::ActiveSet().Drawing.AlignViews;
+  const std::vector<TAlignViewsModelsParams>& presets = Second ? views.Page2Items : views.Page1Items;
+  auto* combo = findChild<QComboBox*>(Second ? "Page2Index" : "Page1Index");
+  const int index = combo ? combo->currentIndex() : 0;
+  if (index < 0 || index >= int(presets.size()) || !presets[size_t(index)].Params)
+    return;
+  // The layout as the drawing would run it with the switches shown now.
+  TCreateDrawingsParamsDrawingElemsPage switches;
+  const auto checked = [this](const char* Name) {
+    auto* box = findChild<QCheckBox*>(Name);
+    return box && box->isChecked();
+  };
+  switches.HolesFRGTableNextList = checked("HolesFRGTableNextList");
+  switches.TableHolesCoordNextList = checked("TableHolesCoordNextList");
+  switches.CutsNextList = checked("CutsNextList");
+  switches.ButtsNextList = checked("ButtsNextList");
+  switches.TableOperNextList = checked("TableOperNextList");
+  switches.PlasticsTableNextList = checked("PlasticsTableNextList");
+  switches.PanelBentNextList = checked("PanelBentNextList");
+  TAlignViewsModel model(*presets[size_t(index)].Params);
+  model.SetVisible(switches, Second);
+  TFrmDrawingDesigner::ShowEditor(model);
 }
 
 void TFormDrawingsMain::UpdateBasePicture()

@@ -103,6 +103,8 @@ public:
   QPushButton* ButtonAssemblyColumns = nullptr;
   QPushButton* ButtonSpecifButtsColumns = nullptr;
   QPushButton* ButtonStampSetup = nullptr;
+  QPushButton* ButtonPreviewPage1 = nullptr;
+  QPushButton* ButtonPreviewPage2 = nullptr;
 
   // The blocks whose parts lists are written separately, as OK handed them over.
   const std::vector<std::unique_ptr<TBlockSpecModel>>& BlockModels() const { return FBlockModels; }
@@ -161,6 +163,8 @@ private:
   static void TabsToListBox(QTabWidget* Tabs, QListWidget* List);
   void RememberPages() const;
   void UpdateBasePicture();
+  // The layout designer on the chosen layout of a sheet.
+  void PreviewLayout(bool Second);
   void LoadFrames();
   void SaveFrames();
   // A button on Layout that opens another dialog; an error it raises is shown.

@@ -587,6 +587,8 @@ TEST_F(DrawingSetDialog, TheButtonsOpenTheirDialogs)
       {form->ButtonSpecifColumns, "TFormColumnsOrder"},
       {form->ButtonAssemblyColumns, "TFormColumnsOrder"},
       {form->ButtonSpecifButtsColumns, "TFormColumnsOrder"},
+      {form->ButtonPreviewPage1, "TFrmDrawingDesigner"},
+      {form->ButtonPreviewPage2, "TFrmDrawingDesigner"},
   };
   for (const auto& c : cases) {
     ASSERT_NE(c.Button, nullptr) << c.Dialog;
