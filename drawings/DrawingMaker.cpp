@@ -7,6 +7,7 @@
 #include "drawings/DrawingDocument.h"
 #include "drawings/DrawingError.h"
 #include "drawings/DrawingObjects3D.h"
+#include "drawings/DrawingSetSpecifications.h"
 #include "drawings/FragmentCache.h"
 #include "drawings/PartsListSheets.h"
 #include "drawings/PartsListTables.h"
@@ -125,6 +126,7 @@ TDrawingMaker::TDrawingMaker()
     Sheet.TCustomDrawing2DForm::CreateWindow(Name);
   };
   FSheetMaker = std::move(sheets);
+  InstallSpecificationSteps(Steps);
   Steps.ExportXml = ExportPartnerXml;
   Steps.ExportExtendedXls = ExportPartnerWorkbook;
 }

@@ -21,6 +21,8 @@
 #include <vector>
 
 class IDrawingWindows;
+class TBlockModelList;
+class TProjectFile;
 class IEstimate;
 class ILibrary;
 class IMainForm;
@@ -82,8 +84,8 @@ public:
   virtual bool WindowModified(TCustomChild& Window) = 0;
   virtual std::string WindowCaption(TCustomChild& Window) = 0;
   virtual void SetWindowCaption(TCustomChild& Window, const std::string& Caption) = 0;
-  // The window's sheet written to a file or library path.
-  virtual void SaveWindowTo(TCustomChild& Window, const std::string& Path) = 0;
+  // The window's sheet written into the library under the inner name Name.
+  virtual void SaveWindowToLibrary(TCustomChild& Window, ILibrary& Library, const std::string& Name) = 0;
   virtual void CloseWindow(TCustomChild& Window) = 0;
   // The question which open drawings are made anew; false when cancelled. The choice
   // is written into the objects' ReplaceType.
@@ -243,6 +245,15 @@ public:
   void DoProgress(const std::string& Text, int Percent);
   bool Cancelled() const { return FCancel; }
 
+  // The blocks of block-wise specifications (DrawingSetSpecifications.h).
+  TBlockModelList& ModelList();
+  // The delivery list of a project: every model of it opened in turn, each by a fresh
+  // maker, its tables headed by the project's lines (DeliveryList.cpp).
+  static void MakeDeliveryList(const std::string& ProjectName, const std::string& ProjectOrder,
+                               TProjectFile& ProjectFile, bool isDrawMaterial, bool isFormStructureProject);
+  // The tables of the maker's model appended to Tables; how many.
+  int MakeModelDeliveryTables(TSpecificTableList& Tables);
+
 private:
   IDrawingMakerUI& UI() const;
   // What a drawing of Obj is made with; Obj takes the document's window and article.
@@ -279,6 +290,7 @@ private:
   std::unique_ptr<TDraftWorkbench> FWorkbench;
   std::unique_ptr<TCachedFragments> FFragments;
   std::vector<std::string> FRunMessages;
+  std::unique_ptr<TBlockModelList> FModelList;
 };
 
 // The process's maker, made on first use; FreeDrawingMaker drops it (the next call

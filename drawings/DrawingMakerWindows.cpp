@@ -304,7 +304,8 @@ void TDrawingMaker::MakeGostSheets(const std::string& FileName)
     const std::string caption = UI().WindowCaption(w) + TranslateFmt(" Лист_%d", TFormatArgs{int(i + 1)});
     UI().SetWindowCaption(w, caption);
     if (FDrawingsLibrary) {
-      UI().SaveWindowTo(w, FDrawingsLibrary->Name() + "\\\\" + FDrawingsLibrary->ActivePath() + caption + ".ldw");
+      UI().SaveWindowToLibrary(w, *FDrawingsLibrary,
+                               FDrawingsLibrary->ActivePath() + ValidFileName(caption, false) + ".ldw");
       UI().CloseWindow(w);
     } else {
       FSheetObj->SaveTo(UI().DrawingWindows().DrawingInfo(w));

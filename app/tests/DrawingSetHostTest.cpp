@@ -6,6 +6,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "drawings/DrawingForms.h"
 #include "drawings/DrawingMaker.h"
+#include "persistence/Library.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "widgets/ChildForm.h"
@@ -85,6 +86,17 @@ TEST_F(DrawingSetHost, TheMakersWindowsAreTheFormsOwn)
   EXPECT_EQ(UI->WindowObjectID(*W), 9);
   EXPECT_EQ(UI->WindowDrawingType(*W), dotSpecific);
   EXPECT_FALSE(UI->WindowModified(*W));
+  {
+    // The sheet goes into a library, also over a document of its name.
+    TLibManager manager;
+    std::shared_ptr<ILibrary> lib = manager.CreateLibrary(Dir.filePath("set.bln").toStdString());
+    for (int i = 0; i < 2; ++i)
+      UI->SaveWindowToLibrary(*W, *lib, "Шкаф\\Лист.ldw");
+    EXPECT_TRUE(lib->FileExists("Шкаф\\Лист.ldw"));
+    std::vector<TLibEntry> files;
+    lib->GetFiles("Шкаф", files);
+    EXPECT_EQ(files.size(), 1u);
+  }
   UI->CloseWindow(*W);
   EXPECT_TRUE(Form.DocumentWindows().empty());
 

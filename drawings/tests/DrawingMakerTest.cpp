@@ -132,7 +132,10 @@ public:
   bool WindowModified(TCustomChild& W) override { return Fake(W).Modified; }
   std::string WindowCaption(TCustomChild& W) override { return Fake(W).Caption; }
   void SetWindowCaption(TCustomChild& W, const std::string& Caption) override { Fake(W).Caption = Caption; }
-  void SaveWindowTo(TCustomChild& W, const std::string& Path) override { Fake(W).SavedTo = Path; }
+  void SaveWindowToLibrary(TCustomChild& W, ILibrary& Library, const std::string& Name) override
+  {
+    Fake(W).SavedTo = Library.Name() + "\\\\" + Name;
+  }
   void CloseWindow(TCustomChild& W) override { Fake(W).Closed = true; }
   bool ReplaceWindows(TDrawingObjects& Drawings, TDrawingObjects& Assemblies, int32_t, bool TitlePageExist,
                       bool&) override
@@ -315,6 +318,8 @@ protected:
     Set().Shtamp.ShtampType = shtNone;
     Set().Drawing.Scopes.FillDefaults();
     Set().Assembly.AssemblyCreate = false;
+    // The set's specification sheets are their own tests' concern.
+    Set().Specif.FileFormats = 0;
     Maker->DrawingFactory = [this](const TDrawingRequest& R) -> std::unique_ptr<TCustomDrawing> {
       Requested.push_back(R);
       if (R.Class == TDrawingClass::Panel || R.Class == TDrawingClass::Assembly ||
@@ -985,4 +990,35 @@ TEST_F(DrawingMakerTest, AnOpenTitlePageAsksEvenWithoutPartWindows)
   EXPECT_TRUE(UI->TitleExistSeen);
   EXPECT_TRUE(title.Closed) << "replaced, as the dialog proposes";
   EXPECT_EQ(UI->OpenCaptions().front(), "Титульный лист Шкаф");
+}
+
+TEST_F(DrawingMakerTest, InARunTheGostSheetsGoIntoTheLibraryOrStayAsTheModelsSheets)
+{
+  Cabinet();
+  UseDocument();
+  Set().Specif.FileFormats = SpecifFormat(ffGOST);
+  UI->SpecificationSheets = 2;
+  // The GOST file is turned into sheets where the specifications are made.
+  Maker->Steps.MakeSpecifications = [](TDrawingMaker& M, TDrawingObjects&, TSpecificTableList&,
+                                       TSpecificTableList&) {
+    if (CreateDrawingsParams().ActiveSet()->Specif.HasFormat(ffGOST))
+      M.MakeGostSheets("x.spc");
+  };
+  Maker->MakeDrawings(true);
+  std::vector<TFakeWindow*> sheets;
+  for (TFakeWindow* w : UI->OpenWindows())
+    if (w->Caption.rfind("Спецификация", 0) == 0)
+      sheets.push_back(w);
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(sheets[1]->Caption, "Спецификация Лист_2");
+  EXPECT_EQ(sheets[0]->Info.ReadInteger("ChildUID", -1), 77) << "found as the model's sheets next time";
+
+  IntoLibrary();
+  UI->Windows.clear();
+  Maker->MakeDrawings(true);
+  ASSERT_EQ(UI->Windows.size(), 2u) << "only the sheets, written and closed";
+  for (auto& w : UI->Windows) {
+    EXPECT_TRUE(w->Closed);
+    EXPECT_EQ(w->SavedTo, Library() + "\\\\Шкаф\\" + w->Caption + ".ldw");
+  }
 }

@@ -8,7 +8,10 @@
 #include "services/Localization.h"
 #include "settings/MainForm.h"
 #include "widgets/ChildForm.h"
+#include "persistence/Library.h"
 #include "widgets/FormProgress.h"
+
+#include <filesystem>
 
 TDrawingMakerWindows::TDrawingMakerWindows(std::shared_ptr<IMainForm> Host,
                                            TSpecificationDialogRunner SpecificationDialog)
@@ -49,12 +52,26 @@ void TDrawingMakerWindows::SetWindowCaption(TCustomChild& Window, const std::str
   Window.setWindowTitle(QString::fromStdString(Caption));
 }
 
-void TDrawingMakerWindows::SaveWindowTo(TCustomChild& Window, const std::string& Path)
+void TDrawingMakerWindows::SaveWindowToLibrary(TCustomChild& Window, ILibrary& Library, const std::string& Name)
 {
   auto* sheet = dynamic_cast<TChild2D*>(&Window);
   if (!sheet)
     throw EDrawingError(TranslateText("Окно чертежа не является окном 2D-документа"));
-  sheet->SaveTo(Path, true);
+  // The window writes sheet files only: it writes one beside, which the library takes.
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kd_sheet_" + std::to_string(sheet->UID()) + ".ldw");
+  sheet->SaveTo(file.string(), true);
+  struct TRemove {
+    std::filesystem::path F;
+    ~TRemove()
+    {
+      std::error_code ec;
+      std::filesystem::remove(F, ec);
+    }
+  } remove{file};
+  if (Library.FileExists(Name))
+    Library.DeleteFile(Name);
+  Library.AddFile(file.string(), Name);
 }
 
 void TDrawingMakerWindows::CloseWindow(TCustomChild& Window)

@@ -34,7 +34,7 @@ public:
   bool WindowModified(TCustomChild& Window) override;
   std::string WindowCaption(TCustomChild& Window) override;
   void SetWindowCaption(TCustomChild& Window, const std::string& Caption) override;
-  void SaveWindowTo(TCustomChild& Window, const std::string& Path) override;
+  void SaveWindowToLibrary(TCustomChild& Window, ILibrary& Library, const std::string& Name) override;
   void CloseWindow(TCustomChild& Window) override;
   bool ReplaceWindows(TDrawingObjects& Drawings, TDrawingObjects& Assemblies, int32_t ModelID, bool TitlePageExist,
                       bool& TitlePageReplace) override;
