@@ -907,6 +907,9 @@ void TFormDrawingsMain::LoadMainPage()
     EditOrder->setText(ToQt(params.ProjectOrderName));
   FProductGroup->setVisible(!project);
   ComboSaveTo->setVisible(!project);
+  if (auto* form = qobject_cast<QFormLayout*>(ComboSaveTo->parentWidget()->layout()))
+    if (QWidget* label = form->labelForField(ComboSaveTo))
+      label->setVisible(!project);
   RadioAllPanels->setChecked(true);
   ComboSaveTo->setCurrentIndex(set.SaveToLibrary ? 1 : 0);
   // Both boxes first, so that unchecking one never meets the other unchecked.

@@ -656,4 +656,33 @@ TEST_F(DrawingSetDialog, OnlyTheSelectedOpensTheAssemblyObjectChoice)
   EXPECT_FALSE(all->RadioSelectedPanels->isEnabled());
 }
 
+TEST_F(DrawingSetDialog, AProjectRunShowsItsOrderAndAlwaysWritesALibrary)
+{
+  P().ProjectDrawings = true;
+  P().ProjectOrderName = "Проект 12";
+  P().ActiveSet()->SaveToLibrary = false;
+  auto form = Dialog();
+  form->show();
+  EXPECT_EQ(form->EditOrder->text().toStdString(), "Проект 12");
+  EXPECT_FALSE(form->EditProduct->isVisible());
+  EXPECT_FALSE(form->SpinCount->isVisible());
+  EXPECT_FALSE(form->ComboSaveTo->isVisible());
+  // The delivery list belongs to projects.
+  EXPECT_FALSE(Find<QCheckBox>(*form, "DeliveryList")->parentWidget()->isHidden());
+  form->EditOrder->setText("Проект 13");
+  // No product is asked for in a project.
+  form->EditProduct->clear();
+  form->ButtonOK->click();
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_TRUE(P().ActiveSet()->SaveToLibrary);
+  // Without a document window the order is the project's.
+  EXPECT_EQ(P().ProjectOrderName, "Проект 13");
+
+  P().ProjectDrawings = false;
+  auto single = Dialog();
+  single->show();
+  EXPECT_TRUE(single->EditProduct->isVisible());
+  EXPECT_TRUE(Find<QCheckBox>(*single, "DeliveryList")->parentWidget()->isHidden());
+}
+
 } // namespace
