@@ -929,7 +929,7 @@ void TFormDrawingsMain::SaveMainPage()
   set.SaveToLibrary = project || ComboSaveTo->currentIndex() == 1;
   set.TxtSaveMode =
       TDrawingSetSettingsPresenter::TxtSaveModeOf(CheckTxtToDisk->isChecked(), CheckTxtToLibrary->isChecked(), set.TxtSaveMode);
-  if (TFurnArticle* article = FMaker.FurnInfo(); article && !project) {
+  if (TFurnArticle* article = FMaker.FurnInfo()) {
     article->SetName(FromQt(EditProduct->text()));
     article->Code = FromQt(EditArticle->text());
     article->OrderName = FromQt(EditOrder->text());

@@ -10,6 +10,7 @@
 #include "services/DialogAnswerer.h"
 #include "settings/FileDialogKinds.h"
 #include "drawings/widgets/ModelViewFrames.h"
+#include "furniture/FurnitureModel.h"
 #include "kernel3d/Model3D.h"
 
 #include <QCheckBox>
@@ -540,8 +541,10 @@ TEST_F(DrawingSetDialog, PagesAreRememberedAndTheDialogFitsTheScreen)
 {
   {
     auto form = Dialog();
-    EXPECT_LE(form->width(), 1366);
-    EXPECT_LE(form->height(), 768);
+    form->show();
+    EXPECT_LE(form->frameGeometry().width(), 1366);
+    EXPECT_LE(form->frameGeometry().height(), 768);
+    EXPECT_LE(form->minimumSizeHint().height(), 740);
     // The drawing and specification pages are chosen from their side lists.
     EXPECT_EQ(form->ListDrawing->count(), form->PageControlDrawing->count());
     EXPECT_EQ(form->ListSpecif->count(), 6);
@@ -683,6 +686,31 @@ TEST_F(DrawingSetDialog, AProjectRunShowsItsOrderAndAlwaysWritesALibrary)
   single->show();
   EXPECT_TRUE(single->EditProduct->isVisible());
   EXPECT_TRUE(Find<QCheckBox>(*single, "DeliveryList")->parentWidget()->isHidden());
+}
+
+TEST_F(DrawingSetDialog, TheMainPageShowsAndWritesTheArticle)
+{
+  TFurnArticle article(&DS);
+  article.SetName("Комод");
+  article.Code = "К-7";
+  article.OrderName = "Заказ 5";
+  Maker->SetFurnInfo(&article);
+  auto form = Dialog();
+  form->show();
+  // The dialog starts with the article's own texts (Dialog() typed a product after).
+  EXPECT_EQ(form->EditArticle->text().toStdString(), "К-7");
+  EXPECT_EQ(form->EditOrder->text().toStdString(), "Заказ 5");
+  form->EditProduct->setText("Комод большой");
+  form->EditArticle->setText("К-8");
+  form->EditOrder->setText("Заказ 6");
+  form->SpinCount->setValue(3);
+  form->ButtonOK->click();
+  ASSERT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(article.Name(), "Комод большой");
+  EXPECT_EQ(article.Code, "К-8");
+  EXPECT_EQ(article.OrderName, "Заказ 6");
+  EXPECT_EQ(P().CountInZakaz, 3);
+  Maker->SetFurnInfo(nullptr);
 }
 
 } // namespace
