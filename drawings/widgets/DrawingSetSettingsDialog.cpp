@@ -1,5 +1,6 @@
 #include "drawings/widgets/DrawingSetSettingsDialog.h"
 
+#include "draft2d/widgets/LineTypeItems.h"
 #include "drawings/AlignViews.h"
 #include "drawings/DrawingCalc.h"
 #include "drawings/DrawingMaker.h"
@@ -61,6 +62,20 @@ std::string T(const char* Text) { return TranslateText(Text); }
 QString Q(const char* Text) { return ToQt(Text); }
 
 constexpr int LineTypeItems = 10;
+
+// The items of a line-type list show the line's sample beside its number; item N is
+// line type N + 1.
+void LineTypeSamples(QComboBox* Combo)
+{
+  for (int i = 0; i < Combo->count(); ++i) {
+    const QImage sample = LoadLineTypeBitmap((i + 1) % LineTypeItems);
+    if (!sample.isNull())
+      Combo->setItemIcon(i, QIcon(QPixmap::fromImage(sample)));
+  }
+  const QImage first = LoadLineTypeBitmap(1);
+  if (!first.isNull())
+    Combo->setIconSize(first.size());
+}
 
 // A page's remembered index, held within its page control.
 void ShowPage(QTabWidget* Tabs, int Index) { Tabs->setCurrentIndex(Index >= 0 && Index < Tabs->count() ? Index : 0); }
@@ -394,10 +409,10 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
   std::vector<const char*> lineTypes;
   static const char* const LineTypeNames[LineTypeItems] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
   lineTypes.assign(std::begin(LineTypeNames), std::end(LineTypeNames));
-  Combo(
+  LineTypeSamples(Combo(
       f, "ContourLineType", "Тип линии заготовки", lineTypes,
       [](TSet& S) { return int(S.Drawing.Advanced.ContourLineType) - 1; },
-      [](TSet& S, int Item) { S.Drawing.Advanced.ContourLineType = uint8_t(Item + 1); });
+      [](TSet& S, int Item) { S.Drawing.Advanced.ContourLineType = uint8_t(Item + 1); }));
   f = AddPage(PageControlAdv, "Дополнительные виды");
   Check(f, "DrawTorecViews", "Создавать виды торцов", [](TSet& S) -> bool& { return S.Drawing.Advanced.DrawTorecViews; });
   Check(f, "DrawTorecViewsForHolesNotCenterOnly", "Виды торцов и для отверстий не по центру торца",
@@ -505,10 +520,10 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
   f = AddPage(PageControlDrawing, "Облицовка");
   EnumCombo<TButtDrawType>(f, "ButtsDrawType", "Обозначение облицовки", {"нет", "полное", "сокращенное"},
                            [](TSet& S) -> TButtDrawType& { return S.Drawing.Advanced.ButtsDrawType; });
-  Combo(
+  LineTypeSamples(Combo(
       f, "ButtsLineType", "Тип линии облицованной кромки", lineTypes,
       [](TSet& S) { return int(S.Drawing.Advanced.ButtsLineType) - 1; },
-      [](TSet& S, int Item) { S.Drawing.Advanced.ButtsLineType = uint8_t(Item + 1); });
+      [](TSet& S, int Item) { S.Drawing.Advanced.ButtsLineType = uint8_t(Item + 1); }));
   Check(f, "PlasticsTableDraw", "Создавать таблицу облицовки пластей",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.PlasticsTableDraw; });
   Check(f, "ButtsShowNumber", "Показывать номера кромок", [](TSet& S) -> bool& { return S.Drawing.Advanced.ButtsShowNumber; });

@@ -545,6 +545,9 @@ TEST_F(DrawingSetDialog, PagesAreRememberedAndTheDialogFitsTheScreen)
     EXPECT_LE(form->frameGeometry().width(), 1366);
     EXPECT_LE(form->frameGeometry().height(), 768);
     EXPECT_LE(form->minimumSizeHint().height(), 740);
+    // The line types are shown by their samples.
+    for (const char* name : {"ContourLineType", "ButtsLineType"})
+      EXPECT_FALSE(Find<QComboBox>(*form, name)->itemIcon(0).isNull()) << name;
     // The drawing and specification pages are chosen from their side lists.
     EXPECT_EQ(form->ListDrawing->count(), form->PageControlDrawing->count());
     EXPECT_EQ(form->ListSpecif->count(), 6);
