@@ -8,6 +8,8 @@
 #include "drawings/DrawingMaker.h"
 #include "drawings/widgets/tests/WindowTestSupport.h"
 #include "services/DialogAnswerer.h"
+#include "services/Localization.h"
+#include "widgets/ComponentTranslation.h"
 #include "settings/FileDialogKinds.h"
 #include "drawings/widgets/ModelViewFrames.h"
 #include "furniture/FurnitureModel.h"
@@ -714,6 +716,38 @@ TEST_F(DrawingSetDialog, TheMainPageShowsAndWritesTheArticle)
   EXPECT_EQ(article.OrderName, "Заказ 6");
   EXPECT_EQ(P().CountInZakaz, 3);
   Maker->SetFurnInfo(nullptr);
+}
+
+// The texts the dialog builds itself follow the interface language too: the caption
+// with the set's name and the side lists made from the tabs.
+TEST_F(DrawingSetDialog, TheBuiltTextsFollowTheInterfaceLanguage)
+{
+  TLocalization::SetWindowsTranslator(&TranslateWindows);
+  const auto texts = [](TFormDrawingsMain& F) {
+    return std::vector<std::string>{F.windowTitle().toStdString(), F.PageControlMain->tabText(0).toStdString(),
+                                    F.ListDrawing->item(0)->text().toStdString(),
+                                    F.ListSpecif->item(1)->text().toStdString()};
+  };
+  const std::vector<std::string> russian{"Создание чертежей и таблиц - [Стандартная]", "Главная", "Общие",
+                                         "Настройка колонок"};
+  const std::vector<std::string> english{"Drawings and tables - [Стандартная]", "Main", "General", "Columns setup"};
+  {
+    auto form = Dialog();
+    form->ListSpecif->setCurrentRow(1);
+    EXPECT_EQ(texts(*form), russian);
+    TLocalization::SetLanguage("en");
+    EXPECT_EQ(texts(*form), english);
+    // The pages stay where the user put them.
+    EXPECT_EQ(form->PageControlSpecif->currentIndex(), 1);
+    EXPECT_EQ(form->ListSpecif->currentRow(), 1);
+  }
+  {
+    auto form = Dialog();
+    EXPECT_EQ(texts(*form), english);
+  }
+  TLocalization::SetLanguage("ru");
+  TLocalization::SetLanguage("");
+  TLocalization::SetWindowsTranslator(nullptr);
 }
 
 } // namespace
