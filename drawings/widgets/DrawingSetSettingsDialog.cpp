@@ -63,6 +63,11 @@ QString Q(const char* Text) { return ToQt(Text); }
 
 constexpr int LineTypeItems = 10;
 
+// Item N of a line-type list is line type N + 1; the auxiliary type 0 comes last, as
+// in the drafting lists.
+int LineTypeItem(uint8_t LineType) { return (int(LineType) + LineTypeItems - 1) % LineTypeItems; }
+uint8_t LineTypeOfItem(int Item) { return uint8_t((Item + 1) % LineTypeItems); }
+
 // The items of a line-type list show the line's sample beside its number; item N is
 // line type N + 1.
 void LineTypeSamples(QComboBox* Combo)
@@ -407,12 +412,12 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
   Check(f, "DrawTexturDirection", "Указывать направление текстуры",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.DrawTexturDirection; });
   std::vector<const char*> lineTypes;
-  static const char* const LineTypeNames[LineTypeItems] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+  static const char* const LineTypeNames[LineTypeItems] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
   lineTypes.assign(std::begin(LineTypeNames), std::end(LineTypeNames));
   LineTypeSamples(Combo(
       f, "ContourLineType", "Тип линии заготовки", lineTypes,
-      [](TSet& S) { return int(S.Drawing.Advanced.ContourLineType) - 1; },
-      [](TSet& S, int Item) { S.Drawing.Advanced.ContourLineType = uint8_t(Item + 1); }));
+      [](TSet& S) { return LineTypeItem(S.Drawing.Advanced.ContourLineType); },
+      [](TSet& S, int Item) { S.Drawing.Advanced.ContourLineType = LineTypeOfItem(Item); }));
   f = AddPage(PageControlAdv, "Дополнительные виды");
   Check(f, "DrawTorecViews", "Создавать виды торцов", [](TSet& S) -> bool& { return S.Drawing.Advanced.DrawTorecViews; });
   Check(f, "DrawTorecViewsForHolesNotCenterOnly", "Виды торцов и для отверстий не по центру торца",
@@ -522,8 +527,8 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
                            [](TSet& S) -> TButtDrawType& { return S.Drawing.Advanced.ButtsDrawType; });
   LineTypeSamples(Combo(
       f, "ButtsLineType", "Тип линии облицованной кромки", lineTypes,
-      [](TSet& S) { return int(S.Drawing.Advanced.ButtsLineType) - 1; },
-      [](TSet& S, int Item) { S.Drawing.Advanced.ButtsLineType = uint8_t(Item + 1); }));
+      [](TSet& S) { return LineTypeItem(S.Drawing.Advanced.ButtsLineType); },
+      [](TSet& S, int Item) { S.Drawing.Advanced.ButtsLineType = LineTypeOfItem(Item); }));
   Check(f, "PlasticsTableDraw", "Создавать таблицу облицовки пластей",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.PlasticsTableDraw; });
   Check(f, "ButtsShowNumber", "Показывать номера кромок", [](TSet& S) -> bool& { return S.Drawing.Advanced.ButtsShowNumber; });

@@ -474,6 +474,26 @@ TEST_F(DrawingSetDialog, EveryPageLoadsAndSavesBackWithoutLoss)
   EXPECT_EQ(FirstDifference(SetXml(set), expected), "");
 }
 
+// Every line type a file may hold comes back, the auxiliary type 0 too.
+TEST_F(DrawingSetDialog, EveryLineTypeIsShownAndSavedBack)
+{
+  auto form = Dialog();
+  auto* contour = Find<QComboBox>(*form, "ContourLineType");
+  auto* butts = Find<QComboBox>(*form, "ButtsLineType");
+  for (uint8_t type = 0; type < 10; ++type) {
+    P().ActiveSet()->Drawing.Advanced.ContourLineType = type;
+    P().ActiveSet()->Drawing.Advanced.ButtsLineType = uint8_t(9 - type);
+    form->LoadControls();
+    EXPECT_EQ(contour->currentText().toStdString(), std::to_string(type)) << int(type);
+    P().ActiveSet()->Drawing.Advanced.ContourLineType = 1;
+    P().ActiveSet()->Drawing.Advanced.ButtsLineType = 1;
+    form->SaveControls();
+    EXPECT_EQ(P().ActiveSet()->Drawing.Advanced.ContourLineType, type);
+    EXPECT_EQ(P().ActiveSet()->Drawing.Advanced.ButtsLineType, 9 - type);
+  }
+  EXPECT_EQ(butts->count(), 10);
+}
+
 TEST_F(DrawingSetDialog, FormatOptionsAreWrittenAtOnceAndTheSamplesFollow)
 {
   P().ActiveSet()->Drawing.FormatNameDrawing = "%Z.%P";
