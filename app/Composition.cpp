@@ -5,6 +5,8 @@
 #include "app/MainWindow.h"
 #include "app/MavorResource.h"
 #include "app/Window3DServices.h"
+#include "drawings/DrawingMaker.h"
+#include "drawings/widgets/DrawingSetSettingsDialog.h"
 #include "drawings/widgets/MakerWindows.h"
 #include "draft2d/files/Previews.h"
 #include "drawings/PartnerExchange.h"
@@ -37,6 +39,8 @@ TProgramComposition::TProgramComposition()
   // Every panel editor shows its band marks and the part drawing as the drawing
   // generator makes them.
   PanelEditorHooks().NewHost = [] { return std::make_shared<TPanelDrawingHost>(); };
+  // The drawing-set maker asks its settings in the program's dialog.
+  DrawingMaker().SettingsDialog = ShowFormDrawingsMain;
   // Partner orders carry the program's version as the about window tells it.
   PartnerExchangeHooks().ProgramVersion = [] {
     std::string version, date;
@@ -54,6 +58,7 @@ TProgramComposition::~TProgramComposition()
   LayoutDesignerSamples() = nullptr;
   FilePreviewSources() = TFilePreviewSources{};
   PanelEditorHooks() = TPanelEditorHooks{};
+  DrawingMaker().SettingsDialog = nullptr;
   PartnerExchangeHooks() = TPartnerExchangeHooks{};
   RemoveWindow3DServices();
   RemoveDraftingSeams();
@@ -77,5 +82,7 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
     missing.emplace_back("DrawingMakerUI");
   else if (!makerWindows->SpecificationDialog())
     missing.emplace_back("DrawingMakerUI.SpecificationDialog");
+  if (!DrawingMaker().SettingsDialog)
+    missing.emplace_back("TDrawingMaker.SettingsDialog");
   return missing;
 }

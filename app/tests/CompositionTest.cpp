@@ -17,15 +17,16 @@
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/DrawingForms.h"
-#include "drawings/PartnerExchange.h"
-#include "app/FormAbout.h"
 #include "drawings/DrawingMaker.h"
+#include "drawings/widgets/DrawingSetSettingsDialog.h"
 #include "drawings/widgets/MakerWindows.h"
 #include "drawings/widgets/DrawingWindows.h"
-#include "drawings/widgets/LayoutDesigner.h"
 #include "drawings/widgets/ModelViewFrames.h"
 #include "draftcmds/widgets/PasteForms.h"
 #include "settings/ParamsDrawing.h"
+#include "drawings/PartnerExchange.h"
+#include "app/FormAbout.h"
+#include "drawings/widgets/LayoutDesigner.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
 #include "settings/ActionDataStorage.h"
@@ -100,6 +101,11 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
     std::unique_ptr<TCommandEngine> Engine = Composition.MakeCommandEngine(*Editor);
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{});
     EXPECT_EQ(MainFormInterface().get(), static_cast<IMainForm*>(&Form));
+    // The maker asks in the program's settings dialog.
+    using TSettingsDialog = bool (*)(TDrawingMaker&);
+    const TSettingsDialog* dialog = DrawingMaker().SettingsDialog.target<TSettingsDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(*dialog, &ShowFormDrawingsMain);
     // Every editor the program makes works with the program's one table, and so do
     // the sheets the 3D windows read without an editor.
     EXPECT_EQ(Editor->Context.SharedServices(), Composition.SharedDraftServices());
@@ -125,6 +131,7 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   // Both take back what they filled.
   EXPECT_EQ(MainFormInterface(), nullptr);
   EXPECT_EQ(DrawingMakerUI(), nullptr);
+  EXPECT_FALSE(DrawingMaker().SettingsDialog);
   EXPECT_FALSE(Window3DHooks().ConvertSheet);
   EXPECT_FALSE(SmetaListsReader());
   EXPECT_FALSE(FurnitureReaders().Panel);
@@ -198,10 +205,11 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"TCommandEngine.LayerSeparationDialog", [&] { Engine->LayerSeparationDialog = nullptr; }},
       {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
       {"TCommandEngine.ObjectViews", [&] { Engine->ObjectViews = nullptr; }},
-      {"LayoutDesignerSamples", [] { LayoutDesignerSamples() = nullptr; }},
-      {"TCommandEngine.ClipboardPasteParamsDialog", [&] { Engine->ClipboardPasteParamsDialog = nullptr; }},
       {"DrawingMakerUI", [] { SetDrawingMakerUI(nullptr); }},
       {"DrawingMakerUI.SpecificationDialog", [&] { SetDrawingMakerUI(&NoDialog); }},
+      {"TDrawingMaker.SettingsDialog", [] { DrawingMaker().SettingsDialog = nullptr; }},
+      {"TCommandEngine.ClipboardPasteParamsDialog", [&] { Engine->ClipboardPasteParamsDialog = nullptr; }},
+      {"LayoutDesignerSamples", [] { LayoutDesignerSamples() = nullptr; }},
   };
   for (const auto& c : Cases) {
     const std::shared_ptr<const TDraftServices> services = Editor.Context.SharedServices();
@@ -215,9 +223,10 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const auto layers = E.LayerSeparationDialog;
     const auto panels = Editor.UpdateSelectedPanels;
     const auto views = E.ObjectViews;
-    const TLayoutSampleReader samples = LayoutDesignerSamples();
-    const auto paste = E.ClipboardPasteParamsDialog;
     IDrawingMakerUI* const makerUI = DrawingMakerUI();
+    const auto settingsDialog = DrawingMaker().SettingsDialog;
+    const auto paste = E.ClipboardPasteParamsDialog;
+    const TLayoutSampleReader samples = LayoutDesignerSamples();
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
     Editor.Context.SetServices(services);
@@ -230,9 +239,10 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     E.LayerSeparationDialog = layers;
     Editor.UpdateSelectedPanels = panels;
     E.ObjectViews = views;
-    LayoutDesignerSamples() = samples;
-    E.ClipboardPasteParamsDialog = paste;
     SetDrawingMakerUI(makerUI);
+    DrawingMaker().SettingsDialog = settingsDialog;
+    E.ClipboardPasteParamsDialog = paste;
+    LayoutDesignerSamples() = samples;
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
   }
 
