@@ -632,7 +632,7 @@ QWidget* TFormDrawingsMain::MakeAssemblyPages()
   scrolled(FrameAssemblyOnBoxes, "На ящики");
   scrolled(FrameAssemblyOnBlocks, "На блоки");
   for (TFrameAssemblyOnBlockParams* frame : {FrameAssemblyOnDoors, FrameAssemblyOnBoxes, FrameAssemblyOnBlocks})
-    frame->ColumnOrderDialog = [](QWidget* Parent, TOutInfoFormat& Format) { return EditColumnsOrder(Format, Parent); };
+    frame->ColumnOrderDialog = [](TOutInfoFormat& Format, QWidget* Parent) { return EditColumnsOrder(Format, Parent); };
   return page;
 }
 
@@ -1229,7 +1229,7 @@ void TFormDrawingsMain::done(int Result)
   if (!SaveControls())
     return;
   if (!params.ProjectDrawings) {
-    FrameBlocks->FillModelList(FBlockModels);
+    FrameBlocks->FillModelList(FMaker.ModelList());
     FMaker.AddAsmObjects();
     // What is output of the materials and assemblies is asked last, and its answer
     // is the dialog's.

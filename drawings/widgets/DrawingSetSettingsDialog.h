@@ -24,7 +24,6 @@ class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
 class QWidget;
-class TBlockSpecModel;
 class TDrawingMaker;
 class TFrameAssemblyOnBlockParams;
 class TFrameAssemblyParams;
@@ -106,9 +105,6 @@ public:
   QPushButton* ButtonPreviewPage1 = nullptr;
   QPushButton* ButtonPreviewPage2 = nullptr;
 
-  // The blocks whose parts lists are written separately, as OK handed them over.
-  const std::vector<std::unique_ptr<TBlockSpecModel>>& BlockModels() const { return FBlockModels; }
-
   // Whether the controls were loaded once; immediate writes wait for it.
   bool IsLoadParams() const { return FIsLoadParams; }
 
@@ -187,7 +183,6 @@ private:
   std::vector<QRadioButton*> FStampTypes;
   QLineEdit* FFragmentFile = nullptr;
   QWidget* FDeliveryGroup = nullptr;
-  std::vector<std::unique_ptr<TBlockSpecModel>> FBlockModels;
 };
 
 // Shows the dialog for the maker unless the settings say not to ask; true when the

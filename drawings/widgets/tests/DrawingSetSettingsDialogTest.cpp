@@ -6,6 +6,7 @@
 
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingMaker.h"
+#include "drawings/DrawingSetSpecifications.h"
 #include "drawings/widgets/tests/WindowTestSupport.h"
 #include "services/DialogAnswerer.h"
 #include "services/Localization.h"
@@ -662,7 +663,7 @@ TEST_F(DrawingSetDialog, OkAsksWhatIsOutputOfTheMaterialsAndAssemblies)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), answer);
     // The whole model is one block of the block-wise lists.
-    EXPECT_FALSE(form->BlockModels().empty());
+    EXPECT_GT(Maker->ModelList().Count(), 0);
   }
 }
 
