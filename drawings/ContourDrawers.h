@@ -75,7 +75,7 @@ public:
   TDrButtList FButtList;
   // Copies of the panel's facings, in no panel.
   TFurnPlasticList FPlasticList{nullptr};
-  // Extreme points of the part contour, of the blank contour and of all drawn.
+  // Bounds: of the finished outline, of the blank, and of everything the view drew.
   TBoundRect4P FBoundsWithButts{};
   TBoundRect4P FBoundsWithOutButts{};
   TBoundRect4P FBoundsAll{};

@@ -1,8 +1,6 @@
-// The delivery list of a project: the part and assembly tables of every model the
-// project lists, each model's group headed by the project, product, designation and
-// quantity, optionally preceded by tables about the project itself
-// (TDrawingMaker::MakeDeliveryList, DrawingMaker.h). What is declared here are the
-// pieces of it that stand on their own.
+// Pieces of a project's delivery list that stand on their own: every model's parts and
+// assemblies grouped under a heading of its own, with optional tables describing the
+// project first. The run itself is TDrawingMaker::MakeDeliveryList (DrawingMaker.h).
 #pragma once
 
 #include "drawings/DrawingMaker.h"
