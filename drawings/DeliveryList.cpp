@@ -4,7 +4,7 @@
 #include "draft2d/base/NumberTexts.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
-#include "drawings/DrawingSetSpecifications.h"
+#include "drawings/DrawingSetPartsLists.h"
 #include "drawings/PartsListExports.h"
 #include "drawings/PartsListSheets.h"
 #include "drawings/PartsListTables.h"

@@ -7,7 +7,7 @@
 #include "drawings/DrawingDocument.h"
 #include "drawings/DrawingError.h"
 #include "drawings/DrawingObjects3D.h"
-#include "drawings/DrawingSetSpecifications.h"
+#include "drawings/DrawingSetPartsLists.h"
 #include "drawings/FragmentCache.h"
 #include "drawings/PartsListSheets.h"
 #include "drawings/PartsListTables.h"

@@ -245,7 +245,7 @@ public:
   void DoProgress(const std::string& Text, int Percent);
   bool Cancelled() const { return FCancel; }
 
-  // The blocks of block-wise specifications (DrawingSetSpecifications.h).
+  // The blocks of block-wise specifications (DrawingSetPartsLists.h).
   TBlockModelList& ModelList();
   // The delivery list of a project: every model of it opened in turn, each by a fresh
   // maker, its tables headed by the project's lines (DeliveryList.cpp).

@@ -4,13 +4,13 @@
 #include "drawings/DeliveryList.h"
 
 #include "drawings/ColumnFormats.h"
-#include "drawings/DrawingSetSpecifications.h"
+#include "drawings/DrawingSetPartsLists.h"
 #include "drawings/PartsListObjects.h"
 #include "persistence/Library.h"
 #include "persistence/TextCodecs.h"
 #include "projects/ProjectFile.h"
 #include "settings/ParamsPaths.h"
-#include "drawings/tests/SpecificationsFixture.h"
+#include "drawings/tests/PartsListRunFixture.h"
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
 

@@ -106,7 +106,7 @@ protected:
     for (const pugi::xml_node& o : Doc.child("Проект").child("Изделие").child("СписокЭлементов").children("Объект"))
       if (std::string(o.child("Наименование").text().get()) == Name)
         return o;
-    ADD_FAILURE() << "no part " << Name;
+    ADD_FAILURE() << "nothing named " << Name;
     return {};
   }
   static int Children(const pugi::xml_node& Node) { return int(std::distance(Node.begin(), Node.end())); }

@@ -6,7 +6,7 @@
 #include "drawings/DrawingMaker.h"
 #include "drawings/DrawingObjects.h"
 #include "drawings/OrderData.h"
-#include "drawings/widgets/BlockSpecFrame.h"
+#include "drawings/widgets/BlockPartsListFrame.h"
 #include "drawings/widgets/ColumnOrderDialog.h"
 #include "drawings/widgets/FastenerSymbolDialog.h"
 #include "drawings/widgets/GrooveSymbolDialog.h"
@@ -242,7 +242,7 @@ void TFormDrawingsMain::AddFormatEdit(QFormLayout* Layout, const char* Name, con
   auto* row = new QWidget;
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
-  // The templates of whole names and the placeholders put into the edit.
+  // The templates of whole names and the field codes put into the edit.
   auto* templates = new QToolButton(row);
   templates->setText("...");
   templates->setPopupMode(QToolButton::InstantPopup);
@@ -266,11 +266,11 @@ void TFormDrawingsMain::AddFormatEdit(QFormLayout* Layout, const char* Name, con
       menu->addAction(ToQt(std::string(pattern) + " [" + shown + "]"), this, [edit, pattern] { edit->setText(pattern); });
     }
     menu->addSeparator();
-    for (const char* placeholder : {"%Z [Заказ]", "%I [Изделие]", "%A [Артикул изделия]", "%P [Позиция]",
+    for (const char* field : {"%Z [Заказ]", "%I [Изделие]", "%A [Артикул изделия]", "%P [Позиция]",
                                     "%N [Наименование]"}) {
       QLineEdit* edit = f.Edit;
-      const QString code = ToQt(std::string(placeholder, 2));
-      menu->addAction(ToQt(T(placeholder)), this, [edit, code] { edit->insert(code); });
+      const QString code = ToQt(std::string(field, 2));
+      menu->addAction(ToQt(T(field)), this, [edit, code] { edit->insert(code); });
     }
   });
   connect(edit, &QLineEdit::textChanged, this, [this] { UpdateFormatSamples(); });

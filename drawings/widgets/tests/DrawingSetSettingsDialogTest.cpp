@@ -6,7 +6,7 @@
 
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingMaker.h"
-#include "drawings/DrawingSetSpecifications.h"
+#include "drawings/DrawingSetPartsLists.h"
 #include "drawings/widgets/tests/WindowTestSupport.h"
 #include "services/DialogAnswerer.h"
 #include "services/Localization.h"

@@ -1,4 +1,4 @@
-#include "drawings/DrawingSetSpecifications.h"
+#include "drawings/DrawingSetPartsLists.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/base/NumberTexts.h"

@@ -1,11 +1,11 @@
 // The frame of block-wise parts lists.
-#include "drawings/widgets/BlockSpecFrame.h"
+#include "drawings/widgets/BlockPartsListFrame.h"
 
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingCalc.h"
 #include "drawings/DrawingMaker.h"
 #include "drawings/DrawingSetOptions.h"
-#include "drawings/DrawingSetSpecifications.h"
+#include "drawings/DrawingSetPartsLists.h"
 #include "furniture/FurnitureModel.h"
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Layer3D.h"

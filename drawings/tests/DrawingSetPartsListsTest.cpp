@@ -1,7 +1,7 @@
 // The specification tables of a drawing set made from small cabinets: which tables a
 // model gets and with what names, headers and formats, the blocks' tables and
 // captions, and the sheets and files they are written to.
-#include "drawings/DrawingSetSpecifications.h"
+#include "drawings/DrawingSetPartsLists.h"
 
 #include "drawings/ColumnFormats.h"
 #include "drawings/DrawingCalc.h"
@@ -11,7 +11,7 @@
 #include "kernel3d/Designer3D.h"
 #include "persistence/TextCodecs.h"
 #include "settings/MaterialName.h"
-#include "drawings/tests/SpecificationsFixture.h"
+#include "drawings/tests/PartsListRunFixture.h"
 
 #include <fstream>
 #include <set>
@@ -26,7 +26,7 @@ const std::string Chipboard = "ЛДСП 16\rA-16";
 const std::string Fibreboard = "МДФ 19\rB-19";
 const std::string BandSheet = "Кромка листовая\rK-2";
 
-class DrawingSetSpecificationsTest : public testing::Test {
+class DrawingSetPartsListsTest : public testing::Test {
 protected:
   void SetUp() override
   {
@@ -99,7 +99,7 @@ protected:
 
 } // namespace
 
-TEST_F(DrawingSetSpecificationsTest, TheMakerRunsTheseStepsByDefault)
+TEST_F(DrawingSetPartsListsTest, TheMakerRunsTheseStepsByDefault)
 {
   TDrawingMaker fresh;
   ASSERT_TRUE(fresh.Steps.MakeSpecifications);
@@ -115,7 +115,7 @@ TEST_F(DrawingSetSpecificationsTest, TheMakerRunsTheseStepsByDefault)
   EXPECT_EQ(Names(A), std::vector<std::string>{"панели и профили"});
 }
 
-TEST_F(DrawingSetSpecificationsTest, SplitByMaterialMakesOneTablePerMarkedMaterialInListOrder)
+TEST_F(DrawingSetPartsListsTest, SplitByMaterialMakesOneTablePerMarkedMaterialInListOrder)
 {
   AddPanel(DS.Model(), 700, 500, "1", Chipboard);
   AddPanel(DS.Model(), 600, 400, "2", Fibreboard);
@@ -145,7 +145,7 @@ TEST_F(DrawingSetSpecificationsTest, SplitByMaterialMakesOneTablePerMarkedMateri
   EXPECT_TRUE(dynamic_cast<const TOutInfoFormatPanel*>(B[0]->ColumnAdapter));
 }
 
-TEST_F(DrawingSetSpecificationsTest, WithoutSplitOneTableHoldsTheMarkedMaterialsOnly)
+TEST_F(DrawingSetPartsListsTest, WithoutSplitOneTableHoldsTheMarkedMaterialsOnly)
 {
   AddPanel(DS.Model(), 700, 500, "1", Chipboard);
   AddPanel(DS.Model(), 600, 400, "2", Fibreboard);
@@ -161,7 +161,7 @@ TEST_F(DrawingSetSpecificationsTest, WithoutSplitOneTableHoldsTheMarkedMaterials
   EXPECT_EQ(RowWith(*A[0], "Панель 2"), -1);
 }
 
-TEST_F(DrawingSetSpecificationsTest, NoMarkedMaterialMakesNoPartTable)
+TEST_F(DrawingSetPartsListsTest, NoMarkedMaterialMakesNoPartTable)
 {
   AddPanel(DS.Model(), 700, 500, "1", Chipboard);
   Ready();
@@ -172,7 +172,7 @@ TEST_F(DrawingSetSpecificationsTest, NoMarkedMaterialMakesNoPartTable)
   EXPECT_TRUE(B.empty());
 }
 
-TEST_F(DrawingSetSpecificationsTest, SheetBandsGetTheirTableExceptForTheDeliveryList)
+TEST_F(DrawingSetPartsListsTest, SheetBandsGetTheirTableExceptForTheDeliveryList)
 {
   for (const bool delivery : {false, true}) {
     SCOPED_TRACE(delivery);
@@ -197,7 +197,7 @@ TEST_F(DrawingSetSpecificationsTest, SheetBandsGetTheirTableExceptForTheDelivery
   }
 }
 
-TEST_F(DrawingSetSpecificationsTest, PositionedAssembliesComeFirstInPositionOrderThenTheOthersByName)
+TEST_F(DrawingSetPartsListsTest, PositionedAssembliesComeFirstInPositionOrderThenTheOthersByName)
 {
   AddPanel(DS.Model(), 700, 500, "1", Chipboard);
   Assembly("Ящик", "12");
@@ -223,7 +223,7 @@ TEST_F(DrawingSetSpecificationsTest, PositionedAssembliesComeFirstInPositionOrde
   EXPECT_TRUE(dynamic_cast<const TOutInfoFormatAssembly*>(B[1]->ColumnAdapter));
 }
 
-TEST_F(DrawingSetSpecificationsTest, AssemblyAndFittingTablesFollowTheirSwitches)
+TEST_F(DrawingSetPartsListsTest, AssemblyAndFittingTablesFollowTheirSwitches)
 {
   AddPanel(DS.Model(), 700, 500, "1", Chipboard);
   Assembly("Дверь", "3");
@@ -248,7 +248,7 @@ TEST_F(DrawingSetSpecificationsTest, AssemblyAndFittingTablesFollowTheirSwitches
   }
 }
 
-TEST_F(DrawingSetSpecificationsTest, HiddenAndUnselectedAssembliesFollowTheSettings)
+TEST_F(DrawingSetPartsListsTest, HiddenAndUnselectedAssembliesFollowTheSettings)
 {
   // A selection in the model limits the parts to it: the panel is chosen too.
   AddPanel(DS.Model(), 700, 500, "1", Chipboard)->SetSelected(true);
@@ -276,7 +276,7 @@ TEST_F(DrawingSetSpecificationsTest, HiddenAndUnselectedAssembliesFollowTheSetti
   EXPECT_GE(RowWith(*A.back(), "Ящик"), 0);
 }
 
-TEST_F(DrawingSetSpecificationsTest, TheGostFileGetsEveryTableAndGoesToTheSpecificationDialog)
+TEST_F(DrawingSetPartsListsTest, TheGostFileGetsEveryTableAndGoesToTheSpecificationDialog)
 {
   AddPanel(DS.Model(), 700, 500, "1", Chipboard);
   Assembly("Дверь", "3");
@@ -299,7 +299,7 @@ TEST_F(DrawingSetSpecificationsTest, TheGostFileGetsEveryTableAndGoesToTheSpecif
   EXPECT_NE(Env->UI->Windows.back()->Caption.find("Лист_1"), std::string::npos);
 }
 
-TEST_F(DrawingSetSpecificationsTest, TheBlockCaptionJoinsTheNamesFromTheTopWithTheSeparator)
+TEST_F(DrawingSetPartsListsTest, TheBlockCaptionJoinsTheNamesFromTheTopWithTheSeparator)
 {
   Specif().SeparatorBlocks = "/";
   TBlockModel a("A", nullptr);
@@ -315,7 +315,7 @@ TEST_F(DrawingSetSpecificationsTest, TheBlockCaptionJoinsTheNamesFromTheTopWithT
   EXPECT_EQ(fresh.BlockSize(), "600.00 x 720.50 x 1.00 мм");
 }
 
-TEST_F(DrawingSetSpecificationsTest, ABlockCopyKeepsItsObjectsAndState)
+TEST_F(DrawingSetPartsListsTest, ABlockCopyKeepsItsObjectsAndState)
 {
   TBlockModel parent("P", nullptr);
   TBlockModel block("K", &parent);
@@ -339,7 +339,7 @@ TEST_F(DrawingSetSpecificationsTest, ABlockCopyKeepsItsObjectsAndState)
   EXPECT_EQ(sum.Model()->Count(), 2);
 }
 
-TEST_F(DrawingSetSpecificationsTest, BlockWiseEachBlockIsOneSheetNamedByItsCaption)
+TEST_F(DrawingSetPartsListsTest, BlockWiseEachBlockIsOneSheetNamedByItsCaption)
 {
   Specif().SeparatorBlocks = "/";
   Specif().ModelBlocksValue = true;
@@ -387,7 +387,7 @@ TEST_F(DrawingSetSpecificationsTest, BlockWiseEachBlockIsOneSheetNamedByItsCapti
     EXPECT_EQ(f.find('/'), std::string::npos);
 }
 
-TEST_F(DrawingSetSpecificationsTest, BlockWiseTextInOneFileEndsEachBlockWithItsLine)
+TEST_F(DrawingSetPartsListsTest, BlockWiseTextInOneFileEndsEachBlockWithItsLine)
 {
   Specif().ModelBlocksValue = true;
   Specif().OutPutTXTinOneFile = true;
@@ -414,7 +414,7 @@ TEST_F(DrawingSetSpecificationsTest, BlockWiseTextInOneFileEndsEachBlockWithItsL
   EXPECT_LT(second, end2);
 }
 
-TEST_F(DrawingSetSpecificationsTest, TheHierarchyTableListsTheChosenBlocksInsideABlock)
+TEST_F(DrawingSetPartsListsTest, TheHierarchyTableListsTheChosenBlocksInsideABlock)
 {
   Specif().ModelBlocksValue = true;
   Specif().HierarchyBlock = true;
@@ -442,7 +442,7 @@ TEST_F(DrawingSetSpecificationsTest, TheHierarchyTableListsTheChosenBlocksInside
   EXPECT_TRUE(dynamic_cast<const TOutInfoFormatHierarchyBlock*>(h.ColumnAdapter));
 }
 
-TEST_F(DrawingSetSpecificationsTest, NotBlockWiseEachTableIsASheetAndAFile)
+TEST_F(DrawingSetPartsListsTest, NotBlockWiseEachTableIsASheetAndAFile)
 {
   AddPanel(DS.Model(), 700, 500, "1", Chipboard);
   Assembly("Дверь", "3");
@@ -464,7 +464,7 @@ TEST_F(DrawingSetSpecificationsTest, NotBlockWiseEachTableIsASheetAndAFile)
   EXPECT_EQ(extensions.count(".xls"), 0u);
 }
 
-TEST_F(DrawingSetSpecificationsTest, AllSheetsInOneWhenAsked)
+TEST_F(DrawingSetPartsListsTest, AllSheetsInOneWhenAsked)
 {
   AddPanel(DS.Model(), 700, 500, "1", Chipboard);
   Assembly("Дверь", "3");
@@ -477,7 +477,7 @@ TEST_F(DrawingSetSpecificationsTest, AllSheetsInOneWhenAsked)
             std::vector<std::string>{TDrawingCalc::FormatSpecifName("000", "Спецификации", Article.get())});
 }
 
-TEST_F(DrawingSetSpecificationsTest, TheWorkbookGoesIntoTheLibraryAsXlsxAndToTheDiskAsTheModeSays)
+TEST_F(DrawingSetPartsListsTest, TheWorkbookGoesIntoTheLibraryAsXlsxAndToTheDiskAsTheModeSays)
 {
   AddPanel(DS.Model(), 700, 500, "1", Chipboard);
   Specif().FileFormats = SpecifFormat(ffXLS);

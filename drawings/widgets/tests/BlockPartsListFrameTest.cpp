@@ -1,12 +1,12 @@
 // The frame of block-wise parts lists, offscreen: the tree made from the nesting of
 // the model, the objects of unchecked blocks moved up when the list is handed over,
 // repeated captions numbered, and the options it loads and saves.
-#include "drawings/widgets/BlockSpecFrame.h"
+#include "drawings/widgets/BlockPartsListFrame.h"
 
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingMaker.h"
 #include "drawings/DrawingSetOptions.h"
-#include "drawings/DrawingSetSpecifications.h"
+#include "drawings/DrawingSetPartsLists.h"
 #include "drawings/widgets/tests/SettingsDialogTestSupport.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"

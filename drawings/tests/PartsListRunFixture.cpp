@@ -1,4 +1,4 @@
-#include "drawings/tests/SpecificationsFixture.h"
+#include "drawings/tests/PartsListRunFixture.h"
 
 #include "draftcmds/engine/Workbench.h"
 
