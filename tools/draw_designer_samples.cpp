@@ -198,20 +198,23 @@ void WriteSamples(const fs::path& Folder)
   TMvrParams params("", false);
   SetMvrParams(&params);
   std::unique_ptr<TDraftWorkbench> bench = MakeDraftWorkbench();
-  TEditorContext& context = bench->Editor().Context;
-  TEditorScope scope(context);
-  TNotDrawGuard quiet;
-  context.Drafting.MstbTek = 1;
-  context.ParRaz80.htxtrn = 3.5; // the tables' rows are twice the text height
-
   std::string qrc = "<RCC>\n  <qresource prefix=\"/" + std::string(LayoutSampleSection) + "\">\n";
-  for (const TLayoutSampleEntry& entry : LayoutSampleEntries()) {
-    TOblBufer buffer(ScratchLayerNumber);
-    Painters().at(entry.Type)(buffer);
-    const std::string file = std::string(entry.ResName) + ".frw";
-    TRWFiles::WriteFrgToFile(buffer, (Folder / file).string(), TFrgPlacement{Pnt{0, 0}, 1, 3.5});
-    qrc += "    <file alias=\"" + std::string(entry.ResName) + "\">" + file + "</file>\n";
-    buffer.AllClear();
+  {
+    // The scope and the guard write into the workbench's editor when they end, so they
+    // end before it goes.
+    TEditorContext& context = bench->Editor().Context;
+    TEditorScope scope(context);
+    TNotDrawGuard quiet;
+    context.Drafting.MstbTek = 1;
+    context.ParRaz80.htxtrn = 3.5; // the tables' rows are twice the text height
+    for (const TLayoutSampleEntry& entry : LayoutSampleEntries()) {
+      TOblBufer buffer(ScratchLayerNumber);
+      Painters().at(entry.Type)(buffer);
+      const std::string file = std::string(entry.ResName) + ".frw";
+      TRWFiles::WriteFrgToFile(buffer, (Folder / file).string(), TFrgPlacement{Pnt{0, 0}, 1, 3.5});
+      qrc += "    <file alias=\"" + std::string(entry.ResName) + "\">" + file + "</file>\n";
+      buffer.AllClear();
+    }
   }
   qrc += "  </qresource>\n</RCC>\n";
   bench.reset();
