@@ -697,6 +697,27 @@ TEST_F(DrawingMakerTest, TheGostFileComesFromSplitTablesAndTheSettingsComeBack)
   EXPECT_EQ(seen[0], std::make_pair(SpecifFormat(ffTXT), false));
 }
 
+// What the drawings and sheets reach below their own context lands on the maker's
+// workbench for the run, and on nothing once it is over.
+TEST_F(DrawingMakerTest, TheRunWorksOnItsOwnWorkbenchAsTheCurrentEditor)
+{
+  Cabinet();
+  UseDocument();
+  Set().Specif.FileFormats = SpecifFormat(ffTXT);
+  ASSERT_EQ(CurrentEditor(), nullptr);
+  std::vector<TEditorContext*> current;
+  Maker->Steps.MakeSpecifications = [&](TDrawingMaker&, TDrawingObjects&, TSpecificTableList&, TSpecificTableList&) {
+    current.push_back(CurrentEditor());
+  };
+  Maker->Steps.OutputSpecifications = [&](TDrawingMaker&, TSpecificTableList&, TSpecificTableList&) {
+    current.push_back(CurrentEditor());
+  };
+  Maker->MakeDrawings(true);
+  TEditorContext* const workbench = &Maker->Workbench().Editor().Context;
+  EXPECT_EQ(current, (std::vector<TEditorContext*>{workbench, workbench}));
+  EXPECT_EQ(CurrentEditor(), nullptr);
+}
+
 TEST_F(DrawingMakerTest, AssemblyDrawingsAreNamedAfterTheModelAndTheirBlock)
 {
   Cabinet();
