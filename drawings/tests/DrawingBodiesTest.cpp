@@ -11,6 +11,7 @@
 #include "drawings/DrawingObjects.h"
 #include "drawings/DrawingObjects3D.h"
 #include "drawings/tests/BufferProbes.h"
+#include "drawings/tests/BodyDrawingScene.h"
 #include "drawings/tests/ViewsFixture.h"
 #include "furniture/FurnitureModel.h"
 #include "kernel3d/Designer3D.h"
@@ -63,37 +64,9 @@ public:
 };
 
 
-class DrawingBodiesTest : public ViewsScene {
+class DrawingBodiesTest : public BodyDrawingScene {
 protected:
-  void SetUp() override
-  {
-    ViewsScene::SetUp();
-    Set().Shtamp.ShtampType = shtNone;
-    Set().Drawing.Scopes.FillDefaults();
-    Set().Drawing.AutoMstbDraw = false;
-    std::random_device seed;
-    Dir = std::filesystem::temp_directory_path() / ("kd_bodies_" + std::to_string(seed()));
-    std::filesystem::create_directories(Dir);
-    Article = TObject3D::CreateTemp<TFurnArticle>(&DS);
-    Article->SetName("Шкаф");
-  }
-  void TearDown() override
-  {
-    Obj.reset();
-    Article.reset();
-    ViewsScene::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
-  }
-  TCreateDrawingsParamsSet& Set() { return *CreateDrawingsParams().ActiveSet(); }
   double Gap() { return 4 * Ctx().ParRaz80.htxtrn / Ctx().Drafting.MstbTek; }
-  template <class T>
-  std::unique_ptr<T> NewDrawing(TObject3D* Body)
-  {
-    Obj = std::make_unique<TDrawingObj>(Body);
-    Obj->FurnInfo = Article.get();
-    return std::make_unique<T>(Obj.get(), Ctx(), W->Editor().Model);
-  }
   // A user title block of one Wd x H frame, drawn into the layout.
   void SmallTitleBlock(double Wd, double H)
   {
@@ -118,9 +91,6 @@ protected:
     D.DrawContent();
   }
 
-  std::filesystem::path Dir;
-  std::unique_ptr<TFurnArticle> Article;
-  std::unique_ptr<TDrawingObj> Obj;
 };
 
 TEST_F(DrawingBodiesTest, SmallTitleBlockGoesBelowTheOperationsTableWhenThereIsOne)

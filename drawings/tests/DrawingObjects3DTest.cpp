@@ -10,6 +10,7 @@
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingObjects.h"
 #include "drawings/DrawingObjects3D.h"
+#include "drawings/tests/BodyDrawingScene.h"
 #include "drawings/tests/ViewsFixture.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/Holes.h"
@@ -33,36 +34,8 @@
 
 namespace {
 
-class DrawingObjects3DTest : public ViewsScene {
+class DrawingObjects3DTest : public BodyDrawingScene {
 protected:
-  void SetUp() override
-  {
-    ViewsScene::SetUp();
-    Set().Shtamp.ShtampType = shtNone;
-    Set().Drawing.Scopes.FillDefaults();
-    Set().Drawing.AutoMstbDraw = false;
-    std::random_device seed;
-    Dir = std::filesystem::temp_directory_path() / ("kd_draw3d_" + std::to_string(seed()));
-    std::filesystem::create_directories(Dir);
-    Article = TObject3D::CreateTemp<TFurnArticle>(&DS);
-    Article->SetName("Шкаф");
-  }
-  void TearDown() override
-  {
-    Obj.reset();
-    Article.reset();
-    ViewsScene::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
-  }
-  TCreateDrawingsParamsSet& Set() { return *CreateDrawingsParams().ActiveSet(); }
-  template <class T>
-  std::unique_ptr<T> NewDrawing(TObject3D* Body)
-  {
-    Obj = std::make_unique<TDrawingObj>(Body);
-    Obj->FurnInfo = Article.get();
-    return std::make_unique<T>(Obj.get(), Ctx(), W->Editor().Model);
-  }
   TPyramid3D* Pyramid(double Wd, double H, double D)
   {
     auto* p = TObject3D::CreateOwned<TPyramid3D>(DS.Model());
@@ -121,9 +94,6 @@ protected:
     return file;
   }
 
-  std::filesystem::path Dir;
-  std::unique_ptr<TFurnArticle> Article;
-  std::unique_ptr<TDrawingObj> Obj;
 };
 
 TEST_F(DrawingObjects3DTest, SphereTakesTheListScaleOfItsDiameterAndShowsItFourTimes)
