@@ -60,6 +60,7 @@ public:
   virtual void SaveToLibraryPath(const std::string& Path) = 0;
   // The user's additions to the estimate kept with the document.
   virtual std::string EstimateData() const { return {}; }
+  virtual void SetEstimateData(const std::string&) {}
   virtual void Repaint() {}
   // The document window comes to the front again after a run.
   virtual void Show() {}

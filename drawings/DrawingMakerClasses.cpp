@@ -112,6 +112,7 @@ public:
   TControl3D* Control() const override { return FChild.Control3D(); }
   void SaveToLibraryPath(const std::string& Path) override { FChild.SaveToXBS(Path, 0, false, false, false); }
   std::string EstimateData() const override { return FChild.GetEstimateData(); }
+  void SetEstimateData(const std::string& Data) override { FChild.SetEstimateData(Data); }
   void Repaint() override
   {
     if (FChild.Control3D())
@@ -133,6 +134,7 @@ public:
   TControl3D* Control() const override { return &FControl; }
   void SaveToLibraryPath(const std::string& Path) override { FControl.SaveFile(Path); }
   std::string EstimateData() const override { return FControl.EstimateData(); }
+  void SetEstimateData(const std::string& Data) override { FControl.SetEstimateData(Data); }
   void Repaint() override { FControl.update(); }
 
 private:

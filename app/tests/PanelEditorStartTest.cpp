@@ -36,13 +36,14 @@ protected:
   TFurnPanelEditor* Start()
   {
     TDesigner3D* ds = View.DS();
-    Options = std::make_unique<TActionOptions>(ds, nullptr, nullptr);
-    Undo = std::make_unique<TUndo3D>(ds);
+    // Each editor keeps its own options and undo for as long as it runs.
+    Options.push_back(std::make_unique<TActionOptions>(ds, nullptr, nullptr));
+    Undo.push_back(std::make_unique<TUndo3D>(ds));
     auto* panel = TObject3D::CreateOwned<TFurnPanel>(ds->Model());
     panel->SetThickness(16);
     panel->MakeRectangleContour(200, 100);
     panel->Build();
-    auto* editor = TBaseAction::New<TFurnPanelEditor>(&View, nullptr, Options.get(), Undo.get());
+    auto* editor = TBaseAction::New<TFurnPanelEditor>(&View, nullptr, Options.back().get(), Undo.back().get());
     editor->EditPanel(panel);
     return editor;
   }
@@ -57,8 +58,8 @@ protected:
   TMvrParams Settings{Dir.filePath("Settings.xml").toStdString(), false};
   TMvrParams* FPrevious = nullptr;
   TTestActionView View{400, 300};
-  std::unique_ptr<TActionOptions> Options;
-  std::unique_ptr<TUndo3D> Undo;
+  std::vector<std::unique_ptr<TActionOptions>> Options;
+  std::vector<std::unique_ptr<TUndo3D>> Undo;
 };
 
 TEST_F(PanelEditorStart, EveryEditorTheProgramStartsDrawsWithTheDrawingGenerator)

@@ -958,6 +958,16 @@ void TFormDrawingsMain::SaveMainPage()
     params.ProjectOrderName = FromQt(EditOrder->text());
   if (!project)
     params.CountInZakaz = SpinCount->value();
+  // The order travels with the 3D document, where the estimate reads it.
+  if (IDrawingSetDocument* document = FMaker.Document(); document && !project) {
+    const std::string data = document->EstimateData();
+    TEstimateDataHelper order(false);
+    order.LoadFromString(data);
+    order.SetOrderName(FromQt(EditOrder->text()));
+    order.SetOrderCount(SpinCount->value());
+    order.SetCreatorName(Trim(FromQt(FRazrab->text())));
+    document->SetEstimateData(order.SaveToString(data));
+  }
 }
 
 void TFormDrawingsMain::GTTranslate()

@@ -164,7 +164,10 @@ TFormOutputInfo::~TFormOutputInfo()
 {
   if (TMvrParams* p = MvrParams())
     p->SaveWindowSize("TFormOutputInfo", TWindowPlacement{wsNormal, x(), y(), width(), height()});
-  // The grid's delegate refers to the working list.
+  // The grid's delegate refers to the working list. The grid goes with the pages and
+  // must not reach the filter on its way out.
+  SGMaterials->viewport()->removeEventFilter(this);
+  SGMaterials->removeEventFilter(this);
   delete PageControl;
 }
 

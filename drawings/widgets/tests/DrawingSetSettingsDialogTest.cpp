@@ -7,6 +7,7 @@
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingMaker.h"
 #include "drawings/DrawingSetPartsLists.h"
+#include "drawings/OrderData.h"
 #include "drawings/widgets/tests/WindowTestSupport.h"
 #include "services/DialogAnswerer.h"
 #include "services/Localization.h"
@@ -737,6 +738,56 @@ TEST_F(DrawingSetDialog, TheMainPageShowsAndWritesTheArticle)
   EXPECT_EQ(article.OrderName, "Заказ 6");
   EXPECT_EQ(P().CountInZakaz, 3);
   Maker->SetFurnInfo(nullptr);
+}
+
+// A 3D document that only keeps its estimate data.
+class TOrderDocument : public IDrawingSetDocument {
+public:
+  TOrderDocument(TModel3D* AModel, TFurnArticle* AArticle, std::string AData)
+      : FModel(AModel), FArticle(AArticle), Data(std::move(AData))
+  {
+  }
+  TModel3D* Model() const override { return FModel; }
+  TFurnArticle* Article() const override { return FArticle; }
+  int32_t UID() const override { return 0; }
+  TUndo3D* Undo() const override { return nullptr; }
+  TControl3D* Control() const override { return nullptr; }
+  void SaveToLibraryPath(const std::string&) override {}
+  std::string EstimateData() const override { return Data; }
+  void SetEstimateData(const std::string& Value) override { Data = Value; }
+
+  TModel3D* FModel;
+  TFurnArticle* FArticle;
+  std::string Data;
+};
+
+// OK hands the order's name, count and author to the document's estimate data and
+// keeps the rest of it.
+TEST_F(DrawingSetDialog, OkWritesTheOrderIntoTheDocumentsEstimateData)
+{
+  TFurnArticle article(&DS);
+  article.SetName("Комод");
+  auto owned = std::make_unique<TOrderDocument>(
+      DS.Model(), &article,
+      "<Estimate><Order><OrderCount>4</OrderCount></Order><Materials><Material Name=\"ЛДСП\"/></Materials></Estimate>");
+  TOrderDocument* document = owned.get();
+  Maker->SetDocument(std::move(owned));
+  auto form = Dialog();
+  form->show();
+  EXPECT_EQ(form->SpinCount->value(), 4);
+  form->EditOrder->setText("Заказ 9");
+  form->SpinCount->setValue(2);
+  Find<QLineEdit>(*form, "ValRazrab")->setText("  Иванов ");
+  // With a document the output choice is asked last; its OK is the dialog's.
+  EXPECT_EQ(OpenedBy(form->ButtonOK, QDialog::Accepted), "TFormOutputInfo");
+  ASSERT_EQ(form->result(), QDialog::Accepted);
+  TEstimateDataHelper order(false);
+  order.LoadFromString(document->Data);
+  EXPECT_EQ(order.OrderName(), "Заказ 9");
+  EXPECT_EQ(order.OrderCount(), 2);
+  EXPECT_EQ(order.CreatorName(), "Иванов");
+  EXPECT_NE(document->Data.find("ЛДСП"), std::string::npos) << document->Data;
+  Maker->SetDocument(nullptr);
 }
 
 // The texts the dialog builds itself follow the interface language too: the caption
