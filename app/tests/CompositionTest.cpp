@@ -6,6 +6,7 @@
 
 #include "app/FormKandrivel.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/ProgramSettingsTest.h"
 #include "draft2d/files/FurnitureRecords.h"
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/model/Estimate.h"
@@ -52,24 +53,7 @@
 
 namespace {
 
-class ProgramStart : public TWithApplication, public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(Dir.isValid());
-    FPrevious = SetMvrParams(&Settings);
-  }
-  void TearDown() override
-  {
-    SetMvrParams(FPrevious);
-    QFile::remove(QString::fromStdString(TFrmKandrivel::FormSettingsFile()));
-    QFile::remove(QString::fromStdString(SettingsFolder() + "ActionData.xml"));
-  }
-
-  QTemporaryDir Dir;
-  TMvrParams Settings{Dir.filePath("Settings.xml").toStdString(), false};
-  TMvrParams* FPrevious = nullptr;
-};
+class ProgramStart : public TProgramSettingsTest {};
 
 // A document window with nothing in it.
 class TPlainChild : public TCustomChild {

@@ -4,6 +4,7 @@
 #include "app/Composition.h"
 #include "app/FormKandrivel.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/ProgramSettingsTest.h"
 #include "drawings/DrawingForms.h"
 #include "drawings/DrawingMaker.h"
 #include "persistence/Library.h"
@@ -25,24 +26,7 @@
 
 namespace {
 
-class DrawingSetHost : public TWithApplication, public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(Dir.isValid());
-    FPrevious = SetMvrParams(&Settings);
-  }
-  void TearDown() override
-  {
-    SetMvrParams(FPrevious);
-    QFile::remove(QString::fromStdString(TFrmKandrivel::FormSettingsFile()));
-    QFile::remove(QString::fromStdString(SettingsFolder() + "ActionData.xml"));
-  }
-
-  QTemporaryDir Dir;
-  TMvrParams Settings{Dir.filePath("Settings.xml").toStdString(), false};
-  TMvrParams* FPrevious = nullptr;
-};
+class DrawingSetHost : public TProgramSettingsTest {};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // back when it goes.
 #include "app/Composition.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/ProgramSettingsTest.h"
 #include "drawings/widgets/PanelDrawingHost.h"
 #include "editors3d/panel/PanelEditor.h"
 #include "kernel3d/Designer3D.h"
@@ -23,14 +24,8 @@
 
 namespace {
 
-class PanelEditorStart : public TWithApplication, public ::testing::Test {
+class PanelEditorStart : public TProgramSettingsTest {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(Dir.isValid());
-    FPrevious = SetMvrParams(&Settings);
-  }
-  void TearDown() override { SetMvrParams(FPrevious); }
 
   // A panel editor started as the program starts one, on a 200 x 100 panel.
   TFurnPanelEditor* Start()
@@ -54,9 +49,6 @@ protected:
     DrainPosted();
   }
 
-  QTemporaryDir Dir;
-  TMvrParams Settings{Dir.filePath("Settings.xml").toStdString(), false};
-  TMvrParams* FPrevious = nullptr;
   TTestActionView View{400, 300};
   std::vector<std::unique_ptr<TActionOptions>> Options;
   std::vector<std::unique_ptr<TUndo3D>> Undo;
