@@ -213,25 +213,11 @@ int TDrawingMaker::MakeModelDeliveryTables(TSpecificTableList& Tables)
     return 0;
   BeforeMake();
   AskHiddenObjects();
-  IMainForm* host = HostForm();
-  if (host) {
-    host->BeginDrawingSet();
-    host->SetMainWindowEnabled(false);
-  }
+  IMainForm* host = BeginHostRun();
   TEditorScope scope(MakerEditorContext(*this));
   FSavedLibraryName.clear();
   const size_t before = Tables.size();
-  TScopeExit closing([&] {
-    if (host) {
-      host->SetMainWindowEnabled(true);
-      host->EndDrawingSet();
-      host->AfterDrawingSet();
-      if (ActiveSet().SaveToLibrary && !FSavedLibraryName.empty())
-        host->DrawingLibrarySaved(FSavedLibraryName, true);
-    }
-    if (FDocument)
-      FDocument->Show();
-  });
+  TScopeExit closing([&] { EndHostRun(host); });
   FMaterials->SetOnlySelected(false);
   FDrawingObjects->Clear();
   FDrawingObjects->AddObjects(FModel, !CreateDrawingsParamsStore().DraftBlockIsAsm());

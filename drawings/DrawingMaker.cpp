@@ -44,22 +44,6 @@ TCreateDrawingsParamsSet& ActiveSet() { return *Params().ActiveSet(); }
 // The maker's switch on semi-finished products: on reads them as blocks.
 bool DraftBlockSwitch() { return !CreateDrawingsParamsStore().DraftBlockIsAsm(); }
 
-// Runs its action however the scope is left: the closing steps of a run.
-class TFinally {
-public:
-  explicit TFinally(std::function<void()> Action) : FAction(std::move(Action)) {}
-  ~TFinally()
-  {
-    if (FAction)
-      FAction();
-  }
-  TFinally(const TFinally&) = delete;
-  TFinally& operator=(const TFinally&) = delete;
-
-private:
-  std::function<void()> FAction;
-};
-
 // Whether Test holds for any object of List or of the lists below it.
 bool AnyObject(const TObject3D* List, const std::function<bool(const TObject3D*)>& Test,
                const std::function<bool(const TObject3D*)>& Skip = {})
@@ -173,6 +157,29 @@ IMainForm* TDrawingMaker::HostForm() const
   if (Host)
     return Host.get();
   return MainFormInterface().get();
+}
+
+IMainForm* TDrawingMaker::BeginHostRun()
+{
+  IMainForm* host = HostForm();
+  if (host) {
+    host->BeginDrawingSet();
+    host->SetMainWindowEnabled(false);
+  }
+  return host;
+}
+
+void TDrawingMaker::EndHostRun(IMainForm* Host)
+{
+  if (Host) {
+    Host->SetMainWindowEnabled(true);
+    Host->EndDrawingSet();
+    Host->AfterDrawingSet();
+    if (ActiveSet().SaveToLibrary && !FSavedLibraryName.empty())
+      Host->DrawingLibrarySaved(FSavedLibraryName, true);
+  }
+  if (FDocument)
+    FDocument->Show();
 }
 
 void TDrawingMaker::AddRunMessage(const std::string& Text)
@@ -426,7 +433,7 @@ void TDrawingMaker::MakeSpecificationTables()
   if (specif.HasFormat(ffGOST)) {
     const TSpecifFileFormats formats = specif.FileFormats;
     const bool split = specif.IsTableSplitMaterial;
-    TFinally restore([&] {
+    TScopeExit restore([&] {
       specif.FileFormats = formats;
       specif.IsTableSplitMaterial = split;
     });
@@ -436,7 +443,7 @@ void TDrawingMaker::MakeSpecificationTables()
       Steps.MakeSpecifications(*this, *FDrawingObjects, a, b);
   }
   const bool gost = specif.HasFormat(ffGOST);
-  TFinally putBack([&] {
+  TScopeExit putBack([&] {
     if (gost)
       specif.FileFormats |= SpecifFormat(ffGOST);
   });
@@ -559,21 +566,9 @@ void TDrawingMaker::MakeDrawings(bool IsBeforeMake)
   AskHiddenObjects();
   FSheetObj->Child3D_UID = FDocument->UID();
   FSheetObj->FurnInfo = FArticle;
-  IMainForm* host = HostForm();
-  if (host) {
-    host->BeginDrawingSet();
-    host->SetMainWindowEnabled(false);
-  }
-  TFinally closing([&] {
-    if (host) {
-      host->SetMainWindowEnabled(true);
-      host->EndDrawingSet();
-      host->AfterDrawingSet();
-      if (ActiveSet().SaveToLibrary && !FSavedLibraryName.empty())
-        host->DrawingLibrarySaved(FSavedLibraryName, true);
-    }
-    if (FDocument)
-      FDocument->Show();
+  IMainForm* host = BeginHostRun();
+  TScopeExit closing([&] {
+    EndHostRun(host);
     // What the run has to tell besides its questions, once, at its end.
     if (!FRunMessages.empty()) {
       std::string text;
@@ -591,7 +586,7 @@ void TDrawingMaker::MakeDrawings(bool IsBeforeMake)
   if (!PrepareReplaceWindows())
     return;
   // The estimate, the progress window and the library are held for this run only.
-  TFinally release([&] {
+  TScopeExit release([&] {
     FCreatingProgress = nullptr;
     if (GUI && FProgressOpen)
       GUI->CloseProgress();
@@ -619,7 +614,7 @@ void TDrawingMaker::MakeDrawings(bool IsBeforeMake)
   DropUnneededAssemblies();
   MakeAssemblyDrawings();
   {
-    TFinally copies([&] {
+    TScopeExit copies([&] {
       for (int i = 0; i < FDrawingObjects->Count(); ++i) {
         TDrawingObj* d = FDrawingObjects->Items(i);
         if (d->Obj()->Is<TFurnPanel>()) {

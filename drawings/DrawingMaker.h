@@ -223,6 +223,10 @@ public:
   void AddRunMessage(const std::string& Text);
   // The host the run tells; null when there is none.
   IMainForm* HostForm() const;
+  // The host told that a run begins, its main window disabled; null when there is none.
+  IMainForm* BeginHostRun();
+  // The host told that the run is over, the document shown again.
+  void EndHostRun(IMainForm* Host);
 
   // Every part of a run, in the order MakeDrawings runs them.
   void AddHolesToDrawingObjects();

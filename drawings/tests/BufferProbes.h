@@ -1,9 +1,10 @@
-// Looking into drawn buffers from tests: texts, also inside blocks, and the values of
-// the dimensions at the top level.
+// Looking into drawn buffers from tests: texts, also inside blocks, and the dimensions
+// and elements at the top level.
 #pragma once
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
+#include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
 
 #include <string>
@@ -29,6 +30,24 @@ inline std::vector<double> DimensionValues(const TOblBufer& B)
     if (auto* r = dynamic_cast<TRazmer*>(B.Items(i)))
       v.push_back(r->Zna);
   return v;
+}
+
+// The top-level elements of one type, in order.
+template <class T>
+std::vector<T*> Of(const TOblBufer& B)
+{
+  std::vector<T*> out;
+  for (int i = 0; i < B.Count(); ++i)
+    if (auto* e = dynamic_cast<T*>(B.Items(i)))
+      out.push_back(e);
+  return out;
+}
+
+// The first block at the top level; null when there is none.
+inline TBlock* FirstBlock(const TOblBufer& B)
+{
+  const std::vector<TBlock*> blocks = Of<TBlock>(B);
+  return blocks.empty() ? nullptr : blocks.front();
 }
 
 } // namespace buffer_probe

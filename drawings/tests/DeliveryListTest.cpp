@@ -10,6 +10,7 @@
 #include "persistence/TextCodecs.h"
 #include "projects/ProjectFile.h"
 #include "settings/ParamsPaths.h"
+#include "settings/tests/FoldersUnder.h"
 #include "drawings/tests/PartsListRunFixture.h"
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
@@ -21,24 +22,7 @@ using namespace spectest;
 
 namespace {
 
-class TFolders : public IPathInterface {
-public:
-  explicit TFolders(std::string Root) : FRoot(std::move(Root)) {}
-  std::string GetModelsPath() override { return FRoot + "/Models/"; }
-  std::string GetDrawingsPath() override { return FRoot + "/Drawings/"; }
-  std::string GetLibrariesPath() override { return FRoot + "/Libs/"; }
-  std::string GetCabinetsPath() override { return FRoot + "/Cabinets/"; }
-  std::string GetProjectsPath() override { return FRoot + "/Projects/"; }
-  std::string GetPanelListsPath() override { return FRoot + "/Panels/"; }
-  std::string GetOrdersPath() override { return FRoot + "/Orders/"; }
-  std::string GetEstimatesPath() override { return FRoot + "/Estimates/"; }
-  std::string GetFragmentsPath() override { return FRoot + "/Fragments/"; }
-  std::string GetTexturesPath() override { return FRoot + "/Textures/"; }
-  std::string GetOffcutsPath() override { return FRoot + "/Offcuts/"; }
-
-private:
-  std::string FRoot;
-};
+using TFolders = TFoldersUnder;
 
 const std::string Chipboard = "ЛДСП 16\rA-16";
 

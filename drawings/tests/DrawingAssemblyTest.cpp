@@ -404,18 +404,7 @@ TEST_F(DrawingAssemblyTest, TitleBlockGoesBelowEverythingAtTheRight)
   std::random_device seed;
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kd_asm_" + std::to_string(seed()));
   std::filesystem::create_directories(dir);
-  const std::string file = (dir / "stamp.frw").string();
-  {
-    TOblBufer frag(ScratchLayerNumber);
-    const Pnt c[] = {{0, 0}, {60, 0}, {60, 20}, {0, 20}};
-    for (int i = 0; i < 4; ++i)
-      AddLin(frag, TLinSpec{.Seg = {c[i], c[(i + 1) % 4]}});
-    TRWFiles::WriteFrgToFile(frag, file, TFrgPlacement{{0, 0}, 1, 3.5});
-    frag.AllClear();
-  }
-  Set().Shtamp.ShtampType = shtUser;
-  Set().Shtamp.WriteToGabarits = false;
-  Set().Shtamp.UserFileName = file;
+  UseFrameTitleBlock(Set(), (dir / "stamp.frw").string(), 60, 20);
   TFurnBlock* block = Block(nullptr, satNone);
   Cabinet(block, 0);
   TCrDrawingParAssemblyOnBlock params;

@@ -68,19 +68,7 @@ class DrawingBodiesTest : public BodyDrawingScene {
 protected:
   double Gap() { return 4 * Ctx().ParRaz80.htxtrn / Ctx().Drafting.MstbTek; }
   // A user title block of one Wd x H frame, drawn into the layout.
-  void SmallTitleBlock(double Wd, double H)
-  {
-    const std::string file = (Dir / "stamp.frw").string();
-    TOblBufer frag(ScratchLayerNumber);
-    const Pnt c[] = {{0, 0}, {Wd, 0}, {Wd, H}, {0, H}};
-    for (int i = 0; i < 4; ++i)
-      AddLin(frag, TLinSpec{.Seg = {c[i], c[(i + 1) % 4]}});
-    TRWFiles::WriteFrgToFile(frag, file, TFrgPlacement{{0, 0}, 1, 3.5});
-    frag.AllClear();
-    Set().Shtamp.ShtampType = shtUser;
-    Set().Shtamp.WriteToGabarits = false;
-    Set().Shtamp.UserFileName = file;
-  }
+  void SmallTitleBlock(double Wd, double H) { UseFrameTitleBlock(Set(), (Dir / "stamp.frw").string(), Wd, H); }
 
   // The content alone at the drawing's scale: the drawers keep what they placed (the
   // whole building clears the title-block drawer at its end).

@@ -12,6 +12,7 @@
 #include "drawings/DrawingAssembly.h"
 #include "drawings/DrawingCalc.h"
 #include "drawings/DrawingObjects3D.h"
+#include "drawings/tests/FakeDrawingWindow.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ModelFile.h"
@@ -29,8 +30,8 @@
 #include "settings/MakerLibraries.h"
 #include "settings/MvrParams.h"
 #include "settings/PartsListSheets.h"
-#include "settings/FileDialogKinds.h"
 #include "settings/SettingsFolders.h"
+#include "settings/tests/AnsweringFileDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -45,31 +46,10 @@ using DrawingRules::TDrawingCalc;
 
 namespace {
 
-// A drawing window as the test keeps it: its document, caption, stored drawing
-// information and the user's unsaved edits.
-struct TFakeWindow {
-  TFakeWindow(TEditorContext& Ctx, std::string ACaption) : Editor(Ctx), Caption(std::move(ACaption))
-  {
-    TEditorScope scope(Editor);
-    Document = std::make_unique<TOblOkn>("", 1.0);
-  }
-  ~TFakeWindow()
-  {
-    TEditorScope scope(Editor);
-    Document->AllClear();
-  }
-  TEditorContext& Editor;
-  std::string Caption;
-  std::unique_ptr<TOblOkn> Document;
-  TXBSDoc Info{"DrawingInfo"};
-  bool Modified = false;
-  bool Closed = false;
-  int Activated = 0;
-  std::string SavedTo;
-};
+using TFakeWindow = TFakeDrawingWindow;
 
-TFakeWindow& Fake(TCustomChild& W) { return *reinterpret_cast<TFakeWindow*>(&W); }
-TCustomChild* Child(TFakeWindow& W) { return reinterpret_cast<TCustomChild*>(&W); }
+TFakeWindow& Fake(TCustomChild& W) { return FakeWindowOf(W); }
+TCustomChild* Child(TFakeWindow& W) { return ChildOf(W); }
 
 class TFakeUI : public IDrawingMakerUI, public IDrawingWindows {
 public:
@@ -180,25 +160,7 @@ private:
 };
 
 // Answers the save dialog with a path, or cancels it.
-class TFakeFileDialogs : public IFileDialogRunner {
-public:
-  TFakeFileDialogs() { FPrevious = SetFileDialogRunner(this); }
-  ~TFakeFileDialogs() override { SetFileDialogRunner(FPrevious); }
-  std::string Answer;
-  std::vector<TFileDialogRun> Runs;
-  bool Run(TFileDialogRun& R) override
-  {
-    Runs.push_back(R);
-    if (Answer.empty())
-      return false;
-    R.Files = {Answer};
-    return true;
-  }
-  bool RunColor(TColor&) override { return false; }
-
-private:
-  IFileDialogRunner* FPrevious = nullptr;
-};
+using TFakeFileDialogs = TInstalledFileDialogs;
 
 // The host: records what the run tells it, in order.
 class TRecordingHost : public TQuietMainForm {

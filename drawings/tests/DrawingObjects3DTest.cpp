@@ -11,6 +11,7 @@
 #include "drawings/DrawingObjects.h"
 #include "drawings/DrawingObjects3D.h"
 #include "drawings/tests/BodyDrawingScene.h"
+#include "drawings/tests/BufferProbes.h"
 #include "drawings/tests/ViewsFixture.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/Holes.h"
@@ -69,16 +70,7 @@ protected:
     return f;
   }
 
-  static bool HasText(TOblBufer& B, const std::string& S)
-  {
-    for (int i = 0; i < B.Count(); ++i) {
-      if (auto* t = dynamic_cast<TText*>(B.Items(i)); t && t->Tte.txt == S)
-        return true;
-      if (TOblBufer* inner = B.Items(i)->Inner(); inner && HasText(*inner, S))
-        return true;
-    }
-    return false;
-  }
+  static bool HasText(TOblBufer& B, const std::string& S) { return buffer_probe::HasText(B, S); }
   // The extents of the whole document in drawing units.
   TBoundRect2P Content(TCustomDrawing& D) { return D.GetContentGabarits() / D.OblOkn().Items(1)->MstbW; }
   // A fragment file of one rectangle Wd x H (lines), its corner at the origin.

@@ -17,6 +17,7 @@
 #include "drawings/FragmentCache.h"
 #include "drawings/HoleTables.h"
 #include "drawings/SymbolTables.h"
+#include "drawings/tests/BufferProbes.h"
 #include "drawings/tests/SizesFixture.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -89,23 +90,8 @@ protected:
   TFakeHolesCoord Coord;
 };
 
-TBlock* OnlyBlock(const TOblBufer& B)
-{
-  for (int i = 0; i < B.Count(); ++i)
-    if (auto* b = dynamic_cast<TBlock*>(B.Items(i)))
-      return b;
-  return nullptr;
-}
-
-template <class T>
-std::vector<T*> Of(const TOblBufer& B)
-{
-  std::vector<T*> out;
-  for (int i = 0; i < B.Count(); ++i)
-    if (auto* e = dynamic_cast<T*>(B.Items(i)))
-      out.push_back(e);
-  return out;
-}
+TBlock* OnlyBlock(const TOblBufer& B) { return buffer_probe::FirstBlock(B); }
+using buffer_probe::Of;
 
 bool Near(const Pnt& A, const Pnt& B, double Tol = 0.001)
 {

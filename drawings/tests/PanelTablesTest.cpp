@@ -10,6 +10,7 @@
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
 #include "drawings/SymbolTables.h"
+#include "drawings/tests/BufferProbes.h"
 #include "drawings/tests/SizesFixture.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -81,23 +82,8 @@ protected:
   std::vector<std::unique_ptr<TMvrFastSymbol>> Symbols;
 };
 
-TBlock* FirstBlock(const TOblBufer& B)
-{
-  for (int i = 0; i < B.Count(); ++i)
-    if (auto* b = dynamic_cast<TBlock*>(B.Items(i)))
-      return b;
-  return nullptr;
-}
-
-template <class T>
-std::vector<T*> Of(const TOblBufer& B)
-{
-  std::vector<T*> out;
-  for (int i = 0; i < B.Count(); ++i)
-    if (auto* e = dynamic_cast<T*>(B.Items(i)))
-      out.push_back(e);
-  return out;
-}
+using buffer_probe::FirstBlock;
+using buffer_probe::Of;
 
 std::vector<std::string> Row(const TStringTable& T, int R)
 {

@@ -8,6 +8,7 @@
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingMaker.h"
 #include "drawings/PartsListTables.h"
+#include "drawings/tests/FakeDrawingWindow.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -29,27 +30,10 @@
 
 namespace spectest {
 
-struct TWindow {
-  TWindow(TEditorContext& Ctx, std::string ACaption) : Editor(Ctx), Caption(std::move(ACaption))
-  {
-    TEditorScope scope(Editor);
-    Document = std::make_unique<TOblOkn>("", 1.0);
-  }
-  ~TWindow()
-  {
-    TEditorScope scope(Editor);
-    Document->AllClear();
-  }
-  TEditorContext& Editor;
-  std::string Caption;
-  std::unique_ptr<TOblOkn> Document;
-  TXBSDoc Info{"DrawingInfo"};
-  bool Closed = false;
-  std::string SavedTo;
-};
+using TWindow = TFakeDrawingWindow;
 
-inline TWindow& Win(TCustomChild& W) { return *reinterpret_cast<TWindow*>(&W); }
-inline TCustomChild* Child(TWindow& W) { return reinterpret_cast<TCustomChild*>(&W); }
+inline TWindow& Win(TCustomChild& W) { return FakeWindowOf(W); }
+inline TCustomChild* Child(TWindow& W) { return ChildOf(W); }
 
 class TWindowSide : public IDrawingMakerUI, public IDrawingWindows {
 public:

@@ -14,7 +14,7 @@
 #include "drawings/PartsListSheets.h"
 #include "services/DialogAnswerer.h"
 #include "services/NumberText.h"
-#include "settings/FileDialogKinds.h"
+#include "settings/tests/AnsweringFileDialogs.h"
 #include "settings/MainForm.h"
 #include "settings/MvrParams.h"
 
@@ -357,25 +357,7 @@ public:
   std::vector<std::string> Printed;
 };
 
-class TCancellingFileDialogs : public IFileDialogRunner {
-public:
-  TCancellingFileDialogs() : FPrevious(SetFileDialogRunner(this)) {}
-  ~TCancellingFileDialogs() override { SetFileDialogRunner(FPrevious); }
-  bool Run(TFileDialogRun& Run) override
-  {
-    Runs.push_back(Run);
-    if (Answer.empty())
-      return false;
-    Run.Files = {Answer};
-    return true;
-  }
-  bool RunColor(TColor&) override { return false; }
-  std::vector<TFileDialogRun> Runs;
-  std::string Answer;
-
-private:
-  IFileDialogRunner* FPrevious;
-};
+using TCancellingFileDialogs = TInstalledFileDialogs;
 
 } // namespace
 

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/elements/Primitives.h"
+#include "draft2d/files/RWFiles.h"
+#include "draft2d/model/OblBufer.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/ObjectViews.h"
@@ -75,3 +78,17 @@ protected:
   TMvrModelViewParams View;
   int Names = 0;
 };
+
+// A user title block of one Wd x H frame, written to File and chosen in the set.
+inline void UseFrameTitleBlock(TCreateDrawingsParamsSet& Set, const std::string& File, double Wd, double H)
+{
+  TOblBufer frag(ScratchLayerNumber);
+  const Pnt c[] = {{0, 0}, {Wd, 0}, {Wd, H}, {0, H}};
+  for (int i = 0; i < 4; ++i)
+    AddLin(frag, TLinSpec{.Seg = {c[i], c[(i + 1) % 4]}});
+  TRWFiles::WriteFrgToFile(frag, File, TFrgPlacement{{0, 0}, 1, 3.5});
+  frag.AllClear();
+  Set.Shtamp.ShtampType = shtUser;
+  Set.Shtamp.WriteToGabarits = false;
+  Set.Shtamp.UserFileName = File;
+}

@@ -7,6 +7,7 @@
 #include "persistence/Stream.h"
 #include "persistence/TextCodecs.h"
 #include "services/DialogAnswerer.h"
+#include "settings/tests/FoldersUnder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,25 +27,7 @@ void WriteFileText(const std::string& FileName, const std::string& Text)
   std::ofstream(FileName, std::ios::binary) << Text;
 }
 
-// Every kind of document in its own folder under the scratch folder.
-class TTestFolders : public IPathInterface {
-public:
-  explicit TTestFolders(std::string Root) : FRoot(std::move(Root)) {}
-  std::string GetModelsPath() override { return FRoot + "/Models/"; }
-  std::string GetDrawingsPath() override { return FRoot + "/Drawings/"; }
-  std::string GetLibrariesPath() override { return FRoot + "/Libs/"; }
-  std::string GetCabinetsPath() override { return FRoot + "/Cabinets/"; }
-  std::string GetProjectsPath() override { return FRoot + "/Projects/"; }
-  std::string GetPanelListsPath() override { return FRoot + "/Panels/"; }
-  std::string GetOrdersPath() override { return FRoot + "/Orders/"; }
-  std::string GetEstimatesPath() override { return FRoot + "/Estimates/"; }
-  std::string GetFragmentsPath() override { return FRoot + "/Fragments/"; }
-  std::string GetTexturesPath() override { return FRoot + "/Textures/"; }
-  std::string GetOffcutsPath() override { return FRoot + "/Offcuts/"; }
-
-private:
-  std::string FRoot;
-};
+using TTestFolders = TFoldersUnder;
 
 class ProjectFileTest : public TScratchFolder {
 protected:

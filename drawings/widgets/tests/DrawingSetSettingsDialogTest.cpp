@@ -12,7 +12,7 @@
 #include "services/DialogAnswerer.h"
 #include "services/Localization.h"
 #include "widgets/ComponentTranslation.h"
-#include "settings/FileDialogKinds.h"
+#include "settings/tests/AnsweringFileDialogs.h"
 #include "drawings/widgets/ModelViewFrames.h"
 #include "furniture/FurnitureModel.h"
 #include "kernel3d/Model3D.h"
@@ -42,25 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TFakeFileDialogs : public IFileDialogRunner {
-public:
-  TFakeFileDialogs() : FPrevious(SetFileDialogRunner(this)) {}
-  ~TFakeFileDialogs() override { SetFileDialogRunner(FPrevious); }
-  bool Run(TFileDialogRun& Run) override
-  {
-    Runs.push_back(Run);
-    if (Answer.empty())
-      return false;
-    Run.Files = {Answer};
-    return true;
-  }
-  bool RunColor(TColor&) override { return false; }
-  std::vector<TFileDialogRun> Runs;
-  std::string Answer;
-
-private:
-  IFileDialogRunner* FPrevious;
-};
+using TFakeFileDialogs = TInstalledFileDialogs;
 
 std::string SetXml(const TCreateDrawingsParamsSet& Set)
 {

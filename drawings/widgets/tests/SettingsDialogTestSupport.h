@@ -4,7 +4,7 @@
 #pragma once
 
 #include "drawings/widgets/tests/WindowTestSupport.h"
-#include "settings/FileDialogKinds.h"
+#include "settings/tests/AnsweringFileDialogs.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,21 +16,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-class TAnsweringFileDialogs : public IFileDialogRunner {
-public:
-  bool Run(TFileDialogRun& R) override
-  {
-    Runs.push_back(R);
-    if (Answer.empty())
-      return false;
-    R.Files = {Answer};
-    return true;
-  }
-  bool RunColor(TColor&) override { return false; }
-  std::vector<TFileDialogRun> Runs;
-  std::string Answer; // empty: the user cancels
-};
 
 class TSettingsDialogTest : public testing::Test {
 protected:

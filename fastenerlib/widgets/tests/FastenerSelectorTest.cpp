@@ -20,6 +20,7 @@
 #include "settings/DigitsText.h"
 #include "settings/FileDialogKinds.h"
 #include "settings/MvrParams.h"
+#include "settings/tests/AnsweringFileDialogs.h"
 
 #include <QAction>
 #include <QFile>
@@ -42,20 +43,7 @@ constexpr TParamFastFilter ScrewsAndPins = Screws | ParamFastFilterOf(pftPin);
 constexpr TParamFastFilter OnlyJoint = ParamFastFilterOf(pftJoint);
 constexpr TParamFastFilter AllButNone = AllParamFastFilter & ~ParamFastFilterOf(pftNone);
 
-class TFakeFileDialogs : public IFileDialogRunner {
-public:
-  bool Run(TFileDialogRun& R) override
-  {
-    Runs.push_back(R);
-    if (Answer.empty())
-      return false;
-    R.Files = {Answer};
-    return true;
-  }
-  bool RunColor(TColor&) override { return false; }
-  std::vector<TFileDialogRun> Runs;
-  std::string Answer;
-};
+using TFakeFileDialogs = TAnsweringFileDialogs;
 
 // A binary model file whose header carries the article and the datum mode.
 void WriteBinaryModel(const std::string& FileName, const std::string& Name, int DatumMode)
