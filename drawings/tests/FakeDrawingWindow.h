@@ -4,7 +4,7 @@
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/OblOkn.h"
-#include "persistence/XBSNode.h"
+#include "persistence/XBSDoc.h"
 
 #include <memory>
 #include <string>
