@@ -8,6 +8,7 @@
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblBufer.h"
 #include "drawings/CreateDrawingsParams.h"
+#include "drawings/tests/BufferProbes.h"
 #include "drawings/tests/SizesFixture.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/Element2D.h"
@@ -81,14 +82,7 @@ protected:
   TDrButtList List;
 };
 
-std::vector<TSpecznak*> Signs(const TOblBufer& B)
-{
-  std::vector<TSpecznak*> out;
-  for (int i = 0; i < B.Count(); ++i)
-    if (auto* s = dynamic_cast<TSpecznak*>(B.Items(i)))
-      out.push_back(s);
-  return out;
-}
+std::vector<TSpecznak*> Signs(const TOblBufer& B) { return buffer_probe::Of<TSpecznak>(B); }
 
 // The leader of a full mark: the sign's first inner element.
 const LIN& Leader(const TSpecznak& Sign)

@@ -77,12 +77,7 @@ protected:
   std::string Fragment(const std::string& Name, double Wd, double H)
   {
     const std::string file = (Dir / Name).string();
-    TOblBufer frag(ScratchLayerNumber);
-    const Pnt c[] = {{0, 0}, {Wd, 0}, {Wd, H}, {0, H}};
-    for (int i = 0; i < 4; ++i)
-      AddLin(frag, TLinSpec{.Seg = {c[i], c[(i + 1) % 4]}});
-    TRWFiles::WriteFrgToFile(frag, file, TFrgPlacement{{0, 0}, 1, 3.5});
-    frag.AllClear();
+    WriteRectangleFragment(file, Wd, H);
     return file;
   }
 

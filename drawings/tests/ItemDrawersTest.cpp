@@ -11,6 +11,7 @@
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/ColumnFormats.h"
 #include "drawings/DrawingError.h"
+#include "drawings/tests/BufferProbes.h"
 #include "settings/MvrParams.h"
 
 #include <gtest/gtest.h>
@@ -67,14 +68,7 @@ std::vector<LIN> LinesOf(const TOblBufer& B)
   return out;
 }
 
-std::vector<TText*> TextsOf(const TOblBufer& B)
-{
-  std::vector<TText*> out;
-  for (int i = 0; i < B.Count(); ++i)
-    if (auto* t = dynamic_cast<TText*>(B.Items(i)))
-      out.push_back(t);
-  return out;
-}
+std::vector<TText*> TextsOf(const TOblBufer& B) { return buffer_probe::Of<TText>(B); }
 
 // Whether a drawn line covers the segment A-B (either way round).
 bool Covers(const std::vector<LIN>& Lines, Pnt A, Pnt B)

@@ -10,6 +10,7 @@
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
+#include "drawings/tests/BufferProbes.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/Element2D.h"
 #include "furniture/FurnitureModel.h"
@@ -29,14 +30,7 @@ namespace {
 
 constexpr double Tol = 0.001;
 
-std::vector<TRazmer*> Dimensions(const TOblBufer& B)
-{
-  std::vector<TRazmer*> out;
-  for (int i = 0; i < B.Count(); ++i)
-    if (auto* r = dynamic_cast<TRazmer*>(B.Items(i)))
-      out.push_back(r);
-  return out;
-}
+std::vector<TRazmer*> Dimensions(const TOblBufer& B) { return buffer_probe::Of<TRazmer>(B); }
 
 std::vector<double> Values(const TOblBufer& B)
 {

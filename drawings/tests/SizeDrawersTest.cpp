@@ -9,6 +9,7 @@
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "drawings/DrawingError.h"
+#include "drawings/tests/BufferProbes.h"
 #include "drawings/tests/SizesFixture.h"
 #include "geometry/ElemList2D.h"
 
@@ -24,14 +25,7 @@ namespace {
 // A panel view of 600 by 400 with its lower left corner at the origin.
 const TBoundRect4P Panel{{0, 200}, {600, 200}, {300, 400}, {300, 0}};
 
-std::vector<TRazmer*> Dimensions(const TOblBufer& B)
-{
-  std::vector<TRazmer*> out;
-  for (int i = 0; i < B.Count(); ++i)
-    if (auto* d = dynamic_cast<TRazmer*>(B.Items(i)))
-      out.push_back(d);
-  return out;
-}
+std::vector<TRazmer*> Dimensions(const TOblBufer& B) { return buffer_probe::Of<TRazmer>(B); }
 
 std::vector<TLin*> Lines(const TRazmer& D)
 {

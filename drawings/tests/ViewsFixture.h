@@ -79,8 +79,8 @@ protected:
   int Names = 0;
 };
 
-// A user title block of one Wd x H frame, written to File and chosen in the set.
-inline void UseFrameTitleBlock(TCreateDrawingsParamsSet& Set, const std::string& File, double Wd, double H)
+// A fragment file of one Wd x H rectangle of lines, its corner at the origin.
+inline void WriteRectangleFragment(const std::string& File, double Wd, double H)
 {
   TOblBufer frag(ScratchLayerNumber);
   const Pnt c[] = {{0, 0}, {Wd, 0}, {Wd, H}, {0, H}};
@@ -88,6 +88,12 @@ inline void UseFrameTitleBlock(TCreateDrawingsParamsSet& Set, const std::string&
     AddLin(frag, TLinSpec{.Seg = {c[i], c[(i + 1) % 4]}});
   TRWFiles::WriteFrgToFile(frag, File, TFrgPlacement{{0, 0}, 1, 3.5});
   frag.AllClear();
+}
+
+// A user title block of one Wd x H frame, written to File and chosen in the set.
+inline void UseFrameTitleBlock(TCreateDrawingsParamsSet& Set, const std::string& File, double Wd, double H)
+{
+  WriteRectangleFragment(File, Wd, H);
   Set.Shtamp.ShtampType = shtUser;
   Set.Shtamp.WriteToGabarits = false;
   Set.Shtamp.UserFileName = File;
