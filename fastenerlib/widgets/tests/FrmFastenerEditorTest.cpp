@@ -104,9 +104,20 @@ protected:
   {
     Form->ParGrid->setCurrentCell(Row, Col);
     QCoreApplication::processEvents();
-    auto* edit = qobject_cast<QLineEdit*>(Form->ParGrid->indexWidget(Form->ParGrid->model()->index(Row, Col)));
+    // The cell's own editor: one the view let go of may still wait for deletion among
+    // the viewport's children, and keys typed there reach no cell. A focus change (the
+    // window being activated meanwhile) may have closed the one the current cell
+    // opened: then the cell is edited anew.
+    const QModelIndex index = Form->ParGrid->model()->index(Row, Col);
+    QWidget* editor = Form->ParGrid->indexWidget(index);
+    if (!editor) {
+      Form->ParGrid->edit(index);
+      editor = Form->ParGrid->indexWidget(index);
+    }
+    ASSERT_NE(editor, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(editor);
     if (!edit)
-      edit = Form->ParGrid->viewport()->findChild<QLineEdit*>();
+      edit = editor->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
@@ -225,7 +236,7 @@ TEST_F(FrmFastenerEditorTest, TheCurrentCellSelectsItsHoleInTheModel)
   EXPECT_TRUE(form.RowHole(1)->IsSelected());
   EXPECT_FALSE(form.RowHole(2)->IsSelected());
   // Tab in the open editor goes on to the next cell, whose editor opens.
-  auto* edit = form.ParGrid->viewport()->findChild<QLineEdit*>();
+  auto* edit = qobject_cast<QLineEdit*>(form.ParGrid->indexWidget(form.ParGrid->model()->index(1, 0)));
   ASSERT_NE(edit, nullptr);
   QTest::keyClick(edit, Qt::Key_Tab);
   QCoreApplication::processEvents();
