@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <numeric>
 
@@ -1042,17 +1043,27 @@ private:
   std::vector<uint32_t> FHeads;
 };
 
+// A chain of chords grows while its next chord lies on the circle through the chain's
+// first, middle and last vertices. Refitted at every step, the circle follows the whole
+// chain: fixed by the first two chords alone, it would drift off a long finely divided
+// arc from rounding in the vertices (the meshes hold floats), cut the arc into pieces
+// and make another start give another cut.
 class TArcFinder {
 public:
-  TArcFinder(const TEndPointGrid& Grid, T2DElemList& Out) : FGrid(Grid), FOut(Out) {}
+  // Taken holds the segments already settled, as part of an arc or kept as they are.
+  TArcFinder(const TEndPointGrid& Grid, const TDrHLLines& Taken, T2DElemList& Out)
+      : FGrid(Grid), FTaken(Taken), FOut(Out)
+  {
+  }
 
-  // The segments at P (other than V, each once) of V's length.
+  // The segments at P (other than V, each once, none settled) of V's length.
   void Neighbours(const THLLine* V, const T2DPoint& P, std::vector<THLLine*>& Dest) const
   {
     Dest.clear();
     const double len = LengthXY(*V);
     FGrid.ForEachAt(P, [&](THLLine* l, double Length) {
-      if (l != V && std::fabs(Length - len) < Eps && std::find(Dest.begin(), Dest.end(), l) == Dest.end()) {
+      if (l != V && std::fabs(Length - len) < Eps && !FTaken.Contains(l) &&
+          std::find(Dest.begin(), Dest.end(), l) == Dest.end()) {
         Dest.push_back(l);
       }
     });
@@ -1068,28 +1079,44 @@ public:
       Flip(*B);
     }
     Chain.assign({A, B});
-    T2DPoint s = XY(A->Pos1), e = XY(B->Pos2), c;
-    if (!CircleCenterBy3Points2D(s, XY(A->Pos2), e, c)) {
+    FVertices.assign({XY(A->Pos1), XY(A->Pos2), XY(B->Pos2)});
+    if (!Refit()) {
       return false;
     }
-    const double r = PointDistance2D(c, s);
     bool closed = false;
-    Extend(Chain, c, r, true, s, e, closed);
-    if (!closed && !PointsEqual2D(s, e)) {
-      Extend(Chain, c, r, false, s, e, closed);
+    Extend(Chain, true, closed);
+    if (!closed && !PointsEqual2D(FVertices.front(), FVertices.back())) {
+      Extend(Chain, false, closed);
     }
     if (Chain.size() <= 6) {
       return false;
     }
+    const T2DPoint s = FVertices.front(), e = FVertices.back();
+    const bool circle = PointsEqual2D(s, e);
+    // The final circle through three vertices far apart; every vertex must lie on it.
+    const size_t n = FVertices.size() - 1;
+    if (!Fit(s, FVertices[circle ? n / 3 : n / 2], FVertices[circle ? 2 * n / 3 : n])) {
+      return false;
+    }
+    double sum = 0;
+    for (const T2DPoint& v : FVertices) {
+      const double d = PointDistance2D(FCentre, v);
+      if (std::fabs(d - FRadius) >= Eps) {
+        return false;
+      }
+      sum += d;
+    }
     std::unique_ptr<T2DElement> elem;
-    if (PointsEqual2D(s, e)) {
-      auto circle = std::make_unique<T2DCircle>();
-      circle->Center = c;
-      circle->CirRadius = r;
-      elem = std::move(circle);
+    if (circle) {
+      auto c = std::make_unique<T2DCircle>();
+      c->Center = FCentre;
+      c->CirRadius = sum / static_cast<double>(FVertices.size());
+      elem = std::move(c);
     } else {
+      // Through the middle vertex: one beside an end would leave the arc's side and
+      // centre to the rounding of two close points.
       auto arc = std::make_unique<T2DArc>();
-      if (!arc->From3Points(s, XY(Chain[1]->Pos2), e)) {
+      if (!arc->From3Points(s, FVertices[n / 2], e)) {
         return false;
       }
       elem = std::move(arc);
@@ -1109,18 +1136,39 @@ private:
     L.UpdateData();
   }
 
-  // Grows the chain from its end (Forward) or its start while a segment of the circle
-  // (C, R) joins there; S and E follow the chain's start and end.
-  void Extend(std::vector<THLLine*>& Chain, const T2DPoint& C, double R, bool Forward, T2DPoint& S, T2DPoint& E,
-              bool& Closed)
+  bool Fit(const T2DPoint& P1, const T2DPoint& P2, const T2DPoint& P3)
   {
-    T2DPoint p = Forward ? E : S;
+    if (!CircleCenterBy3Points2D(P1, P2, P3, FCentre)) {
+      return false;
+    }
+    FRadius = PointDistance2D(FCentre, P1);
+    return true;
+  }
+  // The circle of the chain so far; kept as it was when the three vertices line up.
+  bool Refit()
+  {
+    const T2DPoint c = FCentre;
+    const double r = FRadius;
+    if (Fit(FVertices.front(), FVertices[FVertices.size() / 2], FVertices.back())) {
+      return true;
+    }
+    FCentre = c;
+    FRadius = r;
+    return false;
+  }
+  bool OnCircle(const TVector3d& P) const { return std::fabs(PointDistance2D(FCentre, XY(P)) - FRadius) < Eps; }
+
+  // Grows the chain from its end (Forward) or its start while a segment of the circle
+  // joins there.
+  void Extend(std::vector<THLLine*>& Chain, bool Forward, bool& Closed)
+  {
+    T2DPoint p = Forward ? FVertices.back() : FVertices.front();
     THLLine* tip = Forward ? Chain.back() : Chain.front();
     for (;;) {
       Neighbours(tip, p, FNeighbours);
       THLLine* next = nullptr;
       for (THLLine* n : FNeighbours) {
-        if (std::fabs(PointDistance2D(C, XY(n->Pos1)) - R) < Eps && std::fabs(PointDistance2D(C, XY(n->Pos2)) - R) < Eps) {
+        if (OnCircle(n->Pos1) && OnCircle(n->Pos2)) {
           next = n;
           break;
         }
@@ -1132,23 +1180,29 @@ private:
         Closed = true;
         return;
       }
+      p = PointsEqual2D(XY(next->Pos1), p) ? XY(next->Pos2) : XY(next->Pos1);
       if (Forward) {
         Chain.push_back(next);
+        FVertices.push_back(p);
       } else {
         Chain.insert(Chain.begin(), next);
+        FVertices.push_front(p);
       }
-      p = PointsEqual2D(XY(next->Pos1), p) ? XY(next->Pos2) : XY(next->Pos1);
-      (Forward ? E : S) = p;
+      Refit();
       tip = next;
-      if (PointsEqual2D(S, E)) {
+      if (PointsEqual2D(FVertices.front(), FVertices.back())) {
         return;
       }
     }
   }
 
   const TEndPointGrid& FGrid;
+  const TDrHLLines& FTaken;
   T2DElemList& FOut;
   std::vector<THLLine*> FNeighbours;
+  std::deque<T2DPoint> FVertices;  // of the chain, in its order
+  T2DPoint FCentre;
+  double FRadius = 0;
 };
 
 } // namespace
@@ -1161,8 +1215,10 @@ void THLLines::FuseLinesToArcsAndCircles(const THLProgressEvent& OnProgress, T2D
   FItems.clear();
   FItems.reserve(work.size());
   const double total = static_cast<double>(work.size());
+  // Settled segments: in an arc, or kept. Neither may join another chain, or one arc
+  // would come out twice or a kept segment would lie under an arc.
   TDrHLLines gone;
-  TArcFinder finder(grid, OutContour);
+  TArcFinder finder(grid, gone, OutContour);
   std::vector<THLLine*> neighbours, chain;
   size_t done = 0;
   bool cancel = false;
@@ -1195,6 +1251,7 @@ void THLLines::FuseLinesToArcsAndCircles(const THLProgressEvent& OnProgress, T2D
         gone.Add(l);
       }
     } else {
+      gone.Add(v);
       FItems.push_back(v);
       work.pop_back();
     }

@@ -522,3 +522,170 @@ TEST_F(HiddenLineFusionTest, TreesStopWhereASplitWouldPartNothing)
 }
 
 } // namespace
+
+// Chords as the hidden-line pass hands them over: in any order, each either way round,
+// the vertices rounded to floats as the meshes hold them and the shared ends a little
+// apart. Whatever chord the search meets first, every arc and circle comes out once,
+// whole, and none of its chords stays behind.
+TEST_F(HiddenLineFusionTest, ChordsInAnyOrderBecomeOneArcEach)
+{
+  struct TCase {
+    double Radius;
+    int Chords;
+    double Sweep;  // radians; 2 pi closes the circle
+  };
+  const TCase cases[] = {
+      {30, 12, 2 * Pi}, {30, 10, Pi / 2},  {4, 7, Pi},       {250, 64, 2 * Pi},  {250, 40, 1.5 * Pi},
+      {8, 24, 0.8 * Pi}, {1.5, 9, Pi / 2}, {600, 180, Pi},   {900, 360, 2 * Pi},
+  };
+  enum TOrder { oShuffled, oRotated, oReversed };
+  TRandomSource rnd(112);
+  for (const TCase& c : cases) {
+    for (int run = 0; run < 12; ++run) {
+      const TOrder order = static_cast<TOrder>(run % 3);
+      const T2DPoint centre{-300 + rnd.Value() * 600, -300 + rnd.Value() * 600};
+      const double a0 = rnd.Value() * 2 * Pi, step = c.Sweep / c.Chords;
+      const bool closed = std::fabs(c.Sweep - 2 * Pi) < 1e-9;
+      auto vertex = [&](int i) {
+        const double a = a0 + (closed ? i % c.Chords : i) * step;
+        return TVector3d{static_cast<float>(centre.x + c.Radius * std::cos(a)),
+                         static_cast<float>(centre.y + c.Radius * std::sin(a)), 0};
+      };
+      auto noisy = [&](TVector3d P) {
+        P.x += (rnd.Value() - 0.5) * 4e-5;
+        P.y += (rnd.Value() - 0.5) * 4e-5;
+        return P;
+      };
+      std::vector<THLLine*> chords;
+      for (int i = 0; i < c.Chords; ++i) {
+        TVector3d p1 = noisy(vertex(i)), p2 = noisy(vertex(i + 1));
+        if (rnd.Value() < 0.5) {
+          std::swap(p1, p2);
+        }
+        chords.push_back(Line(p1, p2, FOwner));
+      }
+      const int k = static_cast<int>(rnd.Value() * c.Chords);
+      if (order == oShuffled) {
+        std::mt19937 g(static_cast<unsigned>(run * 7919 + c.Chords));
+        std::shuffle(chords.begin(), chords.end(), g);
+      } else if (order == oRotated) {
+        std::rotate(chords.begin(), chords.begin() + k, chords.end());
+      } else {
+        std::reverse(chords.begin(), chords.end());
+        std::rotate(chords.begin(), chords.begin() + k, chords.end());
+      }
+      THLLines l;
+      // A stranger of another length meets the arc at its first vertex and stays.
+      l.Add(Line(vertex(0), {vertex(0).x + 77, vertex(0).y + 5, 0}));
+      for (THLLine* ch : chords) {
+        l.Add(ch);
+      }
+      T2DElemList out;
+      l.FuseLinesToArcsAndCircles({}, out);
+      const std::string what = std::to_string(c.Radius) + " r, " + std::to_string(c.Chords) + " chords, order " +
+                               std::to_string(order) + ", run " + std::to_string(run);
+      ASSERT_EQ(out.Count(), 1) << what;
+      ASSERT_EQ(l.Count(), 1) << what;
+      EXPECT_NEAR(l[0]->Pos2.x - l[0]->Pos1.x, 77, 1e-9) << what;
+      const T2DElement* e = out.GetObjects(0);
+      EXPECT_EQ(e->Data, FOwner) << what;
+      const double tol = 2e-4;
+      if (closed) {
+        ASSERT_EQ(e->ElType(), etCircle) << what;
+        EXPECT_NEAR(e->AsCircle().Center.x, centre.x, tol) << what;
+        EXPECT_NEAR(e->AsCircle().Center.y, centre.y, tol) << what;
+        EXPECT_NEAR(e->AsCircle().CirRadius, c.Radius, tol) << what;
+        continue;
+      }
+      ASSERT_EQ(e->ElType(), etArc) << what;
+      const T2DArc& a = e->AsArc();
+      EXPECT_NEAR(a.Center.x, centre.x, tol) << what;
+      EXPECT_NEAR(a.Center.y, centre.y, tol) << what;
+      EXPECT_NEAR(a.ArcRadius(), c.Radius, tol) << what;
+      EXPECT_NEAR(a.ArcAngle(), c.Sweep, tol / c.Radius) << what;
+      const T2DPoint first{vertex(0).x, vertex(0).y}, last{vertex(c.Chords).x, vertex(c.Chords).y};
+      EXPECT_TRUE((PointsEqual2D(a.Pos1, first) && PointsEqual2D(a.Pos2, last)) ||
+                  (PointsEqual2D(a.Pos1, last) && PointsEqual2D(a.Pos2, first)))
+          << what;
+      // The arc covers the chords' side of the circle, not the rest of it.
+      for (int i = 1; i < c.Chords; ++i) {
+        EXPECT_TRUE(a.AngleOnArc(DirectionAngle2D(a.Center, {vertex(i).x, vertex(i).y}))) << what << " vertex " << i;
+      }
+    }
+  }
+}
+
+// The outline of a panel with rounded corners and two holes, cut into chords and put
+// through the joins in the view drawer's order, shuffled: four arcs, two circles and
+// the four straight sides, each once.
+TEST_F(HiddenLineFusionTest, ARoundedOutlineWithHolesComesOutWhole)
+{
+  TRandomSource rnd(1120);
+  for (int run = 0; run < 20; ++run) {
+    const double w = 1600, h = 900, r = 60 + run * 12;
+    std::vector<THLLine*> pieces;
+    // Rounded to floats, each end a little apart from its neighbour's.
+    auto add = [&](TVector3d A, TVector3d B) {
+      for (TVector3d* p : {&A, &B}) {
+        p->x += (rnd.Value() - 0.5) * 2e-5;
+        p->y += (rnd.Value() - 0.5) * 2e-5;
+      }
+      const bool flip = rnd.Value() < 0.5;
+      pieces.push_back(Line(flip ? B : A, flip ? A : B, FOwner));
+    };
+    auto round = [](double V) { return static_cast<double>(static_cast<float>(V)); };
+    auto chords = [&](const T2DPoint& C, double R, double A0, double Sweep, int N) {
+      for (int i = 0; i < N; ++i) {
+        const double a = A0 + Sweep * i / N, b = A0 + Sweep * (i + 1) / N;
+        add({round(C.x + R * std::cos(a)), round(C.y + R * std::sin(a)), 0},
+            {round(C.x + R * std::cos(b)), round(C.y + R * std::sin(b)), 0});
+      }
+    };
+    const T2DPoint corners[] = {{w - r, r}, {w - r, h - r}, {r, h - r}, {r, r}};
+    for (int i = 0; i < 4; ++i) {
+      chords(corners[i], r, -Pi / 2 + i * Pi / 2, Pi / 2, 48);
+    }
+    // Each straight side in pieces cut by occluders.
+    auto side = [&](const T2DPoint& A, const T2DPoint& B) {
+      const int n = 2 + static_cast<int>(rnd.Value() * 4);
+      for (int i = 0; i < n; ++i) {
+        const double t0 = double(i) / n, t1 = double(i + 1) / n;
+        add({A.x + (B.x - A.x) * t0, A.y + (B.y - A.y) * t0, 0}, {A.x + (B.x - A.x) * t1, A.y + (B.y - A.y) * t1, 0});
+      }
+    };
+    side({r, 0}, {w - r, 0});
+    side({w, r}, {w, h - r});
+    side({w - r, h}, {r, h});
+    side({0, h - r}, {0, r});
+    chords({150, 200}, 4, 0.1, 2 * Pi, 24);
+    chords({900, 450}, 160, 1.3, 2 * Pi, 128);
+    std::mt19937 g(static_cast<unsigned>(run));
+    std::shuffle(pieces.begin(), pieces.end(), g);
+    THLLines l;
+    for (THLLine* p : pieces) {
+      l.Add(p);
+    }
+    l.FuseByPointKD();
+    l.FuseByLinesKD();
+    T2DElemList out;
+    l.FuseLinesToArcsAndCircles({}, out);
+    int arcs = 0, circles = 0;
+    for (int i = 0; i < out.Count(); ++i) {
+      const T2DElement* e = out.GetObjects(i);
+      if (e->IsArc()) {
+        ++arcs;
+        EXPECT_NEAR(e->AsArc().ArcRadius(), r, 2e-4) << run;
+        EXPECT_NEAR(e->AsArc().ArcAngle(), Pi / 2, 1e-5) << run;
+      } else if (e->IsCircle()) {
+        ++circles;
+      }
+    }
+    EXPECT_EQ(arcs, 4) << run;
+    EXPECT_EQ(circles, 2) << run;
+    EXPECT_EQ(out.Count(), 6) << run;
+    ASSERT_EQ(l.Count(), 4) << run;
+    for (const THLLine* s : l.Items()) {
+      EXPECT_NEAR(Length(*s), std::fabs(s->Pos1.x - s->Pos2.x) < 1 ? h - 2 * r : w - 2 * r, 1e-4) << run;
+    }
+  }
+}
