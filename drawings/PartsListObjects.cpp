@@ -741,15 +741,16 @@ void TSpecifFastener::LoadSubItemsFromObject(TObject3D* Obj, TSpecifObjList& Lis
   if (!f || !f->FillElements(&names))
     return;
   for (const std::string& name : names) {
+    // Each element once for every fitting this entry stands for.
     if (TCustomSpecifObj* e = List.FindObjByMaterial(name, otFastener)) {
-      ++e->Count;
+      e->Count += Count;
       e->Position.clear();
       continue;
     }
     auto e = std::make_unique<TSpecifFastener>();
     e->LoadFromObject(Obj);
     e->Position.clear();
-    e->Count = 1;
+    e->Count = Count;
     e->Name = e->Material = name;
     e->NeedAddSelf = true;
     List.Add(std::move(e));
@@ -816,10 +817,12 @@ TCustomSpecifObj* TSpecifObjList::AddObject(TSpecifObjData& Data)
       target = find([&](const TCustomSpecifObj* o) { return o->Name == obj->Name(); });
   }
   if (target) {
-    // The sub-items collected again stand for this one object: made while the entry
-    // still counted all earlier ones, their counts would add up those again.
-    const int merged = target->Count + 1;
-    target->Count = 1;
+    // The sub-items collected again stand for the objects of this record only: made
+    // while the entry still counted the earlier ones, whose sub-items are listed
+    // already, their counts would add those up again. A record may stand for several
+    // equal objects; all of them join the entry.
+    const int merged = target->Count + Data.Count;
+    target->Count = Data.Count;
     target->LoadSubItemsFromObject(obj, *this);
     target->Count = merged;
     if (target->Position != pos)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <numbers>
 #include <typeinfo>
@@ -210,6 +211,86 @@ TEST_F(SpecifObjectsTest, BandsOnLeftAndTopSides)
   EXPECT_EQ(Materials(me->ButtsRight), (std::vector<std::string>{"Left band"}));
   EXPECT_EQ(me->ButtsLeft.ListFillType, lftNo);
   EXPECT_EQ(me->FrontFace, fpfFront);
+}
+
+// However many equal panels merge into one entry, and however many each added object
+// stands for, the strips, facings and fitting elements they bring count each panel
+// once: the totals grow with the panels, never with the merges made before.
+TEST_F(SpecifObjectsTest, MergedPanelsCountTheirStripsFacingsAndElementsOnce)
+{
+  struct TCase {
+    int Panels;
+    int Each;       // objects one added entry stands for
+    bool ByName;    // merged by name, each panel with a position of its own
+  };
+  const TCase cases[] = {{1, 1, false}, {2, 1, false}, {3, 1, false}, {5, 1, false}, {8, 1, false},
+                         {3, 2, false}, {5, 3, false}, {3, 1, true},  {5, 2, true}};
+  for (const TCase& c : cases) {
+    TSpecifObjList list;
+    // A different panel and a fitting of elements between the equal ones.
+    TFurnPanel* other = Panel(300, 200, "9", "Other");
+    Band(*other, 1, "Other band");
+    auto* kit = TObject3D::CreateOwned<TFastener>(DS.Model());
+    kit->SetName("Kit");
+    TXBSNode* elements = kit->GetParams()->NodeNew("Elements");
+    elements->NodeNew("Elem")->SetAsString("Dowel 8");
+    elements->NodeNew("Elem")->SetAsString("Confirmat");
+    elements->NodeNew("Elem")->SetAsString("Dowel 8");
+    for (int i = 0; i < c.Panels; ++i) {
+      TFurnPanel* p = Panel(600, 400, c.ByName ? std::to_string(20 + i) : "5", "Shelf");
+      Band(*p, 0, "Long band");
+      // Two bands of one cut make one strip.
+      Band(*p, 1, "Short band")->CutIndex = 1;
+      Band(*p, 3, "Short band")->CutIndex = 1;
+      Facing(*p, "Пластик\rP1", fpfFront);
+      Facing(*p, "Пластик\rP1", fpfBack);
+      Facing(*p, "Шпон\rV2", fpfFront);
+      TSpecifObjData d;
+      d.Obj = p;
+      d.Count = c.Each;
+      d.ByArtPos = !c.ByName;
+      list.AddObject(d);
+      if (i == 1) {
+        list.AddObject(other);
+      }
+      TSpecifObjData k;
+      k.Obj = kit;
+      k.Count = c.Each;
+      k.ByArtPos = false;  // as the drawing set adds an unnumbered fitting
+      list.AddObject(k);
+    }
+    const int n = c.Panels * c.Each;
+    std::map<std::string, int> panels, strips, facings, fittings;
+    for (int i = 0; i < list.Count(); ++i) {
+      const TCustomSpecifObj& e = *list[i];
+      switch (e.ObjType) {
+        case otPanel: panels[e.Name] += e.Count; break;
+        case otKromka: strips[e.Material] += e.Count; break;
+        case otPlastic: facings[e.Material] += e.Count; break;
+        case otFastener: fittings[e.Material] += e.Count; break;
+        default: ADD_FAILURE() << e.ObjType;
+      }
+    }
+    const std::string what = std::to_string(c.Panels) + " x " + std::to_string(c.Each) + (c.ByName ? " by name" : "");
+    std::map<std::string, int> expectPanels{{"Shelf", n}}, expectStrips{{"Long band", n}, {"Short band", n}};
+    if (c.Panels > 1) {
+      expectPanels["Other"] = 1;
+      expectStrips["Other band"] = 1;
+    }
+    EXPECT_EQ(panels, expectPanels) << what;
+    EXPECT_EQ(strips, expectStrips) << what;
+    EXPECT_EQ(facings, (std::map<std::string, int>{{"Пластик\rP1", 2 * n}, {"Шпон\rV2", n}})) << what;
+    EXPECT_EQ(fittings, (std::map<std::string, int>{{"Dowel 8", 2 * n}, {"Confirmat", n}})) << what;
+    // One entry for the equal panels, its position kept only when all shared it.
+    int shelves = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+      if (list[i]->ObjType == otPanel && list[i]->Name == "Shelf") {
+        ++shelves;
+        EXPECT_EQ(list[i]->Position, c.ByName && c.Panels > 1 ? "" : (c.ByName ? "20" : "5")) << what;
+      }
+    }
+    EXPECT_EQ(shelves, 1) << what;
+  }
 }
 
 TEST_F(SpecifObjectsTest, ArcBandsGoToTheOtherList)
