@@ -156,6 +156,109 @@ TEST_F(ComparePositions, EdgeBandsOnMatchingElements) {
   EXPECT_FALSE(Equal(A, Banded(1, "PVC")));
 }
 
+// A shaped band (a groove of its own or a profile) is cut for one face: the mirror image
+// of a panel carrying one is another part, though the plain mirror image of a panel is
+// the same panel turned over. A symmetric outline gives the mirror image by a turn, so
+// there it stays the same part.
+TEST_F(ComparePositions, MirrorImageWithAShapedBandIsAnotherPart) {
+  enum TShape { sTrapezoid, sRectangle, sIsosceles };
+  enum TBand { bNone, bPlain, bGroove, bProfile };
+  auto Make = [&](TShape Shape, TBand Band, bool Mirrored, int Elem) {
+    TFurnPanel* P = Panel(600, 400);
+    if (Shape != sRectangle) {
+      T2DElemList C;
+      const double top = Shape == sIsosceles ? 100 : 150;
+      C.AddLine(0, 0, 600, 0);
+      C.AddLine(600, 0, 600 - 100, 400);
+      C.AddLine(600 - 100, 400, top, 400);
+      C.AddLine(top, 400, 0, 0);
+      P->SetContour(C);
+    }
+    if (Band != bNone) {
+      TFurnButt* B = P->Butts().Add();
+      B->ElemIndex = Elem;
+      B->Material = "PVC";
+      B->Thickness = 2;
+      if (Band == bGroove) {
+        // A rebate on one face only.
+        B->Cut()->Contour().AddRectangle(0, 10, 6, 16);
+      } else if (Band == bProfile) {
+        auto* Profile = new T2DElemList;
+        Profile->AddLine(0, 0, 0, 16);
+        Profile->AddLine(0, 16, 3, 12);
+        Profile->AddLine(3, 12, 3, 0);
+        Profile->AddLine(3, 0, 0, 0);
+        B->SetProfile(Profile);
+      }
+    }
+    if (Mirrored)
+      P->SymmetryOY();
+    P->Build();
+    return P;
+  };
+  struct TCase {
+    TShape Shape;
+    TBand Band;
+    int Elem, MirroredElem;  // the banded side, and where its mirror image lies
+    bool Same;
+  };
+  // Rectangle sides: 0 bottom, 1 right, 2 top, 3 left; trapezoid sides: 1 right, 3 left.
+  const TCase Cases[] = {
+      {sTrapezoid, bNone, 1, 1, true},      {sTrapezoid, bPlain, 1, 1, true},
+      {sTrapezoid, bGroove, 1, 1, false},   {sTrapezoid, bProfile, 1, 1, false},
+      {sTrapezoid, bGroove, 0, 0, false},   {sRectangle, bGroove, 3, 3, true},
+      {sRectangle, bProfile, 0, 0, true},   {sIsosceles, bGroove, 1, 1, false},
+      {sIsosceles, bProfile, 3, 3, false},  {sIsosceles, bPlain, 3, 3, true},
+  };
+  for (const TCase& C : Cases) {
+    const std::string What = std::to_string(C.Shape) + " band " + std::to_string(C.Band) + " on " +
+                             std::to_string(C.Elem);
+    TFurnPanel* A = Make(C.Shape, C.Band, false, C.Elem);
+    TFurnPanel* Copy = Make(C.Shape, C.Band, false, C.Elem);
+    TFurnPanel* Image = Make(C.Shape, C.Band, true, C.MirroredElem);
+    EXPECT_TRUE(Equal(A, Copy)) << What;
+    EXPECT_TRUE(Equal(Copy, A)) << What;
+    EXPECT_EQ(Equal(A, Image), C.Same) << What;
+    EXPECT_EQ(Equal(Image, A), C.Same) << What;
+    // A copy turned and moved in the model is still the same part.
+    Copy->Rotate(TVector3d(0, 0, 1), std::numbers::pi / 3);
+    Copy->SetPosition(TVector3d(900, 100, 50));
+    EXPECT_TRUE(Equal(A, Copy)) << What;
+  }
+}
+
+// Numbered together, a panel with a shaped band, its copy and its mirror image take
+// two numbers; without the band the three take one.
+TEST_F(ComparePositions, NumberingGivesTheShapedMirrorImageItsOwnNumber) {
+  for (bool Shaped : {true, false}) {
+    DS.Model()->Clear();
+    std::vector<TFurnPanel*> Panels;
+    for (bool Mirrored : {false, true, false}) {
+      TFurnPanel* P = Panel(600, 400);
+      T2DElemList C;
+      C.AddLine(0, 0, 600, 0);
+      C.AddLine(600, 0, 500, 400);
+      C.AddLine(500, 400, 150, 400);
+      C.AddLine(150, 400, 0, 0);
+      P->SetContour(C);
+      TFurnButt* B = P->Butts().Add();
+      B->ElemIndex = 1;
+      B->Material = "PVC";
+      B->Thickness = 2;
+      if (Shaped)
+        B->Cut()->Contour().AddRectangle(0, 10, 6, 16);
+      if (Mirrored)
+        P->SymmetryOY();
+      P->Build();
+      Panels.push_back(P);
+    }
+    ASSERT_TRUE(TFurnModelPositionMaker::ArrangePositions(DS.Model(), fpmAll, Maker.Options, &Undo, nullptr));
+    EXPECT_EQ(Panels[0]->ArtPos(), Panels[2]->ArtPos()) << Shaped;
+    EXPECT_EQ(Panels[0]->ArtPos() != Panels[1]->ArtPos(), Shaped) << Shaped;
+    EXPECT_FALSE(Panels[0]->ArtPos().empty());
+  }
+}
+
 TEST_F(ComparePositions, GroovesAlongTheSamePath) {
   // A groove 8 wide and 5 deep along a line at Y across the panel.
   auto Grooved = [&](double Y, const char* Mat, bool Reversed) {
