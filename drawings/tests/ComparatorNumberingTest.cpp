@@ -199,23 +199,22 @@ TEST_F(ComparePositions, MirrorImageWithAShapedBandIsAnotherPart) {
   struct TCase {
     TShape Shape;
     TBand Band;
-    int Elem, MirroredElem;  // the banded side, and where its mirror image lies
+    int Elem;  // the banded side; the mirror keeps the band on the image of that side
     bool Same;
   };
   // Rectangle sides: 0 bottom, 1 right, 2 top, 3 left; trapezoid sides: 1 right, 3 left.
   const TCase Cases[] = {
-      {sTrapezoid, bNone, 1, 1, true},      {sTrapezoid, bPlain, 1, 1, true},
-      {sTrapezoid, bGroove, 1, 1, false},   {sTrapezoid, bProfile, 1, 1, false},
-      {sTrapezoid, bGroove, 0, 0, false},   {sRectangle, bGroove, 3, 3, true},
-      {sRectangle, bProfile, 0, 0, true},   {sIsosceles, bGroove, 1, 1, false},
-      {sIsosceles, bProfile, 3, 3, false},  {sIsosceles, bPlain, 3, 3, true},
+      {sTrapezoid, bNone, 1, true},     {sTrapezoid, bPlain, 1, true},    {sTrapezoid, bGroove, 1, false},
+      {sTrapezoid, bProfile, 1, false}, {sTrapezoid, bGroove, 0, false},  {sRectangle, bGroove, 3, true},
+      {sRectangle, bProfile, 0, true},  {sIsosceles, bGroove, 1, false},  {sIsosceles, bProfile, 3, false},
+      {sIsosceles, bPlain, 3, true},
   };
   for (const TCase& C : Cases) {
     const std::string What = std::to_string(C.Shape) + " band " + std::to_string(C.Band) + " on " +
                              std::to_string(C.Elem);
     TFurnPanel* A = Make(C.Shape, C.Band, false, C.Elem);
     TFurnPanel* Copy = Make(C.Shape, C.Band, false, C.Elem);
-    TFurnPanel* Image = Make(C.Shape, C.Band, true, C.MirroredElem);
+    TFurnPanel* Image = Make(C.Shape, C.Band, true, C.Elem);
     EXPECT_TRUE(Equal(A, Copy)) << What;
     EXPECT_TRUE(Equal(Copy, A)) << What;
     EXPECT_EQ(Equal(A, Image), C.Same) << What;
