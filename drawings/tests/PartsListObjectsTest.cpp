@@ -381,7 +381,8 @@ TEST_F(SpecifObjectsTest, TextFormRoundTrip)
   back.SetAsString(text);
   ASSERT_EQ(back.Count(), list.Count());
   for (int i = 0; i < list.Count(); ++i) {
-    EXPECT_EQ(typeid(*back[i]), typeid(*list[i])) << i;
+    const TCustomSpecifObj &read = *back[i], &written = *list[i];
+    EXPECT_EQ(typeid(read), typeid(written)) << i;
     EXPECT_EQ(back[i]->Position, list[i]->Position);
     EXPECT_EQ(back[i]->Material, list[i]->Material);
     EXPECT_EQ(back[i]->Count, list[i]->Count);
