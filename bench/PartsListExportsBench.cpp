@@ -4,7 +4,8 @@
 // file's tables and writes the file once; for comparison, at 50 tables, the files as
 // they were written before, anew after every table. Printed after the runs: each case's
 // time beside the aim (400 tables under 2 s) and its growth, fitted as time ~ n^k,
-// beside the k of n log n.
+// beside the k of n log n, by the wall clock and by the measuring thread's processor
+// time.
 #include "bench/FontSystemSupport.h"
 #include "bench/GrowthSupport.h"
 #include "bench/PeerReporter.h"
@@ -182,30 +183,40 @@ public:
   {
     const int from = int(Sizes.front()), to = int(Sizes.back());
     const double bound = bench_support::NLogNExponent(from, to);
-    std::printf("\naim: 400 tables under 2000 ms, growth at most n log n (n^%.2f over %d..%d tables)\n", bound, from,
-                to);
-    std::printf("%-44s", "case (ms)");
+    std::printf("\naim: 400 tables under 2000 ms, growth at most n log n (n^%.2f over %d..%d tables); wall clock, "
+                "then this thread's processor time, which the machine's other work disturbs less\n",
+                bound, from, to);
+    std::printf("%-56s", "case (ms)");
     for (int64_t n : Sizes)
       std::printf(" %9lld", static_cast<long long>(n));
     std::printf(" %8s  %s\n", "growth", "aim");
     for (const auto& [key, times] : FTimes) {
-      std::printf("%-44s", CaseName(key).c_str());
-      for (int64_t n : Sizes) {
-        const auto t = times.find(int(n));
-        if (t == times.end())
-          std::printf(" %9s", "-");
-        else
-          std::printf(" %9.1f", t->second * 1e3);
-      }
-      if (times.size() < 2) {
-        std::printf(" %8s  (the former writing, for comparison)\n", "");
-        continue;
-      }
-      const double k = bench_support::GrowthExponent(times);
-      const auto at400 = times.find(400);
-      const bool holds = k <= bound && at400 != times.end() && at400->second < 2;
-      std::printf("   n^%.2f  %s\n", k, holds ? "holds" : "MISSED");
+      PrintRow(CaseName(key), times, bound);
+      const auto cpu = FCpu.find(key);
+      if (cpu != FCpu.end())
+        PrintRow(CaseName(key) + " (processor)", cpu->second, bound);
     }
+  }
+
+private:
+  static void PrintRow(const std::string& Name, const std::map<int, double>& Times, double Bound)
+  {
+    std::printf("%-56s", Name.c_str());
+    for (int64_t n : Sizes) {
+      const auto t = Times.find(int(n));
+      if (t == Times.end())
+        std::printf(" %9s", "-");
+      else
+        std::printf(" %9.1f", t->second * 1e3);
+    }
+    if (Times.size() < 2) {
+      std::printf(" %8s  (the former writing, for comparison)\n", "");
+      return;
+    }
+    const double k = bench_support::GrowthExponent(Times);
+    const auto at400 = Times.find(400);
+    const bool holds = k <= Bound && at400 != Times.end() && at400->second < 2;
+    std::printf("   n^%.2f  %s\n", k, holds ? "holds" : "MISSED");
   }
 
 protected:
@@ -224,20 +235,23 @@ protected:
     return Key;
   }
 
-  void Measured(const std::string& Name, double Seconds) override
+  void Measured(const std::string& Name, double Seconds) override { Keep(FTimes, Name, Seconds); }
+  void MeasuredCpu(const std::string& Name, double Seconds) override { Keep(FCpu, Name, Seconds); }
+
+private:
+  using TTimes = std::map<std::string, std::map<int, double>>;
+  // "BM_Workbook/tables:400/one_sheet:0/every_table:0": the case without its count.
+  static void Keep(TTimes& Times, const std::string& Name, double Seconds)
   {
-    // "BM_Workbook/tables:400/one_sheet:0/every_table:0": the case without its count.
     const size_t at = Name.find("/tables:");
     if (at == std::string::npos)
       return;
     const size_t end = Name.find('/', at + 1);
     const int tables = std::stoi(Name.substr(at + 8));
-    const std::string key = Name.substr(0, at) + (end == std::string::npos ? "" : Name.substr(end));
-    FTimes[key][tables] = Seconds;
+    Times[Name.substr(0, at) + (end == std::string::npos ? "" : Name.substr(end))][tables] = Seconds;
   }
 
-private:
-  std::map<std::string, std::map<int, double>> FTimes;
+  TTimes FTimes, FCpu;
 };
 
 } // namespace
