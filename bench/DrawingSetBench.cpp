@@ -345,26 +345,29 @@ int main(int argc, char** argv)
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   const char* const rows[] = {"alike", "distinct", "drilled"};
-  std::printf("\n%-28s %9s %9s %9s %9s %9s   %s\n", "whole run (ms)", "50", "100", "200", "400", "growth",
+  std::printf("\n%-40s %9s %9s %9s %9s %9s   %s\n", "whole run (ms)", "50", "100", "200", "400", "growth",
               "aim: at most n log n");
   for (const auto& [key, runs] : Figures()) {
     const auto [row, target] = key;
     const std::string name = std::string(rows[row]) + (target == toLibrary ? " into a library" : " into windows");
-    std::printf("%-28s", name.c_str());
-    for (const int n : {50, 100, 200, 400}) {
-      const auto f = runs.find(n);
-      if (f == runs.end())
-        std::printf(" %9s", "-");
-      else
-        std::printf(" %9.1f", f->second.RunSeconds * 1e3);
+    // The wall clock, then this thread's processor time, which other jobs disturb less.
+    for (double TFigures::*seconds : {&TFigures::RunSeconds, &TFigures::RunCpu}) {
+      std::printf("%-40s", (name + (seconds == &TFigures::RunCpu ? " (processor)" : "")).c_str());
+      for (const int n : {50, 100, 200, 400}) {
+        const auto f = runs.find(n);
+        if (f == runs.end())
+          std::printf(" %9s", "-");
+        else
+          std::printf(" %9.1f", f->second.*seconds * 1e3);
+      }
+      if (runs.size() < 2) {
+        std::printf("\n");
+        continue;
+      }
+      const double bound = bench_support::NLogNExponent(runs.begin()->first, runs.rbegin()->first);
+      const double k = Exponent(runs, seconds);
+      std::printf("    n^%.2f   n log n: n^%.2f %s\n", k, bound, k <= bound ? "holds" : "MISSED");
     }
-    if (runs.size() < 2) {
-      std::printf("\n");
-      continue;
-    }
-    const double bound = bench_support::NLogNExponent(runs.begin()->first, runs.rbegin()->first);
-    const double k = Exponent(runs, &TFigures::RunSeconds);
-    std::printf("    n^%.2f   n log n: n^%.2f %s\n", k, bound, k <= bound ? "holds" : "MISSED");
   }
   for (const auto& [key, runs] : Figures()) {
     if (runs.size() < 2)
