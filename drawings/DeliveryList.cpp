@@ -351,8 +351,8 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
   auto sheet = [&](const std::vector<TSpecificTable*>& Tables, const std::string& Name) {
     OutputSpecificationSheet(maker, Tables, listText, Name);
   };
-  // After the library's release, so that files still gathered when an exception
-  // leaves are written while it is open.
+  // Declared after the library's release, so that it goes first: files still gathered
+  // when an exception leaves are written while the library is open.
   TSpecifTextFiles texts;
   std::set<std::string> written;
   for (int i = 0; i < int(groups.size()); ++i) {
