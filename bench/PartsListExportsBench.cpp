@@ -1,21 +1,30 @@
-// Speed of the specification files a drawing set writes: 500 tables appended one after
-// another to one text file (each append reads the file and writes it whole), and one
-// workbook of 200 tables, each on a sheet of its own or all on one (the workbook is
-// written whole after every table, since the writer cannot read it back).
+// Speed of the specification files a drawing set writes from its tables: one text file
+// of all the tables (each after the one before), and one workbook of all of them, each
+// table on a sheet of its own or all on one, at 50 to 800 tables. A set gathers each
+// file's tables and writes the file once; for comparison, at 50 tables, the files as
+// they were written before, anew after every table. Printed after the runs: each case's
+// time beside the aim (400 tables under 2 s) and its growth, fitted as time ~ n^k,
+// beside the k of n log n, by the wall clock and by the measuring thread's processor
+// time.
 #include "bench/FontSystemSupport.h"
+#include "bench/GrowthSupport.h"
+#include "bench/PeerReporter.h"
 #include "draft2d/base/EditorContext.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
-#include "drawings/SaveToXls.h"
+#include "drawings/PartsListExports.h"
 #include "drawings/PartsListTables.h"
+#include "drawings/SaveToXls.h"
 
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
-
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -90,40 +99,60 @@ private:
   std::unique_ptr<TEditorScope> FScope;
 };
 
-void BM_TxtAppends(benchmark::State& State)
+enum TWrite : int { wrOnce = 0, wrEveryTable = 1 };
+
+std::vector<std::unique_ptr<TSpecificTable>> SampleTables(int Count)
+{
+  std::vector<std::unique_ptr<TSpecificTable>> samples;
+  for (int i = 0; i < Count; ++i)
+    samples.push_back(SampleTable(i));
+  return samples;
+}
+
+// All tables into one text file, each appended after the one before with a separator.
+void BM_TextFile(benchmark::State& State)
 {
   TScratch scratch;
   const int tables = int(State.range(0));
-  std::vector<std::unique_ptr<TSpecificTable>> samples;
-  for (int i = 0; i < 8; ++i)
-    samples.push_back(SampleTable(i));
+  const TWrite write = TWrite(State.range(1));
+  const std::vector<std::unique_ptr<TSpecificTable>> samples = SampleTables(8);
   int run = 0;
   for (auto _ : State) {
     const std::string file = scratch.Path("spec" + std::to_string(run++) + ".txt");
-    for (int i = 0; i < tables; ++i)
-      TTableSpecifExport::SaveToTXT(*samples[size_t(i % 8)], nullptr, file, i > 0, "----");
+    if (write == wrOnce) {
+      TSpecifTextFiles files;
+      for (int i = 0; i < tables; ++i)
+        files.AddTXT(*samples[size_t(i % 8)], nullptr, file, i > 0, "----");
+      files.Write();
+    } else {
+      for (int i = 0; i < tables; ++i)
+        TTableSpecifExport::SaveToTXT(*samples[size_t(i % 8)], nullptr, file, i > 0, "----");
+    }
     State.PauseTiming();
     std::filesystem::remove(file);
     State.ResumeTiming();
   }
   State.SetItemsProcessed(State.iterations() * tables);
 }
-BENCHMARK(BM_TxtAppends)->Arg(500)->Unit(benchmark::kMillisecond);
 
-void BM_WorkbookOfTables(benchmark::State& State)
+// All tables into one workbook, as the set's workbook step gives them.
+void BM_Workbook(benchmark::State& State)
 {
   TScratch scratch;
-  // Arg 1: every table on one sheet, a row apart.
+  // One sheet: every table on it, a row apart.
   CreateDrawingsParams().ActiveSet()->Specif.OutPutXLSinOneSheet = State.range(1) != 0;
   const int tables = int(State.range(0));
-  std::vector<std::unique_ptr<TSpecificTable>> samples;
-  for (int i = 0; i < tables; ++i)
-    samples.push_back(SampleTable(i));
+  const TWrite write = TWrite(State.range(2));
+  const std::vector<std::unique_ptr<TSpecificTable>> samples = SampleTables(tables);
   int run = 0;
   for (auto _ : State) {
     TSaveToXLS xls("Книга" + std::to_string(run++), scratch.Path(""));
     for (const auto& t : samples)
-      xls.Save(*t);
+      if (write == wrOnce)
+        xls.Add(*t);
+      else
+        xls.Save(*t);
+    xls.Write();
     if (xls.IsError())
       State.SkipWithError("the workbook was not written");
     State.PauseTiming();
@@ -132,6 +161,109 @@ void BM_WorkbookOfTables(benchmark::State& State)
   }
   State.SetItemsProcessed(State.iterations() * tables);
 }
-BENCHMARK(BM_WorkbookOfTables)->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond);
+
+const std::vector<int64_t> Sizes = {50, 200, 400, 800};
+
+BENCHMARK(BM_TextFile)
+    ->ArgsProduct({Sizes, {wrOnce}})
+    ->Args({50, wrEveryTable})
+    ->ArgNames({"tables", "every_table"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Workbook)
+    ->ArgsProduct({Sizes, {0, 1}, {wrOnce}})
+    ->Args({50, 0, wrEveryTable})
+    ->Args({50, 1, wrEveryTable})
+    ->ArgNames({"tables", "one_sheet", "every_table"})
+    ->Unit(benchmark::kMillisecond);
+
+// The console's rows, then per case its times by table count beside the aim.
+class TAimReporter : public TPeerReporter {
+public:
+  void Print() const
+  {
+    const int from = int(Sizes.front()), to = int(Sizes.back());
+    const double bound = bench_support::NLogNExponent(from, to);
+    std::printf("\naim: 400 tables under 2000 ms, growth at most n log n (n^%.2f over %d..%d tables); wall clock, "
+                "then this thread's processor time, which the machine's other work disturbs less\n",
+                bound, from, to);
+    std::printf("%-56s", "case (ms)");
+    for (int64_t n : Sizes)
+      std::printf(" %9lld", static_cast<long long>(n));
+    std::printf(" %8s  %s\n", "growth", "aim");
+    for (const auto& [key, times] : FTimes) {
+      PrintRow(CaseName(key), times, bound);
+      const auto cpu = FCpu.find(key);
+      if (cpu != FCpu.end())
+        PrintRow(CaseName(key) + " (processor)", cpu->second, bound);
+    }
+  }
+
+private:
+  static void PrintRow(const std::string& Name, const std::map<int, double>& Times, double Bound)
+  {
+    std::printf("%-56s", Name.c_str());
+    for (int64_t n : Sizes) {
+      const auto t = Times.find(int(n));
+      if (t == Times.end())
+        std::printf(" %9s", "-");
+      else
+        std::printf(" %9.1f", t->second * 1e3);
+    }
+    if (Times.size() < 2) {
+      std::printf(" %8s  (the former writing, for comparison)\n", "");
+      return;
+    }
+    const double k = bench_support::GrowthExponent(Times);
+    const auto at400 = Times.find(400);
+    const bool holds = k <= Bound && at400 != Times.end() && at400->second < 2;
+    std::printf("   n^%.2f  %s\n", k, holds ? "holds" : "MISSED");
+  }
+
+protected:
+  // "BM_Workbook/one_sheet:1/every_table:0" as "workbook, one sheet, once".
+  static std::string CaseName(std::string Key)
+  {
+    const std::pair<const char*, const char*> words[] = {
+        {"BM_TextFile", "text file"},       {"BM_Workbook", "workbook"},
+        {"/one_sheet:0", ", sheet a table"}, {"/one_sheet:1", ", one sheet"},
+        {"/every_table:0", ", once"},        {"/every_table:1", ", after every table"}};
+    for (const auto& [from, to] : words) {
+      const size_t at = Key.find(from);
+      if (at != std::string::npos)
+        Key.replace(at, std::strlen(from), to);
+    }
+    return Key;
+  }
+
+  void Measured(const std::string& Name, double Seconds) override { Keep(FTimes, Name, Seconds); }
+  void MeasuredCpu(const std::string& Name, double Seconds) override { Keep(FCpu, Name, Seconds); }
+
+private:
+  using TTimes = std::map<std::string, std::map<int, double>>;
+  // "BM_Workbook/tables:400/one_sheet:0/every_table:0": the case without its count.
+  static void Keep(TTimes& Times, const std::string& Name, double Seconds)
+  {
+    const size_t at = Name.find("/tables:");
+    if (at == std::string::npos)
+      return;
+    const size_t end = Name.find('/', at + 1);
+    const int tables = std::stoi(Name.substr(at + 8));
+    Times[Name.substr(0, at) + (end == std::string::npos ? "" : Name.substr(end))][tables] = Seconds;
+  }
+
+  TTimes FTimes, FCpu;
+};
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  TAimReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.Print();
+  benchmark::Shutdown();
+  return 0;
+}

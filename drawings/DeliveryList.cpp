@@ -351,6 +351,9 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
   auto sheet = [&](const std::vector<TSpecificTable*>& Tables, const std::string& Name) {
     OutputSpecificationSheet(maker, Tables, listText, Name);
   };
+  // Declared after the library's release, so that it goes first: files still gathered
+  // when an exception leaves are written while the library is open.
+  TSpecifTextFiles texts;
   std::set<std::string> written;
   for (int i = 0; i < int(groups.size()); ++i) {
     const std::string name = groupName(i);
@@ -361,7 +364,7 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
       // one product) share their file rather than write over each other.
       const std::string file = folder + fileText + "_" + ValidFileName(name, false) + ".txt";
       for (size_t k = 0; k < groups[size_t(i)].size(); ++k)
-        TTableSpecifExport::SaveToTXT(*groups[size_t(i)][k], lib, file, k > 0 || written.count(file) > 0, {});
+        texts.AddTXT(*groups[size_t(i)][k], lib, file, k > 0 || written.count(file) > 0, {});
       written.insert(file);
     }
   }
@@ -374,7 +377,8 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
     OutputSpecificationWorkbook(lib, all, fileText, params.ActivePath + fileText + ".xlsx");
   if (specif.HasFormat(ffTXT) && specif.OutPutTXTinOneFile)
     for (size_t k = 0; k < all.size(); ++k)
-      TTableSpecifExport::SaveToTXT(*all[k], lib, folder + fileText + ".txt", k > 0, {});
+      texts.AddTXT(*all[k], lib, folder + fileText + ".txt", k > 0, {});
+  texts.Write();
   if (params.ProjectDrawings && lib)
     lib->Save();
 }

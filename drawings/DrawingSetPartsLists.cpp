@@ -5,6 +5,7 @@
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingCalc.h"
+#include "drawings/PartsListExports.h"
 #include "drawings/PartsListObjects.h"
 #include "drawings/PartsListSheets.h"
 #include "drawings/PartsListTables.h"
@@ -67,13 +68,15 @@ void PutCopy(TSpecificTableList& List, const TSpecificTable& Table, const TOutIn
   List.push_back(std::move(copy));
 }
 
-// The GOST file of one MakeSpecifications: every table after the first is appended.
+// The GOST file of one MakeSpecifications: every table after the first is appended,
+// and the file is written once when its tables are made.
 struct TGostFile {
   std::string Name;
   bool Append = false;
+  TSpecifTextFiles Files;
   void Write(TSpecificTable& Table)
   {
-    TTableSpecifExport::SaveToSPC(Table, Name, Append);
+    Files.AddSPC(Table, Name, Append);
     Append = true;
   }
 };
@@ -444,14 +447,16 @@ void OutputTexts(TDrawingMaker& Maker, const TSpecificTableList& A, bool BlockWi
   const std::string folder = TextFolder();
   const std::string prefix = std::string(CaptionPrefix) + " ";
   const std::string oneFile = folder + SpecificationFileName(Maker, TranslateText("Спецификации")) + ".txt";
+  TSpecifTextFiles files;
   if (!BlockWise) {
     for (size_t i = 0; i < A.size(); ++i) {
       if (specif.OutPutTXTinOneFile)
-        TTableSpecifExport::SaveToTXT(*A[i], lib, oneFile, i > 0, {});
+        files.AddTXT(*A[i], lib, oneFile, i > 0, {});
       else
-        TTableSpecifExport::SaveToTXT(
-            *A[i], lib, folder + SpecificationFileName(Maker, prefix + A[i]->TableName) + ".txt", false, {});
+        files.AddTXT(*A[i], lib, folder + SpecificationFileName(Maker, prefix + A[i]->TableName) + ".txt", false,
+                     {});
     }
+    files.Write();
     return;
   }
   bool first = true;
@@ -464,10 +469,11 @@ void OutputTexts(TDrawingMaker& Maker, const TSpecificTableList& A, bool BlockWi
       const std::string end = specif.OutPutTXTinOneFile && i + 1 == group.size()
                                   ? TranslateText("Конец блока") + " " + block
                                   : std::string();
-      TTableSpecifExport::SaveToTXT(*group[i], lib, file, specif.OutPutTXTinOneFile ? !first : i > 0, end);
+      files.AddTXT(*group[i], lib, file, specif.OutPutTXTinOneFile ? !first : i > 0, end);
       first = false;
     }
   }
+  files.Write();
 }
 
 void OutputWorkbooks(TDrawingMaker& Maker, const TSpecificTableList& A)
@@ -589,7 +595,8 @@ void OutputSpecificationWorkbook(ILibrary* Library, const std::vector<TSpecificT
     TTempFolder temp("kd_spec");
     TSaveToXLS xls(Name, temp.Path());
     for (TSpecificTable* t : Tables)
-      xls.Save(*t);
+      xls.Add(*t);
+    xls.Write();
     std::error_code ec;
     if (Library && !xls.IsError() && std::filesystem::exists(xls.FileName(), ec)) {
       // A set made again into its library replaces its workbook, as its drawings.
@@ -601,7 +608,8 @@ void OutputSpecificationWorkbook(ILibrary* Library, const std::vector<TSpecificT
   if (toDisk) {
     TSaveToXLS xls(Name, SpecificationTextFolder());
     for (TSpecificTable* t : Tables)
-      xls.Save(*t);
+      xls.Add(*t);
+    xls.Write();
   }
 }
 
@@ -648,6 +656,7 @@ void MakeSetSpecifications(TDrawingMaker& Maker, TDrawingObjects& Objects, TSpec
   if (Objects.Count() > 0 && Maker.Materials().MaterialList().SpecificCount() > 0)
     MakeMaterialSpecifications(Maker, Objects, A, B, gost);
   MakeAssemblySpecifications(Maker, A, B, gost);
+  gost.Files.Write();
   if (specif.HasFormat(ffGOST) && gost.Append)
     Maker.MakeGostSheets(gost.Name);
   Maker.DoProgress({}, 100);

@@ -10,6 +10,7 @@
 #include "persistence/Stream.h"
 #include "persistence/TempFile.h"
 #include "persistence/TextCodecs.h"
+#include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "services/Utf8.h"
 #include "settings/DigitsText.h"
@@ -524,14 +525,74 @@ std::vector<std::pair<int, int>> SpecifColumnKinds(const TSpecifTableContent& Ta
   return kinds;
 }
 
-void TTableSpecifExport::SaveToSPC(const TSpecificTable& Source, const std::string& FileName, bool AddDataToFile)
+// ---------------------------------------------------------------------------------------
+
+struct TSpecifTextFiles::TFile {
+  std::string Name;
+  TTextFile Text;
+  ILibrary* Library = nullptr;
+  TStorageTargets Targets;
+};
+
+TSpecifTextFiles::TSpecifTextFiles() = default;
+
+TSpecifTextFiles::~TSpecifTextFiles()
+{
+  for (const auto& f : FFiles) {
+    try {
+      WriteFile(*f);
+    } catch (const std::exception& e) {
+      TDialogs::ErrBox(e.what());
+    }
+  }
+}
+
+bool TSpecifTextFiles::Empty() const { return FFiles.empty(); }
+
+TSpecifTextFiles::TFile& TSpecifTextFiles::File(const std::string& FileName, bool AddDataToFile)
+{
+  const auto known = FByName.find(FileName);
+  if (known != FByName.end()) {
+    if (!AddDataToFile)
+      known->second->Text = TTextFile();
+    return *known->second;
+  }
+  auto file = std::make_unique<TFile>();
+  file->Name = FileName;
+  if (AddDataToFile)
+    file->Text = ReadTextFile(FileName);
+  FFiles.push_back(std::move(file));
+  return *(FByName[FileName] = FFiles.back().get());
+}
+
+void TSpecifTextFiles::WriteFile(const TFile& File)
+{
+  const std::string& bytes = File.Text.Bytes;
+  if (File.Targets.Library) {
+    TMemoryStream stream(bytes);
+    stream.SetPosition(0);
+    File.Library->AddFromStream(LibraryEntry(*File.Library, File.Name), stream);
+  }
+  if (File.Targets.Disk)
+    WriteBytes(File.Name, bytes);
+}
+
+void TSpecifTextFiles::Write()
+{
+  std::vector<std::unique_ptr<TFile>> files = std::move(FFiles);
+  FFiles.clear();
+  FByName.clear();
+  for (const auto& f : files)
+    WriteFile(*f);
+}
+
+void TSpecifTextFiles::AddSPC(const TSpecificTable& Source, const std::string& FileName, bool AddDataToFile)
 {
   const TSpecifTableContent Table = SpecifTableContent(Source);
-  TTextFile file;
+  TFile& file = File(FileName, AddDataToFile);
+  file.Targets = TStorageTargets{};
   std::vector<std::string> rows;
-  if (AddDataToFile)
-    file = ReadTextFile(FileName);
-  else
+  if (!AddDataToFile)
     rows.push_back(SpcHeader);
   std::vector<std::string> lines = SpecifTableTextLines(Table, false, false);
   if (!lines.empty())
@@ -551,34 +612,38 @@ void TTableSpecifExport::SaveToSPC(const TSpecificTable& Source, const std::stri
     lines.insert(lines.end(), 3, std::string());
   }
   rows.insert(rows.end(), lines.begin(), lines.end());
-  AppendLines(file, rows);
-  WriteBytes(FileName, file.Bytes);
+  AppendLines(file.Text, rows);
 }
 
-void TTableSpecifExport::SaveToTXT(const TSpecificTable& Source, ILibrary* DrawingsLibrary,
-                                   const std::string& FileName, bool AddDataToFile, const std::string& Separator)
+void TSpecifTextFiles::AddTXT(const TSpecificTable& Source, ILibrary* DrawingsLibrary, const std::string& FileName,
+                              bool AddDataToFile, const std::string& Separator)
 {
   const TSpecifTableContent Table = SpecifTableContent(Source);
-  const std::string name = ValidFileName(FileName, true);
-  TTextFile file;
-  if (AddDataToFile)
-    file = ReadTextFile(name);
+  TFile& file = File(ValidFileName(FileName, true), AddDataToFile);
+  file.Library = DrawingsLibrary;
+  file.Targets = StorageTargets(DrawingsLibrary);
   std::vector<std::string> lines = SpecifTableTextLines(Table, true, true);
   lines.emplace_back();
   if (!Separator.empty()) {
     lines.push_back(Separator);
     lines.emplace_back();
   }
-  AppendLines(file, lines);
-  const std::string& bytes = file.Bytes;
-  const TStorageTargets targets = StorageTargets(DrawingsLibrary);
-  if (targets.Library) {
-    TMemoryStream stream(bytes);
-    stream.SetPosition(0);
-    DrawingsLibrary->AddFromStream(LibraryEntry(*DrawingsLibrary, name), stream);
-  }
-  if (targets.Disk)
-    WriteBytes(name, bytes);
+  AppendLines(file.Text, lines);
+}
+
+void TTableSpecifExport::SaveToSPC(const TSpecificTable& Source, const std::string& FileName, bool AddDataToFile)
+{
+  TSpecifTextFiles files;
+  files.AddSPC(Source, FileName, AddDataToFile);
+  files.Write();
+}
+
+void TTableSpecifExport::SaveToTXT(const TSpecificTable& Source, ILibrary* DrawingsLibrary,
+                                   const std::string& FileName, bool AddDataToFile, const std::string& Separator)
+{
+  TSpecifTextFiles files;
+  files.AddTXT(Source, DrawingsLibrary, FileName, AddDataToFile, Separator);
+  files.Write();
 }
 
 void TTableSpecifExport::SaveToDBF(const TSpecificTable& Source, ILibrary* DrawingsLibrary,

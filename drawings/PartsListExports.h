@@ -2,11 +2,14 @@
 // ".spc" file the 2D editor's parts list reads back, plain text, and dBase III tables
 // of parts and of assemblies (TTableSpecifExport, PartsListTables.h). Workbooks are
 // written by TSaveToXLS (SaveToXls.h). The writers read a table through a plain copy of
-// what they need of it.
+// what they need of it. A set's text files go through TSpecifTextFiles, which writes
+// each file once however many tables it gets.
 #pragma once
 
 #include "drawings/PartsListTables.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,3 +64,38 @@ bool SpecifDbfFields(int ColumnType, std::vector<TSpecifDbfField>& Fields);
 // sub-columns it is, read from the captions of row 0 against the format's items (so
 // that removed empty columns and two-column items stay in step); -1 where unknown.
 std::vector<std::pair<int, int>> SpecifColumnKinds(const TSpecifTableContent& Table, const TOutInfoFormat& Format);
+
+// The text files of a set (".txt" and the GOST ".spc"), their tables gathered in memory
+// and each file written once by Write, in the order the files were first named: many
+// tables into one file cost one write, not a read and a write per table. The files get
+// the bytes the table-by-table writers of TTableSpecifExport give.
+class TSpecifTextFiles {
+public:
+  TSpecifTextFiles();
+  // Files still gathered are written here (a step left by an exception keeps the
+  // tables it made, as when each table went to its file at once); a failure then is
+  // shown, since nothing may be raised from here.
+  ~TSpecifTextFiles();
+  TSpecifTextFiles(const TSpecifTextFiles&) = delete;
+  TSpecifTextFiles& operator=(const TSpecifTextFiles&) = delete;
+
+  // As TTableSpecifExport::SaveToTXT and SaveToSPC: AddDataToFile appends to what the
+  // file has gathered, or, when nothing yet, to the file on disk (read now; one that
+  // cannot be read raises EDrawingError); without it the file starts afresh.
+  void AddTXT(const TSpecificTable& Table, ILibrary* DrawingsLibrary, const std::string& FileName,
+              bool AddDataToFile, const std::string& Separator);
+  void AddSPC(const TSpecificTable& Table, const std::string& FileName, bool AddDataToFile);
+  // Every gathered file written and forgotten. The first failure raises EDrawingError
+  // naming its file; the files after it are dropped, as a failing table stopped the
+  // writers before.
+  void Write();
+  bool Empty() const;
+
+private:
+  struct TFile;
+  TFile& File(const std::string& FileName, bool AddDataToFile);
+  static void WriteFile(const TFile& File);
+
+  std::vector<std::unique_ptr<TFile>> FFiles;
+  std::map<std::string, TFile*> FByName;
+};

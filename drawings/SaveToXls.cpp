@@ -168,7 +168,34 @@ std::string TSaveToXLS::NameSheet(const std::string& S, int N)
 
 int TSaveToXLS::WithTableColumn(const TSpecifTableContent& Table) { return std::max(Table.ColCount() - 1, 3); }
 
-void TSaveToXLS::Save(const TSpecificTable& Table) { SaveContent(SpecifTableContent(Table)); }
+TSaveToXLS::~TSaveToXLS()
+{
+  try {
+    Write();
+  } catch (...) {
+    // Nothing may leave a destructor; a failed write has been shown by Write.
+  }
+}
+
+void TSaveToXLS::Add(const TSpecificTable& Table) { SaveContent(SpecifTableContent(Table)); }
+
+void TSaveToXLS::Save(const TSpecificTable& Table)
+{
+  Add(Table);
+  Write();
+}
+
+void TSaveToXLS::Write()
+{
+  if (FIsError || !FUnwritten)
+    return;
+  FUnwritten = false;
+  std::string error;
+  if (!WriteXlsWorkbook(FSheets, FFileName, error)) {
+    TDialogs::ErrBox(TranslateFmt("Ошибка записи файла %s: %s", TFormatArgs{FFileName, error}));
+    FIsError = true;
+  }
+}
 
 void TSaveToXLS::SaveContent(const TSpecifTableContent& Table)
 {
@@ -203,14 +230,8 @@ void TSaveToXLS::SaveContent(const TSpecifTableContent& Table)
   FillCells(sheet, Table);
   FillFooter(sheet, Table);
   ++FCountRow;
-
-  std::string error;
-  if (!WriteXlsWorkbook(FSheets, FFileName, error)) {
-    TDialogs::ErrBox(TranslateFmt("Ошибка записи файла %s: %s", TFormatArgs{FFileName, error}));
-    FIsError = true;
-    return;
-  }
   FisNewXLS = false;
+  FUnwritten = true;
 }
 
 void TSaveToXLS::FillHeader(TXlsSheet& Sheet, const TSpecifTableContent& Table)

@@ -1,7 +1,7 @@
 // Specification workbooks (".xlsx", written through libxlsxwriter). The library cannot
-// read a workbook back, so one TSaveToXLS serves one file: it keeps everything it wrote
-// (sheets, typed cells, merged ranges, borders) and writes the whole workbook anew
-// after every table; its first table replaces any older file.
+// read a workbook back, so one TSaveToXLS serves one file: it keeps every table it was
+// given (sheets, typed cells, merged ranges, borders) and writes the whole workbook,
+// replacing any older file; a set gives it all its tables and has it written once.
 #pragma once
 
 #include "drawings/PartsListExports.h"
@@ -44,8 +44,19 @@ public:
   // FileName cleaned of what a file name may not hold, with ".xlsx", in Path or,
   // when Path is empty, in the settings' folder of text specifications.
   TSaveToXLS(const std::string& FileName, const std::string& Path);
+  // Tables not yet written are written here (a step left by an exception keeps the
+  // tables it gave, as when the workbook was written after every table).
+  ~TSaveToXLS();
+  TSaveToXLS(const TSaveToXLS&) = delete;
+  TSaveToXLS& operator=(const TSaveToXLS&) = delete;
 
-  // One table after the tables before; nothing once a write has failed.
+  // One table after the tables before, kept until Write; nothing once a write has
+  // failed.
+  void Add(const TSpecificTable& Table);
+  // The workbook of every table given so far, when one came since the last write; a
+  // failure is shown once, naming the file, and ends the writes.
+  void Write();
+  // Add and Write.
   void Save(const TSpecificTable& Table);
 
   const std::string& FileName() const { return FFileName; }
@@ -70,6 +81,7 @@ private:
   std::string FNameLastTable;
   bool FIsError = false;
   bool FisNewXLS = true;
+  bool FUnwritten = false;
   int FCountRow = 0;
   std::vector<TXlsSheet> FSheets;
 };

@@ -12,6 +12,7 @@
 #include "persistence/TextCodecs.h"
 #include "settings/MaterialName.h"
 #include "drawings/tests/PartsListRunFixture.h"
+#include "drawings/tests/WorkbookListing.h"
 
 #include <fstream>
 #include <set>
@@ -462,6 +463,49 @@ TEST_F(DrawingSetPartsListsTest, NotBlockWiseEachTableIsASheetAndAFile)
   EXPECT_EQ(extensions.count(".dbf"), 2u);
   EXPECT_EQ(extensions.count(".xlsx"), 1u);
   EXPECT_EQ(extensions.count(".xls"), 0u);
+}
+
+// A set of three tables (two materials each in a table of their own, the assemblies)
+// written as one text file, a workbook and a GOST file: the bytes are those the writer
+// gave when it wrote each file anew after every table (the workbook part by part, its
+// time stamps aside).
+TEST_F(DrawingSetPartsListsTest, ASetOfThreeTablesWritesTheKnownFiles)
+{
+  AddPanel(DS.Model(), 700, 500, "1", Chipboard);
+  AddPanel(DS.Model(), 600, 400, "2", Fibreboard);
+  AddPanel(DS.Model(), 550, 300, "4", Chipboard);
+  Assembly("Дверь", "3");
+  Specif().IsTableSplitMaterial = true;
+  Specif().ForAssembly = true;
+  Specif().OutPutTXTinOneFile = true;
+  Specif().FileFormats = SpecifFormat(ffTXT) | SpecifFormat(ffXLS) | SpecifFormat(ffGOST);
+  Ready();
+  Maker().DrawingObjects().AddObjects(DS.Model(), false);
+  Maker().MakeSpecificationTables();
+  const std::string golden = std::string(KD_TEST_DATA_DIR) + "/set-of-three/set";
+  const std::vector<std::string> files = Env->TextFiles();
+  std::set<std::string> extensions;
+  for (const std::string& f : files) {
+    SCOPED_TRACE(f);
+    const std::string extension = std::filesystem::path(f).extension().string();
+    extensions.insert(extension);
+    const std::string made = Env->TextFolder() + f;
+    if (extension == ".xlsx") {
+      const std::vector<std::string> parts = WorkbookListing(KD_OPENPYXL_PYTHON, KD_ZIP_PARTS, made);
+      EXPECT_GE(parts.size(), 8u);
+      EXPECT_EQ(parts, WorkbookListing(KD_OPENPYXL_PYTHON, KD_ZIP_PARTS, golden + extension));
+    } else {
+      auto bytes = [](const std::string& Name) {
+        std::ifstream in(Name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+      };
+      EXPECT_FALSE(bytes(made).empty());
+      EXPECT_EQ(bytes(made), bytes(golden + extension));
+    }
+  }
+  EXPECT_EQ(extensions, (std::set<std::string>{".spc", ".txt", ".xlsx"}));
 }
 
 TEST_F(DrawingSetPartsListsTest, AllSheetsInOneWhenAsked)

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -246,6 +247,135 @@ TEST_F(SpecifExports, TxtGoesIntoTheLibraryByTheSaveMode)
   std::vector<TLibEntry> files;
   lib->GetFiles("Спец", files);
   EXPECT_EQ(files.size(), 1u);
+}
+
+// A seeded table of noisy cells: words of both alphabets, numbers with a fraction,
+// band marks between "$", empty cells; a caption, header lines and a footer.
+TSpecifTableContent NoisyTable(std::mt19937& Random)
+{
+  const char* const words[] = {"Полка", "Side", "Кромка", "$1$", "", "ЛДСП 16", "12,5", "Паз 4x8", "Ящик №2", "x"};
+  std::uniform_int_distribution<int> word(0, 9), rows(1, 9), cols(1, 7);
+  TSpecifTableContent t;
+  t.SetSize(cols(Random), rows(Random));
+  for (int r = 0; r < t.RowCount(); ++r)
+    for (int c = 0; c < t.ColCount(); ++c)
+      t.SetCell(c, r, std::string(words[word(Random)]) + (word(Random) < 3 ? std::to_string(r * 7 + c) : ""));
+  t.Caption = {"Спецификация на " + std::string(words[word(Random)])};
+  t.Header = {{"Заказ", std::to_string(word(Random))}, {"Изделие", words[word(Random)]}};
+  t.Footer = {"1 - Кромка(0,4мм)"};
+  return t;
+}
+
+TEST_F(SpecifExports, GatheredTextFilesGetTheBytesOfTheTableByTableWriters)
+{
+  std::mt19937 random(114);
+  std::uniform_int_distribution<int> pick(0, 3), flip(0, 5);
+  // Appends and fresh starts over four files: one kept in UTF-16 and one in the 8-bit
+  // code page before the run, one new, and a GOST file.
+  struct TStep {
+    TSpecifTableContent Table;
+    int File;
+    bool Append;
+  };
+  std::vector<TStep> steps;
+  for (int i = 0; i < 40; ++i) {
+    const int file = pick(random);
+    steps.push_back({NoisyTable(random), file, i < 4 ? file != 2 : flip(random) != 0});
+  }
+  const std::string names[] = {"wide.txt", "ansi.txt", "new.txt", "set.spc"};
+  auto prepare = [&](const std::string& Folder) {
+    std::filesystem::create_directories(FilePath(Folder));
+    WriteFile(Folder + "/wide.txt", std::string("\xFF\xFE" "a\0", 4));
+    WriteFile(Folder + "/ansi.txt", Utf8ToAnsi("Шкаф"));
+  };
+  prepare("one");
+  prepare("all");
+  for (const TStep& s : steps) {
+    const std::string file = FilePath("one/" + names[s.File]);
+    if (s.File == 3)
+      TTableSpecifExport::SaveToSPC(*Table(s.Table), file, s.Append);
+    else
+      TTableSpecifExport::SaveToTXT(*Table(s.Table), nullptr, file, s.Append, s.File == 1 ? "----" : "");
+  }
+  TSpecifTextFiles files;
+  for (const TStep& s : steps) {
+    const std::string file = FilePath("all/" + names[s.File]);
+    if (s.File == 3)
+      files.AddSPC(*Table(s.Table), file, s.Append);
+    else
+      files.AddTXT(*Table(s.Table), nullptr, file, s.Append, s.File == 1 ? "----" : "");
+  }
+  // Nothing is written until the tables are in.
+  EXPECT_EQ(ReadFile(FilePath("all/wide.txt")), std::string("\xFF\xFE" "a\0", 4));
+  EXPECT_FALSE(std::filesystem::exists(FilePath("all/new.txt")));
+  EXPECT_FALSE(files.Empty());
+  files.Write();
+  EXPECT_TRUE(files.Empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_GT(ReadFile(FilePath("one/" + name)).size(), 30u);
+    EXPECT_EQ(ReadFile(FilePath("all/" + name)), ReadFile(FilePath("one/" + name)));
+  }
+}
+
+TEST_F(SpecifExports, GatheredTextFilesLeftByAnExceptionAreWrittenAndFailuresNameTheirFile)
+{
+  TSpecifTableContent t;
+  t.SetSize(1, 1);
+  t.SetCell(0, 0, "Полка");
+  const std::string blocker = WriteFile("blocker", "x");
+  try {
+    TSpecifTextFiles files;
+    files.AddTXT(*Table(t), nullptr, FilePath("kept.txt"), false, "");
+    files.AddTXT(*Table(t), nullptr, FilePath("kept.txt"), true, "");
+    files.AddTXT(*Table(t), nullptr, blocker + "/sub/lost.txt", false, "");
+    throw std::runtime_error("the step failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(ReadFile(FilePath("kept.txt")), Utf8ToAnsi("Полка\r\n\r\n\r\nПолка\r\n\r\n\r\n"));
+  // The failure could not be raised there: it is shown, naming the file.
+  ASSERT_EQ(FDialogs.Messages.size(), 1u);
+  EXPECT_NE(FDialogs.Messages[0].Text.find("lost.txt"), std::string::npos) << FDialogs.Messages[0].Text;
+
+  // Written in the order first named: the files before the failing one are written,
+  // the failure raises naming its file, the files after it are dropped.
+  TSpecifTextFiles files;
+  files.AddTXT(*Table(t), nullptr, FilePath("first.txt"), false, "");
+  files.AddSPC(*Table(t), blocker + "/sub/bad.spc", false);
+  files.AddTXT(*Table(t), nullptr, FilePath("after.txt"), false, "");
+  try {
+    files.Write();
+    ADD_FAILURE() << "the failed write was not raised";
+  } catch (const EDrawingError& e) {
+    EXPECT_NE(std::string(e.what()).find("bad.spc"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(std::filesystem::exists(FilePath("first.txt")));
+  EXPECT_FALSE(std::filesystem::exists(FilePath("after.txt")));
+  EXPECT_TRUE(files.Empty());
+  EXPECT_EQ(FDialogs.Messages.size(), 1u);
+}
+
+TEST_F(SpecifExports, TablesAppendedInTheLibraryOnlyAreAllKept)
+{
+  TLibManager manager;
+  std::shared_ptr<ILibrary> lib = manager.CreateLibrary(FilePath("set.bln"));
+  ASSERT_TRUE(lib);
+  lib->CreateDirectory("Спец");
+  lib->SetActivePath("Спец\\");
+  Set().SaveToLibrary = true;
+  Set().TxtSaveMode = txtsmToLibrary;
+  TSpecifTextFiles files;
+  for (const char* text : {"первая", "вторая", "третья"}) {
+    TSpecifTableContent t;
+    t.SetSize(1, 1);
+    t.SetCell(0, 0, text);
+    files.AddTXT(*Table(t), lib.get(), FilePath("one.txt"), std::string(text) != "первая", "");
+  }
+  files.Write();
+  EXPECT_FALSE(std::filesystem::exists(FilePath("one.txt")));
+  lib->ExtractFile("Спец\\one.txt", FilePath("extracted.txt"));
+  EXPECT_EQ(ReadFile(FilePath("extracted.txt")),
+            Utf8ToAnsi("первая\r\n\r\n\r\nвторая\r\n\r\n\r\nтретья\r\n\r\n\r\n"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -534,6 +664,32 @@ TEST_F(SpecifExports, WorkbookSheetsFollowTheModes)
               (std::vector<std::string>{"sheet (1)" + TSaveToXLS::NameSheet(longName, -1).substr(0, 28 * 2),
                                         "sheet (2)Вторая_"}));
   }
+}
+
+TEST_F(SpecifExports, AWorkbookIsWrittenOnceItsTablesAreIn)
+{
+  auto table = [](const std::string& Name) {
+    TSpecifTableContent t;
+    t.TableName = Name;
+    t.SetSize(2, 1);
+    t.SetCell(0, 0, Name);
+    return t;
+  };
+  const std::string old = WriteFile("Разом.xlsx", "old");
+  {
+    TSaveToXLS xls("Разом", FilePath(""));
+    xls.Add(*Table(table("А")));
+    xls.Add(*Table(table("Б")));
+    // The older file stands until the tables are in.
+    EXPECT_EQ(ReadFile(old), "old");
+    xls.Write();
+    ASSERT_FALSE(xls.IsError());
+    EXPECT_EQ(Starting(Listing(old), "sheet "), (std::vector<std::string>{"sheet (1)А", "sheet (2)Б"}));
+    // A table given after the write is written when the writer goes.
+    xls.Add(*Table(table("В")));
+  }
+  EXPECT_EQ(Starting(Listing(old), "sheet "), (std::vector<std::string>{"sheet (1)А", "sheet (2)Б", "sheet (3)В"}));
+  EXPECT_TRUE(FDialogs.Messages.empty());
 }
 
 TEST_F(SpecifExports, AFailedWorkbookWriteIsShownOnce)
