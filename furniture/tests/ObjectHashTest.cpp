@@ -485,3 +485,78 @@ TEST_F(PanelHash, BentBackFacedPanelsAreHashedTurnedOver)
 }
 
 } // namespace
+
+// ---- hash values kept for panels without a shaped band ----------------------------------------
+
+// Hashes of panels without a groove or profile on any band are kept in stored drawing
+// information and by peers: these values, computed before band sections took part in
+// the hash, must not change.
+TEST_F(PanelHash, PanelsWithoutAShapedBandKeepTheirValues)
+{
+  struct TCase {
+    const char* Name;
+    std::function<TFurnPanel*()> Make;
+    TObjectHash Expected;
+  };
+  auto band = [](TFurnPanel* P, int Elem, const char* Mat, double T) {
+    TFurnButt* b = P->Butts().Add();
+    b->ElemIndex = Elem;
+    b->Material = Mat;
+    b->Thickness = T;
+    return b;
+  };
+  const TCase cases[] = {
+      {"rectangle", [&] { return Panel(600, 400); }, {1686784061, 1686784061, 1686784061}},
+      {"trapezoid with plain bands",
+       [&] {
+         TFurnPanel* p = Trapezoid();
+         band(p, 1, "ABS white", 2);
+         TFurnButt* b = band(p, 3, "PVC", 0.4);
+         b->Overhung = 1;
+         b->Allowance = 0.5;
+         b->ClipPanel = true;
+         // A groove object without a section, as banding from a material leaves it.
+         b->GetCut();
+         band(p, 0, "PVC", 0.4)->CutIndex = 0;
+         return p;
+       },
+       {987743594, 987743594, -101337583}},
+      {"faced, grained and grooved rectangle",
+       [&] {
+         TFurnPanel* p = Panel(720, 560, 18);
+         Face(p, "Oak", 0.6);
+         Face(p, "Lacquer", 0.1, fpfBack);
+         p->SetTextureOrientation(ftoVertical);
+         TFurnCut* c = p->Cuts().Add();
+         c->Trajectory().AddLine(0, 40, 720, 40);
+         c->Contour().AddRectangle(-2, 10, 2, 18);
+         band(p, 2, "ABS oak", 1);
+         return p;
+       },
+       {1989013334, 1989013334, 1989013334}},
+      {"back-faced trapezoid",
+       [&] {
+         TFurnPanel* p = Trapezoid(MakeRotateMatrix2D(0.7));
+         Face(p, "Oak", 0.6);
+         p->SetFrontFace(fpfBack);
+         band(p, 2, "ABS white", 2);
+         return p;
+       },
+       {-1531438445, -1531438445, -848615709}},
+      {"bent panel",
+       [&] {
+         TFurnPanel* p = Panel(500, 400);
+         T2DElemList line;
+         line.AddArc(T2DPoint(1000, 0), T2DPoint(0, 1000), T2DPoint(0, 0), true);
+         p->SetBentContour(&line);
+         p->SetBent(true);
+         band(p, 1, "ABS white", 2);
+         return p;
+       },
+       {2004055038, 2004055038, 2004055038}},
+  };
+  for (const TCase& c : cases) {
+    const TObjectHash h = Hash(c.Make());
+    EXPECT_EQ(h, c.Expected) << c.Name << ": {" << h[0] << ", " << h[1] << ", " << h[2] << "}";
+  }
+}
