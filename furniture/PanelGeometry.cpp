@@ -322,10 +322,15 @@ void TFurnPanel::SymmetryXY(double z)
     TFurnPlastic* facing = FPlastics.Plastics(i);
     facing->Side = facing->Side != fpfFront ? fpfFront : fpfBack;
   }
+  // Band sections hold the height on y like cut profiles; a profile left as it was
+  // would stay on the face it had before the mirror.
   for (int i = 0; i < FButts.Count(); ++i) {
     TFurnButt* butt = FButts.Butts(i);
     if (butt->CutAssigned()) {
       butt->GetCut()->Contour().Transform(tr);
+    }
+    if (butt->Profile()) {
+      butt->Profile()->Transform(tr);
     }
   }
 }

@@ -194,7 +194,7 @@ void WriteButts(const THashContext& Ctx, const TFurnButtList& Butts, const T2DEl
     return A < B;
   });
   for (int index : order) {
-    const TFurnButt& butt = *Butts.Butts(index);
+    TFurnButt& butt = *Butts.Butts(index);
     const T2DElement* elem = elemOf(butt);
     const T2DPoint m = Middle(elem);
     TXBSNode* n = Node.NodeNew("B");
@@ -231,6 +231,11 @@ void WriteButts(const THashContext& Ctx, const TFurnButtList& Butts, const T2DEl
     Ctx.WriteLength(*n, "Allowance", butt.Allowance);
     if (butt.Profile()) {
       TContourHasher::WriteContour(Ctx, *butt.Profile(), *n->NodeNew("Profile"));
+    }
+    // The groove's section tells a band from its mirror image; bands without one write
+    // nothing, so their documents, and the hashes others keep, stay as they were.
+    if (butt.CutAssigned()) {
+      TContourHasher::WriteContour(Ctx, butt.GetCut()->Contour(), *n->NodeNew("Cut"));
     }
   }
 }

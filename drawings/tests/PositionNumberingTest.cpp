@@ -4,6 +4,7 @@
 #include "drawings/PositionNumbering.h"
 #include "drawings/PositionCommon.h"
 #include "drawings/tests/PositionTestScene.h"
+#include "geometry/Geometry2D.h"
 
 #include <algorithm>
 #include <random>
@@ -146,6 +147,54 @@ TEST_F(HashPositions, CheckReportsAndRenumbersNothing) {
   TArrangeMessageList None;
   ASSERT_TRUE(Arrange(apmAll, &None));
   EXPECT_EQ(None.Count(), 0);
+}
+
+// A trapezoid with a rebate along one band, a copy of it moved and turned in its plane,
+// a copy turned over (outline mirrored, rebate on the other face) and its mirror image
+// made by the panel's own mirror: the mirror image alone is another part. With a plain
+// band all four are one part.
+TEST_F(HashPositions, AShapedBandGivesTheMirrorImageItsOwnNumber) {
+  enum TKind { kOriginal, kCopy, kTurnedOver, kMirrorImage };
+  for (bool Shaped : {true, false}) {
+    DS.Model()->Clear();
+    std::vector<TObject3D*> Panels;
+    for (TKind Kind : {kOriginal, kMirrorImage, kCopy, kTurnedOver}) {
+      TFurnPanel* P = Panel(600, 400);
+      T2DElemList C;
+      C.AddLine(0, 0, 600, 0);
+      C.AddLine(600, 0, 480, 400);
+      C.AddLine(480, 400, 90, 310);
+      C.AddLine(90, 310, 0, 0);
+      if (Kind == kCopy)
+        C.Transform(MultiplyMatrix2D(MakeTranslateMatrix2D(40, -700), MakeRotateMatrix2D(2.2)));
+      if (Kind == kTurnedOver)
+        C.Transform(MultiplyMatrix2D(MakeRotateMatrix2D(0.6), MakeScaleMatrix2D(-1, 1)));
+      P->SetContour(C);
+      TFurnButt* B = P->Butts().Add();
+      B->ElemIndex = 1;
+      B->Material = "ABS white";
+      B->Thickness = 2;
+      if (Shaped) {
+        // 6 deep and 5 high at the face at 16, or at 0 once turned over.
+        const double Low = Kind == kTurnedOver ? 0 : 11;
+        B->GetCut()->Contour().AddRectangle(-1, Low, 6, Low + 5);
+      }
+      if (Kind == kMirrorImage)
+        P->SymmetryOY();
+      if (Kind != kOriginal)
+        P->SetPosition(TVector3d(1000.0 * static_cast<int>(Kind), 0, 0));
+      P->Build();
+      Panels.push_back(P);
+    }
+    ASSERT_TRUE(Arrange(apmAll));
+    const Strings Got = Positions(Panels);
+    const std::string& Original = Got[0];
+    EXPECT_FALSE(Original.empty());
+    EXPECT_EQ(Got[2], Original) << Shaped;
+    EXPECT_EQ(Got[3], Original) << Shaped;
+    EXPECT_EQ(Got[1] != Original, Shaped) << Shaped;
+    EXPECT_FALSE(Got[1].empty());
+  }
 }
 
 TEST_F(HashPositions, CancelLeavesTheRestOfTheGroupUnnumbered) {

@@ -485,3 +485,177 @@ TEST_F(PanelHash, BentBackFacedPanelsAreHashedTurnedOver)
 }
 
 } // namespace
+
+// ---- hash values kept for panels without a shaped band ----------------------------------------
+
+// Hashes of panels without a groove or profile on any band are kept in stored drawing
+// information and by peers: these values, computed before band sections took part in
+// the hash, must not change.
+TEST_F(PanelHash, PanelsWithoutAShapedBandKeepTheirValues)
+{
+  struct TCase {
+    const char* Name;
+    std::function<TFurnPanel*()> Make;
+    TObjectHash Expected;
+  };
+  auto band = [](TFurnPanel* P, int Elem, const char* Mat, double T) {
+    TFurnButt* b = P->Butts().Add();
+    b->ElemIndex = Elem;
+    b->Material = Mat;
+    b->Thickness = T;
+    return b;
+  };
+  const TCase cases[] = {
+      {"rectangle", [&] { return Panel(600, 400); }, {1686784061, 1686784061, 1686784061}},
+      {"trapezoid with plain bands",
+       [&] {
+         TFurnPanel* p = Trapezoid();
+         band(p, 1, "ABS white", 2);
+         TFurnButt* b = band(p, 3, "PVC", 0.4);
+         b->Overhung = 1;
+         b->Allowance = 0.5;
+         b->ClipPanel = true;
+         // A groove object without a section, as banding from a material leaves it.
+         b->GetCut();
+         band(p, 0, "PVC", 0.4)->CutIndex = 0;
+         return p;
+       },
+       {987743594, 987743594, -101337583}},
+      {"faced, grained and grooved rectangle",
+       [&] {
+         TFurnPanel* p = Panel(720, 560, 18);
+         Face(p, "Oak", 0.6);
+         Face(p, "Lacquer", 0.1, fpfBack);
+         p->SetTextureOrientation(ftoVertical);
+         TFurnCut* c = p->Cuts().Add();
+         c->Trajectory().AddLine(0, 40, 720, 40);
+         c->Contour().AddRectangle(-2, 10, 2, 18);
+         band(p, 2, "ABS oak", 1);
+         return p;
+       },
+       {1989013334, 1989013334, 1989013334}},
+      {"back-faced trapezoid",
+       [&] {
+         TFurnPanel* p = Trapezoid(MakeRotateMatrix2D(0.7));
+         Face(p, "Oak", 0.6);
+         p->SetFrontFace(fpfBack);
+         band(p, 2, "ABS white", 2);
+         return p;
+       },
+       {-1531438445, -1531438445, -848615709}},
+      {"bent panel",
+       [&] {
+         TFurnPanel* p = Panel(500, 400);
+         T2DElemList line;
+         line.AddArc(T2DPoint(1000, 0), T2DPoint(0, 1000), T2DPoint(0, 0), true);
+         p->SetBentContour(&line);
+         p->SetBent(true);
+         band(p, 1, "ABS white", 2);
+         return p;
+       },
+       {2004055038, 2004055038, 2004055038}},
+  };
+  for (const TCase& c : cases) {
+    const TObjectHash h = Hash(c.Make());
+    EXPECT_EQ(h, c.Expected) << c.Name << ": {" << h[0] << ", " << h[1] << ", " << h[2] << "}";
+  }
+}
+
+// ---- bands with a section of their own ----------------------------------------------------------
+
+// A groove or a profile on a band is cut for one face. Turned over, such a panel is its
+// mirror image with the section moved to the other face, so the mirror image itself is
+// another part unless the outline takes the mirror by a turn in its plane (a rectangle)
+// or the section is the same seen from either face. Copies turned in their plane, moved
+// or turned over stay the same part.
+TEST_F(PanelHash, MirrorImagesWithAShapedBandAreOtherParts)
+{
+  enum TShape { sTrapezoid, sRectangle, sSymmetricTrapezoid };
+  enum TBand { bNone, bPlain, bGroove, bMiddleGroove, bProfile };
+  enum TKind { kCopy, kTurnedOver, kMirrorImage };
+  constexpr double T = 16;
+  // Section heights run across the board; the face at T becomes the face at 0 when the
+  // panel is turned over.
+  auto height = [&](double Y, bool Turned) { return Turned ? T - Y : Y; };
+  auto make = [&](TShape Shape, TBand Band, TKind Kind, int Elem) {
+    const double k = Kind;
+    TFurnPanel* p = Panel(600, 400, T);
+    T2DElemList c;
+    if (Shape == sRectangle) {
+      c.Assign(p->Contour());
+    } else {
+      const double left = Shape == sTrapezoid ? 100 : 150, top = Shape == sTrapezoid ? 300 : 400;
+      c.AddLine(0, 0, 600, 0);
+      c.AddLine(600, 0, 450, 400);
+      c.AddLine(450, 400, left, top);
+      c.AddLine(left, top, 0, 0);
+    }
+    // Every kind lies elsewhere in the panel plane, turned in it.
+    T2DMatrix m = MultiplyMatrix2D(MakeTranslateMatrix2D(-250, 75), MakeRotateMatrix2D(0.35 + k));
+    if (Kind != kCopy) {
+      m = MultiplyMatrix2D(m, MakeScaleMatrix2D(-1, 1));
+    }
+    c.Transform(m);
+    p->SetContour(c);
+    p->Rotate(TVector3d(0, 0, 1), 0.4 * k);
+    p->SetPosition(TVector3d(900 * k, 100, 50));
+    if (Band == bNone) {
+      return p;
+    }
+    TFurnButt* b = p->Butts().Add();
+    b->ElemIndex = Elem;
+    b->Material = "ABS white";
+    b->Thickness = 2;
+    const bool turned = Kind == kTurnedOver;
+    if (Band == bGroove) {
+      // A rebate 6 deep along the face at T.
+      b->GetCut()->Contour().AddRectangle(-1, height(10, turned), 6, height(T, turned));
+    } else if (Band == bMiddleGroove) {
+      b->GetCut()->Contour().AddRectangle(-1, 5, 6, 11);
+    } else if (Band == bProfile) {
+      // Rounded off towards the face at T.
+      auto* profile = new T2DElemList;
+      profile->AddLine(-3, height(0, turned), 0, height(0, turned));
+      profile->AddLine(0, height(0, turned), 0, height(T, turned));
+      profile->AddLine(0, height(T, turned), -3, height(12, turned));
+      profile->AddLine(-3, height(12, turned), -3, height(0, turned));
+      b->SetProfile(profile);
+    }
+    return p;
+  };
+  struct TCase {
+    TShape Shape;
+    TBand Band;
+    int Elem;
+    bool MirrorImageSame;
+  };
+  const TCase cases[] = {
+      {sTrapezoid, bNone, 1, true},
+      {sTrapezoid, bPlain, 1, true},
+      {sTrapezoid, bGroove, 1, false},
+      {sTrapezoid, bGroove, 0, false},
+      {sTrapezoid, bMiddleGroove, 1, true},
+      {sTrapezoid, bProfile, 2, false},
+      {sRectangle, bNone, 0, true},
+      {sRectangle, bPlain, 3, true},
+      {sRectangle, bGroove, 3, true},
+      {sRectangle, bProfile, 0, true},
+      {sSymmetricTrapezoid, bNone, 1, true},
+      {sSymmetricTrapezoid, bPlain, 3, true},
+      {sSymmetricTrapezoid, bGroove, 1, false},
+      {sSymmetricTrapezoid, bMiddleGroove, 3, true},
+      {sSymmetricTrapezoid, bProfile, 3, false},
+  };
+  for (const TCase& c : cases) {
+    const std::string what = "shape " + std::to_string(c.Shape) + ", band " + std::to_string(c.Band) + " on " +
+                             std::to_string(c.Elem);
+    TFurnPanel* original = make(c.Shape, c.Band, kCopy, c.Elem);
+    const TObjectHash h = Hash(original);
+    EXPECT_EQ(h, Hash(make(c.Shape, c.Band, kCopy, c.Elem))) << what;
+    EXPECT_TRUE(SameObjectHash(h, Hash(make(c.Shape, c.Band, kTurnedOver, c.Elem)))) << what;
+    EXPECT_EQ(SameObjectHash(h, Hash(make(c.Shape, c.Band, kMirrorImage, c.Elem))), c.MirrorImageSame) << what;
+    if (c.Band >= bGroove) {
+      EXPECT_FALSE(SameObjectHash(h, Hash(make(c.Shape, bPlain, kCopy, c.Elem)))) << what;
+    }
+  }
+}

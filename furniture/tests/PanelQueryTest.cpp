@@ -323,6 +323,10 @@ TEST_F(PanelQuery, MirrorAboutTheMiddlePlane)
   withCut->GetCut()->Contour().AddRectangle(-1, 4, 5, 6);
   TFurnButt* plain = p->Butts().Add();
   plain->GetCut();
+  TFurnButt* profiled = p->Butts().Add();
+  auto* section = new T2DElemList;
+  section->AddRectangle(-2, 1, 1, 5);
+  profiled->SetProfile(section);
   p->SymmetryXY(8);
   T2DPoint mn{1e9, 1e9}, mx{-1e9, -1e9};
   groove->Contour().Gabarits(mn, mx);
@@ -338,6 +342,14 @@ TEST_F(PanelQuery, MirrorAboutTheMiddlePlane)
   EXPECT_EQ(mn, T2DPoint(-1, 10));
   EXPECT_EQ(mx, T2DPoint(5, 12));
   EXPECT_FALSE(plain->CutAssigned());
+  EXPECT_EQ(plain->Profile(), nullptr);
+  // A band profile moves to the other face with the groove: its heights mirror, its
+  // depth across the edge stays.
+  mn = {1e9, 1e9};
+  mx = {-1e9, -1e9};
+  profiled->Profile()->Gabarits(mn, mx);
+  EXPECT_EQ(mn, T2DPoint(-2, 11));
+  EXPECT_EQ(mx, T2DPoint(1, 15));
 }
 
 } // namespace
