@@ -354,9 +354,9 @@ void BM_Ours(benchmark::State& State, TView V, int Panels)
   const size_t before = GLiveBytes.load();
   GPeakBytes = before;
   const std::string key = std::string(ViewName(V)) + "/" + std::to_string(Panels);
-  // The steps' least seconds over three runs: the machine may be shared.
+  // The steps' least seconds over five runs: the machine may be shared.
   TPhases& best = GPhases[key];
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < 5; ++run) {
     TPhases p;
     RunOurs(s, V, &p);
     for (int k = 0; k < 7; ++k) {
@@ -464,9 +464,11 @@ public:
                   static_cast<double>(GOurPeak.at(key)) / (1 << 20), "<= 0.5",
                   Verdict(oc / pc, PeerAim));
     }
-    // A view and its mirror see the same row, only from the other side.
-    std::printf("\n%-16s %8s %12s %12s %8s %8s %6s\n", "mirror", "panels", "view cpu ms", "mirror cpu ms", "ratio",
-                "wall", "aim");
+    // A view and its mirror see the same row, only from the other side: compared by the
+    // sums of their steps' least seconds, which other jobs on the machine disturb least,
+    // beside the ratio of the mean processor times.
+    std::printf("\n%-16s %8s %12s %14s %8s %10s %6s\n", "mirror", "panels", "view ms", "mirror ms", "ratio",
+                "cpu ratio", "aim");
     for (const auto& [v, m] : Mirrors) {
       for (int n : Sizes) {
         const std::string a = std::string(ViewName(v)) + "/" + std::to_string(n),
@@ -475,10 +477,14 @@ public:
           continue;
         }
         const double ca = FCpu.at("Ours/" + a), cb = FCpu.at("Ours/" + b);
-        const double wa = FTimes.at("Ours/" + a), wb = FTimes.at("Ours/" + b);
-        const double ratio = std::max(ca, cb) / std::min(ca, cb), wall = std::max(wa, wb) / std::min(wa, wb);
+        double la = 0, lb = 0;
+        for (int k = 0; k < 7; ++k) {
+          la += GPhases.at(a).Seconds[k];
+          lb += GPhases.at(b).Seconds[k];
+        }
+        const double ratio = std::max(la, lb) / std::min(la, lb), cpu = std::max(ca, cb) / std::min(ca, cb);
         const std::string name = std::string(ViewName(v)) + "/" + ViewName(m);
-        std::printf("%-16s %8d %12.1f %12.1f %8.2f %8.2f %6s %s\n", name.c_str(), n, ca * 1e3, cb * 1e3, ratio, wall,
+        std::printf("%-16s %8d %12.1f %14.1f %8.2f %10.2f %6s %s\n", name.c_str(), n, la * 1e3, lb * 1e3, ratio, cpu,
                     "<= 1.3", Verdict(ratio, MirrorAim));
       }
     }
