@@ -34,7 +34,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -212,9 +212,8 @@ double ElementsLength(const T2DElemList& L)
   return s;
 }
 
-// The cleaning of a view drawer: both lists joined and turned into arcs, then the
-// hidden pieces under visible ones dropped.
-// Seconds of the steps of one run: outlines, adding, removal, the three joins of both
+// Processor seconds of this thread in the steps of one run (other jobs on a shared machine
+// do not add to them as they do to the wall clock): outlines, adding, removal, the three joins of both
 // lists, the removal of hidden pieces under visible ones.
 struct TPhases {
   double Seconds[7] = {};
@@ -222,21 +221,28 @@ struct TPhases {
                                            "under visible"};
 };
 
+double ThreadSeconds()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 class TPhaseClock {
 public:
   explicit TPhaseClock(TPhases* APhases) : FPhases(APhases) {}
   void Lap(int Phase)
   {
-    const auto now = std::chrono::steady_clock::now();
+    const double now = ThreadSeconds();
     if (FPhases) {
-      FPhases->Seconds[Phase] += std::chrono::duration<double>(now - FLast).count();
+      FPhases->Seconds[Phase] += now - FLast;
     }
     FLast = now;
   }
 
 private:
   TPhases* FPhases;
-  std::chrono::steady_clock::time_point FLast = std::chrono::steady_clock::now();
+  double FLast = ThreadSeconds();
 };
 
 // The cleaning of a view drawer: both lists joined and turned into arcs, then the
@@ -465,10 +471,10 @@ public:
                   Verdict(oc / pc, PeerAim));
     }
     // A view and its mirror see the same row, only from the other side: compared by the
-    // sums of their steps' least seconds, which other jobs on the machine disturb least,
-    // beside the ratio of the mean processor times.
-    std::printf("\n%-16s %8s %12s %14s %8s %10s %6s\n", "mirror", "panels", "view ms", "mirror ms", "ratio",
-                "cpu ratio", "aim");
+    // sums of their steps' least processor seconds, which other jobs on the machine
+    // disturb least, beside the ratio of the mean processor times.
+    std::printf("\n%-16s %8s %12s %14s %8s %10s %6s\n", "mirror", "panels", "view cpu ms", "mirror cpu ms",
+                "ratio", "mean ratio", "aim");
     for (const auto& [v, m] : Mirrors) {
       for (int n : Sizes) {
         const std::string a = std::string(ViewName(v)) + "/" + std::to_string(n),
@@ -488,7 +494,7 @@ public:
                     "<= 1.3", Verdict(ratio, MirrorAim));
       }
     }
-    std::printf("\n%-13s", "steps (ms)");
+    std::printf("\n%-13s", "steps (cpu ms)");
     for (const char* n : TPhases::Names) {
       std::printf(" %13s", n);
     }
