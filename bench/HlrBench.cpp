@@ -1,22 +1,28 @@
 // Hidden-line removal of a cabinet row (sections of five panels, bottom, two sides, top
 // and a shelf, held by 25 fittings each: screws through bottom and top, dowels into the
-// shelf) in the front, left, top and axonometric views, beside OpenCASCADE's polyhedral
+// shelf) in the front, left, top and axonometric views and the mirror images of the first
+// three (back, right, bottom: the row seen from its far end), the standard ones through a
+// camera as a view drawer makes them, beside OpenCASCADE's polyhedral
 // hidden-line removal on the same bodies meshed to the same polygons, one thread each.
 // Ours: HideLines, the three joins of both lists and the hidden-under-visible removal;
 // OpenCASCADE's: the algorithm's update and the shapes of its visible and hidden edges
 // and outlines. Both outputs are then cleaned alike (joins, hidden under visible) and
 // their visible and hidden lengths compared, the hidden length without what visible
 // pieces cover (ours has an edge between a face towards the viewer and one away from it
-// twice, visible and hidden, and keeps a hidden piece partly under a visible one whole). Then the growth with the panel count, the
-// joins alone on 100k segments of tessellated cylinders, and the peak memory of ours.
+// twice, visible and hidden, and keeps a hidden piece partly under a visible one whole).
+// Then each view beside its mirror image, which should take about as long, the growth
+// with the panel count, the joins alone on 100k segments of tessellated cylinders, and
+// the peak memory of ours.
 #include "drawings/tests/HLTestScenes.h"
 
+#include "drawings/ObjectViews.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "geometry/ElemList2D.h"
 #include "geometry/Element2D.h"
 #include "geometry/RandomSource.h"
+#include "kernel3d/Camera3D.h"
 #include "kernel3d/Model3D.h"
 
 #include "drawings/tests/OcctHlrPeer.h"
@@ -28,7 +34,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,7 +81,13 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr int CylinderSides = 24;
-const TView Views[] = {vFront, vLeft, vTop, vAxonometric};
+const TView Views[] = {vFront, vLeft, vTop, vAxonometric, vBack, vRight, vBottom};
+// Each view that sees the row from its far end (or from behind, or from below) beside
+// the one it mirrors.
+const std::pair<TView, TView> Mirrors[] = {{vRight, vLeft}, {vBack, vFront}, {vBottom, vTop}};
+constexpr int Sizes[] = {50, 100, 200, 400, 800};
+// Aims: ours at most half the peer's time, a view within this factor of its mirror.
+constexpr double PeerAim = 0.5, MirrorAim = 1.3;
 
 // --- The scene ---------------------------------------------------------------------
 
@@ -159,6 +171,31 @@ TScene& Cabinet(int Panels)
   return *s;
 }
 
+// --- The views ---------------------------------------------------------------------
+
+// A view as a drawer makes it: the designer's camera turned to the view's angles, after an
+// exact quarter turn of the bench's world (z up) into the camera's (y up); the
+// axonometric view is the bench's own.
+TMatrix4 DrawerView(TScene& S, TView V)
+{
+  if (V == vAxonometric) {
+    return ViewMatrix(V);
+  }
+  const std::map<TView, TAssemblyViewType> types = {{vFront, avFront}, {vBack, avBack},   {vLeft, avLeft},
+                                                     {vRight, avRight}, {vTop, avTop},     {vBottom, avBottom}};
+  double ax = 0, ay = 0;
+  ViewTypeAngles(types.at(V), ax, ay);
+  TCamera3D cam(S.DS.get());
+  cam.Update();
+  SetStandardView(cam, ax, ay);
+  TMatrix4 up = IdentityMatrix;
+  up[1][1] = 0;
+  up[1][2] = -1;
+  up[2][1] = 1;
+  up[2][2] = 0;
+  return MultiplyMatrices(CameraViewMatrix(*S.DS, cam), up);
+}
+
 // --- Ours --------------------------------------------------------------------------
 
 struct TOurResult {
@@ -175,9 +212,8 @@ double ElementsLength(const T2DElemList& L)
   return s;
 }
 
-// The cleaning of a view drawer: both lists joined and turned into arcs, then the
-// hidden pieces under visible ones dropped.
-// Seconds of the steps of one run: outlines, adding, removal, the three joins of both
+// Processor seconds of this thread in the steps of one run (other jobs on a shared machine
+// do not add to them as they do to the wall clock): outlines, adding, removal, the three joins of both
 // lists, the removal of hidden pieces under visible ones.
 struct TPhases {
   double Seconds[7] = {};
@@ -185,21 +221,28 @@ struct TPhases {
                                            "under visible"};
 };
 
+double ThreadSeconds()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 class TPhaseClock {
 public:
   explicit TPhaseClock(TPhases* APhases) : FPhases(APhases) {}
   void Lap(int Phase)
   {
-    const auto now = std::chrono::steady_clock::now();
+    const double now = ThreadSeconds();
     if (FPhases) {
-      FPhases->Seconds[Phase] += std::chrono::duration<double>(now - FLast).count();
+      FPhases->Seconds[Phase] += now - FLast;
     }
     FLast = now;
   }
 
 private:
   TPhases* FPhases;
-  std::chrono::steady_clock::time_point FLast = std::chrono::steady_clock::now();
+  double FLast = ThreadSeconds();
 };
 
 // The cleaning of a view drawer: both lists joined and turned into arcs, then the
@@ -232,7 +275,7 @@ std::map<std::string, TPhases> GPhases;
 TOurResult RunOurs(TScene& S, TView V, TPhases* Phases = nullptr, bool Lengths = false)
 {
   TPhaseClock clock(Phases);
-  const TMatrix4 view = ViewMatrix(V);
+  const TMatrix4 view = DrawerView(S, V);
   PrepareOutlines(S.DS->Model(), view);
   clock.Lap(0);
   THLModel hl;
@@ -260,9 +303,9 @@ TOurResult RunOurs(TScene& S, TView V, TPhases* Phases = nullptr, bool Lengths =
 // --- OpenCASCADE's -------------------------------------------------------------------
 
 // The drawing axes of a view: x, and the direction towards the viewer.
-void Projection(TView V, double X[3], double ToViewer[3])
+void Projection(TScene& S, TView V, double X[3], double ToViewer[3])
 {
-  const TMatrix4 m = ViewMatrix(V);
+  const TMatrix4 m = DrawerView(S, V);
   for (int r = 0; r < 3; ++r) {
     X[r] = m[r][0];
     ToViewer[r] = -m[r][2];
@@ -284,7 +327,7 @@ struct TPeerLengths {
 TPeerLengths PeerLengths(TScene& S, TView V)
 {
   double x[3], toViewer[3];
-  Projection(V, x, toViewer);
+  Projection(S, V, x, toViewer);
   std::vector<THlrSegment> vis, hid;
   S.Peer->Segments(x, toViewer, vis, hid);
   std::deque<THLLine> store;
@@ -317,9 +360,9 @@ void BM_Ours(benchmark::State& State, TView V, int Panels)
   const size_t before = GLiveBytes.load();
   GPeakBytes = before;
   const std::string key = std::string(ViewName(V)) + "/" + std::to_string(Panels);
-  // The steps' least seconds over three runs: the machine may be shared.
+  // The steps' least seconds over five runs: the machine may be shared.
   TPhases& best = GPhases[key];
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < 5; ++run) {
     TPhases p;
     RunOurs(s, V, &p);
     for (int k = 0; k < 7; ++k) {
@@ -341,7 +384,7 @@ void BM_Peer(benchmark::State& State, TView V, int Panels)
 {
   TScene& s = Cabinet(Panels);
   double x[3], toViewer[3];
-  Projection(V, x, toViewer);
+  Projection(s, V, x, toViewer);
   for (auto _ : State) {
     s.Peer->Run(x, toViewer);
   }
@@ -400,13 +443,15 @@ void BM_OptimiserAlone(benchmark::State& State)
 
 // --- Ratios --------------------------------------------------------------------------
 
+const char* Verdict(double Ratio, double Aim) { return std::isnan(Ratio) ? "" : (Ratio <= Aim ? "met" : "missed"); }
+
 class TRatioReporter : public TPeerReporter {
 public:
   void Print() const
   {
-    std::printf("\n%-13s %8s %8s %6s %8s %8s %6s %10s %10s %7s %10s %10s %7s %8s\n", "view (200)", "ours ms",
+    std::printf("\n%-13s %8s %8s %6s %8s %8s %6s %10s %10s %7s %10s %10s %7s %8s %6s\n", "view (200)", "ours ms",
                 "occt ms", "ratio", "ours cpu", "occt cpu", "ratio", "vis ours", "vis occt", "ratio", "hid ours",
-                "hid occt", "ratio", "peak MB");
+                "hid occt", "ratio", "peak MB", "aim");
     for (TView v : Views) {
       const std::string key = std::string(ViewName(v)) + "/200";
       const auto o = FTimes.find("Ours/" + key), p = FTimes.find("Peer/" + key);
@@ -417,14 +462,39 @@ public:
       const TPeerLengths pl = PeerLengths(s, v);
       const TOurResult& r = GOurs.at(key);
       const double oc = FCpu.at("Ours/" + key), pc = FCpu.at("Peer/" + key);
-      std::printf("%-13s %8.1f %8.1f %6.2f %8.1f %8.1f %6.2f %10.0f %10.0f %7.4f %10.0f %10.0f %7.4f %8.1f\n",
+      std::printf("%-13s %8.1f %8.1f %6.2f %8.1f %8.1f %6.2f %10.0f %10.0f %7.4f %10.0f %10.0f %7.4f %8.1f %6s %s\n",
                   ViewName(v), o->second * 1e3, p->second * 1e3, o->second / p->second, oc * 1e3, pc * 1e3, oc / pc,
                   r.VisibleLength, pl.VisibleLength,
                   r.VisibleLength / pl.VisibleLength, r.HiddenLength, pl.HiddenLength,
                   pl.HiddenLength > 0 ? r.HiddenLength / pl.HiddenLength : 0.0,
-                  static_cast<double>(GOurPeak.at(key)) / (1 << 20));
+                  static_cast<double>(GOurPeak.at(key)) / (1 << 20), "<= 0.5",
+                  Verdict(oc / pc, PeerAim));
     }
-    std::printf("\n%-13s", "steps (ms)");
+    // A view and its mirror see the same row, only from the other side: compared by the
+    // sums of their steps' least processor seconds, which other jobs on the machine
+    // disturb least, beside the ratio of the mean processor times.
+    std::printf("\n%-16s %8s %12s %14s %8s %10s %6s\n", "mirror", "panels", "view cpu ms", "mirror cpu ms",
+                "ratio", "mean ratio", "aim");
+    for (const auto& [v, m] : Mirrors) {
+      for (int n : Sizes) {
+        const std::string a = std::string(ViewName(v)) + "/" + std::to_string(n),
+                          b = std::string(ViewName(m)) + "/" + std::to_string(n);
+        if (!FCpu.count("Ours/" + a) || !FCpu.count("Ours/" + b)) {
+          continue;
+        }
+        const double ca = FCpu.at("Ours/" + a), cb = FCpu.at("Ours/" + b);
+        double la = 0, lb = 0;
+        for (int k = 0; k < 7; ++k) {
+          la += GPhases.at(a).Seconds[k];
+          lb += GPhases.at(b).Seconds[k];
+        }
+        const double ratio = std::max(la, lb) / std::min(la, lb), cpu = std::max(ca, cb) / std::min(ca, cb);
+        const std::string name = std::string(ViewName(v)) + "/" + ViewName(m);
+        std::printf("%-16s %8d %12.1f %14.1f %8.2f %10.2f %6s %s\n", name.c_str(), n, la * 1e3, lb * 1e3, ratio, cpu,
+                    "<= 1.3", Verdict(ratio, MirrorAim));
+      }
+    }
+    std::printf("\n%-13s", "steps (cpu ms)");
     for (const char* n : TPhases::Names) {
       std::printf(" %13s", n);
     }
@@ -436,10 +506,11 @@ public:
       }
       std::printf("\n");
     }
-    std::printf("\n%-16s %8s %12s %12s %12s %14s\n", "growth", "panels", "candidates", "ours ms", "ours cpu ms",
-                "cpu ns/edge");
+    std::printf("\n%-16s %8s %12s %12s %12s %14s %9s\n", "growth", "panels", "candidates", "ours ms", "ours cpu ms",
+                "cpu ns/edge", "exponent");
     for (TView v : Views) {
-      for (int n : {50, 100, 200, 400, 800}) {
+      double lastCpu = 0, lastCount = 0;
+      for (int n : Sizes) {
         const std::string key = std::string(ViewName(v)) + "/" + std::to_string(n);
         const auto o = FTimes.find("Ours/" + key);
         if (o == FTimes.end() || !GOurs.count(key)) {
@@ -447,8 +518,12 @@ public:
         }
         const int c = GOurs.at(key).Candidates;
         const double cpu = FCpu.at("Ours/" + key);
-        std::printf("%-16s %8d %12d %12.1f %12.1f %14.1f\n", ViewName(v), n, c, o->second * 1e3, cpu * 1e3,
-                    cpu * 1e9 / c);
+        // The slope of log time over log candidates from the size before.
+        const double exponent = lastCpu > 0 ? std::log(cpu / lastCpu) / std::log(c / lastCount) : std::nan("");
+        std::printf("%-16s %8d %12d %12.1f %12.1f %14.1f %9.2f\n", ViewName(v), n, c, o->second * 1e3, cpu * 1e3,
+                    cpu * 1e9 / c, exponent);
+        lastCpu = cpu;
+        lastCount = c;
       }
     }
     rusage u{};
@@ -499,7 +574,7 @@ private:
 void Register()
 {
   for (TView v : Views) {
-    for (int n : {50, 100, 200, 400, 800}) {
+    for (int n : Sizes) {
       const std::string name = std::string(ViewName(v)) + "/" + std::to_string(n);
       benchmark::RegisterBenchmark(("Hlr/Ours/" + name).c_str(), BM_Ours, v, n)->Unit(benchmark::kMillisecond);
       if (n == 200) {

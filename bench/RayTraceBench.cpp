@@ -1,8 +1,10 @@
 // Rays per second of the ray tracer's KD tree beside Embree 3's single-ray queries on the
 // same triangles and rays: primary rays of a 1024 x 768 picture and shadow rays from
 // their hits towards a light, on the six-drawer niche of the drawer bench and on a noisy
-// terrain of about a million triangles, with one thread and with all. Embree is given a
-// filter that drops back faces as our tests do, so that both answer the same rays. Then
+// terrain of about a million triangles, with one thread and with all. For shadow rays
+// Embree is given a filter that drops back faces as our tests do, so that both answer the
+// same rays; primary rays and picking, which meet a front face first wherever they hit,
+// go to plain Embree, whose hits are the same (the table prints both counts). Then
 // picking: the model's own ray query (through its index, and by the plain walk down the
 // object tree on a sample of the rays) beside Embree, on the terrain and on a model of
 // 1,000 boxes in nested groups. Then the seconds one shaded picture takes, with
@@ -103,7 +105,8 @@ struct TScene {
   TVector3d Min, Max;
   std::vector<TRCRayInfo> Primary, Shadow;
   RTCDevice Device = nullptr;
-  RTCScene Embree = nullptr;
+  // With the back-face filter (shadow rays) and without (primary rays, picking).
+  RTCScene Embree = nullptr, EmbreePlain = nullptr;
   double BuildSeconds = 0, EmbreeBuildSeconds = 0;
   // Every 16th primary ray, for picking; the seconds of the first pick, which makes the
   // model's index.
@@ -149,8 +152,9 @@ void MakeRays(TScene& S)
     }
 }
 
-// The scene's triangles in a new Embree scene of Device, not yet committed.
-RTCScene EmbreeScene(TScene& S, RTCDevice Device)
+// The scene's triangles in a new Embree scene of Device, not yet committed; with Filtered
+// back faces are dropped.
+RTCScene EmbreeScene(TScene& S, RTCDevice Device, bool Filtered)
 {
   RTCScene scene = rtcNewScene(Device);
   TKDTree* tree = S.Core->KDTree();
@@ -173,8 +177,10 @@ RTCScene EmbreeScene(TScene& S, RTCDevice Device)
       }
       ++n;
     }
-  rtcSetGeometryIntersectFilterFunction(g, DropBackFaces);
-  rtcSetGeometryOccludedFilterFunction(g, DropBackFaces);
+  if (Filtered) {
+    rtcSetGeometryIntersectFilterFunction(g, DropBackFaces);
+    rtcSetGeometryOccludedFilterFunction(g, DropBackFaces);
+  }
   rtcCommitGeometry(g);
   rtcAttachGeometry(scene, g);
   rtcReleaseGeometry(g);
@@ -184,10 +190,12 @@ RTCScene EmbreeScene(TScene& S, RTCDevice Device)
 void MakeEmbree(TScene& S)
 {
   S.Device = rtcNewDevice(nullptr);
-  S.Embree = EmbreeScene(S, S.Device);
+  S.Embree = EmbreeScene(S, S.Device, true);
   const auto start = std::chrono::steady_clock::now();
   rtcCommitScene(S.Embree);
   S.EmbreeBuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  S.EmbreePlain = EmbreeScene(S, S.Device, false);
+  rtcCommitScene(S.EmbreePlain);
 }
 
 void Finish(TScene& S)
@@ -436,7 +444,7 @@ void BuildEmbree(benchmark::State& State, int Scene, int Threads)
   RTCDevice device = rtcNewDevice(Threads > 0 ? ("threads=" + std::to_string(Threads)).c_str() : nullptr);
   double cpu = 0;
   for (auto _ : State) {
-    RTCScene scene = EmbreeScene(s, device);
+    RTCScene scene = EmbreeScene(s, device, true);
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ProcessSeconds();
     if (Threads == 1) {
@@ -456,7 +464,7 @@ void BuildEmbree(benchmark::State& State, int Scene, int Threads)
   State.counters["cpu ms"] = cpu * 1e3 / static_cast<double>(State.iterations());
 }
 
-// Embree's nearest hit on the same rays, back faces dropped as picking drops them.
+// Plain Embree's nearest hit on the same rays.
 void PickEmbree(benchmark::State& State, int Scene)
 {
   TScene& s = SceneOf(Scene);
@@ -464,12 +472,10 @@ void PickEmbree(benchmark::State& State, int Scene)
   for (auto _ : State) {
     hits = 0;
     for (const TRCRayInfo& in : s.Pick) {
-      TFacingContext facing;
-      rtcInitIntersectContext(&facing.Context);
-      facing.Facing = &s.Facing;
-      facing.Below = -Eps;
+      RTCIntersectContext context;
+      rtcInitIntersectContext(&context);
       RTCRayHit rh = EmbreeRay(in, 0);
-      rtcIntersect1(s.Embree, &facing.Context, &rh);
+      rtcIntersect1(s.EmbreePlain, &context, &rh);
       hits += rh.hit.geomID != RTC_INVALID_GEOMETRY_ID;
     }
   }
@@ -507,19 +513,20 @@ void RaysEmbree(benchmark::State& State, int Scene, bool Shadow, int Threads)
     hits = 0;
     Parallel(Threads, rays.size(), [&](size_t i) {
       const TRCRayInfo& in = rays[i];
-      TFacingContext facing;
-      rtcInitIntersectContext(&facing.Context);
-      facing.Facing = &s.Facing;
-      facing.Below = -EpsSmall;
-      RTCIntersectContext& ctx = facing.Context;
       RTCRayHit rh = EmbreeRay(in, static_cast<float>(Eps));
       if (Shadow) {
-        rtcOccluded1(s.Embree, &ctx, &rh.ray);
+        TFacingContext facing;
+        rtcInitIntersectContext(&facing.Context);
+        facing.Facing = &s.Facing;
+        facing.Below = -EpsSmall;
+        rtcOccluded1(s.Embree, &facing.Context, &rh.ray);
         if (rh.ray.tfar < 0)
           hits.fetch_add(1, std::memory_order_relaxed);
       } else {
-        rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-        rtcIntersect1(s.Embree, &ctx, &rh);
+        // Plain: a primary ray meets a front face first wherever it hits.
+        RTCIntersectContext plain;
+        rtcInitIntersectContext(&plain);
+        rtcIntersect1(s.EmbreePlain, &plain, &rh);
         if (rh.hit.geomID != RTC_INVALID_GEOMETRY_ID)
           hits.fetch_add(1, std::memory_order_relaxed);
       }
@@ -599,6 +606,14 @@ public:
       if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
         continue;
       const std::string name = run.benchmark_name();
+      const auto hits = run.counters.find("hits");
+      if (hits != run.counters.end() && (name.compare(0, 5, "Rays/") == 0 || name.compare(0, 5, "Pick/") == 0)) {
+        // "<peer>/<scene>/<kind>/<threads>" of rays, "<peer>/<scene>" of picking.
+        size_t cut = 4;
+        for (int part = 0; part < (name[0] == 'R' ? 4 : 2) && cut != std::string::npos; ++part)
+          cut = name.find('/', cut + 1);
+        FHits[name.substr(5, cut == std::string::npos ? std::string::npos : cut - 5)] = hits->second.value;
+      }
       const auto cpu = run.counters.find("cpu ms");
       if (name.compare(0, 6, "Build/") == 0 && cpu != run.counters.end()) {
         const size_t a = name.find('/'), b = name.find('/', a + 1), c = name.find('/', b + 1), d = name.find('/', c + 1);
@@ -614,8 +629,8 @@ public:
   // loaded machine disturbs less.
   void PrintRatios() const
   {
-    std::printf("\n%-26s %12s %13s %9s %8s %10s %6s  %s\n", "rays", "ours Mray/s", "embree Mray/s", "ours ms",
-                "ratio", "cpu ratio", "aim", "");
+    std::printf("\n%-26s %12s %13s %9s %8s %10s %6s %-8s %10s %10s\n", "rays", "ours Mray/s", "embree Mray/s",
+                "ours ms", "ratio", "cpu ratio", "aim", "", "ours hits", "embr hits");
     for (const auto& [key, ours] : FOurs) {
       const auto other = FEmbree.find(key);
       if (other == FEmbree.end())
@@ -624,8 +639,9 @@ public:
       const double o = Median(ours), e = Median(other->second);
       const double cpu = one ? Median(FCpu.at("ours/" + key)) / Median(FCpu.at("embree/" + key)) : std::nan("");
       const double ratio = o / e, aim = AimOf(one);
-      std::printf("%-26s %12.2f %13.2f %9.1f %8.2f %10.2f %6s  %s\n", key.c_str(), FRays.at(key) / o / 1e6,
-                  FRays.at(key) / e / 1e6, o * 1e3, ratio, cpu, one ? "<= 3" : "<= 2", Verdict(ratio, aim));
+      std::printf("%-26s %12.2f %13.2f %9.1f %8.2f %10.2f %6s %-8s %10.0f %10.0f\n", key.c_str(),
+                  FRays.at(key) / o / 1e6, FRays.at(key) / e / 1e6, o * 1e3, ratio, cpu, one ? "<= 3" : "<= 2",
+                  Verdict(ratio, aim), Hits("ours/" + key), Hits("embree/" + key));
     }
     if (!FBuild.empty()) {
       std::printf("\n%-26s %12s %13s %9s %8s %10s %6s\n", "tree build", "ours ms", "embree ms", "", "ratio",
@@ -645,8 +661,9 @@ public:
       }
     }
     if (!FPick.empty()) {
-      std::printf("\n%-12s %14s %14s %14s %10s %10s %10s %6s\n", "picking", "ours us/ray", "embree us/ray",
-                  "walk us/ray", "ratio", "cpu ratio", "walk ratio", "aim");
+      std::printf("\n%-12s %14s %14s %14s %10s %10s %10s %6s %-8s %10s %10s\n", "picking", "ours us/ray",
+                  "embree us/ray", "walk us/ray", "ratio", "cpu ratio", "walk ratio", "aim", "", "ours hits",
+                  "embr hits");
       for (const auto& [scene, times] : FPick) {
         const auto at = [&](const std::string& Peer) {
           const auto it = times.find(Peer);
@@ -654,9 +671,9 @@ public:
         };
         const double ours = at("ours"), embree = at("embree"), walk = at("walk");
         const double cpu = at("cpu ours") / at("cpu embree");
-        std::printf("%-12s %14.3f %14.3f %14.3f %10.2f %10.2f %10.2f %6s  %s\n", scene.c_str(), ours * 1e6,
-                    embree * 1e6, walk * 1e6, ours / embree, cpu, walk / embree, "<= 3",
-                    Verdict(ours / embree, 3));
+        std::printf("%-12s %14.3f %14.3f %14.3f %10.2f %10.2f %10.2f %6s %-8s %10.0f %10.0f\n", scene.c_str(),
+                    ours * 1e6, embree * 1e6, walk * 1e6, ours / embree, cpu, walk / embree, "<= 2",
+                    Verdict(ours / embree, 2), Hits("ours/" + scene), Hits("embree/" + scene));
       }
     }
     // Only the scenes the chosen cases have made.
@@ -723,6 +740,13 @@ protected:
   }
 
 private:
+  double Hits(const std::string& Key) const
+  {
+    const auto it = FHits.find(Key);
+    return it == FHits.end() ? std::nan("") : it->second;
+  }
+  // The hits of the last run of each case, by "<peer>/<scene>[/<kind>/<threads>]".
+  std::map<std::string, double> FHits;
   // Seconds per iteration of each repetition.
   std::map<std::string, std::vector<double>> FOurs, FEmbree, FCpu;
   std::map<std::string, double> FRays;

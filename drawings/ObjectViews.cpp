@@ -603,7 +603,14 @@ TMatrix4 TObjViewDrawer::Draw(TObject3D* AObj)
   return Draw(AObj->DS(), list, nullptr);
 }
 
-namespace {
+void SetStandardView(TCamera3D& Cam, double AngleX, double AngleY)
+{
+  Cam.SetNavigation(false);
+  Cam.SetPerspective(false);
+  Cam.SetAngleX(AngleX);
+  Cam.SetAngleY(AngleY);
+  Cam.Update();
+}
 
 TMatrix4 CameraViewMatrix(TDesigner3D& DS, TCamera3D& Cam)
 {
@@ -613,12 +620,19 @@ TMatrix4 CameraViewMatrix(TDesigner3D& DS, TCamera3D& Cam)
     m = MultiplyMatrices(CreateScaleMatrix(s, -s, 1), Cam.WindowTransformMatrix());
   } else {
     m = MultiplyMatrices(CreateScaleMatrix(1, 1, -1), Cam.ModelViewMatrix());
+    // An entry this small beside the largest of its row is the rounding of a right angle,
+    // never a real tilt.
+    constexpr double RightAngleRounding = 1e-12;
+    for (int r = 0; r < 3; ++r) {
+      const double big = std::max({std::fabs(m[r][0]), std::fabs(m[r][1]), std::fabs(m[r][2])});
+      for (int c = 0; c < 3; ++c)
+        if (std::fabs(m[r][c]) < RightAngleRounding * big)
+          m[r][c] = 0;
+    }
   }
   const TVector3d o = TransformPointPerspective(TVector3d{0, 0, 0}, m);
   return MultiplyMatrices(CreateTranslationMatrix(-o.x, -o.y, 0), m);
 }
-
-} // namespace
 
 TMatrix4 TObjViewDrawer::Draw(TDesigner3D* DS, const TList3D& List3D, TObject3D* /*AParentObj*/)
 {
@@ -649,13 +663,7 @@ TMatrix4 TObjViewDrawer::Draw(TDesigner3D* DS, const TList3D& List3D, TObject3D*
     }
     if (FViewType != avCamera) {
       saved.emplace(*DS);
-      // A walk-through camera would clamp the angles and keep its perspective: the
-      // standard views are parallel projections at exactly the table's angles.
-      cam->SetNavigation(false);
-      cam->SetPerspective(false);
-      cam->SetAngleX(AngleX);
-      cam->SetAngleY(AngleY);
-      cam->Update();
+      SetStandardView(*cam, AngleX, AngleY);
       DS->Update();
     }
     m = CameraViewMatrix(*DS, *cam);

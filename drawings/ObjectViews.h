@@ -65,6 +65,16 @@ private:
 // The angles a view type starts with, degrees; avCamera keeps the user's camera.
 void ViewTypeAngles(TAssemblyViewType ViewType, double& AngleX, double& AngleY);
 
+// The camera turned to a standard view: a parallel projection at exactly these angles
+// (a walk-through camera would clamp them and keep its perspective).
+void SetStandardView(TCamera3D& Cam, double AngleX, double AngleY);
+// The view transformation a drawer takes from a camera: drawing x and y with the model's
+// origin at the drawing's, depth growing away from the viewer. In a parallel projection
+// the rounding of the rotation's right angles is dropped (cos 90 degrees comes out as
+// 6e-17): it would tilt every face seen edge-on by a hair, turning half of them towards
+// the viewer, and open cracks between neighbouring faces for the lines behind them.
+TMatrix4 CameraViewMatrix(TDesigner3D& DS, TCamera3D& Cam);
+
 class TObjectViewRect;
 using TObjectViewRectList = std::vector<TObjectViewRect*>;
 

@@ -21,8 +21,10 @@
 namespace hl_test {
 
 // Drawing x, drawing y and depth of a world point, for a viewer in front (looking along
-// +y), on the left (along +x), above (along -z), and an axonometric one. World z is up.
-enum TView { vFront, vLeft, vTop, vAxonometric };
+// +y), on the left (along +x), above (along -z), an axonometric one, and the mirror images
+// of the first three: behind (along -y), on the right (along -x) and below (along +z).
+// World z is up.
+enum TView { vFront, vLeft, vTop, vAxonometric, vBack, vRight, vBottom };
 
 inline const char* ViewName(TView V)
 {
@@ -30,6 +32,9 @@ inline const char* ViewName(TView V)
     case vFront: return "front";
     case vLeft: return "left";
     case vTop: return "top";
+    case vBack: return "back";
+    case vRight: return "right";
+    case vBottom: return "bottom";
     default: return "axonometric";
   }
 }
@@ -52,6 +57,9 @@ inline TMatrix4 ViewMatrix(TView V)
     case vFront: return RowsMatrix({1, 0, 0}, {0, 0, 1}, {0, 1, 0});
     case vLeft: return RowsMatrix({0, -1, 0}, {0, 0, 1}, {1, 0, 0});
     case vTop: return RowsMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+    case vBack: return RowsMatrix({-1, 0, 0}, {0, 0, 1}, {0, -1, 0});
+    case vRight: return RowsMatrix({0, 1, 0}, {0, 0, 1}, {-1, 0, 0});
+    case vBottom: return RowsMatrix({1, 0, 0}, {0, -1, 0}, {0, 0, 1});
     default: {
       // Turned 30 degrees about the vertical, then tilted 35 degrees down.
       const TMatrix4 turn = CreateRotationMatrixZ(-30 * 3.14159265358979323846 / 180);

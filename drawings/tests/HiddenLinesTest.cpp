@@ -1,8 +1,12 @@
 // Hidden-line removal on small scenes: single occluders in view space (the identity view)
-// and boxes under the four standard views.
+// and boxes under the four standard views; a row of cabinets in each drawer's view beside
+// the opposite view of its mirror image.
 #include "drawings/tests/HLTestScenes.h"
 
+#include "drawings/ObjectViews.h"
 #include "furniture/FurnitureModel.h"
+#include "geometry/RandomSource.h"
+#include "kernel3d/Camera3D.h"
 #include "kernel3d/Edge3D.h"
 #include "kernel3d/Material.h"
 #include "kernel3d/Silhouette.h"
@@ -492,6 +496,92 @@ TEST_F(HiddenLinesTest, SegmentsFlatInTheDrawingOrAtInfinityAreDropped)
   HL.TransformationMatrix = m;
   HL.AddObject(FMesh);
   EXPECT_EQ(HL.TriangleCount(), 0);
+}
+
+
+// A seeded, slightly uneven row of cabinets (panels as boxes, fittings as cylinders along
+// x and z) mirrored by Mirror, which negates the coordinates whose flag is set.
+void MirroredRow(TDesigner3D& DS, const bool Mirror[3])
+{
+  TRandomSource rnd(2077);
+  const auto at = [&](TVector3d P) {
+    for (int a = 0; a < 3; ++a) {
+      P[a] = Mirror[a] ? -P[a] : P[a];
+    }
+    return P;
+  };
+  const auto box = [&](const TVector3d& A, const TVector3d& B) {
+    const TVector3d p = at(A), q = at(B);
+    AddBox(DS, {std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)},
+           {std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z)});
+  };
+  const auto cylinder = [&](const TVector3d& Base, const TVector3d& Axis, double R, double H) {
+    auto* mesh = TObject3D::CreateOwned<TTriMesh>(DS.Model());
+    AddCylinderMesh(mesh->AddTriList(), at(Base), at(Axis), R, H, 24);
+  };
+  const auto noise = [&] { return (rnd.Value() - 0.5) * 0.6; };
+  for (int i = 0; i < 12; ++i) {
+    const double x = i * 640 + noise(), w = 600 + noise();
+    box({x, 0, 0}, {x + w, 500, 16});
+    box({x, 0, 736}, {x + w, 500, 752});
+    box({x, 0, 16}, {x + 16, 500 + noise(), 736});
+    box({x + w - 16, 0, 16}, {x + w, 500, 736});
+    box({x + 16, noise(), 368}, {x + w - 16, 480, 384});
+    for (double y : {100.0, 400.0}) {
+      cylinder({x + 4, y + noise(), 376}, XAxis, 4, 30);
+      cylinder({x + w - 4, y, 376}, NegXAxis, 4, 30);
+    }
+    cylinder({x + 300 + noise(), 20, 752}, ZAxis, 10, 25);
+    cylinder({x + 8, 250, -3}, ZAxis, 3.5, 40);
+  }
+}
+
+struct TRawLengths {
+  double Visible, Hidden;
+};
+
+// The lengths of the pieces HideLines leaves in a drawer's standard view of the row.
+TRawLengths RowLengths(TAssemblyViewType View, const bool Mirror[3])
+{
+  TDesigner3D ds;
+  MirroredRow(ds, Mirror);
+  double ax = 0, ay = 0;
+  ViewTypeAngles(View, ax, ay);
+  TCamera3D cam(&ds);
+  cam.Update();
+  SetStandardView(cam, ax, ay);
+  const TMatrix4 m = CameraViewMatrix(ds, cam);
+  PrepareOutlines(ds.Model(), m);
+  THLModel hl;
+  hl.TransformationMatrix = m;
+  hl.AddObjectEdges(ds.Model());
+  hl.AddObject(ds.Model());
+  hl.HideLines();
+  return {TotalLength(hl.Lines()), TotalLength(hl.HiddenLines())};
+}
+
+// Each standard view sees the row as its opposite view sees the row's mirror image, so
+// that no view's result can depend on which way it looks along the row.
+TEST(HiddenLinesMirrorTest, AViewOfTheRowGivesTheLengthsOfItsOppositeOnTheMirroredRow)
+{
+  struct TCase {
+    TAssemblyViewType View, Opposite;
+    int Axis;  // the one the two look along, mirrored
+  };
+  // The drawer's world has y up: left and right look along x, front and back along z,
+  // top and bottom along y.
+  const TCase cases[] = {{avRight, avLeft, 0}, {avBack, avFront, 2}, {avBottom, avTop, 1}};
+  const bool none[3] = {false, false, false};
+  for (const TCase& c : cases) {
+    bool mirror[3] = {false, false, false};
+    mirror[c.Axis] = true;
+    const TRawLengths a = RowLengths(c.View, none), b = RowLengths(c.Opposite, mirror);
+    SCOPED_TRACE(int(c.View));
+    ASSERT_GT(a.Visible, 1000);
+    ASSERT_GT(a.Hidden, 1000);
+    EXPECT_NEAR(a.Visible, b.Visible, 1e-6 * a.Visible);
+    EXPECT_NEAR(a.Hidden, b.Hidden, 1e-6 * a.Hidden);
+  }
 }
 
 } // namespace

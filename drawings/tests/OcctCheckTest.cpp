@@ -76,7 +76,7 @@ protected:
 
   void ExpectAsPeer(const char* Scene)
   {
-    for (TView v : {vFront, vLeft, vTop, vAxonometric}) {
+    for (TView v : {vFront, vLeft, vTop, vAxonometric, vBack, vRight, vBottom}) {
       const TLengths ours = Ours(v), peer = Peer(v);
       ASSERT_GT(peer.Visible, 0) << Scene << " " << ViewName(v);
       EXPECT_NEAR(ours.Visible / peer.Visible, 1, 2e-3) << Scene << " " << ViewName(v) << " visible " << ours.Visible
