@@ -408,6 +408,7 @@ void TDrawingMaker::MakeAssemblyDrawings()
               (a->Obj() ? a->Obj()->Name() : std::string()) + "\")");
       continue;
     }
+    drawing->OnStampFault = [this](const std::string& Text) { AddRunMessage(Text); };
     drawing->DrawAction();
     if (DrawingCancelled(*drawing))
       FCancel = true;
@@ -479,6 +480,7 @@ void TDrawingMaker::MakePartDrawings()
     } else {
       if (FEstimate)
         drawing->SetTableOperSheetInterface(FEstimate->GetOperationsSheet(d->Obj()->ArtPos()));
+      drawing->OnStampFault = [this](const std::string& Text) { AddRunMessage(Text); };
       drawing->DrawAction();
       Output(*drawing, TDrawingCalc::FormatDrawingName(d->Position(), d->OriginalObj()->Name(), FArticle));
     }

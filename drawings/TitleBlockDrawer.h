@@ -43,7 +43,13 @@ public:
   // The text that fills field Code (1..24) of a user title block; empty for another code.
   std::string UserFieldText(int Code, double Scale) const;
 
+  // Why the last furniture or user title block found nothing to draw in its file
+  // (missing, damaged, no "mebstamp" block, empty); empty when the file was not the
+  // cause.
+  const std::string& FileFault() const { return FFileFault; }
+
 private:
+  std::string FFileFault;
   bool DrawMebel(bool Assembly);
   std::string Designation() const;
   std::string AssemblyDesignation() const;
