@@ -1,12 +1,18 @@
 // A carcass as a user models one, for tests of whole drawing sets: 800 wide, 720 high
 // and 560 deep, two sides, bottom and top of chipboard banded on their front edges, two
-// equal shelves, a door banded all round, a fibreboard back, and the holes of four
-// kinds of fittings (dowels, confirmats, shelf pins, hinges) placed where they join the
-// panels, each part numbered. It is built into a designer, or written as a model file
-// by our own writer.
+// equal shelves, a door over the upper part banded all round, a drawer of the drawer
+// maker under the lower shelf, a fibreboard back, and the holes of four kinds of
+// fittings (dowels, confirmats, shelf pins, hinges) placed where they join the panels;
+// the carcass's own parts are numbered, the drawer's are left to the numbering. It is
+// built into a designer, or written as a model file by our own writer.
 #pragma once
 
+#include "boxes/BoxKinds.h"
+#include "boxes/BoxSetupErrors.h"
+#include "boxes/BoxesSetupParams.h"
+#include "boxes/DrawerMaker.h"
 #include "furniture/FurnPanel.h"
+#include "furniture/ParamFastenerKinds.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/Holes.h"
 #include "furniture/ModelFile.h"
@@ -48,7 +54,7 @@ inline const std::vector<TPart>& Parts()
       {"Крышка", "3", Chipboard, Board, Width - 2 * Board, Depth, ZAxis, YAxis, {Board, 0, Height - Board}, {0}},
       {"Полка", "4", Chipboard, Board, Width - 2 * Board, Depth - 20, ZAxis, YAxis, {Board, 20, 240}, {0}},
       {"Полка", "4", Chipboard, Board, Width - 2 * Board, Depth - 20, ZAxis, YAxis, {Board, 20, 470}, {0}},
-      {"Дверь", "5", Chipboard, Board, Width - 4, Height - 4, NegYAxis, ZAxis, {2, 0, 2}, {0, 1, 2, 3}},
+      {"Дверь", "5", Chipboard, Board, Width - 4, Height - 244, NegYAxis, ZAxis, {2, 0, 242}, {0, 1, 2, 3}},
       {"Задняя стенка", "6", Fibreboard, 4, Width - 4, Height - 4, YAxis, ZAxis, {Width - 2, Depth, 2}, {}},
   };
   return parts;
@@ -112,10 +118,52 @@ inline void AddFittings(TModel3D& Model)
         Fitting(Model, "Полкодержатель 5", {{{inner[s], y, z - 6}, toSide, 5, 12}});
   }
   // Two hinges on the left: the cup in the door, the plate's holes in the side.
-  for (double z : {100.0, 620.0})
+  for (double z : {322.0, 638.0})
     Fitting(Model, "Петля накладная",
             {{{23.5, 0, z}, NegYAxis, 35, 12}, {{Board, 37, z - 16}, NegXAxis, 5, 12},
              {{Board, 37, z + 16}, NegXAxis, 5, 12}});
+}
+
+inline constexpr const char* DrawerName = "Ящик";
+
+// A standard drawer made by the drawer maker in the compartment under the lower shelf,
+// on rails of 500 with screws, the type named DrawerName. The maker builds with Y up and
+// Z to the front; a block around what it makes turns that into the carcass's frame (Z
+// up, the front at Y = 0). False when the maker made nothing.
+inline bool AddDrawer(TModel3D& Model)
+{
+  auto* block = TObject3D::CreateOwned<TFurnBlock>(&Model);
+  block->SetName("Блок ящика");
+  block->SetRotMatrix(CreateOrientMatrix(NegYAxis, ZAxis));
+  TBoxesSetupParams setup;
+  setup.SetDefaultsWithRecords();
+  setup.Handles().HandleType = bhtNone;
+  setup.BoxCount = 1;
+  setup.CalcAccuracy = 0;
+  TBoxParamsStandart type;
+  type.SetDefaults();
+  type.Name = DrawerName;
+  type.OffsetFastSideBottom = 37;
+  TBoxGuideRail& rail = type.BoxWidthList().ActiveItem();
+  rail.Width = 500;
+  rail.HolesNiche().Sizes = {37, 224};
+  rail.HolesBox().Sizes = {37, 224};
+  type.BoxWidthList().SetActiveIndex(0);
+  for (auto set : {&TBoxFasteners::SetGuideRails, &TBoxFasteners::SetGuideRailsBox, &TBoxFasteners::SetSides}) {
+    auto screw = std::make_unique<TScrewFastener>();
+    screw->d1 = 4;
+    screw->d2 = 3;
+    screw->h = 16;
+    (type.Fasts().*set)(std::move(screw));
+  }
+  TBoxSetupErrorList errors;
+  TBoxesMaker maker;
+  maker.Gabarits = TRange3d::Create({Board, Board, -Depth}, {Width - Board, 240, 0});
+  maker.Owner = block;
+  maker.SetupParams = &setup;
+  maker.Params = &type;
+  maker.SetupErrorList = &errors;
+  return maker.MakeBoxes();
 }
 
 // The carcass built into DS's model; Article gets its name, code and order.
@@ -143,6 +191,7 @@ inline void Build(TDesigner3D& DS, TFurnArticle& Article)
     panel->SetName(p.Name);
   }
   AddFittings(*DS.Model());
+  AddDrawer(*DS.Model());
 }
 
 // The carcass written as a model file.

@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -588,13 +589,27 @@ int Occurrences(const std::string& Text, const std::string& Part)
   return n;
 }
 
-// The part sheets among Sheets, by the part's name.
+// The sheets of the carcass's own parts among Sheets ("Тумба.00<position> (<name>)"),
+// by the part's name; the drawer's parts are numbered after them.
 std::map<std::string, const TSheetTexts*> PartSheets(const std::map<std::string, TSheetTexts>& Sheets)
 {
   std::map<std::string, const TSheetTexts*> out;
+  for (const carcass::TPart& p : carcass::Parts()) {
+    const std::string name = std::string(carcass::ArticleName) + ".00" + p.ArtPos + " (" + p.Name + ").ldw";
+    if (auto it = Sheets.find(name); it != Sheets.end())
+      out[p.Name] = &it->second;
+  }
+  return out;
+}
+
+// Every part drawing among Sheets, the drawer's too, by its sheet's name.
+std::vector<std::pair<std::string, const TSheetTexts*>> AllPartSheets(const std::map<std::string, TSheetTexts>& Sheets)
+{
+  std::vector<std::pair<std::string, const TSheetTexts*>> out;
+  const std::regex part("^" + std::string(carcass::ArticleName) + "\\.[0-9]+ \\(.+\\)\\.ldw$");
   for (const auto& [name, sheet] : Sheets)
-    if (const std::string part = PartOfSheet(name); carcass::CountOf(part) > 0)
-      out[part] = &sheet;
+    if (std::regex_match(name, part))
+      out.emplace_back(name, &sheet);
   return out;
 }
 
@@ -666,11 +681,17 @@ TEST_F(DrawSetCarcass, PartSheetsCarryTheShippedTitleBlockFilledFromTheModel)
       EXPECT_EQ(sheet->Furniture[5], std::to_string(carcass::CountOf(part)));
       EXPECT_FALSE(sheet->Standard) << "no sheet-format title block besides it";
     }
-    // Each part's designation is its own.
+    // The drawer's parts too: every part sheet has the title block with its part's name,
+    // and each designation is its own.
+    const auto all = AllPartSheets(sheets);
+    EXPECT_GT(all.size(), parts.size()) << "the drawer's parts";
     std::set<std::string> designations;
-    for (const auto& [part, sheet] : parts)
-      designations.insert(sheet->Furniture.empty() ? std::string() : sheet->Furniture[0]);
-    EXPECT_EQ(designations.size(), parts.size());
+    for (const auto& [name, sheet] : all) {
+      ASSERT_EQ(sheet->Furniture.size(), 6u) << name;
+      EXPECT_EQ(sheet->Furniture[1], PartOfSheet(name));
+      designations.insert(sheet->Furniture[0]);
+    }
+    EXPECT_EQ(designations.size(), all.size());
   }
 }
 
@@ -746,20 +767,26 @@ TEST_F(DrawSetCarcass, GostFormatMakesItsSheetsInTheFolderAndTheLibrary)
     const std::string spc = fs::path(Names(textFolder, ".spc")[0]).stem().string();
     const std::map<std::string, TSheetTexts> sheets =
         intoLibrary ? LibrarySheets(library, Dir) : FolderSheets(out);
-    const auto first = sheets.find(spc + " Лист_1.ldw");
-    ASSERT_NE(first, sheets.end()) << said << testing::PrintToString([&] {
-      std::vector<std::string> n;
-      for (const auto& s : sheets)
-        n.push_back(s.first);
-      return n;
-    }());
-    EXPECT_TRUE(first->second.Read);
-    EXPECT_TRUE(first->second.Standard) << "the parts list's own title block";
-    for (const char* part : {"Бок левый", "Бок правый", "Дно", "Крышка", "Полка", "Дверь", "Задняя стенка"})
-      EXPECT_TRUE(first->second.Has(part)) << part;
-    EXPECT_EQ(sheets.count(spc + " Лист_2.ldw"), 0u) << "seven rows fit one sheet";
+    // As many sheets as the file's rows need, numbered from 1, each read back with the
+    // parts list's own title block; together they list every part and the drawer.
+    TPartsListGrid grid;
+    ASSERT_EQ(grid.Read((textFolder / (spc + ".spc")).string()), 60);
+    const int count = PartsListSheetCount(grid.LastFilled());
+    ASSERT_GE(count, 1);
+    std::vector<std::string> texts;
+    for (int n = 1; n <= count; ++n) {
+      const auto sheet = sheets.find(spc + " Лист_" + std::to_string(n) + ".ldw");
+      ASSERT_NE(sheet, sheets.end()) << n << " of " << count << "\n" << said;
+      EXPECT_TRUE(sheet->second.Read);
+      EXPECT_TRUE(sheet->second.Standard) << "the parts list's own title block";
+      texts.insert(texts.end(), sheet->second.Texts.begin(), sheet->second.Texts.end());
+    }
+    EXPECT_EQ(sheets.count(spc + " Лист_" + std::to_string(count + 1) + ".ldw"), 0u);
+    for (const carcass::TPart& p : carcass::Parts())
+      EXPECT_NE(std::find(texts.begin(), texts.end(), p.Name), texts.end()) << p.Name;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Боковина ящика левая"), texts.end()) << "the drawer's parts";
     if (!intoLibrary) {
-      EXPECT_NE(said.find("sheets " + std::to_string(carcass::PartDrawings + 1)), std::string::npos) << said;
+      EXPECT_NE(said.find("sheets " + std::to_string(sheets.size()) + " in"), std::string::npos) << said;
     }
   }
 }
