@@ -4,9 +4,11 @@
 //   draw_title_block <output file> [<output file> ...]
 // The whole inscription is one block named "MebStamp". Its first seven elements are the
 // texts the generator fills, in this order: designation, name, face covering note,
-// material, count per product, count per order, developer; each runs across its cell so
-// that a text filled in is centred in it. Captions and frame lines follow them.
+// material, count per product, count per order, developer; each is a blank at the
+// centre of its cell, where a text filled in is centred. Captions and frame lines
+// follow them.
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/elements/FontRenderer.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/files/RWFiles.h"
@@ -31,13 +33,12 @@ void Line(TOblBufer& B, double x1, double y1, double x2, double y2, int LineType
   AddLin(B, TLinSpec{.LineType = LineType, .Seg = {{x1, y1}, {x2, y2}}});
 }
 
-// A text whose line runs from X1 to X2 at height Y; the generator centres its fill there.
-// A text element holds at least one character: a blank until it is filled.
-void Field(TOblBufer& B, double X1, double X2, double Y, double Height, const std::string& S = " ")
+// A blank text centred between X1 and X2 at height Y: the generator puts what it fills
+// in at the middle of the text as it finds it, so the blank marks the cell's centre.
+void Field(TOblBufer& B, double X1, double X2, double Y, double Height)
 {
-  AddText(B, TTextSpec{.FontName = DraftTextFont(), .Text = S, .Start = {X1, Y}, .Height = Height});
-  auto* t = static_cast<TText*>(B.Items(B.Count() - 1));
-  t->Tte.tk = {X2, Y};
+  const double blank = GetTextWidth(DraftTextFont(), false, " ", Height, 1);
+  AddText(B, TTextSpec{.FontName = DraftTextFont(), .Text = " ", .Start = {(X1 + X2 - blank) / 2, Y}, .Height = Height});
 }
 
 void Caption(TOblBufer& B, double X, double Y, const std::string& S, double Height = 2.5)

@@ -176,9 +176,17 @@ TEST(ShippedFiles, TheFurnitureTitleBlockIsFoundWhereEachProgramKeepsIt)
   auto* block = dynamic_cast<TBlock*>(fragment.Items(0));
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->zagolowok, "MebStamp");
-  int texts = 0;
-  for (int i = 0; i < 7 && i < block->Inner()->Count(); ++i)
-    texts += dynamic_cast<TText*>(block->Inner()->Items(i)) != nullptr;
-  EXPECT_EQ(texts, 7) << "the seven texts filled in come first";
+  // The seven texts filled in come first, each a blank whose middle, where a filled text
+  // is centred, is the middle of its cell: designation, name, face covering note,
+  // material, the two counts, the developer.
+  const double centres[7][2] = {{125, 45}, {100, 30}, {100, 22}, {100, 6}, {142.5, 26}, {158.5, 26}, {28.5, 26}};
+  ASSERT_GE(block->Inner()->Count(), 7);
+  for (int i = 0; i < 7; ++i) {
+    auto* t = dynamic_cast<TText*>(block->Inner()->Items(i));
+    ASSERT_NE(t, nullptr) << i;
+    EXPECT_EQ(t->Tte.txt, " ") << i;
+    EXPECT_NEAR((t->Tte.tp.xp + t->Tte.tk.xp) / 2, centres[i][0], 0.05) << i;
+    EXPECT_NEAR(t->Tte.tp.yp, centres[i][1], 0.05) << i;
+  }
   fragment.AllClear();
 }
