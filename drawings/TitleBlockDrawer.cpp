@@ -30,13 +30,6 @@
 #include <ctime>
 #include <filesystem>
 
-#ifndef KD_DATA_FROM_PROGRAM
-#define KD_DATA_FROM_PROGRAM "../../share/kandrivel"
-#endif
-#ifndef KD_DATA_IN_BUILD_TREE
-#define KD_DATA_IN_BUILD_TREE "share/kandrivel"
-#endif
-
 using DrawingRules::TDrawingCalc;
 
 namespace {

@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -199,23 +200,34 @@ struct TSheet {
   TOutline Outline;
 };
 
-TSheet ReadSheet(const fs::path& File)
+// File read by our sheet reader on a workbench of its own, handed to Look; whether it
+// read.
+bool ReadSheetFile(const fs::path& File, const std::function<void(TOblOkn&)>& Look)
 {
-  TSheet out;
   TMvrParams settings("", false);
   SetMvrParams(&settings);
+  bool read = false;
   {
     std::unique_ptr<TDraftWorkbench> w = MakeDraftWorkbench();
     TEditorScope scope(w->Editor().Context);
     TOblOkn doc("", 1.0);
-    out.Read = TRWFiles::ReadLDWFromFile(w->Editor().Context, File.string(), doc);
-    for (int v = 0; v < doc.Count(); ++v)
-      for (int l = 0; l < doc.Items(v)->Count(); ++l)
-        out.Elements += LeafCount(*doc.Items(v)->Items(l));
-    out.Outline = OutlineOf(doc);
+    read = TRWFiles::ReadLDWFromFile(w->Editor().Context, File.string(), doc);
+    Look(doc);
     doc.AllClear();
   }
   SetMvrParams(nullptr);
+  return read;
+}
+
+TSheet ReadSheet(const fs::path& File)
+{
+  TSheet out;
+  out.Read = ReadSheetFile(File, [&out](TOblOkn& Doc) {
+    for (int v = 0; v < Doc.Count(); ++v)
+      for (int l = 0; l < Doc.Items(v)->Count(); ++l)
+        out.Elements += LeafCount(*Doc.Items(v)->Items(l));
+    out.Outline = OutlineOf(Doc);
+  });
   return out;
 }
 
@@ -525,16 +537,10 @@ struct TSheetTexts {
 TSheetTexts ReadSheetTexts(const fs::path& File)
 {
   TSheetTexts out;
-  TMvrParams settings("", false);
-  SetMvrParams(&settings);
-  {
-    std::unique_ptr<TDraftWorkbench> w = MakeDraftWorkbench();
-    TEditorScope scope(w->Editor().Context);
-    TOblOkn doc("", 1.0);
-    out.Read = TRWFiles::ReadLDWFromFile(w->Editor().Context, File.string(), doc);
-    for (int v = 0; v < doc.Count(); ++v)
-      for (int l = 0; l < doc.Items(v)->Count(); ++l) {
-        const TOblBufer& layer = *doc.Items(v)->Items(l);
+  out.Read = ReadSheetFile(File, [&out](TOblOkn& Doc) {
+    for (int v = 0; v < Doc.Count(); ++v)
+      for (int l = 0; l < Doc.Items(v)->Count(); ++l) {
+        const TOblBufer& layer = *Doc.Items(v)->Items(l);
         CollectTexts(layer, out.Texts);
         if (TBlock* stamp = out.Furniture.empty() ? FindFurnitureStamp(layer) : nullptr)
           for (int i = 0; i < 6 && i < stamp->Inner()->Count(); ++i)
@@ -544,11 +550,9 @@ TSheetTexts ReadSheetTexts(const fs::path& File)
           for (int i = 0; i < layer.Count(); ++i)
             out.Standard = out.Standard || dynamic_cast<TStamp*>(layer.Items(i)) != nullptr;
       }
-    for (size_t i = 0; i < doc.ListStampOkn->Cells.size(); ++i)
-      out.Cells[int(i)] = doc.ListStampOkn->Cells[i]->s[0];
-    doc.AllClear();
-  }
-  SetMvrParams(nullptr);
+    for (size_t i = 0; i < Doc.ListStampOkn->Cells.size(); ++i)
+      out.Cells[int(i)] = Doc.ListStampOkn->Cells[i]->s[0];
+  });
   return out;
 }
 
@@ -628,6 +632,15 @@ protected:
     DrawSetTool::SetUp();
     carcass::Write(Dir / "carcass.b3d");
   }
+  fs::path Library() const { return Dir / "lib" / "set.bln"; }
+  fs::path Out() const { return Dir / "out"; }
+  // The set made with Formats into Out() or Library(), and the sheets it wrote, read.
+  std::map<std::string, TSheetTexts> MakeSet(bool IntoLibrary, const std::string& Formats, std::string& Said)
+  {
+    const std::string where = IntoLibrary ? "--library " + Quoted(Library()) : "--folder " + Quoted(Out());
+    EXPECT_EQ(Run(Tool(where + " --formats " + Formats, "carcass.b3d"), &Said), 0) << Said;
+    return IntoLibrary ? LibrarySheets(Library(), Dir) : FolderSheets(Out());
+  }
   // The settings' title block made the user's format Fragment.
   void UseUserFormat(const std::string& Fragment)
   {
@@ -657,16 +670,11 @@ protected:
 // says nothing about title blocks.
 TEST_F(DrawSetCarcass, PartSheetsCarryTheShippedTitleBlockFilledFromTheModel)
 {
-  const fs::path library = Dir / "lib" / "set.bln";
   for (const bool intoLibrary : {false, true}) {
     SCOPED_TRACE(intoLibrary ? "library" : "folder");
-    const fs::path out = Dir / "out";
     std::string said;
-    const std::string where = intoLibrary ? "--library " + Quoted(library) : "--folder " + Quoted(out);
-    ASSERT_EQ(Run(Tool(where + " --formats none", "carcass.b3d"), &said), 0) << said;
+    const std::map<std::string, TSheetTexts> sheets = MakeSet(intoLibrary, "none", said);
     EXPECT_EQ(said.find("не нарисован"), std::string::npos) << said;
-    const std::map<std::string, TSheetTexts> sheets =
-        intoLibrary ? LibrarySheets(library, Dir) : FolderSheets(out);
     const std::map<std::string, const TSheetTexts*> parts = PartSheets(sheets);
     ASSERT_EQ(parts.size(), size_t(carcass::PartDrawings)) << said;
     for (const auto& [part, sheet] : parts) {
@@ -755,18 +763,13 @@ TEST_F(DrawSetCarcass, AnUnusableTitleBlockFileIsSaidOnceAndTheNextKindDrawn)
 // sheet lists the parts by designation and name.
 TEST_F(DrawSetCarcass, GostFormatMakesItsSheetsInTheFolderAndTheLibrary)
 {
-  const fs::path library = Dir / "lib" / "set.bln";
   for (const bool intoLibrary : {false, true}) {
     SCOPED_TRACE(intoLibrary ? "library" : "folder");
-    const fs::path out = Dir / "out";
     std::string said;
-    const std::string where = intoLibrary ? "--library " + Quoted(library) : "--folder " + Quoted(out);
-    ASSERT_EQ(Run(Tool(where + " --formats gost", "carcass.b3d"), &said), 0) << said;
-    const fs::path textFolder = intoLibrary ? library.parent_path() : out;
+    const std::map<std::string, TSheetTexts> sheets = MakeSet(intoLibrary, "gost", said);
+    const fs::path textFolder = intoLibrary ? Library().parent_path() : Out();
     ASSERT_EQ(Names(textFolder, ".spc").size(), 1u);
     const std::string spc = fs::path(Names(textFolder, ".spc")[0]).stem().string();
-    const std::map<std::string, TSheetTexts> sheets =
-        intoLibrary ? LibrarySheets(library, Dir) : FolderSheets(out);
     // As many sheets as the file's rows need, numbered from 1, each read back with the
     // parts list's own title block; together they list every part and the drawer.
     TPartsListGrid grid;
