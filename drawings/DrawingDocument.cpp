@@ -205,7 +205,7 @@ void TCustomDrawing::DrawShtamp(int ListIndex, int ListCount)
     type = shtMebShtamp;
   }
   const auto furniture = [&d, &fault, &standard] {
-    d.ShtampFile = "MebStamp.frw";
+    d.ShtampFile = FurnitureStampFile;
     const bool drawn = d.IsAssembly ? d.DrawShtampMebelAssembly() : d.DrawShtampMebel();
     if (drawn || d.FileFault().empty())
       return;

@@ -132,6 +132,20 @@ bool ReadStamp(TEditorContext& C, const std::string& File, TOblBufer& Into, std:
   return true;
 }
 
+// The furniture title block's block, first in File read into Into; null, with the
+// reason in Fault, when the file cannot be used.
+TBlock* ReadFurnitureStamp(TEditorContext& C, const std::string& File, TOblBufer& Into, std::string& Fault)
+{
+  if (!ReadStamp(C, File, Into, Fault))
+    return nullptr;
+  auto* block = Into.Count() > 0 ? dynamic_cast<TBlock*>(Into.Items(0)) : nullptr;
+  if (!block || LowerCaseUtf8(block->zagolowok) != "mebstamp") {
+    Fault = TranslateText("в файле нет блока \"MebStamp\"");
+    return nullptr;
+  }
+  return block;
+}
+
 // Copies of Source's elements appended to Target, scaled by K about Base.
 void CopyScaled(const TOblBufer& Source, TOblBufer& Target, double K, const Pnt& Base)
 {
@@ -156,6 +170,16 @@ void SetCell(TListStamp& L, int Index, const std::string& Value, int Line = 0)
 }
 
 } // namespace
+
+std::string FurnitureStampFault(const std::string& File)
+{
+  TEditorContext& C = Editor();
+  TScratch scratch;
+  TMstbTekGuard one(C, 1.0);
+  std::string fault;
+  ReadFurnitureStamp(C, StampFilePath(File), scratch.Buf(), fault);
+  return fault;
+}
 
 bool ParseStampFieldCode(const std::string& Text, int& Code, double& Width)
 {
@@ -322,13 +346,9 @@ bool TShtampDrawer::DrawMebel(bool Assembly)
   TScratch scratch;
   {
     TMstbTekGuard one(C, 1.0);
-    if (!ReadStamp(C, StampFilePath(ShtampFile), scratch.Buf(), FFileFault))
+    TBlock* block = ReadFurnitureStamp(C, StampFilePath(ShtampFile), scratch.Buf(), FFileFault);
+    if (!block)
       return false;
-    auto* block = scratch.Buf().Count() > 0 ? dynamic_cast<TBlock*>(scratch.Buf().Items(0)) : nullptr;
-    if (!block || LowerCaseUtf8(block->zagolowok) != "mebstamp") {
-      FFileFault = TranslateText("в файле нет блока \"MebStamp\"");
-      return false;
-    }
     TOblBufer& texts = *block->Inner();
     const auto fill = [&](int Index, const std::string& Text, double MaxWidth) {
       if (TText* t = TextAt(texts, Index))

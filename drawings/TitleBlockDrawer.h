@@ -55,8 +55,15 @@ private:
   std::string AssemblyDesignation() const;
 };
 
-// A title-block file named without a folder lies in the program folder.
+// A title-block file named without a folder lies in the program folder, else in the
+// shipped files beside a program in the build tree or under the install prefix; the
+// program folder's path when it is in none of them.
 std::string StampFilePath(const std::string& File);
+// The name of the furniture title block's fragment file.
+inline constexpr const char* FurnitureStampFile = "MebStamp.frw";
+// Why the furniture title block cannot be drawn from File (missing, damaged, no
+// "mebstamp" block first); empty when it can. Reads with the current editor.
+std::string FurnitureStampFault(const std::string& File);
 // A field code "%<code>-<width>"; false for any other text.
 bool ParseStampFieldCode(const std::string& Text, int& Code, double& Width);
 // Today as "dd.mm.yy".

@@ -755,6 +755,11 @@ TEST_F(DrawSetCarcass, AnUnusableTitleBlockFileIsSaidOnceAndTheNextKindDrawn)
         EXPECT_TRUE(sheet->Has(part)) << "the name is drawn in the title block";
       }
     }
+    // The settings keep the kind the user chose.
+    const std::string settings = FileText(Dir / "settings" / "CreateDrawings.xml");
+    EXPECT_NE(settings.find(c.UserFormat.empty() ? "<ShtampType>1</ShtampType>" : "<ShtampType>3</ShtampType>"),
+              std::string::npos);
+    EXPECT_EQ(settings.find("<ShtampType>2</ShtampType>"), std::string::npos);
   }
 }
 
