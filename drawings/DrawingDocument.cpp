@@ -187,27 +187,44 @@ void TCustomDrawing::DrawShtamp(int ListIndex, int ListCount)
   d.IsAssembly = IsAssemblyDrawing();
 
   TShtampType type = o.ShtampType;
-  if (type == shtUser && !std::filesystem::is_regular_file(StampFilePath(o.UserFileName)))
+  // A title-block file that cannot be used is said once per run (the messages of a run
+  // are gathered without repeats) and the next kind is drawn instead: the user's format
+  // gives way to the furniture title block, that to the sheet format's own.
+  const auto fault = [this, &d](const char* Text, const std::string& File) {
+    if (OnStampFault)
+      OnStampFault(TranslateFmt(Text, TFormatArgs{StampFilePath(File), d.FileFault()}));
+  };
+  const auto standard = [this, &d] {
+    d.WriteToGabarits = true;
+    d.DrawShtampA4(OblOkn());
+  };
+  if (type == shtUser && !std::filesystem::is_regular_file(StampFilePath(o.UserFileName))) {
+    if (OnStampFault)
+      OnStampFault(TranslateFmt("Пользовательский формат %s не нарисован: %s. Нарисован мебельный штамп",
+                                TFormatArgs{StampFilePath(o.UserFileName), TranslateText("нет такого файла")}));
     type = shtMebShtamp;
-  const auto furniture = [&d] {
-    d.ShtampFile = "MebStamp.frw";
-    if (d.IsAssembly)
-      d.DrawShtampMebelAssembly();
-    else
-      d.DrawShtampMebel();
+  }
+  const auto furniture = [&d, &fault, &standard] {
+    d.ShtampFile = FurnitureStampFile;
+    const bool drawn = d.IsAssembly ? d.DrawShtampMebelAssembly() : d.DrawShtampMebel();
+    if (drawn || d.FileFault().empty())
+      return;
+    fault("Мебельный штамп %s не нарисован: %s. Нарисован штамп формата листа", d.ShtampFile);
+    standard();
   };
   switch (type) {
   case shtMebShtamp:
     furniture();
     break;
   case shtA4:
-    d.WriteToGabarits = true;
-    d.DrawShtampA4(OblOkn());
+    standard();
     break;
   case shtUser: {
     d.WriteToGabarits = o.WriteToGabarits;
     d.ShtampFile = o.UserFileName;
     if (!d.DrawShtampUser()) {
+      if (!d.FileFault().empty())
+        fault("Пользовательский формат %s не нарисован: %s. Нарисован мебельный штамп", d.ShtampFile);
       furniture();
       break;
     }

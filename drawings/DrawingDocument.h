@@ -10,7 +10,9 @@
 #include "drawings/ItemDrawers.h"
 #include "drawings/TitleBlockDrawer.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class ISpecificSheet;
 
@@ -52,6 +54,9 @@ public:
   void BuildDrawing() override;
 
   virtual void DrawShtamp(int ListIndex, int ListCount);
+  // Told why a title-block file could not be used (the maker gathers it into the run's
+  // messages); without it the next kind of title block is drawn unsaid.
+  std::function<void(const std::string&)> OnStampFault;
   // The drawn object's sizes for the title block.
   virtual TBoundRect2P GetObjectGabarits() { return {}; }
   virtual void DrawContent() {}

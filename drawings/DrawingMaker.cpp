@@ -32,6 +32,7 @@
 #include "settings/MvrParams.h"
 
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 using DrawingRules::TDrawingCalc;
@@ -180,6 +181,23 @@ void TDrawingMaker::EndHostRun(IMainForm* Host)
   }
   if (FDocument)
     FDocument->Show();
+}
+
+void TDrawingMaker::UseStandardStampWhenNeeded(TCrDrawingShtamp& Stamp)
+{
+  const bool userMissing =
+      Stamp.ShtampType == shtUser && !std::filesystem::is_regular_file(StampFilePath(Stamp.UserFileName));
+  if (Stamp.ShtampType != shtMebShtamp && !userMissing)
+    return;
+  const std::string fault = FurnitureStampFault(FurnitureStampFile);
+  if (fault.empty())
+    return;
+  if (userMissing)
+    AddRunMessage(TranslateFmt("Пользовательский формат %s не нарисован: %s. Нарисован мебельный штамп",
+                               TFormatArgs{StampFilePath(Stamp.UserFileName), TranslateText("нет такого файла")}));
+  AddRunMessage(TranslateFmt("Мебельный штамп %s не нарисован: %s. Нарисован штамп формата листа",
+                             TFormatArgs{StampFilePath(FurnitureStampFile), fault}));
+  Stamp.ShtampType = shtA4;
 }
 
 void TDrawingMaker::AddRunMessage(const std::string& Text)
@@ -408,6 +426,7 @@ void TDrawingMaker::MakeAssemblyDrawings()
               (a->Obj() ? a->Obj()->Name() : std::string()) + "\")");
       continue;
     }
+    drawing->OnStampFault = [this](const std::string& Text) { AddRunMessage(Text); };
     drawing->DrawAction();
     if (DrawingCancelled(*drawing))
       FCancel = true;
@@ -479,6 +498,7 @@ void TDrawingMaker::MakePartDrawings()
     } else {
       if (FEstimate)
         drawing->SetTableOperSheetInterface(FEstimate->GetOperationsSheet(d->Obj()->ArtPos()));
+      drawing->OnStampFault = [this](const std::string& Text) { AddRunMessage(Text); };
       drawing->DrawAction();
       Output(*drawing, TDrawingCalc::FormatDrawingName(d->Position(), d->OriginalObj()->Name(), FArticle));
     }
@@ -562,6 +582,13 @@ void TDrawingMaker::MakeDrawings(bool IsBeforeMake)
   // Whatever the drawings and sheets reach below their own context (element creation,
   // services, undo) lands on the maker's workbench, not on a window the user has open.
   TEditorScope workbenchScope(Workbench().Editor().Context);
+  // The run's sheets get the sheet format's own title block, fitted into its format,
+  // when the furniture title block they would get cannot be drawn; said once here. The
+  // settings are the user's again after the run.
+  TCrDrawingShtamp& stamp = ActiveSet().Shtamp;
+  const TShtampType stampType = stamp.ShtampType;
+  TScopeExit restoreStamp([&stamp, stampType] { stamp.ShtampType = stampType; });
+  UseStandardStampWhenNeeded(stamp);
 
   AskHiddenObjects();
   FSheetObj->Child3D_UID = FDocument->UID();

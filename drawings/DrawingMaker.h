@@ -30,6 +30,7 @@ class ISheetMaker;
 class TControl3D;
 class TCachedFragments;
 class TCrDrawingParAssemblyOnBlock;
+class TCrDrawingShtamp;
 class TCustomChild;
 class TCustomChild3D;
 class TDraftModel;
@@ -221,6 +222,10 @@ public:
   const std::vector<std::string>& RunMessages() const { return FRunMessages; }
   // Kept once: the same text again adds nothing.
   void AddRunMessage(const std::string& Text);
+  // A set whose title block would be the furniture one (for itself, or for a user
+  // format whose file is missing) while that cannot be drawn is told so and switched to
+  // the sheet format's title block.
+  void UseStandardStampWhenNeeded(TCrDrawingShtamp& Stamp);
   // The host the run tells; null when there is none.
   IMainForm* HostForm() const;
   // The host told that a run begins, its main window disabled; null when there is none.

@@ -47,12 +47,24 @@ std::string ProgramDir()
 
 std::string StampFilePath(const std::string& File)
 {
-  if (std::filesystem::path(File).has_parent_path())
+  namespace fs = std::filesystem;
+  if (fs::path(File).has_parent_path())
     return File;
   std::string dir = ProgramDir();
   if (!dir.empty() && dir.back() != '/')
     dir += '/';
-  return dir + File;
+  const std::string own = dir + File;
+  // A file of the user's own beside the program comes first; the shipped ones lie in the
+  // build's copy beside a program in the build tree, or under the install prefix.
+  std::error_code ec;
+  if (fs::exists(own, ec))
+    return own;
+  for (const char* shipped : {KD_DATA_IN_BUILD_TREE, KD_DATA_FROM_PROGRAM}) {
+    const fs::path candidate = fs::path(dir) / shipped / File;
+    if (fs::is_regular_file(candidate, ec))
+      return candidate.lexically_normal().string();
+  }
+  return own;
 }
 
 namespace {
@@ -95,22 +107,43 @@ private:
   TOblBufer FBuf;
 };
 
-// A fragment file read at scale 1 without its furniture elements; false when the file
-// is missing or damaged.
-bool ReadStamp(TEditorContext& C, const std::string& File, TOblBufer& Into)
+// A fragment file read at scale 1 without its furniture elements; false, with the
+// reason in Fault, when the file is missing or damaged.
+bool ReadStamp(TEditorContext& C, const std::string& File, TOblBufer& Into, std::string& Fault)
 {
-  if (!std::filesystem::is_regular_file(File))
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(File, ec)) {
+    Fault = TranslateText("нет такого файла");
     return false;
+  }
   double mm = 1;
   try {
-    if (!TRWFiles::ReadFrgFromFileMstb(C, File, Into, mm))
+    if (!TRWFiles::ReadFrgFromFileMstb(C, File, Into, mm)) {
+      Into.AllClear();
+      Fault = TranslateText("файл не читается");
       return false;
-  } catch (const EStreamError&) {
+    }
+  } catch (const EStreamError& e) {
     Into.AllClear();
+    Fault = TranslateText("файл поврежден") + " (" + e.what() + ")";
     return false;
   }
   Into.DeleteMebelElems();
   return true;
+}
+
+// The furniture title block's block, first in File read into Into; null, with the
+// reason in Fault, when the file cannot be used.
+TBlock* ReadFurnitureStamp(TEditorContext& C, const std::string& File, TOblBufer& Into, std::string& Fault)
+{
+  if (!ReadStamp(C, File, Into, Fault))
+    return nullptr;
+  auto* block = Into.Count() > 0 ? dynamic_cast<TBlock*>(Into.Items(0)) : nullptr;
+  if (!block || LowerCaseUtf8(block->zagolowok) != "mebstamp") {
+    Fault = TranslateText("в файле нет блока \"MebStamp\"");
+    return nullptr;
+  }
+  return block;
 }
 
 // Copies of Source's elements appended to Target, scaled by K about Base.
@@ -137,6 +170,16 @@ void SetCell(TListStamp& L, int Index, const std::string& Value, int Line = 0)
 }
 
 } // namespace
+
+std::string FurnitureStampFault(const std::string& File)
+{
+  TEditorContext& C = Editor();
+  TScratch scratch;
+  TMstbTekGuard one(C, 1.0);
+  std::string fault;
+  ReadFurnitureStamp(C, StampFilePath(File), scratch.Buf(), fault);
+  return fault;
+}
 
 bool ParseStampFieldCode(const std::string& Text, int& Code, double& Width)
 {
@@ -295,6 +338,7 @@ bool TShtampDrawer::DrawShtampMebelAssembly() { return DrawMebel(true); }
 
 bool TShtampDrawer::DrawMebel(bool Assembly)
 {
+  FFileFault.clear();
   if (!FurnInfo || (!Assembly && !ObjectOf(DrawingObj)))
     return false;
   TEditorContext& C = Editor();
@@ -302,10 +346,8 @@ bool TShtampDrawer::DrawMebel(bool Assembly)
   TScratch scratch;
   {
     TMstbTekGuard one(C, 1.0);
-    if (!ReadStamp(C, StampFilePath(ShtampFile), scratch.Buf()) || scratch.Buf().Count() == 0)
-      return false;
-    auto* block = dynamic_cast<TBlock*>(scratch.Buf().Items(0));
-    if (!block || LowerCaseUtf8(block->zagolowok) != "mebstamp")
+    TBlock* block = ReadFurnitureStamp(C, StampFilePath(ShtampFile), scratch.Buf(), FFileFault);
+    if (!block)
       return false;
     TOblBufer& texts = *block->Inner();
     const auto fill = [&](int Index, const std::string& Text, double MaxWidth) {
@@ -355,14 +397,19 @@ void FillUserTexts(const TShtampDrawer& D, TOblBufer& B, double Scale)
 
 bool TShtampDrawer::DrawShtampUser()
 {
+  FFileFault.clear();
   if (!FurnInfo)
     return false;
   TEditorContext& C = Editor();
   const double scale = C.Drafting.MstbTek;
   TScratch scratch;
   TMstbTekGuard restore(C, 1.0);
-  if (!ReadStamp(C, StampFilePath(ShtampFile), scratch.Buf()) || scratch.Buf().Count() == 0)
+  if (!ReadStamp(C, StampFilePath(ShtampFile), scratch.Buf(), FFileFault))
     return false;
+  if (scratch.Buf().Count() == 0) {
+    FFileFault = TranslateText("файл пуст");
+    return false;
+  }
   C.Drafting.MstbTek = scale;
   FillUserTexts(*this, scratch.Buf(), scale);
   C.Drafting.MstbTek = 1;

@@ -43,14 +43,27 @@ public:
   // The text that fills field Code (1..24) of a user title block; empty for another code.
   std::string UserFieldText(int Code, double Scale) const;
 
+  // Why the last furniture or user title block found nothing to draw in its file
+  // (missing, damaged, no "mebstamp" block, empty); empty when the file was not the
+  // cause.
+  const std::string& FileFault() const { return FFileFault; }
+
 private:
+  std::string FFileFault;
   bool DrawMebel(bool Assembly);
   std::string Designation() const;
   std::string AssemblyDesignation() const;
 };
 
-// A title-block file named without a folder lies in the program folder.
+// A title-block file named without a folder lies in the program folder, else in the
+// shipped files beside a program in the build tree or under the install prefix; the
+// program folder's path when it is in none of them.
 std::string StampFilePath(const std::string& File);
+// The name of the furniture title block's fragment file.
+inline constexpr const char* FurnitureStampFile = "MebStamp.frw";
+// Why the furniture title block cannot be drawn from File (missing, damaged, no
+// "mebstamp" block first); empty when it can. Reads with the current editor.
+std::string FurnitureStampFault(const std::string& File);
 // A field code "%<code>-<width>"; false for any other text.
 bool ParseStampFieldCode(const std::string& Text, int& Code, double& Width);
 // Today as "dd.mm.yy".

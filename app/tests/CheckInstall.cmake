@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and checks what a desktop needs of it: the
 # program with its start link, the catalogues beside it, the desktop entry that opens
-# box libraries and their file type, the files a new settings folder gets, the resource
+# box libraries and their file type, the files a new settings folder gets, the default furniture title block, the resource
 # library beside the program.
 # Arguments: -DBUILD_DIR=... -DPREFIX=...
 file(REMOVE_RECURSE "${PREFIX}")
@@ -50,6 +50,7 @@ endforeach()
 
 expect_file(share/kandrivel/MaterialCatalogue.xml)
 expect_file(share/kandrivel/CutEdge.xml)
+expect_file(share/kandrivel/MebStamp.frw)
 
 foreach(catalogue IN LISTS CATALOGUES)
   expect_file(lib/kandrivel/locale/${catalogue}/LC_MESSAGES/default.mo)

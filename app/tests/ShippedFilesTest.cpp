@@ -1,7 +1,15 @@
 // Where a program finds the files a new settings folder gets: installed under a prefix,
-// or started from its build folder (as ./run.sh does), with an empty home either way.
+// or started from its build folder (as ./run.sh does), with an empty home either way;
+// and where it finds the furniture title block it ships.
 #include "app/ClosedLibraries.h"
 #include "app/tests/AppTestSupport.h"
+#include "draft2d/base/EditorContext.h"
+#include "draft2d/elements/Primitives.h"
+#include "draft2d/elements/Structures.h"
+#include "draft2d/files/RWFiles.h"
+#include "draft2d/model/OblBufer.h"
+#include "draftcmds/engine/Workbench.h"
+#include "drawings/TitleBlockDrawer.h"
 #include "settings/SettingsFolders.h"
 
 #include <QDir>
@@ -15,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -125,4 +134,59 @@ TEST(ShippedFiles, TheInstallLayoutComesFirstAndTheBuildCopyServesABuildFolder)
         << c.Program.toStdString();
   }
   SetProgramFolder("");
+}
+
+// The furniture title block the build draws: beside the program in the build folder,
+// under the prefix of an installed one, and a file of the user's own beside the program
+// before either; the build's copy is a fragment whose first element is its block.
+TEST(ShippedFiles, TheFurnitureTitleBlockIsFoundWhereEachProgramKeepsIt)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString root = dir.path();
+  WriteFile(root + "/prefix/share/kandrivel/MebStamp.frw");
+  QDir().mkpath(root + "/prefix/lib/kandrivel");
+  WriteFile(root + "/build/app/share/kandrivel/MebStamp.frw");
+  WriteFile(root + "/own/MebStamp.frw");
+  WriteFile(root + "/own/share/kandrivel/MebStamp.frw");
+  const struct {
+    QString Program;
+    QString Expected;
+  } cases[] = {
+      {root + "/prefix/lib/kandrivel/", root + "/prefix/share/kandrivel/MebStamp.frw"},
+      {root + "/build/app/", root + "/build/app/share/kandrivel/MebStamp.frw"},
+      {root + "/own/", root + "/own/MebStamp.frw"},
+  };
+  for (const auto& c : cases) {
+    SetProgramFolder(c.Program.toStdString());
+    EXPECT_EQ(std::filesystem::weakly_canonical(StampFilePath("MebStamp.frw")),
+              std::filesystem::weakly_canonical(c.Expected.toStdString()))
+        << c.Program.toStdString();
+  }
+  SetProgramFolder(QFileInfo(QStringLiteral(KD_KANDRIVEL_PROGRAM)).absolutePath().toStdString() + "/");
+  const std::string built = StampFilePath("MebStamp.frw");
+  SetProgramFolder("");
+  ASSERT_TRUE(std::filesystem::is_regular_file(built)) << built;
+  std::unique_ptr<TDraftWorkbench> bench = MakeDraftWorkbench();
+  TEditorScope scope(bench->Editor().Context);
+  TOblBufer fragment(ScratchLayerNumber);
+  double mm = 1;
+  ASSERT_TRUE(TRWFiles::ReadFrgFromFileMstb(bench->Editor().Context, built, fragment, mm));
+  ASSERT_GT(fragment.Count(), 0);
+  auto* block = dynamic_cast<TBlock*>(fragment.Items(0));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->zagolowok, "MebStamp");
+  // The seven texts filled in come first, each a blank whose middle, where a filled text
+  // is centred, is the middle of its cell: designation, name, face covering note,
+  // material, the two counts, the developer.
+  const double centres[7][2] = {{125, 45}, {100, 30}, {100, 22}, {100, 6}, {142.5, 26}, {158.5, 26}, {28.5, 26}};
+  ASSERT_GE(block->Inner()->Count(), 7);
+  for (int i = 0; i < 7; ++i) {
+    auto* t = dynamic_cast<TText*>(block->Inner()->Items(i));
+    ASSERT_NE(t, nullptr) << i;
+    EXPECT_EQ(t->Tte.txt, " ") << i;
+    EXPECT_NEAR((t->Tte.tp.xp + t->Tte.tk.xp) / 2, centres[i][0], 0.05) << i;
+    EXPECT_NEAR(t->Tte.tp.yp, centres[i][1], 0.05) << i;
+  }
+  fragment.AllClear();
 }

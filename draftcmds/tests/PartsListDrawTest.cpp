@@ -4,8 +4,11 @@
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/model/OblOkn.h"
 #include "draftcmds/tests/TitleBlockTestSupport.h"
+#include "persistence/TempFile.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -187,3 +190,34 @@ TEST_F(PartsListDraw, LongNamesWrapAndTakeTheirLines)
 }
 
 } // namespace
+
+// The file drawn as its dialog draws it closed untouched: the rows the file holds, the
+// sheets titled by the file's name while the title block names nothing, the title block
+// of the parts list taken as its editor opens; a missing file, a folder or a file of no
+// known header draws nothing.
+TEST_F(PartsListDraw, AFileIsDrawnAsItsUntouchedDialogDrawsIt)
+{
+  TTempFolder dir("spc");
+  TPartsListGrid g;
+  FillRows(g, 30);
+  const std::string file = dir.PathOf("000_Спецификации.spc");
+  g.Write(file);
+  const std::string noHeader = dir.PathOf("other.spc");
+  std::ofstream(noHeader) << "no header\n";
+  TPartsListSheetHooks hooks = FHooks;
+  hooks.EditTitleBlock = nullptr;
+  std::vector<TOblOkn*> windows;
+  ASSERT_TRUE(DrawSpecificationFile(FContext, file, &windows, hooks));
+  ASSERT_EQ(FSheets.size(), 2u);
+  EXPECT_EQ(windows.size(), 2u);
+  EXPECT_EQ(FCaptions, (std::vector<std::string>{"000_Спецификации", "000_Спецификации"}));
+  EXPECT_EQ(RowsDrawn(*FSheets[0]) + RowsDrawn(*FSheets[1]), 30);
+  EXPECT_EQ(FSheets[0]->ListStampOkn->NomerStamp, 3);
+  EXPECT_EQ(FEdits, 0) << "no title-block dialog";
+  EXPECT_EQ(&FCurrent, FModel.OknTek);
+
+  FSheets.clear();
+  for (const std::string& none : {dir.PathOf("missing.spc"), noHeader, dir.Path()})
+    EXPECT_FALSE(DrawSpecificationFile(FContext, none, nullptr, hooks)) << none;
+  EXPECT_TRUE(FSheets.empty());
+}

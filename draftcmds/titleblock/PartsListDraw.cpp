@@ -1,5 +1,6 @@
 #include "draftcmds/titleblock/PartsListTable.h"
 #include "draftcmds/titleblock/TitleBlockDraw.h"
+#include "draftcmds/titleblock/TitleBlockEditor.h"
 
 #include "draft2d/base/Draft2DError.h"
 #include "draft2d/base/EditorContext.h"
@@ -14,6 +15,7 @@
 #include "settings/ParamsDrawing.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <numbers>
 
 namespace {
@@ -229,4 +231,28 @@ bool DrawSpecification(TEditorContext& C, const TPartsListGrid& Grid, double Tex
   }
   MakeCurrent(m, remembered);
   return true;
+}
+
+std::string PartsListFileTitle(const std::string& FileName)
+{
+  return std::filesystem::path(FileName).stem().string();
+}
+
+bool DrawSpecificationFile(TEditorContext& C, const std::string& FileName, std::vector<TOblOkn*>* Windows,
+                           TPartsListSheetHooks Hooks)
+{
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(FileName, ec))
+    return false;
+  TPartsListGrid grid;
+  if (grid.Read(FileName) == 0)
+    return false;
+  if (!Hooks.EditTitleBlock)
+    Hooks.EditTitleBlock = [&C] {
+      TTitleBlockEditor editor(C, true);
+      editor.Activate();
+      editor.Close(TStampClose::Ok);
+      return true;
+    };
+  return DrawSpecification(C, grid, PartsListTextHeight, PartsListFileTitle(FileName), Windows, Hooks);
 }

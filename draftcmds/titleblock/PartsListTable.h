@@ -122,3 +122,17 @@ std::string PartsListSheetTitle(const TListStamp& Stamp, const std::string& Fall
 bool DrawSpecification(TEditorContext& C, const TPartsListGrid& Grid, double TextHeight,
                        const std::string& Fallback, std::vector<TOblOkn*>* Windows,
                        const TPartsListSheetHooks& Hooks);
+
+// The text height the parts-list dialog starts with, and the title its sheets get from
+// the file when the title block names nothing: the file's name without its extension.
+constexpr double PartsListTextHeight = 3.5;
+std::string PartsListFileTitle(const std::string& FileName);
+
+// The sheets of the parts-list file FileName as its dialog draws them when it is closed
+// with OK untouched: the file's table at the starting text height, titled by the file.
+// Hooks without a title-block step take the parts-list title block as its editor opens
+// and closes with OK. False, with nothing drawn, when the file is missing or has no
+// known header, or the title block was cancelled; a file that cannot be read raises
+// ETextFileError.
+bool DrawSpecificationFile(TEditorContext& C, const std::string& FileName, std::vector<TOblOkn*>* Windows,
+                           TPartsListSheetHooks Hooks);

@@ -799,7 +799,7 @@ TFormSpecif::TFormSpecif(QWidget* Parent) : TForm(Parent), ChooseTexts(ChooseSto
   FHeight = new QDoubleSpinBox(this);
   FHeight->setRange(0.1, 1000);
   FHeight->setDecimals(1);
-  FHeight->setValue(3.5);
+  FHeight->setValue(PartsListTextHeight);
   bottom->addWidget(FHeight);
   bottom->addStretch(1);
   auto* ok = new QPushButton(Tr("ОК"), this);
@@ -1031,8 +1031,7 @@ bool ShowSpecificationDialog(TEditorContext& Context, const std::string& FileNam
   form.Pull();
   if (!Hooks.EditTitleBlock)
     Hooks.EditTitleBlock = [&Context] { return ShowTitleBlockEditor(Context, true) == QDialog::Accepted; };
-  DrawSpecification(Context, form.Grid(), form.HeightBox()->value(),
-                    FromQt(QFileInfo(ToQt(FileName)).completeBaseName()), Windows, Hooks);
+  DrawSpecification(Context, form.Grid(), form.HeightBox()->value(), PartsListFileTitle(FileName), Windows, Hooks);
   return true;
 }
 

@@ -3,7 +3,11 @@
 // apart from it: the sheets by our sheet reader, the GOST file by the parts-list grid,
 // the dBase table by our dBase reader, the library by the library manager, the partner
 // order by pugixml and both workbooks by openpyxl.
+#include "drawings/tests/CarcassModel.h"
+
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/elements/Annotation.h"
+#include "draft2d/elements/Primitives.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
@@ -31,9 +35,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -115,10 +122,12 @@ protected:
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   static std::string Quoted(const fs::path& P) { return "'" + P.string() + "'"; }
-  std::string Tool(const std::string& Args) const
+  // The tool on Model ("cabinet.b3d" in the test's folder by default); Program runs
+  // another copy of it.
+  std::string Tool(const std::string& Args, const std::string& Model = "cabinet.b3d",
+                   const fs::path& Program = KD_DRAWSET) const
   {
-    return Quoted(KD_DRAWSET) + " " + Quoted(Dir / "cabinet.b3d") + " " + Args + " --settings " +
-           Quoted(Dir / "settings");
+    return Quoted(Program) + " " + Quoted(Dir / Model) + " " + Args + " --settings " + Quoted(Dir / "settings");
   }
   static std::vector<std::string> Names(const fs::path& Folder, const std::string& Ext)
   {
@@ -191,23 +200,34 @@ struct TSheet {
   TOutline Outline;
 };
 
-TSheet ReadSheet(const fs::path& File)
+// File read by our sheet reader on a workbench of its own, handed to Look; whether it
+// read.
+bool ReadSheetFile(const fs::path& File, const std::function<void(TOblOkn&)>& Look)
 {
-  TSheet out;
   TMvrParams settings("", false);
   SetMvrParams(&settings);
+  bool read = false;
   {
     std::unique_ptr<TDraftWorkbench> w = MakeDraftWorkbench();
     TEditorScope scope(w->Editor().Context);
     TOblOkn doc("", 1.0);
-    out.Read = TRWFiles::ReadLDWFromFile(w->Editor().Context, File.string(), doc);
-    for (int v = 0; v < doc.Count(); ++v)
-      for (int l = 0; l < doc.Items(v)->Count(); ++l)
-        out.Elements += LeafCount(*doc.Items(v)->Items(l));
-    out.Outline = OutlineOf(doc);
+    read = TRWFiles::ReadLDWFromFile(w->Editor().Context, File.string(), doc);
+    Look(doc);
     doc.AllClear();
   }
   SetMvrParams(nullptr);
+  return read;
+}
+
+TSheet ReadSheet(const fs::path& File)
+{
+  TSheet out;
+  out.Read = ReadSheetFile(File, [&out](TOblOkn& Doc) {
+    for (int v = 0; v < Doc.Count(); ++v)
+      for (int l = 0; l < Doc.Items(v)->Count(); ++l)
+        out.Elements += LeafCount(*Doc.Items(v)->Items(l));
+    out.Outline = OutlineOf(Doc);
+  });
   return out;
 }
 
@@ -280,13 +300,17 @@ TEST_F(DrawSetTool, IntoAFolderEveryOutputReadsBack)
   const fs::path out = Dir / "out";
   std::string said;
   ASSERT_EQ(Run(Tool("--folder " + Quoted(out) + " --formats ldw,txt,dbf,xls,gost,xml,extxls"), &said), 0) << said;
-  EXPECT_NE(said.find("sheets " + std::to_string(PartDrawings + 1)), std::string::npos) << said;
+  // The parts, the specification sheet and the one GOST sheet.
+  EXPECT_NE(said.find("sheets " + std::to_string(PartDrawings + 2)), std::string::npos) << said;
 
   std::map<std::string, TSheet> sheets;
   for (const std::string& s : Names(out, ".ldw"))
     sheets[s] = ReadSheet(out / s);
-  ASSERT_EQ(sheets.size(), size_t(PartDrawings + 1)) << said;
+  ASSERT_EQ(sheets.size(), size_t(PartDrawings + 2)) << said;
   ExpectPartSheets(sheets);
+  EXPECT_EQ(std::count_if(sheets.begin(), sheets.end(),
+                          [](const auto& S) { return S.first.ends_with(" Лист_1.ldw") && S.second.Read; }),
+            1);
   const auto table = std::find_if(sheets.begin(), sheets.end(),
                                   [](const auto& S) { return S.first.find("Спецификация на") != std::string::npos; });
   ASSERT_NE(table, sheets.end());
@@ -393,7 +417,7 @@ TEST_F(DrawSetTool, IntoALibraryTheModelAndTheDrawingsAreInside)
       sheets[n] = ReadSheet(file);
     }
   ExpectPartSheets(sheets);
-  EXPECT_EQ(sheets.size(), size_t(PartDrawings + 2)) << "the parts, the assembly drawing and the table";
+  EXPECT_EQ(sheets.size(), size_t(PartDrawings + 3)) << "the parts, the assembly drawing, the table, the GOST sheet";
   EXPECT_EQ(std::count_if(sheets.begin(), sheets.end(), [](const auto& S) { return S.first.find("СБ") != std::string::npos; }),
             1);
   for (const auto& [name, sheet] : sheets)
@@ -470,4 +494,307 @@ TEST_F(DrawSetTool, FaultsExitWithTheirCodeAndNameTheirCause)
   }
   EXPECT_EQ(FileText(broken), "not a model");
   EXPECT_FALSE(fs::exists(Dir / "o")) << "nothing is made for a model that did not load";
+}
+
+// ---- the carcass of drawings/tests/CarcassModel.h through the tool ----
+
+namespace {
+
+void CollectTexts(const TOblBufer& B, std::vector<std::string>& Into)
+{
+  for (int i = 0; i < B.Count(); ++i) {
+    if (auto* t = dynamic_cast<TText*>(B.Items(i)))
+      Into.push_back(t->Tte.txt);
+    if (TOblBufer* inner = B.Items(i)->Inner())
+      CollectTexts(*inner, Into);
+  }
+}
+
+TBlock* FindFurnitureStamp(const TOblBufer& B)
+{
+  for (int i = 0; i < B.Count(); ++i)
+    if (auto* block = dynamic_cast<TBlock*>(B.Items(i)); block && block->Inner()) {
+      if (block->zagolowok == "MebStamp")
+        return block;
+      if (TBlock* inner = FindFurnitureStamp(*block->Inner()))
+        return inner;
+    }
+  return nullptr;
+}
+
+// What a sheet says: every text, the filled texts of the furniture title block (empty
+// when it has none), whether the sheet view holds a sheet-format title block and the
+// cells of its list.
+struct TSheetTexts {
+  bool Read = false;
+  std::vector<std::string> Texts;
+  std::vector<std::string> Furniture;
+  bool Standard = false;
+  std::map<int, std::string> Cells;
+  bool Has(const std::string& S) const { return std::find(Texts.begin(), Texts.end(), S) != Texts.end(); }
+};
+
+TSheetTexts ReadSheetTexts(const fs::path& File)
+{
+  TSheetTexts out;
+  out.Read = ReadSheetFile(File, [&out](TOblOkn& Doc) {
+    for (int v = 0; v < Doc.Count(); ++v)
+      for (int l = 0; l < Doc.Items(v)->Count(); ++l) {
+        const TOblBufer& layer = *Doc.Items(v)->Items(l);
+        CollectTexts(layer, out.Texts);
+        if (TBlock* stamp = out.Furniture.empty() ? FindFurnitureStamp(layer) : nullptr)
+          for (int i = 0; i < 6 && i < stamp->Inner()->Count(); ++i)
+            if (auto* t = dynamic_cast<TText*>(stamp->Inner()->Items(i)))
+              out.Furniture.push_back(t->Tte.txt);
+        if (v == 0)
+          for (int i = 0; i < layer.Count(); ++i)
+            out.Standard = out.Standard || dynamic_cast<TStamp*>(layer.Items(i)) != nullptr;
+      }
+    for (size_t i = 0; i < Doc.ListStampOkn->Cells.size(); ++i)
+      out.Cells[int(i)] = Doc.ListStampOkn->Cells[i]->s[0];
+  });
+  return out;
+}
+
+// The sheets of a folder, or of the article's folder of a library, read.
+std::map<std::string, TSheetTexts> FolderSheets(const fs::path& Folder)
+{
+  std::map<std::string, TSheetTexts> out;
+  for (const auto& e : fs::directory_iterator(Folder))
+    if (e.path().extension() == ".ldw")
+      out[e.path().filename().string()] = ReadSheetTexts(e.path());
+  return out;
+}
+
+std::map<std::string, TSheetTexts> LibrarySheets(const fs::path& Library, const fs::path& Scratch)
+{
+  std::map<std::string, TSheetTexts> out;
+  TLibManager manager;
+  std::shared_ptr<ILibrary> lib = manager.OpenLibrary(Library.string(), true);
+  EXPECT_TRUE(lib) << Library;
+  if (!lib)
+    return out;
+  std::vector<TLibEntry> files;
+  lib->GetFiles(carcass::ArticleName, files);
+  for (const TLibEntry& e : files)
+    if (e.Name.ends_with(".ldw")) {
+      const fs::path file = Scratch / ("sheet" + std::to_string(out.size()) + ".ldw");
+      lib->ExtractFile(std::string(carcass::ArticleName) + "\\" + e.Name, file.string());
+      out[e.Name] = ReadSheetTexts(file);
+    }
+  return out;
+}
+
+int Occurrences(const std::string& Text, const std::string& Part)
+{
+  int n = 0;
+  for (size_t at = Text.find(Part); at != std::string::npos; at = Text.find(Part, at + 1))
+    ++n;
+  return n;
+}
+
+// The sheets of the carcass's own parts among Sheets ("Тумба.00<position> (<name>)"),
+// by the part's name; the drawer's parts are numbered after them.
+std::map<std::string, const TSheetTexts*> PartSheets(const std::map<std::string, TSheetTexts>& Sheets)
+{
+  std::map<std::string, const TSheetTexts*> out;
+  for (const carcass::TPart& p : carcass::Parts()) {
+    const std::string name = std::string(carcass::ArticleName) + ".00" + p.ArtPos + " (" + p.Name + ").ldw";
+    if (auto it = Sheets.find(name); it != Sheets.end())
+      out[p.Name] = &it->second;
+  }
+  return out;
+}
+
+// Every part drawing among Sheets, the drawer's too, by its sheet's name.
+std::vector<std::pair<std::string, const TSheetTexts*>> AllPartSheets(const std::map<std::string, TSheetTexts>& Sheets)
+{
+  std::vector<std::pair<std::string, const TSheetTexts*>> out;
+  const std::regex part("^" + std::string(carcass::ArticleName) + "\\.[0-9]+ \\(.+\\)\\.ldw$");
+  for (const auto& [name, sheet] : Sheets)
+    if (std::regex_match(name, part))
+      out.emplace_back(name, &sheet);
+  return out;
+}
+
+std::string MaterialOf(const std::string& Part)
+{
+  for (const carcass::TPart& p : carcass::Parts())
+    if (Part == p.Name)
+      return p.Material;
+  return {};
+}
+
+class DrawSetCarcass : public DrawSetTool {
+protected:
+  void SetUp() override
+  {
+    DrawSetTool::SetUp();
+    carcass::Write(Dir / "carcass.b3d");
+  }
+  fs::path Library() const { return Dir / "lib" / "set.bln"; }
+  fs::path Out() const { return Dir / "out"; }
+  // The set made with Formats into Out() or Library(), and the sheets it wrote, read.
+  std::map<std::string, TSheetTexts> MakeSet(bool IntoLibrary, const std::string& Formats, std::string& Said)
+  {
+    const std::string where = IntoLibrary ? "--library " + Quoted(Library()) : "--folder " + Quoted(Out());
+    EXPECT_EQ(Run(Tool(where + " --formats " + Formats, "carcass.b3d"), &Said), 0) << Said;
+    return IntoLibrary ? LibrarySheets(Library(), Dir) : FolderSheets(Out());
+  }
+  // The settings' title block made the user's format Fragment.
+  void UseUserFormat(const std::string& Fragment)
+  {
+    const fs::path file = Dir / "settings" / "CreateDrawings.xml";
+    pugi::xml_document doc;
+    // Keys holding a blank keep it.
+    ASSERT_TRUE(doc.load_file(file.c_str(), pugi::parse_default | pugi::parse_ws_pcdata)) << file;
+    pugi::xpath_node_set stamps = doc.select_nodes("//Shtamp");
+    ASSERT_FALSE(stamps.empty()) << FileText(file);
+    for (pugi::xpath_node n : stamps) {
+      pugi::xml_node s = n.node();
+      for (const auto& [key, value] : {std::pair<const char*, std::string>{"ShtampType", "3"}, {"UserFileName", Fragment}}) {
+        pugi::xml_node k = s.child(key);
+        if (!k)
+          k = s.append_child(key);
+        k.text().set(value.c_str());
+      }
+    }
+    ASSERT_TRUE(doc.save_file(file.c_str(), "", pugi::format_raw));
+  }
+};
+
+} // namespace
+
+// The shipped furniture title block on every part sheet, into a folder and into a
+// library: designation, name, material and the counts filled from the model; the run
+// says nothing about title blocks.
+TEST_F(DrawSetCarcass, PartSheetsCarryTheShippedTitleBlockFilledFromTheModel)
+{
+  for (const bool intoLibrary : {false, true}) {
+    SCOPED_TRACE(intoLibrary ? "library" : "folder");
+    std::string said;
+    const std::map<std::string, TSheetTexts> sheets = MakeSet(intoLibrary, "none", said);
+    EXPECT_EQ(said.find("не нарисован"), std::string::npos) << said;
+    const std::map<std::string, const TSheetTexts*> parts = PartSheets(sheets);
+    ASSERT_EQ(parts.size(), size_t(carcass::PartDrawings)) << said;
+    for (const auto& [part, sheet] : parts) {
+      SCOPED_TRACE(part);
+      EXPECT_TRUE(sheet->Read);
+      ASSERT_EQ(sheet->Furniture.size(), 6u) << "the furniture title block's filled texts";
+      const std::string& designation = sheet->Furniture[0];
+      EXPECT_NE(designation.find("00"), std::string::npos) << designation;
+      EXPECT_EQ(sheet->Furniture[1], part);
+      EXPECT_NE(sheet->Furniture[3].find(MaterialOf(part)), std::string::npos) << sheet->Furniture[3];
+      EXPECT_EQ(sheet->Furniture[4], std::to_string(carcass::CountOf(part)));
+      EXPECT_EQ(sheet->Furniture[5], std::to_string(carcass::CountOf(part)));
+      EXPECT_FALSE(sheet->Standard) << "no sheet-format title block besides it";
+    }
+    // The drawer's parts too: every part sheet has the title block with its part's name,
+    // and each designation is its own.
+    const auto all = AllPartSheets(sheets);
+    EXPECT_GT(all.size(), parts.size()) << "the drawer's parts";
+    std::set<std::string> designations;
+    for (const auto& [name, sheet] : all) {
+      ASSERT_EQ(sheet->Furniture.size(), 6u) << name;
+      EXPECT_EQ(sheet->Furniture[1], PartOfSheet(name));
+      designations.insert(sheet->Furniture[0]);
+    }
+    EXPECT_EQ(designations.size(), all.size());
+  }
+}
+
+// A title-block file that cannot be used is said once for the whole run, and the sheets
+// get the next title block: a missing user format gives way to the furniture title
+// block; a furniture title block that is missing or damaged beside a copy of the tool
+// gives way to the sheet format's own, filled from the model.
+TEST_F(DrawSetCarcass, AnUnusableTitleBlockFileIsSaidOnceAndTheNextKindDrawn)
+{
+  // A copy of the tool in a folder of its own, where no title block lies.
+  const fs::path bare = Dir / "bare";
+  fs::create_directories(bare);
+  fs::copy_file(KD_DRAWSET, bare / "drawset");
+  const fs::path damaged = Dir / "damaged";
+  fs::create_directories(damaged);
+  fs::copy_file(KD_DRAWSET, damaged / "drawset");
+  std::ofstream(damaged / "MebStamp.frw", std::ios::binary) << "FRW but not a fragment at all";
+  struct TCase {
+    const char* Name;
+    fs::path Program;
+    std::string UserFormat;
+    std::string Said;
+    bool Standard;
+  };
+  const TCase cases[] = {
+      {"user format missing", KD_DRAWSET, "Нет такого.frw", "Нет такого.frw", false},
+      {"furniture title block missing", bare / "drawset", "", (bare / "MebStamp.frw").string(), true},
+      {"furniture title block damaged", damaged / "drawset", "", (damaged / "MebStamp.frw").string(), true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(Dir / "settings");
+    const fs::path out = Dir / "out" / c.Name;
+    std::string said;
+    if (!c.UserFormat.empty()) {
+      ASSERT_EQ(Run(Tool("--folder " + Quoted(Dir / "first") + " --formats none", "carcass.b3d"), &said), 0) << said;
+      UseUserFormat(c.UserFormat);
+    }
+    ASSERT_EQ(Run(Tool("--folder " + Quoted(out) + " --formats none", "carcass.b3d", c.Program), &said), 0) << said;
+    EXPECT_EQ(Occurrences(said, "не нарисован"), 1) << said;
+    EXPECT_NE(said.find(c.Said), std::string::npos) << said;
+    const std::map<std::string, TSheetTexts> sheets = FolderSheets(out);
+    const std::map<std::string, const TSheetTexts*> parts = PartSheets(sheets);
+    ASSERT_EQ(parts.size(), size_t(carcass::PartDrawings)) << said << testing::PrintToString(Names(out, ".ldw"));
+    for (const auto& [part, sheet] : parts) {
+      SCOPED_TRACE(part);
+      EXPECT_EQ(sheet->Standard, c.Standard);
+      EXPECT_EQ(sheet->Furniture.empty(), c.Standard);
+      if (c.Standard) {
+        // The standard form's name and material cells.
+        EXPECT_EQ(sheet->Cells.at(18), part);
+        EXPECT_NE(sheet->Cells.at(4).find(MaterialOf(part)), std::string::npos) << sheet->Cells.at(4);
+        EXPECT_TRUE(sheet->Has(part)) << "the name is drawn in the title block";
+      }
+    }
+    // The settings keep the kind the user chose.
+    const std::string settings = FileText(Dir / "settings" / "CreateDrawings.xml");
+    EXPECT_NE(settings.find(c.UserFormat.empty() ? "<ShtampType>1</ShtampType>" : "<ShtampType>3</ShtampType>"),
+              std::string::npos);
+    EXPECT_EQ(settings.find("<ShtampType>2</ShtampType>"), std::string::npos);
+  }
+}
+
+// With the GOST format the parts-list file becomes sheets "… Лист_1" as the program's
+// dialog makes them untouched: in the folder beside the file, and in the library; the
+// sheet lists the parts by designation and name.
+TEST_F(DrawSetCarcass, GostFormatMakesItsSheetsInTheFolderAndTheLibrary)
+{
+  for (const bool intoLibrary : {false, true}) {
+    SCOPED_TRACE(intoLibrary ? "library" : "folder");
+    std::string said;
+    const std::map<std::string, TSheetTexts> sheets = MakeSet(intoLibrary, "gost", said);
+    const fs::path textFolder = intoLibrary ? Library().parent_path() : Out();
+    ASSERT_EQ(Names(textFolder, ".spc").size(), 1u);
+    const std::string spc = fs::path(Names(textFolder, ".spc")[0]).stem().string();
+    // As many sheets as the file's rows need, numbered from 1, each read back with the
+    // parts list's own title block; together they list every part and the drawer.
+    TPartsListGrid grid;
+    ASSERT_EQ(grid.Read((textFolder / (spc + ".spc")).string()), 60);
+    const int count = PartsListSheetCount(grid.LastFilled());
+    ASSERT_GE(count, 1);
+    std::vector<std::string> texts;
+    for (int n = 1; n <= count; ++n) {
+      const auto sheet = sheets.find(spc + " Лист_" + std::to_string(n) + ".ldw");
+      ASSERT_NE(sheet, sheets.end()) << n << " of " << count << "\n" << said;
+      EXPECT_TRUE(sheet->second.Read);
+      EXPECT_TRUE(sheet->second.Standard) << "the parts list's own title block";
+      texts.insert(texts.end(), sheet->second.Texts.begin(), sheet->second.Texts.end());
+    }
+    EXPECT_EQ(sheets.count(spc + " Лист_" + std::to_string(count + 1) + ".ldw"), 0u);
+    for (const carcass::TPart& p : carcass::Parts())
+      EXPECT_NE(std::find(texts.begin(), texts.end(), p.Name), texts.end()) << p.Name;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Боковина ящика левая"), texts.end()) << "the drawer's parts";
+    if (!intoLibrary) {
+      EXPECT_NE(said.find("sheets " + std::to_string(sheets.size()) + " in"), std::string::npos) << said;
+    }
+  }
 }

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -465,6 +466,9 @@ TEST_F(DrawingDocumentTest, NothingDrawnWithoutTheFurnitureBlockFirst)
     AddLin(d.DrBufer(), TLinSpec{.Seg = {{0, 0}, {10, 0}}});
     EXPECT_FALSE(d.DrawShtampMebel()) << file;
     EXPECT_FALSE(d.DrawShtampMebelAssembly()) << file;
+    // Why is kept for the caller to tell.
+    EXPECT_EQ(d.FileFault(), file == std::string("Absent.frw") ? "нет такого файла" : "в файле нет блока \"MebStamp\"")
+        << file;
     // What the drawer held is left alone.
     EXPECT_EQ(d.DrBufer().Count(), 1) << file;
   }
@@ -475,6 +479,47 @@ TEST_F(DrawingDocumentTest, NothingDrawnWithoutTheFurnitureBlockFirst)
   d.ShtampFile = "MebStamp.frw";
   EXPECT_FALSE(d.DrawShtampMebel());
   EXPECT_FALSE(d.DrawShtampUser());
+}
+
+// A furniture title block whose file is missing, damaged or holds no such block gives
+// way to the sheet format's title block, filled with the part, and the drawing tells
+// why once, naming the file; a file that is fine is not told of.
+TEST_F(DrawingDocumentTest, AnUnusableFurnitureTitleBlockFileGivesWayToTheSheetFormats)
+{
+  Shtamp().ShtampType = shtMebShtamp;
+  const std::string file = ProgramFile("MebStamp.frw");
+  const struct {
+    const char* Name;
+    std::function<void()> Make;
+    const char* Why;
+  } cases[] = {
+      {"missing", [] {}, "нет такого файла"},
+      {"damaged", [&] { std::ofstream(file, std::ios::binary) << "no fragment"; }, "файл"},
+      {"another block", [&] { WriteStamp(file, "stamp", MebTexts); }, "MebStamp"},
+      {"sound", [&] { WriteStamp(file, "MebStamp", MebTexts); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove(file);
+    c.Make();
+    auto d = NewDrawing(Obj.get());
+    std::vector<std::string> told;
+    d->OnStampFault = [&told](const std::string& Text) { told.push_back(Text); };
+    TEditorScope scope(Ctx());
+    d->DrawShtamp(1, 1);
+    TOblBufer& sheet = *d->OblOkn().Items(0)->Items(1);
+    const bool standard = sheet.Count() == 1 && dynamic_cast<TStamp*>(sheet.Items(0)) != nullptr;
+    EXPECT_EQ(standard, c.Why != nullptr);
+    EXPECT_EQ(d->ShtampDrawer().DrBufer().Count(), c.Why ? 0 : 1);
+    if (!c.Why) {
+      EXPECT_TRUE(told.empty());
+      continue;
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(file), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(c.Why), std::string::npos) << told[0];
+    EXPECT_EQ(d->OblOkn().ListStampOkn->Cells[18]->s[0], Obj->Obj()->Name());
+  }
 }
 
 TEST_F(DrawingDocumentTest, UserFieldCodesGetTheirFields)

@@ -6,6 +6,8 @@
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/Workbench.h"
+#include "draftcmds/texts/TextFiles.h"
+#include "draftcmds/titleblock/PartsListTable.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/PositionNumbering.h"
 #include "furniture/FurnitureModel.h"
@@ -140,6 +142,24 @@ bool THeadlessDrawingWindows::ComparePanels(THoleDrilling& Drilling, TModel3D& M
   if (!numbered)
     TDialogs::ErrBox(TranslateText("Невозможно расставить позиции"));
   return numbered;
+}
+
+bool THeadlessDrawingWindows::RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows)
+{
+  TPartsListSheetHooks hooks;
+  hooks.NewSheetWindow = [this, &Windows](const std::string& Caption) -> TOblOkn* {
+    TCustomChild* w = NewWindow(Caption);
+    Windows.push_back(w);
+    TOblOkn& doc = WindowDocument(*w);
+    FEditor.Model.OknTek = &doc;
+    return &doc;
+  };
+  try {
+    return DrawSpecificationFile(FEditor.Context, FileName, nullptr, hooks);
+  } catch (const ETextFileError& e) {
+    TDialogs::ErrBox(e.what());
+    return false;
+  }
 }
 
 int32_t THeadlessDrawingWindows::WindowObjectID(TCustomChild& W) { return Of(W).Info.ReadInteger("ObjUID", -1); }

@@ -38,8 +38,8 @@ private:
 };
 
 // Windows without a screen: each keeps its document until it is written as a sheet or
-// into a library; the comparison step drills and numbers the new objects as its window
-// does when nobody touches it; the progress of a run into a library goes to OnProgress
+// into a library; the comparison step drills and numbers the new objects, and the GOST
+// parts-list sheets are made, as their windows do when nobody touches them; the progress of a run into a library goes to OnProgress
 // when one is set.
 class THeadlessDrawingWindows : public IDrawingMakerUI, public IDrawingWindows {
 public:
@@ -66,7 +66,9 @@ public:
   IDrawingWindows& DrawingWindows() override { return *this; }
   TFormProgressEvent OpenProgress(const std::string&, const std::string&) override { return OnProgress; }
   void CloseProgress() override {}
-  bool RunSpecificationDialog(const std::string&, std::vector<TCustomChild*>&) override { return false; }
+  // The parts-list sheets of the file as its dialog makes them when nobody touches it,
+  // each a window of this host; a file that cannot be read is said and makes none.
+  bool RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows) override;
 
   TCustomChild* NewWindow(const std::string& Caption) override;
   TOblOkn& WindowDocument(TCustomChild& W) override;
