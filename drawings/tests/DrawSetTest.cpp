@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -74,13 +75,15 @@ protected:
     fs::remove_all(Dir, ec);
   }
 
-  // Positions false: the parts are left unnumbered, as a new model has them.
-  static void WriteCabinet(const fs::path& File, bool Positions = true)
+  // Positions false: the parts are left unnumbered, as a new model has them. Parts and
+  // Article: the cabinet's by default; an empty span is a model without any panel.
+  static void WriteCabinet(const fs::path& File, bool Positions = true,
+                           std::span<const TPart> Parts = CabinetParts, const char* Article = "Шкаф")
   {
     TDesigner3D ds;
     std::unique_ptr<TFurnArticle> article = TObject3D::CreateTemp<TFurnArticle>(&ds);
-    article->SetName("Шкаф");
-    for (const TPart& p : CabinetParts) {
+    article->SetName(Article);
+    for (const TPart& p : Parts) {
       auto* panel = TObject3D::CreateOwned<TFurnPanel>(ds.Model());
       panel->SetThickness(16);
       panel->SetMaterialName("ЛДСП 16");
@@ -470,4 +473,53 @@ TEST_F(DrawSetTool, FaultsExitWithTheirCodeAndNameTheirCause)
   }
   EXPECT_EQ(FileText(broken), "not a model");
   EXPECT_FALSE(fs::exists(Dir / "o")) << "nothing is made for a model that did not load";
+}
+
+// A model without a panel is no drawing set: the tool says so, naming the model, and
+// exits with its own code before anything is written; no sheet is made whose extents
+// were never set.
+TEST_F(DrawSetTool, AModelWithoutPanelsIsRefusedAndWritesNothing)
+{
+  WriteCabinet(Dir / "cabinet.b3d", true, {});
+  for (const char* into : {"--folder", "--library"}) {
+    const fs::path out = Dir / "out";
+    const std::string target = std::string(into) == "--folder" ? Quoted(out) : Quoted(out / "set.bln");
+    std::string said;
+    EXPECT_EQ(Run(Tool(std::string(into) + " " + target + " --assemblies --formats ldw,txt,xml"), &said), 4) << said;
+    EXPECT_NE(said.find("cabinet.b3d: the model holds no parts to draw"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(out)) << into;
+  }
+}
+
+// An article without a name still gives visible files with no space before their
+// extension: every output of every format, the assembly drawing among them; the
+// partner order carries the program's version.
+TEST_F(DrawSetTool, AnUnnamedArticleGivesNoHiddenOutputs)
+{
+  WriteCabinet(Dir / "cabinet.b3d", true, CabinetParts, "");
+  const fs::path out = Dir / "out";
+  std::string said;
+  ASSERT_EQ(Run(Tool("--folder " + Quoted(out) + " --assemblies --formats ldw,txt,dbf,xls,gost,xml,extxls"), &said), 0)
+      << said;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(out))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_GE(names.size(), size_t(PartDrawings + 2 + 6)) << testing::PrintToString(names);
+  for (const std::string& n : names) {
+    const fs::path name(n);
+    EXPECT_FALSE(n.starts_with('.')) << n;
+    EXPECT_FALSE(name.stem().string().ends_with(' ')) << n;
+    EXPECT_FALSE(name.stem().string().ends_with("()")) << n;
+  }
+  EXPECT_NE(std::find(names.begin(), names.end(), "000_СБ.ldw"), names.end()) << testing::PrintToString(names);
+  EXPECT_NE(std::find(names.begin(), names.end(), "001 (Стенка).ldw"), names.end()) << testing::PrintToString(names);
+
+  const std::vector<std::string> orders = Names(out, ".xml");
+  ASSERT_EQ(orders.size(), 1u);
+  pugi::xml_document order;
+  ASSERT_TRUE(order.load_file((out / orders[0]).c_str()));
+  const std::string version = order.child("Проект").child_value("Версия");
+  EXPECT_FALSE(version.empty());
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
 }

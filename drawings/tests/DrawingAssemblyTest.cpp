@@ -214,6 +214,28 @@ TEST_F(DrawingAssemblyTest, FrontAndStandardOnlyStandardBelowInAModelBesideInABl
   }
 }
 
+// A model with nothing in it measures nothing: no view draws sizes from extents that
+// were never set, and nothing on the sheet lies beyond the drafting plane.
+TEST_F(DrawingAssemblyTest, AnEmptyModelGetsNoSizes)
+{
+  TAsmViews all = 0;
+  for (int t = avFront; t <= avStandart; ++t)
+    all |= AsmView(TAssemblyViewType(t));
+  Set().Assembly.AsmViews = all;
+  Set().Assembly.ModelViewParams.ShowGabaritSizes = true;
+  auto d = NewDrawing<TDrawingAssembly>(DS.Model(), dotAssembly);
+  d->BuildDrawing();
+  for (int t = avFront; t <= avStandart; ++t)
+    EXPECT_TRUE(Values(d->View(TAssemblyViewType(t)).DrBufer()).empty()) << t;
+  EXPECT_TRUE(Values(*d->OblOkn().TekBufer()).empty());
+  for (int i = 0; i < d->OblOkn().TekBufer()->Count(); ++i) {
+    Pnt lo, hi;
+    d->OblOkn().TekBufer()->Items(i)->Gabarit(lo, hi);
+    for (double c : {lo.xp, lo.yp, hi.xp, hi.yp})
+      EXPECT_LT(std::fabs(c), MaxDraftCoord) << "element " << i;
+  }
+}
+
 TEST_F(DrawingAssemblyTest, DoorBlockSizesItsDoorsAndLeavesOtherPartsOut)
 {
   TFurnBlock* block = Block(nullptr, satDoorLeft);
