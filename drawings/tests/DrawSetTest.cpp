@@ -20,6 +20,7 @@
 #include "persistence/CodePage.h"
 #include "persistence/DbfIII.h"
 #include "persistence/Library.h"
+#include "platform/Unprivileged.h"
 #include "settings/MvrParams.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -522,4 +524,28 @@ TEST_F(DrawSetTool, AnUnnamedArticleGivesNoHiddenOutputs)
   const std::string version = order.child("Проект").child_value("Версия");
   EXPECT_FALSE(version.empty());
   EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+}
+
+// A library the user may only read: the run fails with its code, and says it could not
+// write the library, naming it and why; the library keeps what it held.
+TEST_F(DrawSetTool, ALibraryThatCannotBeWrittenIsNamedWithTheReason)
+{
+  const fs::path library = Dir / "lib" / "set.bln";
+  std::string said;
+  ASSERT_EQ(Run(Tool("--library " + Quoted(library) + " --formats none"), &said), 0) << said;
+  const std::uintmax_t before = fs::file_size(library);
+  for (const auto& e : fs::recursive_directory_iterator(Dir))
+    ASSERT_TRUE(GiveToUnprivileged(e.path().string()));
+  ASSERT_TRUE(GiveToUnprivileged(Dir.string()));
+  fs::permissions(library, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string expected = "Ошибка записи файла " + library.string() + ": " + std::strerror(EACCES);
+  // 0: refused as it should be; 1: another exit code; 2: another message.
+  const int child = RunUnprivileged([&] {
+    std::string out;
+    if (Run(Tool("--library " + Quoted(library) + " --formats none"), &out) != 3)
+      return 1;
+    return out.find(expected) != std::string::npos && out.find("Ошибка чтения") == std::string::npos ? 0 : 2;
+  });
+  EXPECT_EQ(child, 0) << expected;
+  EXPECT_EQ(fs::file_size(library), before);
 }
