@@ -4,6 +4,8 @@
 // the dBase table by our dBase reader, the library by the library manager, the partner
 // order by pugixml and both workbooks by openpyxl.
 #include "draft2d/base/EditorContext.h"
+#include "draft2d/elements/Annotation.h"
+#include "draft2d/elements/Primitives.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
@@ -548,4 +550,99 @@ TEST_F(DrawSetTool, ALibraryThatCannotBeWrittenIsNamedWithTheReason)
   });
   EXPECT_EQ(child, 0) << expected;
   EXPECT_EQ(fs::file_size(library), before);
+}
+
+namespace {
+
+// The boxes of the callout numbers of a sheet read back: every text inside a sign.
+void CalloutTexts(TOblBufer& B, bool InSign, std::vector<std::pair<std::string, std::array<double, 4>>>& Out)
+{
+  for (int i = 0; i < B.Count(); ++i) {
+    TElement* e = B.Items(i);
+    if (auto* t = dynamic_cast<TText*>(e); t && InSign && !t->Tte.txt.empty()) {
+      Pnt lo, hi;
+      t->Gabarit(lo, hi);
+      Out.push_back({t->Tte.txt, {lo.xp, lo.yp, hi.xp, hi.yp}});
+    } else if (TOblBufer* inner = e->Inner()) {
+      CalloutTexts(*inner, InSign || dynamic_cast<TSpecznak*>(e) != nullptr, Out);
+    }
+  }
+}
+
+} // namespace
+
+// A carcass with a drawer whose sides are screwed: the drawer's own assembly sheet and
+// the whole model's, as written, carry their numbers without one covering another.
+TEST_F(DrawSetTool, TheCalloutsOfTheWrittenAssemblySheetsStandApart)
+{
+  {
+    TDesigner3D ds;
+    std::unique_ptr<TFurnArticle> article = TObject3D::CreateTemp<TFurnArticle>(&ds);
+    article->SetName("Тумба");
+    const auto panel = [](T3DObjectList* Owner, double W, double H, const TVector3d& Z, const TVector3d& Up,
+                          const TVector3d& Pos, const std::string& ArtPos) {
+      auto* p = TObject3D::CreateOwned<TFurnPanel>(Owner);
+      p->SetThickness(16);
+      p->SetMaterialName("ЛДСП 16");
+      p->MakeRectangleContour(W, H);
+      p->SetRotMatrix(CreateOrientMatrix(Z, Up));
+      p->SetPosition(Pos);
+      p->Build();
+      p->SetArtPos(ArtPos);
+      p->SetName("Деталь " + ArtPos);
+    };
+    for (const TPart& p : CabinetParts)
+      panel(ds.Model(), p.W, p.H, p.Z, YAxis, p.Pos, p.ArtPos);
+    auto* drawer = TObject3D::CreateOwned<TFurnBlock>(ds.Model());
+    drawer->SetName("Ящик");
+    drawer->SetArtPos("8");
+    drawer->SetVirdoType(satBox);
+    panel(drawer, 400, 150, ZAxis, YAxis, {100, 400, 546}, "9");
+    panel(drawer, 450, 130, XAxis, YAxis, {100, 410, 530}, "20");
+    panel(drawer, 450, 130, XAxis, YAxis, {484, 410, 530}, "20");
+    panel(drawer, 368, 130, ZAxis, YAxis, {116, 410, 80}, "21");
+    panel(drawer, 368, 434, YAxis, NegZAxis, {116, 410, 530}, "22");
+    std::mt19937 rng(112);
+    std::uniform_real_distribution<double> along(100, 510), up(415, 515);
+    for (int i = 0; i < 30; ++i)
+      panel(drawer, 8, 8, XAxis, YAxis, {i % 2 ? 492.0 : 108.0, up(rng), along(rng)}, i % 3 ? "30" : std::to_string(31 + i));
+    drawer->Build();
+    TXBS3DFile doc(&ds);
+    doc.WriteHeader();
+    article->SaveToXBS(doc.ArticleNode());
+    doc.SaveList(static_cast<const T3DObjectList*>(ds.Model()), doc.ModelNode());
+    doc.SaveToFile((Dir / "cabinet.b3d").string());
+  }
+  const fs::path out = Dir / "out";
+  std::string said;
+  ASSERT_EQ(Run(Tool("--folder " + Quoted(out) + " --assemblies --formats none"), &said), 0) << said;
+  int sheets = 0, numbers = 0;
+  for (const std::string& s : Names(out, ".ldw")) {
+    if (s.find("СБ") == std::string::npos)
+      continue;
+    ++sheets;
+    TMvrParams settings("", false);
+    SetMvrParams(&settings);
+    std::vector<std::pair<std::string, std::array<double, 4>>> texts;
+    {
+      std::unique_ptr<TDraftWorkbench> w = MakeDraftWorkbench();
+      TEditorScope scope(w->Editor().Context);
+      TOblOkn doc("", 1.0);
+      ASSERT_TRUE(TRWFiles::ReadLDWFromFile(w->Editor().Context, (out / s).string(), doc)) << s;
+      for (int v = 0; v < doc.Count(); ++v)
+        for (int l = 0; l < doc.Items(v)->Count(); ++l)
+          CalloutTexts(*doc.Items(v)->Items(l), false, texts);
+      doc.AllClear();
+    }
+    SetMvrParams(nullptr);
+    numbers += int(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        const auto &a = texts[i].second, &b = texts[j].second;
+        const bool apart = a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1];
+        EXPECT_TRUE(apart) << s << ": \"" << texts[i].first << "\" over \"" << texts[j].first << "\"";
+      }
+  }
+  EXPECT_EQ(sheets, 2) << said << testing::PrintToString(Names(out, ".ldw"));
+  EXPECT_GT(numbers, 10);
 }
