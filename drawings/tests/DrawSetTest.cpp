@@ -495,9 +495,10 @@ TEST_F(DrawSetTool, AModelWithoutPanelsIsRefusedAndWritesNothing)
   }
 }
 
-// An article without a name still gives visible files with no space before their
-// extension: every output of every format, the assembly drawing among them; the
-// partner order carries the program's version.
+// An article without a name takes its model file's name: every output of every format,
+// the assembly drawing among them, is a visible file with no space before its
+// extension, in a folder and in a library; the partner order carries the program's
+// version.
 TEST_F(DrawSetTool, AnUnnamedArticleGivesNoHiddenOutputs)
 {
   WriteCabinet(Dir / "cabinet.b3d", true, CabinetParts, "");
@@ -516,8 +517,10 @@ TEST_F(DrawSetTool, AnUnnamedArticleGivesNoHiddenOutputs)
     EXPECT_FALSE(name.stem().string().ends_with(' ')) << n;
     EXPECT_FALSE(name.stem().string().ends_with("()")) << n;
   }
-  EXPECT_NE(std::find(names.begin(), names.end(), "000_СБ.ldw"), names.end()) << testing::PrintToString(names);
-  EXPECT_NE(std::find(names.begin(), names.end(), "001 (Стенка).ldw"), names.end()) << testing::PrintToString(names);
+  EXPECT_NE(std::find(names.begin(), names.end(), "cabinet.000_СБ.ldw"), names.end())
+      << testing::PrintToString(names);
+  EXPECT_NE(std::find(names.begin(), names.end(), "cabinet.001 (Стенка).ldw"), names.end())
+      << testing::PrintToString(names);
 
   const std::vector<std::string> orders = Names(out, ".xml");
   ASSERT_EQ(orders.size(), 1u);
@@ -526,6 +529,32 @@ TEST_F(DrawSetTool, AnUnnamedArticleGivesNoHiddenOutputs)
   const std::string version = order.child("Проект").child_value("Версия");
   EXPECT_FALSE(version.empty());
   EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+
+  // Into a library: the documents of the set, the model among them, have visible names.
+  const fs::path library = Dir / "lib" / "set.bln";
+  ASSERT_EQ(Run(Tool("--library " + Quoted(library) + " --assemblies --formats none"), &said), 0) << said;
+  TLibManager manager;
+  std::shared_ptr<ILibrary> lib = manager.OpenLibrary(library.string(), true);
+  ASSERT_TRUE(lib);
+  std::vector<std::string> entries;
+  std::vector<std::string> folders{""};
+  while (!folders.empty()) {
+    const std::string folder = folders.back();
+    folders.pop_back();
+    std::vector<TLibEntry> list;
+    lib->GetFiles(folder, list);
+    for (const TLibEntry& e : list)
+      entries.push_back(e.Name);
+    lib->GetDirectories(folder, list);
+    for (const TLibEntry& e : list)
+      folders.push_back(folder.empty() ? e.Name : folder + "\\" + e.Name);
+  }
+  EXPECT_GE(entries.size(), size_t(PartDrawings + 2)) << testing::PrintToString(entries);
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "cabinet.b3d"), entries.end()) << testing::PrintToString(entries);
+  for (const std::string& n : entries) {
+    EXPECT_FALSE(n.empty() || n.starts_with('.')) << testing::PrintToString(entries);
+    EXPECT_FALSE(fs::path(n).stem().string().ends_with(' ')) << n;
+  }
 }
 
 // A library the user may only read: the run fails with its code, and says it could not

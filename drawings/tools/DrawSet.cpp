@@ -161,6 +161,10 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "drawset: %s: not a readable model file: %s\n", model.c_str(), e.what());
     return exModel;
   }
+  // An unnamed article takes its file's name, as the 3D window names it on saving: the
+  // outputs are named after the article and none may become a hidden file.
+  if (TFurnArticle* article = document->Article(); article && article->Name().empty())
+    article->SetName(std::filesystem::path(model).stem().string());
   // An empty set is no success: said before anything is made.
   if (!HoldsParts(*document->Model())) {
     std::fprintf(stderr, "drawset: %s: the model holds no parts to draw\n", model.c_str());
