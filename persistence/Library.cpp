@@ -184,7 +184,8 @@ void TLibrary::CreateNewLib(const std::string& FileName)
   try {
     FStorageFolder = std::make_unique<TStorageFolder>(FFileName, amCreate, true);
   } catch (const EStorageError& e) {
-    Fail(TextOpenFailed, {FFileName, e.Message()});
+    // Making a library is writing it.
+    Fail(TextWriteFailed, {FFileName, e.Message()});
   }
   FReadOnlyLib = false;
   FStructure.Clear();

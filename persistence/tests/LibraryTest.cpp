@@ -754,6 +754,25 @@ TEST_F(LibraryTest, ALibraryThatCannotBeWrittenSaysWhyAndNamesIt)
     });
     EXPECT_EQ(child, 0) << w.Name << " (1 opened for writing, 2 written, 3 another message, 4 another error)";
   }
+  // A new library where the user may not write is a write error too, naming the file.
+  fs::permissions(FFolder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const std::string fresh = PathOf("new.bln");
+  const int made = RunUnprivileged([&]() -> int {
+    try {
+      TLibManager manager;
+      manager.CreateLibrary(fresh);
+      return 2;
+    } catch (const ELibraryError& e) {
+      const std::string said = e.what();
+      return said.starts_with("Ошибка записи файла " + fresh + ": ") ? 0 : 3;
+    } catch (...) {
+      return 4;
+    }
+  });
+  EXPECT_EQ(made, 0) << "2 made, 3 another message, 4 another error";
+  EXPECT_FALSE(fs::exists(fresh));
+  fs::permissions(FFolder, fs::perms::owner_all, fs::perm_options::add);
   EXPECT_EQ(fs::file_size(Lib()), before);
   TLibManager manager;
   auto lib = manager.OpenLibrary(Lib(), true);
