@@ -4,14 +4,13 @@
 // the dBase table by our dBase reader, the library by the library manager, the partner
 // order by pugixml and both workbooks by openpyxl.
 #include "draft2d/base/EditorContext.h"
-#include "draft2d/elements/Annotation.h"
-#include "draft2d/elements/Primitives.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/Workbench.h"
 #include "draftcmds/titleblock/PartsListTable.h"
+#include "drawings/tests/BufferProbes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ModelFile.h"
@@ -581,25 +580,6 @@ TEST_F(DrawSetTool, ALibraryThatCannotBeWrittenIsNamedWithTheReason)
   EXPECT_EQ(fs::file_size(library), before);
 }
 
-namespace {
-
-// The boxes of the callout numbers of a sheet read back: every text inside a sign.
-void CalloutTexts(TOblBufer& B, bool InSign, std::vector<std::pair<std::string, std::array<double, 4>>>& Out)
-{
-  for (int i = 0; i < B.Count(); ++i) {
-    TElement* e = B.Items(i);
-    if (auto* t = dynamic_cast<TText*>(e); t && InSign && !t->Tte.txt.empty()) {
-      Pnt lo, hi;
-      t->Gabarit(lo, hi);
-      Out.push_back({t->Tte.txt, {lo.xp, lo.yp, hi.xp, hi.yp}});
-    } else if (TOblBufer* inner = e->Inner()) {
-      CalloutTexts(*inner, InSign || dynamic_cast<TSpecznak*>(e) != nullptr, Out);
-    }
-  }
-}
-
-} // namespace
-
 // A carcass with a drawer whose sides are screwed: the drawer's own assembly sheet and
 // the whole model's, as written, carry their numbers without one covering another.
 TEST_F(DrawSetTool, TheCalloutsOfTheWrittenAssemblySheetsStandApart)
@@ -652,7 +632,7 @@ TEST_F(DrawSetTool, TheCalloutsOfTheWrittenAssemblySheetsStandApart)
     ++sheets;
     TMvrParams settings("", false);
     SetMvrParams(&settings);
-    std::vector<std::pair<std::string, std::array<double, 4>>> texts;
+    std::vector<buffer_probe::TTextBox> texts;
     {
       std::unique_ptr<TDraftWorkbench> w = MakeDraftWorkbench();
       TEditorScope scope(w->Editor().Context);
@@ -660,17 +640,14 @@ TEST_F(DrawSetTool, TheCalloutsOfTheWrittenAssemblySheetsStandApart)
       ASSERT_TRUE(TRWFiles::ReadLDWFromFile(w->Editor().Context, (out / s).string(), doc)) << s;
       for (int v = 0; v < doc.Count(); ++v)
         for (int l = 0; l < doc.Items(v)->Count(); ++l)
-          CalloutTexts(*doc.Items(v)->Items(l), false, texts);
+          buffer_probe::CalloutTexts(*doc.Items(v)->Items(l), false, texts);
       doc.AllClear();
     }
     SetMvrParams(nullptr);
     numbers += int(texts.size());
     for (size_t i = 0; i < texts.size(); ++i)
-      for (size_t j = i + 1; j < texts.size(); ++j) {
-        const auto &a = texts[i].second, &b = texts[j].second;
-        const bool apart = a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1];
-        EXPECT_TRUE(apart) << s << ": \"" << texts[i].first << "\" over \"" << texts[j].first << "\"";
-      }
+      for (size_t j = i + 1; j < texts.size(); ++j)
+        EXPECT_FALSE(texts[i].Overlaps(texts[j])) << s << ": \"" << texts[i].Text << "\" over \"" << texts[j].Text << "\"";
   }
   EXPECT_EQ(sheets, 2) << said << testing::PrintToString(Names(out, ".ldw"));
   EXPECT_GT(numbers, 10);

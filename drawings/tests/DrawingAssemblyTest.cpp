@@ -236,21 +236,6 @@ TEST_F(DrawingAssemblyTest, AnEmptyModelGetsNoSizes)
   }
 }
 
-// The boxes of the position numbers on a sheet: every text of every callout sign.
-void CalloutTexts(const TOblBufer& B, bool InSign, std::vector<std::pair<std::string, TBoundRect2P>>& Out)
-{
-  for (int i = 0; i < B.Count(); ++i) {
-    TElement* e = B.Items(i);
-    if (auto* t = dynamic_cast<TText*>(e); t && InSign && !t->Tte.txt.empty()) {
-      Pnt lo, hi;
-      t->Gabarit(lo, hi);
-      Out.push_back({t->Tte.txt, {{lo.xp, lo.yp}, {hi.xp, hi.yp}}});
-    } else if (const TOblBufer* inner = e->Inner()) {
-      CalloutTexts(*inner, InSign || dynamic_cast<TSpecznak*>(e) != nullptr, Out);
-    }
-  }
-}
-
 // A drawer's assembly sheet, as the drawer block of a carcass gets it: its front, its
 // two sides of one number, back, bottom and small parts crowd the callouts of small
 // views, several onto one side. No two numbers stand on each other, at any scale,
@@ -302,23 +287,19 @@ TEST_F(DrawingAssemblyTest, TheCalloutsOfADrawerBlockNeverCoverEachOther)
         d->SetParams(&params);
         d->BuildDrawing();
         ASSERT_FALSE(d->Cancel());
-        std::vector<std::pair<std::string, TBoundRect2P>> texts;
-        CalloutTexts(*d->OblOkn().TekBufer(), false, texts);
+        std::vector<buffer_probe::TTextBox> texts;
+        buffer_probe::CalloutTexts(*d->OblOkn().TekBufer(), false, texts);
         std::vector<std::string> numbers;
         for (const auto& t : texts)
-          numbers.push_back(t.first);
+          numbers.push_back(t.Text);
         std::sort(numbers.begin(), numbers.end());
         std::vector<std::string> expected = all;
         if (once)
           expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
         EXPECT_EQ(numbers, expected);
         for (size_t i = 0; i < texts.size(); ++i)
-          for (size_t j = i + 1; j < texts.size(); ++j) {
-            const TBoundRect2P &a = texts[i].second, &b = texts[j].second;
-            const bool apart = a.TopRight.x <= b.BottomLeft.x || b.TopRight.x <= a.BottomLeft.x ||
-                               a.TopRight.y <= b.BottomLeft.y || b.TopRight.y <= a.BottomLeft.y;
-            EXPECT_TRUE(apart) << "\"" << texts[i].first << "\" over \"" << texts[j].first << "\"";
-          }
+          for (size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(texts[i].Overlaps(texts[j])) << "\"" << texts[i].Text << "\" over \"" << texts[j].Text << "\"";
       }
     }
   }
