@@ -46,7 +46,10 @@ std::string TextFolder() { return SpecificationTextFolder(); }
 // A maker of the list's own, standing in for the process's one while it lives; the one
 // in place before is back afterwards, untouched.
 struct TFreshMaker {
-  explicit TFreshMaker(std::shared_ptr<IMainForm> Host) : Previous(SetDrawingMaker(&Maker)) { Maker.Host = std::move(Host); }
+  explicit TFreshMaker(std::shared_ptr<IMainForm> Host) : Previous(SetDrawingMaker(&Maker))
+  {
+    Maker.Host = std::move(Host);
+  }
   ~TFreshMaker() { SetDrawingMaker(Previous); }
   TFreshMaker(const TFreshMaker&) = delete;
   TFreshMaker& operator=(const TFreshMaker&) = delete;
