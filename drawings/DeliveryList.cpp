@@ -43,6 +43,21 @@ TCrDrawingParSpecif& Specif() { return ActiveSet().Specif; }
 
 std::string TextFolder() { return SpecificationTextFolder(); }
 
+// A maker of the list's own, standing in for the process's one while it lives; the one
+// in place before is back afterwards, untouched.
+struct TFreshMaker {
+  explicit TFreshMaker(std::shared_ptr<IMainForm> Host) : Previous(SetDrawingMaker(&Maker))
+  {
+    Maker.Host = std::move(Host);
+  }
+  ~TFreshMaker() { SetDrawingMaker(Previous); }
+  TFreshMaker(const TFreshMaker&) = delete;
+  TFreshMaker& operator=(const TFreshMaker&) = delete;
+
+  TDrawingMaker Maker;
+  TDrawingMaker* Previous;
+};
+
 bool IsPanelDelivery(const TSpecificTable& T)
 {
   return dynamic_cast<const TOutInfoFormatPanelDeliveryList*>(T.ColumnAdapter) != nullptr;
@@ -268,6 +283,9 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
 {
   TCreateDrawingsParams& params = Params();
   CreateDrawingsParamsStore().SetDraftBlockIsAsm(!Specif().DraftBlockIsBlock);
+  // The process's maker is the caller's, with what the program installed on it (its
+  // settings dialog): the list runs makers of its own and only borrows the host.
+  const std::shared_ptr<IMainForm> host = DrawingMaker().Host;
   const std::string project = ProjectName.empty() ? TranslateText("Проект без имени") : ProjectName;
   const std::string listText = DeliveryListText(ProjectName);
 
@@ -294,29 +312,24 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
     TGLControlGroup group;
     TControl3D control(&group);
     for (TTableHeader& m : models) {
-      TDrawingMaker* made = nullptr;
-      // Nothing of one model's run reaches the next.
-      TScopeExit fresh([&made] {
-        if (made)
-          made->SetDocument(nullptr);
-        FreeDrawingMaker();
-      });
       params.CountInZakaz = m.Count;
       const TLoadResult loaded = control.OpenFile(m.Path);
       if (!loaded.Result) {
         TDialogs::MsgBox(TranslateFmt("Не удалось открыть модель \"%s\": %s", TFormatArgs{m.Path, loaded.ErrMsg}));
         continue;
       }
-      made = &DrawingMaker();
-      made->SetControl3D(&control);
-      m.CountTable = made->MakeModelDeliveryTables(tables);
+      // Nothing of one model's run reaches the next.
+      TFreshMaker made(host);
+      made.Maker.SetControl3D(&control);
+      TScopeExit detach([&made] { made.Maker.SetDocument(nullptr); });
+      m.CountTable = made.Maker.MakeModelDeliveryTables(tables);
       m.Name = control.Article() ? control.Article()->Name() : std::string();
     }
   }
 
   // The outputs are made by a fresh maker that holds the project's library.
-  TScopeExit fresh([] { FreeDrawingMaker(); });
-  TDrawingMaker& maker = DrawingMaker();
+  TFreshMaker fresh(host);
+  TDrawingMaker& maker = fresh.Maker;
   TEditorScope scope(MakerEditorContext(maker));
   SetDeliveryHeaders(tables, models, project, ProjectOrder, isDrawMaterial);
   if (isFormStructureProject)

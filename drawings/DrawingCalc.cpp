@@ -18,9 +18,15 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -69,11 +75,62 @@ bool ParseInteger(const std::string& Text, long long& Value)
   return ec == std::errc() && p == e && b != e;
 }
 
-std::string ReplaceNoCase(const std::string& Text, const char* Key, const std::string& By)
+// The texts of %Z, %I, %A, %P and %N, in this order.
+using TNameFields = std::array<std::string, 5>;
+
+bool IsNameSeparator(char C) { return std::string_view(" ._-,;").find(C) != std::string_view::npos; }
+bool AllSeparators(const std::string& S) { return std::all_of(S.begin(), S.end(), IsNameSeparator); }
+
+// A name format expanded. A field that is empty takes its brackets and the separator
+// that ties it to the text before it (or, at the start, to the text after it) along, so
+// that an unnamed product or part leaves no leading dot, empty brackets or a space at
+// the end; a name starting with a dot would be a hidden file.
+std::string ExpandNameFormat(const std::string& Format, const TNameFields& Fields)
 {
-  QString s = QString::fromStdString(Text);
-  s.replace(QString::fromLatin1(Key), QString::fromStdString(By), Qt::CaseInsensitive);
-  return s.toStdString();
+  struct TPiece {
+    bool Field;
+    std::string Text;
+  };
+  std::vector<TPiece> pieces;
+  for (size_t i = 0; i < Format.size(); ++i) {
+    const char* keys = "ZIAPN";
+    const char* key = i + 1 < Format.size() && Format[i] == '%' && Format[i + 1] != 0
+                          ? std::strchr(keys, std::toupper(static_cast<unsigned char>(Format[i + 1])))
+                          : nullptr;
+    if (key) {
+      pieces.push_back({true, Fields[size_t(key - keys)]});
+      ++i;
+    } else if (!pieces.empty() && !pieces.back().Field) {
+      pieces.back().Text += Format[i];
+    } else {
+      pieces.push_back({false, std::string(1, Format[i])});
+    }
+  }
+  const auto literal = [&](size_t I) { return I < pieces.size() && !pieces[I].Field ? &pieces[I].Text : nullptr; };
+  bool before = false; // some text stands before the piece at hand
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].Field || !pieces[i].Text.empty()) {
+      before = before || !pieces[i].Text.empty();
+      continue;
+    }
+    std::string* left = i > 0 ? literal(i - 1) : nullptr;
+    std::string* right = literal(i + 1);
+    if (left && right && left->ends_with('(') && right->starts_with(')')) {
+      left->pop_back();
+      right->erase(0, 1);
+    }
+    if (before && left && AllSeparators(*left))
+      left->clear();
+    else if (right && AllSeparators(*right))
+      right->clear();
+  }
+  std::string out;
+  for (const TPiece& p : pieces)
+    out += p.Text;
+  const size_t first = out.find_first_not_of(" .");
+  out.erase(0, first == std::string::npos ? out.size() : first);
+  out.erase(out.find_last_not_of(' ') + 1);
+  return out;
 }
 
 // The callout's numbers: at most Digits decimals, no trailing zeros.
@@ -350,12 +407,7 @@ std::string TDrawingCalc::FormatName(const TCreateDrawingsParamsDrawing& Options
     AIzdelie = TSetFileNameCNC::SetCountChar(AIzdelie, Options.FormatLengthIzdelie);
     AArtPos = TSetFileNameCNC::SetCountChar(AArtPos, Options.FormatLengthPosition);
   }
-  std::string r = AFormat;
-  r = ReplaceNoCase(r, "%Z", AZakaz);
-  r = ReplaceNoCase(r, "%I", AIzdelie);
-  r = ReplaceNoCase(r, "%A", AArtIzdelie);
-  r = ReplaceNoCase(r, "%P", AArtPos);
-  r = ReplaceNoCase(r, "%N", AName);
+  std::string r = ExpandNameFormat(AFormat, {AZakaz, AIzdelie, AArtIzdelie, AArtPos, AName});
   r = ValidFileName(r, false);
   std::string out;
   out.reserve(r.size());

@@ -67,6 +67,12 @@ void TBoundRect2P::Draw(TOblBufer& AOblBufer, TColor Color) const
   side(TopRight, BottomRight());
 }
 
+bool ExtentsSet(const TBoundRect2P& R)
+{
+  return std::isfinite(R.BottomLeft.x) && std::isfinite(R.BottomLeft.y) && std::isfinite(R.TopRight.x) &&
+         std::isfinite(R.TopRight.y) && R.BottomLeft.x <= R.TopRight.x && R.BottomLeft.y <= R.TopRight.y;
+}
+
 TBoundRect2P operator+(const TBoundRect2P& A, const TBoundRect2P& B)
 {
   return {{std::min(A.BottomLeft.x, B.BottomLeft.x), std::min(A.BottomLeft.y, B.BottomLeft.y)},

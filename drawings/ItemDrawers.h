@@ -34,6 +34,11 @@ struct TBoundRect2P {
   void Draw(TOblBufer& AOblBufer, TColor Color) const;
 };
 
+// Extents something was measured into: corners in order and finite. A buffer with
+// nothing in it leaves its extents inverted at their start values, which must never be
+// drawn as sizes.
+bool ExtentsSet(const TBoundRect2P& R);
+
 // The union; the operands are taken as they are.
 TBoundRect2P operator+(const TBoundRect2P& A, const TBoundRect2P& B);
 TBoundRect2P operator*(const TBoundRect2P& A, double K);

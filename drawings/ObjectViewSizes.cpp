@@ -45,6 +45,9 @@ void TObjViewDrawer::DrawGabaritSizes(TOblBufer& AOblBufer) { DrawGabaritSizes(A
 
 void TObjViewDrawer::DrawGabaritSizes(TOblBufer& AOblBufer, const TBoundRect2P& AViewGabarits)
 {
+  // A view of nothing has no size to give.
+  if (!ExtentsSet(AViewGabarits) || !ExtentsSet(FViewGabarits4P.Rect2P()))
+    return;
   const double k = Mstb();
   TBoundRect4P p = FViewGabarits4P;
   p.Left.x = AViewGabarits.BottomLeft.x;

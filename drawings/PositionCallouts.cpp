@@ -477,8 +477,19 @@ void TSPCAligner::RecalcPosAutoArrange(int Side, TObjectViewRectList& List)
     return;
   const TEditorContext& ctx = Editor();
   const double h = ctx.ParRaz80.htxtrn, m = ctx.Drafting.MstbTek;
-  const double s = std::max((2 * h + 2) / m * 2,
-                            4 / m + GetTextWidth(ctx.ParRaz80.FontName, ctx.ParRaz80.Italic, "99", 2 * h, 1));
+  // The widest number of the side, two digits at least. The font measures a paper
+  // height in drawing units (divided by the scale) as every other length here is.
+  const auto width = [&](const std::string& Text) {
+    return GetTextWidth(ctx.ParRaz80.FontName, ctx.ParRaz80.Italic, Text, 2 * h, 1);
+  };
+  double widest = width("99");
+  for (const TObjectViewRect* r : List)
+    widest = std::max(widest, width(r->Obj->ArtPos()));
+  double s = std::max((2 * h + 2) / m * 2, 4 / m + widest);
+  // Along the top and bottom two neighbours' numbers may face each other, each on its
+  // shelf 2 mm off its leader: room for both, and a gap.
+  if (Side == spcTop || Side == spcBottom)
+    s = std::max(s, 2 * (widest + 2 / m) + 1 / m);
   T2DPoint start, end;
   switch (Side) {
   case spcLeft: start = BL, end = TL; break;
@@ -487,7 +498,9 @@ void TSPCAligner::RecalcPosAutoArrange(int Side, TObjectViewRectList& List)
   default: start = BR, end = BL; break;
   }
   const double len = PointDistance2D(start, end);
-  const double need = static_cast<double>(count) * s;
+  // The side is cut into count + 1 steps: only a side that many spacings long keeps
+  // its slots a spacing apart.
+  const double need = static_cast<double>(count + 1) * s;
   if (need > len) {
     // The side grows at both ends along the diagonals through its corners.
     const double v = (need - len) / 2;

@@ -217,9 +217,14 @@ bool TLDWImporter::ConvertLayers(const std::vector<TOblBufer*>& Layers, T3DObjec
   }
   Dest.Build();
   PlaceFasteners();
-  Dest.DoAction([](TObject3D* Obj) { static_cast<TAnimBlock3D*>(Obj)->ApplyMavor7DefaultAnimation(); },
-                &TAnimBlock3D::ClassInfo);
+  ApplyDefaultAnimations(Dest);
   return !Layers.empty();
+}
+
+void ApplyDefaultAnimations(T3DObjectList& List)
+{
+  List.DoAction([](TObject3D* Obj) { static_cast<TAnimBlock3D*>(Obj)->ApplyMavor7DefaultAnimation(); },
+                &TAnimBlock3D::ClassInfo);
 }
 
 TAnimBlock3D* TLDWImporter::NewAnimBlock(bool Block, TVirdoAnimType Kind, T3DObjectList& Dest)

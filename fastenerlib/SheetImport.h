@@ -61,6 +61,10 @@ std::string MakeEstimateXml(const TSmeta& Estimate);
 // estimate XML into EstimateData.
 void ConvertSheetModel(TOblOkn& Sheet, T3DObjectList* Dest, std::string& EstimateData);
 
+// Every animated block of List, however deep, takes the default motion of its kind as
+// sheet furniture has it (a door's hinge found from its geometry).
+void ApplyDefaultAnimations(T3DObjectList& List);
+
 class TLDWImporter {
 public:
   TLDWImporter();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -24,6 +25,7 @@ const char* const TextBadStructure = "Повреждена структура б
 const char* const TextExchangeFailed = "Ошибка перемещения объектов";
 const char* const TextReadFailed = "Ошибка чтения файла";
 const char* const TextSaveFailed = "Ошибка сохранения файла";
+const char* const TextWriteFailed = "Ошибка записи файла %s: %s";
 const char* const TextEntryExists = LibTextEntryExists;
 const char* const TextUnsafeName = "Недопустимое имя объекта библиотеки: %s";
 const char* const ReplaceMark = "{DDA19728-66BC-40E1-9CEB-00F7CF2C9851}";
@@ -34,13 +36,21 @@ const char* const ReplaceMark = "{DDA19728-66BC-40E1-9CEB-00F7CF2C9851}";
 }
 
 // Whether the file can be opened for writing and replaced in its folder.
-bool CanWriteFile(const std::string& FileName)
+// Why FileName cannot be written, the folder named when it is the folder (which takes
+// the rewritten copy) that refuses; empty when it can.
+std::string WriteRefusal(const std::string& FileName)
 {
+  if (access(FileName.c_str(), W_OK) != 0)
+    return std::strerror(errno);
   fs::path folder = fs::path(FileName).parent_path();
   if (folder.empty())
     folder = ".";
-  return access(FileName.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
+  if (access(folder.c_str(), W_OK) != 0)
+    return folder.string() + ": " + std::strerror(errno);
+  return {};
 }
+
+bool CanWriteFile(const std::string& FileName) { return WriteRefusal(FileName).empty(); }
 
 std::string NodeText(pugi::xml_node Node)
 {
@@ -174,7 +184,8 @@ void TLibrary::CreateNewLib(const std::string& FileName)
   try {
     FStorageFolder = std::make_unique<TStorageFolder>(FFileName, amCreate, true);
   } catch (const EStorageError& e) {
-    Fail(TextOpenFailed, {FFileName, e.Message()});
+    // Making a library is writing it.
+    Fail(TextWriteFailed, {FFileName, e.Message()});
   }
   FReadOnlyLib = false;
   FStructure.Clear();
@@ -453,6 +464,7 @@ void TLibrary::CopyIntoStorage(const std::string& Storage, TStream& Source, cons
 
 void TLibrary::AddFile(const std::string& SrcFile, const std::string& DestFile)
 {
+  CheckWritable();
   const std::string error = "Не удалось добавить файл %s в библиотеку";
   if (FStructure.FindEntry(DestFile))
     Fail(TextEntryExists, {DestFile});
@@ -470,6 +482,7 @@ void TLibrary::AddFile(const std::string& SrcFile, const std::string& DestFile)
 
 void TLibrary::AddFromStream(const std::string& FileName, TStream& Stream)
 {
+  CheckWritable();
   if (FStructure.FindEntry(FileName))
     Fail(TextEntryExists, {FileName});
   std::string storage = StoreStream(FileName, Stream);
@@ -687,14 +700,25 @@ bool TLibrary::FileExists(const std::string& FileName)
   return static_cast<bool>(FStructure.FindFile(FileName));
 }
 
+void TLibrary::CheckWritable() const
+{
+  if (!FReadOnlyLib)
+    return;
+  const std::string why = WriteRefusal(FFileName);
+  Fail(TextWriteFailed, {FFileName, why.empty() ? LibText("библиотека открыта только для чтения") : why});
+}
+
 pugi::xml_node TLibrary::OpenEntryStream(const std::string& FileName, uint32_t Mode,
                                          std::unique_ptr<TStorageStream>& Stream)
 {
+  const bool writing = Mode == fmCreate || (Mode & (fmOpenWrite | fmOpenReadWrite)) != 0;
+  if (writing)
+    CheckWritable();
   pugi::xml_node file = FStructure.FindFile(FileName);
   bool made = false;
   if (!file && Mode == fmCreate) {
     if (FStructure.FindEntry(FileName))
-      Fail(TextReadFailed);
+      Fail(TextEntryExists, {FileName});
     std::string storage = NewStorage(FileExtOf(FileName), TextReadFailed, FileName);
     file = AddFileEntry(FileName, storage);
     made = true;
@@ -704,7 +728,7 @@ pugi::xml_node TLibrary::OpenEntryStream(const std::string& FileName, uint32_t M
   if (Mode == fmCreate) {
     Stream->SetSize(0);
     if (Stream->LastError() != STG_OK)
-      Fail(TextReadFailed);
+      Fail(TextWriteFailed, {FFileName + "\\" + FileName, StorageErrorText(Stream->LastError())});
   }
   if (made)
     Changed();

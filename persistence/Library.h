@@ -323,6 +323,8 @@ private:
   friend class TLibUndoExchange;
 
   void Changed();
+  // Raises the write error, naming the library and why, when it is open read-only.
+  void CheckWritable() const;
   // Transacted: changes reach the file at the commit of the root alone.
   void OpenStorage(bool ReadOnly, bool Transacted = false);
   void CloseStorage(bool Reopen);

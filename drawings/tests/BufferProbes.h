@@ -43,6 +43,31 @@ std::vector<T*> Of(const TOblBufer& B)
   return out;
 }
 
+// A text with its box: left, bottom, right, top.
+struct TTextBox {
+  std::string Text;
+  double Left, Bottom, Right, Top;
+  bool Overlaps(const TTextBox& O) const
+  {
+    return Left < O.Right && O.Left < Right && Bottom < O.Top && O.Bottom < Top;
+  }
+};
+
+// The texts of every callout sign in B (blocks entered), as position numbers stand.
+inline void CalloutTexts(const TOblBufer& B, bool InSign, std::vector<TTextBox>& Out)
+{
+  for (int i = 0; i < B.Count(); ++i) {
+    TElement* e = B.Items(i);
+    if (auto* t = dynamic_cast<TText*>(e); t && InSign && !t->Tte.txt.empty()) {
+      Pnt lo, hi;
+      t->Gabarit(lo, hi);
+      Out.push_back({t->Tte.txt, lo.xp, lo.yp, hi.xp, hi.yp});
+    } else if (const TOblBufer* inner = e->Inner()) {
+      CalloutTexts(*inner, InSign || dynamic_cast<TSpecznak*>(e) != nullptr, Out);
+    }
+  }
+}
+
 // The first block at the top level; null when there is none.
 inline TBlock* FirstBlock(const TOblBufer& B)
 {

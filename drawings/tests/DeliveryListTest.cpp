@@ -331,3 +331,40 @@ TEST_F(DeliveryListTest, AModelWhoseCheckIsCancelledContributesNoTable)
   EXPECT_EQ(Env->UI->Compared, 2);
   EXPECT_EQ(Env->TextFiles(), std::vector<std::string>{"Комплектовочная ведомость_Кухня_Стол.txt"});
 }
+
+// The list runs makers of its own: the maker the program installed things on (its
+// settings dialog) is the same object afterwards and keeps them, whether it is the
+// process's own or one put in its place.
+TEST_F(DeliveryListTest, TheCallersMakerStaysInPlaceWithItsSettingsDialog)
+{
+  WriteModel("a.b3d", "Шкаф", 1);
+  WriteModel("b.b3d", "Стол", 1);
+  auto project = NewProject();
+  project->AddItem("a.b3d", "", "Ш.1");
+  project->AddItem("b.b3d", "", "С.2");
+  int asked = 0;
+  const auto dialog = [&asked](TDrawingMaker&) { return ++asked > 0; };
+
+  // The fixture's maker stands in for the process's one.
+  TDrawingMaker* const standIn = &DrawingMaker();
+  standIn->SettingsDialog = dialog;
+  Run("Кухня", *project);
+  EXPECT_EQ(&DrawingMaker(), standIn);
+  ASSERT_TRUE(DrawingMaker().SettingsDialog);
+  EXPECT_EQ(Env->UI->Compared, 2);
+
+  // The process's own maker, as the program's composition fills it.
+  TDrawingMaker* const previous = SetDrawingMaker(nullptr);
+  TDrawingMaker* const own = &DrawingMaker();
+  own->SettingsDialog = dialog;
+  own->Host = std::make_shared<TQuietMainForm>();
+  Run("Кухня", *project);
+  EXPECT_EQ(&DrawingMaker(), own);
+  ASSERT_TRUE(DrawingMaker().SettingsDialog) << "the program's settings dialog was dropped";
+  DrawingMaker().SettingsDialog(DrawingMaker());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Env->UI->Compared, 4);
+  EXPECT_EQ(Env->TextFiles().size(), 2u);
+  FreeDrawingMaker();
+  SetDrawingMaker(previous);
+}

@@ -14,6 +14,7 @@
 #include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/Workbench.h"
 #include "draftcmds/titleblock/PartsListTable.h"
+#include "drawings/tests/BufferProbes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ModelFile.h"
@@ -24,6 +25,7 @@
 #include "persistence/CodePage.h"
 #include "persistence/DbfIII.h"
 #include "persistence/Library.h"
+#include "platform/Unprivileged.h"
 #include "settings/MvrParams.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,6 +44,7 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -81,13 +85,15 @@ protected:
     fs::remove_all(Dir, ec);
   }
 
-  // Positions false: the parts are left unnumbered, as a new model has them.
-  static void WriteCabinet(const fs::path& File, bool Positions = true)
+  // Positions false: the parts are left unnumbered, as a new model has them. Parts and
+  // Article: the cabinet's by default; an empty span is a model without any panel.
+  static void WriteCabinet(const fs::path& File, bool Positions = true,
+                           std::span<const TPart> Parts = CabinetParts, const char* Article = "Шкаф")
   {
     TDesigner3D ds;
     std::unique_ptr<TFurnArticle> article = TObject3D::CreateTemp<TFurnArticle>(&ds);
-    article->SetName("Шкаф");
-    for (const TPart& p : CabinetParts) {
+    article->SetName(Article);
+    for (const TPart& p : Parts) {
       auto* panel = TObject3D::CreateOwned<TFurnPanel>(ds.Model());
       panel->SetThickness(16);
       panel->SetMaterialName("ЛДСП 16");
@@ -797,4 +803,179 @@ TEST_F(DrawSetCarcass, GostFormatMakesItsSheetsInTheFolderAndTheLibrary)
       EXPECT_NE(said.find("sheets " + std::to_string(sheets.size()) + " in"), std::string::npos) << said;
     }
   }
+}
+
+// A model without a panel is no drawing set: the tool says so, naming the model, and
+// exits with its own code before anything is written; no sheet is made whose extents
+// were never set.
+TEST_F(DrawSetTool, AModelWithoutPanelsIsRefusedAndWritesNothing)
+{
+  WriteCabinet(Dir / "cabinet.b3d", true, {});
+  for (const char* into : {"--folder", "--library"}) {
+    const fs::path out = Dir / "out";
+    const std::string target = std::string(into) == "--folder" ? Quoted(out) : Quoted(out / "set.bln");
+    std::string said;
+    EXPECT_EQ(Run(Tool(std::string(into) + " " + target + " --assemblies --formats ldw,txt,xml"), &said), 4) << said;
+    EXPECT_NE(said.find("cabinet.b3d: the model holds no parts to draw"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(out)) << into;
+  }
+}
+
+// An article without a name takes its model file's name: every output of every format,
+// the assembly drawing among them, is a visible file with no space before its
+// extension, in a folder and in a library; the partner order carries the program's
+// version.
+TEST_F(DrawSetTool, AnUnnamedArticleGivesNoHiddenOutputs)
+{
+  WriteCabinet(Dir / "cabinet.b3d", true, CabinetParts, "");
+  const fs::path out = Dir / "out";
+  std::string said;
+  ASSERT_EQ(Run(Tool("--folder " + Quoted(out) + " --assemblies --formats ldw,txt,dbf,xls,gost,xml,extxls"), &said), 0)
+      << said;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(out))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_GE(names.size(), size_t(PartDrawings + 2 + 6)) << testing::PrintToString(names);
+  for (const std::string& n : names) {
+    const fs::path name(n);
+    EXPECT_FALSE(n.starts_with('.')) << n;
+    EXPECT_FALSE(name.stem().string().ends_with(' ')) << n;
+    EXPECT_FALSE(name.stem().string().ends_with("()")) << n;
+  }
+  EXPECT_NE(std::find(names.begin(), names.end(), "cabinet.000_СБ.ldw"), names.end())
+      << testing::PrintToString(names);
+  EXPECT_NE(std::find(names.begin(), names.end(), "cabinet.001 (Стенка).ldw"), names.end())
+      << testing::PrintToString(names);
+
+  const std::vector<std::string> orders = Names(out, ".xml");
+  ASSERT_EQ(orders.size(), 1u);
+  pugi::xml_document order;
+  ASSERT_TRUE(order.load_file((out / orders[0]).c_str()));
+  const std::string version = order.child("Проект").child_value("Версия");
+  EXPECT_FALSE(version.empty());
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+
+  // Into a library: the documents of the set, the model among them, have visible names.
+  const fs::path library = Dir / "lib" / "set.bln";
+  ASSERT_EQ(Run(Tool("--library " + Quoted(library) + " --assemblies --formats none"), &said), 0) << said;
+  TLibManager manager;
+  std::shared_ptr<ILibrary> lib = manager.OpenLibrary(library.string(), true);
+  ASSERT_TRUE(lib);
+  std::vector<std::string> entries;
+  std::vector<std::string> folders{""};
+  while (!folders.empty()) {
+    const std::string folder = folders.back();
+    folders.pop_back();
+    std::vector<TLibEntry> list;
+    lib->GetFiles(folder, list);
+    for (const TLibEntry& e : list)
+      entries.push_back(e.Name);
+    lib->GetDirectories(folder, list);
+    for (const TLibEntry& e : list)
+      folders.push_back(folder.empty() ? e.Name : folder + "\\" + e.Name);
+  }
+  EXPECT_GE(entries.size(), size_t(PartDrawings + 2)) << testing::PrintToString(entries);
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "cabinet.b3d"), entries.end()) << testing::PrintToString(entries);
+  for (const std::string& n : entries) {
+    EXPECT_FALSE(n.empty() || n.starts_with('.')) << testing::PrintToString(entries);
+    EXPECT_FALSE(fs::path(n).stem().string().ends_with(' ')) << n;
+  }
+}
+
+// A library the user may only read: the run fails with its code, and says it could not
+// write the library, naming it and why; the library keeps what it held.
+TEST_F(DrawSetTool, ALibraryThatCannotBeWrittenIsNamedWithTheReason)
+{
+  const fs::path library = Dir / "lib" / "set.bln";
+  std::string said;
+  ASSERT_EQ(Run(Tool("--library " + Quoted(library) + " --formats none"), &said), 0) << said;
+  const std::uintmax_t before = fs::file_size(library);
+  for (const auto& e : fs::recursive_directory_iterator(Dir))
+    ASSERT_TRUE(GiveToUnprivileged(e.path().string()));
+  ASSERT_TRUE(GiveToUnprivileged(Dir.string()));
+  fs::permissions(library, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string expected = "Ошибка записи файла " + library.string() + ": " + std::strerror(EACCES);
+  // 0: refused as it should be; 1: another exit code; 2: another message.
+  const int child = RunUnprivileged([&] {
+    std::string out;
+    if (Run(Tool("--library " + Quoted(library) + " --formats none"), &out) != 3)
+      return 1;
+    return out.find(expected) != std::string::npos && out.find("Ошибка чтения") == std::string::npos ? 0 : 2;
+  });
+  EXPECT_EQ(child, 0) << expected;
+  EXPECT_EQ(fs::file_size(library), before);
+}
+
+// A carcass with a drawer whose sides are screwed: the drawer's own assembly sheet and
+// the whole model's, as written, carry their numbers without one covering another.
+TEST_F(DrawSetTool, TheCalloutsOfTheWrittenAssemblySheetsStandApart)
+{
+  {
+    TDesigner3D ds;
+    std::unique_ptr<TFurnArticle> article = TObject3D::CreateTemp<TFurnArticle>(&ds);
+    article->SetName("Тумба");
+    const auto panel = [](T3DObjectList* Owner, double W, double H, const TVector3d& Z, const TVector3d& Up,
+                          const TVector3d& Pos, const std::string& ArtPos) {
+      auto* p = TObject3D::CreateOwned<TFurnPanel>(Owner);
+      p->SetThickness(16);
+      p->SetMaterialName("ЛДСП 16");
+      p->MakeRectangleContour(W, H);
+      p->SetRotMatrix(CreateOrientMatrix(Z, Up));
+      p->SetPosition(Pos);
+      p->Build();
+      p->SetArtPos(ArtPos);
+      p->SetName("Деталь " + ArtPos);
+    };
+    for (const TPart& p : CabinetParts)
+      panel(ds.Model(), p.W, p.H, p.Z, YAxis, p.Pos, p.ArtPos);
+    auto* drawer = TObject3D::CreateOwned<TFurnBlock>(ds.Model());
+    drawer->SetName("Ящик");
+    drawer->SetArtPos("8");
+    drawer->SetVirdoType(satBox);
+    panel(drawer, 400, 150, ZAxis, YAxis, {100, 400, 546}, "9");
+    panel(drawer, 450, 130, XAxis, YAxis, {100, 410, 530}, "20");
+    panel(drawer, 450, 130, XAxis, YAxis, {484, 410, 530}, "20");
+    panel(drawer, 368, 130, ZAxis, YAxis, {116, 410, 80}, "21");
+    panel(drawer, 368, 434, YAxis, NegZAxis, {116, 410, 530}, "22");
+    std::mt19937 rng(112);
+    std::uniform_real_distribution<double> along(100, 510), up(415, 515);
+    for (int i = 0; i < 30; ++i)
+      panel(drawer, 8, 8, XAxis, YAxis, {i % 2 ? 492.0 : 108.0, up(rng), along(rng)}, i % 3 ? "30" : std::to_string(31 + i));
+    drawer->Build();
+    TXBS3DFile doc(&ds);
+    doc.WriteHeader();
+    article->SaveToXBS(doc.ArticleNode());
+    doc.SaveList(static_cast<const T3DObjectList*>(ds.Model()), doc.ModelNode());
+    doc.SaveToFile((Dir / "cabinet.b3d").string());
+  }
+  const fs::path out = Dir / "out";
+  std::string said;
+  ASSERT_EQ(Run(Tool("--folder " + Quoted(out) + " --assemblies --formats none"), &said), 0) << said;
+  int sheets = 0, numbers = 0;
+  for (const std::string& s : Names(out, ".ldw")) {
+    if (s.find("СБ") == std::string::npos)
+      continue;
+    ++sheets;
+    TMvrParams settings("", false);
+    SetMvrParams(&settings);
+    std::vector<buffer_probe::TTextBox> texts;
+    {
+      std::unique_ptr<TDraftWorkbench> w = MakeDraftWorkbench();
+      TEditorScope scope(w->Editor().Context);
+      TOblOkn doc("", 1.0);
+      ASSERT_TRUE(TRWFiles::ReadLDWFromFile(w->Editor().Context, (out / s).string(), doc)) << s;
+      for (int v = 0; v < doc.Count(); ++v)
+        for (int l = 0; l < doc.Items(v)->Count(); ++l)
+          buffer_probe::CalloutTexts(*doc.Items(v)->Items(l), false, texts);
+      doc.AllClear();
+    }
+    SetMvrParams(nullptr);
+    numbers += int(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+      for (size_t j = i + 1; j < texts.size(); ++j)
+        EXPECT_FALSE(texts[i].Overlaps(texts[j])) << s << ": \"" << texts[i].Text << "\" over \"" << texts[j].Text << "\"";
+  }
+  EXPECT_EQ(sheets, 2) << said << testing::PrintToString(Names(out, ".ldw"));
+  EXPECT_GT(numbers, 10);
 }

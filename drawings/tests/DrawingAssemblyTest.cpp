@@ -214,6 +214,97 @@ TEST_F(DrawingAssemblyTest, FrontAndStandardOnlyStandardBelowInAModelBesideInABl
   }
 }
 
+// A model with nothing in it measures nothing: no view draws sizes from extents that
+// were never set, and nothing on the sheet lies beyond the drafting plane.
+TEST_F(DrawingAssemblyTest, AnEmptyModelGetsNoSizes)
+{
+  TAsmViews all = 0;
+  for (int t = avFront; t <= avStandart; ++t)
+    all |= AsmView(TAssemblyViewType(t));
+  Set().Assembly.AsmViews = all;
+  Set().Assembly.ModelViewParams.ShowGabaritSizes = true;
+  auto d = NewDrawing<TDrawingAssembly>(DS.Model(), dotAssembly);
+  d->BuildDrawing();
+  for (int t = avFront; t <= avStandart; ++t)
+    EXPECT_TRUE(Values(d->View(TAssemblyViewType(t)).DrBufer()).empty()) << t;
+  EXPECT_TRUE(Values(*d->OblOkn().TekBufer()).empty());
+  for (int i = 0; i < d->OblOkn().TekBufer()->Count(); ++i) {
+    Pnt lo, hi;
+    d->OblOkn().TekBufer()->Items(i)->Gabarit(lo, hi);
+    for (double c : {lo.xp, lo.yp, hi.xp, hi.yp})
+      EXPECT_LT(std::fabs(c), MaxDraftCoord) << "element " << i;
+  }
+}
+
+// A drawer's assembly sheet, as the drawer block of a carcass gets it: its front, its
+// two sides of one number, back, bottom and small parts crowd the callouts of small
+// views, several onto one side. No two numbers stand on each other, at any scale,
+// whether the shared number is called out once or on every part.
+TEST_F(DrawingAssemblyTest, TheCalloutsOfADrawerBlockNeverCoverEachOther)
+{
+  const struct {
+    double W, H;
+    TVector3d Pos, Normal, Up;
+    const char* ArtPos;
+  } parts[] = {
+      {400, 150, {0, 0, 466}, ZAxis, YAxis, "9"},        {450, 130, {0, 10, 450}, XAxis, YAxis, "20"},
+      {450, 130, {384, 10, 450}, XAxis, YAxis, "20"},    {368, 130, {16, 10, 0}, ZAxis, YAxis, "21"},
+      {368, 434, {16, 10, 450}, YAxis, NegZAxis, "22"},  {120, 20, {140, 120, 482}, ZAxis, YAxis, "23"},
+      {30, 20, {40, 60, 482}, ZAxis, YAxis, "24"},       {30, 20, {330, 60, 482}, ZAxis, YAxis, "24"},
+      {368, 16, {16, 124, 434}, YAxis, NegZAxis, "125"}, {368, 16, {16, 124, 16}, YAxis, NegZAxis, "126"},
+  };
+  TCrDrawingParAssemblyOnBlock params;
+  params.AsmViews = AsmView(avFront) | AsmView(avLeft) | AsmView(avTop) | AsmView(avStandart);
+  params.ModelViewParams.PositionsEnabled = true;
+  params.ModelViewParams.PositionsForDetails = true;
+  params.ModelViewParams.PositionsType = 0;
+  params.SpecificOnPanels = params.SpecificOnProfiles = params.SpecificOnAsmFast = false;
+  // Without screws, then with more and more of them on the sides: one number for most,
+  // some of their own.
+  for (const int screws : {0, 6, 12, 20}) {
+    DS.Model()->Clear();
+    TFurnBlock* drawer = Block(nullptr, satBox);
+    std::vector<std::string> all;
+    for (const auto& p : parts) {
+      Panel(p.W, p.H, p.Pos, drawer, p.Normal, p.Up)->SetArtPos(p.ArtPos);
+      all.push_back(p.ArtPos);
+    }
+    std::mt19937 rng(112 + screws);
+    std::uniform_real_distribution<double> along(20, 430), up(15, 115);
+    for (int i = 0; i < screws; ++i) {
+      const std::string pos = i % 3 ? "30" : std::to_string(31 + i);
+      Panel(8, 8, {i % 2 ? 392.0 : 8.0, up(rng), along(rng)}, drawer, XAxis, YAxis)->SetArtPos(pos);
+      all.push_back(pos);
+    }
+    std::sort(all.begin(), all.end());
+    for (const double scale : {0.05, 0.1, 0.2, 0.5}) {
+      for (const bool once : {false, true}) {
+        SCOPED_TRACE(testing::Message() << screws << " screws, scale " << scale
+                                        << (once ? ", shared numbers once" : ", on every part"));
+        params.ModelViewParams.DrawMstb = scale;
+        params.ModelViewParams.PositionsDeleteDuplicates = once;
+        auto d = NewDrawing<TDrawingAssemblyOnBlock>(drawer, dotAssemblyOnBox);
+        d->SetParams(&params);
+        d->BuildDrawing();
+        ASSERT_FALSE(d->Cancel());
+        std::vector<buffer_probe::TTextBox> texts;
+        buffer_probe::CalloutTexts(*d->OblOkn().TekBufer(), false, texts);
+        std::vector<std::string> numbers;
+        for (const auto& t : texts)
+          numbers.push_back(t.Text);
+        std::sort(numbers.begin(), numbers.end());
+        std::vector<std::string> expected = all;
+        if (once)
+          expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        EXPECT_EQ(numbers, expected);
+        for (size_t i = 0; i < texts.size(); ++i)
+          for (size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(texts[i].Overlaps(texts[j])) << "\"" << texts[i].Text << "\" over \"" << texts[j].Text << "\"";
+      }
+    }
+  }
+}
+
 TEST_F(DrawingAssemblyTest, DoorBlockSizesItsDoorsAndLeavesOtherPartsOut)
 {
   TFurnBlock* block = Block(nullptr, satDoorLeft);

@@ -252,6 +252,43 @@ TEST(DrawingCalc, LettersPositionsAndNames)
   EXPECT_EQ(TDrawingCalc::FormatName(o, "%z-%i-%n", "12345", "ab", "", "1", "Бок левый"), "123-00ab-Боклевый");
 }
 
+// An empty field leaves out its brackets and its separator, whichever template names
+// the output: no name starts with a dot (a hidden file) or ends in a space.
+TEST(DrawingCalc, EmptyFieldsLeaveTheirSeparatorsOut)
+{
+  struct {
+    const char *Format, *Order, *Product, *Article, *Position, *Name, *Out;
+  } cases[] = {
+      {"%I.%P (%N)", "", "Шкаф", "", "001", "Стенка", "Шкаф.001 (Стенка)"},
+      {"%I.%P (%N)", "", "", "", "001", "Стенка", "001 (Стенка)"},
+      {"%I.%P (%N)", "", "", "", "001", "", "001"},
+      {"%I.%P (%N)", "", "Шкаф", "", "001", "", "Шкаф.001"},
+      {"%I.%P_%N", "", "", "", "000", "СБ", "000_СБ"},
+      {"%I.%P", "", "", "", "001", "", "001"},
+      {"%Z.%A.%P", "", "", "", "001", "", "001"},
+      {"%Z.%A.%P", "З-5", "", "", "001", "", "З-5.001"},
+      {"%Z.%I.%A.%P", "З-5", "", "К7", "001", "", "З-5.К7.001"},
+      {"%Z.%I.%A.%P.(%N)", "", "", "", "002", "Полка", "002.(Полка)"},
+      {"%Z.%I.%A.%P.(%N)", "З", "Шкаф", "К", "002", "", "З.Шкаф.К.002"},
+      {"%I.%P %N", "", "Шкаф", "", "003", "", "Шкаф.003"},
+      {"%P_%N", "", "", "", "", "Спецификации", "Спецификации"},
+      {"Лист %I.%P", "", "", "", "004", "", "Лист 004"},
+      {".%P (%N)", "", "", "", "005", "Дно", "005 (Дно)"},
+      {"%i-%p", "", "", "", "6", "", "6"},
+      {"%I", "", "", "", "", "", ""},
+  };
+  TCreateDrawingsParamsDrawing o;
+  o.SpaceSymbol = " ";
+  for (const auto& c : cases) {
+    const std::string name = TDrawingCalc::FormatName(o, c.Format, c.Order, c.Product, c.Article, c.Position, c.Name);
+    EXPECT_EQ(name, c.Out) << c.Format << " with product \"" << c.Product << "\" and name \"" << c.Name << "\"";
+    EXPECT_FALSE(name.starts_with('.')) << name;
+    EXPECT_FALSE(name.ends_with(' ')) << name;
+  }
+  // A field's text is taken as it is, even when it looks like a field.
+  EXPECT_EQ(TDrawingCalc::FormatName(o, "%I.%P", "", "%P", "", "001", ""), "%P.001");
+}
+
 TEST(DrawingCalc, ExtremePointsAndContourCleaning)
 {
   EXPECT_EQ(TDrawingCalc::MaxPnt({1, 5}, {2, 0}, sAxisX).x, 2);

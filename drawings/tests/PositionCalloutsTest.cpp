@@ -352,7 +352,8 @@ TEST_F(Callouts, SquareFrameCapacityIsAQuarterPlusOne)
 TEST_F(Callouts, AnOverfullSideGrowsEquallyAlongTheDiagonals)
 {
   // Tiny parts on a ring in a square of about 3 mm: the frame is some 31 mm wide and
-  // the top side cannot hold its three callouts at the spacing.
+  // the top side cannot hold its three callouts at the spacing: it grows until its
+  // four steps are a spacing each, the one that keeps facing numbers apart.
   View.ViewStyle = 1;
   const int n = 12;
   for (int i = 0; i < n; ++i) {
@@ -361,7 +362,8 @@ TEST_F(Callouts, AnOverfullSideGrowsEquallyAlongTheDiagonals)
   }
   const TSPCAligner& a = PlacedFront(n);
   const double h = 3.5;
-  const double s = std::max((2 * h + 2) * 2, 4 + GetTextWidth(Ctx().ParRaz80.FontName, Ctx().ParRaz80.Italic, "99", 2 * h, 1));
+  const double w = GetTextWidth(Ctx().ParRaz80.FontName, Ctx().ParRaz80.Italic, "99", 2 * h, 1);
+  const double s = std::max({(2 * h + 2) * 2, 4 + w, 2 * (w + 2) + 1});
   const double side = a.TR.x - a.BL.x;
   ASSERT_NEAR(side, 3.2 + 28, Tol);
   ASSERT_NEAR(a.TR.y - a.BL.y, side, Tol);
@@ -371,8 +373,8 @@ TEST_F(Callouts, AnOverfullSideGrowsEquallyAlongTheDiagonals)
     if (r->DrawSPC && r->Center.y > 3)
       top.push_back(r);
   ASSERT_EQ(top.size(), static_cast<size_t>(n / 4));
-  ASSERT_GT(top.size() * s, side);
-  const double grow = (top.size() * s - side) / 2;
+  ASSERT_GT((top.size() + 1) * s, side);
+  const double grow = ((top.size() + 1) * s - side) / 2;
   std::vector<double> xs;
   for (TObjectViewRect* r : top) {
     // The ends moved up the diagonals by as much as they moved out (r = 1).
@@ -381,8 +383,58 @@ TEST_F(Callouts, AnOverfullSideGrowsEquallyAlongTheDiagonals)
   }
   std::sort(xs.begin(), xs.end());
   const double step = (side + 2 * grow) / (top.size() + 1);
+  EXPECT_NEAR(step, s, Tol);
   for (size_t i = 0; i < xs.size(); ++i)
     EXPECT_NEAR(xs[i], a.TL.x - grow + step / 2 + static_cast<double>(i) * step, Tol);
+}
+
+// The spacing is a length on paper: the width of the numbers is divided by the scale
+// like the rest (neither missing nor twice), so at two scales an overfull top side keeps
+// its callouts equally far apart on the sheet, far enough for two four-digit numbers
+// facing each other.
+TEST_F(Callouts, TheSpacingOfWideNumbersFollowsTheScale)
+{
+  View.ViewStyle = 1;
+  const int n = 12;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * std::numbers::pi * i / n;
+    Part(0.2, 0.2, {2 + 1.5 * std::cos(a) - 0.1, 2 + 1.5 * std::sin(a) - 0.1, 0}, std::to_string(1001 + i));
+  }
+  const double h = 3.5;
+  // The number's width on paper, measured at the scale 1.
+  Ctx().Drafting.MstbTek = 1;
+  const double w = GetTextWidth(Ctx().ParRaz80.FontName, Ctx().ParRaz80.Italic, "1001", 2 * h, 1);
+  std::vector<double> onPaper;
+  for (const double m : {1.0, 0.25}) {
+    SCOPED_TRACE(m);
+    View.DrawMstb = m;
+    Ctx().Drafting.MstbTek = m;
+    Front = Views({avFront});
+    TDrawerListPositions L;
+    Decide(Front, L);
+    Ctx().Drafting.MstbTek = m;
+    TSPCAligner a(*Front[0]);
+    a.AlignPositions();
+    // The top row: the highest height shared by callouts (a side column has a height
+    // of its own for each).
+    const std::vector<TObjectViewRect*> with = Carrying(*Front[0]);
+    double top = -1e300;
+    for (const TObjectViewRect* r : with)
+      for (const TObjectViewRect* o : with)
+        if (o != r && std::fabs(o->SPCPos.y - r->SPCPos.y) < Tol)
+          top = std::max(top, r->SPCPos.y);
+    ASSERT_GT(top, a.TL.y - Tol);
+    std::vector<double> xs;
+    for (const TObjectViewRect* r : with)
+      if (std::fabs(r->SPCPos.y - top) < Tol)
+        xs.push_back(r->SPCPos.x);
+    std::sort(xs.begin(), xs.end());
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_NEAR(xs[2] - xs[1], xs[1] - xs[0], Tol);
+    onPaper.push_back((xs[1] - xs[0]) * m);
+    EXPECT_NEAR(onPaper.back(), 2 * (w + 2) + 1, Tol);
+  }
+  EXPECT_NEAR(onPaper[0], onPaper[1], Tol);
 }
 
 TEST_F(Callouts, CrowdedSeededViewsGetCalloutsThatDoNotCross)

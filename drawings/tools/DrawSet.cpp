@@ -12,7 +12,12 @@
 
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
+#include "drawings/PartnerExchange.h"
+#include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
+#include "kernel3d/CSG.h"
+#include "kernel3d/Model3D.h"
+#include "kernel3d/SolidBody.h"
 #include "services/Dialogs.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsFolders.h"
@@ -27,7 +32,7 @@
 
 namespace {
 
-enum TExit : int { exOk = 0, exUsage = 1, exModel = 2, exSet = 3 };
+enum TExit : int { exOk = 0, exUsage = 1, exModel = 2, exSet = 3, exEmpty = 4 };
 
 const char* const UsageText =
     "usage: drawset MODEL.b3d (--folder DIR | --library FILE.bln) [options]\n"
@@ -42,7 +47,7 @@ const char* const UsageText =
     "  --assemblies        the assembly drawing of the whole model as well\n"
     "  --help              this text\n"
     "Exit codes: 0 done, 1 bad arguments, 2 the model file could not be read,\n"
-    "3 the set could not be made or written.\n";
+    "3 the set could not be made or written, 4 the model holds no parts to draw.\n";
 
 int Usage(const std::string& Fault)
 {
@@ -79,6 +84,22 @@ bool ParseFormats(const std::string& List, TSpecifFileFormats& Formats, std::str
   }
   Formats = TSpecifFileFormats(bits);
   return true;
+}
+
+// Whether the model holds a body a drawing could show: a fastener's own bodies are
+// drawn with its holes, never as parts.
+bool HoldsParts(const T3DObjectList& List)
+{
+  for (int i = 0; i < List.Count(); ++i) {
+    const TObject3D* o = List[i];
+    if (o->Is<TFastener>())
+      continue;
+    if (o->Is<TSolidBody>() || o->Is<TCSGOperation>())
+      return true;
+    if (o->IsList() && HoldsParts(static_cast<const T3DObjectList&>(*o)))
+      return true;
+  }
+  return false;
 }
 
 } // namespace
@@ -140,6 +161,15 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "drawset: %s: not a readable model file: %s\n", model.c_str(), e.what());
     return exModel;
   }
+  // An unnamed article takes its file's name, as the 3D window names it on saving: the
+  // outputs are named after the article and none may become a hidden file.
+  if (TFurnArticle* article = document->Article(); article && article->Name().empty())
+    article->SetName(std::filesystem::path(model).stem().string());
+  // An empty set is no success: said before anything is made.
+  if (!HoldsParts(*document->Model())) {
+    std::fprintf(stderr, "drawset: %s: the model holds no parts to draw\n", model.c_str());
+    return exEmpty;
+  }
   const std::filesystem::path out =
       folder.empty() ? std::filesystem::absolute(library).parent_path() : std::filesystem::absolute(folder);
   std::string stage = "the settings folder " + settingsFolder;
@@ -157,6 +187,8 @@ int main(int argc, char** argv)
 
   TMvrParams settings("", false);
   SetMvrParams(&settings);
+  // Partner orders carry the version of the program that made them.
+  PartnerExchangeHooks().ProgramVersion = [] { return std::string(KD_PROGRAM_VERSION); };
   std::unique_ptr<IDialogUI> dialogs = MakePrintedDialogs(stderr);
   IDialogUI* previousDialogs = TDialogs::SetUI(dialogs.get());
   int result = exOk;
@@ -179,6 +211,7 @@ int main(int argc, char** argv)
   }
   TDialogs::SetUI(previousDialogs);
   FreeCreateDrawingsParams();
+  PartnerExchangeHooks() = TPartnerExchangeHooks{};
   SetMvrParams(nullptr);
   if (result == exOk && !folder.empty())
     std::printf("sheets %d in %s\n", sheets, out.string().c_str());

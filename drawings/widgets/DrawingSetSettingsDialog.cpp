@@ -419,14 +419,15 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
       [](TSet& S) { return LineTypeItem(S.Drawing.Advanced.ContourLineType); },
       [](TSet& S, int Item) { S.Drawing.Advanced.ContourLineType = LineTypeOfItem(Item); }));
   f = AddPage(PageControlAdv, "Дополнительные виды");
-  Check(f, "DrawTorecViews", "Создавать виды торцов", [](TSet& S) -> bool& { return S.Drawing.Advanced.DrawTorecViews; });
-  Check(f, "DrawTorecViewsForHolesNotCenterOnly", "Виды торцов и для отверстий не по центру торца",
+  Check(f, "DrawTorecViews", "Виды с торца, если есть торцевые отверстия",
+        [](TSet& S) -> bool& { return S.Drawing.Advanced.DrawTorecViews; });
+  Check(f, "DrawTorecViewsForHolesNotCenterOnly", "Не отображать, если отверстия на середине торца",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.DrawTorecViewsForHolesNotCenterOnly; });
   Combo(
-      f, "DrawTorecViewsProjection", "Виды торцов располагать", {"рядом с панелью", "в проекционной связи"},
+      f, "DrawTorecViewsProjection", "Располагать виды с торцев", {"рядом с панелью", "в проекционной связи"},
       [](TSet& S) { return S.Drawing.Advanced.DrawTorecViewsProjection ? 1 : 0; },
       [](TSet& S, int Item) { S.Drawing.Advanced.DrawTorecViewsProjection = Item == 1; });
-  Check(f, "PanelBentAddTopView", "Вид сверху на гнутую панель",
+  Check(f, "PanelBentAddTopView", "Вид с торца для гнутой панели",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.PanelBentAddTopView; });
 
   f = AddPage(PageControlDrawing, "Размеры");
@@ -457,24 +458,25 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
         [](TSet& S) -> bool& { return S.Drawing.Advanced.SizesHelpSizeStar; });
 
   f = AddPage(PageControlDrawing, "Отверстия");
-  Check(f, "HolesFRGDraw", "Рисовать условные обозначения отверстий",
+  Check(f, "HolesFRGDraw", "Использовать условные обозначения для отверстий",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.HolesFRGDraw; });
-  Check(f, "HolesFRGTableDraw", "Создавать таблицу условных обозначений",
+  Check(f, "HolesFRGTableDraw", "Выводить таблицу условных обозначений на чертеж",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.HolesFRGTableDraw; });
-  Check(f, "HoleDeleteDuplicates", "Удалять совпадающие отверстия",
+  Check(f, "HoleDeleteDuplicates", "Отображается большее отверстие",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.HoleDeleteDuplicates; });
-  EnumCombo<THoleSpecznaksDraw>(f, "HoleSpecznaksDraw", "Знаки глухих и сквозных отверстий",
+  EnumCombo<THoleSpecznaksDraw>(f, "HoleSpecznaksDraw", "Обозначения отверстий многострелочным спецзнаком",
                                 {"нет", "у глухих", "у сквозных", "у всех"},
                                 [](TSet& S) -> THoleSpecznaksDraw& { return S.Drawing.Advanced.HoleSpecznaksDraw; });
-  Check(f, "HoleAxisDraw", "Рисовать оси отверстий", [](TSet& S) -> bool& { return S.Drawing.Advanced.HoleAxisDraw; });
-  Number(f, "HoleAxisLength", "Длина осей отверстий", 2.0,
+  Check(f, "HoleAxisDraw", "Рисовать у отверстий под крепеж осевые линии",
+        [](TSet& S) -> bool& { return S.Drawing.Advanced.HoleAxisDraw; });
+  Number(f, "HoleAxisLength", "Выход осевых линий за границы отверстий", 2.0,
          [](TSet& S) -> double& { return S.Drawing.Advanced.HoleAxisLength; });
-  Check(f, "SizesHolesInfoDraw", "Подписывать отверстия",
+  Check(f, "SizesHolesInfoDraw", "Выводить информацию об отверстиях возле размерной цепочки",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.SizesHolesInfoDraw; });
   {
     auto* edit = new QLineEdit;
     edit->setObjectName("SizesHolesInfoCountSym");
-    f->addRow(Q("Символов в подписи"), edit);
+    f->addRow(Q("Количество символов в имени крепежа"), edit);
     FBindings.push_back(
         {[edit](TSet& S) { edit->setText(QString::number(S.Drawing.Advanced.SizesHolesInfoCountSym)); },
          [edit](TSet& S) {
@@ -504,34 +506,37 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
                              [](TSet& S) -> THoleGroupStyle& { return S.Drawing.HoleGroupStyle; });
 
   f = AddPage(PageControlDrawing, "Таблица отверстий");
-  Check(f, "TableHolesCoordDraw", "Создавать таблицу координат отверстий",
+  Check(f, "TableHolesCoordDraw", "Выводить таблицу координат отверстий на чертеж",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.TableHolesCoordDraw; });
-  Check(f, "TableHolesCoordGroup", "Группировать одинаковые отверстия",
+  Check(f, "TableHolesCoordGroup", "Группировать отверстия в таблице",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.TableHolesCoordGroup; });
-  Check(f, "TableHolesCoordDrawHoleNumbers", "Нумеровать отверстия на чертеже",
+  Check(f, "TableHolesCoordDrawHoleNumbers", "Нумеровать отверстия на чертеже (в соответствии с таблицей)",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.TableHolesCoordDrawHoleNumbers; });
-  Check(f, "TableHolesCoordSortByType", "Сортировать по типу отверстий",
+  Check(f, "TableHolesCoordSortByType", "Сортировать таблицу по типу отверстия",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.TableHolesCoordSortByType; });
 
   f = AddPage(PageControlDrawing, "Пазы");
-  Check(f, "CutsDrawSpecznak", "Рисовать знаки пазов", [](TSet& S) -> bool& { return S.Drawing.Advanced.CutsDrawSpecznak; });
-  Check(f, "CutsUseFragmets", "Условные обозначения пазов фрагментами",
+  Check(f, "CutsDrawSpecznak", "Ставить обозначение пазов",
+        [](TSet& S) -> bool& { return S.Drawing.Advanced.CutsDrawSpecznak; });
+  Check(f, "CutsUseFragmets", "Использовать условные обозначения для сечений пазов",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.CutsUseFragmets; });
-  Check(f, "CutsViewDraw", "Рисовать сечения пазов", [](TSet& S) -> bool& { return S.Drawing.Advanced.CutsViewDraw; });
+  Check(f, "CutsViewDraw", "Выводить сечения пазов на чертеж",
+        [](TSet& S) -> bool& { return S.Drawing.Advanced.CutsViewDraw; });
   ButtonCutSymbols = DialogButton(f, "Настройка условных обозначений пазов", [this] {
     EditCutSymbols(TDrawingSetSettingsPresenter::Params().CutSymbols, this);
   });
 
   f = AddPage(PageControlDrawing, "Облицовка");
-  EnumCombo<TButtDrawType>(f, "ButtsDrawType", "Обозначение облицовки", {"нет", "полное", "сокращенное"},
+  EnumCombo<TButtDrawType>(f, "ButtsDrawType", "Обозначения облицовки кромки", {"нет", "полное", "сокращенное"},
                            [](TSet& S) -> TButtDrawType& { return S.Drawing.Advanced.ButtsDrawType; });
   LineTypeSamples(Combo(
       f, "ButtsLineType", "Тип линии облицованной кромки", lineTypes,
       [](TSet& S) { return LineTypeItem(S.Drawing.Advanced.ButtsLineType); },
       [](TSet& S, int Item) { S.Drawing.Advanced.ButtsLineType = LineTypeOfItem(Item); }));
-  Check(f, "PlasticsTableDraw", "Создавать таблицу облицовки пластей",
+  Check(f, "PlasticsTableDraw", "Выводить таблицу облицовки пласти на чертеж",
         [](TSet& S) -> bool& { return S.Drawing.Advanced.PlasticsTableDraw; });
-  Check(f, "ButtsShowNumber", "Показывать номера кромок", [](TSet& S) -> bool& { return S.Drawing.Advanced.ButtsShowNumber; });
+  Check(f, "ButtsShowNumber", "Выводить на чертеж порядок облицовывания кромок",
+        [](TSet& S) -> bool& { return S.Drawing.Advanced.ButtsShowNumber; });
   ButtonButtsColumns = DialogButton(f, "Настройка колонок таблицы", [this] {
     EditColumnsOrder(TDrawingSetSettingsPresenter::ActiveSet().Drawing.Advanced.OutInfoFormatButts, this);
   });
@@ -591,6 +596,11 @@ QWidget* TFormDrawingsMain::MakeDrawingPages()
     pl->addStretch(1);
     f->addRow(previews);
   }
+  // The seven switches of what moves to the second sheet, under their common caption.
+  auto* nextSheet = new QGroupBox(Q("Переносить на второй лист чертежа следующие элементы"));
+  nextSheet->setObjectName("GroupElemsPage");
+  f->addRow(nextSheet);
+  f = new QFormLayout(nextSheet);
   Check(f, "HolesFRGTableNextList", "Таблица условных обозначений отверстий на втором листе",
         [](TSet& S) -> bool& { return S.Drawing.ElemsPage.HolesFRGTableNextList; });
   Check(f, "TableHolesCoordNextList", "Таблица координат отверстий на втором листе",
@@ -648,6 +658,7 @@ QWidget* TFormDrawingsMain::MakeSpecifPages()
 
   QFormLayout* f = AddPage(PageControlSpecif, "Главная");
   auto* formats = new QGroupBox(Q("Формат файла спецификации"));
+  formats->setObjectName("FileFormats");
   auto* fl = new QFormLayout(formats);
   f->addRow(formats);
   struct TFormatBox {
@@ -722,10 +733,13 @@ QWidget* TFormDrawingsMain::MakeSpecifPages()
   FDeliveryGroup = delivery;
   auto* dl = new QFormLayout(delivery);
   QCheckBox* deliveryList =
-      Check(dl, "DeliveryList", "Создавать комплектовочную ведомость", [](TSet& S) -> bool& { return S.Specif.DeliveryList; });
-  QCheckBox* writeMaterial = Check(dl, "WriteMaterial", "Записывать материалы", [](TSet& S) -> bool& { return S.Specif.WriteMaterial; });
+      Check(dl, "DeliveryList", "Формировать комплектовочную ведомость",
+            [](TSet& S) -> bool& { return S.Specif.DeliveryList; });
+  QCheckBox* writeMaterial = Check(dl, "WriteMaterial", "Писать материал каждой панели",
+                                   [](TSet& S) -> bool& { return S.Specif.WriteMaterial; });
   QCheckBox* structure =
-      Check(dl, "StructureProject", "Структура проекта", [](TSet& S) -> bool& { return S.Specif.StructureProject; });
+      Check(dl, "StructureProject", "Формировать структуру проекта",
+            [](TSet& S) -> bool& { return S.Specif.StructureProject; });
   connect(deliveryList, &QCheckBox::toggled, this, [writeMaterial, structure](bool On) {
     writeMaterial->setEnabled(On);
     structure->setEnabled(On);

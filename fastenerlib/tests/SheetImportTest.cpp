@@ -6,6 +6,7 @@
 #include "fastenerlib/tests/SheetTestSupport.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/ObsoleteBentPanel.h"
+#include "kernel3d/Extrusion.h"
 #include "kernel3d/Kernel3DError.h"
 #include "kernel3d/Layer3D.h"
 #include "kernel3d/LightSource.h"
@@ -505,4 +506,50 @@ TEST_F(SheetTest, ASecondConversionPlacesOnlyItsOwnFasteners)
   int there = 0;
   other.Model()->DoAction([&](TObject3D*) { ++there; }, &TFastener::ClassInfo);
   EXPECT_EQ(1, there);
+}
+
+// The motions go to animated blocks at every depth, into layers, blocks and assemblies,
+// each the one its own kind and geometry give.
+TEST(SheetAnimations, EveryAnimatedBlockAtAnyDepthTakesItsDefaultMotion)
+{
+  RegisterFurnitureClasses();
+  TDesigner3D ds{nullptr};
+  auto* layer = TObject3D::CreateOwned<TLayer3D>(ds.Model());
+  auto* outer = TObject3D::CreateOwned<TFurnBlock>(layer);
+  auto* inner = TObject3D::CreateOwned<TFurnAsm>(outer);
+  std::vector<TAnimBlock3D*> blocks;
+  const struct {
+    T3DObjectList* Owner;
+    TVirdoAnimType Kind;
+    double X;
+  } doors[] = {{ds.Model(), satDoorRight, 0}, {layer, satDoorLeft, 700}, {outer, satDoorRight, 1400},
+               {inner, satDoorLeft, 2100}, {inner, satBox, 2800}};
+  for (const auto& d : doors) {
+    auto* b = TObject3D::CreateOwned<TFurnBlock>(d.Owner);
+    auto* body = TObject3D::CreateOwned<TExtrusionBody>(b);
+    body->Contour().AddRectangle(0, 0, 600, 720);
+    body->SetThickness(18);
+    body->Build();
+    b->SetPosition({d.X, 0, 0});
+    b->Build();
+    b->SizeChanged();
+    b->SetVirdoType(d.Kind);
+    blocks.push_back(b);
+  }
+  ds.Model()->Build();
+  for (TAnimBlock3D* b : blocks) {
+    b->Animation()->SetAxisStart({});
+    b->Animation()->SetAxisEnd({});
+  }
+  ApplyDefaultAnimations(*ds.Model());
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    TAnimBlock3D& b = *blocks[i];
+    const TVector3d start = b.Animation()->AxisStart(), end = b.Animation()->AxisEnd();
+    EXPECT_GT((end - start).Length(), 1) << "block " << i;
+    b.Animation()->SetAxisStart({});
+    b.Animation()->SetAxisEnd({});
+    b.ApplyMavor7DefaultAnimation();
+    EXPECT_TRUE(VectorsEqual(b.Animation()->AxisStart(), start)) << "block " << i;
+    EXPECT_TRUE(VectorsEqual(b.Animation()->AxisEnd(), end)) << "block " << i;
+  }
 }

@@ -1,6 +1,8 @@
 #include "persistence/Library.h"
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -10,6 +12,7 @@
 #include "TestFiles.h"
 #include "persistence/CodePage.h"
 #include "platform/ProgramLauncher.h"
+#include "platform/Unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -706,3 +709,73 @@ TEST_F(LibraryTest, GetFileStreamCreatesAndTruncates)
 }
 
 } // namespace
+
+// A library the user may only read is opened for reading; every way of writing into it
+// fails with the write error that names the library and why, never as a read error,
+// and the file keeps what it held.
+TEST_F(LibraryTest, ALibraryThatCannotBeWrittenSaysWhyAndNamesIt)
+{
+  {
+    TLibManager manager;
+    auto lib = manager.CreateLibrary(Lib());
+    Add(*lib, "Шкаф\\old.ldw", "old");
+    lib->Save();
+  }
+  const std::uintmax_t before = fs::file_size(Lib());
+  ASSERT_TRUE(GiveToUnprivileged(FFolder.string()));
+  ASSERT_TRUE(GiveToUnprivileged(Lib()));
+  fs::permissions(Lib(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string denied = std::strerror(EACCES);
+  // Each write, run by an ordinary user: 0 when it failed as it should.
+  const struct {
+    const char* Name;
+    std::function<void(ILibrary&)> Write;
+  } writes[] = {
+      {"a stream made", [](ILibrary& L) { L.GetFileStream("Шкаф\\new.ldw", fmCreate); }},
+      {"a stream rewritten", [](ILibrary& L) { L.GetFileStream("Шкаф\\old.ldw", fmCreate); }},
+      {"a stream added", [this](ILibrary& L) { Add(L, "Шкаф\\new.ldw", "new"); }},
+      {"a disk file added", [this](ILibrary& L) { L.AddFile(MakeDiskFile("x.txt", "x"), "Шкаф\\x.txt"); }},
+  };
+  for (const auto& w : writes) {
+    const int child = RunUnprivileged([&]() -> int {
+      try {
+        TLibManager manager;
+        auto lib = manager.OpenLibrary(Lib(), false);
+        if (!lib->ReadOnlyLib())
+          return 1;
+        w.Write(*lib);
+        return 2;
+      } catch (const ELibraryError& e) {
+        const std::string said = e.what();
+        return said == "Ошибка записи файла " + Lib() + ": " + denied ? 0 : 3;
+      } catch (...) {
+        return 4;
+      }
+    });
+    EXPECT_EQ(child, 0) << w.Name << " (1 opened for writing, 2 written, 3 another message, 4 another error)";
+  }
+  // A new library where the user may not write is a write error too, naming the file.
+  fs::permissions(FFolder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const std::string fresh = PathOf("new.bln");
+  const int made = RunUnprivileged([&]() -> int {
+    try {
+      TLibManager manager;
+      manager.CreateLibrary(fresh);
+      return 2;
+    } catch (const ELibraryError& e) {
+      const std::string said = e.what();
+      return said.starts_with("Ошибка записи файла " + fresh + ": ") ? 0 : 3;
+    } catch (...) {
+      return 4;
+    }
+  });
+  EXPECT_EQ(made, 0) << "2 made, 3 another message, 4 another error";
+  EXPECT_FALSE(fs::exists(fresh));
+  fs::permissions(FFolder, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_EQ(fs::file_size(Lib()), before);
+  TLibManager manager;
+  auto lib = manager.OpenLibrary(Lib(), true);
+  EXPECT_EQ(Contents(*lib, "Шкаф\\old.ldw"), "old");
+  EXPECT_FALSE(lib->FileExists("Шкаф\\new.ldw"));
+}

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -802,6 +803,86 @@ TEST_F(DrawingSetDialog, TheBuiltTextsFollowTheInterfaceLanguage)
   TLocalization::SetLanguage("ru");
   TLocalization::SetLanguage("");
   TLocalization::SetWindowsTranslator(nullptr);
+}
+
+// What a control says of itself: a box or button its text, a group its title, any other
+// field the label its form row gives it.
+std::string CaptionOf(QWidget& W)
+{
+  if (auto* b = qobject_cast<QAbstractButton*>(&W))
+    return b->text().toStdString();
+  if (auto* g = qobject_cast<QGroupBox*>(&W))
+    return g->title().toStdString();
+  if (auto* form = qobject_cast<QFormLayout*>(W.parentWidget() ? W.parentWidget()->layout() : nullptr))
+    if (auto* label = qobject_cast<QLabel*>(form->labelForField(&W)))
+      return label->text().toStdString();
+  return {};
+}
+
+// Every option of the part drawings and of the specifications is captioned with the
+// text the settings name it by.
+TEST_F(DrawingSetDialog, EveryOptionIsCaptionedAsItsSettingIsKnown)
+{
+  const struct {
+    const char* Control;
+    const char* Caption;
+  } options[] = {
+      {"FirstViewMirror", "Что считать лицевой стороной панели"},
+      {"SecondViewDraw", "Делать два изображения панели"},
+      {"SecondViewPosition", "Второе изображение располагается"},
+      {"RotatePanel", "Ориентация панели"},
+      {"ContourBlankType", "Создавать контур заготовки"},
+      {"DrawTexturDirection", "Указывать направление текстуры"},
+      {"PanelBentAddTopView", "Вид с торца для гнутой панели"},
+      {"DrawTorecViews", "Виды с торца, если есть торцевые отверстия"},
+      {"DrawTorecViewsForHolesNotCenterOnly", "Не отображать, если отверстия на середине торца"},
+      {"DrawTorecViewsProjection", "Располагать виды с торцев"},
+      {"SizesHolesInfoDraw", "Выводить информацию об отверстиях возле размерной цепочки"},
+      {"SizesHolesInfoCountSym", "Количество символов в имени крепежа"},
+      {"SizesHelpSizeStar", "ставить * в размерах для справок"},
+      {"SizesHelpSizeDraw", "Ставить размеры для справок"},
+      {"TableHolesCoordDraw", "Выводить таблицу координат отверстий на чертеж"},
+      {"TableHolesCoordGroup", "Группировать отверстия в таблице"},
+      {"TableHolesCoordSortByType", "Сортировать таблицу по типу отверстия"},
+      {"TableHolesCoordDrawHoleNumbers", "Нумеровать отверстия на чертеже (в соответствии с таблицей)"},
+      {"HoleAxisLength", "Выход осевых линий за границы отверстий"},
+      {"HoleSpecznaksDraw", "Обозначения отверстий многострелочным спецзнаком"},
+      {"HoleAxisDraw", "Рисовать у отверстий под крепеж осевые линии"},
+      {"HoleDeleteDuplicates", "Отображается большее отверстие"},
+      {"HolesFRGDraw", "Использовать условные обозначения для отверстий"},
+      {"HolesFRGTableDraw", "Выводить таблицу условных обозначений на чертеж"},
+      {"CutsDrawSpecznak", "Ставить обозначение пазов"},
+      {"CutsUseFragmets", "Использовать условные обозначения для сечений пазов"},
+      {"CutsViewDraw", "Выводить сечения пазов на чертеж"},
+      {"ContourLineType", "Тип линии заготовки"},
+      {"ButtsLineType", "Тип линии облицованной кромки"},
+      {"ButtsDrawType", "Обозначения облицовки кромки"},
+      {"ButtsShowNumber", "Выводить на чертеж порядок облицовывания кромок"},
+      {"PlasticsTableDraw", "Выводить таблицу облицовки пласти на чертеж"},
+      {"TableOperCreate", "Создавать таблицы операций"},
+      {"DrawUnChecked", "Отображать отверстия, до которых не ставится размер"},
+      {"GroupElemsPage", "Переносить на второй лист чертежа следующие элементы"},
+      {"ForAssembly", "Создавать спецификацию сборок"},
+      {"ForFastener", "Создавать спецификацию крепежа, фурнитуры"},
+      {"ForAsmFast", "Создавать спецификацию сборок, крепежа и фурнитуры"},
+      {"SortType", "Сортировка объектов"},
+      {"SortAssemblyType", "Сортировка сборок, крепежа и фурнитуры"},
+      {"AddGOSTMater", "добавлять разделы с материалами"},
+      {"TablesInBlocks", "записывать таблицы блоками"},
+      {"IsTableSplitMaterial", "Разбивать по материалам"},
+      {"WriteMaterial", "Писать материал каждой панели"},
+      {"StructureProject", "Формировать структуру проекта"},
+      {"DeliveryList", "Формировать комплектовочную ведомость"},
+      {"PlasticAutoRotate", "Размеры облицовки пласти с незаданной текстурой"},
+      {"SpecificForAllObjects", "Создавать спецификацию"},
+      {"FileFormats", "Формат файла спецификации"},
+  };
+  auto form = Dialog();
+  for (const auto& o : options) {
+    if (QWidget* w = Find<QWidget>(*form, o.Control)) {
+      EXPECT_EQ(CaptionOf(*w), o.Caption) << o.Control;
+    }
+  }
 }
 
 } // namespace
