@@ -6,7 +6,6 @@
 #include "persistence/XmlFile.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
-#include "services/XmlValues.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsValues.h"
 
