@@ -4,6 +4,8 @@
 #include "drawings/DrawingError.h"
 #include "persistence/ReplaceFile.h"
 #include "persistence/XmlFile.h"
+#include "services/Dialogs.h"
+#include "services/Localization.h"
 #include "settings/MvrParams.h"
 #include "settings/SettingsValues.h"
 
@@ -12,12 +14,94 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int CurrentVersion = 9;
 constexpr const char* DefaultSetName = "Стандартная";
+constexpr const char* RootName = "Mavor_Create_Drawings";
+// A value of blanks alone (the space symbol " ") is a value, not indentation.
+constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+bool HasElementChild(const pugi::xml_node& Node)
+{
+  for (pugi::xml_node child = Node.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element)
+      return true;
+  return false;
+}
+
+// The same elements, texts and attributes in the same order.
+bool SameXmlTree(const pugi::xml_node& A, const pugi::xml_node& B)
+{
+  if (A.type() != B.type() || std::strcmp(A.name(), B.name()) != 0 || std::strcmp(A.value(), B.value()) != 0)
+    return false;
+  pugi::xml_attribute a = A.first_attribute(), b = B.first_attribute();
+  for (; a && b; a = a.next_attribute(), b = b.next_attribute())
+    if (std::strcmp(a.name(), b.name()) != 0 || std::strcmp(a.value(), b.value()) != 0)
+      return false;
+  if (a || b)
+    return false;
+  pugi::xml_node x = A.first_child(), y = B.first_child();
+  for (; x && y; x = x.next_sibling(), y = y.next_sibling())
+    if (!SameXmlTree(x, y))
+      return false;
+  return !x && !y;
+}
+
+enum class TFileRead { Missing, Unopened, Broken, Read };
+
+// Reads a settings file into Doc; Fault says (translated) why it gave nothing.
+// Unopened: it is there but its bytes could not be had; Broken: they are no XML, are
+// refused by the reader, or are another kind of document.
+TFileRead ReadSettingsDocument(pugi::xml_document& Doc, const std::string& FileName, std::string& Fault)
+{
+  Doc.reset();
+  std::error_code ec;
+  const fs::file_status status = fs::status(fs::u8path(FileName), ec);
+  if (status.type() == fs::file_type::not_found)
+    return TFileRead::Missing;
+  if (ec) {
+    Fault = ec.message();
+    return TFileRead::Unopened;
+  }
+  // A folder or a pipe has no settings to read, and reading a pipe could wait forever.
+  if (!fs::is_regular_file(status)) {
+    Fault = TranslateText("это не обычный файл");
+    return TFileRead::Unopened;
+  }
+  errno = 0;
+  std::ifstream in(fs::u8path(FileName), std::ios::binary);
+  const std::string bytes = in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())
+                               : std::string();
+  if (!in || in.bad()) {
+    Fault = std::strerror(errno != 0 ? errno : EIO);
+    return TFileRead::Unopened;
+  }
+  try {
+    if (!ParseXmlBytes(Doc, bytes, ParseOptions, &Fault))
+      return TFileRead::Broken;
+  } catch (const EXmlFileError& E) {
+    Doc.reset();
+    Fault = E.Message();
+    return TFileRead::Broken;
+  }
+  const pugi::xml_node root = Doc.document_element();
+  if (!root)
+    Fault = TranslateText("в файле нет корневого элемента");
+  else if (std::strcmp(root.name(), RootName) != 0)
+    Fault = TranslateFmt("в файле не настройки чертежей, а элемент <%s>", std::string(root.name()));
+  if (!Fault.empty()) {
+    Doc.reset();
+    return TFileRead::Broken;
+  }
+  return TFileRead::Read;
+}
 
 bool SameFile(const std::string& A, const std::string& B)
 {
@@ -79,6 +163,8 @@ const TSettingKeys<TCreateDrawingsParamsSet>& TCreateDrawingsParamsSet::Keys()
 
 void TCreateDrawingsParamsSet::LoadFrom(const pugi::xml_node& Node, int ReadVersion)
 {
+  // Not the stand-in of a file without sets: that one is written in full.
+  ReadFromEmpty = Node && !HasElementChild(Node);
   LoadSettingKeys(Keys(), *this, Node);
   if (ReadVersion < CurrentVersion) {
     Name = ReadSettingString(Node, "SetName", DefaultSetName);
@@ -120,9 +206,16 @@ TCreateDrawingsParamsSet& TCreateDrawingsParamsSetList::Add()
 void TCreateDrawingsParamsSetList::LoadFrom(const pugi::xml_node& Node, int ReadVersion)
 {
   Items.clear();
+  StoredCount = 0;
+  DroppedCount = 0;
   ActiveSetIndex = ReadSettingInt32(Node, "ActiveSetIndex", 0);
-  for (pugi::xml_node child = Node.child("CreateDrawingsSet"); child; child = child.next_sibling("CreateDrawingsSet"))
-    Add().LoadFrom(child, ReadVersion);
+  for (pugi::xml_node child = Node.child("CreateDrawingsSet"); child; child = child.next_sibling("CreateDrawingsSet")) {
+    if (Count() >= MaxDrawingSettingSets)
+      ++DroppedCount;
+    else
+      Add().LoadFrom(child, ReadVersion);
+  }
+  StoredCount = Count();
   // The list is never left empty: one set of defaults stands in.
   if (Items.empty())
     Add().LoadFrom(pugi::xml_node(), ReadVersion);
@@ -130,8 +223,20 @@ void TCreateDrawingsParamsSetList::LoadFrom(const pugi::xml_node& Node, int Read
 
 void TCreateDrawingsParamsSetList::SaveTo(pugi::xml_node Node) const
 {
-  for (const auto& set : Items)
-    set->SaveTo(Node.append_child("CreateDrawingsSet"));
+  pugi::xml_document defaults; // a set of defaults as written, made when first needed
+  for (const auto& set : Items) {
+    pugi::xml_node node = Node.append_child("CreateDrawingsSet");
+    set->SaveTo(node);
+    if (!set->ReadFromEmpty)
+      continue;
+    if (!defaults.first_child()) {
+      TCreateDrawingsParamsSet standard;
+      standard.LoadFrom(pugi::xml_node(), CurrentVersion);
+      standard.SaveTo(defaults.append_child("CreateDrawingsSet"));
+    }
+    if (SameXmlTree(node, defaults.first_child()))
+      node.remove_children();
+  }
   WriteSettingInt(Node, "ActiveSetIndex", ActiveSetIndex);
 }
 
@@ -216,24 +321,32 @@ void TCreateDrawingsParams::LoadFromFile(const std::string& Path)
   FUnreadFile.clear();
   FBrokenFile.clear();
   pugi::xml_document doc;
-  bool parsed = false;
-  try {
-    // A value of blanks alone (the space symbol " ") is a value, not indentation.
-    parsed = LoadXmlFile(doc, fileName, pugi::parse_default | pugi::parse_ws_pcdata_single);
-  } catch (const EXmlFileError&) {
-    parsed = false;
+  std::string fault;
+  switch (ReadSettingsDocument(doc, fileName, fault)) {
+  case TFileRead::Unopened:
+    FUnreadFile = fileName;
+    break;
+  case TFileRead::Broken:
+    FBrokenFile = fileName;
+    break;
+  case TFileRead::Missing:
+  case TFileRead::Read:
+    break;
   }
-  if (!parsed) {
-    std::error_code ec;
-    if (std::filesystem::exists(fileName, ec))
-      FBrokenFile = fileName;
-    doc.reset();
-  }
+  if (!fault.empty())
+    TDialogs::ErrBox(TranslateFmt("Не удалось прочитать настройки чертежей из файла %s: %s. Действуют настройки по умолчанию.",
+                                  {fileName, fault}));
   try {
     LoadFrom(doc.document_element());
   } catch (const std::exception& E) {
     FUnreadFile = fileName;
     throw EDrawingError("Cannot read the drawing settings " + fileName + ": " + E.what());
+  }
+  if (ParamsSetList.DroppedCount > 0) {
+    // Saving would lose the sets left out: the file is kept aside first.
+    FBrokenFile = fileName;
+    TDialogs::ErrBox(TranslateFmt("В файле настроек чертежей %s больше %d настроек: прочитаны первые %d, пропущено %d.",
+                                  {fileName, MaxDrawingSettingSets, MaxDrawingSettingSets, ParamsSetList.DroppedCount}));
   }
 }
 
@@ -242,10 +355,11 @@ void TCreateDrawingsParams::SaveToFile(const std::string& Path) const
   const std::string fileName = Path.empty() ? DefaultFileName() : Path;
   std::error_code ec;
   if (!FUnreadFile.empty() && std::filesystem::exists(fileName, ec) && SameFile(fileName, FUnreadFile))
-    throw EDrawingError("The drawing settings " + fileName +
-                        " could not be read completely; they are not written over");
-  if (!FBrokenFile.empty() && SameFile(fileName, FBrokenFile))
-    KeepDamagedCopy(fileName);
+    throw EDrawingError(TranslateFmt("Настройки чертежей %s не прочитаны полностью, файл не перезаписан", fileName));
+  const bool keepCopy = !FBrokenFile.empty() && std::filesystem::exists(fileName, ec) && SameFile(fileName, FBrokenFile);
+  if (keepCopy && !KeepDamagedCopy(fileName))
+    throw EDrawingError(TranslateFmt("Не удалось сохранить настройки в файл %s: %s",
+                                     {fileName, TranslateFmt("не удалось сохранить его копию %s", fileName + ".damaged")}));
   pugi::xml_document doc;
   pugi::xml_node decl = doc.append_child(pugi::node_declaration);
   decl.append_attribute("version").set_value("1.0");
@@ -257,7 +371,35 @@ void TCreateDrawingsParams::SaveToFile(const std::string& Path) const
   const int error = WriteFileReplacing(
       fileName, [&](std::FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
   if (error != 0)
-    throw EDrawingError("Cannot write the drawing settings " + fileName + ": " + std::strerror(error));
+    throw EDrawingError(TranslateFmt("Не удалось сохранить настройки в файл %s: %s", {fileName, std::strerror(error)}));
+  // Written in full now: a later save must not copy this over the damaged file's copy.
+  if (keepCopy)
+    FBrokenFile.clear();
+}
+
+std::string TCreateDrawingsParams::SetFileFault(const std::string& FileName)
+{
+  pugi::xml_document doc;
+  std::string fault;
+  switch (ReadSettingsDocument(doc, FileName, fault)) {
+  case TFileRead::Missing:
+    return TranslateText("файл не найден");
+  case TFileRead::Unopened:
+  case TFileRead::Broken:
+    return fault;
+  case TFileRead::Read:
+    break;
+  }
+  try {
+    TCreateDrawingsParams probe;
+    probe.LoadFrom(doc.document_element());
+    // The loader puts a set of defaults into an empty list; a set file must bring its own.
+    if (probe.ParamsSetList.StoredCount == 0)
+      return TranslateText("в файле нет ни одной настройки");
+  } catch (const std::exception& E) {
+    return E.what();
+  }
+  return {};
 }
 
 void TCreateDrawingsParams::CloneActiveParams()

@@ -50,6 +50,9 @@ public:
   bool SaveToLibrary = false;
   TTxtSaveMode TxtSaveMode = txtsmToDisk;
   bool AddHiddenObjects = false; // not stored
+  // Read from an element with no content; while it still holds the defaults it is
+  // written back so, so that files of many empty sets do not swell on every save.
+  bool ReadFromEmpty = false;
 
   static const TSettingKeys<TCreateDrawingsParamsSet>& Keys();
   // ReadVersion below 9 reads the set a second time from the older layout.
@@ -58,10 +61,18 @@ public:
   void SetPreviewParams(TDrawingMode Mode);
 };
 
+// Sets past this many in a file are left unread: far more than anyone keeps, and few
+// enough that a file of empty sets cannot make the settings huge.
+inline constexpr int MaxDrawingSettingSets = 256;
+
 class TCreateDrawingsParamsSetList {
 public:
   std::vector<std::unique_ptr<TCreateDrawingsParamsSet>> Items;
   int ActiveSetIndex = 0;
+  // What the last LoadFrom found in its node: the sets read (0 when the one set of
+  // defaults stands in) and those left unread beyond MaxDrawingSettingSets.
+  int StoredCount = 0;
+  int DroppedCount = 0;
 
   // The set at ActiveSetIndex; an index outside the list falls back to the first set
   // (and becomes 0). nullptr for an empty list.
@@ -106,14 +117,22 @@ public:
   TCreateDrawingsParamsSet& CuttingBirkaSet() { return *FCuttingBirkaSet; }
 
   // An empty path means "CreateDrawings.xml" in the documents settings folder. A
-  // missing or unparsable file gives the defaults; an error in the content raises,
-  // with the object holding what was read before it.
+  // missing file gives the defaults. So does one that cannot be read, is no XML or
+  // holds no drawing settings, and the user is told why (through the dialogs); the
+  // same for sets dropped beyond MaxDrawingSettingSets. An error in the content
+  // raises, with the object holding what was read before it.
   void LoadFromFile(const std::string& Path);
-  // Refuses (EDrawingError) to write over a file whose content failed to read.
+  // Refuses (EDrawingError) to write over a file whose content failed to read or that
+  // could not be opened; one read only in part is first copied aside as ".damaged"
+  // (refused when that copy fails).
   void SaveToFile(const std::string& Path) const;
   void LoadFrom(const pugi::xml_node& Node);
   void SaveTo(pugi::xml_node Node) const;
   static std::string DefaultFileName();
+  // Why the file is no set file that may replace the settings in force: unreadable, no
+  // XML, another kind of file, no setting set in it, or an error in its content (the
+  // translated reason); empty when it is one. The settings in force are not touched.
+  static std::string SetFileFault(const std::string& FileName);
 
   // A copy of the active set appended and made active.
   void CloneActiveParams();
@@ -129,7 +148,9 @@ private:
   std::unique_ptr<TCreateDrawingsParamsSet> FSpecifProjectSet;
   std::unique_ptr<TCreateDrawingsParamsSet> FCuttingBirkaSet;
   std::string FUnreadFile;  // its content failed to read: never written over
-  std::string FBrokenFile;  // unparsable when read: copied aside before it is replaced
+  // Read in part or not at all (no XML, another kind of file, sets dropped): copied
+  // aside before it is first replaced.
+  mutable std::string FBrokenFile;
 };
 
 // Switches the settings to a fixed set for the guard's life; back to dmDefault however

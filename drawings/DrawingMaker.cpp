@@ -574,7 +574,16 @@ void TDrawingMaker::MakeDrawings(bool IsBeforeMake)
       return;
     }
   }
-  params.SaveToFile({});
+  try {
+    params.SaveToFile({});
+  } catch (const std::exception& E) {
+    // The set does not need its settings stored: it is made, and the user learns that
+    // the settings were not kept (at the run's end when there is a run).
+    if (window)
+      FRunMessages.push_back(E.what());
+    else
+      TDialogs::ErrBox(E.what());
+  }
   if (params.ShowParams && params.ProjectDrawings)
     OpenDrawingsLibrary();
   if (!window)

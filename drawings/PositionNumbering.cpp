@@ -74,8 +74,15 @@ void TAutoPositionMaker::SetOptions(const TFurnPositionOptions& Options) {
 
 const TObjectHash& TAutoPositionMaker::HashOf(TObject3D* Obj) {
   auto It = FObjectHashes.find(Obj);
-  if (It == FObjectHashes.end())
-    It = FObjectHashes.emplace(Obj, FHasher->Hash(Obj)).first;
+  if (It == FObjectHashes.end()) {
+    try {
+      It = FObjectHashes.emplace(Obj, FHasher->Hash(Obj)).first;
+    } catch (const ERangeError& E) {
+      // Sizes or places no model holds (a damaged file): the user must learn which object.
+      throw EDrawingError(
+          TranslateFmt("Объект %s (поз.%s) не сравнить с другими: %s", TFormatArgs{Obj->Name(), Obj->ArtPos(), E.Message()}));
+    }
+  }
   return It->second;
 }
 

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <numeric>
 
@@ -138,7 +139,9 @@ int32_t THasher::Normalize(double Value, double Accuracy, double Offset)
   const long double scaled = (static_cast<long double>(Value) + Offset) * (1.0L / Accuracy);
   const long double r = std::nearbyint(scaled);
   if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) {
-    throw ERangeError("Range check error");
+    char value[32];
+    std::snprintf(value, sizeof value, "%g", Value);
+    throw ERangeError(std::string("Range check error: the value ") + value + " is beyond what a hash holds");
   }
   return static_cast<int32_t>(r);
 }

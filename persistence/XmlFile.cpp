@@ -311,7 +311,7 @@ std::string XmlBytesToUtf8(std::string_view Bytes, const std::string& Encoding)
   return IconvToUtf8(Bytes, SystemName, Encoding);
 }
 
-bool ParseXmlBytes(pugi::xml_document& Doc, std::string_view Bytes, unsigned Options)
+bool ParseXmlBytes(pugi::xml_document& Doc, std::string_view Bytes, unsigned Options, std::string* Fault)
 {
   Doc.reset();
   pugi::xml_encoding Encoding = pugi::encoding_utf8;
@@ -326,8 +326,11 @@ bool ParseXmlBytes(pugi::xml_document& Doc, std::string_view Bytes, unsigned Opt
       Text = Decoded;
     }
   }
-  if (!Doc.load_buffer(Text.data(), Text.size(), Options, Encoding)) {
+  const pugi::xml_parse_result Parsed = Doc.load_buffer(Text.data(), Text.size(), Options, Encoding);
+  if (!Parsed) {
     Doc.reset(); // a broken text leaves a partial tree behind
+    if (Fault)
+      *Fault = std::string(Parsed.description()) + " (at byte " + std::to_string(Parsed.offset) + ")";
     return false;
   }
   if (NestedDeeperThan(Doc, XmlMaxDepth)) {

@@ -26,8 +26,9 @@ inline constexpr unsigned XmlIndentedDepth = 16;
 // the one the declaration names, else UTF-8; the document then holds UTF-8. False
 // (and an empty document) for text that is no well-formed XML. Raises EXmlFileError
 // for an encoding that is unknown or does not fit the bytes and for elements nested
-// deeper than XmlMaxDepth.
-bool ParseXmlBytes(pugi::xml_document& Doc, std::string_view Bytes, unsigned Options);
+// deeper than XmlMaxDepth. On false, Fault (when given) says what is wrong with the text
+// and where.
+bool ParseXmlBytes(pugi::xml_document& Doc, std::string_view Bytes, unsigned Options, std::string* Fault = nullptr);
 // The same for a file; false also when it cannot be read. The error text does not
 // name the file, which the caller names.
 bool LoadXmlFile(pugi::xml_document& Doc, const std::string& FileName, unsigned Options);

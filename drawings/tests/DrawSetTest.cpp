@@ -979,3 +979,20 @@ TEST_F(DrawSetTool, TheCalloutsOfTheWrittenAssemblySheetsStandApart)
   EXPECT_EQ(sheets, 2) << said << testing::PrintToString(Names(out, ".ldw"));
   EXPECT_GT(numbers, 10);
 }
+
+// Settings of another kind in the settings folder: the set is made with the defaults,
+// stderr names the file and why, and what the file held stays beside it.
+TEST_F(DrawSetTool, ForeignSettingsAreToldAndKeptAside)
+{
+  fs::create_directories(Dir / "settings");
+  const fs::path settings = Dir / "settings" / "CreateDrawings.xml";
+  const std::string foreign = "<?xml version=\"1.0\"?>\n<Fasteners><Fastener/></Fasteners>\n";
+  std::ofstream(settings, std::ios::binary) << foreign;
+  std::string said;
+  ASSERT_EQ(Run(Tool("--folder " + Quoted(Dir / "out") + " --formats none"), &said), 0) << said;
+  EXPECT_NE(said.find(settings.string()), std::string::npos) << said;
+  EXPECT_NE(said.find("<Fasteners>"), std::string::npos) << said;
+  EXPECT_EQ(Names(Dir / "out", ".ldw").size(), size_t(PartDrawings));
+  EXPECT_EQ(FileText(Dir / "settings" / "CreateDrawings.xml.damaged"), foreign);
+  EXPECT_NE(FileText(settings).find("<Mavor_Create_Drawings>"), std::string::npos);
+}

@@ -25,6 +25,7 @@
 #include "kernel3d/Trajectory.h"
 #include "persistence/Library.h"
 #include "persistence/Stream.h"
+#include "platform/Unprivileged.h"
 #include "services/DialogAnswerer.h"
 #include "settings/MainForm.h"
 #include "settings/MakerLibraries.h"
@@ -36,6 +37,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -609,6 +612,34 @@ TEST_F(DrawingMakerTest, ABooleanBodyGetsItsOwnDrawingWithoutHoles)
     }
   }
   EXPECT_EQ(UI->OpenWindows().size(), 4u);
+}
+
+// A settings folder the user may not write to: the set is made all the same, and the
+// run tells, once at its end, which file could not be stored and why.
+TEST_F(DrawingMakerTest, ASettingsFolderThatCannotBeWrittenStillMakesTheSet)
+{
+  Cabinet();
+  UseDocument();
+  const std::filesystem::path settings = Dir / "settings";
+  const std::string file = (settings / "CreateDrawings.xml").string();
+  std::filesystem::permissions(settings, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                             std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                             std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  std::filesystem::permissions(Dir, std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+  // The child's answers: 0 made and told; 1 not made; 2 not told; 3 told without the
+  // file or the reason.
+  const int answer = RunUnprivileged([&] {
+    Maker->MakeDrawings(true);
+    if (Count(TDrawingClass::Panel) != 3 || UI->OpenWindows().size() != 3u)
+      return 1;
+    if (Maker->RunMessages().size() != 1u || Dialogs.Messages.size() != 1u)
+      return 2;
+    const std::string& told = Dialogs.Messages[0].Text;
+    return told.find(file) != std::string::npos && told.find(std::strerror(EACCES)) != std::string::npos ? 0 : 3;
+  });
+  std::filesystem::permissions(settings, std::filesystem::perms::owner_all);
+  EXPECT_EQ(answer, 0);
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(DrawingMakerTest, APlainSolidBodyIsSkippedAndNamed)

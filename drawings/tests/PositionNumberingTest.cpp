@@ -52,6 +52,30 @@ TEST(PositionMergeSort, StaysInRangeWhateverTheOrderingAndKeepsTies) {
   EXPECT_EQ(Order, (std::vector<int>{1, 3, 4, 0, 2, 5}));
 }
 
+// A panel of a damaged model, sized beyond what a hash holds: the numbering
+// stops with the panel and the value named, not with a bare range error.
+TEST_F(HashPositions, AnObjectBeyondTheHashIsNamed) {
+  Panel(600, 400);
+  TFurnPanel* Far = Panel(500, 300);
+  Far->SetName("Дальняя");
+  const struct {
+    double W, H;
+    const char* Value; // a corner of the contour, about the centre
+  } cases[] = {{3e10, 300, "1.5e+10"}, {500, 8e12, "4e+12"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value);
+    Far->MakeRectangleContour(c.W, c.H);
+    Far->Build();
+    try {
+      Arrange(apmAll);
+      ADD_FAILURE() << "numbered";
+    } catch (const EDrawingError& E) {
+      EXPECT_NE(E.Message().find("Дальняя"), std::string::npos) << E.Message();
+      EXPECT_NE(E.Message().find(c.Value), std::string::npos) << E.Message();
+    }
+  }
+}
+
 TEST_F(HashPositions, EqualPanelsShareLargerFirst) {
   TFurnPanel* Small = Panel(500, 400);
   TFurnPanel* A = Panel(600, 400);

@@ -174,20 +174,8 @@ bool TDrawingSetSettingsPresenter::LoadSetFile()
     return false;
   // The file is read on the side first: one that is not a settings file must not
   // take the place of the settings in force.
-  pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_file(file.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
-  if (!parsed || !doc.document_element()) {
-    TDialogs::ErrBox(Format(T("Файл настроек %s не прочитан: %s"),
-                            {file, parsed ? std::string("no root element") : std::string(parsed.description())}));
-    return false;
-  }
-  try {
-    TCreateDrawingsParams probe;
-    probe.LoadFrom(doc.document_element());
-    if (probe.ParamsSetList.Count() == 0)
-      throw EDrawingError("no setting set");
-  } catch (const std::exception& E) {
-    TDialogs::ErrBox(Format(T("Файл настроек %s не прочитан: %s"), {file, std::string(E.what())}));
+  if (const std::string fault = TCreateDrawingsParams::SetFileFault(file); !fault.empty()) {
+    TDialogs::ErrBox(Format(T("Файл настроек %s не прочитан: %s"), {file, fault}));
     return false;
   }
   const TProjectValues kept(Params());

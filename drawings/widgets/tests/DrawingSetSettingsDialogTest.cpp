@@ -531,17 +531,31 @@ TEST_F(DrawingSetDialog, ASetFileIsSavedAndLoaded)
   EXPECT_EQ(form->ComboSets->currentText().toStdString(), "Дом");
   EXPECT_EQ(Find<QLineEdit>(*form, "MstbDrawing")->text().toStdString(), "0.5");
 
-  // A file that is no settings file leaves the settings in force.
-  const fs::path broken = Dir / "broken.pdrw";
-  std::ofstream(broken) << "<Mavor_Create_Drawings><unclosed";
-  Files.Answer = broken.string();
-  Answers.AnswerMessage(mrOk);
-  TCreateDrawingsParams* kept = &P();
-  form->ButtonLoad->click();
-  EXPECT_EQ(&P(), kept);
-  EXPECT_EQ(P().ParamsSetList.Count(), 2);
-  ASSERT_FALSE(Answers.Messages.empty());
-  EXPECT_NE(Answers.Messages.back().Text.find(broken.string()), std::string::npos);
+  // A file that is no settings file leaves the settings in force, and the message
+  // names it and says why.
+  const struct {
+    const char* Text;
+    const char* Reason;
+  } refused[] = {
+      {"<Mavor_Create_Drawings><unclosed", "at byte"},
+      {"<Fasteners><Fastener/></Fasteners>", "<Fasteners>"},
+      {"<Mavor_Create_Drawings><CreateDrawingsSets/></Mavor_Create_Drawings>", "нет ни одной настройки"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.Text);
+    const fs::path broken = Dir / "broken.pdrw";
+    std::ofstream(broken) << r.Text;
+    Files.Answer = broken.string();
+    Answers.AnswerMessage(mrOk);
+    TCreateDrawingsParams* kept = &P();
+    const size_t told = Answers.Messages.size();
+    form->ButtonLoad->click();
+    EXPECT_EQ(&P(), kept);
+    EXPECT_EQ(P().ParamsSetList.Count(), 2);
+    ASSERT_EQ(Answers.Messages.size(), told + 1);
+    EXPECT_NE(Answers.Messages.back().Text.find(broken.string()), std::string::npos);
+    EXPECT_NE(Answers.Messages.back().Text.find(r.Reason), std::string::npos) << Answers.Messages.back().Text;
+  }
 }
 
 TEST_F(DrawingSetDialog, PagesAreRememberedAndTheDialogFitsTheScreen)
