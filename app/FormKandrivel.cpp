@@ -4,6 +4,7 @@
 #include "app/DynParamPanel.h"
 #include "app/FormAbout.h"
 #include "app/frames/BoardFrame.h"
+#include "app/frames/GuideRailsFrame.h"
 #include "app/frames/StandartFrame.h"
 #include "app/frames/SysFrame.h"
 #include "app/preview/BoxSetupFile.h"
@@ -126,6 +127,10 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent, TFastenerSelectorContext* FastCont
     FastContext = FFastContext.get();
   }
   FFastChooser = std::make_unique<TBrowserFastenerChooser>(*FastContext);
+  FFastContextUsed = FastContext;
+  FastContext->GroupRenamed = [this](const std::string& OldPath, const std::string& NewPath) {
+    FastenerGroupRenamed(OldPath, NewPath);
+  };
   FFrameBoxesParams = new TFrmBoxParams(ScrollParams);
   FFrameBoxesParams->setObjectName("FFrameBoxesParams");
   ScrollParams->setWidget(FFrameBoxesParams);
@@ -175,6 +180,7 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent, TFastenerSelectorContext* FastCont
 TFrmKandrivel::~TFrmKandrivel()
 {
   CloseDocumentWindows();
+  FFastContextUsed->GroupRenamed = nullptr;
   // The widgets outlive the library by a moment: they must not call back into it.
   ComboBoxList->blockSignals(true);
   FXBSDoc.reset();
@@ -186,6 +192,23 @@ TFrmKandrivel::~TFrmKandrivel()
     ClearDialogProperties();
     SetMvrParams(nullptr);
     FOwnParams.reset(); // writes "Settings.xml"
+  }
+}
+
+void TFrmKandrivel::FastenerGroupRenamed(const std::string& OldPath, const std::string& NewPath)
+{
+  if (FBoxLibrary->FollowFastenerGroupRename(OldPath, NewPath) > 0) {
+    FBoxLibrary->IsChanged = true;
+    aSaveLib->setEnabled(true);
+  }
+  if (FActiveParams)
+    FollowFastenerGroupRename(*FActiveParams, OldPath, NewPath);
+  for (int i = 0; i < FFrameBoxesParams->AdapterCount(); ++i) {
+    TBoxesFrameAdapter& adapter = FFrameBoxesParams->Adapter(i);
+    if (const TBoxParamsCustom* copy = adapter.ParamsCustom())
+      FollowFastenerGroupRename(*copy, OldPath, NewPath);
+    if (TFrmBoxGuideRails* rails = adapter.FrameBoxesGuideRails())
+      rails->FollowFastenerGroupRename(OldPath, NewPath);
   }
 }
 
