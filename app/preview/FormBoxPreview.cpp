@@ -23,9 +23,11 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QColor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QOpenGLContext>
 #include <QProgressBar>
 #include <QToolBar>
@@ -121,12 +123,20 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* Node, QWidget* Parent)
   ProgressBar->setMaximumHeight(17);
   ProgressBar->setTextVisible(false);
 
+  // The checks' entries, a few lines high: the view keeps the room.
+  ListErrors = new QListWidget(this);
+  ListErrors->setObjectName(QStringLiteral("ListErrors"));
+  ListErrors->setWordWrap(true);
+  ListErrors->setMaximumHeight(5 * ListErrors->fontMetrics().lineSpacing() + 8);
+  ListErrors->hide();
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(SpTBXToolbar1);
   layout->addWidget(SpTBXToolbar2);
   layout->addWidget(FControl, 1);
+  layout->addWidget(ListErrors);
   layout->addWidget(ProgressBar);
 
   ItemSetupParams->setEnabled(false); // until the first update
@@ -270,6 +280,8 @@ void TFormPreviewBox::UpdateBox(TBoxParamsCustom* Params)
       FSuperseded.emplace_back(FCurrentId, std::move(FCurrent));
     }
     FControl->ClearModel();
+    FSetupErrorList = std::make_unique<TBoxSetupErrorList>();
+    ShowSetupErrors();
     ProgressBar->setValue(0);
     ItemSetupParams->setEnabled(false);
     return;
@@ -336,8 +348,21 @@ void TFormPreviewBox::PreviewThreadTerminated(uint64_t Id)
   if (!worker->ErrorText().empty() && FControl->DS()->C3DBuildError)
     FControl->DS()->C3DBuildError(FControl->DS()->Model());
   FSetupErrorList = worker->TakeSetupErrorList();
+  ShowSetupErrors();
   ProgressBar->setValue(0);
   ++FShownCount;
+}
+
+void TFormPreviewBox::ShowSetupErrors()
+{
+  ListErrors->clear();
+  for (int i = 0; i < FSetupErrorList->Count(); ++i) {
+    const TBoxSetupError& entry = FSetupErrorList->Items(i);
+    auto* item = new QListWidgetItem(ToQt(entry.FullText()), ListErrors);
+    if (entry.IsHardError)
+      item->setForeground(QColor(0xB0, 0x00, 0x00));
+  }
+  ListErrors->setVisible(ListErrors->count() > 0);
 }
 
 void TFormPreviewBox::closeEvent(QCloseEvent* Event)

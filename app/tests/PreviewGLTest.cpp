@@ -8,6 +8,7 @@
 
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxParams.h"
+#include "boxes/BoxSetupErrors.h"
 #include "boxes/BoxesLibrary.h"
 #include "boxes/BoxesSetupParams.h"
 #include "furniture/FurnPanel.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -305,4 +307,52 @@ TEST_F(PreviewGLTest, EveryToolbarControlIsReachableAtTheDefaultWidth)
   }
   EXPECT_GE(Checked, 11) << "five views, the setup, two labels, two edits and the update";
   EXPECT_TRUE(Preview.WidthEdit()->isVisible());
+}
+
+// Three drawers in a niche 150 high come out a centimetre tall: the window lists what
+// the checks of the set found, and a niche of room enough lists nothing.
+TEST_F(PreviewGLTest, TheChecksOfTheBuiltSetAreListedUnderTheView)
+{
+  if (!TFormPreviewBox::OpenGLAvailable())
+    GTEST_SKIP() << "no OpenGL on this display";
+  TXBSDoc Settings;
+  Settings.WriteFloat("Width", 600);
+  Settings.WriteFloat("Height", 150);
+  Settings.FindOrCreate("BoxesSetupParams")->WriteInteger("BoxCount", 3);
+  TFormPreviewBox Preview(&Settings);
+  Preview.resize(600, 420);
+  Preview.show();
+  if (!WaitForContext(Preview.Control()))
+    GTEST_SKIP() << "no OpenGL context on this display";
+  std::unique_ptr<TBoxParamsCustom> Type = StandardType();
+  auto& Standard = dynamic_cast<TBoxParamsStandart&>(*Type);
+  Standard.CutForBottom().SetName("Паз 4x8");
+  Standard.CutForBottom().SetWidth(4);
+  Standard.CutForBottom().SetDepth(8);
+  Preview.OnUpdateView = [&] { Preview.UpdateBox(Type.get()); };
+  QListWidget* List = Preview.ErrorListView();
+  ASSERT_NE(List, nullptr);
+  EXPECT_FALSE(List->isVisible()) << "nothing built, nothing to list";
+
+  Preview.UpdateBox(Type.get());
+  ASSERT_TRUE(WaitFor([&] { return Preview.RunningCount() == 0; }));
+  ASSERT_EQ(Preview.ShownCount(), 1);
+  EXPECT_TRUE(Preview.SetupErrorList().ExistsHardErrors());
+  ASSERT_EQ(List->count(), Preview.SetupErrorList().Count());
+  EXPECT_TRUE(List->isVisible());
+  QStringList Lines;
+  for (int i = 0; i < List->count(); ++i)
+    Lines << List->item(i)->text();
+  EXPECT_TRUE(Lines.join('\n').contains(QStringLiteral("Ошибка: Высота фасада меньше минимальной")))
+      << FromQt(Lines.join('\n'));
+  EXPECT_GT(Preview.Control()->height(), List->height()) << "the view keeps the room";
+  EXPECT_TRUE(Preview.rect().contains(List->geometry()));
+
+  Preview.HeightEdit()->setText("713");
+  Preview.ButtonApplyClick();
+  ASSERT_TRUE(WaitFor([&] { return Preview.RunningCount() == 0; }));
+  EXPECT_EQ(Preview.ShownCount(), 2);
+  EXPECT_FALSE(Preview.SetupErrorList().ExistsHardErrors());
+  EXPECT_EQ(List->count(), Preview.SetupErrorList().Count());
+  EXPECT_EQ(List->isVisible(), List->count() > 0);
 }
