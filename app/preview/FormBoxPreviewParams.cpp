@@ -11,6 +11,7 @@
 #include "services/Localization.h"
 #include "services/NumberText.h"
 #include "widgets/QtText.h"
+#include "widgets/WrappingCheckBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -136,13 +138,18 @@ TFrmBoxPreviewParams::TFrmBoxPreviewParams(TBoxesPreviewParamsData& Data, QWidge
   kak->addWidget(ImageKakBok, 0, 2, 4, 1);
 
   GroupBoxHFas = new QGroupBox(ToQt(TranslateText("Высоты фасадов")), this);
-  CheckBoxRavni = new QCheckBox(ToQt(TranslateText("Все фасады одной высоты")), GroupBoxHFas);
+  // Its caption wraps at the grid's width: shown only from two boxes on, a caption on
+  // one line would widen the dialog past the screen's edge.
+  CheckBoxRavni = new TWrappingCheckBox(ToQt(TranslateText("Все фасады одной высоты")), GroupBoxHFas);
   StringGridHfas = new QTableWidget(0, 2, GroupBoxHFas);
   StringGridHfas->setObjectName(QStringLiteral("StringGridHfas"));
   StringGridHfas->horizontalHeader()->hide();
   StringGridHfas->verticalHeader()->hide();
   StringGridHfas->setColumnWidth(0, 49);
   StringGridHfas->setColumnWidth(1, 96);
+  // Both columns whole beside the scroll bar that many boxes bring.
+  StringGridHfas->setMinimumWidth(49 + 96 + 2 * StringGridHfas->frameWidth() +
+                                  StringGridHfas->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   StringGridHfas->setItemDelegate(new THeightCellDelegate(StringGridHfas));
   StringGridHfas->installEventFilter(this);
   auto* hfas = new QVBoxLayout(GroupBoxHFas);
