@@ -116,6 +116,9 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* Node, QWidget* Parent)
   }
   ds->SetAngleX(20);
   ds->SetAngleY(-20);
+  // The window takes its place beside the main form only after the first build may have
+  // been fitted into it: a view fitted to another size cuts the set at its edge.
+  FControl->installEventFilter(this);
 
   ProgressBar = new QProgressBar(this);
   ProgressBar->setRange(0, 100);
@@ -363,6 +366,21 @@ void TFormPreviewBox::ShowSetupErrors()
       item->setForeground(QColor(0xB0, 0x00, 0x00));
   }
   ListErrors->setVisible(ListErrors->count() > 0);
+}
+
+bool TFormPreviewBox::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == FControl && Event->type() == QEvent::Resize && FShownCount > 0 && !FRefitPosted) {
+    FRefitPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          FRefitPosted = false;
+          FControl->ViewAll();
+        },
+        Qt::QueuedConnection);
+  }
+  return TForm::eventFilter(Watched, Event);
 }
 
 void TFormPreviewBox::closeEvent(QCloseEvent* Event)

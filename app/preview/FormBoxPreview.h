@@ -78,6 +78,8 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
+  // A view that changes its size shows the whole set again, once it has its new size.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void ItemSaveClick();
@@ -99,6 +101,7 @@ private:
   std::vector<std::pair<uint64_t, std::unique_ptr<TPreviewThread>>> FSuperseded;
   uint64_t FNextId = 0;
   int FShownCount = 0;
+  bool FRefitPosted = false;
 
   QToolBar* SpTBXToolbar1 = nullptr;
   QToolBar* SpTBXToolbar2 = nullptr;

@@ -356,3 +356,42 @@ TEST_F(PreviewGLTest, TheChecksOfTheBuiltSetAreListedUnderTheView)
   EXPECT_EQ(List->count(), Preview.SetupErrorList().Count());
   EXPECT_EQ(List->isVisible(), List->count() > 0);
 }
+
+// The window takes its final size only after the first set was fitted into it: made
+// narrower, it fits the set again, and no corner of any box lies beyond its view.
+TEST_F(PreviewGLTest, AViewMadeNarrowerShowsTheWholeSetAgain)
+{
+  if (!TFormPreviewBox::OpenGLAvailable())
+    GTEST_SKIP() << "no OpenGL on this display";
+  TFormPreviewBox Preview(nullptr);
+  Preview.resize(692, 398);
+  Preview.show();
+  if (!WaitForContext(Preview.Control()))
+    GTEST_SKIP() << "no OpenGL context on this display";
+  std::unique_ptr<TBoxParamsCustom> Type = StandardType();
+  Preview.UpdateBox(Type.get());
+  ASSERT_TRUE(WaitFor([&] { return Preview.RunningCount() == 0 && Preview.ShownCount() == 1; }));
+  TDesigner3D* DS = Preview.Control()->DS();
+  const auto Outside = [&] {
+    int Count = 0;
+    const QRect View = Preview.Control()->rect();
+    for (int i = 0; i < DS->Model()->Count(); ++i) {
+      TVector3d Min, Max;
+      (*DS->Model())[i]->GetGlobalGabarits(Min, Max);
+      for (int Corner = 0; Corner < 8; ++Corner) {
+        const TVector3d P(Corner & 1 ? Max.x : Min.x, Corner & 2 ? Max.y : Min.y, Corner & 4 ? Max.z : Min.z);
+        const T2DPoint S = DS->ModelToScreen(P);
+        // A box's outer corners, not its faces: a tight fit may put one a pixel or two out.
+        Count += !View.adjusted(-3, -3, 3, 3).contains(QPoint(static_cast<int>(S.x), static_cast<int>(S.y)));
+      }
+    }
+    return Count;
+  };
+  ASSERT_GT(DS->Model()->Count(), 0);
+  EXPECT_EQ(Outside(), 0) << "fitted at first";
+  for (const QSize Size : {QSize(420, 398), QSize(611, 700), QSize(450, 600), QSize(611, 738)}) {
+    Preview.resize(Size);
+    ASSERT_TRUE(WaitFor([&] { return Preview.Control()->width() < 692 && Outside() == 0; }))
+        << Size.width() << "x" << Size.height() << ": " << Outside() << " corners beyond the view";
+  }
+}
