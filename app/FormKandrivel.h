@@ -226,6 +226,8 @@ private:
   std::unique_ptr<QTranslator> FQtTranslator; // Qt's own texts in the interface language
   TStringList FListOpenBoxLibs;
   bool FNewBox = false;
+  // Whether the library had changes when the new type being edited came.
+  bool FChangedBeforeNewBox = false;
   bool FEditing = false;
   std::string FApplTitle;
   // The window settings could not be read: they are not written over at the end.
