@@ -20,6 +20,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QStringList SplitBars(const std::string& Filter)
@@ -84,9 +86,16 @@ void FitColumnsToContents(QFileDialog& Dialog)
   if (!details || !files)
     return;
   QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [details] {
+    int others = 0;
     for (int column : {TInterfaceLocaleFileModel::SizeColumn, TInterfaceLocaleFileModel::KindColumn,
-                       TInterfaceLocaleFileModel::DateColumn})
+                       TInterfaceLocaleFileModel::DateColumn}) {
       details->resizeColumnToContents(column);
+      others += details->columnWidth(column);
+    }
+    // The names give up what the other columns take, down to a width still worth reading.
+    const int names = details->viewport()->width() - others;
+    if (names < details->columnWidth(0))
+      details->setColumnWidth(0, std::max(names, 160));
   });
 }
 

@@ -147,9 +147,6 @@ TFrmBoxPreviewParams::TFrmBoxPreviewParams(TBoxesPreviewParamsData& Data, QWidge
   StringGridHfas->verticalHeader()->hide();
   StringGridHfas->setColumnWidth(0, 49);
   StringGridHfas->setColumnWidth(1, 96);
-  // Both columns whole beside the scroll bar that many boxes bring.
-  StringGridHfas->setMinimumWidth(49 + 96 + 2 * StringGridHfas->frameWidth() +
-                                  StringGridHfas->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   StringGridHfas->setItemDelegate(new THeightCellDelegate(StringGridHfas));
   StringGridHfas->installEventFilter(this);
   auto* hfas = new QVBoxLayout(GroupBoxHFas);
@@ -330,6 +327,13 @@ void TFrmBoxPreviewParams::FillHeightsGrid()
   SetGridCell(StringGridHfas, 0, 1, TranslateText(BoxHasFacade(FDataAdr.BoxParams) ? "Высота" : "Зазор ZA"));
   for (int col = 0; col < 2; ++col)
     StringGridHfas->item(0, col)->setFlags(Qt::ItemIsEnabled);
+  // The number column as wide as its caption in the language; both columns whole beside
+  // the scroll bar that many boxes bring.
+  StringGridHfas->resizeColumnToContents(0);
+  StringGridHfas->setColumnWidth(0, std::max(StringGridHfas->columnWidth(0), 49));
+  StringGridHfas->setMinimumWidth(StringGridHfas->columnWidth(0) + StringGridHfas->columnWidth(1) +
+                                  2 * StringGridHfas->frameWidth() +
+                                  StringGridHfas->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   for (int r = 1; r < rows; ++r) {
     SetGridCell(StringGridHfas, r, 0, std::to_string(r));
     StringGridHfas->item(r, 0)->setFlags(Qt::ItemIsEnabled);

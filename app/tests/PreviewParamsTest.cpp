@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -365,6 +366,9 @@ TEST_F(PreviewParamsTest, TheDialogKeepsItsWidthWithinTheScreenAtEveryCount)
         QTableWidget* heights = dialog.HeightsGrid();
         EXPECT_GE(heights->viewport()->width(), heights->columnWidth(0) + heights->columnWidth(1))
             << "both columns of the heights show whole";
+        const QFontMetrics metrics(heights->font());
+        EXPECT_GE(heights->columnWidth(0), metrics.horizontalAdvance(heights->item(0, 0)->text()))
+            << "the number column's caption whole";
         QCheckBox* equal = dialog.EqualCheck();
         if (equal->isVisible()) {
           EXPECT_LE(equal->width(), heights->width());
