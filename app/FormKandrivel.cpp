@@ -4,6 +4,7 @@
 #include "app/DynParamPanel.h"
 #include "app/FormAbout.h"
 #include "app/frames/BoardFrame.h"
+#include "app/frames/GuideRailsFrame.h"
 #include "app/frames/StandartFrame.h"
 #include "app/frames/SysFrame.h"
 #include "app/preview/BoxSetupFile.h"
@@ -30,6 +31,7 @@
 #include "widgets/WheelWithFocus.h"
 #include "widgets/WidgetServices.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -126,6 +128,10 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent, TFastenerSelectorContext* FastCont
     FastContext = FFastContext.get();
   }
   FFastChooser = std::make_unique<TBrowserFastenerChooser>(*FastContext);
+  FFastContextUsed = FastContext;
+  FastContext->GroupRenamed = [this](const std::string& OldPath, const std::string& NewPath) {
+    FastenerGroupRenamed(OldPath, NewPath);
+  };
   FFrameBoxesParams = new TFrmBoxParams(ScrollParams);
   FFrameBoxesParams->setObjectName("FFrameBoxesParams");
   ScrollParams->setWidget(FFrameBoxesParams);
@@ -175,6 +181,7 @@ TFrmKandrivel::TFrmKandrivel(QWidget* parent, TFastenerSelectorContext* FastCont
 TFrmKandrivel::~TFrmKandrivel()
 {
   CloseDocumentWindows();
+  FFastContextUsed->GroupRenamed = nullptr;
   // The widgets outlive the library by a moment: they must not call back into it.
   ComboBoxList->blockSignals(true);
   FXBSDoc.reset();
@@ -186,6 +193,23 @@ TFrmKandrivel::~TFrmKandrivel()
     ClearDialogProperties();
     SetMvrParams(nullptr);
     FOwnParams.reset(); // writes "Settings.xml"
+  }
+}
+
+void TFrmKandrivel::FastenerGroupRenamed(const std::string& OldPath, const std::string& NewPath)
+{
+  if (FBoxLibrary->FollowFastenerGroupRename(OldPath, NewPath) > 0) {
+    FBoxLibrary->IsChanged = true;
+    aSaveLib->setEnabled(true);
+  }
+  if (FActiveParams)
+    FollowFastenerGroupRename(*FActiveParams, OldPath, NewPath);
+  for (int i = 0; i < FFrameBoxesParams->AdapterCount(); ++i) {
+    TBoxesFrameAdapter& adapter = FFrameBoxesParams->Adapter(i);
+    if (const TBoxParamsCustom* copy = adapter.ParamsCustom())
+      FollowFastenerGroupRename(*copy, OldPath, NewPath);
+    if (TFrmBoxGuideRails* rails = adapter.FrameBoxesGuideRails())
+      rails->FollowFastenerGroupRename(OldPath, NewPath);
   }
 }
 
@@ -505,7 +529,8 @@ bool TFrmKandrivel::LoadLibrary(const std::string& FileName)
     if (!result)
       error = FBoxLibrary->LastError();
   } catch (const std::exception& e) {
-    error = e.what();
+    // An error of the stored data (a value no kind knows, ...) names no file by itself.
+    error = TranslateFmt("Не удаётся прочитать библиотеку ящиков %s: %s", {FileName, e.what()});
   }
   if (!result) {
     // An empty library of no file has nothing to save, whatever the one before had.
@@ -685,6 +710,9 @@ void TFrmKandrivel::ButtonCancelEditClick()
     FBoxLibrary->SetActiveIndex(FBoxLibrary->ActiveIndex() - 1);
     FShownRecord = nullptr;
     FillBoxList();
+    // The type that came and went leaves the library as it was before.
+    FBoxLibrary->IsChanged = FChangedBeforeNewBox;
+    aSaveLib->setEnabled(FChangedBeforeNewBox);
   }
   EndEditBox();
   ComboBoxListChange();
@@ -692,6 +720,7 @@ void TFrmKandrivel::ButtonCancelEditClick()
 
 void TFrmKandrivel::AddBox(const TClassInfo& Kind)
 {
+  FChangedBeforeNewBox = FBoxLibrary->IsChanged;
   const int index = FBoxLibrary->ActiveIndex();
   FBoxLibrary->InsertBox(index + 1, &Kind);
   FBoxLibrary->SetActiveIndex(FBoxLibrary->Count() == 1 ? 0 : index + 1);
@@ -705,6 +734,7 @@ void TFrmKandrivel::aMakeCopyExecute()
   TBoxParamsCustom* active = FBoxLibrary->ActiveItem();
   if (!active)
     return;
+  FChangedBeforeNewBox = FBoxLibrary->IsChanged;
   const int index = FBoxLibrary->ActiveIndex();
   TBoxParamsCustom& copy = FBoxLibrary->InsertBox(index + 1, &active->ClassInfo());
   copy.Assign(*active);
@@ -738,8 +768,11 @@ bool TFrmKandrivel::CloseQuery()
 {
   if (!FBoxLibrary->IsChanged)
     return true;
-  const int answer = TDialogs::MessageDlg(TranslateFmt("Сохранить изменения в библиотеке %s", FBoxLibFileName),
-                                          mtConfirmation, {mbYes, mbNo, mbCancel});
+  // A library never saved has no file to name.
+  const std::string question = FBoxLibFileName.empty()
+                                   ? TranslateText("Сохранить изменения в новой библиотеке?")
+                                   : TranslateFmt("Сохранить изменения в библиотеке %s?", FBoxLibFileName);
+  const int answer = TDialogs::MessageDlg(question, mtConfirmation, {mbYes, mbNo, mbCancel});
   if (answer == mrNo)
     return true;
   if (answer != mrYes)
@@ -871,10 +904,19 @@ void TFrmKandrivel::ItemLanguagesInitPopup()
     ItemLanguages->addAction(MenuText(TranslateFmt("Нет переводов в папке %slocale/", ProgramFolder())));
     return;
   }
+  // The language the settings ask for is marked: the one shown, or the one chosen for
+  // the next start.
+  TMvrParams* settings = MvrParams();
+  const std::string chosen = settings && !settings->Main().ActiveLanguage.empty() ? settings->Main().ActiveLanguage
+                                                                                  : TLocalization::CurrentLanguage();
+  auto* group = new QActionGroup(ItemLanguages);
   for (const std::string& code : codes) {
     QAction* item = ItemLanguages->addAction(MenuText(TLocalization::GetLanguageName(code)));
     item->setToolTip(ToQt(code));
     item->setStatusTip(ToQt(code));
+    item->setCheckable(true);
+    item->setChecked(SameText(code, chosen));
+    group->addAction(item);
     connect(item, &QAction::triggered, this, [code] {
       if (TMvrParams* params = MvrParams())
         params->Main().ActiveLanguage = code;

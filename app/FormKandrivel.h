@@ -122,6 +122,11 @@ public:
   // (also when a save was asked for and did not happen).
   bool CloseQuery();
 
+  // A group of the fastener library was renamed: the fittings of the library's types,
+  // of the type being edited and of the frames' working copies follow it. A library
+  // whose records changed is marked changed.
+  void FastenerGroupRenamed(const std::string& OldPath, const std::string& NewPath);
+
   TBoxesLibrary& Library() const { return *FBoxLibrary; }
   const std::string& LibraryFileName() const { return FBoxLibFileName; }
   const TStringList& RecentFiles() const { return FListOpenBoxLibs; }
@@ -206,6 +211,8 @@ private:
   // The previews of the fastener browser and its editors; it outlives their controls.
   std::unique_ptr<TGLControlGroup> FFastGLGroup;
   std::unique_ptr<TFastenerSelectorContext> FFastContext;
+  // The browsers' state in use (FFastContext or the composition's); it tells of renames.
+  TFastenerSelectorContext* FFastContextUsed = nullptr;
   std::unique_ptr<IParamFastenerChooser> FFastChooser;
   TCutChooserState FCutChooserState;
   std::string FBoxLibFileName;
@@ -219,6 +226,8 @@ private:
   std::unique_ptr<QTranslator> FQtTranslator; // Qt's own texts in the interface language
   TStringList FListOpenBoxLibs;
   bool FNewBox = false;
+  // Whether the library had changes when the new type being edited came.
+  bool FChangedBeforeNewBox = false;
   bool FEditing = false;
   std::string FApplTitle;
   // The window settings could not be read: they are not written over at the end.

@@ -15,6 +15,7 @@
 #include "widgets/FileDialogs.h"
 #include "widgets/WidgetServices.h"
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <memory>
 
@@ -58,6 +60,40 @@ TFormSplash::TFormSplash(QWidget* parent)
   if (QScreen* screen = this->screen())
     move(screen->geometry().center() - rect().center());
   QCoreApplication::instance()->installEventFilter(this);
+}
+
+void TFormSplash::ShowPainted()
+{
+  FPainted = false;
+  show();
+  raise();
+  // A window manager maps the window some round trips later; what is painted before
+  // that is lost, and the screen stays black until the main window comes.
+  QElapsedTimer waited;
+  waited.start();
+  while (!FPainted && waited.elapsed() < 1000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (windowHandle() && windowHandle()->isExposed())
+      repaint();
+  }
+  // The painted picture reaches the display server before the slow work starts.
+  QCoreApplication::processEvents();
+}
+
+void TFormSplash::paintEvent(QPaintEvent* Event)
+{
+  QWidget::paintEvent(Event);
+  if (windowHandle() && windowHandle()->isExposed())
+    FPainted = true;
+}
+
+std::unique_ptr<TFrmKandrivel> MakeBehindSplash(bool ShowSplash,
+                                                const std::function<std::unique_ptr<TFrmKandrivel>()>& Make)
+{
+  TFormSplash splash;
+  if (ShowSplash)
+    splash.ShowPainted();
+  return Make();
 }
 
 bool TFormSplash::eventFilter(QObject* Watched, QEvent* Event)
@@ -166,19 +202,13 @@ int RunKandrivel(int argc, char** argv)
   // Every seam filled before the main form, and so before any document window, exists.
   TProgramComposition composition;
   std::unique_ptr<TFrmKandrivel> mainForm;
-  {
-    TFormSplash splash;
-    if (!HasCmdLineSwitch("nologo")) {
-      splash.show();
-      splash.repaint();
-      app.processEvents();
-    }
-    try {
-      mainForm = std::make_unique<TFrmKandrivel>(nullptr, &composition.FastenerContext(), &composition);
-    } catch (const std::exception& e) {
-      TDialogs::ErrBox(e.what());
-      return 1;
-    }
+  try {
+    mainForm = MakeBehindSplash(!HasCmdLineSwitch("nologo"), [&composition] {
+      return std::make_unique<TFrmKandrivel>(nullptr, &composition.FastenerContext(), &composition);
+    });
+  } catch (const std::exception& e) {
+    TDialogs::ErrBox(e.what());
+    return 1;
   }
   if (instance)
     QObject::connect(instance.get(), &TSingleInstance::Woken, mainForm.get(), &TFrmKandrivel::Wake);

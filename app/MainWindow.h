@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,25 @@ class TFormSplash : public QWidget {
 public:
   explicit TFormSplash(QWidget* parent = nullptr);
 
+  // Shows the window and returns once it has been painted on the screen (or after a
+  // second when the window system never exposes it): the slow work that follows keeps
+  // the event loop from painting it later.
+  void ShowPainted();
+  // Whether the window was painted since it was shown.
+  bool Painted() const { return FPainted; }
+
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
+
+private:
+  bool FPainted = false;
 };
+
+// The main window made by Make behind the splash, which is shown and painted first
+// unless ShowSplash is false, and gone once Make has returned or raised.
+std::unique_ptr<TFrmKandrivel> MakeBehindSplash(bool ShowSplash,
+                                                const std::function<std::unique_ptr<TFrmKandrivel>()>& Make);
 
 // The exception that reaches the event loop is shown and the program goes on.
 class TKandrivelApplication : public QApplication {

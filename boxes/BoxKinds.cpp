@@ -121,6 +121,12 @@ void TBoxParamsStandart::LoadFromXML(const pugi::xml_node& Node)
   FHolesBack->LoadFromXML(Node.child("HolesBack"));
 }
 
+void TBoxParamsStandart::ForEachFastener(const TFastenerVisit& Fn) const
+{
+  inherited::ForEachFastener(Fn);
+  FHolesBack->ForEachFastener(Fn);
+}
+
 // --- drawer on a metal drawer system ---------------------------------------------------
 
 TBoxParamsSys::TBoxParamsSys()
@@ -198,6 +204,13 @@ void TBoxParamsSys::LoadFromXML(const pugi::xml_node& Node)
   FHoleListBottom->LoadFromXML(Node.child("HoleListBottom"));
   HolesFrontBaseTop = XmlReadBool(Node, "HolesFrontBaseTop", false);
   HolesBackBaseTop = XmlReadBool(Node, "HolesBackBaseTop", false);
+}
+
+void TBoxParamsSys::ForEachFastener(const TFastenerVisit& Fn) const
+{
+  inherited::ForEachFastener(Fn);
+  for (const auto* list : {FHoleListFront.get(), FHoleListBack.get(), FHoleListBottom.get()})
+    list->ForEachFastener(Fn);
 }
 
 // --- pull-out shelf --------------------------------------------------------------------

@@ -48,6 +48,7 @@ public:
   void LoadFrom(TXBSNode* Node) override;
   // The common keys, then the kind's; the four panel-position flags are not in this form.
   void LoadFromXML(const pugi::xml_node& Node) override;
+  void ForEachFastener(const TFastenerVisit& Fn) const override;
 
   TBoxConstructionType BoxConstruction = bctFPFrontVert;
   TBoxBottomType BoxBottomType = bbtCutsAllPanels;
@@ -112,6 +113,7 @@ public:
   void SaveTo(TXBSNode* Node) const override;
   void LoadFrom(TXBSNode* Node) override;
   void LoadFromXML(const pugi::xml_node& Node) override;
+  void ForEachFastener(const TFastenerVisit& Fn) const override;
 
   TBoxSysFacadeType FacadeType = bsftFacade;
   double FalsityWidthMinus = 0;

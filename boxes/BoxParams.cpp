@@ -7,6 +7,7 @@
 #include "persistence/XBSNode.h"
 #include "platform/Exception.h"
 #include "services/Localization.h"
+#include "services/TextCase.h"
 #include "services/XmlValues.h"
 #include "settings/ParamsDrawing.h"
 
@@ -186,6 +187,13 @@ void TBoxPanelHoleList::LoadFromXML(const pugi::xml_node& Node)
     AddNew().LoadFromXML(child);
 }
 
+void TBoxPanelHoleList::ForEachFastener(const TFastenerVisit& Fn) const
+{
+  for (const auto& item : FItems)
+    if (TParamFastener* fast = item->Fast())
+      Fn(*fast);
+}
+
 void TBoxPanelHoleList::Assign(const TBoxPanelHoleList& Source)
 {
   if (&Source == this)
@@ -237,6 +245,12 @@ void TBoxGuideRail::LoadFromXML(const pugi::xml_node& Node)
   FHolesSidePlast->LoadFromXML(Node.child("HolesSidePlast"));
   FHolesSideTorec->LoadFromXML(Node.child("HolesSideTorec"));
   FMaterial->LoadFromXML(Node.child("Material"));
+}
+
+void TBoxGuideRail::ForEachFastener(const TFastenerVisit& Fn) const
+{
+  FHolesSidePlast->ForEachFastener(Fn);
+  FHolesSideTorec->ForEachFastener(Fn);
 }
 
 void TBoxGuideRail::AssignWithoutMat(const TBoxGuideRail& Src)
@@ -390,6 +404,13 @@ void TBoxFasteners::SetAdditional(std::unique_ptr<TParamFastener> Value) { FAddi
 void TBoxFasteners::SetGuideRails(std::unique_ptr<TParamFastener> Value) { FGuideRails = std::move(Value); }
 void TBoxFasteners::SetGuideRailsBox(std::unique_ptr<TParamFastener> Value) { FGuideRailsBox = std::move(Value); }
 
+void TBoxFasteners::ForEachFastener(const TFastenerVisit& Fn) const
+{
+  for (const TSlot& slot : Slots)
+    if (const auto& fast = this->*slot.Field)
+      Fn(*fast);
+}
+
 void TBoxFasteners::SaveTo(TXBSNode* Node) const
 {
   FValidate = true;
@@ -453,6 +474,41 @@ void TBoxParamsCustom::LoadFrom(TXBSNode* Node)
   inherited::LoadFrom(Node);
   FBoxWidthList->LoadFrom(Node ? Node->FindNode("BoxWidthList") : nullptr);
   FFasts->LoadFrom(Node);
+}
+
+void TBoxParamsCustom::ForEachFastener(const TFastenerVisit& Fn) const
+{
+  FFasts->ForEachFastener(Fn);
+  for (int i = 0; i < FBoxWidthList->Count(); ++i)
+    FBoxWidthList->Items(i).ForEachFastener(Fn);
+}
+
+namespace {
+
+// A path as the library compares it with a group name.
+std::string GroupKey(std::string_view Path)
+{
+  if (!Path.empty() && Path.back() == '\\')
+    Path.remove_suffix(1);
+  return LowerCaseUtf8(Path);
+}
+
+} // namespace
+
+bool FollowFastenerGroupRename(TParamFastener& Fast, std::string_view OldPath, const std::string& NewPath)
+{
+  const std::string old = GroupKey(OldPath);
+  if (old.empty() || GroupKey(Fast.Path()) != old || Fast.Path() == NewPath)
+    return false;
+  Fast.SetPath(NewPath);
+  return true;
+}
+
+int FollowFastenerGroupRename(const TBoxParamsCustom& Box, std::string_view OldPath, const std::string& NewPath)
+{
+  int changed = 0;
+  Box.ForEachFastener([&](TParamFastener& Fast) { changed += FollowFastenerGroupRename(Fast, OldPath, NewPath); });
+  return changed;
 }
 
 void TBoxParamsCustom::LoadFromXML(const pugi::xml_node& Node)

@@ -9,12 +9,17 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TParamFastener;
 class THoleFastener;
+
+// Called for each fitting a record holds (the record's own objects, changeable).
+using TFastenerVisit = std::function<void(TParamFastener& Fast)>;
 
 // Misuse of the drawer model's records (a hole whose fitting is not a hole, ...).
 KD_DECLARE_EXCEPTION(EBoxError, Exception);
@@ -89,6 +94,8 @@ public:
   void LoadFrom(TXBSNode* Node);
   void LoadFromXML(const pugi::xml_node& Node);
   void Assign(const TBoxPanelHoleList& Source);
+  // Every hole's fitting, in list order.
+  void ForEachFastener(const TFastenerVisit& Fn) const;
 
   // Whatever the editor attaches; neither owned nor stored.
   void* Grid = nullptr;
@@ -112,6 +119,8 @@ public:
   void LoadFromXML(const pugi::xml_node& Node);
   // The rail's holes and parts from Src; length, material and side holes stay.
   void AssignWithoutMat(const TBoxGuideRail& Src);
+  // The fittings of the face holes, then of the edge holes.
+  void ForEachFastener(const TFastenerVisit& Fn) const;
 
   double Width = 0;
   TBoxGuideRailHoleList& HolesBox() { return *FHolesBox; }
@@ -210,6 +219,8 @@ public:
   void SetGuideRailsBox(std::unique_ptr<TParamFastener> Value);
 
   bool Validate() const { return FValidate; }
+  // Every fitting that is set, in the stored order.
+  void ForEachFastener(const TFastenerVisit& Fn) const;
 
 private:
   struct TSlot {
@@ -245,6 +256,9 @@ public:
   std::unique_ptr<TBoxParamsCustom> MakeCopy() const;
   // Equal stored forms.
   static bool BoxesEqual(const TBoxParamsCustom& ABox1, const TBoxParamsCustom& ABox2);
+  // Every fitting of the record: its fastener set, the side holes of each guide-rail
+  // length, then the kind's own hole lists.
+  virtual void ForEachFastener(const TFastenerVisit& Fn) const;
 
   std::string Name;
   std::string PictureFile;
@@ -263,3 +277,10 @@ private:
   std::unique_ptr<TBoxWidthList> FBoxWidthList;
   std::unique_ptr<TBoxFasteners> FFasts;
 };
+
+// A group of the fastener library was renamed: a fitting found under OldPath (compared
+// as the library finds groups, without regard to case, a closing backslash ignored)
+// takes NewPath. Whether it did.
+bool FollowFastenerGroupRename(TParamFastener& Fast, std::string_view OldPath, const std::string& NewPath);
+// The same for every fitting of Box; the number of fittings changed.
+int FollowFastenerGroupRename(const TBoxParamsCustom& Box, std::string_view OldPath, const std::string& NewPath);

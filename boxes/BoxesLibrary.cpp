@@ -256,6 +256,14 @@ void TBoxesLibrary::SaveToRoot(TXBSNode* Node)
 
 // --- records ---------------------------------------------------------------------------
 
+int TBoxesLibrary::FollowFastenerGroupRename(std::string_view OldPath, const std::string& NewPath)
+{
+  int changed = 0;
+  for (const auto& box : FItems)
+    changed += ::FollowFastenerGroupRename(*box, OldPath, NewPath);
+  return changed;
+}
+
 TBoxParamsCustom* TBoxesLibrary::FindBoxByName(std::string_view AName) const
 {
   const std::string name = LowerCaseUtf8(AName);

@@ -64,6 +64,10 @@ public:
   void LoadFromRootXML(const pugi::xml_node& Node);
   void SaveToRoot(TXBSNode* Node);
 
+  // Every record's fittings follow a renamed group of the fastener library
+  // (FollowFastenerGroupRename); the number of fittings changed.
+  int FollowFastenerGroupRename(std::string_view OldPath, const std::string& NewPath);
+
   // The first record whose name equals AName, both lower-cased; nullptr when none.
   TBoxParamsCustom* FindBoxByName(std::string_view AName) const;
 

@@ -1,4 +1,5 @@
 #include "persistence/Stream.h"
+#include "services/Localization.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-void RaiseStreamReadError() { throw EReadError("Stream read error"); }
+void RaiseStreamReadError() { throw EReadError(TranslateText("Stream read error")); }
 void RaiseStreamWriteError() { throw EWriteError("Stream write error"); }
 
 int64_t TStream::GetSize()

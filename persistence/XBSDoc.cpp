@@ -1,4 +1,5 @@
 #include "persistence/XBSDoc.h"
+#include "services/Localization.h"
 
 #include "persistence/ReplaceFile.h"
 #include "persistence/TextCodecs.h"
@@ -141,9 +142,10 @@ std::string TextOfUtf16(const uint8_t* P, size_t Count)
 
 [[noreturn]] void RaiseTooExpanded(size_t PackedSize)
 {
-  throw EXBSReadError("Invalid XBS data: the document is damaged or too large, its compressed body of " +
-                      std::to_string(PackedSize) + " bytes expands beyond " + std::to_string(XBSMaxBodySize) +
-                      " bytes");
+  throw EXBSReadError(
+      TranslateFmt("Invalid XBS data: the document is damaged or too large, its compressed body of %d bytes expands "
+                   "beyond %d bytes",
+                   {PackedSize, XBSMaxBodySize}));
 }
 
 // Bytes from the stream's position to its end; -1 when it cannot tell.
@@ -392,8 +394,8 @@ int32_t TXBSDoc::ReadNode(TXBSReader& R, TXBSNode& Node)
   const auto index = XBSLoadLE<int32_t>(header);
   const auto childCount = XBSLoadLE<int32_t>(header + 4);
   if (index >= FTable.Count())
-    throw EXBSReadError("Invalid XBS node: name index " + std::to_string(index) + " beyond the table of " +
-                        std::to_string(FTable.Count()) + " names");
+    throw EXBSReadError(
+        TranslateFmt("Invalid XBS node: name index %d beyond the table of %d names", {index, FTable.Count()}));
   Node.FNameObj = index < 0 ? nullptr : FTable.Items(index);
   // The value of a node being read is still unassigned: scalars are made in place.
   TVariant& value = Node.FValue;
@@ -419,8 +421,7 @@ int32_t TXBSDoc::ReadNode(TXBSReader& R, TXBSNode& Node)
   case tagText: {
     const int32_t count = R.ReadInt32();
     if (count > XBSMaxValueCount)
-      throw EXBSReadError("Invalid XBS node: text length " + std::to_string(count) + " above " +
-                          std::to_string(XBSMaxValueCount));
+      throw EXBSReadError(TranslateFmt("Invalid XBS node: text length %d above %d", {count, XBSMaxValueCount}));
     if (count <= 0) {
       Node.FValue = TVariant(std::string());
     } else if (R.InMemory()) {
@@ -437,10 +438,9 @@ int32_t TXBSDoc::ReadNode(TXBSReader& R, TXBSNode& Node)
   case tagData: {
     const int32_t count = R.ReadInt32();
     if (count < 0)
-      throw EXBSReadError("Invalid XBS node: negative data size " + std::to_string(count));
+      throw EXBSReadError(TranslateFmt("Invalid XBS node: negative data size %d", count));
     if (count > XBSMaxValueCount)
-      throw EXBSReadError("Invalid XBS node: data size " + std::to_string(count) + " above " +
-                          std::to_string(XBSMaxValueCount));
+      throw EXBSReadError(TranslateFmt("Invalid XBS node: data size %d above %d", {count, XBSMaxValueCount}));
     if (count > 0 && R.InMemory()) {
       // The loaded bytes outlive the node: its data stays where it was read.
       Node.FDataBytes = R.Take(static_cast<size_t>(count));
@@ -498,7 +498,7 @@ void TXBSDoc::ReadTree(TXBSReader& Reader, bool Stop)
         child = parent->AddChild();
       }
       if (static_cast<int32_t>(stack.size()) >= XBSMaxDepth)
-        throw EXBSReadError("Invalid XBS node: nested deeper than " + std::to_string(XBSMaxDepth) + " levels");
+        throw EXBSReadError(TranslateFmt("Invalid XBS node: nested deeper than %d levels", XBSMaxDepth));
       const int32_t count = ReadNode(Reader, *child);
       stack.push_back({child, count, 0});
       continue;
@@ -555,7 +555,7 @@ size_t TXBSDoc::LoadCompressedStreaming(const TXBSBlock& Packed, size_t PackedSi
     if (!z.AtEnd())
       TXBSReader::RaiseReadError();
   } catch (const EZDecompressionError& e) {
-    throw EXBSReadError(std::string("Invalid XBS data: ") + e.what());
+    throw EXBSReadError(TranslateFmt("Invalid XBS data: %s", e.what()));
   }
   return static_cast<size_t>(source.GetPosition());
 }
@@ -570,7 +570,7 @@ void TXBSDoc::LoadFromStream(TStream& Stream)
   ClearNodes();
   uint8_t magic[4];
   if (Stream.Read(magic, 4) != 4)
-    throw EXBSHeaderError("Stream read error");
+    throw EXBSHeaderError(TranslateText("Stream read error"));
   const uint32_t m = GetLE<uint32_t>(magic);
   if (m != XBSMagic)
     throw EXBSHeaderError("Wrong XBS header: " + Hex(m));

@@ -1,4 +1,5 @@
 #include "persistence/XBSIdentTable.h"
+#include "services/Localization.h"
 
 #include "persistence/XBSError.h"
 #include "persistence/XBSStreamIO.h"
@@ -126,14 +127,14 @@ void TXBSIdentTable::Load(TXBSReader& Reader, std::string_view PassPhrase)
   Clear();
   const int32_t count = Reader.ReadInt32();
   if (count < 0)
-    throw EXBSReadError("Invalid XBS table: identifier count " + std::to_string(count));
+    throw EXBSReadError(TranslateFmt("Invalid XBS table: identifier count %d", count));
   // Each entry takes at least its 4-byte length.
   if (count > Reader.Remaining() / 4)
     TXBSReader::RaiseReadError();
   for (int32_t i = 0; i < count; ++i) {
     const int32_t len = Reader.ReadInt32();
     if (len > XBSMaxIdentLength)
-      throw EXBSReadError("Invalid XBS table: identifier length too long (" + std::to_string(len) + ")");
+      throw EXBSReadError(TranslateFmt("Invalid XBS table: identifier length too long (%d)", len));
     std::string name;
     if (len > 0) {
       name.resize(static_cast<size_t>(len));

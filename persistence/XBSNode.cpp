@@ -1,4 +1,5 @@
 #include "persistence/XBSNode.h"
+#include "services/Localization.h"
 
 #include "persistence/TextCodecs.h"
 #include "persistence/XBSDoc.h"
@@ -434,7 +435,7 @@ void TXBSNode::SetData(const void* Buffer, size_t Count)
 void TXBSNode::GetData(void* Buffer, size_t Count) const
 {
   if (Count != FDataSize)
-    throw EReadError("Invalid data size");
+    throw EReadError(TranslateText("Invalid data size"));
   if (Count)
     std::memcpy(Buffer, FDataBytes, Count);
 }

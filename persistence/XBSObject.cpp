@@ -1,4 +1,5 @@
 #include "persistence/XBSObject.h"
+#include "services/Localization.h"
 
 #include <limits>
 
@@ -85,7 +86,7 @@ void ReadPropValue(TXBSNode* Node, const TPropertyInfo& P, TPersistentObject& Ob
     const std::string name = v.AsString();
     const int ordinal = P.EnumType->ValueOf(name);
     if (ordinal < 0)
-      throw EPropertyConvertError("Invalid property element: " + name);
+      throw EPropertyConvertError(TranslateFmt("Invalid property element: %s", name));
     P.SetOrdinal(Obj, ordinal);
     break;
   }

@@ -1,4 +1,5 @@
 #include "persistence/XBSStreamIO.h"
+#include "services/Localization.h"
 
 #include "persistence/XBSError.h"
 #include "platform/LittleEndian.h"
@@ -63,7 +64,7 @@ TXBSReader::~TXBSReader()
   }
 }
 
-void TXBSReader::RaiseReadError() { throw EXBSReadError("Stream read error"); }
+void TXBSReader::RaiseReadError() { throw EXBSReadError(TranslateText("Stream read error")); }
 
 int64_t TXBSReader::Remaining() const
 {

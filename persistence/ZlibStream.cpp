@@ -1,18 +1,30 @@
 #include "persistence/ZlibStream.h"
+#include "services/Localization.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace {
 constexpr size_t BufferSize = 65536;
 
+// zlib's words for damaged data, shown to users through the catalogues like every text
+// of the program; any other word of zlib stays as it is.
 std::string ZMessage(const z_stream& z, int code)
 {
-  if (z.msg)
-    return z.msg;
-  return zError(code);
+  static const std::string_view Known[] = {
+      "incorrect header check", "unknown compression method", "invalid window size", "invalid block type",
+      "invalid stored block lengths", "too many length or distance symbols", "invalid code lengths set",
+      "invalid bit length repeat", "invalid code -- missing end-of-block", "invalid literal/lengths set",
+      "invalid distances set", "invalid literal/length code", "invalid distance code", "invalid distance too far back",
+      "incorrect data check", "incorrect length check", "data error", "buffer error", "stream error"};
+  const std::string_view text = z.msg ? z.msg : zError(code);
+  for (const std::string_view known : Known)
+    if (text == known)
+      return TranslateText(text);
+  return std::string(text);
 }
 } // namespace
 

@@ -24,9 +24,10 @@ xgettext --from-code=UTF-8 --language=C++ --extract-all --no-location --sort-out
 # Literals of bytes that are no text (a zero, a byte order mark) come out as second
 # headers: only the first entry with an empty identifier, the header, stays.
 awk 'BEGIN { RS = ""; ORS = "\n\n" } NR == 1 || !/^(#[^\n]*\n)*msgid ""\nmsgstr ""$/' "$work/all.pot" > "$work/unique.pot"
-# A few of the program's texts are English in the sources, as the original shows them;
-# they pass through the translation too and are kept by their exact words.
-english='^(Please restart program to apply new language|Can not find application data directory|Not found plastic in panel drawing)$'
+# A few of the program's texts are English in the sources (some as the original shows
+# them, the readers' reasons for a damaged file, zlib's words for damaged data); they
+# pass through the translation too and are listed in tools/english_texts.txt.
+english="^($(sed -e 's/[][\\.*^$(){}?+|/]/\\&/g' tools/english_texts.txt | paste -sd '|'))$"
 msggrep --msgid -E -e '[А-Яа-яЁё]' -e "$english" "$work/unique.pot" -o "$work/kandrivel.pot"
 
 languages=("$@")

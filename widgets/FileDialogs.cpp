@@ -17,7 +17,10 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +50,9 @@ int SelectedFilterIndex(const QFileDialog& Dialog)
 
 // The dialog's file list writes sizes and dates in the system's locale; the program's
 // interface language sets the default locale, and the list follows that one instead.
+// Sizes use the units the language writes (Qt's binary units are English in every
+// language), and a folder's kind, which Qt's translations lack, comes from the program's
+// catalogues.
 class TInterfaceLocaleFileModel : public QIdentityProxyModel {
 public:
   using QIdentityProxyModel::QIdentityProxyModel;
@@ -57,15 +63,41 @@ public:
     if (Role != Qt::DisplayRole || !files || !Index.isValid())
       return QIdentityProxyModel::data(Index, Role);
     const QModelIndex source = mapToSource(Index);
-    constexpr int SizeColumn = 1;
-    constexpr int DateColumn = 3;
     if (Index.column() == SizeColumn && !files->isDir(source))
-      return QLocale().formattedDataSize(files->size(source));
+      return QLocale().formattedDataSize(files->size(source), 2, QLocale::DataSizeTraditionalFormat);
+    if (Index.column() == KindColumn && files->isDir(source))
+      return ToQt(TranslateText("Папка"));
     if (Index.column() == DateColumn)
       return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
     return QIdentityProxyModel::data(Index, Role);
   }
+
+  static constexpr int SizeColumn = 1;
+  static constexpr int KindColumn = 2;
+  static constexpr int DateColumn = 3;
 };
+
+// The size, kind and date columns as wide as what they show, each time a folder has
+// been read: at Qt's widths a date or a kind of the language is cut in the middle.
+void FitColumnsToContents(QFileDialog& Dialog)
+{
+  auto* details = Dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* files = Dialog.findChild<QFileSystemModel*>();
+  if (!details || !files)
+    return;
+  QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [details] {
+    int others = 0;
+    for (int column : {TInterfaceLocaleFileModel::SizeColumn, TInterfaceLocaleFileModel::KindColumn,
+                       TInterfaceLocaleFileModel::DateColumn}) {
+      details->resizeColumnToContents(column);
+      others += details->columnWidth(column);
+    }
+    // The names give up what the other columns take, down to a width still worth reading.
+    const int names = details->viewport()->width() - others;
+    if (names < details->columnWidth(0))
+      details->setColumnWidth(0, std::max(names, 160));
+  });
+}
 
 } // namespace
 
@@ -219,8 +251,10 @@ void TOpenMainDlg::PreviewFile(const QString& FileName)
 
 void TQtFileDialogRunner::Prepare(QFileDialog& Dialog, const TFileDialogRun& Run)
 {
-  if (!dynamic_cast<TInterfaceLocaleFileModel*>(Dialog.proxyModel()))
+  if (!dynamic_cast<TInterfaceLocaleFileModel*>(Dialog.proxyModel())) {
     Dialog.setProxyModel(new TInterfaceLocaleFileModel(&Dialog));
+    FitColumnsToContents(Dialog);
+  }
   Dialog.setWindowTitle(ToQt(Run.Title));
   Dialog.setDirectory(ToQt(Run.InitialDir));
   Dialog.setOption(QFileDialog::HideNameFilterDetails);

@@ -257,6 +257,18 @@ TFrmBoxGuideRails::TFrmBoxGuideRails(QWidget* Parent) : TFrame(Parent)
 
 TFrmBoxGuideRails::~TFrmBoxGuideRails() = default;
 
+void TFrmBoxGuideRails::FollowFastenerGroupRename(const std::string& OldPath, const std::string& NewPath)
+{
+  const auto follow = [&](TParamFastener& Fast) { ::FollowFastenerGroupRename(Fast, OldPath, NewPath); };
+  for (const auto& rail : FRails)
+    rail->ForEachFastener(follow);
+  if (FBoxGuideRail)
+    FBoxGuideRail->ForEachFastener(follow);
+  for (const auto* fast : {&FFastGuideRailsNiche, &FFastGuideRailsBox})
+    if (*fast)
+      follow(**fast);
+}
+
 void TFrmBoxGuideRails::SetSelectFast(TSelectFastFunc Value)
 {
   FSelectFast = Value;

@@ -49,6 +49,9 @@ public:
 
   // The fastener chooser of the rail fasteners and of the side holes.
   void SetSelectFast(TSelectFastFunc Value);
+  // A group of the fastener library was renamed: the frame's copies of the lengths, the
+  // rail fasteners and the copied length follow it.
+  void FollowFastenerGroupRename(const std::string& OldPath, const std::string& NewPath);
 
   // The working lengths and the one shown (nullptr: none).
   int RailCount() const { return static_cast<int>(FRails.size()); }

@@ -170,7 +170,13 @@ TFrmBoxParamsSys::TFrmBoxParamsSys(QWidget* Parent) : TFrame(Parent)
     ImageKorpus = NewImage(korpus, "ImageKorpus", "Минимальная глубина ниши = Длина ящика + <Значение>");
     EditKorpusB = NewSysEdit(korpus, "EditKorpusB");
     EditKorpusB->setToolTip(ImageKorpus->toolTip());
+    // The picture alone does not say what the edit sets; the standard drawer's frame
+    // names the same value so.
+    LabelKorpusB = new QLabel(QStringLiteral("Запас глубины ниши"), korpus);
+    LabelKorpusB->setObjectName(QStringLiteral("LabelKorpusB"));
+    LabelKorpusB->setBuddy(EditKorpusB);
     l->addWidget(ImageKorpus);
+    l->addWidget(LabelKorpusB);
     l->addWidget(EditKorpusB);
   }
   grid->addWidget(korpus, 4, 1);

@@ -59,6 +59,7 @@ public:
   QLineEdit* EditY3;
   QLabel* ImageNeo;
   QLineEdit* EditKorpusB;
+  QLabel* LabelKorpusB;
   QLabel* ImageKorpus;
   QLabel* ImageKonstr;
   TPictureGroup Picture; // EditRisBox, ImageRisBox

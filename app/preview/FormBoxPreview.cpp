@@ -23,9 +23,11 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QColor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QOpenGLContext>
 #include <QProgressBar>
 #include <QToolBar>
@@ -114,6 +116,9 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* Node, QWidget* Parent)
   }
   ds->SetAngleX(20);
   ds->SetAngleY(-20);
+  // The window takes its place beside the main form only after the first build may have
+  // been fitted into it: a view fitted to another size cuts the set at its edge.
+  FControl->installEventFilter(this);
 
   ProgressBar = new QProgressBar(this);
   ProgressBar->setRange(0, 100);
@@ -121,12 +126,20 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* Node, QWidget* Parent)
   ProgressBar->setMaximumHeight(17);
   ProgressBar->setTextVisible(false);
 
+  // The checks' entries, a few lines high: the view keeps the room.
+  ListErrors = new QListWidget(this);
+  ListErrors->setObjectName(QStringLiteral("ListErrors"));
+  ListErrors->setWordWrap(true);
+  ListErrors->setMaximumHeight(5 * ListErrors->fontMetrics().lineSpacing() + 8);
+  ListErrors->hide();
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(SpTBXToolbar1);
   layout->addWidget(SpTBXToolbar2);
   layout->addWidget(FControl, 1);
+  layout->addWidget(ListErrors);
   layout->addWidget(ProgressBar);
 
   ItemSetupParams->setEnabled(false); // until the first update
@@ -270,6 +283,8 @@ void TFormPreviewBox::UpdateBox(TBoxParamsCustom* Params)
       FSuperseded.emplace_back(FCurrentId, std::move(FCurrent));
     }
     FControl->ClearModel();
+    FSetupErrorList = std::make_unique<TBoxSetupErrorList>();
+    ShowSetupErrors();
     ProgressBar->setValue(0);
     ItemSetupParams->setEnabled(false);
     return;
@@ -336,8 +351,36 @@ void TFormPreviewBox::PreviewThreadTerminated(uint64_t Id)
   if (!worker->ErrorText().empty() && FControl->DS()->C3DBuildError)
     FControl->DS()->C3DBuildError(FControl->DS()->Model());
   FSetupErrorList = worker->TakeSetupErrorList();
+  ShowSetupErrors();
   ProgressBar->setValue(0);
   ++FShownCount;
+}
+
+void TFormPreviewBox::ShowSetupErrors()
+{
+  ListErrors->clear();
+  for (int i = 0; i < FSetupErrorList->Count(); ++i) {
+    const TBoxSetupError& entry = FSetupErrorList->Items(i);
+    auto* item = new QListWidgetItem(ToQt(entry.FullText()), ListErrors);
+    if (entry.IsHardError)
+      item->setForeground(QColor(0xB0, 0x00, 0x00));
+  }
+  ListErrors->setVisible(ListErrors->count() > 0);
+}
+
+bool TFormPreviewBox::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == FControl && Event->type() == QEvent::Resize && FShownCount > 0 && !FRefitPosted) {
+    FRefitPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          FRefitPosted = false;
+          FControl->ViewAll();
+        },
+        Qt::QueuedConnection);
+  }
+  return TForm::eventFilter(Watched, Event);
 }
 
 void TFormPreviewBox::closeEvent(QCloseEvent* Event)

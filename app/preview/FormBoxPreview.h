@@ -1,7 +1,8 @@
 // The preview window "Предварительный просмотр ящиков": the drawer type being edited,
-// built as furniture — a number of its boxes in a niche — and shown in a 3D view. Every
-// update builds afresh on a worker of its own (PreviewWorker.h); a newer update cancels
-// the worker still running, whose model is then never shown. The window keeps the niche
+// built as furniture — a number of its boxes in a niche — and shown in a 3D view, with
+// the errors and remarks of the finished set's checks listed under it. Every update
+// builds afresh on a worker of its own (PreviewWorker.h); a newer update cancels the
+// worker still running, whose model is then never shown. The window keeps the niche
 // size, the view style and the setup of the boxes in the niche, and stores them in a
 // settings node.
 #pragma once
@@ -15,6 +16,7 @@
 
 class QAction;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QToolBar;
 class TBoxParamsCustom;
@@ -58,8 +60,10 @@ public:
   double NicheHeight() const { return FHeight; }
   uint32_t ViewIndex() const { return FViewIndex; }
   TBoxesSetupParams& BoxesSetupParams() const { return *FBoxesSetupParams; }
-  // The errors and remarks of the last build shown; the window shows none of them.
+  // The errors and remarks of the last build shown, as the list under the view shows
+  // them (hidden while there are none).
   const TBoxSetupErrorList& SetupErrorList() const { return *FSetupErrorList; }
+  QListWidget* ErrorListView() const { return ListErrors; }
   TControl3D* Control() const { return FControl; }
   QLineEdit* WidthEdit() const { return EditWidth; }
   QLineEdit* HeightEdit() const { return EditHeight; }
@@ -74,11 +78,14 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
+  // A view that changes its size shows the whole set again, once it has its new size.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void ItemSaveClick();
   void PreviewThreadTerminated(uint64_t Id);
   void ProgressChanged(uint64_t Id, int Position);
+  void ShowSetupErrors();
 
   std::unique_ptr<TGLControlGroup> FGroup;
   TControl3D* FControl = nullptr;
@@ -94,6 +101,7 @@ private:
   std::vector<std::pair<uint64_t, std::unique_ptr<TPreviewThread>>> FSuperseded;
   uint64_t FNextId = 0;
   int FShownCount = 0;
+  bool FRefitPosted = false;
 
   QToolBar* SpTBXToolbar1 = nullptr;
   QToolBar* SpTBXToolbar2 = nullptr;
@@ -105,4 +113,5 @@ private:
   QLineEdit* EditWidth = nullptr;
   QLineEdit* EditHeight = nullptr;
   QProgressBar* ProgressBar = nullptr;
+  QListWidget* ListErrors = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "services/Localization.h"
 #include "services/NumberText.h"
 #include "widgets/QtText.h"
+#include "widgets/WrappingCheckBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -136,7 +138,9 @@ TFrmBoxPreviewParams::TFrmBoxPreviewParams(TBoxesPreviewParamsData& Data, QWidge
   kak->addWidget(ImageKakBok, 0, 2, 4, 1);
 
   GroupBoxHFas = new QGroupBox(ToQt(TranslateText("Высоты фасадов")), this);
-  CheckBoxRavni = new QCheckBox(ToQt(TranslateText("Все фасады одной высоты")), GroupBoxHFas);
+  // Its caption wraps at the grid's width: shown only from two boxes on, a caption on
+  // one line would widen the dialog past the screen's edge.
+  CheckBoxRavni = new TWrappingCheckBox(ToQt(TranslateText("Все фасады одной высоты")), GroupBoxHFas);
   StringGridHfas = new QTableWidget(0, 2, GroupBoxHFas);
   StringGridHfas->setObjectName(QStringLiteral("StringGridHfas"));
   StringGridHfas->horizontalHeader()->hide();
@@ -323,6 +327,13 @@ void TFrmBoxPreviewParams::FillHeightsGrid()
   SetGridCell(StringGridHfas, 0, 1, TranslateText(BoxHasFacade(FDataAdr.BoxParams) ? "Высота" : "Зазор ZA"));
   for (int col = 0; col < 2; ++col)
     StringGridHfas->item(0, col)->setFlags(Qt::ItemIsEnabled);
+  // The number column as wide as its caption in the language; both columns whole beside
+  // the scroll bar that many boxes bring.
+  StringGridHfas->resizeColumnToContents(0);
+  StringGridHfas->setColumnWidth(0, std::max(StringGridHfas->columnWidth(0), 49));
+  StringGridHfas->setMinimumWidth(StringGridHfas->columnWidth(0) + StringGridHfas->columnWidth(1) +
+                                  2 * StringGridHfas->frameWidth() +
+                                  StringGridHfas->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   for (int r = 1; r < rows; ++r) {
     SetGridCell(StringGridHfas, r, 0, std::to_string(r));
     StringGridHfas->item(r, 0)->setFlags(Qt::ItemIsEnabled);

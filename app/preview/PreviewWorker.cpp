@@ -94,6 +94,10 @@ void TPreviewThread::Execute()
     maker.DeleteGabPanels = true;
     if (FData.Params && FData.BoxesSetupParams)
       FBoxesMade = maker.MakeBoxes();
+    // The finished set is checked as for a type being edited (nothing is drilled, the
+    // model stays as built); what the checks find is the window's to list.
+    if (FBoxesMade && !FCancelled)
+      maker.CheckErrors(true);
   } catch (const std::exception& e) {
     // No caller to throw to: the failure stays on the worker, and the designer's
     // build-error event tells whoever listens; the window shows what the model holds.

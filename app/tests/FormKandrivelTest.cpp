@@ -821,7 +821,7 @@ TEST_F(FormTest, CloseProtocolWithUnsavedChanges)
       Files.Answers.push_back(std::nullopt);
     EXPECT_EQ(c.Closes, form.close()) << c.Answer;
     ASSERT_EQ(1u, Answers.Messages.size());
-    EXPECT_EQ("Сохранить изменения в библиотеке ", Answers.Messages[0].Text);
+    EXPECT_EQ("Сохранить изменения в новой библиотеке?", Answers.Messages[0].Text) << "a library of no file";
     EXPECT_EQ(mtConfirmation, Answers.Messages[0].DlgType);
     EXPECT_EQ(3u, Answers.Messages[0].Buttons.size());
     EXPECT_EQ(c.Saved, QFile::exists(QString::fromStdString(file)));

@@ -6,6 +6,7 @@
 #include "app/frames/BoxParamsHost.h"
 #include "app/frames/StandartFrame.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/InterfaceLanguage.h"
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxParams.h"
 #include "boxes/BoxesLibrary.h"
@@ -34,36 +35,6 @@
 #include <functional>
 
 namespace {
-
-// The program's own catalogues in Language while it lives, and the settings that ask
-// for it.
-class TInterfaceLanguage {
-public:
-  explicit TInterfaceLanguage(const std::string& Language) : FBefore(TLocalization::LocaleFolder()), Params("", false)
-  {
-    TLocalization::SetLocaleFolder(std::filesystem::path(KD_KANDRIVEL_PROGRAM).parent_path().string() + "/locale");
-    TLocalization::SetLanguage(Language);
-    Params.Main().ActiveLanguage = Language;
-    FPrevious = SetMvrParams(&Params);
-  }
-  ~TInterfaceLanguage()
-  {
-    SetMvrParams(FPrevious);
-    TLocalization::SetLanguage("ru");
-    TLocalization::SetLocaleFolder(FBefore);
-  }
-  TInterfaceLanguage(const TInterfaceLanguage&) = delete;
-  TInterfaceLanguage& operator=(const TInterfaceLanguage&) = delete;
-
-private:
-  std::string FBefore;
-
-public:
-  TMvrParams Params;
-
-private:
-  TMvrParams* FPrevious = nullptr;
-};
 
 class FormLayoutTest : public TWithApplication, public ::testing::Test {
 protected:

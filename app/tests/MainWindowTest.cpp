@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -87,6 +88,37 @@ TEST(Splash, ClosesBeforeAMessageBoxOpens)
   QLabel inner(&again);
   inner.show();
   EXPECT_TRUE(again.isVisible());
+}
+
+// The slow making of the main window keeps the event loop from painting: the splash is
+// painted on the screen before it starts, and gone once the window is made (or failed).
+TEST(Splash, IsPaintedBeforeTheMainWindowIsMade)
+{
+  TestApplication();
+  const auto shownSplash = []() -> TFormSplash* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* splash = qobject_cast<TFormSplash*>(w); splash && splash->isVisible())
+        return splash;
+    return nullptr;
+  };
+  for (bool logo : {true, false}) {
+    SCOPED_TRACE(logo);
+    bool painted = false;
+    bool shown = false;
+    std::unique_ptr<TFrmKandrivel> form = MakeBehindSplash(logo, [&] {
+      TFormSplash* splash = shownSplash();
+      shown = splash != nullptr;
+      painted = splash && splash->Painted() && splash->windowHandle()->isExposed();
+      return std::make_unique<TFrmKandrivel>();
+    });
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(shown, logo);
+    EXPECT_EQ(painted, logo);
+    EXPECT_EQ(shownSplash(), nullptr);
+  }
+  EXPECT_THROW(MakeBehindSplash(true, []() -> std::unique_ptr<TFrmKandrivel> { throw std::runtime_error("no window"); }),
+               std::runtime_error);
+  EXPECT_EQ(shownSplash(), nullptr) << "a failed start leaves no splash over its message";
 }
 
 TEST(EventLoop, AnExceptionIsShownAndTheProgramGoesOn)

@@ -8,6 +8,7 @@
 
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxParams.h"
+#include "boxes/BoxSetupErrors.h"
 #include "boxes/BoxesLibrary.h"
 #include "boxes/BoxesSetupParams.h"
 #include "furniture/FurnPanel.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -305,4 +307,91 @@ TEST_F(PreviewGLTest, EveryToolbarControlIsReachableAtTheDefaultWidth)
   }
   EXPECT_GE(Checked, 11) << "five views, the setup, two labels, two edits and the update";
   EXPECT_TRUE(Preview.WidthEdit()->isVisible());
+}
+
+// Three drawers in a niche 150 high come out a centimetre tall: the window lists what
+// the checks of the set found, and a niche of room enough lists nothing.
+TEST_F(PreviewGLTest, TheChecksOfTheBuiltSetAreListedUnderTheView)
+{
+  if (!TFormPreviewBox::OpenGLAvailable())
+    GTEST_SKIP() << "no OpenGL on this display";
+  TXBSDoc Settings;
+  Settings.WriteFloat("Width", 600);
+  Settings.WriteFloat("Height", 150);
+  Settings.FindOrCreate("BoxesSetupParams")->WriteInteger("BoxCount", 3);
+  TFormPreviewBox Preview(&Settings);
+  Preview.resize(600, 420);
+  Preview.show();
+  if (!WaitForContext(Preview.Control()))
+    GTEST_SKIP() << "no OpenGL context on this display";
+  std::unique_ptr<TBoxParamsCustom> Type = StandardType();
+  auto& Standard = dynamic_cast<TBoxParamsStandart&>(*Type);
+  Standard.CutForBottom().SetName("Паз 4x8");
+  Standard.CutForBottom().SetWidth(4);
+  Standard.CutForBottom().SetDepth(8);
+  Preview.OnUpdateView = [&] { Preview.UpdateBox(Type.get()); };
+  QListWidget* List = Preview.ErrorListView();
+  ASSERT_NE(List, nullptr);
+  EXPECT_FALSE(List->isVisible()) << "nothing built, nothing to list";
+
+  Preview.UpdateBox(Type.get());
+  ASSERT_TRUE(WaitFor([&] { return Preview.RunningCount() == 0; }));
+  ASSERT_EQ(Preview.ShownCount(), 1);
+  EXPECT_TRUE(Preview.SetupErrorList().ExistsHardErrors());
+  ASSERT_EQ(List->count(), Preview.SetupErrorList().Count());
+  EXPECT_TRUE(List->isVisible());
+  QStringList Lines;
+  for (int i = 0; i < List->count(); ++i)
+    Lines << List->item(i)->text();
+  EXPECT_TRUE(Lines.join('\n').contains(QStringLiteral("Ошибка: Высота фасада меньше минимальной")))
+      << FromQt(Lines.join('\n'));
+  EXPECT_GT(Preview.Control()->height(), List->height()) << "the view keeps the room";
+  EXPECT_TRUE(Preview.rect().contains(List->geometry()));
+
+  Preview.HeightEdit()->setText("713");
+  Preview.ButtonApplyClick();
+  ASSERT_TRUE(WaitFor([&] { return Preview.RunningCount() == 0; }));
+  EXPECT_EQ(Preview.ShownCount(), 2);
+  EXPECT_FALSE(Preview.SetupErrorList().ExistsHardErrors());
+  EXPECT_EQ(List->count(), Preview.SetupErrorList().Count());
+  EXPECT_EQ(List->isVisible(), List->count() > 0);
+}
+
+// The window takes its final size only after the first set was fitted into it: made
+// narrower, it fits the set again, and no corner of any box lies beyond its view.
+TEST_F(PreviewGLTest, AViewMadeNarrowerShowsTheWholeSetAgain)
+{
+  if (!TFormPreviewBox::OpenGLAvailable())
+    GTEST_SKIP() << "no OpenGL on this display";
+  TFormPreviewBox Preview(nullptr);
+  Preview.resize(692, 398);
+  Preview.show();
+  if (!WaitForContext(Preview.Control()))
+    GTEST_SKIP() << "no OpenGL context on this display";
+  std::unique_ptr<TBoxParamsCustom> Type = StandardType();
+  Preview.UpdateBox(Type.get());
+  ASSERT_TRUE(WaitFor([&] { return Preview.RunningCount() == 0 && Preview.ShownCount() == 1; }));
+  TDesigner3D* DS = Preview.Control()->DS();
+  const auto Outside = [&] {
+    int Count = 0;
+    const QRect View = Preview.Control()->rect();
+    for (int i = 0; i < DS->Model()->Count(); ++i) {
+      TVector3d Min, Max;
+      (*DS->Model())[i]->GetGlobalGabarits(Min, Max);
+      for (int Corner = 0; Corner < 8; ++Corner) {
+        const TVector3d P(Corner & 1 ? Max.x : Min.x, Corner & 2 ? Max.y : Min.y, Corner & 4 ? Max.z : Min.z);
+        const T2DPoint S = DS->ModelToScreen(P);
+        // A box's outer corners, not its faces: a tight fit may put one a pixel or two out.
+        Count += !View.adjusted(-3, -3, 3, 3).contains(QPoint(static_cast<int>(S.x), static_cast<int>(S.y)));
+      }
+    }
+    return Count;
+  };
+  ASSERT_GT(DS->Model()->Count(), 0);
+  EXPECT_EQ(Outside(), 0) << "fitted at first";
+  for (const QSize Size : {QSize(420, 398), QSize(611, 700), QSize(450, 600), QSize(611, 738)}) {
+    Preview.resize(Size);
+    ASSERT_TRUE(WaitFor([&] { return Preview.Control()->width() < 692 && Outside() == 0; }))
+        << Size.width() << "x" << Size.height() << ": " << Outside() << " corners beyond the view";
+  }
 }

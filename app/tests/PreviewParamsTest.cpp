@@ -5,6 +5,7 @@
 #include "app/preview/FormBoxPreview.h"
 #include "app/preview/FormBoxPreviewParams.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/InterfaceLanguage.h"
 #include "app/frames/FrameKernel.h"
 
 #include "boxes/BoxKinds.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -322,4 +324,57 @@ TEST_F(PreviewParamsTest, SettingsThatDoNotReadOpenWithTheDefaults)
     EXPECT_EQ(preview->ViewIndex(), 1u) << i;
   }
   QCoreApplication::processEvents(); // the views' actions go from the event loop
+}
+
+// The dialog opens over the preview at the screen's right side and keeps its width
+// whatever the count (a caption that wraps instead of widening it), so it stays within a
+// small screen, "Применить" too, with the heights' columns and their captions whole; in
+// either language and for every kind.
+TEST_F(PreviewParamsTest, TheDialogKeepsItsWidthWithinTheScreenAtEveryCount)
+{
+  const QRect Screen(0, 0, 1366, 768);
+  for (const char* Language : {"ru", "en"}) {
+    TInterfaceLanguage Speaking(Language);
+    for (const char* Kind : {"standart", "shelf", "falsity"}) {
+      SCOPED_TRACE(std::string(Language) + " " + Kind);
+      if (std::string(Kind) == "standart")
+        Make(Standart(0));
+      else if (std::string(Kind) == "shelf")
+        Make(std::make_unique<TBoxParamsBoard>());
+      else {
+        auto sys = std::make_unique<TBoxParamsSys>();
+        sys->SetDefaults();
+        sys->FacadeType = bsftFalsity;
+        Make(std::move(sys));
+      }
+      Data.OnUpdateViewProc = [] {};
+      Setup->BoxCount = 1;
+      TFrmBoxPreviewParams dialog(Data);
+      dialog.show();
+      QCoreApplication::processEvents();
+      const int width = dialog.width();
+      EXPECT_LE(width, Screen.width() * 2 / 3) << "room beside the preview";
+      for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        dialog.CountBox()->setCurrentIndex(n - 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.width(), width) << "the width the dialog was placed with";
+        EXPECT_LE(dialog.sizeHint().width(), Screen.width());
+        QPushButton* apply = dialog.ApplyButton();
+        ASSERT_TRUE(apply->isVisible());
+        EXPECT_LE(apply->mapTo(&dialog, QPoint(apply->width(), 0)).x(), dialog.width());
+        QTableWidget* heights = dialog.HeightsGrid();
+        EXPECT_GE(heights->viewport()->width(), heights->columnWidth(0) + heights->columnWidth(1))
+            << "both columns of the heights show whole";
+        const QFontMetrics metrics(heights->font());
+        EXPECT_GE(heights->columnWidth(0), metrics.horizontalAdvance(heights->item(0, 0)->text()))
+            << "the number column's caption whole";
+        QCheckBox* equal = dialog.EqualCheck();
+        if (equal->isVisible()) {
+          EXPECT_LE(equal->width(), heights->width());
+          EXPECT_GE(equal->height(), equal->heightForWidth(equal->width())) << "the caption is not cut";
+        }
+      }
+    }
+  }
 }

@@ -364,3 +364,34 @@ TEST(PreviewNiche, CopiesOfTheSixDrawerNicheMatchTheRecordedOnesByteForByte)
   if (Recorded)
     GTEST_SKIP() << "recorded " << File;
 }
+
+// Three drawers in a niche too low for them are still built, and the checks of the
+// finished set say why they came out so small; a niche of room enough reports nothing.
+TEST_F(PreviewWorker, TheChecksOfTheFinishedSetGoIntoItsErrorList)
+{
+  struct TCase {
+    double Height;
+    bool Errors;
+  } cases[] = {{150, true}, {713, false}};
+  // The bottom sits in a groove of its own: without one the checks find the empty groove.
+  TBoxParamsStandart& Standard = dynamic_cast<TBoxParamsStandart&>(*Type);
+  Standard.CutForBottom().SetName("Паз 4x8");
+  Standard.CutForBottom().SetWidth(4);
+  Standard.CutForBottom().SetDepth(8);
+  for (const TCase& c : cases) {
+    TPreviewThreadParams p = Params();
+    p.Gabs = TVector3d(600, c.Height, 500);
+    TPreviewThread Worker(p);
+    Worker.Start();
+    Worker.WaitFor();
+    ASSERT_TRUE(Worker.BoxesMade()) << c.Height << ": " << Worker.ErrorText();
+    const TBoxSetupErrorList& Errors = Worker.SetupErrorList();
+    std::string All;
+    for (int i = 0; i < Errors.Count(); ++i)
+      All += Errors.Items(i).FullText() + "\n";
+    EXPECT_EQ(Errors.ExistsHardErrors(), c.Errors) << c.Height << ":\n" << All;
+    if (c.Errors) {
+      EXPECT_NE(All.find("Высота фасада меньше минимальной"), std::string::npos) << All;
+    }
+  }
+}

@@ -248,3 +248,72 @@ TEST(BoxFrameParams, MaxProfilesY2)
   }
   EXPECT_EQ(TBoxesSetupParamsFrame().GetMaxProfilesY2(), 0);
 }
+
+namespace {
+
+// A screw of the group Path, kept by the caller as a pointer to see it afterwards.
+std::unique_ptr<TParamFastener> Screw(const std::string& Path, std::vector<TParamFastener*>& Made)
+{
+  auto screw = std::make_unique<TScrewFastener>();
+  screw->SetName("Саморез 4x16");
+  screw->SetPath(Path);
+  Made.push_back(screw.get());
+  return screw;
+}
+
+// Every place a drawer type keeps a fitting, filled with screws of Path.
+void FillEveryFitting(TBoxParamsCustom& Box, const std::string& Path, std::vector<TParamFastener*>& Made)
+{
+  TBoxFasteners& f = Box.Fasts();
+  f.SetSides(Screw(Path, Made));
+  f.SetFacade(Screw(Path, Made));
+  f.SetBottom(Screw(Path, Made));
+  f.SetAdditional(Screw(Path, Made));
+  f.SetGuideRails(Screw(Path, Made));
+  f.SetGuideRailsBox(Screw(Path, Made));
+  for (int i = 0; i < 2; ++i) {
+    TBoxGuideRail& rail = Box.BoxWidthList().AddNew();
+    rail.HolesSidePlast().AddNew().SetFast(Screw(Path, Made));
+    rail.HolesSideTorec().AddNew().SetFast(Screw(Path, Made));
+  }
+  if (auto* standart = dynamic_cast<TBoxParamsStandart*>(&Box))
+    standart->HolesBack().AddNew().SetFast(Screw(Path, Made));
+  if (auto* sys = dynamic_cast<TBoxParamsSys*>(&Box))
+    for (TBoxPanelHoleList* list : {&sys->HoleListFront(), &sys->HoleListBack(), &sys->HoleListBottom()})
+      list->AddNew().SetFast(Screw(Path, Made));
+}
+
+} // namespace
+
+// A renamed group of the fastener library reaches every fitting a drawer type keeps,
+// whatever the letter case of the stored path; fittings of other groups keep theirs.
+TEST(BoxKinds, EveryFittingFollowsARenamedGroup)
+{
+  struct TCase {
+    const char* Kind;
+    std::unique_ptr<TBoxParamsCustom> Box;
+    size_t Fittings;
+  };
+  std::vector<TCase> cases;
+  cases.push_back({"standard", std::make_unique<TBoxParamsStandart>(), 11});
+  cases.push_back({"metal system", std::make_unique<TBoxParamsSys>(), 13});
+  cases.push_back({"shelf", std::make_unique<TBoxParamsBoard>(), 10});
+  for (TCase& c : cases) {
+    std::vector<TParamFastener*> renamed, other;
+    FillEveryFitting(*c.Box, "Саморезы", renamed);
+    ASSERT_EQ(renamed.size(), c.Fittings) << c.Kind;
+    // A second rail of another group, and a path that only begins like the old one.
+    c.Box->BoxWidthList().AddNew().HolesSidePlast().AddNew().SetFast(Screw("Евровинты", other));
+    c.Box->BoxWidthList().Items(0).HolesSideTorec().AddNew().SetFast(Screw("Саморезы 2", other));
+
+    EXPECT_EQ(FollowFastenerGroupRename(*c.Box, "САМОРЕЗЫ\\", "Винты 4"), static_cast<int>(c.Fittings)) << c.Kind;
+    for (const TParamFastener* fast : renamed)
+      EXPECT_EQ(fast->Path(), "Винты 4") << c.Kind;
+    EXPECT_EQ(other[0]->Path(), "Евровинты") << c.Kind;
+    EXPECT_EQ(other[1]->Path(), "Саморезы 2") << c.Kind;
+    // Nothing is left to change, and a copy carries the new paths.
+    EXPECT_EQ(FollowFastenerGroupRename(*c.Box, "Саморезы", "Винты 4"), 0) << c.Kind;
+    std::unique_ptr<TBoxParamsCustom> copy = c.Box->MakeCopy();
+    EXPECT_EQ(FollowFastenerGroupRename(*copy, "Винты 4", "Винты 5"), static_cast<int>(c.Fittings)) << c.Kind;
+  }
+}

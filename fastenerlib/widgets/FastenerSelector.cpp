@@ -14,6 +14,7 @@
 #include "kernel3d/Model3D.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
+#include "services/TextCase.h"
 #include "settings/FileDialogKinds.h"
 #include "settings/MvrParams.h"
 #include "view3d/Control3D.h"
@@ -521,12 +522,30 @@ void TFrmFastenerSelector::RenameGroup()
   std::string name = group->Name();
   if (!AskGroupName(FCacheFastDir->ParamDB(), name, group))
     return;
+  // The paths the group's fasteners were found by, each once: copies made of them
+  // before the rename still carry these.
+  std::vector<std::string> oldPaths{group->Name()};
+  for (int i = 0; i < group->Count(); ++i) {
+    const std::string& path = group->Items(i)->Path();
+    if (std::none_of(oldPaths.begin(), oldPaths.end(), [&](const std::string& p) { return SameTextUtf8(p, path); }))
+      oldPaths.push_back(path);
+  }
   group->SetName(name);
   // Each fastener stores the path it is found by, and a stored path wins when the
   // library is read again: the old name would outlive the rename in every fastener.
   for (int i = 0; i < group->Count(); ++i)
     group->Items(i)->SetPath(name);
+  // The remembered choice names the fastener by its path too.
+  for (std::string* chosen : {&FContext->LastPath, &FActiveFile})
+    for (const std::string& old : oldPaths)
+      if (chosen->size() > old.size() && (*chosen)[old.size()] == '\\' && SameTextUtf8(chosen->substr(0, old.size()), old)) {
+        *chosen = name + chosen->substr(old.size());
+        break;
+      }
   LibraryChanged();
+  if (FContext->GroupRenamed)
+    for (const std::string& old : oldPaths)
+      FContext->GroupRenamed(old, name);
 }
 
 void TFrmFastenerSelector::DeleteGroup()

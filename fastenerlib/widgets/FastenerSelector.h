@@ -53,6 +53,11 @@ public:
   // component list dialog.
   std::function<bool(std::vector<std::string>& List)> EditFurnList;
 
+  // Told after a group of the parametric library took a new name, once for each path
+  // its fasteners were found by before: whoever keeps copies of them (the drawer types
+  // of an open library) lets their paths follow. Nothing listens by default.
+  std::function<void(const std::string& OldPath, const std::string& NewPath)> GroupRenamed;
+
   // The group editors' preview camera, kept between editors.
   TFastEditorPreviewState EditorPreview;
 

@@ -131,7 +131,11 @@ bool TFrmFurnListEditor::Edit(std::vector<std::string>& List)
 
 void TFrmFurnListEditor::ShowList(const std::vector<std::string>& List)
 {
-  const std::vector<TFurnListRow> rows = FurnListRows(List);
+  std::vector<TFurnListRow> rows = FurnListRows(List);
+  // An empty list shows no row at all: a blank one looks like a place to type, and the
+  // grid takes its rows from "Добавить" and the file only.
+  if (List.empty())
+    rows.clear();
   FurnGrid->Clear();
   FurnGrid->SetRowCount(static_cast<int>(rows.size()) + 1);
   for (size_t i = 0; i < rows.size(); ++i) {

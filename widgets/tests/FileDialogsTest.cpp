@@ -3,9 +3,11 @@
 #include "widgets/PaintBoxWMF.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QToolButton>
@@ -71,9 +73,12 @@ TEST(QtFileDialogsTest, PreviewDrawsModelThumbnailsWhileTheButtonIsDown)
 
 // The sizes and dates of the file list are written as the interface language writes
 // them, not as the system's locale does.
+// Sizes in the units the language writes, dates in its form, a folder's kind from the
+// program's catalogues, and the columns as wide as what they show.
 TEST(QtFileDialogsTest, TheFileListWritesSizesAndDatesInTheInterfaceLanguage)
 {
   QTemporaryDir Folder;
+  ASSERT_TRUE(QDir(Folder.path()).mkdir(QStringLiteral("Старые")));
   const QString File = Folder.filePath("Ящики.bbb");
   {
     std::ofstream Out(File.toStdString(), std::ios::binary);
@@ -106,10 +111,32 @@ TEST(QtFileDialogsTest, TheFileListWritesSizesAndDatesInTheInterfaceLanguage)
     }
     ASSERT_TRUE(Row.isValid()) << "the file list never showed the file";
     const QString Size = Model->index(Row.row(), 1, Row.parent()).data().toString();
-    EXPECT_EQ(Interface.formattedDataSize(1424), Size);
+    EXPECT_EQ(Interface.formattedDataSize(1424, 2, QLocale::DataSizeTraditionalFormat), Size);
     EXPECT_TRUE(Size.contains(',')) << Size.toStdString() << ": the decimal comma of the language";
+    if (std::string(Language) == "ru") {
+      EXPECT_FALSE(Size.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << Size.toStdString();
+    }
     EXPECT_EQ(Interface.toString(QFileInfo(File).lastModified(), QLocale::ShortFormat),
               Model->index(Row.row(), 3, Row.parent()).data().toString());
+    const QModelIndex Root = Details->rootIndex();
+    QString FolderKind;
+    for (int i = 0; i < Model->rowCount(Root); ++i)
+      if (Model->index(i, 0, Root).data().toString() == QStringLiteral("Старые"))
+        FolderKind = Model->index(i, 2, Root).data().toString();
+    EXPECT_EQ(FolderKind, QStringLiteral("Папка"));
+    // The columns are fitted once the folder is read.
+    QElapsedTimer Fit;
+    Fit.start();
+    const auto Fitted = [&] {
+      for (int Column = 1; Column <= 3; ++Column)
+        if (Details->columnWidth(Column) < static_cast<QAbstractItemView*>(Details)->sizeHintForColumn(Column))
+          return false;
+      return true;
+    };
+    while (!Fitted() && Fit.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (int Column = 1; Column <= 3; ++Column)
+      EXPECT_GE(Details->columnWidth(Column), static_cast<QAbstractItemView*>(Details)->sizeHintForColumn(Column)) << "column " << Column;
   }
   QLocale::setDefault(Before);
 }

@@ -102,19 +102,25 @@ private:
   IFileDialogRunner* FPreviousDialogs = nullptr;
 };
 
-TEST_F(FrmFurnListEditorTest, AnEmptyListOpensWithOneBlankRowAndOkGivesAnEmptyList)
+// No blank row that looks as if it took typing: the header alone, and the first item
+// added fills the first row.
+TEST_F(FrmFurnListEditorTest, AnEmptyListOpensWithNoRowAndOkGivesAnEmptyList)
 {
   std::vector<std::string> list;
   int rows = 0;
+  int added = 0;
   std::string header;
   WhenModal([&](QWidget* w) {
     auto* form = static_cast<TFrmFurnListEditor*>(w);
     rows = form->FurnGrid->rowCount();
     header = form->FurnGrid->Cell(0, 0) + "|" + form->FurnGrid->Cell(1, 0);
+    added = form->FurnGrid->AddRow({"Опора", "A-1"});
+    form->FurnGrid->DeleteRow(added);
     form->ButtonOK->click();
   });
   EXPECT_TRUE(TFrmFurnListEditor::Edit(list));
-  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(rows, 1) << "the hidden header row only";
+  EXPECT_EQ(added, 1);
   EXPECT_EQ(header, "Наименование|Артикул");
   EXPECT_TRUE(list.empty());
 }
@@ -177,7 +183,7 @@ TEST_F(FrmFurnListEditorTest, AnAbsentLibraryIsReportedAndAddsNothing)
   form.AddClick();
   ASSERT_EQ(Answerer.Messages.size(), 1u);
   EXPECT_NE(Answerer.Messages[0].Text.find("Pluvet.dll"), std::string::npos) << Answerer.Messages[0].Text;
-  EXPECT_EQ(Rows(form), (TRows{{"", ""}}));
+  EXPECT_EQ(Rows(form), TRows{});
 }
 
 TEST_F(FrmFurnListEditorTest, DeleteRemovesTheCurrentDataRowButNeverTheHeader)
