@@ -83,9 +83,10 @@ struct TStackEntry {
 };
 
 // Walks the tree front to back, handing each leaf reached to Leaf(First, Count); Far()
-// is the current reach, which the leaves may shorten.
-template <class TFar, class TLeaf>
-void Traverse(const std::vector<TPickNode>& Nodes, const TPickRay& Ray, const TFar& Far, const TLeaf& Leaf)
+// is the current reach, which the leaves may shorten. Touch(First, Count) hears of each
+// leaf the ray enters as soon as it is known, to start loading its items.
+template <class TFar, class TLeaf, class TTouch>
+void Traverse(const TPickNodes& Nodes, const TPickRay& Ray, const TFar& Far, const TLeaf& Leaf, const TTouch& Touch)
 {
   double near = 0;
   if (Nodes.empty() || !Clip(Nodes[0], Ray, Far(), near))
@@ -98,7 +99,13 @@ void Traverse(const std::vector<TPickNode>& Nodes, const TPickRay& Ray, const TF
     bool descend = false;
     if (n.Count == 0) {
       double nl = 0, nr = 0;
-      const bool hl = Clip(Nodes[n.First], Ray, Far(), nl), hr = Clip(Nodes[n.First + 1], Ray, Far(), nr);
+      const TPickNode &l = Nodes[n.First], &r = Nodes[n.First + 1];
+      const bool hl = Clip(l, Ray, Far(), nl), hr = Clip(r, Ray, Far(), nr);
+      // Both children's next loads start at once, the items of a leaf or the pair below.
+      if (hl)
+        l.Count ? Touch(l.First, l.Count) : __builtin_prefetch(&Nodes[l.First]);
+      if (hr)
+        r.Count ? Touch(r.First, r.Count) : __builtin_prefetch(&Nodes[r.First]);
       if (hl && hr) {
         const bool leftFirst = nl <= nr;
         stack[top++] = {leftFirst ? n.First + 1 : n.First, leftFirst ? nr : nl};
@@ -136,13 +143,12 @@ TPickRay::TPickRay(const TVector3d& Pos, const TVector3d& Dir)
   }
 }
 
-std::vector<TPickNode> BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize,
-                                     std::vector<uint32_t>& Order)
+TPickNodes BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize, std::vector<uint32_t>& Order)
 {
   const uint32_t n = static_cast<uint32_t>(Boxes.size());
   Order.resize(n);
   std::iota(Order.begin(), Order.end(), 0u);
-  std::vector<TPickNode> nodes;
+  TPickNodes nodes;
   if (n == 0)
     return nodes;
   struct TCentre {
@@ -152,8 +158,10 @@ std::vector<TPickNode> BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_
   for (uint32_t i = 0; i < n; ++i)
     for (int a = 0; a < 3; ++a)
       centre[i].P[a] = (Boxes[i].Lo[a] + Boxes[i].Hi[a]) / 2;
-  nodes.reserve(2 * (n / std::max(1u, LeafSize)) + 2);
+  nodes.reserve(2 * (n / std::max(1u, LeafSize)) + 4);
+  // The root, and a node never reached that puts the sibling pairs on even indices.
   nodes.emplace_back();
+  nodes.emplace_back(TPickNode{{0, 0, 0}, {0, 0, 0}, 0, 0});
   struct TTask {
     uint32_t Node, Begin, End;
     int Depth;
@@ -252,12 +260,11 @@ TMeshPickTree::TMeshPickTree(TTriMesh& Mesh) : FStamp(Mesh.ShapeStamp()), FLists
   tris.reserve(total);
   source.reserve(total);
   boxes.reserve(total);
-  int order = 0;
   for (int l = 0; l < Mesh.TriListsCount(); ++l) {
     const TTriangleList* list = Mesh.GetTriList(l);
     for (int i = 0; i < list->Count(); ++i) {
       T3DTriangle* t = list->GetTriangle(i);
-      const TTri r{t->Vertex1, t->Vertex2 - t->Vertex1, t->Vertex3 - t->Vertex1, t->Normal, order++};
+      const TTri r{t->Vertex1, t->Vertex2 - t->Vertex1, t->Vertex3 - t->Vertex1, t->Normal};
       TPickBox b = EmptyBox();
       GrowPoint(b, t->Vertex1);
       GrowPoint(b, t->Vertex2);
@@ -276,11 +283,10 @@ TMeshPickTree::TMeshPickTree(TTriMesh& Mesh) : FStamp(Mesh.ShapeStamp()), FLists
       boxes.push_back(b);
     }
   }
-  std::vector<uint32_t> perm;
-  FNodes = BuildPickTree(boxes, 4, perm);
-  FTris.reserve(perm.size());
-  FSource.reserve(perm.size());
-  for (uint32_t i : perm) {
+  FNodes = BuildPickTree(boxes, 4, FOrder);
+  FTris.reserve(FOrder.size());
+  FSource.reserve(FOrder.size());
+  for (uint32_t i : FOrder) {
     FTris.push_back(tris[i]);
     FSource.push_back(source[i]);
   }
@@ -317,7 +323,7 @@ bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool B
       [&](uint32_t First, uint32_t N) {
         for (uint32_t i = First; i < First + N; ++i) {
           const TTri& t = FTris[i];
-          const int64_t seq = Base + t.Order;
+          const int64_t seq = Base + FOrder[i];
           if (!all && (seq < Lo || seq >= Hi))
             continue;
           if (!BackFaces && !(t.N * Dir < -Eps))
@@ -333,6 +339,12 @@ bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool B
           found = true;
           limit = std::nextafter(Distance, HUGE_VAL);
         }
+      },
+      [&](uint32_t First, uint32_t N) {
+        // Every cache line the leaf's records touch.
+        const uintptr_t end = reinterpret_cast<uintptr_t>(FTris.data() + First + N);
+        for (uintptr_t p = reinterpret_cast<uintptr_t>(FTris.data() + First) & ~uintptr_t{63}; p < end; p += 64)
+          __builtin_prefetch(reinterpret_cast<const void*>(p));
       });
   return found;
 }
@@ -456,7 +468,8 @@ bool TModelPickIndex::SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, dou
             found = true;
           }
         }
-      });
+      },
+      [](uint32_t, uint32_t) {});
   return found;
 }
 

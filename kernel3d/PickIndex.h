@@ -9,7 +9,9 @@
 
 #include "geometry/Vector3D.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 class T3DTriangle;
@@ -25,6 +27,25 @@ struct TPickNode {
   uint32_t First, Count;
 };
 
+// Storage starting on a cache line, so that two sibling nodes from an even index on share
+// one line and a step down the tree waits for one load.
+template <class T>
+struct TCacheLineAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t Line{64};
+  TCacheLineAllocator() = default;
+  template <class U>
+  TCacheLineAllocator(const TCacheLineAllocator<U>&) noexcept
+  {
+  }
+  T* allocate(size_t N) { return static_cast<T*>(::operator new(N * sizeof(T), Line)); }
+  void deallocate(T* P, size_t) noexcept { ::operator delete(P, Line); }
+  friend bool operator==(const TCacheLineAllocator&, const TCacheLineAllocator&) { return true; }
+};
+
+// A tree's nodes: the root, an unused node, then sibling pairs each on a line of its own.
+using TPickNodes = std::vector<TPickNode, TCacheLineAllocator<TPickNode>>;
+
 // A box being indexed.
 struct TPickBox {
   double Lo[3], Hi[3];
@@ -37,7 +58,7 @@ struct TPickRay {
 };
 
 // The tree over Boxes: the nodes, and into Order the boxes' indices in leaf order.
-std::vector<TPickNode> BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize,
+TPickNodes BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize,
                                      std::vector<uint32_t>& Order);
 
 // The triangles of one mesh in the mesh's frame, in walk order (list after list).
@@ -60,10 +81,12 @@ public:
 private:
   struct TTri {
     TVector3d V0, E1, E2, N;
-    int Order;
   };
-  std::vector<TPickNode> FNodes;
-  std::vector<TTri> FTris;
+  TPickNodes FNodes;
+  // The records the search reads, in leaf order; apart, what only some rays need: each
+  // one's place in walk order and its triangle.
+  std::vector<TTri, TCacheLineAllocator<TTri>> FTris;
+  std::vector<uint32_t> FOrder;
   std::vector<T3DTriangle*> FSource;
   uint32_t FStamp;
   int FLists;
@@ -115,7 +138,7 @@ private:
   std::vector<TPath> FPaths;
   std::vector<TInstance> FInstances;
   std::vector<TOwn> FOwn;
-  std::vector<TPickNode> FNodes;
+  TPickNodes FNodes;
   std::vector<TState> FStates;
   uint32_t FQuery = 0;
   bool FBusy = false;
