@@ -16,6 +16,7 @@
 #include "furniture/RegisterFurnitureClasses.h"
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Designer3D.h"
+#include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 #include "persistence/CodePage.h"
 #include "persistence/DbfIII.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -74,8 +76,9 @@ protected:
     fs::remove_all(Dir, ec);
   }
 
-  // Positions false: the parts are left unnumbered, as a new model has them.
-  static void WriteCabinet(const fs::path& File, bool Positions = true)
+  // Positions false: the parts are left unnumbered, as a new model has them. Damaged: a
+  // plinth extrusion beside the panels whose contour holds a point that is no number.
+  static void WriteCabinet(const fs::path& File, bool Positions = true, bool Damaged = false)
   {
     TDesigner3D ds;
     std::unique_ptr<TFurnArticle> article = TObject3D::CreateTemp<TFurnArticle>(&ds);
@@ -91,6 +94,13 @@ protected:
       if (Positions)
         panel->SetArtPos(p.ArtPos);
       panel->SetName(p.Name);
+    }
+    if (Damaged) {
+      auto* plinth = TObject3D::CreateOwned<TExtrusionBody>(ds.Model());
+      plinth->SetName("Цоколь");
+      plinth->SetThickness(60);
+      plinth->Contour().AddRectangle(0, 0, 600, 80);
+      plinth->Contour()[2]->AsLine().Pos1.x = std::numeric_limits<double>::quiet_NaN();
     }
     TXBS3DFile doc(&ds);
     doc.WriteHeader();
@@ -432,6 +442,30 @@ TEST_F(DrawSetTool, UnnumberedPartsAreNumberedBeforeTheirDrawings)
   std::sort(positions.begin(), positions.end());
   EXPECT_EQ(std::unique(positions.begin(), positions.end()), positions.end())
       << "a position each: " << testing::PrintToString(positions);
+}
+
+// A model with one body that cannot be built among good panels: the set is made of the
+// panels, the body is named with the reason it was left out, the model file stays as it
+// was.
+TEST_F(DrawSetTool, ADamagedBodyIsLeftOutByNameAndTheSetIsMadeOfTheRest)
+{
+  const fs::path model = Dir / "cabinet.b3d";
+  WriteCabinet(model, true, true);
+  const std::string before = FileText(model);
+  const fs::path out = Dir / "out";
+  std::string said;
+  ASSERT_EQ(Run(Tool("--folder " + Quoted(out) + " --formats ldw"), &said), 0) << said;
+  EXPECT_NE(said.find("cabinet.b3d: the object \"Цоколь\" (UID "), std::string::npos) << said;
+  EXPECT_NE(said.find("could not be built: Extrusion contour beyond the model's limits; the set is made without it"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("sheets " + std::to_string(PartDrawings + 1)), std::string::npos) << said;
+  std::map<std::string, TSheet> sheets;
+  for (const std::string& s : Names(out, ".ldw"))
+    sheets[s] = ReadSheet(out / s);
+  ASSERT_EQ(sheets.size(), size_t(PartDrawings + 1)) << said;
+  ExpectPartSheets(sheets);
+  EXPECT_EQ(FileText(model), before);
 }
 
 // Bad arguments exit 1 with the usage; a model that is missing or no model exits 2 and

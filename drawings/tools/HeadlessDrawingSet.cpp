@@ -8,8 +8,10 @@
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/PositionNumbering.h"
+#include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ModelFile.h"
+#include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 #include "persistence/Library.h"
 #include "persistence/Stream.h"
@@ -33,12 +35,33 @@ std::string UniqueName(const std::string& Name, std::set<std::string>& Used)
   return name;
 }
 
+// What failed in the last build of Obj, as the object keeps it.
+std::string BuildErrorOf(const TObject3D& Obj)
+{
+  if (const auto* e = dynamic_cast<const TCustomExtrusionBody*>(&Obj))
+    return e->BuildError();
+  if (const auto* p = dynamic_cast<const TFurnPanel*>(&Obj))
+    return p->BuildError();
+  if (const auto* f = dynamic_cast<const TFastener*>(&Obj))
+    return f->BuildError();
+  return {};
+}
+
 } // namespace
 
 // ---- the document ----
 
 TModelFileDocument::TModelFileDocument(const std::string& FileName)
 {
+  FDS.C3DBuildError = [this](TObject3D* Obj) {
+    if (!Obj)
+      return;
+    const std::string name = Obj->Name().empty() ? std::string() : "\"" + Obj->Name() + "\" ";
+    std::string text = "the object " + name + "(UID " + std::to_string(Obj->UID()) + ") could not be built";
+    if (const std::string why = BuildErrorOf(*Obj); !why.empty())
+      text += ": " + why;
+    FBuildFailures.push_back(text);
+  };
   FArticle = TObject3D::CreateTemp<TFurnArticle>(&FDS);
   TXBS3DFile doc(&FDS);
   doc.LoadFromFile(FileName);

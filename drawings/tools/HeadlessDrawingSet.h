@@ -20,10 +20,12 @@ class T2DEditor;
 class TOblOkn;
 
 // The model of a file in a designer of its own. Loading raises when the file is no
-// model file.
+// model file; a body that cannot be built is left out of the model's shapes, and
+// BuildFailures names each with the reason.
 class TModelFileDocument : public IDrawingSetDocument {
 public:
   explicit TModelFileDocument(const std::string& FileName);
+  const std::vector<std::string>& BuildFailures() const { return FBuildFailures; }
   ~TModelFileDocument() override;
   TModel3D* Model() const override;
   TFurnArticle* Article() const override { return FArticle.get(); }
@@ -35,6 +37,7 @@ public:
 private:
   TDesigner3D FDS;
   std::unique_ptr<TFurnArticle> FArticle;
+  std::vector<std::string> FBuildFailures;
 };
 
 // Windows without a screen: each keeps its document until it is written as a sheet or
