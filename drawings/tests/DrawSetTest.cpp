@@ -466,6 +466,25 @@ TEST_F(DrawSetTool, ADamagedBodyIsLeftOutByNameAndTheSetIsMadeOfTheRest)
   ASSERT_EQ(sheets.size(), size_t(PartDrawings + 1)) << said;
   ExpectPartSheets(sheets);
   EXPECT_EQ(FileText(model), before);
+
+  // Into a library the model goes whole, the body left out of the set among its panels.
+  const fs::path library = Dir / "lib" / "set.bln";
+  ASSERT_EQ(Run(Tool("--library " + Quoted(library) + " --formats none"), &said), 0) << said;
+  EXPECT_NE(said.find("the set is made without it"), std::string::npos) << said;
+  TLibManager manager;
+  std::shared_ptr<ILibrary> lib = manager.OpenLibrary(library.string(), true);
+  ASSERT_TRUE(lib);
+  const fs::path saved = Dir / "saved.b3d";
+  lib->ExtractFile("Шкаф\\Шкаф.b3d", saved.string());
+  TDesigner3D ds;
+  TXBS3DFile doc(&ds);
+  doc.LoadFromFile(saved.string());
+  doc.LoadList(doc.ModelNode(), ds.Model());
+  std::vector<std::string> objects;
+  for (int i = 0; i < ds.Model()->GetCount(); ++i)
+    objects.push_back(ds.Model()->GetObjectByIndex(i)->Name());
+  EXPECT_EQ(objects, (std::vector<std::string>{"Стенка", "Стенка", "Дно", "Крышка", "Полка", "Цоколь"}));
+  EXPECT_EQ(FileText(model), before);
 }
 
 // Bad arguments exit 1 with the usage; a model that is missing or no model exits 2 and

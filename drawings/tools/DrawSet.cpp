@@ -140,9 +140,8 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "drawset: %s: not a readable model file: %s\n", model.c_str(), e.what());
     return exModel;
   }
-  // A body that cannot be built is left out of the set, which is made of the rest.
   for (const std::string& failure : document->BuildFailures())
-    std::fprintf(stderr, "drawset: %s: %s; the set is made without it\n", model.c_str(), failure.c_str());
+    std::fprintf(stderr, "drawset: %s: %s\n", model.c_str(), failure.c_str());
   const std::filesystem::path out =
       folder.empty() ? std::filesystem::absolute(library).parent_path() : std::filesystem::absolute(folder);
   std::string stage = "the settings folder " + settingsFolder;
