@@ -60,7 +60,11 @@ void Fragment(const uint8_t* Data, size_t Size)
   TBufferStream third(second);
   TOblBufer last{ScratchLayerNumber};
   Require(TRWFiles::ReadFrgFromStream(Editor(), third, last));
-  Require(Written(last) == second);
+  // Elements that write no record (such as an assembly left holding nothing) give a bare
+  // header, which reads as an empty list, and an empty list writes nothing: both are the
+  // empty fragment, its base point and scale of no use.
+  const std::string stable = Written(last);
+  Require(stable == second || (last.Count() == 0 && stable.empty()));
 }
 
 void Sheet(const uint8_t* Data, size_t Size)
