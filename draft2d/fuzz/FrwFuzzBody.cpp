@@ -112,7 +112,15 @@ void ClipboardFragment(const uint8_t* Data, size_t Size)
   TOblBufer back{ScratchLayerNumber};
   TFrgHeader h2;
   Require(TRWFiles::ReadFrgPayload(Editor(), again, back, h2));
-  Require(Payload(back, h2) == first);
+  // The first write may drop what the file keeps no record of (points and lights, and a
+  // dimension left holding nothing by that), as the fragment files do: what is read then
+  // writes again as it reads.
+  const std::string second = Payload(back, h2);
+  TBufferStream third(second);
+  TOblBufer last{ScratchLayerNumber};
+  TFrgHeader h3;
+  Require(TRWFiles::ReadFrgPayload(Editor(), third, last, h3));
+  Require(Payload(last, h3) == second);
 }
 
 void BareList(const uint8_t* Data, size_t Size)
