@@ -76,13 +76,21 @@ std::unique_ptr<TFastener> FastenerOfItem(TXBSNode* Item, TDesigner3D* DS)
 
 // The version a document keeps under Name, 0 when it keeps none. A value that is no
 // number is damaged data like any other, so it fails as a read error.
-int32_t StoredVersion(const TXBSNode& Doc, std::string_view Name)
+// The version found is kept as a plain number, so that the file saved again reads as
+// this one did (a node without a value, which reads as 0, would be written as one
+// whose value is missing, a read error).
+int32_t StoredVersion(TXBSNode& Doc, std::string_view Name)
 {
+  int32_t version = 0;
   try {
-    return Doc.ReadInteger(Name);
+    version = Doc.ReadInteger(Name);
   } catch (const EVariantError& e) {
     throw EReadError("Invalid model file version \"" + std::string(Name) + "\": " + e.Message());
   }
+  if (const TXBSNode* node = Doc.FindNode(Name); node && node->Value().VarType() != varInteger &&
+                                                  node->Value().VarType() != varByte)
+    Doc.OverwriteInteger(Name, version);
+  return version;
 }
 
 TXBSNode* FirstFurnitureItem(TXBS3DFile& File)

@@ -16,6 +16,13 @@ bool IsFiniteBox(const TElemBox& b)
 
 double Cross(const T2DPoint& a, const T2DPoint& b) { return a.x * b.y - a.y * b.x; }
 
+// The number of cells of a range. Cell numbers are clamped to about +-2e9, so a side
+// spans less than 2^32 cells and the product fits unsigned 64 bits (signed, it may not).
+uint64_t CellsIn(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+  return static_cast<uint64_t>(x1 - x0 + 1) * static_cast<uint64_t>(y1 - y0 + 1);
+}
+
 // Whether the direction D from the centre lies on the counter-clockwise sweep from U1 to
 // U2 (which turns neither none nor all the way), or within rounding of either end: the
 // angle tests of Gabarits allow as much.
@@ -139,6 +146,7 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes, const TElemBox* w
     // wide again, a quarter as many.
     cell = (filed > WideCellsFrom ? 4 : 2) * sizes[at];
   }
+  FFiniteExtent = std::isfinite(FMax.x - FMin.x) && std::isfinite(FMax.y - FMin.y);
   cell = std::max({cell, (FMax.x - FMin.x) / 1e9, (FMax.y - FMin.y) / 1e9, 1e-300});
   FCell = std::isfinite(cell) ? cell : HugeValue;
   FPerCell = 1 / FCell;
@@ -154,7 +162,7 @@ TElemBoxGrid::TElemBoxGrid(const std::vector<TElemBox>& boxes, const TElemBox* w
   for (size_t k = 0; k < (within != nullptr ? kept.size() : boxes.size()); ++k) {
     const size_t i = within != nullptr ? static_cast<size_t>(kept[k]) : k;
     int64_t x0, y0, x1, y1;
-    if (!CellRange(boxes[i], x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
+    if (!CellRange(boxes[i], x0, y0, x1, y1) || CellsIn(x0, y0, x1, y1) > uint64_t{MaxCellsPerBox}) {
       FEverywhere.push_back(static_cast<int>(i));
       continue;
     }
@@ -219,7 +227,7 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
     }
     return true;
   }
-  if ((x1 - x0 + 1) * (y1 - y0 + 1) == 2 && FEverywhere.empty()) {
+  if (CellsIn(x0, y0, x1, y1) == 2 && FEverywhere.empty()) {
     // A box over two cells, the common case: each cell's run ascends, so merging the
     // two (a box filed in both taken once) gives the ascending answer without marks or
     // a sort.
@@ -253,7 +261,7 @@ bool TElemBoxGrid::Query(const TElemBox& box, std::vector<int>& found) const
       found.push_back(i);
     }
   };
-  if ((x1 - x0 + 1) * (y1 - y0 + 1) > 4 * MaxCellsPerBox) {
+  if (CellsIn(x0, y0, x1, y1) > uint64_t{4 * MaxCellsPerBox}) {
     // A box wider than the filed ones: every box filed in a cell of its range.
     FCells.ForEachCell([&](int64_t key, const int* first, const int* last) {
       const int64_t x = TSparseCells::KeyX(key);
@@ -376,8 +384,8 @@ bool TElemBoxGrid::CellRange(const TElemBox& b, int64_t& x0, int64_t& y0, int64_
   // A box within the filed extent lies at or above the origin and no farther from it
   // than 1e9 cells: its cell numbers are the truncated offsets, no clamping or floor
   // needed (the same numbers the general rule gives).
-  if (FMin.x <= b.min.x && b.min.x <= b.max.x && b.max.x <= FMax.x && FMin.y <= b.min.y && b.min.y <= b.max.y &&
-      b.max.y <= FMax.y) {
+  if (FFiniteExtent && FMin.x <= b.min.x && b.min.x <= b.max.x && b.max.x <= FMax.x && FMin.y <= b.min.y &&
+      b.min.y <= b.max.y && b.max.y <= FMax.y) {
     x0 = static_cast<int64_t>((b.min.x - FMin.x) * FPerCell);
     x1 = static_cast<int64_t>((b.max.x - FMin.x) * FPerCell);
     y0 = static_cast<int64_t>((b.min.y - FMin.y) * FPerCell);

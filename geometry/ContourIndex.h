@@ -57,6 +57,9 @@ private:
   bool BlocksEmpty(const TElemBox& b) const;
 
   T2DPoint FMin{0, 0}, FMax{0, 0};
+  // False when the extent's width or height overflows: no cell number is then taken
+  // without clamping.
+  bool FFiniteExtent = true;
   double FCell = 1;
   double FPerCell = 1;  // 1 / FCell: a product is cheaper than a quotient
   // The boxes of every cell they cover.

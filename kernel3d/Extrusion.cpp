@@ -6,6 +6,7 @@
 #include "kernel3d/Camera3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Edge3D.h"
+#include "kernel3d/Kernel3DError.h"
 #include "kernel3d/Material.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/Renderer.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -107,6 +109,46 @@ void ExtrusionTextureMatrix(TTriangleList& List, bool Side)
 TTriangleList* SideListFactory(void* Builder, void* /*Material*/)
 {
   return static_cast<TExtrusionBody*>(Builder)->CreateSideList();
+}
+
+std::string ValueText(double V)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", V);
+  return text;
+}
+
+bool PointWithinModelLimits(const T2DPoint& P) { return WithinModelLimits(P.x) && WithinModelLimits(P.y); }
+
+// Every point and radius of the elements, nested lists too, within the model's limits.
+bool ElementsWithinModelLimits(const T2DElemList& List)
+{
+  for (int i = 0; i < List.Count(); ++i) {
+    const T2DElement* e = List[i];
+    if (!e) {
+      continue;
+    }
+    bool ok = true;
+    if (e->IsLine()) {
+      ok = PointWithinModelLimits(e->AsLine().Pos1) && PointWithinModelLimits(e->AsLine().Pos2);
+    } else if (e->IsArc()) {
+      const T2DArc& a = e->AsArc();
+      ok = PointWithinModelLimits(a.Pos1) && PointWithinModelLimits(a.Pos2) && PointWithinModelLimits(a.Center);
+    } else if (e->IsCircle()) {
+      const T2DCircle& c = e->AsCircle();
+      ok = PointWithinModelLimits(c.Center) && WithinModelLimits(c.CirRadius);
+    } else if (e->IsEllipse()) {
+      const T2DEllipse& el = static_cast<const T2DEllipse&>(*e);
+      ok = PointWithinModelLimits(el.Center) && WithinModelLimits(el.MajorRadius) &&
+           WithinModelLimits(el.MinorRadius) && std::isfinite(el.MajorAxisAngle);
+    } else if (e->IsList()) {
+      ok = ElementsWithinModelLimits(static_cast<const T2DElemList&>(*e));
+    }
+    if (!ok) {
+      return false;
+    }
+  }
+  return true;
 }
 
 } // namespace
@@ -344,6 +386,35 @@ void TCustomExtrusionBody::GetContourSize(double& SizeX, double& SizeY) const
 
 void TCustomExtrusionBody::Build()
 {
+  GuardedBuild([this] { BuildMesh(); });
+}
+
+void TCustomExtrusionBody::GuardedBuild(const std::function<void()>& Steps)
+{
+  FBuildError.clear();
+  try {
+    if (!WithinModelLimits(FThickness)) {
+      throw E3DError("Extrusion thickness beyond the model's limits (" + ValueText(FThickness) + ")");
+    }
+    if (!ElementsWithinModelLimits(FContour)) {
+      throw E3DError("Extrusion contour beyond the model's limits");
+    }
+    Steps();
+  } catch (const std::exception& e) {
+    ClearTriLists();
+    SizeChanged();
+    FBuildError = e.what();
+    if (FBuildError.empty()) {
+      FBuildError = "Extrusion build failed";
+    }
+    if (DS() && DS()->C3DBuildError) {
+      DS()->C3DBuildError(this);
+    }
+  }
+}
+
+void TCustomExtrusionBody::BuildMesh()
+{
   {
     TUpdateBracket bracket(this);
     ClearTriLists();
@@ -465,14 +536,22 @@ TTriangleList* TExtrusionBody::CreateSideList() { return new TExtrusionSide(this
 
 void TExtrusionBody::Build()
 {
-  if (DS() && DS()->C3D()) {
-    BuildC3D();
-    return;
-  }
-  TCustomExtrusionBody::Build();
-  if (FClipPlanes.Count() > 0) {
-    ApplyClipPlanes();
-  }
+  GuardedBuild([this] {
+    for (int i = 0; i < FClipPlanes.Count(); ++i) {
+      const TPlane& p = FClipPlanes[i];
+      if (!std::isfinite(p.N.x) || !std::isfinite(p.N.y) || !std::isfinite(p.N.z) || !WithinModelLimits(p.d)) {
+        throw E3DError("Extrusion clip plane " + std::to_string(i + 1) + " beyond the model's limits");
+      }
+    }
+    if (DS() && DS()->C3D()) {
+      BuildC3D();
+      return;
+    }
+    BuildMesh();
+    if (FClipPlanes.Count() > 0) {
+      ApplyClipPlanes();
+    }
+  });
 }
 
 void TExtrusionBody::ApplyClipPlanes()

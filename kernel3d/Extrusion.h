@@ -8,6 +8,9 @@
 #include "kernel3d/GLUTriangulator.h"
 #include "kernel3d/SolidBody.h"
 
+#include <functional>
+#include <string>
+
 class TNestedContour;
 struct IC3DContour;
 struct IC3DContourSet;
@@ -45,7 +48,11 @@ public:
   explicit TCustomExtrusionBody(TDesigner3D* DS) : TCustomExtrusionBody(TObject3DInit{DS}) {}
 
   void Draw(TRenderer* RD) override;
+  // A failure (such as a contour or thickness beyond the model's limits) leaves the body
+  // empty, stays readable through BuildError and goes to the designer's C3DBuildError
+  // event: a model build has no caller to hand it to.
   void Build() override;
+  const std::string& BuildError() const { return FBuildError; }
 
   // Loose elements in any order and direction; the build chains them.
   T2DElemList& Contour() { return FContour; }
@@ -63,9 +70,16 @@ public:
   static void DrawGuides(TRenderer* RD, const T2DElemList& Contour, TObject3D* Obj, double LowZ, double HighZ);
 
 protected:
+  // Steps run with the contour and thickness checked first and a failure handled as
+  // Build says.
+  void GuardedBuild(const std::function<void()>& Steps);
+  // The sides and faces through the tessellator.
+  void BuildMesh();
+
   T2DElemList FContour;
   double FThickness = 1.0;
   bool FHasArcsOrCircles = false;
+  std::string FBuildError;
 };
 
 // The stored extrusion with clip planes and the build through the external kernel.

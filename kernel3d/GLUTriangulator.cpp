@@ -7,6 +7,7 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -63,6 +64,12 @@ void TGLUTriangulator::Fail(std::exception_ptr Error)
 
 void TGLUTriangulator::Run(TTessStore& Store, const std::vector<size_t>& ContourEnds, const TVector3d& Normal)
 {
+  auto within = [](const TVector3d& V) {
+    return WithinModelLimits(V.x) && WithinModelLimits(V.y) && WithinModelLimits(V.z);
+  };
+  if (!within(Normal) || !std::all_of(Store.Input.begin(), Store.Input.end(), within)) {
+    throw E3DError("Contour point beyond the model's limits");
+  }
   GLUtesselator* tess = nullptr;
   std::unique_ptr<GLUtesselator, TTessDeleter> own;
   TTriMesh* mesh = Owner();

@@ -7,9 +7,16 @@
 #include "geometry/FastList.h"
 #include "kernel3d/TriMesh.h"
 
+#include <cmath>
 #include <deque>
 #include <exception>
 #include <vector>
+
+// How far from the origin a coordinate of a model may lie (a thousand kilometres in
+// millimetres). Farther, or not finite, it is damage: the tessellator would overflow on
+// it or never finish.
+inline constexpr double ModelCoordinateLimit = 1e9;
+inline bool WithinModelLimits(double V) { return std::fabs(V) <= ModelCoordinateLimit; } // false for NaN
 
 class TGLUTriangulator : public TTriangleList {
 public:
@@ -19,6 +26,7 @@ public:
   // three vertices give nothing.
   void Triangulate(const TVectorList& Contour, const TVector3d& Normal);
   // Several contours forming one polygon (outer contours and holes), passed as they are.
+  // Both raise E3DError for a point or normal beyond the model's limits.
   void Triangulate(const std::vector<TVectorList>& Contours, const TVector3d& Normal);
 
 private:

@@ -39,8 +39,6 @@ public:
   // below the record being read; none for 0, the structure error for a negative count
   // or one the data cannot hold.
   virtual void ReadRecords(TOblBufer& Into, int32_t Count) = 0;
-  // A buffer for lists that are read and dropped; emptied by the caller as it likes.
-  virtual TOblBufer& Scratch() = 0;
   virtual int64_t Left() const = 0;
   // Raises the file reader's structure error (the read ends, FileStructureError).
   [[noreturn]] virtual void StructureError(const std::string& What) const = 0;

@@ -96,7 +96,6 @@ public:
     if (Count != 0)
       ReadInner(Into, Count, FDepth);
   }
-  TOblBufer& Scratch() override { return FScratch; }
   int64_t Left() const override { return FSize - FS.Stream()->GetPosition(); }
   [[noreturn]] void StructureError(const std::string& What) const override { ::StructureError(What); }
 

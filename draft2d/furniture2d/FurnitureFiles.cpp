@@ -17,6 +17,7 @@
 #include "services/TextUtils.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -51,14 +52,23 @@ int64_t HeaderBytes(const IFurnitureRecordInput& In)
   return In.Version() >= 81 ? 6 : 4;
 }
 
-// Records read and dropped.
+// Records read and dropped. Each drop reads into a buffer of its own: the records may
+// hold fasteners whose lists are dropped in turn while this read is still going on.
 void Drop(IFurnitureRecordInput& In, int32_t Count)
 {
   if (Count == 0)
     return;
-  TOblBufer& s = In.Scratch();
-  In.ReadRecords(s, Count);
-  s.AllClear();
+  TOblBufer dropped{ScratchLayerNumber};
+  In.ReadRecords(dropped, Count);
+}
+
+// A fastener's number is stored with a sign that is dropped; the one number that has no
+// positive counterpart is damage.
+int32_t FastenerNumber(IFurnitureRecordInput& In, int32_t Stored)
+{
+  if (Stored == std::numeric_limits<int32_t>::min())
+    In.StructureError("fastener number " + std::to_string(Stored));
+  return Stored < 0 ? -Stored : Stored;
 }
 
 void CheckRecordCount(IFurnitureRecordInput& In, int32_t Count, const std::string& What)
@@ -105,7 +115,7 @@ std::unique_ptr<TKrepeg> ReadFastener(IFurnitureRecordInput& In, int32_t& dlOB, 
   Pnt tp2;
   LoadFrom(S, tp2);
   const int32_t tipIz = S.ReadInteger();
-  auto k = std::make_unique<TKrepeg>(nom < 0 ? -nom : nom, tipIz);
+  auto k = std::make_unique<TKrepeg>(FastenerNumber(In, nom), tipIz);
   k->tp = tp;
   k->tp2 = tp2;
   k->Speredi = S.ReadBoolean();
@@ -190,7 +200,7 @@ void ReadOldLayoutFasteners(IFurnitureRecordInput& In, TOblKrep& L, int32_t Coun
     Pnt tp2;
     LoadFrom(S, tp2);
     const int32_t tipIz = S.ReadInteger();
-    auto k = std::make_unique<TKrepeg>(Band ? 1 : (nom < 0 ? -nom : nom), tipIz);
+    auto k = std::make_unique<TKrepeg>(Band ? 1 : FastenerNumber(In, nom), tipIz);
     k->tp = tp;
     k->tp2 = tp2;
     k->Speredi = S.ReadBoolean();

@@ -60,7 +60,11 @@ void Fragment(const uint8_t* Data, size_t Size)
   TBufferStream third(second);
   TOblBufer last{ScratchLayerNumber};
   Require(TRWFiles::ReadFrgFromStream(Editor(), third, last));
-  Require(Written(last) == second);
+  // Elements that write no record (such as an assembly left holding nothing) give a bare
+  // header, which reads as an empty list, and an empty list writes nothing: both are the
+  // empty fragment, its base point and scale of no use.
+  const std::string stable = Written(last);
+  Require(stable == second || (last.Count() == 0 && stable.empty()));
 }
 
 void Sheet(const uint8_t* Data, size_t Size)
@@ -108,7 +112,15 @@ void ClipboardFragment(const uint8_t* Data, size_t Size)
   TOblBufer back{ScratchLayerNumber};
   TFrgHeader h2;
   Require(TRWFiles::ReadFrgPayload(Editor(), again, back, h2));
-  Require(Payload(back, h2) == first);
+  // The first write may drop what the file keeps no record of (points and lights, and a
+  // dimension left holding nothing by that), as the fragment files do: what is read then
+  // writes again as it reads.
+  const std::string second = Payload(back, h2);
+  TBufferStream third(second);
+  TOblBufer last{ScratchLayerNumber};
+  TFrgHeader h3;
+  Require(TRWFiles::ReadFrgPayload(Editor(), third, last, h3));
+  Require(Payload(last, h3) == second);
 }
 
 void BareList(const uint8_t* Data, size_t Size)

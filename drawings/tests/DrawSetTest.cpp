@@ -21,6 +21,7 @@
 #include "furniture/RegisterFurnitureClasses.h"
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Designer3D.h"
+#include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 #include "persistence/CodePage.h"
 #include "persistence/DbfIII.h"
@@ -39,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -86,9 +88,11 @@ protected:
   }
 
   // Positions false: the parts are left unnumbered, as a new model has them. Parts and
-  // Article: the cabinet's by default; an empty span is a model without any panel.
+  // Article: the cabinet's by default; an empty span is a model without any panel. Damaged: a
+  // plinth extrusion beside the panels whose contour holds a point that is no number.
   static void WriteCabinet(const fs::path& File, bool Positions = true,
-                           std::span<const TPart> Parts = CabinetParts, const char* Article = "Шкаф")
+                           std::span<const TPart> Parts = CabinetParts, const char* Article = "Шкаф",
+                           bool Damaged = false)
   {
     TDesigner3D ds;
     std::unique_ptr<TFurnArticle> article = TObject3D::CreateTemp<TFurnArticle>(&ds);
@@ -104,6 +108,13 @@ protected:
       if (Positions)
         panel->SetArtPos(p.ArtPos);
       panel->SetName(p.Name);
+    }
+    if (Damaged) {
+      auto* plinth = TObject3D::CreateOwned<TExtrusionBody>(ds.Model());
+      plinth->SetName("Цоколь");
+      plinth->SetThickness(60);
+      plinth->Contour().AddRectangle(0, 0, 600, 80);
+      plinth->Contour()[2]->AsLine().Pos1.x = std::numeric_limits<double>::quiet_NaN();
     }
     TXBS3DFile doc(&ds);
     doc.WriteHeader();
@@ -462,6 +473,49 @@ TEST_F(DrawSetTool, UnnumberedPartsAreNumberedBeforeTheirDrawings)
   std::sort(positions.begin(), positions.end());
   EXPECT_EQ(std::unique(positions.begin(), positions.end()), positions.end())
       << "a position each: " << testing::PrintToString(positions);
+}
+
+// A model with one body that cannot be built among good panels: the set is made of the
+// panels, the body is named with the reason it was left out, the model file stays as it
+// was.
+TEST_F(DrawSetTool, ADamagedBodyIsLeftOutByNameAndTheSetIsMadeOfTheRest)
+{
+  const fs::path model = Dir / "cabinet.b3d";
+  WriteCabinet(model, true, CabinetParts, "Шкаф", true);
+  const std::string before = FileText(model);
+  const fs::path out = Dir / "out";
+  std::string said;
+  ASSERT_EQ(Run(Tool("--folder " + Quoted(out) + " --formats ldw"), &said), 0) << said;
+  EXPECT_NE(said.find("cabinet.b3d: the object \"Цоколь\" (UID "), std::string::npos) << said;
+  EXPECT_NE(said.find("could not be built: Extrusion contour beyond the model's limits; the set is made without it"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("sheets " + std::to_string(PartDrawings + 1)), std::string::npos) << said;
+  std::map<std::string, TSheet> sheets;
+  for (const std::string& s : Names(out, ".ldw"))
+    sheets[s] = ReadSheet(out / s);
+  ASSERT_EQ(sheets.size(), size_t(PartDrawings + 1)) << said;
+  ExpectPartSheets(sheets);
+  EXPECT_EQ(FileText(model), before);
+
+  // Into a library the model goes whole, the body left out of the set among its panels.
+  const fs::path library = Dir / "lib" / "set.bln";
+  ASSERT_EQ(Run(Tool("--library " + Quoted(library) + " --formats none"), &said), 0) << said;
+  EXPECT_NE(said.find("the set is made without it"), std::string::npos) << said;
+  TLibManager manager;
+  std::shared_ptr<ILibrary> lib = manager.OpenLibrary(library.string(), true);
+  ASSERT_TRUE(lib);
+  const fs::path saved = Dir / "saved.b3d";
+  lib->ExtractFile("Шкаф\\Шкаф.b3d", saved.string());
+  TDesigner3D ds;
+  TXBS3DFile doc(&ds);
+  doc.LoadFromFile(saved.string());
+  doc.LoadList(doc.ModelNode(), ds.Model());
+  std::vector<std::string> objects;
+  for (int i = 0; i < ds.Model()->GetCount(); ++i)
+    objects.push_back(ds.Model()->GetObjectByIndex(i)->Name());
+  EXPECT_EQ(objects, (std::vector<std::string>{"Стенка", "Стенка", "Дно", "Крышка", "Полка", "Цоколь"}));
+  EXPECT_EQ(FileText(model), before);
 }
 
 // Bad arguments exit 1 with the usage; a model that is missing or no model exits 2 and

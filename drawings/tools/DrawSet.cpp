@@ -161,6 +161,8 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "drawset: %s: not a readable model file: %s\n", model.c_str(), e.what());
     return exModel;
   }
+  for (const std::string& failure : document->BuildFailures())
+    std::fprintf(stderr, "drawset: %s: %s\n", model.c_str(), failure.c_str());
   // An unnamed article takes its file's name, as the 3D window names it on saving: the
   // outputs are named after the article and none may become a hidden file.
   if (TFurnArticle* article = document->Article(); article && article->Name().empty())

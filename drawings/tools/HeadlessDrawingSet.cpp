@@ -10,8 +10,10 @@
 #include "draftcmds/titleblock/PartsListTable.h"
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/PositionNumbering.h"
+#include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ModelFile.h"
+#include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 #include "persistence/Library.h"
 #include "persistence/Stream.h"
@@ -35,12 +37,29 @@ std::string UniqueName(const std::string& Name, std::set<std::string>& Used)
   return name;
 }
 
+// What failed in the last build of Obj, as the object keeps it.
+std::string BuildErrorOf(const TObject3D& Obj)
+{
+  if (const auto* e = dynamic_cast<const TCustomExtrusionBody*>(&Obj))
+    return e->BuildError();
+  if (const auto* p = dynamic_cast<const TFurnPanel*>(&Obj))
+    return p->BuildError();
+  if (const auto* f = dynamic_cast<const TFastener*>(&Obj))
+    return f->BuildError();
+  return {};
+}
+
 } // namespace
 
 // ---- the document ----
 
 TModelFileDocument::TModelFileDocument(const std::string& FileName)
 {
+  std::vector<TObject3D*> failed;
+  FDS.C3DBuildError = [&failed](TObject3D* Obj) {
+    if (Obj && std::find(failed.begin(), failed.end(), Obj) == failed.end())
+      failed.push_back(Obj);
+  };
   FArticle = TObject3D::CreateTemp<TFurnArticle>(&FDS);
   TXBS3DFile doc(&FDS);
   doc.LoadFromFile(FileName);
@@ -48,6 +67,23 @@ TModelFileDocument::TModelFileDocument(const std::string& FileName)
   FArticle->LoadFromXBS(doc.ArticleNode());
   doc.LoadList(doc.ModelNode(), FDS.Model());
   FDS.Model()->Build();
+  FDS.C3DBuildError = nullptr;
+  for (TObject3D* obj : failed) {
+    const std::string why = BuildErrorOf(*obj);
+    const std::string name = obj->Name().empty() ? std::string() : "\"" + obj->Name() + "\" ";
+    std::string text = "the object " + name + "(UID " + std::to_string(obj->UID()) + ") could not be built";
+    if (!why.empty())
+      text += ": " + why;
+    // An extrusion left empty would give the set shapes of no size and values that are
+    // no numbers: the set is made without it.
+    if (!why.empty() && dynamic_cast<TCustomExtrusionBody*>(obj) && obj->Owner()) {
+      text += "; the set is made without it";
+      T3DObjectList* owner = obj->Owner();
+      const int index = owner->IndexOf(obj);
+      FLeftOut.push_back({owner, index, obj->Detach()});
+    }
+    FBuildFailures.push_back(text);
+  }
 }
 
 TModelFileDocument::~TModelFileDocument() = default;
@@ -56,6 +92,21 @@ TModel3D* TModelFileDocument::Model() const { return FDS.Model(); }
 
 void TModelFileDocument::SaveToLibraryPath(const std::string& Path)
 {
+  // The model saved is the file's: what was left out goes back in its place meanwhile.
+  // Each index was taken with the ones before out: back in the reverse order, out again
+  // in the order taken.
+  for (auto l = FLeftOut.rbegin(); l != FLeftOut.rend(); ++l) {
+    TObject3D* obj = l->Owner->Add(std::move(l->Object));
+    l->Owner->ChangeObjectIndex(obj, std::min(l->Index, l->Owner->Count() - 1));
+  }
+  struct TTakeOutAgain {
+    std::vector<TLeftOut>& LeftOut;
+    ~TTakeOutAgain()
+    {
+      for (TLeftOut& l : LeftOut)
+        l.Object = (*l.Owner)[l.Index]->Detach();
+    }
+  } takeOutAgain{FLeftOut};
   TXBS3DFile doc(&FDS);
   doc.WriteHeader();
   FArticle->SaveToXBS(doc.ArticleNode());

@@ -20,10 +20,13 @@ class T2DEditor;
 class TOblOkn;
 
 // The model of a file in a designer of its own. Loading raises when the file is no
-// model file.
+// model file. BuildFailures names each object whose build failed, with the reason; an
+// extrusion that could not be built (its values beyond the model's limits) is taken out
+// of the model for the set, and goes back into the model saved into a library.
 class TModelFileDocument : public IDrawingSetDocument {
 public:
   explicit TModelFileDocument(const std::string& FileName);
+  const std::vector<std::string>& BuildFailures() const { return FBuildFailures; }
   ~TModelFileDocument() override;
   TModel3D* Model() const override;
   TFurnArticle* Article() const override { return FArticle.get(); }
@@ -33,8 +36,17 @@ public:
   void SaveToLibraryPath(const std::string& Path) override;
 
 private:
+  struct TLeftOut {
+    T3DObjectList* Owner;
+    int Index;
+    std::unique_ptr<TObject3D> Object;
+  };
+
   TDesigner3D FDS;
   std::unique_ptr<TFurnArticle> FArticle;
+  std::vector<std::string> FBuildFailures;
+  // In the order taken out; freed before the designer.
+  std::vector<TLeftOut> FLeftOut;
 };
 
 // Windows without a screen: each keeps its document until it is written as a sheet or

@@ -1,9 +1,12 @@
 // Fuzz target of the model-file reader: any input either loads or raises a read error;
 // the thumbnail and cabinet readers never raise on damaged files. What loads saves
-// again and reloads.
+// again and reloads, and its model is read and built as the drawing set does: every
+// body triangulated, a body that cannot be built left empty or the build refused with
+// an error of ours.
 #include "kernel3d/Designer3D.h"
 #include "furniture/ModelFile.h"
 #include "furniture/RegisterFurnitureClasses.h"
+#include "kernel3d/Model3D.h"
 #include "persistence/Stream.h"
 #include "persistence/XBSError.h"
 #include "persistence/ZlibStream.h"
@@ -12,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -46,6 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   again.LoadFromStream(saved);
   if (again.Version() != file.Version()) {
     std::abort();
+  }
+  // The model built as the drawing set builds it.
+  try {
+    std::unique_ptr<TFurnArticle> article = TObject3D::CreateTemp<TFurnArticle>(&ds);
+    file.SetRestoreID(true);
+    article->LoadFromXBS(file.ArticleNode());
+    file.LoadList(file.ModelNode(), ds.Model());
+    ds.Model()->Build();
+  } catch (const Exception&) {
   }
   return 0;
 }

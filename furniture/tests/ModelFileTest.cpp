@@ -456,6 +456,58 @@ const TVersionCase VersionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Values, VersionValueTest, ::testing::ValuesIn(VersionCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+// A version that reads, though not kept as a number (a record of a kind no reader knows
+// reads as 0, digits kept as text, a float), reads the same from the file saved again:
+// it is saved as the number read.
+std::string FileWithVersionValue(bool Header, const TVariant& Value)
+{
+  TXBS3DFile file(nullptr);
+  file.WriteHeader();
+  file.SetCompress(false); // its records stay where the test finds them
+  file.ModelParNode()->FindOrCreate("Params")->FindOrCreate("Cabinet")->WriteInteger("W", 600);
+  (Header ? file.Header()->FindNode("Version") : file.FindNode("VersionMinor"))->SetValue(Value);
+  TMemoryStream s;
+  file.SaveToStream(s);
+  return s.AsByteString();
+}
+
+TEST_F(ModelFileTest, AVersionReadAsANumberIsSavedAsThatNumber)
+{
+  const struct {
+    const char* Name;
+    TVariant Value;
+    int32_t Version;
+  } cases[] = {{"unknown kind", TVariant(), 0}, {"digits", TVariant("12"), 12}, {"float", TVariant(11.0), 11}};
+  for (const auto& c : cases) {
+    for (const bool header : {true, false}) {
+      SCOPED_TRACE(std::string(c.Name) + (header ? " in the header" : " in the body"));
+      std::string bytes;
+      if (c.Value.IsEmpty()) {
+        // The one byte telling true from false is the record's kind: one no reader knows.
+        bytes = FileWithVersionValue(header, TVariant(true));
+        const std::string other = FileWithVersionValue(header, TVariant(false));
+        ASSERT_EQ(bytes.size(), other.size());
+        const auto at = std::mismatch(bytes.begin(), bytes.end(), other.begin()).first - bytes.begin();
+        bytes[size_t(at)] = 10;
+      } else {
+        bytes = FileWithVersionValue(header, c.Value);
+      }
+      TMemoryStream first(bytes);
+      TXBS3DFile loaded(nullptr);
+      loaded.LoadFromStream(first);
+      const int32_t read = loaded.Version();
+      EXPECT_EQ(read, header ? ModelFileVersion : c.Version);
+      TMemoryStream second;
+      loaded.SaveToStream(second);
+      second.SetPosition(0);
+      TXBS3DFile again(nullptr);
+      ASSERT_NO_THROW(again.LoadFromStream(second));
+      EXPECT_EQ(again.Version(), read);
+      EXPECT_EQ(header ? again.Header()->ReadInteger("Version") : again.ReadInteger("VersionMinor"), c.Version);
+    }
+  }
+}
+
 // The damaged versions are in the committed corpus of the model-file fuzz target; run
 // with KD_WRITE_FUZZ_CORPUS=1 in the environment to write them anew.
 TEST_F(ModelFileTest, CorpusHoldsTheDamagedVersions)

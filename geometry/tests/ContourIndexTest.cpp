@@ -133,6 +133,42 @@ TEST(ElemBoxGrid, QueriesAlongCellBordersAndExtentEdges)
   }
 }
 
+// Huge contours: queries spanning billions of cells each way, and boxes whose extent is
+// wider than a double holds, are answered whole (no cell count or number overflows).
+TEST(ElemBoxGrid, HugeExtentsAndQueriesAreAnsweredWhole)
+{
+  std::mt19937_64 gen(113);
+  std::uniform_real_distribution<double> at(-100, 100);
+  std::vector<TElemBox> small;
+  for (int i = 0; i < 200; ++i) {
+    const T2DPoint p{at(gen), at(gen)};
+    small.push_back({p, {p.x + 0.5, p.y + 0.5}});
+  }
+  std::vector<TElemBox> vast = small;
+  vast.push_back({{-1.5e308, -1.5e308}, {-1e308, -1e308}});
+  vast.push_back({{1e308, 1e308}, {1.5e308, 1.5e308}});
+  vast.push_back({{-1e307, 5}, {1e307, 6}});
+  const TElemBox queries[] = {
+      {{-1e300, -1e300}, {1e300, 1e300}},
+      {{-1e12, -3}, {1e12, 3}},
+      {{-1.7e308, -1.7e308}, {1.7e308, 1.7e308}},
+      {{1.2e308, 1.2e308}, {1.3e308, 1.3e308}},
+      {{10, 10}, {11, 11}},
+  };
+  for (const std::vector<TElemBox>* boxes : {&small, &vast}) {
+    const TElemBoxGrid grid(*boxes);
+    std::vector<int> found;
+    for (const TElemBox& q : queries) {
+      ASSERT_TRUE(grid.Query(q, found));
+      ExpectAnswers(*boxes, q, found, "query from " + std::to_string(q.min.x));
+    }
+    for (size_t i = 0; i < boxes->size(); i += 13) {
+      ASSERT_TRUE(grid.QueryPoint((*boxes)[i].max, found));
+      EXPECT_NE(std::find(found.begin(), found.end(), int(i)), found.end()) << "point of box " << i;
+    }
+  }
+}
+
 // Boxes along two rings, as the elements of two outlines lie, leave most of the extent
 // empty: queries there, beside the rings and across them, and beyond the extent still
 // get every box they meet.

@@ -12,7 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -258,6 +263,93 @@ TEST(ExtrusionPlanes, TransformClipPlanesMovesThePlanesOfTheFarFace)
     EXPECT_DOUBLE_EQ(body->ClipPlanes()[0].d, positive ? 15 : 10);
     EXPECT_DOUBLE_EQ(body->ClipPlanes()[1].d, positive ? 2 : -3);
   }
+}
+
+// Damaged values as a model file may hold them: each body is left empty with its reason,
+// reported once through the designer, and the body beside it in the model still builds.
+struct TDamageCase {
+  const char* Name;
+  void (*Damage)(TExtrusionBody& Body);
+  const char* Reason;
+  friend void PrintTo(const TDamageCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+const TDamageCase DamageCases[] = {
+    {"NaN line end", [](TExtrusionBody& b) { b.Contour()[1]->AsLine().Pos2.x = NaN; }, "contour"},
+    {"huge line end", [](TExtrusionBody& b) { b.Contour()[2]->AsLine().Pos1.y = 1e300; }, "contour"},
+    {"just beyond the limit",
+     [](TExtrusionBody& b) { b.Contour()[0]->AsLine().Pos1.x = -ModelCoordinateLimit * 1.0001; }, "contour"},
+    {"infinite circle radius", [](TExtrusionBody& b) { b.Contour().AddCircle(50, 25, Inf); }, "contour"},
+    {"NaN arc centre", [](TExtrusionBody& b) { b.Contour().AddArc({10, 10}, {20, 10}, {15, NaN}, true); },
+     "contour"},
+    {"NaN in a nested list", [](TExtrusionBody& b) { b.Contour().AddNewList()->AddLine(NaN, 0, 1, 1); }, "contour"},
+    {"NaN thickness", [](TExtrusionBody& b) { b.SetThickness(NaN); }, "thickness"},
+    {"huge thickness", [](TExtrusionBody& b) { b.SetThickness(-2e9); }, "thickness"},
+    {"NaN clip plane", [](TExtrusionBody& b) { b.ClipPlanes().Add(TPlane{{0, NaN, 1}, -8}); }, "clip plane 1"},
+};
+
+class ExtrusionDamage : public testing::TestWithParam<TDamageCase> {};
+
+TEST_P(ExtrusionDamage, LeavesTheBodyEmptyWithItsReasonAndTheModelBuilds)
+{
+  TDesigner3D ds;
+  std::vector<TObject3D*> failed;
+  ds.C3DBuildError = [&](TObject3D* Obj) { failed.push_back(Obj); };
+  auto* good = TObject3D::CreateOwned<TExtrusionBody>(ds.Model());
+  good->Contour().AddRectangle(0, 0, 100, 50);
+  auto* bad = TObject3D::CreateOwned<TExtrusionBody>(ds.Model());
+  bad->SetThickness(16);
+  bad->Contour().AddRectangle(0, 0, 100, 50);
+  GetParam().Damage(*bad);
+  ds.Model()->Build();
+  ASSERT_EQ(failed, std::vector<TObject3D*>{bad});
+  EXPECT_NE(bad->BuildError().find(GetParam().Reason), std::string::npos) << bad->BuildError();
+  EXPECT_NE(bad->BuildError().find("beyond the model's limits"), std::string::npos) << bad->BuildError();
+  EXPECT_EQ(bad->TriCount(), 0);
+  EXPECT_EQ(good->BuildError(), "");
+  EXPECT_EQ(good->TriCount(), 12);
+  // Mended, the body builds again and forgets the failure.
+  bad->Contour().Clear();
+  bad->Contour().AddRectangle(0, 0, 10, 10);
+  bad->SetThickness(16);
+  bad->ClipPlanes().Clear();
+  bad->Build();
+  EXPECT_EQ(bad->BuildError(), "");
+  EXPECT_EQ(bad->TriCount(), 12);
+  EXPECT_EQ(failed.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ExtrusionDamage, testing::ValuesIn(DamageCases));
+
+// Far from the origin but within the limits, a finely noisy outline builds whole.
+TEST(ExtrusionLimits, ANoisyOutlineNearTheLimitBuilds)
+{
+  TDesigner3D ds;
+  auto* body = TObject3D::CreateOwned<TExtrusionBody>(ds.Model());
+  body->SetThickness(16);
+  std::mt19937 random(113);
+  std::uniform_real_distribution<double> noise(-0.5, 0.5);
+  const double far = 0.99 * ModelCoordinateLimit - 2000;
+  constexpr int n = 400;
+  T2DPoint first{}, previous{};
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * std::numbers::pi * i / n;
+    const T2DPoint p{far + (1000 + noise(random)) * std::cos(a), far + (1000 + noise(random)) * std::sin(a)};
+    if (i == 0) {
+      first = p;
+    } else {
+      body->Contour().AddLine(previous, p);
+    }
+    previous = p;
+  }
+  body->Contour().AddLine(previous, first);
+  body->Build();
+  EXPECT_EQ(body->BuildError(), "");
+  // Two caps of n - 2 triangles and a side strip of two a segment.
+  EXPECT_EQ(body->TriCount(), 2 * (n - 2) + 2 * n);
 }
 
 TEST(ExtrusionPlanes, EmptyBodyHasNoHeight)

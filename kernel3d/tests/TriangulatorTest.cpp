@@ -1,11 +1,13 @@
 #include "geometry/Routines3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/GLUTriangulator.h"
+#include "kernel3d/Kernel3DError.h"
 #include "kernel3d/Model3D.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <ostream>
 #include <set>
@@ -255,6 +257,25 @@ TEST(TriangulatorAlone, ListWithoutMeshTriangulatesToo)
   list.Triangulate(Rect(0, 0, 1, 2), Up);
   EXPECT_EQ(list.Count(), 2);
   EXPECT_DOUBLE_EQ(TotalArea(list), 2);
+}
+
+TEST(TriangulatorAlone, PointsBeyondTheModelsLimitsAreRefused)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const TVectorList damaged[] = {
+      Contour({{0, 0, 0}, {1, nan, 0}, {1, 1, 0}}),
+      Contour({{0, 0, 0}, {1, 0, 0}, {1, 1, 2 * ModelCoordinateLimit}}),
+      Contour({{-std::numeric_limits<double>::infinity(), 0, 0}, {1, 0, 0}, {1, 1, 0}}),
+  };
+  for (const TVectorList& c : damaged) {
+    TGLUTriangulator list(nullptr, static_cast<TMaterial*>(nullptr));
+    EXPECT_THROW(list.Triangulate(c, Up), E3DError);
+    EXPECT_EQ(list.Count(), 0);
+  }
+  TGLUTriangulator list(nullptr, static_cast<TMaterial*>(nullptr));
+  EXPECT_THROW(list.Triangulate(Rect(0, 0, 1, 2), TVector3d(0, 0, nan)), E3DError);
+  list.Triangulate(Rect(0, 0, ModelCoordinateLimit, 1), Up);
+  EXPECT_EQ(list.Count(), 2);
 }
 
 } // namespace

@@ -22,6 +22,9 @@ struct TFastenerData {
   double Param1 = 0, Param2 = 0, Ugol = 0;
   int Lines = 1;
   int Dropped = 0;
+  // When set, each of the two dropped lists holds these records (Dropped of them)
+  // instead of lines.
+  std::string DroppedRecords;
   int Holes = 0;
   bool EdgeHoles = false;  // drilled into the panel's edge
   std::vector<double> Values{0};
@@ -69,9 +72,14 @@ inline void WriteFastener(TFileBytes& F, const TFastenerData& K, int Version, bo
   F.Dbl(K.Param1).Dbl(K.Param2).Dbl(K.Ugol).Int(K.Lines).Int(K.Dropped).Int(K.Dropped);
   for (int i = 0; i < K.Lines; ++i)
     F.Line(K.Tp2.xp, K.Tp2.yp, K.Tp2.xp + 5, K.Tp2.yp + 5);
-  for (int l = 0; l < 2; ++l)
+  for (int l = 0; l < 2; ++l) {
+    if (!K.DroppedRecords.empty()) {
+      F.Raw(K.DroppedRecords);
+      continue;
+    }
     for (int i = 0; i < K.Dropped; ++i)
       F.Line(0, 0, 9, 9);
+  }
   (void)Version;
   if (!WithHoles)
     return;

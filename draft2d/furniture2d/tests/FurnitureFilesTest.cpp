@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numbers>
+#include <unistd.h>
 
 namespace {
 
@@ -271,6 +273,53 @@ TEST_F(FurnitureFiles, ListsAfterANegativeNumberOrABandWithoutDrawingAreConsumed
   EXPECT_EQ(ElemLine, Sheet().Items(1)->nom);
 }
 
+// An edge band without a drawing drops its two lists. Each holds an assembly whose panel
+// has such a band of its own: the inner drop runs while the outer one still reads into
+// the assembly it has made.
+std::string NestedDropSheet()
+{
+  TFastenerData innerBand = Fastener(1, 0, "Кромка");
+  innerBand.Lines = 0;
+  innerBand.Dropped = 2;
+  TPanelData inner = VersionPanel(70);
+  inner.Bands = {innerBand};
+  TFileBytes assembly(70);
+  assembly.Rec(30, 1).Int(1).Str("Сборка", 255).Str("S", 255).Dbl(1).Dbl(1).Int(1);
+  assembly.Dbl(0).Dbl(0).Dbl(0).Dbl(0).Dbl(0).Dbl(0).Dbl(0).Dbl(0);
+  WritePanel(assembly, inner);
+  assembly.Int(0); // no extra parameters
+  TFastenerData outerBand = Fastener(1, 0, "Кромка");
+  outerBand.Lines = 0;
+  outerBand.Dropped = 1;
+  outerBand.DroppedRecords = assembly.Bytes();
+  TPanelData outer = VersionPanel(70);
+  outer.Bands = {outerBand};
+  TFileBytes f(70);
+  f.Ldw();
+  WritePanel(f, outer);
+  f.Line(0, 0, 3, 3);
+  return f.Bytes();
+}
+
+TEST_F(FurnitureFiles, ListsDroppedWithinDroppedListsAreReadPast)
+{
+  const std::string bytes = NestedDropSheet();
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kd_nested_drop_" + std::to_string(::getpid()) + ".ldw");
+  std::ofstream(file, std::ios::binary) << bytes;
+  const bool read = TRWFiles::ReadLDWFromFile(::Editor(), file.string(), FDoc);
+  std::ifstream in(file, std::ios::binary);
+  const std::string after{std::istreambuf_iterator<char>(in), {}};
+  std::filesystem::remove(file);
+  EXPECT_EQ(bytes, after);
+  ASSERT_TRUE(read) << FContext.PendingMessage;
+  ASSERT_EQ(2, Sheet().Count());
+  EXPECT_EQ(4, Panel(0).NomerPanel);
+  EXPECT_EQ(0, Panel(0).OblRasklad.Count());
+  EXPECT_EQ(1, Panel(0).OblKrepPanel.Count());
+  EXPECT_EQ(ElemLine, Sheet().Items(1)->nom);
+}
+
 struct TBreach {
   const char* Name;
   std::string Bytes;
@@ -327,6 +376,16 @@ std::vector<TBreach> Breaches()
     std::memcpy(b.data() + at, &huge, 4);
     r.push_back({"huge hole count", b});
   }
+  r.push_back({"fastener number of no magnitude",
+               panel([](TPanelData& s) { s.F[0][0].Nom = std::numeric_limits<int32_t>::min(); })});
+  r.push_back({"old fastener number of no magnitude", [] {
+                 TFileBytes f(60);
+                 f.Ldw();
+                 TPanelData s = VersionPanel(60);
+                 s.F[1][0].Nom = std::numeric_limits<int32_t>::min();
+                 WritePanel(f, s);
+                 return f.Bytes();
+               }()});
   return r;
 }
 
