@@ -82,14 +82,31 @@ inline float FloatAbove(double V)
   return f + f * 0x1p-22f;
 }
 
+#if defined(__SSE2__)
+// The vector's components as floats, and a one.
+inline __m128 FloatsOf(const TVector3d& V)
+{
+  return _mm_movelh_ps(_mm_cvtpd_ps(_mm_set_pd(V.y, V.x)), _mm_cvtpd_ps(_mm_set_pd(1, V.z)));
+}
+#endif
+
 // A ray as the float clipping meets it: per axis, the rows of a node's boxes holding the
 // planes it enters and leaves by, its origin moved for each, and its inverse direction.
 struct TWideRay {
-  float ON[3], OF[3], I[3];
+  float ON[3], OF[3], I[4];
   int Near[3], Far[3];
 
   TWideRay(const TPickTree& Tree, const TVector3d& Pos, const TVector3d& Dir)
   {
+    // The inverse rounds twice, which the margin below covers; a zero component gives an
+    // infinite inverse, and a product of it with a zero distance is not a number, which
+    // the clipping passes over.
+#if defined(__SSE2__)
+    _mm_storeu_ps(I, _mm_div_ps(_mm_set1_ps(1), FloatsOf(Dir)));
+#else
+    for (int a = 0; a < 3; ++a)
+      I[a] = 1 / static_cast<float>(Dir[a]);
+#endif
     for (int a = 0; a < 3; ++a) {
       const bool neg = std::signbit(Dir[a]);
       // The float differences and products err by a few units in the last place of the
@@ -97,11 +114,6 @@ struct TWideRay {
       const double m = (std::fabs(Pos[a]) + Tree.Big[a]) * 0x1p-19 + 1e-30;
       ON[a] = static_cast<float>(neg ? Pos[a] - m : Pos[a] + m);
       OF[a] = static_cast<float>(neg ? Pos[a] + m : Pos[a] - m);
-      // A zero component gives an infinite inverse; a product of it with a zero distance
-      // is not a number, which the clipping below passes over.
-      const double inv = 1 / Dir[a];
-      I[a] = std::fabs(inv) >= std::numeric_limits<float>::max() ? std::copysign(HUGE_VALF, static_cast<float>(inv))
-                                                                  : static_cast<float>(inv);
       Near[a] = neg ? 3 + a : a;
       Far[a] = neg ? a : 3 + a;
     }
@@ -168,6 +180,9 @@ void Traverse(const TPickTree& Tree, const TVector3d& Pos, const TVector3d& Dir,
     while (mask) {
       const int c = __builtin_ctz(static_cast<unsigned>(mask));
       mask &= mask - 1;
+      // An unused slot (as node 0, which is no one's child), met by a ray that is not a number.
+      if (!n.Count[c] && !n.First[c])
+        continue;
       if (n.Count[c]) {
         Touch(n.First[c], n.Count[c]);
       } else {
@@ -470,19 +485,22 @@ bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool B
       [&](uint32_t First, uint32_t N) {
         for (uint32_t i = First; i < First + N; ++i) {
           const TTri& t = FTris[i];
-          const int64_t seq = Base + FOrder[i];
-          if (!all && (seq < Lo || seq >= Hi))
+          // The place in walk order is read only when it matters, being apart.
+          if (!all && (Base + FOrder[i] < Lo || Base + FOrder[i] >= Hi))
             continue;
           if (!BackFaces && !(t.N * Dir < -Eps))
             continue;
           double d = limit;
           if (!RayTriangleIntersectEdges(Pos, Dir, t.V0, t.E1, t.E2, d))
             continue;
+          const int64_t seq = Base + FOrder[i];
           if (!(d < Distance || seq < Best))
             continue;
           Distance = d;
           Best = seq;
           Tri = FSource[i];
+          // The caller reads the triangle found; its load overlaps the rest of the search.
+          __builtin_prefetch(Tri);
           found = true;
           limit = std::nextafter(Distance, HUGE_VAL);
         }
