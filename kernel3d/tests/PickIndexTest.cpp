@@ -388,4 +388,19 @@ TEST(PickIndexTree, MissesNoHitOnTheEdgesOfBoxes)
   }
 }
 
+// A ray whose direction is not a number, or beyond the floats, finds nothing and ends.
+TEST(PickIndexTree, ARayOutOfRangeFindsNothing)
+{
+  TDesigner3D ds(nullptr);
+  TTriMesh* mesh = MakeBox(ds.Model(), TVector3d(0, 0, 0), TVector3d(10, 10, 10), "b");
+  const TMeshPickTree& tree = mesh->PickTree();
+  for (const TVector3d& dir : {TVector3d(std::nan(""), 0, -1), TVector3d(1e300, -1e300, 1e300)}) {
+    double d = 1e9;
+    int64_t best = -1;
+    T3DTriangle* tri = nullptr;
+    EXPECT_FALSE(tree.Intersect(TVector3d(5, 5, 20), dir, true, 0, 0, tree.Count(), d, best, tri));
+    EXPECT_EQ(tri, nullptr);
+  }
+}
+
 }  // namespace
