@@ -11,13 +11,21 @@
 #include <limits>
 #include <numeric>
 #include <typeinfo>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 // Deep enough for any tree the builder makes; a node deeper stays a leaf.
 constexpr int MaxDepth = 60;
-constexpr int StackSize = MaxDepth + 4;
+// Each level of the four-wide tree leaves at most three children waiting.
+constexpr int StackSize = 3 * MaxDepth + 4;
 constexpr int Bins = 16;
+
+using TPickNodes = std::vector<TPickNode>;
 
 float Below(double V)
 {
@@ -64,86 +72,234 @@ TPickBox EmptyBox() { return {{HugeValue, HugeValue, HugeValue}, {-HugeValue, -H
 // own test rounds.
 double Reach(double Distance) { return Distance + 1e-6 * (1 + std::fabs(Distance)); }
 
-// The part of the ray from 0 to Far within the node's box; its start in Near.
-inline bool Clip(const TPickNode& N, const TPickRay& R, double Far, double& Near)
+// A float not below V >= 0, without a library call: the rounding errs by half a unit in
+// the last place at most.
+inline float FloatAbove(double V)
 {
-  double tn = 0, tf = Far;
-  for (int a = 0; a < 3; ++a) {
-    const double t0 = (N.Lo[a] - R.O[a]) * R.I[a], t1 = (N.Hi[a] - R.O[a]) * R.I[a];
-    tn = std::max(tn, std::min(t0, t1));
-    tf = std::min(tf, std::max(t0, t1));
-  }
-  Near = tn;
-  return tn <= tf;
+  if (V >= 1e38)
+    return HUGE_VALF;
+  const float f = static_cast<float>(V);
+  return f + f * 0x1p-22f;
 }
 
-struct TStackEntry {
-  uint32_t Node;
-  double Near;
+#if defined(__SSE2__)
+// The vector's components as floats, and a one.
+inline __m128 FloatsOf(const TVector3d& V)
+{
+  return _mm_movelh_ps(_mm_cvtpd_ps(_mm_set_pd(V.y, V.x)), _mm_cvtpd_ps(_mm_set_pd(1, V.z)));
+}
+#endif
+
+// A ray as the float clipping meets it: per axis, the rows of a node's boxes holding the
+// planes it enters and leaves by, its origin moved for each, and its inverse direction.
+struct TWideRay {
+  float ON[3], OF[3], I[4];
+  int Near[3], Far[3];
+
+  TWideRay(const TPickTree& Tree, const TVector3d& Pos, const TVector3d& Dir)
+  {
+    // The inverse rounds twice, which the margin below covers; a zero component gives an
+    // infinite inverse, and a product of it with a zero distance is not a number, which
+    // the clipping passes over.
+#if defined(__SSE2__)
+    _mm_storeu_ps(I, _mm_div_ps(_mm_set1_ps(1), FloatsOf(Dir)));
+#else
+    for (int a = 0; a < 3; ++a)
+      I[a] = 1 / static_cast<float>(Dir[a]);
+#endif
+    for (int a = 0; a < 3; ++a) {
+      const bool neg = std::signbit(Dir[a]);
+      // The float differences and products err by a few units in the last place of the
+      // largest coordinate met; planes moved outwards by many such units lose no ray.
+      const double m = (std::fabs(Pos[a]) + Tree.Big[a]) * 0x1p-19 + 1e-30;
+      ON[a] = static_cast<float>(neg ? Pos[a] - m : Pos[a] + m);
+      OF[a] = static_cast<float>(neg ? Pos[a] + m : Pos[a] - m);
+      Near[a] = neg ? 3 + a : a;
+      Far[a] = neg ? a : 3 + a;
+    }
+  }
 };
+
+// A child still to visit: a node (Count 0) or a leaf, and where the ray enters its box.
+struct TStackEntry {
+  uint32_t First, Count;
+  float Near;
+};
+
+// Which of the node's children the ray enters between 0 and Far (a bit each), and where.
+inline int ClipChildren(const TPickWideNode& N, const TWideRay& R, float Far, float* Near)
+{
+#if defined(__SSE2__)
+  __m128 tn = _mm_setzero_ps(), tf = _mm_set1_ps(Far);
+  for (int a = 0; a < 3; ++a) {
+    const __m128 i = _mm_set1_ps(R.I[a]);
+    const __m128 t0 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(N.Box[R.Near[a]]), _mm_set1_ps(R.ON[a])), i);
+    const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(N.Box[R.Far[a]]), _mm_set1_ps(R.OF[a])), i);
+    // With a value that is not a number first, these give the second.
+    tn = _mm_max_ps(t0, tn);
+    tf = _mm_min_ps(t1, tf);
+  }
+  _mm_storeu_ps(Near, tn);
+  return _mm_movemask_ps(_mm_cmple_ps(tn, tf));
+#else
+  int mask = 0;
+  for (int c = 0; c < 4; ++c) {
+    float tn = 0, tf = Far;
+    for (int a = 0; a < 3; ++a) {
+      const float t0 = (N.Box[R.Near[a]][c] - R.ON[a]) * R.I[a], t1 = (N.Box[R.Far[a]][c] - R.OF[a]) * R.I[a];
+      tn = t0 > tn ? t0 : tn;
+      tf = t1 < tf ? t1 : tf;
+    }
+    Near[c] = tn;
+    mask |= (tn <= tf) << c;
+  }
+  return mask;
+#endif
+}
 
 // Walks the tree front to back, handing each leaf reached to Leaf(First, Count); Far()
 // is the current reach, which the leaves may shorten. Touch(First, Count) hears of each
 // leaf the ray enters as soon as it is known, to start loading its items.
 template <class TFar, class TLeaf, class TTouch>
-void Traverse(const TPickNodes& Nodes, const TPickRay& Ray, const TFar& Far, const TLeaf& Leaf, const TTouch& Touch)
+void Traverse(const TPickTree& Tree, const TVector3d& Pos, const TVector3d& Dir, const TFar& Far, const TLeaf& Leaf,
+              const TTouch& Touch)
 {
-  double near = 0;
-  if (Nodes.empty() || !Clip(Nodes[0], Ray, Far(), near))
+  if (Tree.Empty())
     return;
+  const TWideRay ray(Tree, Pos, Dir);
   TStackEntry stack[StackSize];
   int top = 0;
   uint32_t node = 0;
   for (;;) {
-    const TPickNode& n = Nodes[node];
-    bool descend = false;
-    if (n.Count == 0) {
-      double nl = 0, nr = 0;
-      const TPickNode &l = Nodes[n.First], &r = Nodes[n.First + 1];
-      const bool hl = Clip(l, Ray, Far(), nl), hr = Clip(r, Ray, Far(), nr);
-      // Both children's next loads start at once, the items of a leaf or the pair below.
-      if (hl)
-        l.Count ? Touch(l.First, l.Count) : __builtin_prefetch(&Nodes[l.First]);
-      if (hr)
-        r.Count ? Touch(r.First, r.Count) : __builtin_prefetch(&Nodes[r.First]);
-      if (hl && hr) {
-        const bool leftFirst = nl <= nr;
-        stack[top++] = {leftFirst ? n.First + 1 : n.First, leftFirst ? nr : nl};
-        node = leftFirst ? n.First : n.First + 1;
-        descend = true;
-      } else if (hl || hr) {
-        node = hl ? n.First : n.First + 1;
-        descend = true;
+    const TPickWideNode& n = Tree.Nodes[node];
+    float near[4];
+    int mask = ClipChildren(n, ray, FloatAbove(Far()), near);
+    // The children entered, nearest first; the next loads of all of them start at once.
+    TStackEntry hit[4];
+    int count = 0;
+    while (mask) {
+      const int c = __builtin_ctz(static_cast<unsigned>(mask));
+      mask &= mask - 1;
+      // An unused slot (as node 0, which is no one's child), met by a ray that is not a number.
+      if (!n.Count[c] && !n.First[c])
+        continue;
+      if (n.Count[c]) {
+        Touch(n.First[c], n.Count[c]);
+      } else {
+        const char* p = reinterpret_cast<const char*>(&Tree.Nodes[n.First[c]]);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
       }
-    } else {
-      Leaf(n.First, n.Count);
+      const TStackEntry e{n.First[c], n.Count[c], near[c]};
+      int k = count++;
+      for (; k > 0 && hit[k - 1].Near > e.Near; --k)
+        hit[k] = hit[k - 1];
+      hit[k] = e;
     }
-    if (descend)
-      continue;
+    for (int k = count - 1; k > 0; --k)
+      stack[top++] = hit[k];
+    if (count) {
+      if (hit[0].Count == 0) {
+        node = hit[0].First;
+        continue;
+      }
+      Leaf(hit[0].First, hit[0].Count);
+    }
     for (;;) {
       if (top == 0)
         return;
       const TStackEntry& e = stack[--top];
       if (e.Near <= Far()) {
-        node = e.Node;
-        break;
+        if (e.Count == 0) {
+          node = e.First;
+          break;
+        }
+        Leaf(e.First, e.Count);
       }
     }
   }
 }
 
-}  // namespace
-
-TPickRay::TPickRay(const TVector3d& Pos, const TVector3d& Dir)
+// The binary tree made four-wide: each node takes the place of its children, and of their
+// children while fewer than four, the largest first.
+TPickTree Widen(const TPickNodes& Bin)
 {
+  TPickTree tree;
+  if (Bin.empty())
+    return tree;
+  const TPickNode& root = Bin[0];
   for (int a = 0; a < 3; ++a) {
-    O[a] = Pos[a];
-    // A huge finite inverse keeps the slab products free of 0 * infinity.
-    I[a] = Dir[a] == 0 ? std::copysign(1e300, Dir[a]) : 1 / Dir[a];
+    tree.Lo[a] = root.Lo[a];
+    tree.Hi[a] = root.Hi[a];
+    tree.Big[a] = std::max(std::fabs(root.Lo[a]), std::fabs(root.Hi[a]));
   }
+  auto area = [&](uint32_t B) {
+    const TPickNode& n = Bin[B];
+    const float x = n.Hi[0] - n.Lo[0], y = n.Hi[1] - n.Lo[1], z = n.Hi[2] - n.Lo[2];
+    return x * y + y * z + z * x;
+  };
+  tree.Nodes.reserve(Bin.size() / 2 + 1);
+  tree.Nodes.emplace_back();
+  // Pairs of a new node and the binary node whose children it holds; a leaf at the root
+  // becomes the root's one child.
+  std::vector<std::pair<uint32_t, uint32_t>> work{{0, 0}};
+  while (!work.empty()) {
+    const auto [wide, bin] = work.back();
+    work.pop_back();
+    uint32_t child[4];
+    int count = 0;
+    if (Bin[bin].Count) {
+      child[count++] = bin;
+    } else {
+      child[count++] = Bin[bin].First;
+      child[count++] = Bin[bin].First + 1;
+      while (count < 4) {
+        int open = -1;
+        for (int c = 0; c < count; ++c)
+          if (Bin[child[c]].Count == 0 && (open < 0 || area(child[c]) > area(child[open])))
+            open = c;
+        if (open < 0)
+          break;
+        const uint32_t b = child[open];
+        child[open] = Bin[b].First;
+        child[count++] = Bin[b].First + 1;
+      }
+    }
+    for (int c = 0; c < 4; ++c) {
+      uint32_t first = 0, items = 0;
+      float lo[3] = {HUGE_VALF, HUGE_VALF, HUGE_VALF}, hi[3] = {-HUGE_VALF, -HUGE_VALF, -HUGE_VALF};
+      if (c < count) {
+        const TPickNode& b = Bin[child[c]];
+        for (int a = 0; a < 3; ++a) {
+          lo[a] = b.Lo[a];
+          hi[a] = b.Hi[a];
+        }
+        if (b.Count) {
+          first = b.First;
+          items = b.Count;
+        } else {
+          first = static_cast<uint32_t>(tree.Nodes.size());
+          tree.Nodes.emplace_back();
+          work.push_back({first, child[c]});
+        }
+      }
+      TPickWideNode& n = tree.Nodes[wide];
+      for (int a = 0; a < 3; ++a) {
+        n.Box[a][c] = lo[a];
+        n.Box[3 + a][c] = hi[a];
+      }
+      n.First[c] = first;
+      n.Count[c] = items;
+    }
+  }
+  return tree;
 }
 
-TPickNodes BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize, std::vector<uint32_t>& Order)
+}  // namespace
+
+namespace {
+
+TPickNodes BuildBinaryTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize, std::vector<uint32_t>& Order)
 {
   const uint32_t n = static_cast<uint32_t>(Boxes.size());
   Order.resize(n);
@@ -249,6 +405,13 @@ TPickNodes BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize, 
   return nodes;
 }
 
+}  // namespace
+
+TPickTree BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize, std::vector<uint32_t>& Order)
+{
+  return Widen(BuildBinaryTree(Boxes, LeafSize, Order));
+}
+
 // ---- one mesh ----
 
 TMeshPickTree::TMeshPickTree(TTriMesh& Mesh) : FStamp(Mesh.ShapeStamp()), FLists(Mesh.TriListsCount())
@@ -299,11 +462,11 @@ bool TMeshPickTree::Fits(const TTriMesh& Mesh) const
 
 bool TMeshPickTree::Bounds(TPickBox& Box) const
 {
-  if (FNodes.empty())
+  if (FNodes.Empty())
     return false;
   for (int a = 0; a < 3; ++a) {
-    Box.Lo[a] = FNodes[0].Lo[a];
-    Box.Hi[a] = FNodes[0].Hi[a];
+    Box.Lo[a] = FNodes.Lo[a];
+    Box.Hi[a] = FNodes.Hi[a];
   }
   return true;
 }
@@ -314,28 +477,30 @@ bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool B
   if (FTris.empty() || Hi <= Base || Lo >= Base + Count())
     return false;
   const bool all = Lo <= Base && Hi >= Base + Count();
-  const TPickRay ray(Pos, Dir);
   bool found = false;
   // A hit as near as the best one wins when it comes first on the walk.
   double limit = Best < 0 ? Distance : std::nextafter(Distance, HUGE_VAL);
   Traverse(
-      FNodes, ray, [&] { return Reach(Distance); },
+      FNodes, Pos, Dir, [&] { return Reach(Distance); },
       [&](uint32_t First, uint32_t N) {
         for (uint32_t i = First; i < First + N; ++i) {
           const TTri& t = FTris[i];
-          const int64_t seq = Base + FOrder[i];
-          if (!all && (seq < Lo || seq >= Hi))
+          // The place in walk order is read only when it matters, being apart.
+          if (!all && (Base + FOrder[i] < Lo || Base + FOrder[i] >= Hi))
             continue;
           if (!BackFaces && !(t.N * Dir < -Eps))
             continue;
           double d = limit;
           if (!RayTriangleIntersectEdges(Pos, Dir, t.V0, t.E1, t.E2, d))
             continue;
+          const int64_t seq = Base + FOrder[i];
           if (!(d < Distance || seq < Best))
             continue;
           Distance = d;
           Best = seq;
           Tri = FSource[i];
+          // The caller reads the triangle found; its load overlaps the rest of the search.
+          __builtin_prefetch(Tri);
           found = true;
           limit = std::nextafter(Distance, HUGE_VAL);
         }
@@ -448,10 +613,9 @@ bool TModelPickIndex::SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, dou
                                       T3DTriangle*& Tri, TTriMesh*& Mesh)
 {
   bool found = false;
-  const TPickRay ray(FRayPos, FRayDir);
   const bool backFaces = Ray.IntersectBackFaces();
   Traverse(
-      FNodes, ray, [&] { return Reach(Distance); },
+      FNodes, FRayPos, FRayDir, [&] { return Reach(Distance); },
       [&](uint32_t First, uint32_t N) {
         for (uint32_t i = First; i < First + N; ++i) {
           const TInstance& inst = FInstances[i];

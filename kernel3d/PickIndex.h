@@ -20,15 +20,23 @@ class TObject3D;
 class TRayInfo;
 class TTriMesh;
 
-// A node of the trees: its box, rounded outwards to floats; a leaf holds Count items
-// from First on, an inner node (Count 0) has its children at First and First + 1.
+// A node of the binary tree being built: its box, rounded outwards to floats; a leaf holds
+// Count items from First on, an inner node (Count 0) has its children at First and First + 1.
 struct TPickNode {
   float Lo[3], Hi[3];
   uint32_t First, Count;
 };
 
-// Storage starting on a cache line, so that two sibling nodes from an even index on share
-// one line and a step down the tree waits for one load.
+// A node of the searched tree: the boxes of up to four children side by side, axis by axis
+// (lows of x, y, z, then highs), so that one ray meets all four at once. A child with
+// Count 0 is the node at First, else a leaf of Count items from First on; an unused slot
+// has an empty box that no ray enters. Two cache lines.
+struct alignas(64) TPickWideNode {
+  float Box[6][4];
+  uint32_t First[4], Count[4];
+};
+
+// Storage starting on a cache line, so that a node's two lines load as one pair.
 template <class T>
 struct TCacheLineAllocator {
   using value_type = T;
@@ -43,23 +51,22 @@ struct TCacheLineAllocator {
   friend bool operator==(const TCacheLineAllocator&, const TCacheLineAllocator&) { return true; }
 };
 
-// A tree's nodes: the root, an unused node, then sibling pairs each on a line of its own.
-using TPickNodes = std::vector<TPickNode, TCacheLineAllocator<TPickNode>>;
+// A searched tree: its nodes from the root on, the box of everything, and the largest
+// size of any coordinate of that box, which bounds the rounding of the float clipping.
+struct TPickTree {
+  std::vector<TPickWideNode, TCacheLineAllocator<TPickWideNode>> Nodes;
+  float Lo[3] = {0, 0, 0}, Hi[3] = {0, 0, 0};
+  float Big[3] = {0, 0, 0};
+  bool Empty() const { return Nodes.empty(); }
+};
 
 // A box being indexed.
 struct TPickBox {
   double Lo[3], Hi[3];
 };
 
-// A ray as the trees clip it.
-struct TPickRay {
-  double O[3], I[3];
-  explicit TPickRay(const TVector3d& Pos, const TVector3d& Dir);
-};
-
-// The tree over Boxes: the nodes, and into Order the boxes' indices in leaf order.
-TPickNodes BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize,
-                                     std::vector<uint32_t>& Order);
+// The tree over Boxes, and into Order the boxes' indices in leaf order.
+TPickTree BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize, std::vector<uint32_t>& Order);
 
 // The triangles of one mesh in the mesh's frame, in walk order (list after list).
 class TMeshPickTree {
@@ -82,7 +89,7 @@ private:
   struct TTri {
     TVector3d V0, E1, E2, N;
   };
-  TPickNodes FNodes;
+  TPickTree FNodes;
   // The records the search reads, in leaf order; apart, what only some rays need: each
   // one's place in walk order and its triangle.
   std::vector<TTri, TCacheLineAllocator<TTri>> FTris;
@@ -138,7 +145,7 @@ private:
   std::vector<TPath> FPaths;
   std::vector<TInstance> FInstances;
   std::vector<TOwn> FOwn;
-  TPickNodes FNodes;
+  TPickTree FNodes;
   std::vector<TState> FStates;
   uint32_t FQuery = 0;
   bool FBusy = false;

@@ -332,4 +332,75 @@ TEST(PickIndexTree, FindsTheNearestOfALargeSheet)
   EXPECT_GT(hits, 1000);
 }
 
+// Rays through the corners and edges of a fine noisy sheet, where the ray grazes the boxes
+// of the tree, from near and from far beyond the sheet (where the rounding of the ray's
+// origin outweighs the boxes' margins): the tree misses none of a loop's hits.
+TEST(PickIndexTree, MissesNoHitOnTheEdgesOfBoxes)
+{
+  struct TCase {
+    double Offset, Away;
+  };
+  for (const TCase& c : {TCase{0, 300}, TCase{5e3, 2e6}, TCase{-2e4, 5e7}}) {
+    TDesigner3D ds(nullptr);
+    auto* mesh = TObject3D::CreateOwned<TTriMesh>(ds.Model());
+    TTriangleList* list = mesh->AddTriList();
+    TRandomSource rnd(23);
+    const int n = 48;
+    std::vector<TVector3d> v(static_cast<size_t>((n + 1) * (n + 1)));
+    for (int y = 0; y <= n; ++y)
+      for (int x = 0; x <= n; ++x)
+        v[static_cast<size_t>(y * (n + 1) + x)] =
+            TVector3d(c.Offset + x * 1.5 + rnd.Value() * 0.3, c.Offset + y * 1.5 + rnd.Value() * 0.3, 6 * rnd.Value());
+    auto p = [&](int x, int y) { return v[static_cast<size_t>(y * (n + 1) + x)]; };
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        list->Add(p(x, y), p(x + 1, y), p(x + 1, y + 1));
+        list->Add(p(x, y), p(x + 1, y + 1), p(x, y + 1));
+      }
+    mesh->SizeChanged();
+    const TMeshPickTree& tree = mesh->PickTree();
+    int hits = 0;
+    for (int i = 0; i < 1500; ++i) {
+      const int x = static_cast<int>(rnd.Value() * n), y = static_cast<int>(rnd.Value() * n);
+      // A corner, the middle of an edge or of a diagonal.
+      const int kind = i % 3;
+      const TVector3d target = kind == 0 ? p(x, y) : (p(x, y) + (kind == 1 ? p(x + 1, y) : p(x + 1, y + 1))) * 0.5;
+      const TVector3d dir = TVector3d(rnd.Value() - 0.5, rnd.Value() - 0.5, -1 - rnd.Value()).NormalizeVec();
+      const TVector3d from = target - dir * c.Away;
+      const bool back = i % 4 == 0;
+      double loop = 1e9;
+      T3DTriangle* loopTri = nullptr;
+      for (int k = 0; k < list->Count(); ++k) {
+        T3DTriangle* t = list->GetTriangle(k);
+        if ((back || t->Normal * dir < -Eps) && RayTriangleIntersect(from, dir, t->Vertex1, t->Vertex2, t->Vertex3, loop))
+          loopTri = t;
+      }
+      double d = 1e9;
+      int64_t best = -1;
+      T3DTriangle* tri = nullptr;
+      const bool found = tree.Intersect(from, dir, back, 0, 0, tree.Count(), d, best, tri);
+      EXPECT_EQ(found, loopTri != nullptr) << "case " << c.Offset << " ray " << i;
+      EXPECT_EQ(tri, loopTri) << "case " << c.Offset << " ray " << i;
+      EXPECT_EQ(d, loop) << "case " << c.Offset << " ray " << i;
+      hits += found;
+    }
+    EXPECT_GT(hits, 1000) << "case " << c.Offset;
+  }
+}
+
+// A ray whose direction is not a number, or beyond the floats, finds nothing and ends.
+TEST(PickIndexTree, ARayOutOfRangeFindsNothing)
+{
+  TDesigner3D ds(nullptr);
+  TTriMesh* mesh = MakeBox(ds.Model(), TVector3d(0, 0, 0), TVector3d(10, 10, 10), "b");
+  const TMeshPickTree& tree = mesh->PickTree();
+  for (const TVector3d& dir : {TVector3d(std::nan(""), 0, -1), TVector3d(1e300, -1e300, 1e300)}) {
+    double d = 1e9;
+    int64_t best = -1;
+    T3DTriangle* tri = nullptr;
+    EXPECT_FALSE(tree.Intersect(TVector3d(5, 5, 20), dir, true, 0, 0, tree.Count(), d, best, tri));
+    EXPECT_EQ(tri, nullptr);
+  }
+}
+
 }  // namespace
