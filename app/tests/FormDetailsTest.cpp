@@ -4,7 +4,7 @@
 // what it sets.
 #include "app/FormKandrivel.h"
 #include "app/frames/SysFrame.h"
-#include "app/tests/AppTestSupport.h"
+#include "app/tests/FormFixture.h"
 #include "app/tests/InterfaceLanguage.h"
 
 #include "boxes/BoxKinds.h"
@@ -28,21 +28,8 @@
 
 namespace {
 
-class FormDetailsTest : public TWithApplication, public ::testing::Test {
+class FormDetailsTest : public TFormFixture {
 protected:
-  void SetUp() override { RemoveSettingsFiles(); }
-  void TearDown() override { RemoveSettingsFiles(); }
-  static void RemoveSettingsFiles()
-  {
-    QFile::remove(QString::fromStdString(SettingsFolder() + FormSettingsFileName));
-    QFile::remove(QString::fromStdString(SettingsFolder() + "Settings.xml"));
-  }
-  static void Act(TFrmKandrivel& Form, const char* Name)
-  {
-    QAction* action = Form.findChild<QAction*>(Name);
-    ASSERT_NE(action, nullptr) << Name;
-    action->trigger();
-  }
   // A saved library of one metal-system drawer.
   std::string SavedLibrary()
   {

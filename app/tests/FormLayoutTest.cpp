@@ -5,7 +5,7 @@
 #include "app/FormKandrivel.h"
 #include "app/frames/BoxParamsHost.h"
 #include "app/frames/StandartFrame.h"
-#include "app/tests/AppTestSupport.h"
+#include "app/tests/FormFixture.h"
 #include "app/tests/InterfaceLanguage.h"
 #include "boxes/BoxKinds.h"
 #include "boxes/BoxParams.h"
@@ -36,15 +36,8 @@
 
 namespace {
 
-class FormLayoutTest : public TWithApplication, public ::testing::Test {
+class FormLayoutTest : public TFormFixture {
 protected:
-  void SetUp() override { RemoveSettingsFiles(); }
-  void TearDown() override { RemoveSettingsFiles(); }
-  static void RemoveSettingsFiles()
-  {
-    QFile::remove(QString::fromStdString(SettingsFolder() + FormSettingsFileName));
-    QFile::remove(QString::fromStdString(SettingsFolder() + "Settings.xml"));
-  }
 
   static void Act(TFrmKandrivel& Form, const char* Name)
   {
