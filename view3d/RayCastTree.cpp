@@ -476,6 +476,7 @@ TKDTree::~TKDTree() { FreeNodes(); }
 
 void TKDTree::FreeNodes()
 {
+  FSearchRoot = nullptr;
   FRoot.reset();
   for (TKDNode* block : FBlocks)
     for (size_t i = 0; i < NodeBlockSize; ++i)
@@ -611,6 +612,7 @@ void TKDTree::Build(bool Recurse, const TMatrix4& SortMatrix)
   FRoot = std::make_unique<TKDNode>(this, nullptr);
   if (Recurse) {
     BuildFull();
+    MakeSearchNodes();
     return;
   }
   for (const auto& m : FMeshes)
@@ -619,6 +621,46 @@ void TKDTree::Build(bool Recurse, const TMatrix4& SortMatrix)
   FRoot->FitBox();
   SetRootBox();
   FRoot->SplitNode(false);
+}
+
+void TKDTree::MakeSearchNodes()
+{
+  size_t count = 0;
+  std::vector<const TKDNode*> pending{FRoot.get()};
+  while (!pending.empty()) {
+    const TKDNode* n = pending.back();
+    pending.pop_back();
+    ++count;
+    if (n->FSplit) {
+      pending.push_back(n->FChildren);
+      pending.push_back(n->FChildren + 1);
+    }
+  }
+  static_assert(std::is_trivially_destructible_v<TKDSearchNode>);
+  // The root alone in the first pair's place, so that every pair shares 128 bytes.
+  auto* nodes = static_cast<TKDSearchNode*>(FLeafMemory.Take((count + 1) * sizeof(TKDSearchNode)));
+  size_t used = 2;
+  // Each pair is placed when its parent is, and its subtrees follow it, the lower first.
+  std::vector<std::pair<const TKDNode*, TKDSearchNode*>> todo{{FRoot.get(), nodes}};
+  while (!todo.empty()) {
+    const auto [from, to] = todo.back();
+    todo.pop_back();
+    new (to) TKDSearchNode();
+    to->FSplitPos = from->FSplitPos;
+    to->FSplitAxis = from->FSplitAxis;
+    to->FSplit = from->FSplit;
+    if (from->FSplit) {
+      to->FBoxes[0] = from->FBoxes[0];
+      to->FBoxes[1] = from->FBoxes[1];
+      to->FChildren = nodes + used;
+      used += 2;
+      todo.emplace_back(from->FChildren + 1, to->FChildren + 1);
+      todo.emplace_back(from->FChildren, to->FChildren);
+    } else {
+      to->FPacked = from->FPacked;
+    }
+  }
+  FSearchRoot = nodes;
 }
 
 void TKDTree::SetRootBox()
@@ -683,8 +725,9 @@ inline double Slack(double T) { return 1e-9 * (1 + std::fabs(T)); }
 
 // A far side still to visit: its part of the ray by the split plane, clipped to its box
 // only when it is reached.
+template <class TNode>
 struct TStackEntry {
-  TKDNode* Node;
+  TNode* Node;
   const TRayBox* Box;
   double Near, Far;
 };
@@ -709,7 +752,12 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
   Ray.Mid = Ray.Pos + Ray.Dir * Ray.HalfDist;
   if (!FRoot)
     return nullptr;
-  const PRTriangle hit = Ray.Dir.x == 0 || Ray.Dir.y == 0 || Ray.Dir.z == 0 ? Search<true>(Ray) : Search<false>(Ray);
+  const bool axial = Ray.Dir.x == 0 || Ray.Dir.y == 0 || Ray.Dir.z == 0;
+  PRTriangle hit;
+  if (FSearchRoot)
+    hit = axial ? Search<true>(Ray, FSearchRoot) : Search<false>(Ray, FSearchRoot);
+  else
+    hit = axial ? Search<true>(Ray, FRoot.get()) : Search<false>(Ray, FRoot.get());
   if (hit && !Ray.TestShadowOnly) {
     Ray.HalfDist = Ray.Distance / 2;
     Ray.Mid = Ray.Pos + Ray.Dir * Ray.HalfDist;
@@ -717,8 +765,8 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
   return hit;
 }
 
-template <bool Axial>
-PRTriangle TKDTree::Search(TRCRayInfo& Ray)
+template <bool Axial, class TNode>
+PRTriangle TKDTree::Search(TRCRayInfo& Ray, TNode* Root)
 {
   const double pos[3] = {Ray.Pos.x, Ray.Pos.y, Ray.Pos.z}, dir[3] = {Ray.Dir.x, Ray.Dir.y, Ray.Dir.z};
   TClipRay clip;
@@ -737,9 +785,9 @@ PRTriangle TKDTree::Search(TRCRayInfo& Ray)
   const bool shadow = Ray.TestShadowOnly;
   const int level = Ray.RecurseLevel;
   // The far sides still to visit, the nearest on top.
-  TStackEntry stack[StackSize];
+  TStackEntry<TNode> stack[StackSize];
   int top = 0;
-  TKDNode* node = FRoot.get();
+  TNode* node = Root;
   PRTriangle hit = nullptr;
   for (;;) {
     // Down to a leaf along the near sides, each child's part of the ray clipped to its box.
@@ -747,8 +795,8 @@ PRTriangle TKDTree::Search(TRCRayInfo& Ray)
     while (node->IsSplit()) {
       const int a = node->FSplitAxis;
       const int k = dir[a] > 0 ? 0 : 1;
-      TKDNode* nearChild = node->FChildren + k;
-      TKDNode* farChild = node->FChildren + (1 - k);
+      TNode* nearChild = node->FChildren + k;
+      TNode* farChild = node->FChildren + (1 - k);
       const double sp = node->FSplitPos;
       // Where the ray crosses the plane; parallel to it the ray stays on its side.
       double ts;
@@ -835,7 +883,7 @@ PRTriangle TKDTree::Search(TRCRayInfo& Ray)
     for (;;) {
       if (top == 0)
         return hit;
-      const TStackEntry& e = stack[--top];
+      const TStackEntry<TNode>& e = stack[--top];
       if (e.Near > Ray.Distance + Slack(Ray.Distance))
         continue;
       tn = e.Near;

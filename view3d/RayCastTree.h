@@ -4,7 +4,8 @@
 // be built in full at once (RayCastTreeBuild.cpp: the same nodes, with the large
 // subtrees on worker threads) or split lazily: each node the first time a ray reaches
 // it, under the tree's one lock with a second test inside, so that once a node is split
-// rays pass it without any lock. The search walks the nodes front to back with a fixed
+// rays pass it without any lock. After a full build the search reads a dense copy of
+// the nodes' search fields instead. The search walks the nodes front to back with a fixed
 // stack (nothing is allocated per ray) and finds the nearest hit; a shadow ray stops
 // at any hit.
 #pragma once
@@ -201,6 +202,7 @@ public:
 private:
   friend class TKDTree;
   friend class TKDFullBuild;
+  friend struct TKDSearchNode;
   // Picks the axis and position; false when the node stays a leaf.
   bool ChooseSplit();
   // The cheapest of the three centre candidates from the counts of triangles wholly
@@ -256,6 +258,22 @@ private:
   std::vector<std::unique_ptr<TKDMeshObject>> FMeshes;
 };
 
+// A node as the search of a fully built tree reads it: what a TKDNode's first cache line
+// holds, copied once the build is done into one array of such lines, sibling pairs side
+// by side and each subtree after its root, so that the search reads dense memory and
+// none of the build's fields.
+struct alignas(64) TKDSearchNode {
+  float FSplitPos = 0;
+  int8_t FSplitAxis = 0;
+  bool FSplit = false;
+  TKDSearchNode* FChildren = nullptr;
+  union {
+    TKDNode::TPacked FPacked = {nullptr, nullptr, 0};
+    TRayBox FBoxes[2];
+  };
+  bool IsSplit() const { return FSplit; }
+};
+
 class TKDTree {
 public:
   static constexpr int DefaultMaxTreeDepth = 16;
@@ -295,8 +313,10 @@ private:
   friend class TKDFullBuild;
   void AddObject(TRCMtList& MtList, TObject3D* Obj, const TMatrix4& Mt, int Level);
   // The search proper; Axial for rays with a zero direction component.
-  template <bool Axial>
-  PRTriangle Search(TRCRayInfo& Ray);
+  template <bool Axial, class TNode>
+  PRTriangle Search(TRCRayInfo& Ray, TNode* Root);
+  // The search nodes of a full build, copied from the tree.
+  void MakeSearchNodes();
 
   // Two fresh nodes side by side, for splits under the update lock.
   TKDNode* NewPair();
@@ -316,6 +336,8 @@ private:
   TLeafMemory FLeafMemory;
   std::unique_ptr<TKDNode> FRoot;
   TRayBox FRootBox = {};
+  // After a full build: the root of the search's copy (in FLeafMemory), else null.
+  TKDSearchNode* FSearchRoot = nullptr;
   // Blocks of nodes in FLeafMemory.
   std::vector<TKDNode*> FBlocks;
   size_t FBlockUsed = 0;
