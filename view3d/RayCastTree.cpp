@@ -641,10 +641,10 @@ void TKDTree::MakeSearchNodes()
   auto* nodes = static_cast<TKDSearchNode*>(FLeafMemory.Take((count + 1) * sizeof(TKDSearchNode)));
   size_t used = 2;
   // Each pair is placed when its parent is, and its subtrees follow it, the lower first.
-  std::vector<std::pair<const TKDNode*, TKDSearchNode*>> todo{{FRoot.get(), nodes}};
-  while (!todo.empty()) {
-    const auto [from, to] = todo.back();
-    todo.pop_back();
+  std::vector<std::pair<const TKDNode*, TKDSearchNode*>> toPlace{{FRoot.get(), nodes}};
+  while (!toPlace.empty()) {
+    const auto [from, to] = toPlace.back();
+    toPlace.pop_back();
     new (to) TKDSearchNode();
     to->FSplitPos = from->FSplitPos;
     to->FSplitAxis = from->FSplitAxis;
@@ -654,8 +654,8 @@ void TKDTree::MakeSearchNodes()
       to->FBoxes[1] = from->FBoxes[1];
       to->FChildren = nodes + used;
       used += 2;
-      todo.emplace_back(from->FChildren + 1, to->FChildren + 1);
-      todo.emplace_back(from->FChildren, to->FChildren);
+      toPlace.emplace_back(from->FChildren + 1, to->FChildren + 1);
+      toPlace.emplace_back(from->FChildren, to->FChildren);
     } else {
       to->FPacked = from->FPacked;
     }
