@@ -70,6 +70,19 @@ protected:
     box->BoxDepthMinus = DepthMinus;
     return box;
   }
+  // A type of the kind a case names: "standart", "shelf", or "falsity" (a metal system
+  // with a false front).
+  void MakeKind(const std::string& Kind)
+  {
+    if (Kind == "standart")
+      return Make(Standart(0));
+    if (Kind == "shelf")
+      return Make(std::make_unique<TBoxParamsBoard>());
+    auto sys = std::make_unique<TBoxParamsSys>();
+    sys->SetDefaults();
+    sys->FacadeType = bsftFalsity;
+    Make(std::move(sys));
+  }
 
   std::unique_ptr<TBoxParamsCustom> Type;
   std::unique_ptr<TBoxesSetupParams> Setup;
@@ -92,16 +105,7 @@ TEST_F(PreviewParamsTest, GridsAndCaptionsPerKind)
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Kind);
-    if (std::string(c.Kind) == "standart")
-      Make(Standart(0));
-    else if (std::string(c.Kind) == "shelf")
-      Make(std::make_unique<TBoxParamsBoard>());
-    else {
-      auto sys = std::make_unique<TBoxParamsSys>();
-      sys->SetDefaults();
-      sys->FacadeType = bsftFalsity;
-      Make(std::move(sys));
-    }
+    MakeKind(c.Kind);
     Setup->BoxCount = 5;
     TFrmBoxPreviewParams dialog(Data);
     dialog.show();
@@ -337,16 +341,7 @@ TEST_F(PreviewParamsTest, TheDialogKeepsItsWidthWithinTheScreenAtEveryCount)
     TInterfaceLanguage Speaking(Language);
     for (const char* Kind : {"standart", "shelf", "falsity"}) {
       SCOPED_TRACE(std::string(Language) + " " + Kind);
-      if (std::string(Kind) == "standart")
-        Make(Standart(0));
-      else if (std::string(Kind) == "shelf")
-        Make(std::make_unique<TBoxParamsBoard>());
-      else {
-        auto sys = std::make_unique<TBoxParamsSys>();
-        sys->SetDefaults();
-        sys->FacadeType = bsftFalsity;
-        Make(std::move(sys));
-      }
+      MakeKind(Kind);
       Data.OnUpdateViewProc = [] {};
       Setup->BoxCount = 1;
       TFrmBoxPreviewParams dialog(Data);
