@@ -13,6 +13,7 @@
 #include "drawings/widgets/LayoutDesigner.h"
 #include "drawings/widgets/PanelDrawingHost.h"
 #include "editors3d/panel/PanelEditor.h"
+#include "furniture/AssimpForeign3DLoader.h"
 #include "fastenerlib/widgets/FastenerSelector.h"
 #include "pricebase/PriceBase.h"
 #include "view3d/GLControl.h"
@@ -36,6 +37,9 @@ TProgramComposition::TProgramComposition()
     return GetFilePreviewWMF(FileName, Picture, Services);
   };
   InstallMeshFilePreview(FFastGLGroup.get());
+  // Imported meshes (".3ds", ".obj", ".wrl" bodies and their previews) are read through
+  // the asset import library.
+  SetForeign3DLoader(&AssimpForeign3DLoader());
   // Every panel editor shows its band marks and the part drawing as the drawing
   // generator makes them.
   PanelEditorHooks().NewHost = [] { return std::make_shared<TPanelDrawingHost>(); };
@@ -56,6 +60,7 @@ TProgramComposition::TProgramComposition()
 TProgramComposition::~TProgramComposition()
 {
   LayoutDesignerSamples() = nullptr;
+  SetForeign3DLoader(nullptr);
   FilePreviewSources() = TFilePreviewSources{};
   PanelEditorHooks() = TPanelEditorHooks{};
   DrawingMaker().SettingsDialog = nullptr;
@@ -74,6 +79,8 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
   AppendEmptySeamEntries(missing, "TPartnerExchangeHooks", PartnerExchangeHooks(), RequiredPartnerExchangeHooks());
   if (!LayoutDesignerSamples())
     missing.emplace_back("LayoutDesignerSamples");
+  if (!InstalledForeign3DLoader())
+    missing.emplace_back("Foreign3DLoader");
   if (!MainFormInterface())
     missing.emplace_back("MainFormInterface");
   // The drawing-set maker's window side and the parts-list dialog it runs.

@@ -17,6 +17,7 @@
 #include "draft2d/widgets/Child2D.h"
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/engine/Workbench.h"
+#include "furniture/AssimpForeign3DLoader.h"
 #include "drawings/DrawingForms.h"
 #include "drawings/DrawingMaker.h"
 #include "drawings/widgets/DrawingSetSettingsDialog.h"
@@ -85,6 +86,8 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
     std::unique_ptr<TCommandEngine> Engine = Composition.MakeCommandEngine(*Editor);
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{});
     EXPECT_EQ(MainFormInterface().get(), static_cast<IMainForm*>(&Form));
+    // Imported meshes are read, not refused as a missing library.
+    EXPECT_EQ(InstalledForeign3DLoader(), static_cast<IForeign3DLoader*>(&AssimpForeign3DLoader()));
     // The maker asks in the program's settings dialog.
     using TSettingsDialog = bool (*)(TDrawingMaker&);
     const TSettingsDialog* dialog = DrawingMaker().SettingsDialog.target<TSettingsDialog>();
@@ -122,6 +125,7 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   EXPECT_FALSE(FilePreviewSources().FilePreview);
   EXPECT_FALSE(PartnerExchangeHooks().ProgramVersion);
   EXPECT_FALSE(LayoutDesignerSamples());
+  EXPECT_EQ(InstalledForeign3DLoader(), nullptr);
 }
 
 // Each row tests its own member: an empty table misses every row and the filled one
@@ -194,6 +198,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"TDrawingMaker.SettingsDialog", [] { DrawingMaker().SettingsDialog = nullptr; }},
       {"TCommandEngine.ClipboardPasteParamsDialog", [&] { Engine->ClipboardPasteParamsDialog = nullptr; }},
       {"LayoutDesignerSamples", [] { LayoutDesignerSamples() = nullptr; }},
+      {"Foreign3DLoader", [] { SetForeign3DLoader(nullptr); }},
   };
   for (const auto& c : Cases) {
     const std::shared_ptr<const TDraftServices> services = Editor.Context.SharedServices();
@@ -211,6 +216,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const auto settingsDialog = DrawingMaker().SettingsDialog;
     const auto paste = E.ClipboardPasteParamsDialog;
     const TLayoutSampleReader samples = LayoutDesignerSamples();
+    IForeign3DLoader* const meshes = InstalledForeign3DLoader();
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
     Editor.Context.SetServices(services);
@@ -227,6 +233,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     DrawingMaker().SettingsDialog = settingsDialog;
     E.ClipboardPasteParamsDialog = paste;
     LayoutDesignerSamples() = samples;
+    SetForeign3DLoader(meshes);
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
   }
 
