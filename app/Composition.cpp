@@ -6,6 +6,8 @@
 #include "app/MavorResource.h"
 #include "app/Window3DServices.h"
 #include "drawings/DrawingMaker.h"
+#include "drawings/ModelFileDocuments.h"
+#include "drawings/widgets/Document3DAdapters.h"
 #include "drawings/widgets/DrawingSetSettingsDialog.h"
 #include "drawings/widgets/MakerWindows.h"
 #include "draft2d/files/Previews.h"
@@ -45,6 +47,8 @@ TProgramComposition::TProgramComposition()
   PanelEditorHooks().NewHost = [] { return std::make_shared<TPanelDrawingHost>(); };
   // The drawing-set maker asks its settings in the program's dialog.
   DrawingMaker().SettingsDialog = ShowFormDrawingsMain;
+  // The models the maker opens for itself (a delivery list's) are read into a 3D control.
+  ModelDocumentHooks().NewModelFileDocument = NewControlModelDocument;
   // Partner orders carry the program's version as the about window tells it.
   PartnerExchangeHooks().ProgramVersion = [] {
     std::string version, date;
@@ -64,6 +68,7 @@ TProgramComposition::~TProgramComposition()
   FilePreviewSources() = TFilePreviewSources{};
   PanelEditorHooks() = TPanelEditorHooks{};
   DrawingMaker().SettingsDialog = nullptr;
+  ModelDocumentHooks() = TModelDocumentHooks{};
   PartnerExchangeHooks() = TPartnerExchangeHooks{};
   RemoveWindow3DServices();
   RemoveDraftingSeams();
@@ -77,6 +82,7 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
   AppendEmptySeamEntries(missing, "TFilePreviewSources", FilePreviewSources(), FilePreviewEntries());
   AppendEmptySeamEntries(missing, "TPanelEditorHooks", PanelEditorHooks(), PanelEditorHookEntries());
   AppendEmptySeamEntries(missing, "TPartnerExchangeHooks", PartnerExchangeHooks(), RequiredPartnerExchangeHooks());
+  AppendEmptySeamEntries(missing, "TModelDocumentHooks", ModelDocumentHooks(), RequiredModelDocumentHooks());
   if (!LayoutDesignerSamples())
     missing.emplace_back("LayoutDesignerSamples");
   if (!InstalledForeign3DLoader())

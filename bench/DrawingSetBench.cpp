@@ -209,7 +209,7 @@ class TTimedWindows : public THeadlessDrawingWindows {
 public:
   using THeadlessDrawingWindows::THeadlessDrawingWindows;
   std::function<void()> OnNewWindow;
-  TCustomChild* NewWindow(const std::string& Caption) override
+  TDrawingWindowID NewWindow(const std::string& Caption) override
   {
     if (OnNewWindow)
       OnNewWindow();

@@ -10,7 +10,7 @@
 #include "kernel3d/UIDGenerator.h"
 #include "services/MessageList.h"
 #include "settings/FurnPositionOptions.h"
-#include "view3d/ActionServices.h"
+#include "services/ActionNotification.h"
 
 #include <functional>
 #include <memory>

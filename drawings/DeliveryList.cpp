@@ -5,6 +5,7 @@
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
 #include "drawings/DrawingSetPartsLists.h"
+#include "drawings/ModelFileDocuments.h"
 #include "drawings/PartsListExports.h"
 #include "drawings/PartsListSheets.h"
 #include "drawings/PartsListTables.h"
@@ -17,10 +18,6 @@
 #include "services/Localization.h"
 #include "settings/MainForm.h"
 #include "settings/MvrParams.h"
-#include "view3d/Control3D.h"
-#include "view3d/GLControl.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <ctime>
@@ -57,6 +54,29 @@ struct TFreshMaker {
   TDrawingMaker Maker;
   TDrawingMaker* Previous;
 };
+
+// The list's one document lent to the maker of one model, which drops it after its run.
+class TBorrowedDocument : public IDrawingSetDocument {
+public:
+  explicit TBorrowedDocument(IDrawingSetDocument& Document) : FDocument(Document) {}
+  TModel3D* Model() const override { return FDocument.Model(); }
+  TFurnArticle* Article() const override { return FDocument.Article(); }
+  int32_t UID() const override { return FDocument.UID(); }
+  TUndo3D* Undo() const override { return FDocument.Undo(); }
+  void SaveToLibraryPath(const std::string& Path) override { FDocument.SaveToLibraryPath(Path); }
+  std::string EstimateData() const override { return FDocument.EstimateData(); }
+  void SetEstimateData(const std::string& Data) override { FDocument.SetEstimateData(Data); }
+  void Repaint() override { FDocument.Repaint(); }
+  void Show() override { FDocument.Show(); }
+
+private:
+  IDrawingSetDocument& FDocument;
+};
+
+std::unique_ptr<IDrawingSetDocument> BorrowedDocument(IDrawingSetDocument& Document)
+{
+  return std::make_unique<TBorrowedDocument>(Document);
+}
 
 bool IsPanelDelivery(const TSpecificTable& T)
 {
@@ -306,24 +326,21 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
 
   TSpecificTableList tables;
   if (!models.empty()) {
-    // The control is a widget: it needs the program's application, but is never shown.
-    if (!QCoreApplication::instance() || !QCoreApplication::instance()->inherits("QApplication"))
-      throw EDrawingError("The delivery list opens its models in a 3D control, which needs the widget application");
-    TGLControlGroup group;
-    TControl3D control(&group);
+    // One document, made by the window side, reads every model in turn.
+    std::unique_ptr<IModelFileDocument> document = NewModelFileDocument();
     for (TTableHeader& m : models) {
       params.CountInZakaz = m.Count;
-      const TLoadResult loaded = control.OpenFile(m.Path);
-      if (!loaded.Result) {
-        TDialogs::MsgBox(TranslateFmt("Не удалось открыть модель \"%s\": %s", TFormatArgs{m.Path, loaded.ErrMsg}));
+      std::string error;
+      if (!document->OpenFile(m.Path, error)) {
+        TDialogs::MsgBox(TranslateFmt("Не удалось открыть модель \"%s\": %s", TFormatArgs{m.Path, error}));
         continue;
       }
       // Nothing of one model's run reaches the next.
       TFreshMaker made(host);
-      made.Maker.SetControl3D(&control);
+      made.Maker.SetDocument(BorrowedDocument(*document));
       TScopeExit detach([&made] { made.Maker.SetDocument(nullptr); });
       m.CountTable = made.Maker.MakeModelDeliveryTables(tables);
-      m.Name = control.Article() ? control.Article()->Name() : std::string();
+      m.Name = document->Article() ? document->Article()->Name() : std::string();
     }
   }
 

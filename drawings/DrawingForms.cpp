@@ -98,24 +98,24 @@ void TCustomDrawing2DForm::SaveToLibrary(ILibrary& ALibrary, const std::string& 
 void TCustomDrawing2DForm::ActivateWindow()
 {
   if (FWindow && FWindows)
-    FWindows->Activate(*FWindow);
+    FWindows->Activate(FWindow);
 }
 
 void TCustomDrawing2DForm::CreateWindow(const std::string& AName)
 {
   const std::string caption = ValidFileName(AName, false);
-  TCustomChild* window = FWindows ? FWindows->NewWindow(caption) : nullptr;
+  const TDrawingWindowID window = FWindows ? FWindows->NewWindow(caption) : TDrawingWindowID{};
   if (!window)
     throw EDrawingError(TranslateText("Не удалось открыть окно чертежа") + " \"" + caption + "\"");
   FWindow = window;
-  TOblOkn& target = FWindows->WindowDocument(*window);
+  TOblOkn& target = FWindows->WindowDocument(window);
   FOblOkn->ParentForm = target.ParentForm;
   FOblOkn->AdrParamCanvas = target.AdrParamCanvas;
   {
-    TEditorScope scope(FWindows->WindowEditor(*window));
+    TEditorScope scope(FWindows->WindowEditor(window));
     target.Assign(*FOblOkn);
   }
   if (TDrawingObj* d = DrawingObj())
-    d->SaveTo(FWindows->DrawingInfo(*window));
+    d->SaveTo(FWindows->DrawingInfo(window));
   ActivateWindow();
 }

@@ -4,11 +4,12 @@
 // on every way out.
 #pragma once
 
+#include "drawings/DrawingWindowID.h"
+
 #include <memory>
 #include <string>
 
 class ILibrary;
-class TCustomChild;
 class TDrawingObj;
 class TEditorContext;
 class TOblOkn;
@@ -16,19 +17,19 @@ class TDraftModel;
 class TXBSDoc;
 
 // What a drawing needs of the windows it is shown in. The window layer implements it;
-// this layer sees a window only as an opaque pointer.
+// this layer knows a window only by its id.
 class IDrawingWindows {
 public:
   virtual ~IDrawingWindows() = default;
-  // A new 2D window captioned Caption, belonging to the host once made; null when
-  // none could be made.
-  virtual TCustomChild* NewWindow(const std::string& Caption) = 0;
-  virtual TOblOkn& WindowDocument(TCustomChild& Window) = 0;
+  // A new 2D window captioned Caption, belonging to the host once made; the empty id
+  // when none could be made.
+  virtual TDrawingWindowID NewWindow(const std::string& Caption) = 0;
+  virtual TOblOkn& WindowDocument(TDrawingWindowID Window) = 0;
   // The editor the window's document lives in.
-  virtual TEditorContext& WindowEditor(TCustomChild& Window) = 0;
-  virtual TXBSDoc& DrawingInfo(TCustomChild& Window) = 0;
+  virtual TEditorContext& WindowEditor(TDrawingWindowID Window) = 0;
+  virtual TXBSDoc& DrawingInfo(TDrawingWindowID Window) = 0;
   // The window becomes the active one and shows the whole drawing.
-  virtual void Activate(TCustomChild& Window) = 0;
+  virtual void Activate(TDrawingWindowID Window) = 0;
 };
 
 class TCustomDrawingForm {
@@ -39,8 +40,8 @@ public:
   TCustomDrawingForm& operator=(const TCustomDrawingForm&) = delete;
 
   TDrawingObj* DrawingObj() const { return FDrawingObj; }
-  // The window CreateWindow made (the host's), null before.
-  TCustomChild* Window() const { return FWindow; }
+  // The window CreateWindow made (the host's), the empty id before.
+  TDrawingWindowID Window() const { return FWindow; }
   // A sheet drawn for another drawing shows that drawing's object.
   void SetDrawingObj(TDrawingObj* Value) { FDrawingObj = Value; }
 
@@ -51,7 +52,7 @@ public:
   virtual void CreateWindow(const std::string& AName) = 0;
 
 protected:
-  TCustomChild* FWindow = nullptr; // not owned
+  TDrawingWindowID FWindow;
 
 private:
   TDrawingObj* FDrawingObj; // not owned

@@ -10,6 +10,7 @@
 #include "drawings/DrawingDocument.h"
 #include "drawings/DrawingObjects.h"
 #include "drawings/DrawingSizes.h"
+#include "drawings/DrawingWindowID.h"
 #include "drawings/EdgeBands.h"
 #include "furniture/Holes.h"
 #include "services/ProgressEvent.h"
@@ -27,12 +28,9 @@ class IEstimate;
 class ILibrary;
 class IMainForm;
 class ISheetMaker;
-class TControl3D;
 class TCachedFragments;
 class TCrDrawingParAssemblyOnBlock;
 class TCrDrawingShtamp;
-class TCustomChild;
-class TCustomChild3D;
 class TDraftModel;
 class TDraftWorkbench;
 class TDrawingMaker;
@@ -44,8 +42,8 @@ class TStream;
 class TUndo3D;
 class TXBSDoc;
 
-// The 3D document a set is made for: a document window, a bare 3D control, or in tests
-// a model of their own.
+// The 3D document a set is made for: a document window, a bare 3D control (both adapted
+// in drawings/widgets/), or in tests and the headless driver a model of their own.
 class IDrawingSetDocument {
 public:
   virtual ~IDrawingSetDocument() = default;
@@ -55,8 +53,6 @@ public:
   virtual int32_t UID() const = 0;
   // The window's undo history; null without a window.
   virtual TUndo3D* Undo() const = 0;
-  // The control the partner export reads; null when there is none.
-  virtual TControl3D* Control() const = 0;
   // The document written to a library path (library file, "\\\\", inner path).
   virtual void SaveToLibraryPath(const std::string& Path) = 0;
   // The user's additions to the estimate kept with the document.
@@ -67,28 +63,24 @@ public:
   virtual void Show() {}
 };
 
-// A document window or a control as the maker's document.
-std::unique_ptr<IDrawingSetDocument> Child3DDocument(TCustomChild3D& Child);
-std::unique_ptr<IDrawingSetDocument> Control3DDocument(TControl3D& Control);
-
-// What the maker needs of the window layer. Windows are opaque here.
+// What the maker needs of the window layer. Windows are known by their ids here.
 class IDrawingMakerUI {
 public:
   virtual ~IDrawingMakerUI() = default;
   // The drilling and position check of the whole model; false when the user gave up.
   virtual bool ComparePanels(THoleDrilling& Drilling, TModel3D& Model, TUndo3D* Undo) = 0;
   // The host's document windows that show drawings of the model, in the host's order.
-  virtual std::vector<TCustomChild*> ModelWindows(int32_t ModelID) = 0;
-  virtual int32_t WindowObjectID(TCustomChild& Window) = 0;
-  virtual int32_t WindowDrawingType(TCustomChild& Window) = 0;
-  virtual TXBSDoc& WindowDrawingInfo(TCustomChild& Window) = 0;
+  virtual std::vector<TDrawingWindowID> ModelWindows(int32_t ModelID) = 0;
+  virtual int32_t WindowObjectID(TDrawingWindowID Window) = 0;
+  virtual int32_t WindowDrawingType(TDrawingWindowID Window) = 0;
+  virtual TXBSDoc& WindowDrawingInfo(TDrawingWindowID Window) = 0;
   // The window holds edits not saved anywhere.
-  virtual bool WindowModified(TCustomChild& Window) = 0;
-  virtual std::string WindowCaption(TCustomChild& Window) = 0;
-  virtual void SetWindowCaption(TCustomChild& Window, const std::string& Caption) = 0;
+  virtual bool WindowModified(TDrawingWindowID Window) = 0;
+  virtual std::string WindowCaption(TDrawingWindowID Window) = 0;
+  virtual void SetWindowCaption(TDrawingWindowID Window, const std::string& Caption) = 0;
   // The window's sheet written into the library under the inner name Name.
-  virtual void SaveWindowToLibrary(TCustomChild& Window, ILibrary& Library, const std::string& Name) = 0;
-  virtual void CloseWindow(TCustomChild& Window) = 0;
+  virtual void SaveWindowToLibrary(TDrawingWindowID Window, ILibrary& Library, const std::string& Name) = 0;
+  virtual void CloseWindow(TDrawingWindowID Window) = 0;
   // The question which open drawings are made anew; false when cancelled. The choice
   // is written into the objects' ReplaceType.
   virtual bool ReplaceWindows(TDrawingObjects& Drawings, TDrawingObjects& Assemblies, int32_t ModelID,
@@ -101,7 +93,7 @@ public:
   virtual void CloseProgress() = 0;
   // The drafting engine's parts-list dialog on a ".spc" file; on OK its sheets are new
   // 2D windows appended to Windows. False when cancelled.
-  virtual bool RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows) = 0;
+  virtual bool RunSpecificationDialog(const std::string& FileName, std::vector<TDrawingWindowID>& Windows) = 0;
   // The progress windows drawings open of their own while they are made; none: they
   // run without one.
   virtual TFormProgressFactory DrawingProgress() { return {}; }
@@ -172,8 +164,6 @@ public:
 
   // The document the set is made for; setting one also takes its model and article.
   // Null: no window (nothing is drawn, only the settings are asked).
-  void SetChild3D(TCustomChild3D* Child);
-  void SetControl3D(TControl3D* Control);
   void SetDocument(std::unique_ptr<IDrawingSetDocument> Document);
   IDrawingSetDocument* Document() const { return FDocument.get(); }
 
@@ -273,8 +263,8 @@ private:
   void CloseEstimate();
   void SaveLibrary();
   // The windows named in one question before they are closed: false keeps them all.
-  bool ConfirmClosing(const std::vector<TCustomChild*>& Windows);
-  void CloseWindows(std::vector<TCustomChild*>& Windows);
+  bool ConfirmClosing(const std::vector<TDrawingWindowID>& Windows);
+  void CloseWindows(std::vector<TDrawingWindowID>& Windows);
 
   std::unique_ptr<IDrawingSetDocument> FDocument;
   TModel3D* FModel = nullptr;

@@ -35,14 +35,14 @@ TCreateDrawingsParamsSet& ActiveSet() { return *Params().ActiveSet(); }
 
 // The windows of List for which Take holds move to Into, in their order.
 template <class TTake>
-void MoveWindows(std::vector<TCustomChild*>& List, std::vector<TCustomChild*>& Into, TTake Take)
+void MoveWindows(std::vector<TDrawingWindowID>& List, std::vector<TDrawingWindowID>& Into, TTake Take)
 {
-  auto keep = std::stable_partition(List.begin(), List.end(), [&](TCustomChild* W) { return !Take(*W); });
+  auto keep = std::stable_partition(List.begin(), List.end(), [&](TDrawingWindowID W) { return !Take(W); });
   Into.insert(Into.end(), keep, List.end());
   List.erase(keep, List.end());
 }
 
-void Append(std::vector<TCustomChild*>& To, const std::vector<TCustomChild*>& From)
+void Append(std::vector<TDrawingWindowID>& To, const std::vector<TDrawingWindowID>& From)
 {
   To.insert(To.end(), From.begin(), From.end());
 }
@@ -54,18 +54,18 @@ std::string EstimateMissingText(const std::string& Reason)
   return TranslateFmt("%s: чертежи сделаны без таблиц операций, заказ для партнёра без цен", TFormatArgs{Reason});
 }
 
-void TDrawingMaker::CloseWindows(std::vector<TCustomChild*>& Windows)
+void TDrawingMaker::CloseWindows(std::vector<TDrawingWindowID>& Windows)
 {
-  for (TCustomChild* w : Windows)
-    UI().CloseWindow(*w);
+  for (TDrawingWindowID w : Windows)
+    UI().CloseWindow(w);
   Windows.clear();
 }
 
-bool TDrawingMaker::ConfirmClosing(const std::vector<TCustomChild*>& Windows)
+bool TDrawingMaker::ConfirmClosing(const std::vector<TDrawingWindowID>& Windows)
 {
   std::string names;
-  for (TCustomChild* w : Windows)
-    names += "\n" + UI().WindowCaption(*w);
+  for (TDrawingWindowID w : Windows)
+    names += "\n" + UI().WindowCaption(w);
   return TDialogs::MsgDlgYesNo(TranslateText("Эти окна изменены и будут закрыты без сохранения:") + names + "\n" +
                                    TranslateText("Закрыть их?"),
                                mtConfirmation);
@@ -75,12 +75,12 @@ bool TDrawingMaker::PrepareReplaceWindows()
 {
   FReplaceTitlePage = true;
   const int32_t modelID = FDocument ? FDocument->UID() : 0;
-  std::vector<TCustomChild*> list;
+  std::vector<TDrawingWindowID> list;
   if (FDocument && modelID != 0)
     list = UI().ModelWindows(modelID);
   {
-    std::vector<TCustomChild*> untouched;
-    MoveWindows(list, untouched, [this](TCustomChild& W) {
+    std::vector<TDrawingWindowID> untouched;
+    MoveWindows(list, untouched, [this](TDrawingWindowID W) {
       const int32_t t = UI().WindowDrawingType(W);
       return t == dotFastTable || t == dotSchemeAssembly || t == dotSchemeAssemblyInLines;
     });
@@ -92,12 +92,12 @@ bool TDrawingMaker::PrepareReplaceWindows()
     if (!d->Obj()->Is<TCSGOperation>() && !d->IsMakeDrawing(*FMaterials))
       continue;
     const int32_t uid = d->ObjUID();
-    MoveWindows(list, d->ExistWindows(), [&](TCustomChild& W) { return UI().WindowObjectID(W) == uid; });
+    MoveWindows(list, d->ExistWindows(), [&](TDrawingWindowID W) { return UI().WindowObjectID(W) == uid; });
     if (d->ExistWindows().empty()) {
       d->ReplaceType = rwtReplace;
     } else {
       windowsExist = true;
-      d->ReplaceType = d->Compare(UI().WindowDrawingInfo(*d->ExistWindows().front())) ? rwtLeave : rwtReplace;
+      d->ReplaceType = d->Compare(UI().WindowDrawingInfo(d->ExistWindows().front())) ? rwtLeave : rwtReplace;
     }
   }
   for (int i = 0; i < FAsmObjects->Count(); ++i) {
@@ -105,17 +105,17 @@ bool TDrawingMaker::PrepareReplaceWindows()
     if (!a->Checked)
       continue;
     const int32_t uid = a->ObjUID();
-    MoveWindows(list, a->ExistWindows(), [&](TCustomChild& W) { return UI().WindowObjectID(W) == uid; });
+    MoveWindows(list, a->ExistWindows(), [&](TDrawingWindowID W) { return UI().WindowObjectID(W) == uid; });
     if (!a->ExistWindows().empty())
       windowsExist = true;
     a->ReplaceType = rwtReplace;
   }
-  std::vector<TCustomChild*> titles;
-  MoveWindows(list, titles, [this](TCustomChild& W) { return UI().WindowDrawingType(W) == dotTitlePage; });
+  std::vector<TDrawingWindowID> titles;
+  MoveWindows(list, titles, [this](TDrawingWindowID W) { return UI().WindowDrawingType(W) == dotTitlePage; });
   const bool titleExist = !titles.empty() && ActiveSet().TitlePage.Make;
-  std::vector<TCustomChild*> specifs;
+  std::vector<TDrawingWindowID> specifs;
   if (ActiveSet().Specif.FileFormats != 0 && FMaterials->MaterialList().SpecificCount() > 0)
-    MoveWindows(list, specifs, [this](TCustomChild& W) { return UI().WindowDrawingType(W) == dotSpecific; });
+    MoveWindows(list, specifs, [this](TDrawingWindowID W) { return UI().WindowDrawingType(W) == dotSpecific; });
 
   if (windowsExist || titleExist) {
     bool replaceTitle = true;
@@ -139,14 +139,14 @@ bool TDrawingMaker::PrepareReplaceWindows()
   }
   // Sheets are always made anew, and drawings of objects no longer in the model go;
   // a window with edits of the user's goes only when the user agrees.
-  std::vector<TCustomChild*> closing = specifs;
+  std::vector<TDrawingWindowID> closing = specifs;
   if (!Params().MakeForSelected)
     Append(closing, list);
-  std::vector<TCustomChild*> modified;
+  std::vector<TDrawingWindowID> modified;
   std::copy_if(closing.begin(), closing.end(), std::back_inserter(modified),
-               [this](TCustomChild* W) { return UI().WindowModified(*W); });
+               [this](TDrawingWindowID W) { return UI().WindowModified(W); });
   if (!modified.empty() && !ConfirmClosing(modified))
-    std::erase_if(closing, [&](TCustomChild* W) {
+    std::erase_if(closing, [&](TDrawingWindowID W) {
       return std::find(modified.begin(), modified.end(), W) != modified.end();
     });
   CloseWindows(closing);
@@ -298,11 +298,11 @@ void TDrawingMaker::WriteEstimateModel(TStream& Stream)
 
 void TDrawingMaker::MakeGostSheets(const std::string& FileName)
 {
-  std::vector<TCustomChild*> windows;
+  std::vector<TDrawingWindowID> windows;
   if (!UI().RunSpecificationDialog(FileName, windows))
     return;
   for (size_t i = 0; i < windows.size(); ++i) {
-    TCustomChild& w = *windows[i];
+    const TDrawingWindowID w = windows[i];
     const std::string caption = UI().WindowCaption(w) + TranslateFmt(" Лист_%d", TFormatArgs{int(i + 1)});
     UI().SetWindowCaption(w, caption);
     if (FDrawingsLibrary) {

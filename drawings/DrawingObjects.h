@@ -4,13 +4,13 @@
 // material choice says for which materials drawings and specifications are made.
 #pragma once
 
+#include "drawings/DrawingWindowID.h"
 #include "furniture/Holes.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class TCustomChild;
 class TFurnArticle;
 class TDrawingMaterialList;
 class TObject3D;
@@ -50,7 +50,7 @@ public:
   void IncCount() { ++FCount; }
   TDrillHoleList& HoleList() { return FHoleList; }
   std::vector<TObject3D*>& LinkObjects() { return FLinkObjects; }
-  std::vector<TCustomChild*>& ExistWindows() { return FExistWindows; }
+  std::vector<TDrawingWindowID>& ExistWindows() { return FExistWindows; }
   bool IsChanged() const { return FIsChanged; }
 
   TDrawingObjType DrawingObjType = dotNone;
@@ -80,7 +80,7 @@ private:
   TDrillHoleList FHoleList;
   std::vector<TObject3D*> FLinkObjects;
   bool FIsChanged = false;
-  std::vector<TCustomChild*> FExistWindows;
+  std::vector<TDrawingWindowID> FExistWindows;
 };
 
 class TDrawingObjects {

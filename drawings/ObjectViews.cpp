@@ -28,7 +28,7 @@
 #include "kernel3d/Trajectory.h"
 #include "kernel3d/TriMesh.h"
 #include "services/Localization.h"
-#include "view3d/BoundaryDetection.h"
+#include "kernel3d/BoundaryDetection.h"
 
 #include <algorithm>
 #include <cmath>

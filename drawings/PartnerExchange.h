@@ -19,7 +19,6 @@
 class IEstimate;
 class IEstimateServices;
 class ILibrary;
-class TControl3D;
 class TDrawingObj;
 class TFurnArticle;
 class THoleDrilling;
@@ -139,7 +138,8 @@ std::span<const TSeamEntry<TPartnerExchangeHooks>> RequiredPartnerExchangeHooks(
 
 // ---- the exporter ---------------------------------------------------------------------------
 
-// What an export reads of a 3D control: its model, its article and its estimate data.
+// What an export reads of a 3D document: its model, its article and its estimate data
+// (drawings/widgets/ reads them of a 3D control).
 struct TPSExportSource {
   TModel3D* Model = nullptr;
   TFurnArticle* Article = nullptr;
@@ -163,14 +163,10 @@ public:
 
   // The XML document into FileName and, with the active set's storage in the library,
   // into DrawingsLibrary's active folder. File and library errors pass.
-  void ExportToFile(TControl3D* AControl3D, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
-                    const std::string& FileName);
   void ExportToFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
                     const std::string& FileName);
   // The extended workbook made from the same document into FileName, whose extension
   // becomes ".xlsx" (the workbook's format); the name written is returned.
-  std::string ExportToXLSFile(TControl3D* AControl3D, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
-                              const std::string& FileName);
   std::string ExportToXLSFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling,
                               ILibrary* DrawingsLibrary, const std::string& FileName);
 

@@ -34,7 +34,6 @@
 #include "services/MessageList.h"
 #include "settings/MakerLibraries.h"
 #include "settings/MaterialName.h"
-#include "view3d/Control3D.h"
 
 #include <cctype>
 #include <cstring>
@@ -678,17 +677,6 @@ void TPSExporter::BuildDocument(const TPSExportSource& Source, THoleDrilling* AH
 
 namespace {
 
-TPSExportSource SourceOf(TControl3D* Control)
-{
-  TPSExportSource source;
-  if (Control) {
-    source.Model = Control->Model();
-    source.Article = Control->Article();
-    source.EstimateData = Control->EstimateData();
-  }
-  return source;
-}
-
 // The workbook's name ends in ".xlsx": an old ".xls" gains its "x", any other name the
 // whole extension (a point inside a name, as in "1.2", is no extension to replace).
 std::string WorkbookFileName(const std::string& FileName)
@@ -712,12 +700,6 @@ std::string DocumentText(const pugi::xml_document& Doc)
 }
 
 } // namespace
-
-void TPSExporter::ExportToFile(TControl3D* AControl3D, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
-                               const std::string& FileName)
-{
-  ExportToFile(SourceOf(AControl3D), AHoleDrilling, DrawingsLibrary, FileName);
-}
 
 void TPSExporter::ExportToFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling, ILibrary* DrawingsLibrary,
                                const std::string& FileName)
@@ -750,12 +732,6 @@ void TPSExporter::ExportToFile(const TPSExportSource& Source, THoleDrilling* AHo
     if (error != 0)
       throw EDrawingError(TranslateFmt("Не удалось записать файл %s: %s", {FileName, std::string(std::strerror(error))}));
   }
-}
-
-std::string TPSExporter::ExportToXLSFile(TControl3D* AControl3D, THoleDrilling* AHoleDrilling,
-                                         ILibrary* DrawingsLibrary, const std::string& FileName)
-{
-  return ExportToXLSFile(SourceOf(AControl3D), AHoleDrilling, DrawingsLibrary, FileName);
 }
 
 std::string TPSExporter::ExportToXLSFile(const TPSExportSource& Source, THoleDrilling* AHoleDrilling, ILibrary*,

@@ -9,7 +9,7 @@
 #include "furniture/ObjectHash.h"
 #include "kernel3d/UIDGenerator.h"
 #include "settings/FurnPositionOptions.h"
-#include "view3d/ActionServices.h"
+#include "services/ActionNotification.h"
 
 #include <functional>
 #include <memory>

@@ -20,6 +20,7 @@
 #include "furniture/AssimpForeign3DLoader.h"
 #include "drawings/DrawingForms.h"
 #include "drawings/DrawingMaker.h"
+#include "drawings/widgets/Document3DAdapters.h"
 #include "drawings/widgets/DrawingSetSettingsDialog.h"
 #include "drawings/widgets/MakerWindows.h"
 #include "drawings/widgets/DrawingWindows.h"
@@ -103,6 +104,11 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
     TFormAbout::Get_InfoSystem(version, date);
     ASSERT_TRUE(PartnerExchangeHooks().ProgramVersion);
     EXPECT_EQ(PartnerExchangeHooks().ProgramVersion(), version);
+    // The maker reads the models it opens itself into a 3D control.
+    using TNewDocument = std::unique_ptr<IModelFileDocument> (*)();
+    const TNewDocument* newDocument = ModelDocumentHooks().NewModelFileDocument.target<TNewDocument>();
+    ASSERT_NE(newDocument, nullptr);
+    EXPECT_EQ(*newDocument, &NewControlModelDocument);
     // The layout designer reads its samples from the resource library the build puts
     // beside the program (and beside these tests).
     for (const TLayoutSampleEntry& Sample : LayoutSampleEntries())
@@ -124,6 +130,7 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   EXPECT_FALSE(FurnitureReaders().Panel);
   EXPECT_FALSE(FilePreviewSources().FilePreview);
   EXPECT_FALSE(PartnerExchangeHooks().ProgramVersion);
+  EXPECT_FALSE(ModelDocumentHooks().NewModelFileDocument);
   EXPECT_FALSE(LayoutDesignerSamples());
   EXPECT_EQ(InstalledForeign3DLoader(), nullptr);
 }
@@ -138,6 +145,8 @@ TEST_F(ProgramStart, EveryRowOfTheTablesTestsAnEntryThatStartsEmpty)
   EXPECT_EQ(EmptySeamEntries(TFilePreviewSources{}, FilePreviewEntries()), AllNames(FilePreviewEntries()));
   EXPECT_EQ(EmptySeamEntries(TPartnerExchangeHooks{}, RequiredPartnerExchangeHooks()),
             AllNames(RequiredPartnerExchangeHooks()));
+  EXPECT_EQ(EmptySeamEntries(TModelDocumentHooks{}, RequiredModelDocumentHooks()),
+            AllNames(RequiredModelDocumentHooks()));
   T2DEditor Editor(std::make_shared<const TDraftServices>());
   TCommandEngine Bare(Editor);
   EXPECT_EQ(EmptySeamEntries(Bare, EngineDialogEntries()), AllNames(EngineDialogEntries()));
@@ -189,6 +198,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"SmetaListsReader", [] { InstallSmetaListsReader({}); }},
       {"TFilePreviewSources.MeshPreview", [] { FilePreviewSources().MeshPreview = nullptr; }},
       {"TPartnerExchangeHooks.ProgramVersion", [] { PartnerExchangeHooks().ProgramVersion = nullptr; }},
+      {"TModelDocumentHooks.NewModelFileDocument", [] { ModelDocumentHooks().NewModelFileDocument = nullptr; }},
       {"TCommandEngine.TTDialog", [&] { Engine->TTDialog = nullptr; }},
       {"TCommandEngine.LayerSeparationDialog", [&] { Engine->LayerSeparationDialog = nullptr; }},
       {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
@@ -207,6 +217,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const TSmetaListsReader estimate = SmetaListsReader();
     const TFilePreviewSources previews = FilePreviewSources();
     const TPartnerExchangeHooks partner = PartnerExchangeHooks();
+    const TModelDocumentHooks documents = ModelDocumentHooks();
     TCommandEngine& E = *Engine;
     const auto tt = E.TTDialog;
     const auto layers = E.LayerSeparationDialog;
@@ -225,6 +236,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     InstallSmetaListsReader(estimate);
     FilePreviewSources() = previews;
     PartnerExchangeHooks() = partner;
+    ModelDocumentHooks() = documents;
     E.TTDialog = tt;
     E.LayerSeparationDialog = layers;
     Editor.UpdateSelectedPanels = panels;
@@ -337,7 +349,7 @@ TEST_F(ProgramStart, TheMainFormMakesTwoDWindowsOnItsEditorWithTheProgramsEngine
     AddLin(*Drawing.OblOkn().TekBufer(), TLinSpec{.Seg = {{0, 0}, {120, 0}}});
   }
   Drawing.CreateWindow("Титульный лист");
-  auto* Shown = dynamic_cast<TChild2D*>(Drawing.Window());
+  auto* Shown = dynamic_cast<TChild2D*>(&Maker.WindowOf(Drawing.Window()));
   ASSERT_TRUE(Shown);
   EXPECT_EQ(Host->DocumentChildren().back(), Shown);
   EXPECT_EQ(Shown->OknObl().TekBufer()->Count(), 1);

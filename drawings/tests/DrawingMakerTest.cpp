@@ -51,8 +51,8 @@ namespace {
 
 using TFakeWindow = TFakeDrawingWindow;
 
-TFakeWindow& Fake(TCustomChild& W) { return FakeWindowOf(W); }
-TCustomChild* Child(TFakeWindow& W) { return ChildOf(W); }
+TFakeWindow& Fake(TDrawingWindowID W) { return FakeWindowOf(W); }
+TDrawingWindowID Child(TFakeWindow& W) { return ChildOf(W); }
 
 class TFakeUI : public IDrawingMakerUI, public IDrawingWindows {
 public:
@@ -101,25 +101,25 @@ public:
       OnCompare(Drilling);
     return CompareAnswer;
   }
-  std::vector<TCustomChild*> ModelWindows(int32_t ModelID) override
+  std::vector<TDrawingWindowID> ModelWindows(int32_t ModelID) override
   {
-    std::vector<TCustomChild*> out;
+    std::vector<TDrawingWindowID> out;
     for (TFakeWindow* w : OpenWindows())
       if (w->Info.ReadInteger("ChildUID", -1) == ModelID)
         out.push_back(Child(*w));
     return out;
   }
-  int32_t WindowObjectID(TCustomChild& W) override { return Fake(W).Info.ReadInteger("ObjUID", -1); }
-  int32_t WindowDrawingType(TCustomChild& W) override { return Fake(W).Info.ReadInteger("DrawingObjType", 0); }
-  TXBSDoc& WindowDrawingInfo(TCustomChild& W) override { return Fake(W).Info; }
-  bool WindowModified(TCustomChild& W) override { return Fake(W).Modified; }
-  std::string WindowCaption(TCustomChild& W) override { return Fake(W).Caption; }
-  void SetWindowCaption(TCustomChild& W, const std::string& Caption) override { Fake(W).Caption = Caption; }
-  void SaveWindowToLibrary(TCustomChild& W, ILibrary& Library, const std::string& Name) override
+  int32_t WindowObjectID(TDrawingWindowID W) override { return Fake(W).Info.ReadInteger("ObjUID", -1); }
+  int32_t WindowDrawingType(TDrawingWindowID W) override { return Fake(W).Info.ReadInteger("DrawingObjType", 0); }
+  TXBSDoc& WindowDrawingInfo(TDrawingWindowID W) override { return Fake(W).Info; }
+  bool WindowModified(TDrawingWindowID W) override { return Fake(W).Modified; }
+  std::string WindowCaption(TDrawingWindowID W) override { return Fake(W).Caption; }
+  void SetWindowCaption(TDrawingWindowID W, const std::string& Caption) override { Fake(W).Caption = Caption; }
+  void SaveWindowToLibrary(TDrawingWindowID W, ILibrary& Library, const std::string& Name) override
   {
     Fake(W).SavedTo = Library.Name() + "\\\\" + Name;
   }
-  void CloseWindow(TCustomChild& W) override { Fake(W).Closed = true; }
+  void CloseWindow(TDrawingWindowID W) override { Fake(W).Closed = true; }
   bool ReplaceWindows(TDrawingObjects& Drawings, TDrawingObjects& Assemblies, int32_t, bool TitlePageExist,
                       bool&) override
   {
@@ -142,7 +142,7 @@ public:
     };
   }
   void CloseProgress() override { Calls.push_back("CloseProgress"); }
-  bool RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Made) override
+  bool RunSpecificationDialog(const std::string& FileName, std::vector<TDrawingWindowID>& Made) override
   {
     Calls.push_back("RunSpecificationDialog " + FileName);
     for (int i = 0; i < SpecificationSheets; ++i)
@@ -151,11 +151,11 @@ public:
   }
 
   // IDrawingWindows.
-  TCustomChild* NewWindow(const std::string& Caption) override { return Child(Open(Caption)); }
-  TOblOkn& WindowDocument(TCustomChild& W) override { return *Fake(W).Document; }
-  TEditorContext& WindowEditor(TCustomChild&) override { return FCtx; }
-  TXBSDoc& DrawingInfo(TCustomChild& W) override { return Fake(W).Info; }
-  void Activate(TCustomChild& W) override { ++Fake(W).Activated; }
+  TDrawingWindowID NewWindow(const std::string& Caption) override { return Child(Open(Caption)); }
+  TOblOkn& WindowDocument(TDrawingWindowID W) override { return *Fake(W).Document; }
+  TEditorContext& WindowEditor(TDrawingWindowID) override { return FCtx; }
+  TXBSDoc& DrawingInfo(TDrawingWindowID W) override { return Fake(W).Info; }
+  void Activate(TDrawingWindowID W) override { ++Fake(W).Activated; }
 
 private:
   TEditorContext& FCtx;
@@ -324,7 +324,6 @@ protected:
     TFurnArticle* Article() const override { return FT.Article.get(); }
     int32_t UID() const override { return 77; }
     TUndo3D* Undo() const override { return nullptr; }
-    TControl3D* Control() const override { return nullptr; }
     void SaveToLibraryPath(const std::string& Path) override
     {
       TXBS3DFile doc(&FT.DS);

@@ -39,18 +39,18 @@ public:
   };
   explicit TFakeWindows(TEditorContext& Editor) : FEditor(Editor) {}
 
-  TCustomChild* NewWindow(const std::string& Caption) override
+  TDrawingWindowID NewWindow(const std::string& Caption) override
   {
     auto w = std::make_unique<TWindow>();
     w->Caption = Caption;
     w->Doc = std::make_unique<TOblOkn>("", 1.0);
     Windows.push_back(std::move(w));
-    return reinterpret_cast<TCustomChild*>(Windows.back().get());
+    return TDrawingWindowID(Windows.size());
   }
-  TOblOkn& WindowDocument(TCustomChild& W) override { return *Of(W).Doc; }
-  TEditorContext& WindowEditor(TCustomChild&) override { return FEditor; }
-  TXBSDoc& DrawingInfo(TCustomChild& W) override { return Of(W).Info; }
-  void Activate(TCustomChild&) override {}
+  TOblOkn& WindowDocument(TDrawingWindowID W) override { return *Of(W).Doc; }
+  TEditorContext& WindowEditor(TDrawingWindowID) override { return FEditor; }
+  TXBSDoc& DrawingInfo(TDrawingWindowID W) override { return Of(W).Info; }
+  void Activate(TDrawingWindowID) override {}
   ~TFakeWindows() override
   {
     for (auto& w : Windows)
@@ -60,7 +60,8 @@ public:
   std::vector<std::unique_ptr<TWindow>> Windows;
 
 private:
-  static TWindow& Of(TCustomChild& W) { return *reinterpret_cast<TWindow*>(&W); }
+  // Ids count the windows made from 1.
+  TWindow& Of(TDrawingWindowID W) const { return *Windows.at(W.Value() - 1); }
   TEditorContext& FEditor;
 };
 

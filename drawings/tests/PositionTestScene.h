@@ -9,7 +9,7 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/Undo3D.h"
-#include "view3d/ActionServices.h"
+#include "services/ActionNotification.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "draftcmds/texts/TextFiles.h"
 #include "draftcmds/titleblock/PartsListTable.h"
 #include "drawings/CreateDrawingsParams.h"
+#include "drawings/DrawingError.h"
 #include "drawings/PositionNumbering.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -134,9 +135,11 @@ THeadlessDrawingWindows::~THeadlessDrawingWindows()
     w->Document->AllClear();
 }
 
-THeadlessDrawingWindows::TWindow& THeadlessDrawingWindows::Of(TCustomChild& W)
+THeadlessDrawingWindows::TWindow& THeadlessDrawingWindows::Of(TDrawingWindowID W) const
 {
-  return *reinterpret_cast<TWindow*>(&W);
+  if (!W || W.Value() > FWindows.size())
+    throw EDrawingError("No headless drawing window " + std::to_string(W.Value()));
+  return *FWindows[W.Value() - 1];
 }
 
 void THeadlessDrawingWindows::AsCurrent(TWindow& W, const std::function<void()>& Write)
@@ -161,7 +164,7 @@ int THeadlessDrawingWindows::WriteSheets(const std::filesystem::path& Folder)
   return int(FWindows.size());
 }
 
-void THeadlessDrawingWindows::SaveWindowToLibrary(TCustomChild& W, ILibrary& Library, const std::string& Name)
+void THeadlessDrawingWindows::SaveWindowToLibrary(TDrawingWindowID W, ILibrary& Library, const std::string& Name)
 {
   TMemoryStream bytes;
   AsCurrent(Of(W), [&] {
@@ -195,13 +198,13 @@ bool THeadlessDrawingWindows::ComparePanels(THoleDrilling& Drilling, TModel3D& M
   return numbered;
 }
 
-bool THeadlessDrawingWindows::RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows)
+bool THeadlessDrawingWindows::RunSpecificationDialog(const std::string& FileName, std::vector<TDrawingWindowID>& Windows)
 {
   TPartsListSheetHooks hooks;
   hooks.NewSheetWindow = [this, &Windows](const std::string& Caption) -> TOblOkn* {
-    TCustomChild* w = NewWindow(Caption);
+    const TDrawingWindowID w = NewWindow(Caption);
     Windows.push_back(w);
-    TOblOkn& doc = WindowDocument(*w);
+    TOblOkn& doc = WindowDocument(w);
     FEditor.Model.OknTek = &doc;
     return &doc;
   };
@@ -213,31 +216,31 @@ bool THeadlessDrawingWindows::RunSpecificationDialog(const std::string& FileName
   }
 }
 
-int32_t THeadlessDrawingWindows::WindowObjectID(TCustomChild& W) { return Of(W).Info.ReadInteger("ObjUID", -1); }
-int32_t THeadlessDrawingWindows::WindowDrawingType(TCustomChild& W)
+int32_t THeadlessDrawingWindows::WindowObjectID(TDrawingWindowID W) { return Of(W).Info.ReadInteger("ObjUID", -1); }
+int32_t THeadlessDrawingWindows::WindowDrawingType(TDrawingWindowID W)
 {
   return Of(W).Info.ReadInteger("DrawingObjType", 0);
 }
-TXBSDoc& THeadlessDrawingWindows::WindowDrawingInfo(TCustomChild& W) { return Of(W).Info; }
-std::string THeadlessDrawingWindows::WindowCaption(TCustomChild& W) { return Of(W).Caption; }
-void THeadlessDrawingWindows::SetWindowCaption(TCustomChild& W, const std::string& Caption)
+TXBSDoc& THeadlessDrawingWindows::WindowDrawingInfo(TDrawingWindowID W) { return Of(W).Info; }
+std::string THeadlessDrawingWindows::WindowCaption(TDrawingWindowID W) { return Of(W).Caption; }
+void THeadlessDrawingWindows::SetWindowCaption(TDrawingWindowID W, const std::string& Caption)
 {
   Of(W).Caption = Caption;
 }
 
-TCustomChild* THeadlessDrawingWindows::NewWindow(const std::string& Caption)
+TDrawingWindowID THeadlessDrawingWindows::NewWindow(const std::string& Caption)
 {
   TEditorScope scope(FEditor.Context);
   auto w = std::make_unique<TWindow>();
   w->Caption = Caption;
   w->Document = std::make_unique<TOblOkn>("", 1.0);
   FWindows.push_back(std::move(w));
-  return reinterpret_cast<TCustomChild*>(FWindows.back().get());
+  return TDrawingWindowID(FWindows.size());
 }
 
-TOblOkn& THeadlessDrawingWindows::WindowDocument(TCustomChild& W) { return *Of(W).Document; }
-TEditorContext& THeadlessDrawingWindows::WindowEditor(TCustomChild&) { return FEditor.Context; }
-TXBSDoc& THeadlessDrawingWindows::DrawingInfo(TCustomChild& W) { return Of(W).Info; }
+TOblOkn& THeadlessDrawingWindows::WindowDocument(TDrawingWindowID W) { return *Of(W).Document; }
+TEditorContext& THeadlessDrawingWindows::WindowEditor(TDrawingWindowID) { return FEditor.Context; }
+TXBSDoc& THeadlessDrawingWindows::DrawingInfo(TDrawingWindowID W) { return Of(W).Info; }
 
 namespace {
 

@@ -748,7 +748,6 @@ public:
   TFurnArticle* Article() const override { return FArticle; }
   int32_t UID() const override { return 0; }
   TUndo3D* Undo() const override { return nullptr; }
-  TControl3D* Control() const override { return nullptr; }
   void SaveToLibraryPath(const std::string&) override {}
   std::string EstimateData() const override { return Data; }
   void SetEstimateData(const std::string& Value) override { Data = Value; }

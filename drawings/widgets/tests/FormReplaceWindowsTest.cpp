@@ -68,7 +68,7 @@ protected:
     o.DrawingObjType = Type;
     if (Open) {
       Windows.push_back(std::make_unique<TPlainChild>(Host));
-      o.ExistWindows().push_back(Windows.back().get());
+      o.ExistWindows().push_back(TDrawingWindowID(Windows.back()->UID()));
     }
     return o;
   }
@@ -86,7 +86,7 @@ protected:
     Obj.Child3D_UID = Model;
     Obj.SaveTo(w->DrawingInfo());
     Host->Windows.push_back(w);
-    Obj.ExistWindows().push_back(w);
+    Obj.ExistWindows().push_back(TDrawingWindowID(w->UID()));
     Windows.push_back(std::move(window));
     return w;
   }

@@ -1,9 +1,10 @@
 // A partner order of a 3D control, which is never shown: the control's model, article
 // and estimate data are what the order is made of.
-#include "drawings/PartnerExchange.h"
+#include "drawings/widgets/Document3DAdapters.h"
 
-#include "DrawingSettingsFixture.h"
-#include "FakeEstimate.h"
+#include "drawings/PartnerExchange.h"
+#include "drawings/tests/DrawingSettingsFixture.h"
+#include "drawings/tests/FakeEstimate.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -60,7 +61,7 @@ TEST_F(PartnerControlTest, TheOrderIsMadeOfTheControlsModelArticleAndEstimateDat
     p->SetName("Дно");
     TPSExporter exporter;
     const std::string file = FilePath("control.xml");
-    exporter.ExportToFile(&control, nullptr, nullptr, file);
+    exporter.ExportToFile(PartnerExportSource(control), nullptr, nullptr, file);
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(file.c_str()));
     const pugi::xml_node project = doc.child("Проект");

@@ -1,4 +1,4 @@
-#include "view3d/BoundaryDetection.h"
+#include "kernel3d/BoundaryDetection.h"
 
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Designer3D.h"

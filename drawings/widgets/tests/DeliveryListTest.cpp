@@ -5,6 +5,8 @@
 
 #include "drawings/ColumnFormats.h"
 #include "drawings/DrawingSetPartsLists.h"
+#include "drawings/ModelFileDocuments.h"
+#include "drawings/widgets/Document3DAdapters.h"
 #include "drawings/PartsListObjects.h"
 #include "persistence/Library.h"
 #include "persistence/TextCodecs.h"
@@ -15,12 +17,36 @@
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
 
+#include <QApplication>
+
 #include <fstream>
 #include <sstream>
 
 using namespace spectest;
 
 namespace {
+
+// The drafting font measures texts through Qt, and the list's control is a widget: one
+// widget application with the shared contexts of the controls, on the offscreen platform.
+class TWidgetApplication : public ::testing::Environment {
+public:
+  void SetUp() override
+  {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "drawings_widgets_documents_tests";
+    static char* argv[] = {name, nullptr};
+    PrepareGLControls();
+    FApp = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override { FApp.reset(); }
+
+private:
+  std::unique_ptr<QApplication> FApp;
+};
+
+const auto* const Registered = ::testing::AddGlobalTestEnvironment(new TWidgetApplication);
 
 using TFolders = TFoldersUnder;
 
@@ -35,6 +61,9 @@ protected:
       std::filesystem::create_directories(Env->Dir / sub);
     Folders = std::make_shared<TFolders>(Env->Dir.string());
     Group = std::make_unique<TGLControlGroup>();
+    // The list reads its models into a control, as the program installs it.
+    PreviousHooks = ModelDocumentHooks();
+    ModelDocumentHooks().NewModelFileDocument = NewControlModelDocument;
     // The host runs the list in the delivery-list mode, whose set the settings below
     // are made in.
     Mode = std::make_unique<TDrawingModeGuard>(Env->Params(), TDrawingMode::dmSpecifProject);
@@ -43,6 +72,7 @@ protected:
   void TearDown() override
   {
     Mode.reset();
+    ModelDocumentHooks() = PreviousHooks;
     Group.reset();
     Env.reset();
   }
@@ -84,6 +114,7 @@ protected:
   std::shared_ptr<TFolders> Folders;
   std::unique_ptr<TGLControlGroup> Group;
   std::unique_ptr<TDrawingModeGuard> Mode;
+  TModelDocumentHooks PreviousHooks;
 };
 
 std::unique_ptr<TSpecificTable> Table(const TOutInfoFormat& Format, const std::string& Name)
