@@ -16,7 +16,6 @@
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "settings/MainForm.h"
-#include "settings/MvrParams.h"
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
 
@@ -38,10 +37,8 @@
 namespace {
 
 TCreateDrawingsParams& Params() { return CreateDrawingsParams(); }
-TCreateDrawingsParamsSet& ActiveSet() { return *Params().ActiveSet(); }
 TCrDrawingParSpecif& Specif() { return ActiveSet().Specif; }
 
-std::string TextFolder() { return SpecificationTextFolder(); }
 
 // A maker of the list's own, standing in for the process's one while it lives; the one
 // in place before is back afterwards, untouched.
@@ -224,6 +221,7 @@ void AddProjectTables(TSpecificTableList& Tables, TProjectFile& Project, const s
 
 int TDrawingMaker::MakeModelDeliveryTables(TSpecificTableList& Tables)
 {
+  TRunScope run(*this);
   if (!SetupArtPosAndDrill())
     return 0;
   BeforeMake();
@@ -359,7 +357,7 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
 
   // Names of files join texts from the project and its models: each part is made a
   // valid file name so that nothing lands outside the text folder.
-  const std::string folder = TextFolder();
+  const std::string folder = SettingsTextFolder();
   const std::string fileText = ValidFileName(listText, false);
   auto sheet = [&](const std::vector<TSpecificTable*>& Tables, const std::string& Name) {
     OutputSpecificationSheet(maker, Tables, listText, Name);
@@ -387,7 +385,7 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
   if (specif.HasFormat(ffLDW) && specif.OutPutLDWinOneFile)
     sheet(all, listText);
   if (specif.HasFormat(ffXLS))
-    OutputSpecificationWorkbook(lib, all, fileText, params.ActivePath + fileText + ".xlsx");
+    OutputSpecificationWorkbook(lib, all, fileText, params.ActivePath + fileText + ".xlsx", folder);
   if (specif.HasFormat(ffTXT) && specif.OutPutTXTinOneFile)
     for (size_t k = 0; k < all.size(); ++k)
       texts.AddTXT(*all[k], lib, folder + fileText + ".txt", k > 0, {});

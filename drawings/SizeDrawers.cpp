@@ -34,7 +34,7 @@ Pnt Along(double A, double L) { return {L * std::cos(A), L * std::sin(A)}; }
 
 double Mstb() { return Editor().Drafting.MstbTek; }
 
-const TCreateDrawingsParamsDrawing& Options() { return CreateDrawingsParams().ActiveSet()->Drawing; }
+const TCreateDrawingsParamsDrawing& Options() { return ActiveSet().Drawing; }
 
 // What every dimension starts from: no fit code, no shelf of the parameters, the
 // colour of thin lines, and the builder set for the kind.

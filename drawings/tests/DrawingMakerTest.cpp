@@ -660,31 +660,45 @@ TEST_F(DrawingMakerTest, APlainSolidBodyIsSkippedAndNamed)
   EXPECT_NE(Dialogs.Messages[0].Text.find("Заглушка"), std::string::npos);
 }
 
-TEST_F(DrawingMakerTest, TheGostFileComesFromSplitTablesAndTheSettingsComeBack)
+// The passes are the run's: the settings stay as the user set them while the steps run.
+TEST_F(DrawingMakerTest, TheGostFileComesFromSplitTablesAndTheSettingsStayUntouched)
 {
   Cabinet();
   UseDocument();
-  Set().Specif.FileFormats = SpecifFormat(ffGOST) | SpecifFormat(ffTXT) | SpecifFormat(ffXLS);
+  TSpecifFileFormats all = SpecifFormat(ffGOST) | SpecifFormat(ffTXT) | SpecifFormat(ffXLS);
+  Set().Specif.FileFormats = all;
   Set().Specif.IsTableSplitMaterial = false;
   std::vector<std::pair<TSpecifFileFormats, bool>> seen;
-  Maker->Steps.MakeSpecifications = [&](TDrawingMaker&, TDrawingObjects&, TSpecificTableList&, TSpecificTableList&) {
-    seen.emplace_back(Set().Specif.FileFormats, Set().Specif.IsTableSplitMaterial);
+  int settingsChanged = 0;
+  const auto settingsAsSet = [&] {
+    if (Set().Specif.FileFormats != all || Set().Specif.IsTableSplitMaterial)
+      ++settingsChanged;
+  };
+  Maker->Steps.MakeSpecifications = [&](TDrawingMaker& M, TDrawingObjects&, TSpecificTableList&,
+                                        TSpecificTableList&) {
+    seen.emplace_back(M.SpecifPass().Formats, M.SpecifPass().SplitMaterial);
+    settingsAsSet();
   };
   TSpecifFileFormats output = 0;
-  Maker->Steps.OutputSpecifications = [&](TDrawingMaker&, TSpecificTableList&, TSpecificTableList&) {
-    output = Set().Specif.FileFormats;
+  Maker->Steps.OutputSpecifications = [&](TDrawingMaker& M, TSpecificTableList&, TSpecificTableList&) {
+    output = M.SpecifPass().Formats;
+    settingsAsSet();
   };
   Maker->MakeDrawings(true);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], std::make_pair(SpecifFormat(ffGOST), true));
   EXPECT_EQ(seen[1], std::make_pair(TSpecifFileFormats(SpecifFormat(ffTXT) | SpecifFormat(ffXLS)), false));
   EXPECT_EQ(output, SpecifFormat(ffTXT) | SpecifFormat(ffXLS));
-  EXPECT_EQ(Set().Specif.FileFormats, SpecifFormat(ffGOST) | SpecifFormat(ffTXT) | SpecifFormat(ffXLS));
+  EXPECT_EQ(settingsChanged, 0);
+  EXPECT_EQ(Set().Specif.FileFormats, all);
   EXPECT_FALSE(Set().Specif.IsTableSplitMaterial);
+  // Between runs the maker's pass is the settings' own.
+  EXPECT_EQ(Maker->SpecifPass(), SpecifPassOf(Set().Specif));
+  EXPECT_EQ(Maker->Run(), nullptr);
 
   // Without GOST the tables are made once, as the user set them.
   seen.clear();
-  Set().Specif.FileFormats = SpecifFormat(ffTXT);
+  Set().Specif.FileFormats = all = SpecifFormat(ffTXT);
   Maker->MakeDrawings(true);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], std::make_pair(SpecifFormat(ffTXT), false));
@@ -1015,7 +1029,7 @@ TEST_F(DrawingMakerTest, InARunTheGostSheetsGoIntoTheLibraryOrStayAsTheModelsShe
   // The GOST file is turned into sheets where the specifications are made.
   Maker->Steps.MakeSpecifications = [](TDrawingMaker& M, TDrawingObjects&, TSpecificTableList&,
                                        TSpecificTableList&) {
-    if (CreateDrawingsParams().ActiveSet()->Specif.HasFormat(ffGOST))
+    if (M.SpecifPass().Has(ffGOST))
       M.MakeGostSheets("x.spc");
   };
   Maker->MakeDrawings(true);

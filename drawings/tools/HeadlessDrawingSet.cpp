@@ -264,7 +264,7 @@ std::unique_ptr<IDialogUI> MakePrintedDialogs(std::FILE* Out) { return std::make
 int MakeHeadlessDrawingSet(TDrawingMaker& Maker, THeadlessDrawingWindows& Windows,
                            std::unique_ptr<IDrawingSetDocument> Document, const THeadlessSetRun& Run)
 {
-  MvrParams()->Paths().TXT.SetPath(Run.TextFolder.string() + "/");
+  Maker.OutputFolder = Run.TextFolder.string();
   TCreateDrawingsParams& params = CreateDrawingsParams();
   params.ShowParams = false;
   TCreateDrawingsParamsSet& set = *params.ActiveSet();

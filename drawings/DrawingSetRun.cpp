@@ -1,0 +1,34 @@
+#include "drawings/DrawingSetRun.h"
+
+#include "drawings/CreateDrawingsParams.h"
+#include "settings/MvrParams.h"
+
+namespace {
+
+std::string WithSlash(std::string Folder)
+{
+  if (!Folder.empty() && Folder.back() != '/')
+    Folder += '/';
+  return Folder;
+}
+
+} // namespace
+
+TSpecifPass SpecifPassOf(const TCrDrawingParSpecif& Specif)
+{
+  return TSpecifPass{.Formats = Specif.FileFormats, .SplitMaterial = Specif.IsTableSplitMaterial};
+}
+
+TDrawingSetRun::TDrawingSetRun(TCreateDrawingsParams& Params, const std::string& OutputFolder, IMainForm* Host,
+                               T2DEditor& Editor)
+    : FParams(&Params), FOutputFolder(WithSlash(OutputFolder)), FHost(Host), FEditor(&Editor)
+{
+}
+
+TCreateDrawingsParamsSet& TDrawingSetRun::Settings() const { return *FParams->ActiveSet(); }
+
+std::string SettingsTextFolder()
+{
+  TMvrParams* settings = MvrParams();
+  return WithSlash(settings ? settings->Paths().TXT.GetPath() : std::string());
+}
