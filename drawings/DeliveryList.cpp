@@ -318,7 +318,7 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
       }
       // Nothing of one model's run reaches the next.
       TFreshMaker made(host);
-      made.Maker.SetControl3D(&control);
+      made.Maker.SetDocument(Control3DDocument(control));
       TScopeExit detach([&made] { made.Maker.SetDocument(nullptr); });
       m.CountTable = made.Maker.MakeModelDeliveryTables(tables);
       m.Name = control.Article() ? control.Article()->Name() : std::string();

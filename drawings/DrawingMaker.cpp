@@ -137,13 +137,6 @@ void TDrawingMaker::SetDocument(std::unique_ptr<IDrawingSetDocument> Document)
   }
 }
 
-void TDrawingMaker::SetChild3D(TCustomChild3D* Child) { SetDocument(Child ? Child3DDocument(*Child) : nullptr); }
-
-void TDrawingMaker::SetControl3D(TControl3D* Control)
-{
-  SetDocument(Control ? Control3DDocument(*Control) : nullptr);
-}
-
 IDrawingMakerUI& TDrawingMaker::UI() const
 {
   if (!GUI)

@@ -172,10 +172,9 @@ public:
   TDrawingMaker(const TDrawingMaker&) = delete;
   TDrawingMaker& operator=(const TDrawingMaker&) = delete;
 
-  // The document the set is made for; setting one also takes its model and article.
-  // Null: no window (nothing is drawn, only the settings are asked).
-  void SetChild3D(TCustomChild3D* Child);
-  void SetControl3D(TControl3D* Control);
+  // The document the set is made for, the one way a model reaches the maker (a
+  // window's, a control's, a model file's); setting one also takes its model and
+  // article. Null: no window (nothing is drawn, only the settings are asked).
   void SetDocument(std::unique_ptr<IDrawingSetDocument> Document);
   IDrawingSetDocument* Document() const { return FDocument.get(); }
 

@@ -9,7 +9,7 @@
 #include "draftcmds/texts/TextFiles.h"
 #include "draftcmds/titleblock/PartsListTable.h"
 #include "drawings/CreateDrawingsParams.h"
-#include "drawings/PositionNumbering.h"
+#include "drawings/DrillAndNumber.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ModelFile.h"
@@ -21,7 +21,6 @@
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "settings/MainForm.h"
-#include "settings/MvrParams.h"
 
 #include <algorithm>
 #include <set>
@@ -177,17 +176,14 @@ void THeadlessDrawingWindows::SaveWindowToLibrary(TCustomChild& W, ILibrary& Lib
 // that fails stops the run as the window's cancel would.
 bool THeadlessDrawingWindows::ComparePanels(THoleDrilling& Drilling, TModel3D& Model, TUndo3D* Undo)
 {
-  Drilling.DrillHoles();
-  HashNumbering::TAutoPositionMaker numbering(&Drilling);
-  HashNumbering::TObjectVector objects;
-  HashNumbering::TAutoPositionMaker::FillArrangeListFromObjectList(&Model, objects);
-  if (TMvrParams* settings = MvrParams())
-    numbering.SetOptions(settings->FurnPositions());
-  numbering.SetArrangeMode(HashNumbering::apmNew);
-  numbering.SetCheckForWrongArtPos(true);
   HashNumbering::TArrangeMessageList found;
-  numbering.SetOutput(&found);
-  const bool numbered = numbering.Arrange(objects, Undo);
+  TDrillAndNumberStep step;
+  step.Drilling = &Drilling;
+  step.Model = &Model;
+  step.Undo = Undo;
+  step.Options = SettingsPositionOptions();
+  step.Findings = &found;
+  const bool numbered = DrillAndNumber(step);
   for (int i = 0; i < found.Count(); ++i)
     TDialogs::MsgBox(found[i].Text);
   if (!numbered)
