@@ -804,6 +804,48 @@ TEST_F(DrawingMakerTest, ALibraryWithUnsavedChangesIsLeftOpenAndUnsaved)
   EXPECT_TRUE(LibraryFiles("Шкаф").empty());
 }
 
+// The run's text outputs go to the maker's output folder, or without one to the
+// settings' text folder; the settings' folder is never changed by the run, and the steps
+// see one run, told to the maker's host, that is over once the set is made.
+TEST_F(DrawingMakerTest, TheRunsTextOutputsGoWhereItsOutputFolderSays)
+{
+  Cabinet();
+  UseDocument();
+  Set().Specif.FileFormats = SpecifFormat(ffXML) | SpecifFormat(ffExtXLS);
+  const std::string settingsFolder = Settings->Paths().TXT.GetPath();
+  struct TCase {
+    const char* Name;
+    std::string OutputFolder, Expected;
+  } cases[] = {{"its own folder", (Dir / "out").string(), (Dir / "out").string() + "/"},
+               {"its own folder with the slash", (Dir / "out").string() + "/", (Dir / "out").string() + "/"},
+               {"the settings' folder", "", settingsFolder}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Maker->OutputFolder = c.OutputFolder;
+    std::vector<std::string> files;
+    std::vector<const TDrawingSetRun*> runs;
+    std::vector<std::string> settingsSeen;
+    const auto step = [&](TDrawingMaker& M, const std::string& FileName, ILibrary*) {
+      files.push_back(FileName);
+      runs.push_back(M.Run());
+      settingsSeen.push_back(Settings->Paths().TXT.GetPath());
+      ASSERT_NE(M.Run(), nullptr);
+      EXPECT_EQ(M.Run()->Host(), Host.get());
+      EXPECT_EQ(M.Run()->OutputFolder(), c.Expected);
+    };
+    Maker->Steps.ExportXml = step;
+    Maker->Steps.ExportExtendedXls = step;
+    Maker->MakeDrawings(true);
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& f : files)
+      EXPECT_EQ(f.rfind(c.Expected, 0), 0u) << f;
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(settingsSeen, (std::vector<std::string>{settingsFolder, settingsFolder}));
+    EXPECT_EQ(Maker->Run(), nullptr);
+    EXPECT_EQ(Maker->TextFolder(), c.Expected) << "between runs, the folder a run would take";
+  }
+}
+
 TEST_F(DrawingMakerTest, ACancelStopsThePartLoopAndTheLaterStepsStillRun)
 {
   Cabinet();
