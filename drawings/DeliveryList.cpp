@@ -238,8 +238,8 @@ int TDrawingMaker::MakeModelDeliveryTables(TSpecificTableList& Tables)
   FSheetObj->FurnInfo = FArticle;
   TScopeExit release([&] {
     FCreatingProgress = nullptr;
-    if (FProgressOpen && DrawingMakerUI())
-      DrawingMakerUI()->CloseProgress();
+    if (FProgressOpen)
+      WindowSide()->CloseProgress();
     FProgressOpen = false;
     FDrawingsLibrary.reset();
   });

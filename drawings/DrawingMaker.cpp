@@ -137,18 +137,27 @@ void TDrawingMaker::SetDocument(std::unique_ptr<IDrawingSetDocument> Document)
   }
 }
 
+IDrawingMakerUI* TDrawingMaker::WindowSide() const
+{
+  if (FRun)
+    return FRun->Windows();
+  return Windows ? Windows : GUI;
+}
+
 IDrawingMakerUI& TDrawingMaker::UI() const
 {
-  if (!GUI)
+  IDrawingMakerUI* windows = WindowSide();
+  if (!windows)
     throw EDrawingError("The drawing-set maker has no window side installed");
-  return *GUI;
+  return *windows;
 }
 
 TDrawingMaker::TRunScope::TRunScope(TDrawingMaker& Maker) : FMaker(Maker)
 {
   if (Maker.FRun)
     return;
-  FOwn.emplace(CreateDrawingsParams(), Maker.TextFolder(), Maker.HostForm(), Maker.Workbench().Editor());
+  FOwn.emplace(CreateDrawingsParams(), Maker.TextFolder(), Maker.HostForm(), Maker.WindowSide(),
+               Maker.Workbench().Editor());
   Maker.FRun = &*FOwn;
 }
 
@@ -641,8 +650,8 @@ void TDrawingMaker::MakeDrawings(bool IsBeforeMake)
   // The estimate, the progress window and the library are held for this run only.
   TScopeExit release([&] {
     FCreatingProgress = nullptr;
-    if (GUI && FProgressOpen)
-      GUI->CloseProgress();
+    if (FProgressOpen)
+      WindowSide()->CloseProgress();
     FProgressOpen = false;
     CloseEstimate();
     FDrawingsLibrary.reset();

@@ -216,6 +216,8 @@ public:
   std::shared_ptr<IMainForm> Host;
   // Where the text outputs of a run go; empty: the settings' text folder.
   std::string OutputFolder;
+  // The window side this maker's runs ask; the program's (DrawingMakerUI) when null.
+  IDrawingMakerUI* Windows = nullptr;
 
   void MakeDrawings(bool IsBeforeMake);
   void BeforeMake();
@@ -277,7 +279,10 @@ public:
   int MakeModelDeliveryTables(TSpecificTableList& Tables);
 
 private:
+  // The window side of the run, between runs the one a run would ask; raises when
+  // there is none.
   IDrawingMakerUI& UI() const;
+  IDrawingMakerUI* WindowSide() const;
   // Holds a run from one of the maker's entries to its end; an entry reached inside a
   // run goes on with that run.
   class TRunScope {

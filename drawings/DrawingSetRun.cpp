@@ -20,8 +20,8 @@ TSpecifPass SpecifPassOf(const TCrDrawingParSpecif& Specif)
 }
 
 TDrawingSetRun::TDrawingSetRun(TCreateDrawingsParams& Params, const std::string& OutputFolder, IMainForm* Host,
-                               T2DEditor& Editor)
-    : FParams(&Params), FOutputFolder(WithSlash(OutputFolder)), FHost(Host), FEditor(&Editor)
+                               IDrawingMakerUI* Windows, T2DEditor& Editor)
+    : FParams(&Params), FOutputFolder(WithSlash(OutputFolder)), FHost(Host), FWindows(Windows), FEditor(&Editor)
 {
 }
 

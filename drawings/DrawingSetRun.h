@@ -1,6 +1,6 @@
 // One drawing set while it is made: the settings it is made with, where its text
-// outputs go, the host told of it, the editor it is drafted on and the estimate it
-// reads. The maker makes one at each of its entries and its steps read the run instead
+// outputs go, the host told of it and the window side it asks, the editor it is drafted
+// on and the estimate it reads. The maker makes one at each of its entries and its steps read the run instead
 // of the process-wide objects, which a run never writes to for its own needs.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+class IDrawingMakerUI;
 class IEstimate;
 class IMainForm;
 class T2DEditor;
@@ -31,7 +32,8 @@ TSpecifPass SpecifPassOf(const TCrDrawingParSpecif& Specif);
 class TDrawingSetRun {
 public:
   // OutputFolder gets its closing "/" here (an empty one stays empty).
-  TDrawingSetRun(TCreateDrawingsParams& Params, const std::string& OutputFolder, IMainForm* Host, T2DEditor& Editor);
+  TDrawingSetRun(TCreateDrawingsParams& Params, const std::string& OutputFolder, IMainForm* Host,
+                 IDrawingMakerUI* Windows, T2DEditor& Editor);
   TDrawingSetRun(const TDrawingSetRun&) = delete;
   TDrawingSetRun& operator=(const TDrawingSetRun&) = delete;
 
@@ -41,6 +43,8 @@ public:
   const std::string& OutputFolder() const { return FOutputFolder; }
   // Null: nobody is told.
   IMainForm* Host() const { return FHost; }
+  // Null: there is no window side.
+  IDrawingMakerUI* Windows() const { return FWindows; }
   T2DEditor& Editor() const { return *FEditor; }
 
   // Opened by the run when its drawings get operation tables; null otherwise.
@@ -52,6 +56,7 @@ private:
   TCreateDrawingsParams* FParams;
   std::string FOutputFolder;
   IMainForm* FHost;
+  IDrawingMakerUI* FWindows;
   T2DEditor* FEditor;
 };
 

@@ -846,6 +846,35 @@ TEST_F(DrawingMakerTest, TheRunsTextOutputsGoWhereItsOutputFolderSays)
   }
 }
 
+// A maker given a window side of its own runs against it and leaves the program's
+// window side installed as it was.
+TEST_F(DrawingMakerTest, AMakersOwnWindowSideTakesTheRunAndTheProgramsStays)
+{
+  Cabinet();
+  UseDocument();
+  TFakeUI own(Maker->Workbench().Editor().Context);
+  SetDrawingMakerUI(UI.get());
+  Maker->Windows = &own;
+  std::vector<IDrawingMakerUI*> installed;
+  Maker->Steps.MakeSpecifications = [&](TDrawingMaker& M, TDrawingObjects&, TSpecificTableList&,
+                                        TSpecificTableList&) {
+    installed.push_back(DrawingMakerUI());
+    ASSERT_NE(M.Run(), nullptr);
+    EXPECT_EQ(M.Run()->Windows(), &own);
+  };
+  Set().Specif.FileFormats = SpecifFormat(ffTXT);
+  Maker->MakeDrawings(true);
+  ASSERT_FALSE(own.Calls.empty());
+  EXPECT_EQ(own.Calls.front(), "ComparePanels");
+  EXPECT_EQ(Count(TDrawingClass::Panel), 3);
+  EXPECT_EQ(std::count_if(own.Windows.begin(), own.Windows.end(), [](const auto& W) { return !W->Closed; }), 3)
+      << "the drawings open in the maker's own windows";
+  EXPECT_TRUE(UI->Calls.empty()) << UI->Calls.front();
+  EXPECT_TRUE(UI->Windows.empty());
+  EXPECT_EQ(installed, (std::vector<IDrawingMakerUI*>{UI.get()}));
+  EXPECT_EQ(DrawingMakerUI(), UI.get());
+}
+
 TEST_F(DrawingMakerTest, ACancelStopsThePartLoopAndTheLaterStepsStillRun)
 {
   Cabinet();

@@ -273,10 +273,7 @@ int MakeHeadlessDrawingSet(TDrawingMaker& Maker, THeadlessDrawingWindows& Window
   if (!Maker.Host)
     Maker.Host = std::make_shared<TQuietMainForm>();
   TEditorScope scope(Maker.Workbench().Editor().Context);
-  struct TRestoreUI {
-    IDrawingMakerUI* Previous;
-    ~TRestoreUI() { SetDrawingMakerUI(Previous); }
-  } restoreUI{SetDrawingMakerUI(&Windows)};
+  Maker.Windows = &Windows;
   Maker.SetDocument(std::move(Document));
   Maker.AddAsmObjects();
   Maker.MakeDrawings(true);
