@@ -39,7 +39,6 @@ namespace {
 TCreateDrawingsParams& Params() { return CreateDrawingsParams(); }
 TCrDrawingParSpecif& Specif() { return ActiveSet().Specif; }
 
-
 // A maker of the list's own, standing in for the process's one while it lives; the one
 // in place before is back afterwards, untouched.
 struct TFreshMaker {

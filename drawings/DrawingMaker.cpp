@@ -180,9 +180,7 @@ std::string TDrawingMaker::TextFolder() const
 {
   if (FRun)
     return FRun->OutputFolder();
-  if (OutputFolder.empty())
-    return SettingsTextFolder();
-  return OutputFolder.back() == '/' ? OutputFolder : OutputFolder + "/";
+  return OutputFolder.empty() ? SettingsTextFolder() : WithClosingSlash(OutputFolder);
 }
 
 TSpecifPass TDrawingMaker::SpecifPass() const
@@ -549,8 +547,9 @@ void TDrawingMaker::ExportExtendedSpreadsheet()
   if (!ActiveSet().Specif.HasFormat(ffExtXLS) || !Steps.ExportExtendedXls)
     return;
   // Our workbooks are Office Open XML, so the name says so.
-  const std::string name = TextFolder() + TDrawingCalc::FormatSpecifName("000", TranslateText("Расширенная спецификация"), FArticle) +
-                           ".xlsx";
+  const std::string name =
+      TextFolder() + TDrawingCalc::FormatSpecifName("000", TranslateText("Расширенная спецификация"), FArticle) +
+      ".xlsx";
   Steps.ExportExtendedXls(*this, name, FDrawingsLibrary.get());
 }
 

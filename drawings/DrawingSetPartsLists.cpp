@@ -39,7 +39,6 @@ bool DraftBlockSwitch() { return !CreateDrawingsParamsStore().DraftBlockIsAsm();
 bool DeliveryMode() { return Params().Mode() == TDrawingMode::dmSpecifProject; }
 
 
-
 void AddStandardHeader(TSpecificTable& Table, const TFurnArticle* Article)
 {
   Table.AddHeaderLine(TranslateText("Заказ"), Article ? Article->OrderName : std::string());

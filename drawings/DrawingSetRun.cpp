@@ -3,17 +3,6 @@
 #include "drawings/CreateDrawingsParams.h"
 #include "settings/MvrParams.h"
 
-namespace {
-
-std::string WithSlash(std::string Folder)
-{
-  if (!Folder.empty() && Folder.back() != '/')
-    Folder += '/';
-  return Folder;
-}
-
-} // namespace
-
 TSpecifPass SpecifPassOf(const TCrDrawingParSpecif& Specif)
 {
   return TSpecifPass{.Formats = Specif.FileFormats, .SplitMaterial = Specif.IsTableSplitMaterial};
@@ -21,7 +10,7 @@ TSpecifPass SpecifPassOf(const TCrDrawingParSpecif& Specif)
 
 TDrawingSetRun::TDrawingSetRun(TCreateDrawingsParams& Params, const std::string& OutputFolder, IMainForm* Host,
                                IDrawingMakerUI* Windows, T2DEditor& Editor)
-    : FParams(&Params), FOutputFolder(WithSlash(OutputFolder)), FHost(Host), FWindows(Windows), FEditor(&Editor)
+    : FParams(&Params), FOutputFolder(WithClosingSlash(OutputFolder)), FHost(Host), FWindows(Windows), FEditor(&Editor)
 {
 }
 
@@ -30,5 +19,12 @@ TCreateDrawingsParamsSet& TDrawingSetRun::Settings() const { return *FParams->Ac
 std::string SettingsTextFolder()
 {
   TMvrParams* settings = MvrParams();
-  return WithSlash(settings ? settings->Paths().TXT.GetPath() : std::string());
+  return WithClosingSlash(settings ? settings->Paths().TXT.GetPath() : std::string());
+}
+
+std::string WithClosingSlash(std::string Folder)
+{
+  if (!Folder.empty() && Folder.back() != '/')
+    Folder += '/';
+  return Folder;
 }

@@ -63,3 +63,5 @@ private:
 // The text-output folder of the program's settings with its closing "/"; empty when
 // there are no settings.
 std::string SettingsTextFolder();
+// Folder with its closing "/"; an empty one stays empty.
+std::string WithClosingSlash(std::string Folder);
