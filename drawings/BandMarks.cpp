@@ -29,7 +29,7 @@ constexpr int ShortMarkKind = 35;
 
 double S() { return Editor().Drafting.MstbTek; }
 double H() { return Editor().ParRaz80.htxtrn; }
-TCreateDrawingsParamsDrawingAdvanced& Adv() { return CreateDrawingsParams().ActiveSet()->Drawing.Advanced; }
+TCreateDrawingsParamsDrawingAdvanced& Adv() { return ActiveSet().Drawing.Advanced; }
 
 bool NearAngle(double A, double B) { return std::abs(A - B) < Eps; }
 

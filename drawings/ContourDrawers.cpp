@@ -31,7 +31,7 @@ TPColor LineColor(int LineType)
   return LineType >= 0 && LineType < static_cast<int>(table.size()) ? table[static_cast<size_t>(LineType)]
                                                                       : MakePColor(0, true);
 }
-const TCreateDrawingsParamsDrawing& Options() { return CreateDrawingsParams().ActiveSet()->Drawing; }
+const TCreateDrawingsParamsDrawing& Options() { return ActiveSet().Drawing; }
 const TCreateDrawingsParamsDrawingAdvanced& Adv() { return Options().Advanced; }
 
 Pnt ToPnt(const T2DPoint& P) { return {P.x, P.y}; }

@@ -474,3 +474,5 @@ TCreateDrawingsParamsStore* SetCreateDrawingsParamsStore(TCreateDrawingsParamsSt
 TCreateDrawingsParams& CreateDrawingsParams(const std::string& Path) { return CreateDrawingsParamsStore().Get(Path); }
 
 void FreeCreateDrawingsParams() { CreateDrawingsParamsStore().Free(); }
+
+TCreateDrawingsParamsSet& ActiveSet() { return *CreateDrawingsParams().ActiveSet(); }

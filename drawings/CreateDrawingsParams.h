@@ -192,3 +192,6 @@ TCreateDrawingsParamsStore* SetCreateDrawingsParamsStore(TCreateDrawingsParamsSt
 
 TCreateDrawingsParams& CreateDrawingsParams(const std::string& Path = {});
 void FreeCreateDrawingsParams();
+// The set of the process's settings that drawings are made with now (its mode's set
+// or the user's active one).
+TCreateDrawingsParamsSet& ActiveSet();

@@ -35,10 +35,7 @@
 namespace {
 
 TCreateDrawingsParams& Params() { return CreateDrawingsParams(); }
-TCreateDrawingsParamsSet& ActiveSet() { return *Params().ActiveSet(); }
 TCrDrawingParSpecif& Specif() { return ActiveSet().Specif; }
-
-std::string TextFolder() { return SpecificationTextFolder(); }
 
 // A maker of the list's own, standing in for the process's one while it lives; the one
 // in place before is back afterwards, untouched.
@@ -244,6 +241,7 @@ void AddProjectTables(TSpecificTableList& Tables, TProjectFile& Project, const s
 
 int TDrawingMaker::MakeModelDeliveryTables(TSpecificTableList& Tables)
 {
+  TRunScope run(*this);
   if (!SetupArtPosAndDrill())
     return 0;
   BeforeMake();
@@ -260,8 +258,8 @@ int TDrawingMaker::MakeModelDeliveryTables(TSpecificTableList& Tables)
   FSheetObj->FurnInfo = FArticle;
   TScopeExit release([&] {
     FCreatingProgress = nullptr;
-    if (FProgressOpen && DrawingMakerUI())
-      DrawingMakerUI()->CloseProgress();
+    if (FProgressOpen)
+      WindowSide()->CloseProgress();
     FProgressOpen = false;
     FDrawingsLibrary.reset();
   });
@@ -376,7 +374,7 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
 
   // Names of files join texts from the project and its models: each part is made a
   // valid file name so that nothing lands outside the text folder.
-  const std::string folder = TextFolder();
+  const std::string folder = SettingsTextFolder();
   const std::string fileText = ValidFileName(listText, false);
   auto sheet = [&](const std::vector<TSpecificTable*>& Tables, const std::string& Name) {
     OutputSpecificationSheet(maker, Tables, listText, Name);
@@ -404,7 +402,7 @@ void TDrawingMaker::MakeDeliveryList(const std::string& ProjectName, const std::
   if (specif.HasFormat(ffLDW) && specif.OutPutLDWinOneFile)
     sheet(all, listText);
   if (specif.HasFormat(ffXLS))
-    OutputSpecificationWorkbook(lib, all, fileText, params.ActivePath + fileText + ".xlsx");
+    OutputSpecificationWorkbook(lib, all, fileText, params.ActivePath + fileText + ".xlsx", folder);
   if (specif.HasFormat(ffTXT) && specif.OutPutTXTinOneFile)
     for (size_t k = 0; k < all.size(); ++k)
       texts.AddTXT(*all[k], lib, folder + fileText + ".txt", k > 0, {});

@@ -24,7 +24,6 @@
 
 namespace {
 
-TCreateDrawingsParamsSet& ActiveSet() { return *CreateDrawingsParams().ActiveSet(); }
 
 // Draft blocks are read as assemblies unless the maker was told otherwise.
 bool DraftBlockIsAsm() { return TCreateDrawingsParamsDrawing::DraftBlockIsAsm(); }

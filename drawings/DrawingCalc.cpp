@@ -138,7 +138,7 @@ std::string SizeText(double V, int Digits) { return FloatToStrTrimDigits(Digits,
 
 const TCreateDrawingsParamsDrawing& ActiveDrawing()
 {
-  return CreateDrawingsParams().ActiveSet()->Drawing;
+  return ActiveSet().Drawing;
 }
 
 } // namespace

@@ -19,7 +19,6 @@
 
 namespace {
 
-TCreateDrawingsParamsSet& ActiveSet() { return *CreateDrawingsParams().ActiveSet(); }
 const TCrDrawingShtamp& ShtampOptions() { return ActiveSet().Shtamp; }
 
 // Text heights and dimension text sizes of B and of the composites in it, times K.

@@ -29,7 +29,6 @@
 #include "services/Localization.h"
 #include "settings/MainForm.h"
 #include "settings/MakerLibraries.h"
-#include "settings/MvrParams.h"
 
 #include <cmath>
 #include <filesystem>
@@ -40,7 +39,6 @@ using DrawingRules::TDrawingCalc;
 namespace {
 
 TCreateDrawingsParams& Params() { return CreateDrawingsParams(); }
-TCreateDrawingsParamsSet& ActiveSet() { return *Params().ActiveSet(); }
 
 // The maker's switch on semi-finished products: on reads them as blocks.
 bool DraftBlockSwitch() { return !CreateDrawingsParamsStore().DraftBlockIsAsm(); }
@@ -139,18 +137,57 @@ void TDrawingMaker::SetDocument(std::unique_ptr<IDrawingSetDocument> Document)
   }
 }
 
+IDrawingMakerUI* TDrawingMaker::WindowSide() const
+{
+  if (FRun)
+    return FRun->Windows();
+  return Windows ? Windows : GUI;
+}
+
 IDrawingMakerUI& TDrawingMaker::UI() const
 {
-  if (!GUI)
+  IDrawingMakerUI* windows = WindowSide();
+  if (!windows)
     throw EDrawingError("The drawing-set maker has no window side installed");
-  return *GUI;
+  return *windows;
+}
+
+TDrawingMaker::TRunScope::TRunScope(TDrawingMaker& Maker) : FMaker(Maker)
+{
+  if (Maker.FRun)
+    return;
+  FOwn.emplace(CreateDrawingsParams(), Maker.TextFolder(), Maker.HostForm(), Maker.WindowSide(),
+               Maker.Workbench().Editor());
+  Maker.FRun = &*FOwn;
+}
+
+TDrawingMaker::TRunScope::~TRunScope()
+{
+  if (FOwn)
+    FMaker.FRun = nullptr;
 }
 
 IMainForm* TDrawingMaker::HostForm() const
 {
+  if (FRun)
+    return FRun->Host();
   if (Host)
     return Host.get();
   return MainFormInterface().get();
+}
+
+std::string TDrawingMaker::TextFolder() const
+{
+  if (FRun)
+    return FRun->OutputFolder();
+  return OutputFolder.empty() ? SettingsTextFolder() : WithClosingSlash(OutputFolder);
+}
+
+TSpecifPass TDrawingMaker::SpecifPass() const
+{
+  if (FRun && FRun->Specif)
+    return *FRun->Specif;
+  return SpecifPassOf(ActiveSet().Specif);
 }
 
 IMainForm* TDrawingMaker::BeginHostRun()
@@ -439,27 +476,21 @@ void TDrawingMaker::MakeAssemblyDrawings()
 
 void TDrawingMaker::MakeSpecificationTables()
 {
-  TCrDrawingParSpecif& specif = ActiveSet().Specif;
+  TRunScope scope(*this);
+  const TCrDrawingParSpecif& specif = FRun->Settings().Specif;
+  const TSpecifPass set = SpecifPassOf(specif);
+  TScopeExit endPass([this] { FRun->Specif.reset(); });
   TSpecificTableList a;
   TSpecificTableList b;
-  if (specif.HasFormat(ffGOST)) {
-    const TSpecifFileFormats formats = specif.FileFormats;
-    const bool split = specif.IsTableSplitMaterial;
-    TScopeExit restore([&] {
-      specif.FileFormats = formats;
-      specif.IsTableSplitMaterial = split;
-    });
-    specif.FileFormats = SpecifFormat(ffGOST);
-    specif.IsTableSplitMaterial = true;
+  // The GOST file is made of its own pass, of tables split by material; the other
+  // formats of the set's own pass after it.
+  if (set.Has(ffGOST)) {
+    FRun->Specif = TSpecifPass{.Formats = SpecifFormat(ffGOST), .SplitMaterial = true};
     if (Steps.MakeSpecifications)
       Steps.MakeSpecifications(*this, *FDrawingObjects, a, b);
   }
-  const bool gost = specif.HasFormat(ffGOST);
-  TScopeExit putBack([&] {
-    if (gost)
-      specif.FileFormats |= SpecifFormat(ffGOST);
-  });
-  specif.FileFormats &= TSpecifFileFormats(~SpecifFormat(ffGOST));
+  FRun->Specif = TSpecifPass{.Formats = TSpecifFileFormats(set.Formats & ~SpecifFormat(ffGOST)),
+                             .SplitMaterial = set.SplitMaterial};
   a.clear();
   b.clear();
   if (specif.ModelBlocks()) {
@@ -489,8 +520,8 @@ void TDrawingMaker::MakePartDrawings()
       AddRunMessage(TranslateFmt("Нет чертежа для объекта \"%s\" (позиция %s): объект пропущен", TFormatArgs
                          {d->OriginalObj()->Name(), d->Position()}));
     } else {
-      if (FEstimate)
-        drawing->SetTableOperSheetInterface(FEstimate->GetOperationsSheet(d->Obj()->ArtPos()));
+      if (IEstimate* estimate = Estimate())
+        drawing->SetTableOperSheetInterface(estimate->GetOperationsSheet(d->Obj()->ArtPos()));
       drawing->OnStampFault = [this](const std::string& Text) { AddRunMessage(Text); };
       drawing->DrawAction();
       Output(*drawing, TDrawingCalc::FormatDrawingName(d->Position(), d->OriginalObj()->Name(), FArticle));
@@ -506,8 +537,8 @@ void TDrawingMaker::ExportSpecificationXml()
 {
   if (!ActiveSet().Specif.HasFormat(ffXML) || !Steps.ExportXml)
     return;
-  const std::string name = MvrParams()->Paths().TXT.GetPath() +
-                           TDrawingCalc::FormatSpecifName("000", TranslateText("Спецификации"), FArticle) + ".xml";
+  const std::string name =
+      TextFolder() + TDrawingCalc::FormatSpecifName("000", TranslateText("Спецификации"), FArticle) + ".xml";
   Steps.ExportXml(*this, name, FDrawingsLibrary.get());
 }
 
@@ -516,9 +547,9 @@ void TDrawingMaker::ExportExtendedSpreadsheet()
   if (!ActiveSet().Specif.HasFormat(ffExtXLS) || !Steps.ExportExtendedXls)
     return;
   // Our workbooks are Office Open XML, so the name says so.
-  const std::string name = MvrParams()->Paths().TXT.GetPath() +
-                           TDrawingCalc::FormatSpecifName("000", TranslateText("Расширенная спецификация"), FArticle) +
-                           ".xlsx";
+  const std::string name =
+      TextFolder() + TDrawingCalc::FormatSpecifName("000", TranslateText("Расширенная спецификация"), FArticle) +
+      ".xlsx";
   Steps.ExportExtendedXls(*this, name, FDrawingsLibrary.get());
 }
 
@@ -535,15 +566,16 @@ void TDrawingMaker::SaveLibrary()
 
 void TDrawingMaker::CloseEstimate()
 {
-  if (!FEstimate)
+  if (!FRun || !FRun->Estimate)
     return;
-  std::shared_ptr<IEstimate> estimate = std::move(FEstimate);
+  std::shared_ptr<IEstimate> estimate = std::move(FRun->Estimate);
   estimate->Close();
 }
 
 void TDrawingMaker::MakeDrawings(bool IsBeforeMake)
 {
-  TCreateDrawingsParams& params = Params();
+  TRunScope run(*this);
+  TCreateDrawingsParams& params = FRun->Params();
   FCancel = false;
   FRunMessages.clear();
   FSavedLibraryName.clear();
@@ -617,8 +649,8 @@ void TDrawingMaker::MakeDrawings(bool IsBeforeMake)
   // The estimate, the progress window and the library are held for this run only.
   TScopeExit release([&] {
     FCreatingProgress = nullptr;
-    if (GUI && FProgressOpen)
-      GUI->CloseProgress();
+    if (FProgressOpen)
+      WindowSide()->CloseProgress();
     FProgressOpen = false;
     CloseEstimate();
     FDrawingsLibrary.reset();

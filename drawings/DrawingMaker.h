@@ -9,6 +9,7 @@
 #include "drawings/DrawingAssembly.h"
 #include "drawings/DrawingDocument.h"
 #include "drawings/DrawingObjects.h"
+#include "drawings/DrawingSetRun.h"
 #include "drawings/DrawingSizes.h"
 #include "drawings/DrawingWindowID.h"
 #include "drawings/EdgeBands.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,8 +164,9 @@ public:
   TDrawingMaker(const TDrawingMaker&) = delete;
   TDrawingMaker& operator=(const TDrawingMaker&) = delete;
 
-  // The document the set is made for; setting one also takes its model and article.
-  // Null: no window (nothing is drawn, only the settings are asked).
+  // The document the set is made for, the one way a model reaches the maker (a
+  // window's, a control's, a model file's); setting one also takes its model and
+  // article. Null: no window (nothing is drawn, only the settings are asked).
   void SetDocument(std::unique_ptr<IDrawingSetDocument> Document);
   IDrawingSetDocument* Document() const { return FDocument.get(); }
 
@@ -182,7 +185,15 @@ public:
   ISheetMaker& SheetMaker() { return *FSheetMaker; }
   // The open library of the run; null when drawings go to windows.
   ILibrary* DrawingsLibrary() const { return FDrawingsLibrary.get(); }
-  IEstimate* Estimate() const { return FEstimate.get(); }
+  // The run's estimate; null between runs and in runs without one.
+  IEstimate* Estimate() const { return FRun ? FRun->Estimate.get() : nullptr; }
+  // The run being made; null between runs.
+  const TDrawingSetRun* Run() const { return FRun; }
+  // Where the text outputs of a run go: the run's folder, between runs the one a run
+  // would take (OutputFolder, else the settings' text folder), with its closing "/".
+  std::string TextFolder() const;
+  // The specification pass being made; between passes the one the settings describe.
+  TSpecifPass SpecifPass() const;
   // The workbench the drawings are built on, made on first use.
   TDraftWorkbench& Workbench();
 
@@ -195,6 +206,10 @@ public:
   std::function<bool(TDrawingMaker& Maker)> SettingsDialog;
   // The host told of the run; the program's host when none is set.
   std::shared_ptr<IMainForm> Host;
+  // Where the text outputs of a run go; empty: the settings' text folder.
+  std::string OutputFolder;
+  // The window side this maker's runs ask; the program's (DrawingMakerUI) when null.
+  IDrawingMakerUI* Windows = nullptr;
 
   void MakeDrawings(bool IsBeforeMake);
   void BeforeMake();
@@ -216,7 +231,8 @@ public:
   // format whose file is missing) while that cannot be drawn is told so and switched to
   // the sheet format's title block.
   void UseStandardStampWhenNeeded(TCrDrawingShtamp& Stamp);
-  // The host the run tells; null when there is none.
+  // The host the run tells (between runs the one a run would tell); null when there
+  // is none.
   IMainForm* HostForm() const;
   // The host told that a run begins, its main window disabled; null when there is none.
   IMainForm* BeginHostRun();
@@ -255,7 +271,23 @@ public:
   int MakeModelDeliveryTables(TSpecificTableList& Tables);
 
 private:
+  // The window side of the run, between runs the one a run would ask; raises when
+  // there is none.
   IDrawingMakerUI& UI() const;
+  IDrawingMakerUI* WindowSide() const;
+  // Holds a run from one of the maker's entries to its end; an entry reached inside a
+  // run goes on with that run.
+  class TRunScope {
+  public:
+    explicit TRunScope(TDrawingMaker& Maker);
+    ~TRunScope();
+    TRunScope(const TRunScope&) = delete;
+    TRunScope& operator=(const TRunScope&) = delete;
+
+  private:
+    TDrawingMaker& FMaker;
+    std::optional<TDrawingSetRun> FOwn;
+  };
   // What a drawing of Obj is made with; Obj takes the document's window and article.
   TDrawingRequest RequestFor(TDrawingObj& Obj);
   // The drawing saved into the library or shown in a new window, under Name.
@@ -274,7 +306,7 @@ private:
   std::unique_ptr<TFastenerList> FFasteners;
   std::unique_ptr<TButtList> FButtsDrawing;
   std::unique_ptr<TButtList> FButtsSpecif;
-  std::shared_ptr<IEstimate> FEstimate;
+  TDrawingSetRun* FRun = nullptr;
   bool FCancel = false;
   std::shared_ptr<ILibrary> FDrawingsLibrary;
   bool FNewLibrary = false;

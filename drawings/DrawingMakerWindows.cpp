@@ -31,7 +31,6 @@ using DrawingRules::TDrawingCalc;
 namespace {
 
 TCreateDrawingsParams& Params() { return CreateDrawingsParams(); }
-TCreateDrawingsParamsSet& ActiveSet() { return *Params().ActiveSet(); }
 
 // The windows of List for which Take holds move to Into, in their order.
 template <class TTake>
@@ -248,26 +247,30 @@ void TDrawingMaker::SaveModelToLibrary()
 
 void TDrawingMaker::RunOperationsEstimate()
 {
+  // The estimate belongs to a run: there is nothing to keep it in between runs.
+  if (!FRun)
+    return;
+  std::shared_ptr<IEstimate>& estimate = FRun->Estimate;
   try {
-    CallRunEstimate(FEstimate);
+    CallRunEstimate(estimate);
   } catch (const EMakerLibraryError& e) {
     // The set is still made, without what only the estimate gives.
-    FEstimate.reset();
+    estimate.reset();
     AddRunMessage(EstimateMissingText(e.what()));
     return;
   }
-  if (!FEstimate)
+  if (!estimate)
     return;
-  IMainForm* host = HostForm();
+  IMainForm* host = FRun->Host();
   std::shared_ptr<IEstimateServices> services = host ? host->EstimateServices() : nullptr;
   if (!services)
     return;
-  FEstimate->SetServices(services);
+  estimate->SetServices(services);
   auto model = std::make_shared<TMemoryStream>();
   WriteEstimateModel(*model);
   model->SetPosition(0);
-  FEstimate->LoadModel(model);
-  if (!FEstimate->Calculate())
+  estimate->LoadModel(model);
+  if (!estimate->Calculate())
     CloseEstimate();
 }
 

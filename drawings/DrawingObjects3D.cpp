@@ -22,7 +22,6 @@
 
 namespace {
 
-TCreateDrawingsParamsSet& ActiveSet() { return *CreateDrawingsParams().ActiveSet(); }
 
 // The space between views and tables, in drawing units.
 double Gap(const TEditorContext& C) { return 4 * C.ParRaz80.htxtrn / C.Drafting.MstbTek; }

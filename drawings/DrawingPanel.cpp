@@ -23,7 +23,6 @@
 
 namespace {
 
-TCreateDrawingsParamsSet& ActiveSet() { return *CreateDrawingsParams().ActiveSet(); }
 const TCreateDrawingsParamsDrawingAdvanced& Adv() { return ActiveSet().Drawing.Advanced; }
 
 TFurnPanelCrop* PanelOf(TDrawingObj* Obj)

@@ -66,6 +66,6 @@ double TMstbList::PickMstb(double MaxGabarit, bool AutoMstb, double FixedMstb) c
 double TMstbList::GetMstbDrawing(double MaxGabarit) const
 {
   // The switches belong to the set in force, whichever list is asked.
-  const TCreateDrawingsParamsDrawing& drawing = CreateDrawingsParams().ActiveSet()->Drawing;
+  const TCreateDrawingsParamsDrawing& drawing = ActiveSet().Drawing;
   return PickMstb(MaxGabarit, drawing.AutoMstbDraw, drawing.MstbDrawing);
 }

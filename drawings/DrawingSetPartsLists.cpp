@@ -20,7 +20,6 @@
 #include "persistence/TempFile.h"
 #include "services/Localization.h"
 #include "settings/MaterialName.h"
-#include "settings/MvrParams.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -34,13 +33,10 @@ namespace {
 const char* const CaptionPrefix = "Спецификация на";
 
 TCreateDrawingsParams& Params() { return CreateDrawingsParams(); }
-TCreateDrawingsParamsSet& ActiveSet() { return *Params().ActiveSet(); }
 TCrDrawingParSpecif& Specif() { return ActiveSet().Specif; }
 // On: semi-finished products are read as blocks.
 bool DraftBlockSwitch() { return !CreateDrawingsParamsStore().DraftBlockIsAsm(); }
 bool DeliveryMode() { return Params().Mode() == TDrawingMode::dmSpecifProject; }
-
-std::string TextFolder() { return SpecificationTextFolder(); }
 
 
 void AddStandardHeader(TSpecificTable& Table, const TFurnArticle* Article)
@@ -118,7 +114,7 @@ void MakePartTables(TDrawingMaker& Maker, TSpecifObjList& L, bool Split, const s
               kind == 0 ? static_cast<const TOutInfoFormat*>(&specif.OutInfoFormatPanel)
                         : &specif.OutInfoFormatSpecifButts);
     }
-    if (specif.HasFormat(ffGOST)) {
+    if (Maker.SpecifPass().Has(ffGOST)) {
       std::unique_ptr<TSpecificTable> t = HeadedTable(text, article);
       TTableSpecifExport::FillTable(*t, L, ffGOST, specif.OutInfoFormatGOST, kind == 1);
       Gost.Write(*t);
@@ -130,7 +126,7 @@ void MakeMaterialSpecifications(TDrawingMaker& Maker, TDrawingObjects& Objects, 
                                 TSpecificTableList& B, TGostFile& Gost)
 {
   TCrDrawingParSpecif& specif = Specif();
-  const bool split = specif.IsTableSplitMaterial;
+  const bool split = Maker.SpecifPass().SplitMaterial;
   TSpecifObjList m(true);
   TSpecifObjList l(false);
   m.PlasticAutoRotate = specif.PlasticAutoRotate;
@@ -274,7 +270,7 @@ void MakeAssemblyTable(TDrawingMaker& Maker, TAssemblyCollector& C, const std::s
   TTableSpecifExport::FillTableAssembly(*t, r, format);
   PutCopy(A, *t, &format);
   PutCopy(B, *t, &specif.OutInfoFormatAssembly);
-  if (specif.HasFormat(ffGOST)) {
+  if (Maker.SpecifPass().Has(ffGOST)) {
     std::unique_ptr<TSpecificTable> g = HeadedTable(Text, Maker.FurnInfo());
     TTableSpecifExport::FillTable(*g, r, ffGOST, specif.OutInfoFormatGOST, false);
     Gost.Write(*g);
@@ -444,7 +440,7 @@ void OutputTexts(TDrawingMaker& Maker, const TSpecificTableList& A, bool BlockWi
 {
   const TCrDrawingParSpecif& specif = Specif();
   ILibrary* lib = Maker.DrawingsLibrary();
-  const std::string folder = TextFolder();
+  const std::string folder = Maker.TextFolder();
   const std::string prefix = std::string(CaptionPrefix) + " ";
   const std::string oneFile = folder + SpecificationFileName(Maker, TranslateText("Спецификации")) + ".txt";
   TSpecifTextFiles files;
@@ -480,7 +476,8 @@ void OutputWorkbooks(TDrawingMaker& Maker, const TSpecificTableList& A)
 {
   const std::string name = SpecificationFileName(Maker, TranslateText("Спецификации"));
   ILibrary* lib = Maker.DrawingsLibrary();
-  OutputSpecificationWorkbook(lib, Pointers(A), name, lib ? lib->ActivePath() + name + ".xlsx" : std::string());
+  OutputSpecificationWorkbook(lib, Pointers(A), name, lib ? lib->ActivePath() + name + ".xlsx" : std::string(),
+                              Maker.TextFolder());
 }
 
 void OutputDbf(TDrawingMaker& Maker, const TSpecificTableList& B)
@@ -489,7 +486,7 @@ void OutputDbf(TDrawingMaker& Maker, const TSpecificTableList& B)
   const std::string prefix = std::string(CaptionPrefix) + " ";
   for (const auto& t : B) {
     const std::string text = t->BlockName.empty() ? t->TableName : t->BlockName + " " + prefix + t->TableName;
-    const std::string file = TextFolder() + SpecificationFileName(Maker, text) + ".dbf";
+    const std::string file = Maker.TextFolder() + SpecificationFileName(Maker, text) + ".dbf";
     const TOutInfoFormat* f = t->ColumnAdapter;
     if (dynamic_cast<const TOutInfoFormatPanel*>(f) || dynamic_cast<const TOutInfoFormatSpecifButts*>(f) ||
         dynamic_cast<const TOutInfoFormatHierarchyBlock*>(f))
@@ -576,17 +573,8 @@ TBlockModelList& TDrawingMaker::ModelList()
 
 // ---- the steps ----
 
-std::string SpecificationTextFolder()
-{
-  TMvrParams* settings = MvrParams();
-  std::string folder = settings ? settings->Paths().TXT.GetPath() : std::string();
-  if (!folder.empty() && folder.back() != '/')
-    folder += '/';
-  return folder;
-}
-
 void OutputSpecificationWorkbook(ILibrary* Library, const std::vector<TSpecificTable*>& Tables,
-                                 const std::string& Name, const std::string& LibraryName)
+                                 const std::string& Name, const std::string& LibraryName, const std::string& Folder)
 {
   const TCreateDrawingsParamsSet& set = ActiveSet();
   const bool toLibrary = set.SaveToLibrary && (set.TxtSaveMode == txtsmToLibrary || set.TxtSaveMode == txtsmToAll);
@@ -606,7 +594,7 @@ void OutputSpecificationWorkbook(ILibrary* Library, const std::vector<TSpecificT
     }
   }
   if (toDisk) {
-    TSaveToXLS xls(Name, SpecificationTextFolder());
+    TSaveToXLS xls(Name, Folder);
     for (TSpecificTable* t : Tables)
       xls.Add(*t);
     xls.Write();
@@ -652,12 +640,12 @@ void MakeSetSpecifications(TDrawingMaker& Maker, TDrawingObjects& Objects, TSpec
   Maker.SheetMaker().SetTablesInBlocks(specif.TablesInBlocks);
   Maker.ButtsSpecif().UnCheckAllButts();
   TGostFile gost;
-  gost.Name = TextFolder() + SpecificationFileName(Maker, TranslateText("Спецификации")) + ".spc";
+  gost.Name = Maker.TextFolder() + SpecificationFileName(Maker, TranslateText("Спецификации")) + ".spc";
   if (Objects.Count() > 0 && Maker.Materials().MaterialList().SpecificCount() > 0)
     MakeMaterialSpecifications(Maker, Objects, A, B, gost);
   MakeAssemblySpecifications(Maker, A, B, gost);
   gost.Files.Write();
-  if (specif.HasFormat(ffGOST) && gost.Append)
+  if (Maker.SpecifPass().Has(ffGOST) && gost.Append)
     Maker.MakeGostSheets(gost.Name);
   Maker.DoProgress({}, 100);
 }
@@ -672,16 +660,16 @@ void MakeBlockSpecifications(TDrawingMaker& Maker, TSpecificTableList& A, TSpeci
 
 void OutputSpecifications(TDrawingMaker& Maker, TSpecificTableList& A, TSpecificTableList& B)
 {
-  const TCrDrawingParSpecif& specif = Specif();
+  const TSpecifPass pass = Maker.SpecifPass();
   TEditorScope scope(Maker.Workbench().Editor().Context);
-  const bool blockWise = specif.ModelBlocks();
-  if (specif.HasFormat(ffLDW))
+  const bool blockWise = Specif().ModelBlocks();
+  if (pass.Has(ffLDW))
     OutputSheets(Maker, A, blockWise);
-  if (specif.HasFormat(ffTXT))
+  if (pass.Has(ffTXT))
     OutputTexts(Maker, A, blockWise);
-  if (specif.HasFormat(ffXLS))
+  if (pass.Has(ffXLS))
     OutputWorkbooks(Maker, A);
-  if (specif.HasFormat(ffDBF))
+  if (pass.Has(ffDBF))
     OutputDbf(Maker, B);
 }
 

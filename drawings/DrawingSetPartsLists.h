@@ -90,11 +90,9 @@ void OutputSpecificationSheet(TDrawingMaker& Maker, const std::vector<TSpecificT
 // The tables as one workbook Name: when the set saves into the library and its text
 // mode includes the library, through a temporary file into Library (when open) as
 // LibraryName; when the mode includes the disk (or the set does not save into the
-// library), into the text-output folder.
+// library), into Folder.
 void OutputSpecificationWorkbook(ILibrary* Library, const std::vector<TSpecificTable*>& Tables,
-                                 const std::string& Name, const std::string& LibraryName);
-// The text-output folder of the settings, with its closing "/".
-std::string SpecificationTextFolder();
+                                 const std::string& Name, const std::string& LibraryName, const std::string& Folder);
 
 // Runs its action however the scope is left.
 class TScopeExit {

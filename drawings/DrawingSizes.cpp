@@ -24,7 +24,7 @@ using DrawingRules::TDrawingCalc;
 
 namespace {
 
-const TCreateDrawingsParamsDrawing& ActiveDrawing() { return CreateDrawingsParams().ActiveSet()->Drawing; }
+const TCreateDrawingsParamsDrawing& ActiveDrawing() { return ActiveSet().Drawing; }
 
 int CompareWithin(double A, double B, double Tol)
 {

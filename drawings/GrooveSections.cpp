@@ -37,7 +37,7 @@ constexpr double SectionMargin = 10;
 
 Pnt ToPnt(const T2DPoint& P) { return {P.x, P.y}; }
 
-const TCreateDrawingsParamsDrawingAdvanced& Adv() { return CreateDrawingsParams().ActiveSet()->Drawing.Advanced; }
+const TCreateDrawingsParamsDrawingAdvanced& Adv() { return ActiveSet().Drawing.Advanced; }
 
 bool ThinCut(const TFurnCut& Cut) { return std::fabs(Cut.Thickness) < Eps; }
 

@@ -34,7 +34,7 @@ constexpr double Deg = std::numbers::pi / 180;
 double S() { return Editor().Drafting.MstbTek; }
 double H() { return Editor().ParRaz80.htxtrn; }
 TPColor LineColor(int LineType) { return Editor().Drafting.LineColors[static_cast<size_t>(LineType)]; }
-const TCreateDrawingsParamsDrawingAdvanced& Adv() { return CreateDrawingsParams().ActiveSet()->Drawing.Advanced; }
+const TCreateDrawingsParamsDrawingAdvanced& Adv() { return ActiveSet().Drawing.Advanced; }
 
 Pnt Polar(const Pnt& P, double Dist, double Angle)
 {

@@ -25,7 +25,7 @@ namespace {
 
 double S() { return Editor().Drafting.MstbTek; }
 double H() { return Editor().ParRaz80.htxtrn; }
-TCreateDrawingsParamsDrawingAdvanced& Adv() { return CreateDrawingsParams().ActiveSet()->Drawing.Advanced; }
+TCreateDrawingsParamsDrawingAdvanced& Adv() { return ActiveSet().Drawing.Advanced; }
 
 // Sizes in the tables: the decimals of the dimension settings.
 std::string Num(double V) { return FloatToStrTrimDigits(Editor().Drafting.ParRaz.toslraz, V); }

@@ -53,7 +53,7 @@ std::string UserPropertyText(const TCustomSpecifObj& O, const std::string& Name)
 
 std::string DetailText(const TCustomSpecifObj& O)
 {
-  const std::string& format = CreateDrawingsParams().ActiveSet()->Drawing.FormatCodeNameSpecif;
+  const std::string& format = ActiveSet().Drawing.FormatCodeNameSpecif;
   return DrawingRules::TDrawingCalc::FormatNameByFormat(
       format, DrawingRules::TDrawingCalc::GetArtPosFormat(O.Position), O.Name, nullptr);
 }
@@ -579,7 +579,7 @@ void TTableSpecifExport::FillTableAssembly(TSpecificTable& T, TSpecifObjList& Li
 
 void TTableSpecifExport::FillTableButts(TSpecificTable& T, TSpecifObjList& List)
 {
-  TOutInfoFormat& format = CreateDrawingsParams().ActiveSet()->Specif.OutInfoFormatSpecifButts;
+  TOutInfoFormat& format = ActiveSet().Specif.OutInfoFormatSpecifButts;
   ResetTable(T, 1, format);
   const int cols = format.VisibleCount();
   AddColumns(T, cols);

@@ -32,9 +32,10 @@ Pnt ToPnt(const T2DPoint& P) { return {P.x, P.y}; }
 // A step of length L in the direction A.
 Pnt Along(double A, double L) { return {L * std::cos(A), L * std::sin(A)}; }
 
-double Mstb() { return Editor().Drafting.MstbTek; }
+// The drafting scale of the context a dimension is built in.
+double Mstb(const TEditorContext& C) { return C.Drafting.MstbTek; }
 
-const TCreateDrawingsParamsDrawing& Options() { return CreateDrawingsParams().ActiveSet()->Drawing; }
+const TCreateDrawingsParamsDrawing& Options() { return ActiveSet().Drawing; }
 
 // What every dimension starts from: no fit code, no shelf of the parameters, the
 // colour of thin lines, and the builder set for the kind.
@@ -89,8 +90,8 @@ int LastLineIndex(const TRazmer& R)
   return -1;
 }
 
-bool ChainContinues() { return Editor().Dim.PrimitivTek.npr != 0; }
-void SetChainContinuing() { Editor().Dim.PrimitivTek.npr = 1; }
+bool ChainContinues(const TEditorContext& C) { return C.Dim.PrimitivTek.npr != 0; }
+void SetChainContinuing(TEditorContext& C) { C.Dim.PrimitivTek.npr = 1; }
 
 void PointsOfFastSize(TEditorContext& C, const T2DPoint& Base, const T2DPoint& LinePos, const T2DPoint& HolePoint)
 {
@@ -113,9 +114,9 @@ void DrawChainSize(TEditorContext& C, TOblBufer& Buf, bool Star)
   if (!ok || std::abs(value) < Eps)
     return;
   uint16_t a = style, e = style;
-  if (style < 3 && 2 * C.ParRaz80.strrazmm / Mstb() > value)
+  if (style < 3 && 2 * C.ParRaz80.strrazmm / Mstb(C) > value)
     a = e = ArrowOutside;
-  if (ChainContinues()) {
+  if (ChainContinues(C)) {
     const uint16_t prevA = b.PrimitivTek.tns;
     if (prevA == Dot) {
       e = Dot;
@@ -150,7 +151,7 @@ void DrawChainSize(TEditorContext& C, TOblBufer& Buf, bool Star)
     made->paral = false;
   }
   DropIfEmpty(Buf, made);
-  SetChainContinuing();
+  SetChainContinuing(C);
 }
 
 // The common-line style: every dimension from the base, its text along its extension
@@ -165,8 +166,8 @@ double DrawCommonLineSize(TEditorContext& C, TOblBufer& Buf)
   if (a < 3) {
     e = Dot;
     const LIN& prev = b.PrimitivAux.L;
-    const double room = ChainContinues() ? value - PntDistance(prev.pl1, prev.pl2) : value;
-    if (2 * C.ParRaz80.strrazmm / Mstb() >= room)
+    const double room = ChainContinues(C) ? value - PntDistance(prev.pl1, prev.pl2) : value;
+    if (2 * C.ParRaz80.strrazmm / Mstb(C) >= room)
       a = Dot;
   }
   if (!ok)
@@ -180,7 +181,7 @@ double DrawCommonLineSize(TEditorContext& C, TOblBufer& Buf)
     LayoutLinearDimension(C, true, a, e, ok);
     SetText(C, 1, 0, b.PrimitivTek.MIN, -1);
     const LIN l = b.PrimitivTek.L;
-    height = 6 / Mstb() + b.DimTextExtent;
+    height = 6 / Mstb(C) + b.DimTextExtent;
     LIN text{l.pl2, l.pl1 + Along(PntAngle(l.pl1, l.pl2), height)};
     bool shelf = false;
     OrderDimensionLine(C, text, shelf);
@@ -191,7 +192,7 @@ double DrawCommonLineSize(TEditorContext& C, TOblBufer& Buf)
     made->paral = false;
   }
   DropIfEmpty(Buf, made);
-  SetChainContinuing();
+  SetChainContinuing(C);
   return height;
 }
 
@@ -305,7 +306,7 @@ void TSizeDrawer::DrawDiamRazmer(TOblBufer& AOblBufer, const OKR& Circle)
       OrderDimensionLine(c, b.PrimitivTek.L, shelf);
       // The leader goes on from the circle at 180 degrees and the shelf further left.
       b.DimOnShelf = true;
-      c.KomPnt[5] = centre - Pnt{r + 10 / Mstb(), 0};
+      c.KomPnt[5] = centre - Pnt{r + 10 / Mstb(c), 0};
       c.KomPnt[6] = c.KomPnt[5] - Pnt{1, 0};
       PlaceDimensionTextWithShelf(c, 1, false, true);
       made->gde_nadp = 2;
@@ -333,10 +334,10 @@ void TSizeDrawer::DrawRadialRazmer(TOblBufer& AOblBufer, const DUGA& Arc)
     SetText(c, 3, 0, radius, -1);
     const TPColor aux = c.Drafting.LineColors[AuxLine];
     AddDug(d.Target(), TDugSpec{.Color = aux, .LineType = AuxLine, .Arc = Arc});
-    const LIN leader{m, m + Along(inward, 10 / Mstb() + b.DimTextExtent)};
+    const LIN leader{m, m + Along(inward, 10 / Mstb(c) + b.DimTextExtent)};
     AddLin(d.Target(), TLinSpec{.Color = c.ColorTek, .LineType = ThinLine, .Seg = leader, .EndStyle = ArrowInside});
     b.PrimitivTek.L = leader;
-    LIN text{m, m + Along(inward, 20 / Mstb() + b.DimTextExtent)};
+    LIN text{m, m + Along(inward, 20 / Mstb(c) + b.DimTextExtent)};
     bool shelf = false;
     OrderDimensionLine(c, text, shelf);
     PlaceDimensionTextOnLine(c, text);

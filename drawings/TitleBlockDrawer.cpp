@@ -34,7 +34,7 @@ using DrawingRules::TDrawingCalc;
 
 namespace {
 
-const TCrDrawingShtamp& Options() { return CreateDrawingsParams().ActiveSet()->Shtamp; }
+const TCrDrawingShtamp& Options() { return ActiveSet().Shtamp; }
 
 std::string ProgramDir()
 {
@@ -235,7 +235,7 @@ std::string TShtampDrawer::Designation() const
 {
   if (!DrawingObj || !DrawingObj->Obj())
     return {};
-  return TDrawingCalc::FormatNameByFormat(CreateDrawingsParams().ActiveSet()->Drawing.FormatNameStamp,
+  return TDrawingCalc::FormatNameByFormat(ActiveSet().Drawing.FormatNameStamp,
                                           DrawingObj->Position(), FirstLine(DrawingObj->Obj()->Name()), FurnInfo);
 }
 

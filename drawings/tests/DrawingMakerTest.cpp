@@ -659,31 +659,45 @@ TEST_F(DrawingMakerTest, APlainSolidBodyIsSkippedAndNamed)
   EXPECT_NE(Dialogs.Messages[0].Text.find("Заглушка"), std::string::npos);
 }
 
-TEST_F(DrawingMakerTest, TheGostFileComesFromSplitTablesAndTheSettingsComeBack)
+// The passes are the run's: the settings stay as the user set them while the steps run.
+TEST_F(DrawingMakerTest, TheGostFileComesFromSplitTablesAndTheSettingsStayUntouched)
 {
   Cabinet();
   UseDocument();
-  Set().Specif.FileFormats = SpecifFormat(ffGOST) | SpecifFormat(ffTXT) | SpecifFormat(ffXLS);
+  TSpecifFileFormats all = SpecifFormat(ffGOST) | SpecifFormat(ffTXT) | SpecifFormat(ffXLS);
+  Set().Specif.FileFormats = all;
   Set().Specif.IsTableSplitMaterial = false;
   std::vector<std::pair<TSpecifFileFormats, bool>> seen;
-  Maker->Steps.MakeSpecifications = [&](TDrawingMaker&, TDrawingObjects&, TSpecificTableList&, TSpecificTableList&) {
-    seen.emplace_back(Set().Specif.FileFormats, Set().Specif.IsTableSplitMaterial);
+  int settingsChanged = 0;
+  const auto settingsAsSet = [&] {
+    if (Set().Specif.FileFormats != all || Set().Specif.IsTableSplitMaterial)
+      ++settingsChanged;
+  };
+  Maker->Steps.MakeSpecifications = [&](TDrawingMaker& M, TDrawingObjects&, TSpecificTableList&,
+                                        TSpecificTableList&) {
+    seen.emplace_back(M.SpecifPass().Formats, M.SpecifPass().SplitMaterial);
+    settingsAsSet();
   };
   TSpecifFileFormats output = 0;
-  Maker->Steps.OutputSpecifications = [&](TDrawingMaker&, TSpecificTableList&, TSpecificTableList&) {
-    output = Set().Specif.FileFormats;
+  Maker->Steps.OutputSpecifications = [&](TDrawingMaker& M, TSpecificTableList&, TSpecificTableList&) {
+    output = M.SpecifPass().Formats;
+    settingsAsSet();
   };
   Maker->MakeDrawings(true);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], std::make_pair(SpecifFormat(ffGOST), true));
   EXPECT_EQ(seen[1], std::make_pair(TSpecifFileFormats(SpecifFormat(ffTXT) | SpecifFormat(ffXLS)), false));
   EXPECT_EQ(output, SpecifFormat(ffTXT) | SpecifFormat(ffXLS));
-  EXPECT_EQ(Set().Specif.FileFormats, SpecifFormat(ffGOST) | SpecifFormat(ffTXT) | SpecifFormat(ffXLS));
+  EXPECT_EQ(settingsChanged, 0);
+  EXPECT_EQ(Set().Specif.FileFormats, all);
   EXPECT_FALSE(Set().Specif.IsTableSplitMaterial);
+  // Between runs the maker's pass is the settings' own.
+  EXPECT_EQ(Maker->SpecifPass(), SpecifPassOf(Set().Specif));
+  EXPECT_EQ(Maker->Run(), nullptr);
 
   // Without GOST the tables are made once, as the user set them.
   seen.clear();
-  Set().Specif.FileFormats = SpecifFormat(ffTXT);
+  Set().Specif.FileFormats = all = SpecifFormat(ffTXT);
   Maker->MakeDrawings(true);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], std::make_pair(SpecifFormat(ffTXT), false));
@@ -787,6 +801,77 @@ TEST_F(DrawingMakerTest, ALibraryWithUnsavedChangesIsLeftOpenAndUnsaved)
   open.reset();
   // Dropped unsaved: the file holds nothing of the run.
   EXPECT_TRUE(LibraryFiles("Шкаф").empty());
+}
+
+// The run's text outputs go to the maker's output folder, or without one to the
+// settings' text folder; the settings' folder is never changed by the run, and the steps
+// see one run, told to the maker's host, that is over once the set is made.
+TEST_F(DrawingMakerTest, TheRunsTextOutputsGoWhereItsOutputFolderSays)
+{
+  Cabinet();
+  UseDocument();
+  Set().Specif.FileFormats = SpecifFormat(ffXML) | SpecifFormat(ffExtXLS);
+  const std::string settingsFolder = Settings->Paths().TXT.GetPath();
+  struct TCase {
+    const char* Name;
+    std::string OutputFolder, Expected;
+  } cases[] = {{"its own folder", (Dir / "out").string(), (Dir / "out").string() + "/"},
+               {"its own folder with the slash", (Dir / "out").string() + "/", (Dir / "out").string() + "/"},
+               {"the settings' folder", "", settingsFolder}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Maker->OutputFolder = c.OutputFolder;
+    std::vector<std::string> files;
+    std::vector<const TDrawingSetRun*> runs;
+    std::vector<std::string> settingsSeen;
+    const auto step = [&](TDrawingMaker& M, const std::string& FileName, ILibrary*) {
+      files.push_back(FileName);
+      runs.push_back(M.Run());
+      settingsSeen.push_back(Settings->Paths().TXT.GetPath());
+      ASSERT_NE(M.Run(), nullptr);
+      EXPECT_EQ(M.Run()->Host(), Host.get());
+      EXPECT_EQ(M.Run()->OutputFolder(), c.Expected);
+    };
+    Maker->Steps.ExportXml = step;
+    Maker->Steps.ExportExtendedXls = step;
+    Maker->MakeDrawings(true);
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& f : files)
+      EXPECT_EQ(f.rfind(c.Expected, 0), 0u) << f;
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(settingsSeen, (std::vector<std::string>{settingsFolder, settingsFolder}));
+    EXPECT_EQ(Maker->Run(), nullptr);
+    EXPECT_EQ(Maker->TextFolder(), c.Expected) << "between runs, the folder a run would take";
+  }
+}
+
+// A maker given a window side of its own runs against it and leaves the program's
+// window side installed as it was.
+TEST_F(DrawingMakerTest, AMakersOwnWindowSideTakesTheRunAndTheProgramsStays)
+{
+  Cabinet();
+  UseDocument();
+  TFakeUI own(Maker->Workbench().Editor().Context);
+  SetDrawingMakerUI(UI.get());
+  Maker->Windows = &own;
+  std::vector<IDrawingMakerUI*> installed;
+  Maker->Steps.MakeSpecifications = [&](TDrawingMaker& M, TDrawingObjects&, TSpecificTableList&,
+                                        TSpecificTableList&) {
+    installed.push_back(DrawingMakerUI());
+    ASSERT_NE(M.Run(), nullptr);
+    EXPECT_EQ(M.Run()->Windows(), &own);
+  };
+  Set().Specif.FileFormats = SpecifFormat(ffTXT);
+  Maker->MakeDrawings(true);
+  ASSERT_FALSE(own.Calls.empty());
+  EXPECT_EQ(own.Calls.front(), "ComparePanels");
+  EXPECT_EQ(Count(TDrawingClass::Panel), 3);
+  EXPECT_EQ(std::count_if(own.Windows.begin(), own.Windows.end(), [](const auto& W) { return !W->Closed; }), 3)
+      << "the drawings open in the maker's own windows";
+  EXPECT_TRUE(UI->Calls.empty()) << UI->Calls.front();
+  EXPECT_TRUE(UI->Windows.empty());
+  EXPECT_EQ(installed, (std::vector<IDrawingMakerUI*>{UI.get()}));
+  EXPECT_EQ(DrawingMakerUI(), UI.get());
 }
 
 TEST_F(DrawingMakerTest, ACancelStopsThePartLoopAndTheLaterStepsStillRun)
@@ -1014,7 +1099,7 @@ TEST_F(DrawingMakerTest, InARunTheGostSheetsGoIntoTheLibraryOrStayAsTheModelsShe
   // The GOST file is turned into sheets where the specifications are made.
   Maker->Steps.MakeSpecifications = [](TDrawingMaker& M, TDrawingObjects&, TSpecificTableList&,
                                        TSpecificTableList&) {
-    if (CreateDrawingsParams().ActiveSet()->Specif.HasFormat(ffGOST))
+    if (M.SpecifPass().Has(ffGOST))
       M.MakeGostSheets("x.spc");
   };
   Maker->MakeDrawings(true);

@@ -11,6 +11,7 @@
 #include "drawings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
 #include "drawings/PositionNumbering.h"
+#include "drawings/DrillAndNumber.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ModelFile.h"
@@ -22,7 +23,6 @@
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "settings/MainForm.h"
-#include "settings/MvrParams.h"
 
 #include <algorithm>
 #include <set>
@@ -180,17 +180,14 @@ void THeadlessDrawingWindows::SaveWindowToLibrary(TDrawingWindowID W, ILibrary& 
 // that fails stops the run as the window's cancel would.
 bool THeadlessDrawingWindows::ComparePanels(THoleDrilling& Drilling, TModel3D& Model, TUndo3D* Undo)
 {
-  Drilling.DrillHoles();
-  HashNumbering::TAutoPositionMaker numbering(&Drilling);
-  HashNumbering::TObjectVector objects;
-  HashNumbering::TAutoPositionMaker::FillArrangeListFromObjectList(&Model, objects);
-  if (TMvrParams* settings = MvrParams())
-    numbering.SetOptions(settings->FurnPositions());
-  numbering.SetArrangeMode(HashNumbering::apmNew);
-  numbering.SetCheckForWrongArtPos(true);
   HashNumbering::TArrangeMessageList found;
-  numbering.SetOutput(&found);
-  const bool numbered = numbering.Arrange(objects, Undo);
+  TDrillAndNumberStep step;
+  step.Drilling = &Drilling;
+  step.Model = &Model;
+  step.Undo = Undo;
+  step.Options = SettingsPositionOptions();
+  step.Findings = &found;
+  const bool numbered = DrillAndNumber(step);
   for (int i = 0; i < found.Count(); ++i)
     TDialogs::MsgBox(found[i].Text);
   if (!numbered)
@@ -267,7 +264,7 @@ std::unique_ptr<IDialogUI> MakePrintedDialogs(std::FILE* Out) { return std::make
 int MakeHeadlessDrawingSet(TDrawingMaker& Maker, THeadlessDrawingWindows& Windows,
                            std::unique_ptr<IDrawingSetDocument> Document, const THeadlessSetRun& Run)
 {
-  MvrParams()->Paths().TXT.SetPath(Run.TextFolder.string() + "/");
+  Maker.OutputFolder = Run.TextFolder.string();
   TCreateDrawingsParams& params = CreateDrawingsParams();
   params.ShowParams = false;
   TCreateDrawingsParamsSet& set = *params.ActiveSet();
@@ -280,10 +277,7 @@ int MakeHeadlessDrawingSet(TDrawingMaker& Maker, THeadlessDrawingWindows& Window
   if (!Maker.Host)
     Maker.Host = std::make_shared<TQuietMainForm>();
   TEditorScope scope(Maker.Workbench().Editor().Context);
-  struct TRestoreUI {
-    IDrawingMakerUI* Previous;
-    ~TRestoreUI() { SetDrawingMakerUI(Previous); }
-  } restoreUI{SetDrawingMakerUI(&Windows)};
+  Maker.Windows = &Windows;
   Maker.SetDocument(std::move(Document));
   Maker.AddAsmObjects();
   Maker.MakeDrawings(true);

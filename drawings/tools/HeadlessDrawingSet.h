@@ -114,8 +114,9 @@ struct THeadlessSetRun {
   bool Assemblies = false;
 };
 
-// The set of Document made by Maker as Run says, on Maker's workbench, with Windows
-// installed as the window layer for the run; the settings object of the process must be
+// The set of Document made by Maker as Run says, on Maker's workbench, with Windows as
+// Maker's window side and Run's text folder as its output folder (the program's window
+// side and settings are left as they are); the settings object of the process must be
 // set. Returns the number of sheets written into the folder (0 for a library). Raises
 // what the maker raises.
 int MakeHeadlessDrawingSet(TDrawingMaker& Maker, THeadlessDrawingWindows& Windows,
