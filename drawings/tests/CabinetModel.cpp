@@ -1,8 +1,7 @@
 #include "drawings/tests/CabinetModel.h"
 
-#include "furniture/FurnPanel.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnitureModel.h"
-#include "furniture/ModelFile.h"
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Extrusion.h"
@@ -19,18 +18,14 @@ void Write(const std::filesystem::path& File, bool Positions, std::span<const TP
   TDesigner3D ds;
   std::unique_ptr<TFurnArticle> article = TObject3D::CreateTemp<TFurnArticle>(&ds);
   article->SetName(Article);
-  for (const TPart& p : Parts) {
-    auto* panel = TObject3D::CreateOwned<TFurnPanel>(ds.Model());
-    panel->SetThickness(16);
-    panel->SetMaterialName("ЛДСП 16");
-    panel->MakeRectangleContour(p.W, p.H);
-    panel->SetRotMatrix(CreateOrientMatrix(p.Z, YAxis));
-    panel->SetPosition(p.Pos);
-    panel->Build();
-    if (Positions)
-      panel->SetArtPos(p.ArtPos);
-    panel->SetName(p.Name);
-  }
+  for (const TPart& p : Parts)
+    test_scenes::AddPanel(ds.Model(), {.W = p.W,
+                                       .H = p.H,
+                                       .Material = "ЛДСП 16",
+                                       .Rotation = CreateOrientMatrix(p.Z, YAxis),
+                                       .Position = p.Pos,
+                                       .ArtPos = Positions ? std::optional<std::string>(p.ArtPos) : std::nullopt,
+                                       .Name = p.Name});
   if (Damaged) {
     auto* plinth = TObject3D::CreateOwned<TExtrusionBody>(ds.Model());
     plinth->SetName("Цоколь");
@@ -38,11 +33,7 @@ void Write(const std::filesystem::path& File, bool Positions, std::span<const TP
     plinth->Contour().AddRectangle(0, 0, 600, 80);
     plinth->Contour()[2]->AsLine().Pos1.x = std::numeric_limits<double>::quiet_NaN();
   }
-  TXBS3DFile doc(&ds);
-  doc.WriteHeader();
-  article->SaveToXBS(doc.ArticleNode());
-  doc.SaveList(static_cast<const T3DObjectList*>(ds.Model()), doc.ModelNode());
-  doc.SaveToFile(File.string());
+  test_scenes::WriteModel(ds, *article, File);
 }
 
 } // namespace cabinet
