@@ -3,7 +3,6 @@
 #include "drawings/DrawingError.h"
 #include "drawings/DrawingObjects.h"
 #include "drawings/tests/HoleClusters.h"
-#include "drawings/tests/PanelAxes.h"
 #include "drawings/tests/SizesFixture.h"
 #include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
@@ -17,6 +16,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+using test_scenes::Rows;
 
 namespace {
 

@@ -22,6 +22,20 @@
 
 namespace test_scenes {
 
+// A rotation from the rows of a panel's local axes given in global coordinates, the way
+// the tests turn panels onto their faces and edges.
+inline TMatrix4 Rows(TVector3d X, TVector3d Y, TVector3d Z)
+{
+  TMatrix4 m = IdentityMatrix;
+  const TVector3d r[3] = {X, Y, Z};
+  for (int i = 0; i < 3; ++i) {
+    m.M[i][0] = r[i].x;
+    m.M[i][1] = r[i].y;
+    m.M[i][2] = r[i].z;
+  }
+  return m;
+}
+
 // An edge band on contour element Elem (-1 on none); Cut -1 is no cut.
 struct TBandSpec {
   int Elem = 0;
