@@ -5,6 +5,7 @@
 // order by pugixml and both workbooks by openpyxl.
 #include "drawings/tests/CabinetModel.h"
 #include "drawings/tests/CarcassModel.h"
+#include "drawings/tests/OutputFiles.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Annotation.h"
@@ -55,6 +56,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using output_files::FileText;
+using output_files::Quoted;
+using output_files::ReadSheetFile;
 
 // The cabinet's parts (drawings/tests/CabinetModel.h).
 using cabinet::TPart;
@@ -88,19 +92,8 @@ protected:
   // The exit code and what the command printed on both streams.
   static int Run(const std::string& Command, std::string* Output = nullptr)
   {
-    std::FILE* pipe = popen((Command + " 2>&1").c_str(), "r");
-    if (!pipe)
-      return -1;
-    std::array<char, 512> buffer{};
-    std::string out;
-    while (std::fgets(buffer.data(), int(buffer.size()), pipe))
-      out += buffer.data();
-    const int status = pclose(pipe);
-    if (Output)
-      *Output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output_files::RunCommand(Command, Output);
   }
-  static std::string Quoted(const fs::path& P) { return "'" + P.string() + "'"; }
   // The tool on Model ("cabinet.b3d" in the test's folder by default); Program runs
   // another copy of it.
   std::string Tool(const std::string& Args, const std::string& Model = "cabinet.b3d",
@@ -179,25 +172,6 @@ struct TSheet {
   TOutline Outline;
 };
 
-// File read by our sheet reader on a workbench of its own, handed to Look; whether it
-// read.
-bool ReadSheetFile(const fs::path& File, const std::function<void(TOblOkn&)>& Look)
-{
-  TMvrParams settings("", false);
-  SetMvrParams(&settings);
-  bool read = false;
-  {
-    std::unique_ptr<TDraftWorkbench> w = MakeDraftWorkbench();
-    TEditorScope scope(w->Editor().Context);
-    TOblOkn doc("", 1.0);
-    read = TRWFiles::ReadLDWFromFile(w->Editor().Context, File.string(), doc);
-    Look(doc);
-    doc.AllClear();
-  }
-  SetMvrParams(nullptr);
-  return read;
-}
-
 TSheet ReadSheet(const fs::path& File)
 {
   TSheet out;
@@ -208,14 +182,6 @@ TSheet ReadSheet(const fs::path& File)
     out.Outline = OutlineOf(Doc);
   });
   return out;
-}
-
-std::string FileText(const fs::path& File)
-{
-  std::ifstream in(File, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // Of a part sheet's name "Шкаф.00N (Name)": the part's name.

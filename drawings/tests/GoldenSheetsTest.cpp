@@ -12,23 +12,19 @@
 // into the source tree instead of comparing).
 #include "drawings/tests/CabinetModel.h"
 #include "drawings/tests/CarcassModel.h"
+#include "drawings/tests/OutputFiles.h"
 
-#include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/DerivedShapes.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
-#include "draft2d/files/RWFiles.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
-#include "draftcmds/engine/Workbench.h"
 #include "furniture/RegisterFurnitureClasses.h"
-#include "settings/MvrParams.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,12 +34,14 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using output_files::FileText;
+using output_files::Quoted;
+using output_files::RunCommand;
 
 // A length rounded to 0.01 mm; a negative zero is written as zero.
 std::string Num(double V)
@@ -172,22 +170,12 @@ std::string DumpSheet(TOblOkn& Doc)
   return out.str();
 }
 
-// The sheet file read by our reader on a workbench of its own, dumped; empty when it does
-// not read.
+// The sheet file read back and dumped; empty when it does not read.
 std::string DumpSheetFile(const fs::path& File)
 {
-  TMvrParams settings("", false);
-  SetMvrParams(&settings);
   std::string dump;
-  {
-    std::unique_ptr<TDraftWorkbench> w = MakeDraftWorkbench();
-    TEditorScope scope(w->Editor().Context);
-    TOblOkn doc("", 1.0);
-    if (TRWFiles::ReadLDWFromFile(w->Editor().Context, File.string(), doc))
-      dump = DumpSheet(doc);
-    doc.AllClear();
-  }
-  SetMvrParams(nullptr);
+  if (!output_files::ReadSheetFile(File, [&dump](TOblOkn& Doc) { dump = DumpSheet(Doc); }))
+    dump.clear();
   return dump;
 }
 
@@ -245,28 +233,6 @@ std::string LineDiff(const std::string& Expected, const std::string& Actual, siz
   return s;
 }
 
-std::string FileText(const fs::path& File)
-{
-  std::ifstream in(File, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int RunCommand(const std::string& Command, std::string& Output)
-{
-  std::FILE* pipe = popen((Command + " 2>&1").c_str(), "r");
-  if (!pipe)
-    return -1;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), int(buffer.size()), pipe))
-    Output += buffer.data();
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Quoted(const fs::path& P) { return "'" + P.string() + "'"; }
-
 // A fixture model: the name of its folder of golden dumps and how its file is written.
 struct TGoldenModel {
   const char* Name;
@@ -306,7 +272,7 @@ TEST_P(GoldenSheets, EverySheetDumpsAsItsGoldenFile)
   std::string said;
   ASSERT_EQ(RunCommand(Quoted(KD_DRAWSET) + " " + Quoted(file) + " --folder " + Quoted(out) +
                     " --assemblies --formats ldw,gost --settings " + Quoted(Dir / "settings"),
-                said),
+                &said),
             0)
       << said;
 
