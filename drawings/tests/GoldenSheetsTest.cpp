@@ -4,7 +4,8 @@
 // kind, view, layer and enclosing blocks, its coordinates rounded to 0.01 mm, every text
 // and every dimension's value. The lines of a sheet are sorted, so the dump does not hang
 // on the order the drawers happen to add elements in. Each dump must equal its file in
-// drawings/tests/golden/<model>/; a mismatch prints a diff.
+// drawings/tests/golden/<model>/; a mismatch prints a diff. Beside the dumps, the size and
+// a digest of every written file pin its bytes (written-files.list).
 //
 // When a change of the drawings is meant, write the new dumps and review them with git:
 //   tools/update_golden_sheets.sh
@@ -241,6 +242,37 @@ struct TGoldenModel {
 
 std::ostream& operator<<(std::ostream& S, const TGoldenModel& M) { return S << M.Name; }
 
+// A digest of a file's bytes (FNV-1a, 64 bits) with its size.
+std::string Digest(const fs::path& File)
+{
+  const std::string bytes = FileText(File);
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : bytes)
+    h = (h ^ c) * 1099511628211ull;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%zu %016llx", bytes.size(), static_cast<unsigned long long>(h));
+  return buf;
+}
+
+bool Updating()
+{
+  const char* update = std::getenv("KD_UPDATE_GOLDEN");
+  return update && std::string(update) == "1";
+}
+
+// Made compared with the golden file Want, or written there when updating.
+void ExpectGolden(const fs::path& Want, const std::string& Made)
+{
+  if (Updating()) {
+    fs::create_directories(Want.parent_path());
+    std::ofstream(Want, std::ios::binary) << Made;
+    return;
+  }
+  ASSERT_TRUE(fs::exists(Want)) << Want;
+  const std::string text = FileText(Want);
+  EXPECT_TRUE(Made == text) << "differs from " << Want << " (- golden, + made now):\n" << LineDiff(text, Made);
+}
+
 class GoldenSheets : public testing::TestWithParam<TGoldenModel> {
 protected:
   void SetUp() override
@@ -255,66 +287,75 @@ protected:
     std::error_code ec;
     fs::remove_all(Dir, ec);
   }
+  // The set of the model made by the tool into a folder with the default settings, the
+  // assembly drawings, the specification sheet and the GOST sheets among it; the names of
+  // the files it wrote, sorted.
+  std::vector<std::string> MakeSet()
+  {
+    const fs::path file = Dir / (std::string(GetParam().Name) + ".b3d");
+    GetParam().Write(file);
+    std::string said;
+    EXPECT_EQ(RunCommand(Quoted(KD_DRAWSET) + " " + Quoted(file) + " --folder " + Quoted(Out()) +
+                             " --assemblies --formats ldw,gost --settings " + Quoted(Dir / "settings"),
+                         &said),
+              0)
+        << said;
+    std::vector<std::string> names;
+    if (fs::is_directory(Out()))
+      for (const auto& e : fs::directory_iterator(Out()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_FALSE(names.empty()) << said;
+    return names;
+  }
+  fs::path Out() const { return Dir / "out"; }
+  fs::path Golden() const { return fs::path(KD_GOLDEN_DIR) / GetParam().Name; }
+
   fs::path Dir;
 };
 
 } // namespace
 
-// Every sheet of the set, the assembly drawings, the specification sheet and the GOST
-// sheets among them, made with the default settings, dumps as its golden file says; no
-// sheet is missing and none is new.
+// Every sheet of the set dumps as its golden file says; no sheet is missing and none is
+// new.
 TEST_P(GoldenSheets, EverySheetDumpsAsItsGoldenFile)
 {
-  const TGoldenModel& model = GetParam();
-  const fs::path file = Dir / (std::string(model.Name) + ".b3d");
-  model.Write(file);
-  const fs::path out = Dir / "out";
-  std::string said;
-  ASSERT_EQ(RunCommand(Quoted(KD_DRAWSET) + " " + Quoted(file) + " --folder " + Quoted(out) +
-                    " --assemblies --formats ldw,gost --settings " + Quoted(Dir / "settings"),
-                &said),
-            0)
-      << said;
-
   std::vector<std::string> sheets;
-  for (const auto& e : fs::directory_iterator(out))
-    if (e.path().extension() == ".ldw")
-      sheets.push_back(e.path().filename().string());
-  std::sort(sheets.begin(), sheets.end());
-  ASSERT_FALSE(sheets.empty()) << said;
-
-  const fs::path golden = fs::path(KD_GOLDEN_DIR) / model.Name;
-  const char* update = std::getenv("KD_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    fs::remove_all(golden);
-    fs::create_directories(golden);
-    for (const std::string& s : sheets) {
-      const std::string dump = DumpSheetFile(out / s);
-      ASSERT_FALSE(dump.empty()) << s << " does not read back";
-      std::ofstream(golden / (s + ".txt"), std::ios::binary) << dump;
-    }
-    std::printf("golden dumps of %s written to %s\n", model.Name, golden.c_str());
-    return;
-  }
+  for (const std::string& n : MakeSet())
+    if (n.ends_with(".ldw"))
+      sheets.push_back(n);
+  ASSERT_FALSE(sheets.empty());
 
   std::vector<std::string> expected;
-  if (fs::is_directory(golden))
-    for (const auto& e : fs::directory_iterator(golden))
-      if (e.path().extension() == ".txt")
-        expected.push_back(e.path().stem().string());
+  if (fs::is_directory(Golden()))
+    for (const auto& e : fs::directory_iterator(Golden()))
+      if (e.path().filename().string().ends_with(".ldw.txt")) {
+        if (Updating())
+          fs::remove(e.path());
+        else
+          expected.push_back(e.path().stem().string());
+      }
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(sheets, expected) << "the sheets made and the golden files of " << golden;
+  if (!Updating()) {
+    EXPECT_EQ(sheets, expected) << "the sheets made and the golden files of " << Golden();
+  }
   for (const std::string& s : sheets) {
     SCOPED_TRACE(s);
-    const std::string dump = DumpSheetFile(out / s);
+    const std::string dump = DumpSheetFile(Out() / s);
     ASSERT_FALSE(dump.empty()) << "does not read back";
-    const fs::path want = golden / (s + ".txt");
-    if (!fs::exists(want))
-      continue;
-    const std::string text = FileText(want);
-    EXPECT_TRUE(dump == text) << "the sheet differs from " << want << " (- golden, + made now):\n"
-                              << LineDiff(text, dump);
+    if (Updating() || std::find(expected.begin(), expected.end(), s) != expected.end())
+      ExpectGolden(Golden() / (s + ".txt"), dump);
   }
+}
+
+// Every file the tool wrote, the sheets and the parts-list file, keeps its bytes: one line
+// a file with its size and digest, in golden/<model>/written-files.list.
+TEST_P(GoldenSheets, TheWrittenFilesKeepTheirBytes)
+{
+  std::string list;
+  for (const std::string& n : MakeSet())
+    list += n + " " + Digest(Out() / n) + "\n";
+  ExpectGolden(Golden() / "written-files.list", list);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, GoldenSheets,
