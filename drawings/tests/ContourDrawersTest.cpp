@@ -14,6 +14,7 @@
 #include "drawings/HoleTables.h"
 #include "drawings/SymbolTables.h"
 #include "drawings/tests/SizesFixture.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/ElemList2D.h"
 
@@ -955,10 +956,7 @@ TEST_F(ContourDrawersTest, GrooveOutlinesInTheLinesColourMarksOnlyInTheUnmirrore
 {
   Drawing().Advanced.CutsViewDraw = true;
   Drawing().Advanced.CutsDrawSpecznak = true;
-  TFurnPanel& panel = *TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-  panel.MakeRectangleContour(600, 400);
-  panel.SetThickness(16);
-  panel.Build();
+  TFurnPanel& panel = *test_scenes::AddPanel(DS.Model(), {});
   std::unique_ptr<TFurnCut> groove(TFurnCut::CreateTemp(nullptr));
   groove->Name = "Паз под ДВП";
   groove->Trajectory().AddLine(T2DPoint{100, 200}, T2DPoint{500, 200});

@@ -13,7 +13,7 @@
 #include "geometry/ElemList2D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
-#include "drawings/tests/PanelAxes.h"
+#include "drawings/tests/TestScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,8 @@
 #include <vector>
 
 using DrawingRules::TDrawingCalc;
+
+using test_scenes::Rows;
 
 namespace {
 
@@ -344,10 +346,7 @@ std::vector<TCall> Orient(TFurnPanel& P, const TMatrix4& Rot)
 
 TEST_F(HoleScene, PanelViewIsTurnedAndMirroredByItsFace)
 {
-  auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-  p->SetThickness(16);
-  p->MakeRectangleContour(600, 400);
-  p->Build();
+  TFurnPanel* p = test_scenes::AddPanel(DS.Model(), {});
   // Lying flat as made: nothing to do.
   EXPECT_TRUE(Orient(*p, IdentityMatrix).empty());
   EXPECT_EQ(GetPanelFaceAxis(*p), 2);

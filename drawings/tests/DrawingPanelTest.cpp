@@ -12,6 +12,7 @@
 #include "drawings/DrawingObjects.h"
 #include "drawings/DrawingPanel.h"
 #include "drawings/tests/SizesFixture.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "persistence/Library.h"
 #include "persistence/XBSDoc.h"
@@ -130,13 +131,7 @@ protected:
 
   TFurnPanel& NewPanel(double Wd, double H)
   {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(Wd, H);
-    p->Build();
-    p->SetName("Полка");
-    p->SetArtPos("3");
-    return *p;
+    return *test_scenes::AddPanel(DS.Model(), {.W = Wd, .H = H, .ArtPos = "3", .Name = "Полка"});
   }
   // A blind hole at (x, y) of the panel, from the front face or the back one.
   void AddHole(TDrawingObj& Obj, const TFurnPanel& P, double X, double Y, bool Front, double D = 8)

@@ -11,6 +11,7 @@
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblBufer.h"
 #include "drawings/tests/SizesFixture.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 
 #include <gtest/gtest.h>
@@ -105,10 +106,7 @@ protected:
     Ctx().Drafting.MstbTek = 1;
     Adv().CutsViewDraw = true;
     Adv().CutsDrawSpecznak = true;
-    Panel = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    Panel->MakeRectangleContour(600, 400);
-    Panel->SetThickness(16);
-    Panel->Build();
+    Panel = test_scenes::AddPanel(DS.Model(), {});
     Contour.AddRectangle(T2DPoint{0, 0}, T2DPoint{600, 400});
   }
 

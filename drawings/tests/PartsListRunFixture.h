@@ -9,6 +9,7 @@
 #include "drawings/DrawingMaker.h"
 #include "drawings/PartsListTables.h"
 #include "drawings/tests/FakeDrawingWindow.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -157,25 +158,17 @@ public:
 inline TFurnPanel* AddPanel(T3DObjectList* Owner, double W, double H, const std::string& Pos,
                             const std::string& Material, const std::string& Name = {})
 {
-  auto* p = TObject3D::CreateOwned<TFurnPanel>(Owner);
-  p->SetThickness(16);
-  p->SetMaterialName(Material);
-  p->MakeRectangleContour(W, H);
-  p->Build();
-  p->SizeChanged();
-  p->SetArtPos(Pos);
-  p->SetName(Name.empty() ? "Панель " + Pos : Name);
-  return p;
+  return test_scenes::AddPanel(Owner, {.W = W,
+                                       .H = H,
+                                       .Material = Material,
+                                       .Sized = true,
+                                       .ArtPos = Pos,
+                                       .Name = Name.empty() ? "Панель " + Pos : Name});
 }
 
 inline void AddSheetBand(TFurnPanel& P, const std::string& Material)
 {
-  TFurnButt* b = P.Butts().Add();
-  b->ElemIndex = 0;
-  b->Material = Material;
-  b->Sign = "K";
-  b->Thickness = 2;
-  b->ButtType = fbtSheet;
+  test_scenes::AddBand(P.Butts(), {.Elem = 0, .Material = Material, .Thickness = 2, .Sign = "K", .Type = fbtSheet});
 }
 
 // The value of the header line named Name; "?" without one.
