@@ -16,7 +16,7 @@
 #include "bench/FontSystemSupport.h"
 #include "bench/GrowthSupport.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/tools/HeadlessDrawingSet.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"

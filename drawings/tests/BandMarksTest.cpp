@@ -1,13 +1,13 @@
 // Edge-band marks beside contour elements, on a windowless drafting workbench: where
 // the marks of one element sit, how far they stand off inner and bounding lines,
 // their texts in full and short style, and the panel editor's drawer of a whole panel.
-#include "drawings/BandMarks.h"
+#include "drawings/drawers/BandMarks.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblBufer.h"
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/tests/BufferProbes.h"
 #include "drawings/tests/SizesFixture.h"
 #include "drawings/tests/TestScenes.h"

@@ -2,17 +2,17 @@
 // workbench: the part contour with and without bands, which contour the hole chains
 // measure from, the view transform of the data, end views of edges with edge holes,
 // the group of views, the texture arrows, the side note and the bent-panel section.
-#include "drawings/ContourDrawers.h"
+#include "drawings/drawers/ContourDrawers.h"
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/files/RWFiles.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingObjects.h"
-#include "drawings/HoleTables.h"
-#include "drawings/SymbolTables.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/sheets/DrawingObjects.h"
+#include "drawings/drawers/HoleTables.h"
+#include "drawings/settings/SymbolTables.h"
 #include "drawings/tests/SizesFixture.h"
 #include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"

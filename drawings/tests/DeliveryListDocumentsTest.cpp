@@ -1,10 +1,10 @@
 // The delivery list reads its models through the documents the window side makes: none
 // installed is a clear error, and what the installed maker's document reads (or fails to
 // read) is what the list is made of.
-#include "drawings/DeliveryList.h"
+#include "drawings/partslists/DeliveryList.h"
 
 #include "drawings/DrawingError.h"
-#include "drawings/ModelFileDocuments.h"
+#include "drawings/maker/ModelFileDocuments.h"
 #include "drawings/tests/PartsListRunFixture.h"
 #include "projects/ProjectFile.h"
 #include "settings/tests/FoldersUnder.h"

@@ -1,12 +1,12 @@
 // The shared rules of drawings: angles and mirror matrices, hole kinds and callouts,
 // names from formats, position texts, panel decisions and the orientation of a panel's
 // view; and the scoped switches of a named editor's scale and dimension texts.
-#include "drawings/DrawingCalc.h"
+#include "drawings/drawers/DrawingCalc.h"
 #include "draft2d/tests/ServicesTestSupport.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/FontRenderer.h"
-#include "drawings/SymbolTables.h"
+#include "drawings/settings/SymbolTables.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"

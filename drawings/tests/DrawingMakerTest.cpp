@@ -1,17 +1,17 @@
 // The drawing-set maker run on a small cabinet of a designer, headless: a host of the
 // test's own records what the run tells it, a window side of the test's own stands for
 // the drawing windows and dialogs, and a fake estimate library records its calls.
-#include "drawings/DrawingMaker.h"
+#include "drawings/maker/DrawingMaker.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingAssembly.h"
-#include "drawings/DrawingCalc.h"
-#include "drawings/DrawingObjects3D.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/sheets/DrawingAssembly.h"
+#include "drawings/drawers/DrawingCalc.h"
+#include "drawings/sheets/DrawingObjects3D.h"
 #include "drawings/tests/FakeDrawingWindow.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"

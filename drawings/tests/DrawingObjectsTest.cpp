@@ -1,7 +1,7 @@
 // Drawing objects collected from a model and merged by position, their working copies,
 // the stored drawing information and its comparison with the model, and the choice of
 // materials with its stored form.
-#include "drawings/DrawingObjects.h"
+#include "drawings/sheets/DrawingObjects.h"
 
 #include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"

@@ -1,14 +1,14 @@
 // Points and chains of hole sizes, their sides, the groupings of holes, the fasteners'
 // hole sizes and their visibility, the sizing base of a panel, holes brought into a
 // panel's coordinates and the legend of hole symbols.
-#include "drawings/DrawingSizes.h"
+#include "drawings/drawers/DrawingSizes.h"
 
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/OblBufer.h"
 #include "drawings/DrawingError.h"
-#include "drawings/SymbolTables.h"
+#include "drawings/settings/SymbolTables.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/ElemList2D.h"
 #include "drawings/tests/SizesFixture.h"

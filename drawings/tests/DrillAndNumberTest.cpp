@@ -1,7 +1,7 @@
 // The drill-and-number step both the comparison dialog and the windowless driver run:
 // which parts run for which switches, what the numbering gives new and conflicting
 // objects, and that the drilling is left without the step's progress handler.
-#include "drawings/DrillAndNumber.h"
+#include "drawings/numbering/DrillAndNumber.h"
 
 #include "drawings/tests/PositionTestScene.h"
 #include "furniture/Holes.h"

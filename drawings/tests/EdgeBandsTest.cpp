@@ -1,8 +1,8 @@
 // The edge bands of a model and of one drawing (visibility by material, numbering,
 // copies of covered elements) and the cache of symbol fragments read in a windowless
 // drafting workbench.
-#include "drawings/EdgeBands.h"
-#include "drawings/FragmentCache.h"
+#include "drawings/drawers/EdgeBands.h"
+#include "drawings/drawers/FragmentCache.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Primitives.h"
@@ -10,7 +10,7 @@
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/PartDrawingParams.h"
+#include "drawings/settings/PartDrawingParams.h"
 #include "drawings/tests/SizesFixture.h"
 #include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"

@@ -5,7 +5,7 @@
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/OblOkn.h"
-#include "drawings/DrawingWindowID.h"
+#include "drawings/maker/DrawingWindowID.h"
 #include "persistence/XBSDoc.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Grooves of a part drawing on a windowless workbench: the groove outlines from the
 // solid model, the marks in the panel views, and the hatched sections with their break
 // lines and section marks, checked in the drawers' buffers.
-#include "drawings/GrooveSections.h"
+#include "drawings/drawers/GrooveSections.h"
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/DerivedShapes.h"

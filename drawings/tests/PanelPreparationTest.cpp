@@ -1,7 +1,7 @@
-#include "drawings/PanelPreparation.h"
+#include "drawings/sheets/PanelPreparation.h"
 
 #include "drawings/DrawingError.h"
-#include "drawings/DrawingObjects.h"
+#include "drawings/sheets/DrawingObjects.h"
 #include "drawings/tests/HoleClusters.h"
 #include "drawings/tests/SizesFixture.h"
 #include "drawings/tests/TestScenes.h"

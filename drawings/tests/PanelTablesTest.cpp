@@ -1,15 +1,15 @@
 // The tables beside the views of a part drawing on a windowless drafting workbench:
 // the hole legend, the coordinate tables of one view and of both faces, the edge bands
 // and the layers of facings, read back as cells and as the elements drawn.
-#include "drawings/PanelTables.h"
+#include "drawings/drawers/PanelTables.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
-#include "drawings/SymbolTables.h"
+#include "drawings/settings/SymbolTables.h"
 #include "drawings/tests/BufferProbes.h"
 #include "drawings/tests/SizesFixture.h"
 #include "drawings/tests/TestScenes.h"

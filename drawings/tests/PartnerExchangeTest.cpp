@@ -1,8 +1,8 @@
 // Partner orders: the estimate's exchange record, the order document of a model asked
 // of a fake estimate library, the absent library, and the extended workbook read back
 // by an independent reader (openpyxl).
-#include "drawings/PartnerExchange.h"
-#include "drawings/PartnerWorkbook.h"
+#include "drawings/partner/PartnerExchange.h"
+#include "drawings/partner/PartnerWorkbook.h"
 
 #include "DrawingSettingsFixture.h"
 #include "FakeEstimate.h"

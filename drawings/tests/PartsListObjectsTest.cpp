@@ -1,6 +1,6 @@
 // Parts-list entries made from model objects: merging, facings, bands by side, sorting,
 // the letters of facings and the text form of a list.
-#include "drawings/PartsListObjects.h"
+#include "drawings/partslists/PartsListObjects.h"
 
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"

@@ -5,9 +5,9 @@
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/OblOkn.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingMaker.h"
-#include "drawings/PartsListTables.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/maker/DrawingMaker.h"
+#include "drawings/partslists/PartsListTables.h"
 #include "drawings/tests/FakeDrawingWindow.h"
 #include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"

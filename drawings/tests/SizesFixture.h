@@ -4,8 +4,8 @@
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingSizes.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/drawers/DrawingSizes.h"
 #include "drawings/tests/TestScenes.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"

@@ -3,8 +3,8 @@
 // drawset tool and the drawing-set bench run the maker through this.
 #pragma once
 
-#include "drawings/DrawingMaker.h"
-#include "drawings/DrawingSetOptions.h"
+#include "drawings/maker/DrawingMaker.h"
+#include "drawings/settings/DrawingSetOptions.h"
 #include "kernel3d/Designer3D.h"
 
 #include <cstdio>

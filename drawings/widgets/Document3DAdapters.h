@@ -4,8 +4,8 @@
 // documents).
 #pragma once
 
-#include "drawings/ModelFileDocuments.h"
-#include "drawings/PartnerExchange.h"
+#include "drawings/maker/ModelFileDocuments.h"
+#include "drawings/partner/PartnerExchange.h"
 
 #include <memory>
 

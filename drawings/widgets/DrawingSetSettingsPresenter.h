@@ -4,7 +4,7 @@
 // on the filters of whichever set is active.
 #pragma once
 
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // window keeps, and the window a drawing document is shown in.
 #pragma once
 
-#include "drawings/DrawingForms.h"
+#include "drawings/sheets/DrawingForms.h"
 #include "widgets/ChildForm.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The drilling and position check dialog.
 #include "drawings/widgets/FormPanelsCompare.h"
 
-#include "drawings/DrillAndNumber.h"
-#include "drawings/PositionCommon.h"
+#include "drawings/numbering/DrillAndNumber.h"
+#include "drawings/numbering/PositionCommon.h"
 #include "furniture/Holes.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/ObjectProperty.h"

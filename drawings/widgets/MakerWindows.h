@@ -3,7 +3,7 @@
 // engine's parts-list dialog, which the host supplies.
 #pragma once
 
-#include "drawings/DrawingMaker.h"
+#include "drawings/maker/DrawingMaker.h"
 #include "drawings/widgets/DrawingWindows.h"
 
 #include <functional>

@@ -1,13 +1,13 @@
 // The delivery list of a project of cabinet models: the models are written to files,
 // listed in a project (with a nested sub-project), and opened again by the list in a
 // 3D control that is never shown (Qt's offscreen platform).
-#include "drawings/DeliveryList.h"
+#include "drawings/partslists/DeliveryList.h"
 
-#include "drawings/ColumnFormats.h"
-#include "drawings/DrawingSetPartsLists.h"
-#include "drawings/ModelFileDocuments.h"
+#include "drawings/settings/ColumnFormats.h"
+#include "drawings/settings/DrawingSetPartsLists.h"
+#include "drawings/maker/ModelFileDocuments.h"
 #include "drawings/widgets/Document3DAdapters.h"
-#include "drawings/PartsListObjects.h"
+#include "drawings/partslists/PartsListObjects.h"
 #include "persistence/Library.h"
 #include "persistence/TextCodecs.h"
 #include "projects/ProjectFile.h"

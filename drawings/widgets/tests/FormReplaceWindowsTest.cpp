@@ -10,7 +10,7 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/widgets/Child2D.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/DrawingObjects.h"
+#include "drawings/sheets/DrawingObjects.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"

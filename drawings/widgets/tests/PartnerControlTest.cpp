@@ -2,7 +2,7 @@
 // and estimate data are what the order is made of.
 #include "drawings/widgets/Document3DAdapters.h"
 
-#include "drawings/PartnerExchange.h"
+#include "drawings/partner/PartnerExchange.h"
 #include "drawings/tests/DrawingSettingsFixture.h"
 #include "drawings/tests/FakeEstimate.h"
 #include "furniture/FurnPanel.h"
