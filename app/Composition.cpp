@@ -5,14 +5,17 @@
 #include "app/MainWindow.h"
 #include "app/MavorResource.h"
 #include "app/Window3DServices.h"
-#include "drawings/DrawingMaker.h"
+#include "drawings/maker/DrawingMaker.h"
+#include "drawings/maker/ModelFileDocuments.h"
+#include "drawings/widgets/Document3DAdapters.h"
 #include "drawings/widgets/DrawingSetSettingsDialog.h"
 #include "drawings/widgets/MakerWindows.h"
 #include "draft2d/files/Previews.h"
-#include "drawings/PartnerExchange.h"
+#include "drawings/partner/PartnerExchange.h"
 #include "drawings/widgets/LayoutDesigner.h"
 #include "drawings/widgets/PanelDrawingHost.h"
 #include "editors3d/panel/PanelEditor.h"
+#include "furniture/AssimpForeign3DLoader.h"
 #include "fastenerlib/widgets/FastenerSelector.h"
 #include "pricebase/PriceBase.h"
 #include "view3d/GLControl.h"
@@ -36,11 +39,16 @@ TProgramComposition::TProgramComposition()
     return GetFilePreviewWMF(FileName, Picture, Services);
   };
   InstallMeshFilePreview(FFastGLGroup.get());
+  // Imported meshes (".3ds", ".obj", ".wrl" bodies and their previews) are read through
+  // the asset import library.
+  SetForeign3DLoader(&AssimpForeign3DLoader());
   // Every panel editor shows its band marks and the part drawing as the drawing
   // generator makes them.
   PanelEditorHooks().NewHost = [] { return std::make_shared<TPanelDrawingHost>(); };
   // The drawing-set maker asks its settings in the program's dialog.
   DrawingMaker().SettingsDialog = ShowFormDrawingsMain;
+  // The models the maker opens for itself (a delivery list's) are read into a 3D control.
+  ModelDocumentHooks().NewModelFileDocument = NewControlModelDocument;
   // Partner orders carry the program's version as the about window tells it.
   PartnerExchangeHooks().ProgramVersion = [] {
     std::string version, date;
@@ -56,9 +64,11 @@ TProgramComposition::TProgramComposition()
 TProgramComposition::~TProgramComposition()
 {
   LayoutDesignerSamples() = nullptr;
+  SetForeign3DLoader(nullptr);
   FilePreviewSources() = TFilePreviewSources{};
   PanelEditorHooks() = TPanelEditorHooks{};
   DrawingMaker().SettingsDialog = nullptr;
+  ModelDocumentHooks() = TModelDocumentHooks{};
   PartnerExchangeHooks() = TPartnerExchangeHooks{};
   RemoveWindow3DServices();
   RemoveDraftingSeams();
@@ -72,8 +82,11 @@ std::vector<std::string> EmptyProgramSeams(const TCommandEngine* Engine)
   AppendEmptySeamEntries(missing, "TFilePreviewSources", FilePreviewSources(), FilePreviewEntries());
   AppendEmptySeamEntries(missing, "TPanelEditorHooks", PanelEditorHooks(), PanelEditorHookEntries());
   AppendEmptySeamEntries(missing, "TPartnerExchangeHooks", PartnerExchangeHooks(), RequiredPartnerExchangeHooks());
+  AppendEmptySeamEntries(missing, "TModelDocumentHooks", ModelDocumentHooks(), RequiredModelDocumentHooks());
   if (!LayoutDesignerSamples())
     missing.emplace_back("LayoutDesignerSamples");
+  if (!InstalledForeign3DLoader())
+    missing.emplace_back("Foreign3DLoader");
   if (!MainFormInterface())
     missing.emplace_back("MainFormInterface");
   // The drawing-set maker's window side and the parts-list dialog it runs.

@@ -12,7 +12,7 @@
 #include "draftcmds/engine/PasteCommands.h"
 #include "draftcmds/widgets/DraftingForms.h"
 #include "draftcmds/widgets/PasteForms.h"
-#include "drawings/ObjectViewProvider.h"
+#include "drawings/sheets/ObjectViewProvider.h"
 #include "drawings/widgets/ModelViewFrames.h"
 #include "pricebase/PriceEstimate.h"
 

@@ -6,7 +6,7 @@
 #include "bench/FontSystemSupport.h"
 #include "draft2d/base/EditorContext.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "settings/MvrParams.h"
 
 #include <cstdlib>

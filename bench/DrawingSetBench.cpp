@@ -16,7 +16,7 @@
 #include "bench/FontSystemSupport.h"
 #include "bench/GrowthSupport.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/tools/HeadlessDrawingSet.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -209,7 +209,7 @@ class TTimedWindows : public THeadlessDrawingWindows {
 public:
   using THeadlessDrawingWindows::THeadlessDrawingWindows;
   std::function<void()> OnNewWindow;
-  TCustomChild* NewWindow(const std::string& Caption) override
+  TDrawingWindowID NewWindow(const std::string& Caption) override
   {
     if (OnNewWindow)
       OnNewWindow();

@@ -15,7 +15,7 @@
 // the peak memory of ours.
 #include "drawings/tests/HLTestScenes.h"
 
-#include "drawings/ObjectViews.h"
+#include "drawings/sheets/ObjectViews.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"

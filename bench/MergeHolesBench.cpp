@@ -3,7 +3,7 @@
 // confirmats, hinge screws, through holes drilled from both faces and edge holes, with
 // and without deleting duplicates, found through the grid of positions and, as the
 // peer, by trying every pair. Both give the same holes (the drawing tests check it).
-#include "drawings/PanelPreparation.h"
+#include "drawings/sheets/PanelPreparation.h"
 #include "drawings/tests/HoleClusters.h"
 
 #include <benchmark/benchmark.h>

@@ -11,10 +11,10 @@
 #include "bench/PeerReporter.h"
 #include "draft2d/base/EditorContext.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/PartsListExports.h"
-#include "drawings/PartsListTables.h"
-#include "drawings/SaveToXls.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/partslists/PartsListExports.h"
+#include "drawings/partslists/PartsListTables.h"
+#include "drawings/partslists/SaveToXls.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 // Parts-list entries of a large model: 10,000 banded and faced panels of seeded sizes
 // under 2,000 positions, so that most calls merge into an entry already listed.
-#include "drawings/PartsListObjects.h"
+#include "drawings/partslists/PartsListObjects.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"

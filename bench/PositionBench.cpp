@@ -1,8 +1,8 @@
 // Position numbering of large models: the comparison-based numbering of 1,000 panels
 // and the hash-based numbering of 5,000, both of seeded sizes of which many repeat,
 // with edge bands and a turned copy now and then.
-#include "drawings/ComparatorNumbering.h"
-#include "drawings/PositionNumbering.h"
+#include "drawings/numbering/ComparatorNumbering.h"
+#include "drawings/numbering/PositionNumbering.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 

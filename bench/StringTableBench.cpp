@@ -4,7 +4,7 @@
 #include "bench/FontSystemSupport.h"
 #include "draft2d/base/EditorContext.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/ItemDrawers.h"
+#include "drawings/drawers/ItemDrawers.h"
 #include "settings/MvrParams.h"
 
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/TriMesh.h"
-#include "view3d/BoundaryDetection.h"
+#include "kernel3d/BoundaryDetection.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,10 @@
 # target itself or of a library it links, libraries link only layers below their own,
 # and a library's archive needs no symbol that only libraries it does not link define.
 # The manifest lists each target's folder, sources, links and (for a library) its
-# archive, and the Qt widget modules it links; the checker (tools/check_structure.py) reads it with the sources in one test
-# and with the built archives in another, which ctest runs after the build.
+# archive, the Qt widget modules it links and (for a program or test program) its built
+# file; the checker (tools/check_structure.py) reads it with the sources in one test, with
+# the built archives in another and with the built programs in a third (what they load:
+# no program of a logic folder loads Qt's window side), which ctest runs after the build.
 
 function(kd_structure_check)
   get_property(targets GLOBAL PROPERTY KD_STRUCTURE_TARGETS)
@@ -44,10 +46,13 @@ function(kd_structure_check)
     list(JOIN own_public " " own_public)
     list(JOIN qt_widgets " " qt_widgets)
     set(archive "")
+    set(built "")
     if(kind STREQUAL "library")
       set(archive "$<TARGET_FILE:${t}>")
+    else()
+      set(built "$<TARGET_FILE:${t}>")
     endif()
-    string(APPEND lines "${t}\t${kind}\t${rel_dir}\t${rel_sources}\t${own_links}\t${own_public}\t${archive}\t${qt_widgets}\n")
+    string(APPEND lines "${t}\t${kind}\t${rel_dir}\t${rel_sources}\t${own_links}\t${own_public}\t${archive}\t${qt_widgets}\t${built}\n")
   endforeach()
   set(manifest ${PROJECT_BINARY_DIR}/structure-manifest.tsv)
   file(GENERATE OUTPUT ${manifest} CONTENT "${lines}")
@@ -62,9 +67,14 @@ function(kd_structure_check)
       COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_structure.py
               --symbols ${manifest} --nm ${CMAKE_NM})
     set_tests_properties(structure_symbols PROPERTIES LABELS structure)
+    find_program(KD_LDD NAMES ldd REQUIRED)
+    add_test(NAME structure_programs
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_structure.py
+              --programs ${manifest} --ldd ${KD_LDD})
+    set_tests_properties(structure_programs PROPERTIES LABELS structure)
     add_test(NAME structure_checker_finds_faults
       COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_structure.py --self-test
-              --cxx ${CMAKE_CXX_COMPILER} --ar ${CMAKE_AR} --nm ${CMAKE_NM})
+              --cxx ${CMAKE_CXX_COMPILER} --ar ${CMAKE_AR} --nm ${CMAKE_NM} --ldd ${KD_LDD})
     set_tests_properties(structure_checker_finds_faults PROPERTIES LABELS structure)
   endif()
 endfunction()

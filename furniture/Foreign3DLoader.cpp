@@ -20,6 +20,12 @@ IForeign3DLoader* SetForeign3DLoader(IForeign3DLoader* Loader)
   return old;
 }
 
+IForeign3DLoader* InstalledForeign3DLoader()
+{
+  std::lock_guard lock(LoaderLock);
+  return Installed;
+}
+
 IForeign3DLoader& Foreign3DLoader(const char* LibraryName)
 {
   std::lock_guard lock(LoaderLock);

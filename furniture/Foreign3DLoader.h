@@ -128,6 +128,8 @@ public:
 // Installs Loader (nullptr: none, both libraries absent) and returns the one installed
 // before. The caller keeps ownership.
 IForeign3DLoader* SetForeign3DLoader(IForeign3DLoader* Loader);
+// The provider installed now, or null; for the program's check of its seams.
+IForeign3DLoader* InstalledForeign3DLoader();
 // The installed provider; without one the libraries are absent: EMakerLibraryError
 // naming the library asked for.
 IForeign3DLoader& Foreign3DLoader(const char* LibraryName);

@@ -4,7 +4,7 @@
 // is never written over. What was read saves, and reads back to the same text. The
 // dialog's check of a set file refuses exactly what does not read as one.
 #include "FuzzInputFile.h"
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
 #include "services/DialogAnswerer.h"
 

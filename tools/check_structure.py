@@ -3,12 +3,13 @@
 
 Reads the manifest the build writes (one line a target: name, kind, folder, sources,
 linked targets of ours, publicly linked targets of ours, the library's archive, the Qt
-widget modules it links) and
-either every source and header of ours or the built archives of the libraries.
+widget modules it links, the built file of a program or test program) and either every
+source and header of ours, the built archives of the libraries or the built programs.
 
   check_structure.py MANIFEST SOURCE_ROOT     the sources, the links and the README
   check_structure.py --symbols MANIFEST --nm NM   the built libraries
-  check_structure.py --self-test [--cxx CXX --ar AR --nm NM]
+  check_structure.py --programs MANIFEST --ldd LDD   the built programs
+  check_structure.py --self-test [--cxx CXX --ar AR --nm NM --ldd LDD]
 
 The sources pass reports:
   - an #include, in quotes or in angle brackets, of a header whose library the including
@@ -28,6 +29,9 @@ The symbols pass reports a library that needs a symbol (undefined in its archive
 only libraries it does not link define: a call upwards or sideways reached through a
 declaration of its own, which no include shows. Only strong definitions count: a weak
 one is an inline function or template instance that any user may carry.
+The programs pass reports a program or test program of a logic folder that loads, as
+the loader resolves it (ldd), a shared library of the window side of Qt: Widgets,
+OpenGLWidgets, PrintSupport or Multimedia.
 Exit status 0 when the tree is clean, 1 with one line a fault otherwise.
 """
 import argparse
@@ -61,10 +65,10 @@ LAYERS = {
 # that command frame, and the program.
 WINDOW_FOLDERS = {"view3d", "editors3d", "app"}
 QT_WIDGET_MODULES = ("Qt6::Widgets", "Qt6::OpenGLWidgets")
-# Logic folders that call the 3D view's and the 3D tools' services directly (the drawing
-# generator numbers, checks and draws the model through them): they may link the libraries
-# of view3d and editors3d, though still no widgets/ library and no Qt widget module.
-WINDOW_USERS = {"drawings"}
+# The shared libraries of Qt's window side, by the start of their file names, that no
+# built program of a logic folder loads.
+WINDOW_SIDE_LOADS = ("libQt6Widgets.so", "libQt6OpenGLWidgets.so", "libQt6PrintSupport.so",
+                     "libQt6Multimedia.so", "libQt6MultimediaWidgets.so")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.MULTILINE)
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
@@ -74,11 +78,12 @@ WEAK_OR_UNIQUE = set("VWu")
 
 
 class Target:
-    def __init__(self, name, kind, folder, sources, links, public, archive="", qt=()):
+    def __init__(self, name, kind, folder, sources, links, public, archive="", qt=(), file=""):
         self.name, self.kind, self.folder = name, kind, folder
         self.sources, self.links, self.public = sources, links, public
         self.archive = archive
         self.qt = list(qt)
+        self.file = file
 
 
 def read_manifest(path):
@@ -89,10 +94,10 @@ def read_manifest(path):
             if not line:
                 continue
             cols = line.split("\t")
-            cols += [""] * (8 - len(cols))
-            name, kind, folder, sources, links, public, archive, qt = cols[:8]
+            cols += [""] * (9 - len(cols))
+            name, kind, folder, sources, links, public, archive, qt, file = cols[:9]
             targets[name] = Target(name, kind, folder, sources.split(), links.split(),
-                                   public.split(), archive, qt.split())
+                                   public.split(), archive, qt.split(), file)
     return targets
 
 
@@ -206,9 +211,6 @@ def widget_faults(targets, layers):
             if q in QT_WIDGET_MODULES:
                 faults.append(f"{t.kind} {t.name} ({t.folder}/) links {q}: a logic target stays off Qt Widgets")
         for l in t.links:
-            if l in targets and home in WINDOW_USERS and \
-                    layer_folder(targets[l].folder, layers) in WINDOW_FOLDERS - {"app"}:
-                continue
             if l in targets and window_side(targets[l]):
                 faults.append(f"{t.kind} {t.name} ({t.folder}/) links {l}, which uses Qt Widgets: "
                               f"a logic target stays off widget libraries")
@@ -445,13 +447,54 @@ def symbol_faults(targets, nm, layers=LAYERS):
     return faults
 
 
-def self_test(cxx, ar, nm):
+def loaded_libraries(ldd, path):
+    """The file names of the shared libraries the loader brings in for path, found or not."""
+    try:
+        out = subprocess.run([ldd, path], capture_output=True, text=True)
+    except OSError as e:
+        raise RuntimeError(f"cannot run {ldd}: {e}")
+    if out.returncode != 0:
+        raise RuntimeError(f"{ldd} cannot read {path}: {(out.stderr or out.stdout).strip()}")
+    names = []
+    for line in out.stdout.splitlines():
+        first = line.strip().split(" ", 1)[0]
+        if ".so" in first:
+            names.append(os.path.basename(first))
+    return names
+
+
+def program_faults(targets, ldd, layers=LAYERS):
+    """Programs and test programs of logic folders that load Qt's window side."""
+    faults = []
+    for t in sorted(targets.values(), key=lambda t: t.name):
+        if t.kind not in ("program", "tests"):
+            continue
+        home = layer_folder(t.folder, layers)
+        if home is None or is_window_folder(home):
+            continue
+        if not t.file or not os.path.isfile(t.file):
+            faults.append(f"{t.kind} {t.name}: no file at {t.file or '(none in the manifest)'}; "
+                          f"build the programs before this check")
+            continue
+        try:
+            loaded = loaded_libraries(ldd, t.file)
+        except RuntimeError as e:
+            faults.append(f"{t.kind} {t.name}: {e}")
+            continue
+        for name in sorted(set(loaded)):
+            if name.startswith(WINDOW_SIDE_LOADS):
+                faults.append(f"{t.kind} {t.name} ({t.folder}/) loads {name}: "
+                              f"a logic program stays off Qt's window side")
+    return faults
+
+
+def self_test(cxx, ar, nm, ldd):
     """The checker finds each kind of fault in a small tree made for it, and says which."""
-    layers = {"platform": 0, "geometry": 1, "services": 1, "persistence": 2,
+    layers = {"platform": 0, "geometry": 1, "services": 1, "view3d": 1, "persistence": 2,
               "persistence/widgets": 3}
     readme = ("# T\n\n## Layout\n\n| folder | layer | what |\n|---|---|---|\n"
               "| `platform/` | 0 | base |\n| `geometry/` | 1 | records |\n"
-              "| `services/` | 1 | texts |\n"
+              "| `services/` | 1 | texts |\n| `view3d/` | 1 | a window folder |\n"
               "| `persistence/` | 2 | streams; in `widgets/` (layer 3) its window |\n"
               "| `tools/` | | scripts |\n\n## Other\n\n| `geometry/` | 5 | not the layout |\n")
     files = {
@@ -463,6 +506,9 @@ def self_test(cxx, ar, nm):
                           "int PlatformValue();\nint GeometryValue() { return PlatformValue() + 1; }\n",
         "services/V.h": '#include "platform/P.h"\n',
         "services/V.cpp": '#include "services/V.h"\nint ServicesValue() { return 4; }\n',
+        "view3d/T.h": '#include "platform/P.h"\n',
+        "view3d/T.cpp": '#include "view3d/T.h"\nint ViewValue() { return 6; }\n',
+        "geometry/tools/Tool.cpp": "int main() { return 0; }\n",
         "persistence/S.h": '#include "geometry/G.h"\n',
         "persistence/S.cpp": '#include "persistence/S.h"\n'
                              "int GeometryValue();\nint PersistenceValue() { return GeometryValue() + 1; }\n",
@@ -583,6 +629,34 @@ def self_test(cxx, ar, nm):
           "a logic target stays off widget libraries"],
          change=logic_on_qt_widgets)
 
+    def logic_on_window_folder(m):
+        m["persistence"].links.append("view3d")
+    case("logic library linking a library of a window folder",
+         ["library persistence (persistence/) links view3d, which uses Qt Widgets: "
+          "a logic target stays off widget libraries"],
+         change=logic_on_window_folder)
+
+    def loads(name, *libs):
+        return lambda m: setattr(m[name], "loads", list(libs))
+    case("logic program loading Qt Widgets",
+         ["program geometry_tool (geometry/tools/) loads libQt6Widgets.so.6: "
+          "a logic program stays off Qt's window side"],
+         change=loads("geometry_tool", "Qt6Widgets"))
+    case("logic test program loading Qt Multimedia and Qt Gui",
+         ["tests persistence_tests (persistence/) loads libQt6Multimedia.so.6: "
+          "a logic program stays off Qt's window side"],
+         change=loads("persistence_tests", "Qt6Multimedia", "Qt6Gui"))
+    case("logic program loading Qt Widgets through a library it loads",
+         ["program geometry_tool (geometry/tools/) loads libQt6Widgets.so.6: "
+          "a logic program stays off Qt's window side"],
+         change=loads("geometry_tool", "helper"))
+    case("logic program loading Qt Gui only", [], change=loads("geometry_tool", "Qt6Gui"))
+    case("window-side program loading Qt Widgets", [], change=loads("persistence_widgets_tool", "Qt6Widgets"))
+    case("program of a folder without a layer loading Qt Widgets", [], change=loads("tools_program", "Qt6Widgets"))
+    case("program not built",
+         ["program geometry_tool: no file at {root}/build/geometry_tool; build the programs before this check"],
+         unbuilt="geometry_tool")
+
     def logic_test_on_widgets(m):
         m["persistence_tests"].links.append("persistence_widgets")
     case("logic test linking a widget library",
@@ -606,8 +680,15 @@ def self_test(cxx, ar, nm):
             with open(os.path.join(root, rel), "w") as f:
                 f.write(text)
 
+        def program(name, kind, folder):
+            t = Target(name, kind, folder, [], [], [], file=os.path.join(build, name))
+            t.loads = []
+            return t
+
         def manifest():
             lib = library
+            tests = program("persistence_tests", "tests", "persistence")
+            tests.sources, tests.links = ["persistence/tests/STest.cpp"], ["persistence"]
             return {
                 "platform": lib("platform", "platform", [], []),
                 "geometry": lib("geometry", "geometry", ["platform"], ["platform"]),
@@ -615,9 +696,43 @@ def self_test(cxx, ar, nm):
                 "persistence": lib("persistence", "persistence", ["geometry"], ["geometry"]),
                 "persistence_widgets": lib("persistence_widgets", "persistence/widgets",
                                            ["persistence"], ["persistence"]),
-                "persistence_tests": Target("persistence_tests", "tests", "persistence",
-                                            ["persistence/tests/STest.cpp"], ["persistence"], []),
+                "view3d": lib("view3d", "view3d", ["platform"], ["platform"]),
+                "persistence_tests": tests,
+                "geometry_tool": program("geometry_tool", "program", "geometry/tools"),
+                "persistence_widgets_tool": program("persistence_widgets_tool", "program", "persistence/widgets"),
+                "tools_program": program("tools_program", "program", "tools"),
             }
+
+        # Shared libraries that stand in for Qt's (by their names), and one of ours that
+        # loads the widgets in turn; the programs find them beside them.
+        fake = os.path.join(build, "fake")
+        os.makedirs(fake)
+
+        def shared(name, needs=()):
+            source = os.path.join(fake, f"{name}.cpp")
+            with open(source, "w") as f:
+                f.write(f"int {name}Value() {{ return 1; }}\n")
+            subprocess.run([cxx, "-shared", "-fPIC", source, "-o", os.path.join(fake, f"lib{name}.so.6"),
+                            f"-Wl,-soname,lib{name}.so.6", "-Wl,-rpath," + fake, "-Wl,--no-as-needed"]
+                           + [os.path.join(fake, f"lib{n}.so.6") for n in needs], check=True)
+        for name in ("Qt6Widgets", "Qt6Gui", "Qt6Multimedia"):
+            shared(name)
+        shared("helper", ["Qt6Widgets"])
+
+        def build_programs(targets):
+            for t in targets.values():
+                if t.kind not in ("program", "tests"):
+                    continue
+                key = tuple(t.loads)
+                if key not in linked:
+                    out = os.path.join(fake, f"program{len(linked)}")
+                    subprocess.run([cxx, os.path.join(root, "geometry/tools/Tool.cpp"), "-o", out,
+                                    "-Wl,--no-as-needed", "-Wl,-rpath," + fake]
+                                   + [os.path.join(fake, f"lib{n}.so.6") for n in t.loads], check=True)
+                    linked[key] = out
+                shutil.copyfile(linked[key], t.file)
+                os.chmod(t.file, 0o755)
+        linked = {}
 
         def build_archives(targets):
             for t in targets.values():
@@ -651,10 +766,12 @@ def self_test(cxx, ar, nm):
             if change:
                 change(targets)
             build_archives(targets)
+            build_programs(targets)
             if unbuilt:
-                os.remove(targets[unbuilt].archive)
+                os.remove(targets[unbuilt].archive or targets[unbuilt].file)
             try:
-                got = source_faults(targets, root, layers) + symbol_faults(targets, nm, layers)
+                got = (source_faults(targets, root, layers) + symbol_faults(targets, nm, layers)
+                       + program_faults(targets, ldd, layers))
             except (OSError, subprocess.CalledProcessError) as e:
                 got = [f"the check failed: {e}"]
             want = sorted(w.replace("{root}", root) for w in want)
@@ -676,19 +793,23 @@ def main(argv):
     parser.add_argument("--self-test", action="store_true", help="check the checker on trees made for it")
     parser.add_argument("--symbols", action="store_true",
                         help="check the built libraries' symbols instead of the sources")
+    parser.add_argument("--programs", action="store_true",
+                        help="check the shared libraries the built programs load instead of the sources")
     parser.add_argument("--nm", default="nm", help="the nm of the toolchain")
+    parser.add_argument("--ldd", default="ldd", help="the ldd that lists what a program loads")
     parser.add_argument("--cxx", default="c++", help="the compiler the self-test builds with")
     parser.add_argument("--ar", default="ar", help="the archiver the self-test builds with")
     parser.add_argument("manifest", nargs="?")
     parser.add_argument("source_root", nargs="?")
     args = parser.parse_args(argv[1:])
     if args.self_test:
-        for tool in (args.cxx, args.ar, args.nm):
+        for tool in (args.cxx, args.ar, args.nm, args.ldd):
             if shutil.which(tool) is None:
                 print(f"the self-test needs {tool}, which is not there", file=sys.stderr)
                 return 2
-        return self_test(args.cxx, args.ar, args.nm)
-    if args.manifest is None or (args.symbols) == (args.source_root is not None):
+        return self_test(args.cxx, args.ar, args.nm, args.ldd)
+    built = args.symbols or args.programs
+    if args.manifest is None or (args.symbols and args.programs) or built == (args.source_root is not None):
         parser.print_usage(sys.stderr)
         return 2
     try:
@@ -698,6 +819,8 @@ def main(argv):
         return 2
     if args.symbols:
         faults = symbol_faults(targets, args.nm)
+    elif args.programs:
+        faults = program_faults(targets, args.ldd)
     else:
         faults = source_faults(targets, args.source_root)
     for fault in faults:

@@ -12,7 +12,7 @@
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/ItemDrawers.h"
+#include "drawings/drawers/ItemDrawers.h"
 #include "drawings/widgets/LayoutDesigner.h"
 #include "settings/MvrParams.h"
 

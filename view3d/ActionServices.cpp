@@ -285,20 +285,6 @@ void TActionMsgReceiver::WndProc(int MessageID)
 
 // ---- notifications ----
 
-TActionNotify::TActionNotify(const std::string& Descr) : FDescrition(Descr) {}
-
-int TActionNotify::AddObject(int ObjectID)
-{
-  FErrorObjects.push_back(ObjectID);
-  return static_cast<int>(FErrorObjects.size()) - 1;
-}
-
-void TActionNotify::Select()
-{
-  if (FOnSelect)
-    FOnSelect(this);
-}
-
 TActionObjectNotify::TActionObjectNotify(const std::string& Descr, TObject3D* Obj) : TActionNotify(Descr), FObj(Obj) {}
 
 void TActionObjectNotify::Select()

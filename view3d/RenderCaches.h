@@ -4,7 +4,7 @@
 #pragma once
 
 #include "geometry/Vector3D.h"
-#include "view3d/BoundaryDetection.h"
+#include "kernel3d/BoundaryDetection.h"
 #include "view3d/GLEntryPoints.h"
 
 #include <array>

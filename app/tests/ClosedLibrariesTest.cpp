@@ -1,7 +1,7 @@
 #include "app/ClosedLibraries.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/FormChooseMaterial.h"
-#include "drawings/PartnerExchange.h"
+#include "drawings/partner/PartnerExchange.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"

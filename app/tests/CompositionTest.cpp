@@ -17,15 +17,17 @@
 #include "draft2d/widgets/Child2D.h"
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/DrawingForms.h"
-#include "drawings/DrawingMaker.h"
+#include "furniture/AssimpForeign3DLoader.h"
+#include "drawings/sheets/DrawingForms.h"
+#include "drawings/maker/DrawingMaker.h"
+#include "drawings/widgets/Document3DAdapters.h"
 #include "drawings/widgets/DrawingSetSettingsDialog.h"
 #include "drawings/widgets/MakerWindows.h"
 #include "drawings/widgets/DrawingWindows.h"
 #include "drawings/widgets/ModelViewFrames.h"
 #include "draftcmds/widgets/PasteForms.h"
 #include "settings/ParamsDrawing.h"
-#include "drawings/PartnerExchange.h"
+#include "drawings/partner/PartnerExchange.h"
 #include "app/FormAbout.h"
 #include "drawings/widgets/LayoutDesigner.h"
 #include "settings/MvrParams.h"
@@ -85,6 +87,8 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
     std::unique_ptr<TCommandEngine> Engine = Composition.MakeCommandEngine(*Editor);
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{});
     EXPECT_EQ(MainFormInterface().get(), static_cast<IMainForm*>(&Form));
+    // Imported meshes are read, not refused as a missing library.
+    EXPECT_EQ(InstalledForeign3DLoader(), static_cast<IForeign3DLoader*>(&AssimpForeign3DLoader()));
     // The maker asks in the program's settings dialog.
     using TSettingsDialog = bool (*)(TDrawingMaker&);
     const TSettingsDialog* dialog = DrawingMaker().SettingsDialog.target<TSettingsDialog>();
@@ -100,6 +104,11 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
     TFormAbout::Get_InfoSystem(version, date);
     ASSERT_TRUE(PartnerExchangeHooks().ProgramVersion);
     EXPECT_EQ(PartnerExchangeHooks().ProgramVersion(), version);
+    // The maker reads the models it opens itself into a 3D control.
+    using TNewDocument = std::unique_ptr<IModelFileDocument> (*)();
+    const TNewDocument* newDocument = ModelDocumentHooks().NewModelFileDocument.target<TNewDocument>();
+    ASSERT_NE(newDocument, nullptr);
+    EXPECT_EQ(*newDocument, &NewControlModelDocument);
     // The layout designer reads its samples from the resource library the build puts
     // beside the program (and beside these tests).
     for (const TLayoutSampleEntry& Sample : LayoutSampleEntries())
@@ -121,7 +130,9 @@ TEST_F(ProgramStart, TheCompositionAndTheMainFormLeaveNoRequiredEntryEmpty)
   EXPECT_FALSE(FurnitureReaders().Panel);
   EXPECT_FALSE(FilePreviewSources().FilePreview);
   EXPECT_FALSE(PartnerExchangeHooks().ProgramVersion);
+  EXPECT_FALSE(ModelDocumentHooks().NewModelFileDocument);
   EXPECT_FALSE(LayoutDesignerSamples());
+  EXPECT_EQ(InstalledForeign3DLoader(), nullptr);
 }
 
 // Each row tests its own member: an empty table misses every row and the filled one
@@ -134,6 +145,8 @@ TEST_F(ProgramStart, EveryRowOfTheTablesTestsAnEntryThatStartsEmpty)
   EXPECT_EQ(EmptySeamEntries(TFilePreviewSources{}, FilePreviewEntries()), AllNames(FilePreviewEntries()));
   EXPECT_EQ(EmptySeamEntries(TPartnerExchangeHooks{}, RequiredPartnerExchangeHooks()),
             AllNames(RequiredPartnerExchangeHooks()));
+  EXPECT_EQ(EmptySeamEntries(TModelDocumentHooks{}, RequiredModelDocumentHooks()),
+            AllNames(RequiredModelDocumentHooks()));
   T2DEditor Editor(std::make_shared<const TDraftServices>());
   TCommandEngine Bare(Editor);
   EXPECT_EQ(EmptySeamEntries(Bare, EngineDialogEntries()), AllNames(EngineDialogEntries()));
@@ -185,6 +198,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"SmetaListsReader", [] { InstallSmetaListsReader({}); }},
       {"TFilePreviewSources.MeshPreview", [] { FilePreviewSources().MeshPreview = nullptr; }},
       {"TPartnerExchangeHooks.ProgramVersion", [] { PartnerExchangeHooks().ProgramVersion = nullptr; }},
+      {"TModelDocumentHooks.NewModelFileDocument", [] { ModelDocumentHooks().NewModelFileDocument = nullptr; }},
       {"TCommandEngine.TTDialog", [&] { Engine->TTDialog = nullptr; }},
       {"TCommandEngine.LayerSeparationDialog", [&] { Engine->LayerSeparationDialog = nullptr; }},
       {"T2DEditor.UpdateSelectedPanels", [&] { Editor.UpdateSelectedPanels = nullptr; }},
@@ -194,6 +208,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
       {"TDrawingMaker.SettingsDialog", [] { DrawingMaker().SettingsDialog = nullptr; }},
       {"TCommandEngine.ClipboardPasteParamsDialog", [&] { Engine->ClipboardPasteParamsDialog = nullptr; }},
       {"LayoutDesignerSamples", [] { LayoutDesignerSamples() = nullptr; }},
+      {"Foreign3DLoader", [] { SetForeign3DLoader(nullptr); }},
   };
   for (const auto& c : Cases) {
     const std::shared_ptr<const TDraftServices> services = Editor.Context.SharedServices();
@@ -202,6 +217,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const TSmetaListsReader estimate = SmetaListsReader();
     const TFilePreviewSources previews = FilePreviewSources();
     const TPartnerExchangeHooks partner = PartnerExchangeHooks();
+    const TModelDocumentHooks documents = ModelDocumentHooks();
     TCommandEngine& E = *Engine;
     const auto tt = E.TTDialog;
     const auto layers = E.LayerSeparationDialog;
@@ -211,6 +227,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     const auto settingsDialog = DrawingMaker().SettingsDialog;
     const auto paste = E.ClipboardPasteParamsDialog;
     const TLayoutSampleReader samples = LayoutDesignerSamples();
+    IForeign3DLoader* const meshes = InstalledForeign3DLoader();
     c.Empty();
     EXPECT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{c.Missing});
     Editor.Context.SetServices(services);
@@ -219,6 +236,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     InstallSmetaListsReader(estimate);
     FilePreviewSources() = previews;
     PartnerExchangeHooks() = partner;
+    ModelDocumentHooks() = documents;
     E.TTDialog = tt;
     E.LayerSeparationDialog = layers;
     Editor.UpdateSelectedPanels = panels;
@@ -227,6 +245,7 @@ TEST_F(ProgramStart, TheCheckNamesTheOneEntryThatWasEmptied)
     DrawingMaker().SettingsDialog = settingsDialog;
     E.ClipboardPasteParamsDialog = paste;
     LayoutDesignerSamples() = samples;
+    SetForeign3DLoader(meshes);
     ASSERT_EQ(EmptyProgramSeams(Engine.get()), std::vector<std::string>{}) << "restored after " << c.Missing;
   }
 
@@ -330,7 +349,7 @@ TEST_F(ProgramStart, TheMainFormMakesTwoDWindowsOnItsEditorWithTheProgramsEngine
     AddLin(*Drawing.OblOkn().TekBufer(), TLinSpec{.Seg = {{0, 0}, {120, 0}}});
   }
   Drawing.CreateWindow("Титульный лист");
-  auto* Shown = dynamic_cast<TChild2D*>(Drawing.Window());
+  auto* Shown = dynamic_cast<TChild2D*>(&Maker.WindowOf(Drawing.Window()));
   ASSERT_TRUE(Shown);
   EXPECT_EQ(Host->DocumentChildren().back(), Shown);
   EXPECT_EQ(Shown->OknObl().TekBufer()->Count(), 1);

@@ -9,7 +9,7 @@
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/TitleBlockDrawer.h"
+#include "drawings/sheets/TitleBlockDrawer.h"
 #include "settings/SettingsFolders.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Sheet layout of drawers: the parameter tree and its XML form, the presets, the layout
 // of groups and sides and the approach of one drawing toward another, on a windowless
 // drafting workbench.
-#include "drawings/AlignViews.h"
+#include "drawings/sheets/AlignViews.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Primitives.h"
@@ -10,7 +10,7 @@
 #include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/DrawingError.h"
-#include "drawings/PartDrawingParams.h"
+#include "drawings/settings/PartDrawingParams.h"
 #include "settings/MvrParams.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,16 @@
 // Edge-band marks beside contour elements, on a windowless drafting workbench: where
 // the marks of one element sit, how far they stand off inner and bounding lines,
 // their texts in full and short style, and the panel editor's drawer of a whole panel.
-#include "drawings/BandMarks.h"
+#include "drawings/drawers/BandMarks.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblBufer.h"
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/tests/BufferProbes.h"
 #include "drawings/tests/SizesFixture.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/Element2D.h"
 #include "geometry/ElemList2D.h"
@@ -51,12 +52,7 @@ protected:
 
   TFurnButt& Band(const std::string& Sign, int Cut = -1)
   {
-    TFurnButt& b = *Source.Add();
-    b.Material = "Кромка " + Sign;
-    b.Sign = Sign;
-    b.CutIndex = Cut;
-    b.Thickness = 2;
-    return b;
+    return test_scenes::AddBand(Source, {.Elem = -1, .Material = "Кромка " + Sign, .Thickness = 2, .Sign = Sign, .Cut = Cut});
   }
   // N bands on Elem, numbered 0 ... N-1.
   void Bands(const T2DElement& Elem, int N)
@@ -70,10 +66,7 @@ protected:
 
   TFurnPanel* Panel()
   {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(600, 400);
-    return p;
+    return test_scenes::AddPanel(DS.Model(), {.Built = false});
   }
 
   std::unique_ptr<TOblBufer> View;

@@ -3,8 +3,8 @@
 // made for one body.
 #pragma once
 
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingObjects.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/sheets/DrawingObjects.h"
 #include "drawings/tests/ViewsFixture.h"
 #include "furniture/FurnitureModel.h"
 #include "kernel3d/Designer3D.h"

@@ -4,9 +4,7 @@
 #include "boxes/BoxSetupErrors.h"
 #include "boxes/BoxesSetupParams.h"
 #include "boxes/DrawerMaker.h"
-#include "furniture/FurnPanel.h"
-#include "furniture/Holes.h"
-#include "furniture/ModelFile.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/ParamFastenerKinds.h"
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Model3D.h"
@@ -16,30 +14,7 @@
 
 namespace carcass {
 
-namespace {
-
-struct THoleSpec {
-  TVector3d At, Dir;
-  double D, Depth;
-  THoleDrillMode Mode = hdmBlind;
-};
-
-void Fitting(TModel3D& Model, const std::string& Name, const std::vector<THoleSpec>& Holes)
-{
-  auto* f = TObject3D::CreateOwned<TFastener>(&Model);
-  f->SetName(Name);
-  f->SetForEstimate(true);
-  for (const THoleSpec& s : Holes) {
-    THole* h = f->Holes().NewHole();
-    h->SetPosition(s.At);
-    h->SetDirection(s.Dir);
-    h->SetDiameter(s.D);
-    h->SetDepth(s.Depth);
-    h->SetDrillMode(s.Mode);
-  }
-}
-
-} // namespace
+using test_scenes::AddFitting;
 
 void AddFittings(TModel3D& Model)
 {
@@ -49,30 +24,29 @@ void AddFittings(TModel3D& Model)
     const TVector3d toSide{into[s], 0, 0}, toBoard{-into[s], 0, 0};
     for (double y : {50.0, 510.0}) {
       // Dowels between the side and the bottom: one hole in each part.
-      Fitting(Model, "Шкант 8x30",
-              {{{inner[s], y, Board / 2}, toSide, 8, 12}, {{inner[s], y, Board / 2}, toBoard, 8, 20}});
+      AddFitting(&Model, "Шкант 8x30",
+                 {{{inner[s], y, Board / 2}, toSide, 8, 12}, {{inner[s], y, Board / 2}, toBoard, 8, 20}});
       // Confirmats through the side into the top's end.
       const double outer = s == 0 ? 0 : Width;
-      Fitting(Model, "Конфирмат 7x50",
-              {{{outer, y, Height - Board / 2}, -toSide, 7, Board, hdmThrough},
-               {{inner[s], y, Height - Board / 2}, toBoard, 5, 34}});
+      AddFitting(&Model, "Конфирмат 7x50",
+                 {{{outer, y, Height - Board / 2}, -toSide, 7, Board, hdmThrough},
+                  {{inner[s], y, Height - Board / 2}, toBoard, 5, 34}});
     }
     // Shelf pins under both shelves, front and back.
     for (double z : {240.0, 470.0})
       for (double y : {60.0, 500.0})
-        Fitting(Model, "Полкодержатель 5", {{{inner[s], y, z - 6}, toSide, 5, 12}});
+        AddFitting(&Model, "Полкодержатель 5", {{{inner[s], y, z - 6}, toSide, 5, 12}});
   }
   // Two hinges on the left: the cup in the door, the plate's holes in the side.
   for (double z : {322.0, 638.0})
-    Fitting(Model, "Петля накладная",
-            {{{23.5, 0, z}, NegYAxis, 35, 12}, {{Board, 37, z - 16}, NegXAxis, 5, 12},
-             {{Board, 37, z + 16}, NegXAxis, 5, 12}});
+    AddFitting(&Model, "Петля накладная",
+               {{{23.5, 0, z}, NegYAxis, 35, 12}, {{Board, 37, z - 16}, NegXAxis, 5, 12},
+                {{Board, 37, z + 16}, NegXAxis, 5, 12}});
 }
 
 bool AddDrawer(TModel3D& Model)
 {
-  auto* block = TObject3D::CreateOwned<TFurnBlock>(&Model);
-  block->SetName("Блок ящика");
+  TFurnBlock* block = test_scenes::AddBlock(&Model, "Блок ящика");
   block->SetRotMatrix(CreateOrientMatrix(NegYAxis, ZAxis));
   TBoxesSetupParams setup;
   setup.SetDefaultsWithRecords();
@@ -111,22 +85,18 @@ void Build(TDesigner3D& DS, TFurnArticle& Article)
   Article.Code = "ТБ-800";
   Article.OrderName = "Заказ 17";
   for (const TPart& p : Parts()) {
-    auto* panel = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    panel->SetThickness(p.Thickness);
-    panel->SetMaterialName(p.Material);
-    panel->MakeRectangleContour(p.W, p.H);
-    for (int e : p.Bands) {
-      TFurnButt* b = panel->Butts().Add();
-      b->ElemIndex = e;
-      b->Material = Band;
-      b->Thickness = 2;
-      b->Sign = "A";
-    }
-    panel->SetRotMatrix(CreateOrientMatrix(p.Z, p.Y));
-    panel->SetPosition(p.Pos);
-    panel->Build();
-    panel->SetArtPos(p.ArtPos);
-    panel->SetName(p.Name);
+    std::vector<test_scenes::TBandSpec> bands;
+    for (int e : p.Bands)
+      bands.push_back({.Elem = e, .Material = Band, .Thickness = 2, .Sign = "A"});
+    test_scenes::AddPanel(DS.Model(), {.W = p.W,
+                                       .H = p.H,
+                                       .Thickness = p.Thickness,
+                                       .Material = p.Material,
+                                       .Bands = bands,
+                                       .Rotation = CreateOrientMatrix(p.Z, p.Y),
+                                       .Position = p.Pos,
+                                       .ArtPos = p.ArtPos,
+                                       .Name = p.Name});
   }
   AddFittings(*DS.Model());
   if (!AddDrawer(*DS.Model()))
@@ -138,11 +108,7 @@ void Write(const std::filesystem::path& File)
   TDesigner3D ds;
   std::unique_ptr<TFurnArticle> article = TObject3D::CreateTemp<TFurnArticle>(&ds);
   Build(ds, *article);
-  TXBS3DFile doc(&ds);
-  doc.WriteHeader();
-  article->SaveToXBS(doc.ArticleNode());
-  doc.SaveList(static_cast<const T3DObjectList*>(ds.Model()), doc.ModelNode());
-  doc.SaveToFile(File.string());
+  test_scenes::WriteModel(ds, *article, File);
 }
 
 } // namespace carcass

@@ -1,6 +1,6 @@
 // Column formats of tables: the kinds' defaults and the merge of a stored format into
 // them.
-#include "drawings/ColumnFormats.h"
+#include "drawings/settings/ColumnFormats.h"
 #include "drawings/DrawingError.h"
 
 #include <gtest/gtest.h>

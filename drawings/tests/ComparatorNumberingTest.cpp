@@ -1,7 +1,7 @@
 // Position numbering by comparison: when two panels, profiles, turned and swept
 // bodies, pyramids, assemblies and fittings count as one part, and the numbering of a
 // model with its ceiling, its undo step and its buttons.
-#include "drawings/ComparatorNumbering.h"
+#include "drawings/numbering/ComparatorNumbering.h"
 #include "drawings/tests/PositionTestScene.h"
 
 #include "furniture/Holes.h"

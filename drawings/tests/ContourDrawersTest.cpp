@@ -2,18 +2,19 @@
 // workbench: the part contour with and without bands, which contour the hole chains
 // measure from, the view transform of the data, end views of edges with edge holes,
 // the group of views, the texture arrows, the side note and the bent-panel section.
-#include "drawings/ContourDrawers.h"
+#include "drawings/drawers/ContourDrawers.h"
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/files/RWFiles.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingObjects.h"
-#include "drawings/HoleTables.h"
-#include "drawings/SymbolTables.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/sheets/DrawingObjects.h"
+#include "drawings/drawers/HoleTables.h"
+#include "drawings/settings/SymbolTables.h"
 #include "drawings/tests/SizesFixture.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/ElemList2D.h"
 
@@ -955,10 +956,7 @@ TEST_F(ContourDrawersTest, GrooveOutlinesInTheLinesColourMarksOnlyInTheUnmirrore
 {
   Drawing().Advanced.CutsViewDraw = true;
   Drawing().Advanced.CutsDrawSpecznak = true;
-  TFurnPanel& panel = *TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-  panel.MakeRectangleContour(600, 400);
-  panel.SetThickness(16);
-  panel.Build();
+  TFurnPanel& panel = *test_scenes::AddPanel(DS.Model(), {});
   std::unique_ptr<TFurnCut> groove(TFurnCut::CreateTemp(nullptr));
   groove->Name = "Паз под ДВП";
   groove->Trajectory().AddLine(T2DPoint{100, 200}, T2DPoint{500, 200});

@@ -1,5 +1,5 @@
 // The settings object of drawing generation: its sets, modes and file.
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
 #include "drawings/tests/DrawingSettingsFixture.h"
 

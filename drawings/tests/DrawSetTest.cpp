@@ -3,7 +3,9 @@
 // apart from it: the sheets by our sheet reader, the GOST file by the parts-list grid,
 // the dBase table by our dBase reader, the library by the library manager, the partner
 // order by pugixml and both workbooks by openpyxl.
+#include "drawings/tests/CabinetModel.h"
 #include "drawings/tests/CarcassModel.h"
+#include "drawings/tests/OutputFiles.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Annotation.h"
@@ -21,7 +23,6 @@
 #include "furniture/RegisterFurnitureClasses.h"
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Designer3D.h"
-#include "kernel3d/Extrusion.h"
 #include "kernel3d/Model3D.h"
 #include "persistence/CodePage.h"
 #include "persistence/DbfIII.h"
@@ -40,7 +41,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -56,20 +56,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using output_files::FileText;
+using output_files::Quoted;
+using output_files::ReadSheetFile;
 
-// The cabinet's parts: two sides of one position, bottom, top, a shelf.
-struct TPart {
-  double W, H;
-  TVector3d Z, Pos;
-  const char* ArtPos;
-  const char* Name;
-};
-const TPart CabinetParts[] = {
-    {720, 560, NegXAxis, {16, 0, 16}, "1", "Стенка"},   {720, 560, NegXAxis, {600, 0, 16}, "1", "Стенка"},
-    {600, 560, ZAxis, {0, 0, 0}, "2", "Дно"},          {584, 560, ZAxis, {8, 0, 736}, "3", "Крышка"},
-    {568, 540, ZAxis, {16, 10, 368}, "4", "Полка"},
-};
-constexpr int PartDrawings = 4; // the sides share their position
+// The cabinet's parts (drawings/tests/CabinetModel.h).
+using cabinet::TPart;
+const auto& CabinetParts = cabinet::Parts;
+constexpr int PartDrawings = cabinet::PartDrawings;
 
 class DrawSetTool : public testing::Test {
 protected:
@@ -87,58 +81,19 @@ protected:
     fs::remove_all(Dir, ec);
   }
 
-  // Positions false: the parts are left unnumbered, as a new model has them. Parts and
-  // Article: the cabinet's by default; an empty span is a model without any panel. Damaged: a
-  // plinth extrusion beside the panels whose contour holds a point that is no number.
+  // The cabinet as CabinetModel.h writes it.
   static void WriteCabinet(const fs::path& File, bool Positions = true,
                            std::span<const TPart> Parts = CabinetParts, const char* Article = "Шкаф",
                            bool Damaged = false)
   {
-    TDesigner3D ds;
-    std::unique_ptr<TFurnArticle> article = TObject3D::CreateTemp<TFurnArticle>(&ds);
-    article->SetName(Article);
-    for (const TPart& p : Parts) {
-      auto* panel = TObject3D::CreateOwned<TFurnPanel>(ds.Model());
-      panel->SetThickness(16);
-      panel->SetMaterialName("ЛДСП 16");
-      panel->MakeRectangleContour(p.W, p.H);
-      panel->SetRotMatrix(CreateOrientMatrix(p.Z, YAxis));
-      panel->SetPosition(p.Pos);
-      panel->Build();
-      if (Positions)
-        panel->SetArtPos(p.ArtPos);
-      panel->SetName(p.Name);
-    }
-    if (Damaged) {
-      auto* plinth = TObject3D::CreateOwned<TExtrusionBody>(ds.Model());
-      plinth->SetName("Цоколь");
-      plinth->SetThickness(60);
-      plinth->Contour().AddRectangle(0, 0, 600, 80);
-      plinth->Contour()[2]->AsLine().Pos1.x = std::numeric_limits<double>::quiet_NaN();
-    }
-    TXBS3DFile doc(&ds);
-    doc.WriteHeader();
-    article->SaveToXBS(doc.ArticleNode());
-    doc.SaveList(static_cast<const T3DObjectList*>(ds.Model()), doc.ModelNode());
-    doc.SaveToFile(File.string());
+    cabinet::Write(File, Positions, Parts, Article, Damaged);
   }
 
   // The exit code and what the command printed on both streams.
   static int Run(const std::string& Command, std::string* Output = nullptr)
   {
-    std::FILE* pipe = popen((Command + " 2>&1").c_str(), "r");
-    if (!pipe)
-      return -1;
-    std::array<char, 512> buffer{};
-    std::string out;
-    while (std::fgets(buffer.data(), int(buffer.size()), pipe))
-      out += buffer.data();
-    const int status = pclose(pipe);
-    if (Output)
-      *Output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output_files::RunCommand(Command, Output);
   }
-  static std::string Quoted(const fs::path& P) { return "'" + P.string() + "'"; }
   // The tool on Model ("cabinet.b3d" in the test's folder by default); Program runs
   // another copy of it.
   std::string Tool(const std::string& Args, const std::string& Model = "cabinet.b3d",
@@ -217,25 +172,6 @@ struct TSheet {
   TOutline Outline;
 };
 
-// File read by our sheet reader on a workbench of its own, handed to Look; whether it
-// read.
-bool ReadSheetFile(const fs::path& File, const std::function<void(TOblOkn&)>& Look)
-{
-  TMvrParams settings("", false);
-  SetMvrParams(&settings);
-  bool read = false;
-  {
-    std::unique_ptr<TDraftWorkbench> w = MakeDraftWorkbench();
-    TEditorScope scope(w->Editor().Context);
-    TOblOkn doc("", 1.0);
-    read = TRWFiles::ReadLDWFromFile(w->Editor().Context, File.string(), doc);
-    Look(doc);
-    doc.AllClear();
-  }
-  SetMvrParams(nullptr);
-  return read;
-}
-
 TSheet ReadSheet(const fs::path& File)
 {
   TSheet out;
@@ -246,14 +182,6 @@ TSheet ReadSheet(const fs::path& File)
     out.Outline = OutlineOf(Doc);
   });
   return out;
-}
-
-std::string FileText(const fs::path& File)
-{
-  std::ifstream in(File, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // Of a part sheet's name "Шкаф.00N (Name)": the part's name.

@@ -1,19 +1,19 @@
 // The shared rules of drawings: angles and mirror matrices, hole kinds and callouts,
 // names from formats, position texts, panel decisions and the orientation of a panel's
 // view; and the scoped switches of a named editor's scale and dimension texts.
-#include "drawings/DrawingCalc.h"
+#include "drawings/drawers/DrawingCalc.h"
 #include "draft2d/tests/ServicesTestSupport.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/FontRenderer.h"
-#include "drawings/SymbolTables.h"
+#include "drawings/settings/SymbolTables.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "geometry/ElemList2D.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
-#include "drawings/tests/PanelAxes.h"
+#include "drawings/tests/TestScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,8 @@
 #include <vector>
 
 using DrawingRules::TDrawingCalc;
+
+using test_scenes::Rows;
 
 namespace {
 
@@ -344,10 +346,7 @@ std::vector<TCall> Orient(TFurnPanel& P, const TMatrix4& Rot)
 
 TEST_F(HoleScene, PanelViewIsTurnedAndMirroredByItsFace)
 {
-  auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-  p->SetThickness(16);
-  p->MakeRectangleContour(600, 400);
-  p->Build();
+  TFurnPanel* p = test_scenes::AddPanel(DS.Model(), {});
   // Lying flat as made: nothing to do.
   EXPECT_TRUE(Orient(*p, IdentityMatrix).empty());
   EXPECT_EQ(GetPanelFaceAxis(*p), 2);

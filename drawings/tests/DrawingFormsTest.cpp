@@ -1,7 +1,7 @@
 // Drawing documents on a windowless workbench: building restores the editor's scale,
 // dimension texts, drawing switch and current document on every way out, and the
 // document is saved as a sheet file and into a document library.
-#include "drawings/DrawingForms.h"
+#include "drawings/sheets/DrawingForms.h"
 #include "draft2d/tests/ServicesTestSupport.h"
 
 #include "draft2d/base/EditorContext.h"

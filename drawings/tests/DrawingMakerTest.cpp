@@ -1,17 +1,17 @@
 // The drawing-set maker run on a small cabinet of a designer, headless: a host of the
 // test's own records what the run tells it, a window side of the test's own stands for
 // the drawing windows and dialogs, and a fake estimate library records its calls.
-#include "drawings/DrawingMaker.h"
+#include "drawings/maker/DrawingMaker.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingAssembly.h"
-#include "drawings/DrawingCalc.h"
-#include "drawings/DrawingObjects3D.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/sheets/DrawingAssembly.h"
+#include "drawings/drawers/DrawingCalc.h"
+#include "drawings/sheets/DrawingObjects3D.h"
 #include "drawings/tests/FakeDrawingWindow.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -51,8 +51,8 @@ namespace {
 
 using TFakeWindow = TFakeDrawingWindow;
 
-TFakeWindow& Fake(TCustomChild& W) { return FakeWindowOf(W); }
-TCustomChild* Child(TFakeWindow& W) { return ChildOf(W); }
+TFakeWindow& Fake(TDrawingWindowID W) { return FakeWindowOf(W); }
+TDrawingWindowID Child(TFakeWindow& W) { return ChildOf(W); }
 
 class TFakeUI : public IDrawingMakerUI, public IDrawingWindows {
 public:
@@ -101,25 +101,25 @@ public:
       OnCompare(Drilling);
     return CompareAnswer;
   }
-  std::vector<TCustomChild*> ModelWindows(int32_t ModelID) override
+  std::vector<TDrawingWindowID> ModelWindows(int32_t ModelID) override
   {
-    std::vector<TCustomChild*> out;
+    std::vector<TDrawingWindowID> out;
     for (TFakeWindow* w : OpenWindows())
       if (w->Info.ReadInteger("ChildUID", -1) == ModelID)
         out.push_back(Child(*w));
     return out;
   }
-  int32_t WindowObjectID(TCustomChild& W) override { return Fake(W).Info.ReadInteger("ObjUID", -1); }
-  int32_t WindowDrawingType(TCustomChild& W) override { return Fake(W).Info.ReadInteger("DrawingObjType", 0); }
-  TXBSDoc& WindowDrawingInfo(TCustomChild& W) override { return Fake(W).Info; }
-  bool WindowModified(TCustomChild& W) override { return Fake(W).Modified; }
-  std::string WindowCaption(TCustomChild& W) override { return Fake(W).Caption; }
-  void SetWindowCaption(TCustomChild& W, const std::string& Caption) override { Fake(W).Caption = Caption; }
-  void SaveWindowToLibrary(TCustomChild& W, ILibrary& Library, const std::string& Name) override
+  int32_t WindowObjectID(TDrawingWindowID W) override { return Fake(W).Info.ReadInteger("ObjUID", -1); }
+  int32_t WindowDrawingType(TDrawingWindowID W) override { return Fake(W).Info.ReadInteger("DrawingObjType", 0); }
+  TXBSDoc& WindowDrawingInfo(TDrawingWindowID W) override { return Fake(W).Info; }
+  bool WindowModified(TDrawingWindowID W) override { return Fake(W).Modified; }
+  std::string WindowCaption(TDrawingWindowID W) override { return Fake(W).Caption; }
+  void SetWindowCaption(TDrawingWindowID W, const std::string& Caption) override { Fake(W).Caption = Caption; }
+  void SaveWindowToLibrary(TDrawingWindowID W, ILibrary& Library, const std::string& Name) override
   {
     Fake(W).SavedTo = Library.Name() + "\\\\" + Name;
   }
-  void CloseWindow(TCustomChild& W) override { Fake(W).Closed = true; }
+  void CloseWindow(TDrawingWindowID W) override { Fake(W).Closed = true; }
   bool ReplaceWindows(TDrawingObjects& Drawings, TDrawingObjects& Assemblies, int32_t, bool TitlePageExist,
                       bool&) override
   {
@@ -142,7 +142,7 @@ public:
     };
   }
   void CloseProgress() override { Calls.push_back("CloseProgress"); }
-  bool RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Made) override
+  bool RunSpecificationDialog(const std::string& FileName, std::vector<TDrawingWindowID>& Made) override
   {
     Calls.push_back("RunSpecificationDialog " + FileName);
     for (int i = 0; i < SpecificationSheets; ++i)
@@ -151,11 +151,11 @@ public:
   }
 
   // IDrawingWindows.
-  TCustomChild* NewWindow(const std::string& Caption) override { return Child(Open(Caption)); }
-  TOblOkn& WindowDocument(TCustomChild& W) override { return *Fake(W).Document; }
-  TEditorContext& WindowEditor(TCustomChild&) override { return FCtx; }
-  TXBSDoc& DrawingInfo(TCustomChild& W) override { return Fake(W).Info; }
-  void Activate(TCustomChild& W) override { ++Fake(W).Activated; }
+  TDrawingWindowID NewWindow(const std::string& Caption) override { return Child(Open(Caption)); }
+  TOblOkn& WindowDocument(TDrawingWindowID W) override { return *Fake(W).Document; }
+  TEditorContext& WindowEditor(TDrawingWindowID) override { return FCtx; }
+  TXBSDoc& DrawingInfo(TDrawingWindowID W) override { return Fake(W).Info; }
+  void Activate(TDrawingWindowID W) override { ++Fake(W).Activated; }
 
 private:
   TEditorContext& FCtx;
@@ -324,7 +324,6 @@ protected:
     TFurnArticle* Article() const override { return FT.Article.get(); }
     int32_t UID() const override { return 77; }
     TUndo3D* Undo() const override { return nullptr; }
-    TControl3D* Control() const override { return nullptr; }
     void SaveToLibraryPath(const std::string& Path) override
     {
       TXBS3DFile doc(&FT.DS);
@@ -660,31 +659,45 @@ TEST_F(DrawingMakerTest, APlainSolidBodyIsSkippedAndNamed)
   EXPECT_NE(Dialogs.Messages[0].Text.find("Заглушка"), std::string::npos);
 }
 
-TEST_F(DrawingMakerTest, TheGostFileComesFromSplitTablesAndTheSettingsComeBack)
+// The passes are the run's: the settings stay as the user set them while the steps run.
+TEST_F(DrawingMakerTest, TheGostFileComesFromSplitTablesAndTheSettingsStayUntouched)
 {
   Cabinet();
   UseDocument();
-  Set().Specif.FileFormats = SpecifFormat(ffGOST) | SpecifFormat(ffTXT) | SpecifFormat(ffXLS);
+  TSpecifFileFormats all = SpecifFormat(ffGOST) | SpecifFormat(ffTXT) | SpecifFormat(ffXLS);
+  Set().Specif.FileFormats = all;
   Set().Specif.IsTableSplitMaterial = false;
   std::vector<std::pair<TSpecifFileFormats, bool>> seen;
-  Maker->Steps.MakeSpecifications = [&](TDrawingMaker&, TDrawingObjects&, TSpecificTableList&, TSpecificTableList&) {
-    seen.emplace_back(Set().Specif.FileFormats, Set().Specif.IsTableSplitMaterial);
+  int settingsChanged = 0;
+  const auto settingsAsSet = [&] {
+    if (Set().Specif.FileFormats != all || Set().Specif.IsTableSplitMaterial)
+      ++settingsChanged;
+  };
+  Maker->Steps.MakeSpecifications = [&](TDrawingMaker& M, TDrawingObjects&, TSpecificTableList&,
+                                        TSpecificTableList&) {
+    seen.emplace_back(M.SpecifPass().Formats, M.SpecifPass().SplitMaterial);
+    settingsAsSet();
   };
   TSpecifFileFormats output = 0;
-  Maker->Steps.OutputSpecifications = [&](TDrawingMaker&, TSpecificTableList&, TSpecificTableList&) {
-    output = Set().Specif.FileFormats;
+  Maker->Steps.OutputSpecifications = [&](TDrawingMaker& M, TSpecificTableList&, TSpecificTableList&) {
+    output = M.SpecifPass().Formats;
+    settingsAsSet();
   };
   Maker->MakeDrawings(true);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], std::make_pair(SpecifFormat(ffGOST), true));
   EXPECT_EQ(seen[1], std::make_pair(TSpecifFileFormats(SpecifFormat(ffTXT) | SpecifFormat(ffXLS)), false));
   EXPECT_EQ(output, SpecifFormat(ffTXT) | SpecifFormat(ffXLS));
-  EXPECT_EQ(Set().Specif.FileFormats, SpecifFormat(ffGOST) | SpecifFormat(ffTXT) | SpecifFormat(ffXLS));
+  EXPECT_EQ(settingsChanged, 0);
+  EXPECT_EQ(Set().Specif.FileFormats, all);
   EXPECT_FALSE(Set().Specif.IsTableSplitMaterial);
+  // Between runs the maker's pass is the settings' own.
+  EXPECT_EQ(Maker->SpecifPass(), SpecifPassOf(Set().Specif));
+  EXPECT_EQ(Maker->Run(), nullptr);
 
   // Without GOST the tables are made once, as the user set them.
   seen.clear();
-  Set().Specif.FileFormats = SpecifFormat(ffTXT);
+  Set().Specif.FileFormats = all = SpecifFormat(ffTXT);
   Maker->MakeDrawings(true);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], std::make_pair(SpecifFormat(ffTXT), false));
@@ -788,6 +801,77 @@ TEST_F(DrawingMakerTest, ALibraryWithUnsavedChangesIsLeftOpenAndUnsaved)
   open.reset();
   // Dropped unsaved: the file holds nothing of the run.
   EXPECT_TRUE(LibraryFiles("Шкаф").empty());
+}
+
+// The run's text outputs go to the maker's output folder, or without one to the
+// settings' text folder; the settings' folder is never changed by the run, and the steps
+// see one run, told to the maker's host, that is over once the set is made.
+TEST_F(DrawingMakerTest, TheRunsTextOutputsGoWhereItsOutputFolderSays)
+{
+  Cabinet();
+  UseDocument();
+  Set().Specif.FileFormats = SpecifFormat(ffXML) | SpecifFormat(ffExtXLS);
+  const std::string settingsFolder = Settings->Paths().TXT.GetPath();
+  struct TCase {
+    const char* Name;
+    std::string OutputFolder, Expected;
+  } cases[] = {{"its own folder", (Dir / "out").string(), (Dir / "out").string() + "/"},
+               {"its own folder with the slash", (Dir / "out").string() + "/", (Dir / "out").string() + "/"},
+               {"the settings' folder", "", settingsFolder}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Maker->OutputFolder = c.OutputFolder;
+    std::vector<std::string> files;
+    std::vector<const TDrawingSetRun*> runs;
+    std::vector<std::string> settingsSeen;
+    const auto step = [&](TDrawingMaker& M, const std::string& FileName, ILibrary*) {
+      files.push_back(FileName);
+      runs.push_back(M.Run());
+      settingsSeen.push_back(Settings->Paths().TXT.GetPath());
+      ASSERT_NE(M.Run(), nullptr);
+      EXPECT_EQ(M.Run()->Host(), Host.get());
+      EXPECT_EQ(M.Run()->OutputFolder(), c.Expected);
+    };
+    Maker->Steps.ExportXml = step;
+    Maker->Steps.ExportExtendedXls = step;
+    Maker->MakeDrawings(true);
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& f : files)
+      EXPECT_EQ(f.rfind(c.Expected, 0), 0u) << f;
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(settingsSeen, (std::vector<std::string>{settingsFolder, settingsFolder}));
+    EXPECT_EQ(Maker->Run(), nullptr);
+    EXPECT_EQ(Maker->TextFolder(), c.Expected) << "between runs, the folder a run would take";
+  }
+}
+
+// A maker given a window side of its own runs against it and leaves the program's
+// window side installed as it was.
+TEST_F(DrawingMakerTest, AMakersOwnWindowSideTakesTheRunAndTheProgramsStays)
+{
+  Cabinet();
+  UseDocument();
+  TFakeUI own(Maker->Workbench().Editor().Context);
+  SetDrawingMakerUI(UI.get());
+  Maker->Windows = &own;
+  std::vector<IDrawingMakerUI*> installed;
+  Maker->Steps.MakeSpecifications = [&](TDrawingMaker& M, TDrawingObjects&, TSpecificTableList&,
+                                        TSpecificTableList&) {
+    installed.push_back(DrawingMakerUI());
+    ASSERT_NE(M.Run(), nullptr);
+    EXPECT_EQ(M.Run()->Windows(), &own);
+  };
+  Set().Specif.FileFormats = SpecifFormat(ffTXT);
+  Maker->MakeDrawings(true);
+  ASSERT_FALSE(own.Calls.empty());
+  EXPECT_EQ(own.Calls.front(), "ComparePanels");
+  EXPECT_EQ(Count(TDrawingClass::Panel), 3);
+  EXPECT_EQ(std::count_if(own.Windows.begin(), own.Windows.end(), [](const auto& W) { return !W->Closed; }), 3)
+      << "the drawings open in the maker's own windows";
+  EXPECT_TRUE(UI->Calls.empty()) << UI->Calls.front();
+  EXPECT_TRUE(UI->Windows.empty());
+  EXPECT_EQ(installed, (std::vector<IDrawingMakerUI*>{UI.get()}));
+  EXPECT_EQ(DrawingMakerUI(), UI.get());
 }
 
 TEST_F(DrawingMakerTest, ACancelStopsThePartLoopAndTheLaterStepsStillRun)
@@ -1015,7 +1099,7 @@ TEST_F(DrawingMakerTest, InARunTheGostSheetsGoIntoTheLibraryOrStayAsTheModelsShe
   // The GOST file is turned into sheets where the specifications are made.
   Maker->Steps.MakeSpecifications = [](TDrawingMaker& M, TDrawingObjects&, TSpecificTableList&,
                                        TSpecificTableList&) {
-    if (CreateDrawingsParams().ActiveSet()->Specif.HasFormat(ffGOST))
+    if (M.SpecifPass().Has(ffGOST))
       M.MakeGostSheets("x.spc");
   };
   Maker->MakeDrawings(true);

@@ -1,8 +1,9 @@
 // Drawing objects collected from a model and merged by position, their working copies,
 // the stored drawing information and its comparison with the model, and the choice of
 // materials with its stored form.
-#include "drawings/DrawingObjects.h"
+#include "drawings/sheets/DrawingObjects.h"
 
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -25,14 +26,8 @@ protected:
   TFurnPanel* Panel(double W, double H, const std::string& Pos = {}, T3DObjectList* Owner = nullptr,
                     const std::string& Material = "Board")
   {
-    auto* P = TObject3D::CreateOwned<TFurnPanel>(Owner ? Owner : DS.Model());
-    P->SetThickness(16);
-    P->SetMaterialName(Material);
-    P->MakeRectangleContour(W, H);
-    P->Build();
-    P->SetArtPos(Pos);
-    P->SetName("P" + std::to_string(++Names));
-    return P;
+    return test_scenes::AddPanel(Owner ? Owner : DS.Model(),
+                                 {.W = W, .H = H, .Material = Material, .ArtPos = Pos, .Name = "P" + std::to_string(++Names)});
   }
   template <class T>
   T* Add(const std::string& Pos = {}, T3DObjectList* Owner = nullptr)
@@ -257,11 +252,7 @@ TEST_F(DrawingObjectsTest, MaterialsOfTheModelAndTheSelection)
 
 TEST_F(DrawingObjectsTest, PanelWithoutMaterialMatchesItsStoredDrawing)
 {
-  auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-  p->SetThickness(16);
-  p->MakeRectangleContour(600, 400);
-  p->Build();
-  p->SetArtPos("9");
+  TFurnPanel* p = test_scenes::AddPanel(DS.Model(), {.ArtPos = "9"});
   ASSERT_EQ(p->GetMaterialName(), "");
   TDrawingObj d(p);
   TXBSDoc doc;

@@ -7,11 +7,12 @@
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/ContourDrawers.h"
+#include "drawings/drawers/ContourDrawers.h"
 #include "drawings/DrawingError.h"
-#include "drawings/DrawingObjects.h"
-#include "drawings/DrawingPanel.h"
+#include "drawings/sheets/DrawingObjects.h"
+#include "drawings/sheets/DrawingPanel.h"
 #include "drawings/tests/SizesFixture.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "persistence/Library.h"
 #include "persistence/XBSDoc.h"
@@ -39,18 +40,18 @@ public:
   };
   explicit TFakeWindows(TEditorContext& Editor) : FEditor(Editor) {}
 
-  TCustomChild* NewWindow(const std::string& Caption) override
+  TDrawingWindowID NewWindow(const std::string& Caption) override
   {
     auto w = std::make_unique<TWindow>();
     w->Caption = Caption;
     w->Doc = std::make_unique<TOblOkn>("", 1.0);
     Windows.push_back(std::move(w));
-    return reinterpret_cast<TCustomChild*>(Windows.back().get());
+    return TDrawingWindowID(Windows.size());
   }
-  TOblOkn& WindowDocument(TCustomChild& W) override { return *Of(W).Doc; }
-  TEditorContext& WindowEditor(TCustomChild&) override { return FEditor; }
-  TXBSDoc& DrawingInfo(TCustomChild& W) override { return Of(W).Info; }
-  void Activate(TCustomChild&) override {}
+  TOblOkn& WindowDocument(TDrawingWindowID W) override { return *Of(W).Doc; }
+  TEditorContext& WindowEditor(TDrawingWindowID) override { return FEditor; }
+  TXBSDoc& DrawingInfo(TDrawingWindowID W) override { return Of(W).Info; }
+  void Activate(TDrawingWindowID) override {}
   ~TFakeWindows() override
   {
     for (auto& w : Windows)
@@ -60,7 +61,8 @@ public:
   std::vector<std::unique_ptr<TWindow>> Windows;
 
 private:
-  static TWindow& Of(TCustomChild& W) { return *reinterpret_cast<TWindow*>(&W); }
+  // Ids count the windows made from 1.
+  TWindow& Of(TDrawingWindowID W) const { return *Windows.at(W.Value() - 1); }
   TEditorContext& FEditor;
 };
 
@@ -129,13 +131,7 @@ protected:
 
   TFurnPanel& NewPanel(double Wd, double H)
   {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(Wd, H);
-    p->Build();
-    p->SetName("Полка");
-    p->SetArtPos("3");
-    return *p;
+    return *test_scenes::AddPanel(DS.Model(), {.W = Wd, .H = H, .ArtPos = "3", .Name = "Полка"});
   }
   // A blind hole at (x, y) of the panel, from the front face or the back one.
   void AddHole(TDrawingObj& Obj, const TFurnPanel& P, double X, double Y, bool Front, double D = 8)

@@ -1,5 +1,5 @@
 // The scale list of part drawings: its default rows, its stored form and the lookup.
-#include "drawings/DrawingScales.h"
+#include "drawings/settings/DrawingScales.h"
 #include "drawings/tests/DrawingSettingsFixture.h"
 
 #include <pugixml.hpp>

@@ -1,5 +1,5 @@
 // Title block, assembly drawing, specification and assembly-scheme options.
-#include "drawings/DrawingSetOptions.h"
+#include "drawings/settings/DrawingSetOptions.h"
 #include "drawings/DrawingError.h"
 #include "drawings/tests/DrawingSettingsFixture.h"
 

@@ -1,12 +1,12 @@
 // The specification tables of a drawing set made from small cabinets: which tables a
 // model gets and with what names, headers and formats, the blocks' tables and
 // captions, and the sheets and files they are written to.
-#include "drawings/DrawingSetPartsLists.h"
+#include "drawings/settings/DrawingSetPartsLists.h"
 
-#include "drawings/ColumnFormats.h"
-#include "drawings/DrawingCalc.h"
-#include "drawings/DrawingObjects.h"
-#include "drawings/PartsListExports.h"
+#include "drawings/settings/ColumnFormats.h"
+#include "drawings/drawers/DrawingCalc.h"
+#include "drawings/sheets/DrawingObjects.h"
+#include "drawings/partslists/PartsListExports.h"
 #include "persistence/Library.h"
 #include "kernel3d/Designer3D.h"
 #include "persistence/TextCodecs.h"

@@ -1,6 +1,6 @@
 // Damaged and foreign drawing settings files: what is told, what is kept, what is
 // written back; the bound on the number of sets; the check of a set file.
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
 #include "drawings/tests/DrawingSettingsFixture.h"
 #include "services/DialogAnswerer.h"

@@ -2,7 +2,7 @@
 // own, so that no test sees another's settings object.
 #pragma once
 
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 
 #include <gtest/gtest.h>
 

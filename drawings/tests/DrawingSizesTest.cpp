@@ -1,18 +1,18 @@
 // Points and chains of hole sizes, their sides, the groupings of holes, the fasteners'
 // hole sizes and their visibility, the sizing base of a panel, holes brought into a
 // panel's coordinates and the legend of hole symbols.
-#include "drawings/DrawingSizes.h"
+#include "drawings/drawers/DrawingSizes.h"
 
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/OblBufer.h"
 #include "drawings/DrawingError.h"
-#include "drawings/SymbolTables.h"
+#include "drawings/settings/SymbolTables.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/ElemList2D.h"
 #include "drawings/tests/SizesFixture.h"
-#include "drawings/tests/PanelAxes.h"
+#include "drawings/tests/TestScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,8 @@
 #include <fstream>
 #include <map>
 #include <random>
+
+using test_scenes::Rows;
 
 namespace {
 
@@ -431,10 +433,7 @@ TEST_F(SizesTest, MaskedNamesAreHiddenUnlessCheckedAgain)
 
 TEST_F(SizesTest, PanelSizedBaseByFaceAndBase)
 {
-  auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-  p->SetThickness(16);
-  p->MakeRectangleContour(600, 400);
-  p->Build();
+  TFurnPanel* p = test_scenes::AddPanel(DS.Model(), {});
   const TMatrix4 faces[3] = {
       Rows({1, 0, 0}, {0, 0, 1}, {0, -1, 0}), // normal along Y
       Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}), // along X
@@ -459,13 +458,9 @@ TEST_F(SizesTest, PanelSizedBaseByFaceAndBase)
 
 TEST_F(SizesTest, HolesIntoAFlatPanel)
 {
-  auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-  p->SetThickness(16);
-  p->MakeRectangleContour(600, 400);
   // Standing at x 100 with its face along +X.
-  p->SetRotMatrix(Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}));
-  p->SetPosition({100, 0, 0});
-  p->Build();
+  TFurnPanel* p = test_scenes::AddPanel(
+      DS.Model(), {.Rotation = Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}), .Position = TVector3d{100, 0, 0}});
   TDrilledHole* round = Hole(0, 0);
   round->SetPosition(p->ObjectToGlobal({50, 60, 16}));
   round->SetDirection({-1, 0, 0});
@@ -490,9 +485,7 @@ TEST_F(SizesTest, HolesIntoAFlatPanel)
 
 TEST_F(SizesTest, HolesIntoABentPanel)
 {
-  auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-  p->SetThickness(16);
-  p->MakeRectangleContour(1000, 400);
+  TFurnPanel* p = test_scenes::AddPanel(DS.Model(), {.W = 1000, .Built = false});
   T2DElemList line;
   line.AddLine(0, 0, 1000, 0);
   p->SetBentContour(&line);

@@ -1,8 +1,8 @@
 // The edge bands of a model and of one drawing (visibility by material, numbering,
 // copies of covered elements) and the cache of symbol fragments read in a windowless
 // drafting workbench.
-#include "drawings/EdgeBands.h"
-#include "drawings/FragmentCache.h"
+#include "drawings/drawers/EdgeBands.h"
+#include "drawings/drawers/FragmentCache.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Primitives.h"
@@ -10,8 +10,9 @@
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/PartDrawingParams.h"
+#include "drawings/settings/PartDrawingParams.h"
 #include "drawings/tests/SizesFixture.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "geometry/ElemList2D.h"
@@ -41,19 +42,11 @@ protected:
 
   TFurnPanel* Panel(double W = 600, double H = 400)
   {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(W, H);
-    return p;
+    return test_scenes::AddPanel(DS.Model(), {.W = W, .H = H, .Built = false});
   }
   static TFurnButt& Band(TFurnPanel& P, int Elem, const std::string& Material, int Cut = -1)
   {
-    TFurnButt& b = *P.Butts().Add();
-    b.ElemIndex = Elem;
-    b.Material = Material;
-    b.CutIndex = Cut;
-    b.Thickness = 2;
-    return b;
+    return test_scenes::AddBand(P.Butts(), {.Elem = Elem, .Material = Material, .Thickness = 2, .Cut = Cut});
   }
 
   TDesigner3D DS;

@@ -1,15 +1,16 @@
 // A drawing window as the maker's tests keep it: its document, caption, stored drawing
-// information and what the run did to it. The maker sees it only as a TCustomChild.
+// information and what the run did to it. The maker knows it only by its id, which is
+// the window's address as a number.
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/OblOkn.h"
+#include "drawings/maker/DrawingWindowID.h"
 #include "persistence/XBSDoc.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
-
-class TCustomChild;
 
 struct TFakeDrawingWindow {
   TFakeDrawingWindow(TEditorContext& Ctx, std::string ACaption) : Editor(Ctx), Caption(std::move(ACaption))
@@ -33,5 +34,8 @@ struct TFakeDrawingWindow {
   std::string SavedTo;
 };
 
-inline TFakeDrawingWindow& FakeWindowOf(TCustomChild& W) { return *reinterpret_cast<TFakeDrawingWindow*>(&W); }
-inline TCustomChild* ChildOf(TFakeDrawingWindow& W) { return reinterpret_cast<TCustomChild*>(&W); }
+inline TFakeDrawingWindow& FakeWindowOf(TDrawingWindowID W)
+{
+  return *reinterpret_cast<TFakeDrawingWindow*>(static_cast<uintptr_t>(W.Value()));
+}
+inline TDrawingWindowID ChildOf(TFakeDrawingWindow& W) { return TDrawingWindowID(reinterpret_cast<uintptr_t>(&W)); }

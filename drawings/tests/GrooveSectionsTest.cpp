@@ -1,7 +1,7 @@
 // Grooves of a part drawing on a windowless workbench: the groove outlines from the
 // solid model, the marks in the panel views, and the hatched sections with their break
 // lines and section marks, checked in the drawers' buffers.
-#include "drawings/GrooveSections.h"
+#include "drawings/drawers/GrooveSections.h"
 
 #include "draft2d/elements/Annotation.h"
 #include "draft2d/elements/DerivedShapes.h"
@@ -11,6 +11,7 @@
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblBufer.h"
 #include "drawings/tests/SizesFixture.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 
 #include <gtest/gtest.h>
@@ -105,10 +106,7 @@ protected:
     Ctx().Drafting.MstbTek = 1;
     Adv().CutsViewDraw = true;
     Adv().CutsDrawSpecznak = true;
-    Panel = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    Panel->MakeRectangleContour(600, 400);
-    Panel->SetThickness(16);
-    Panel->Build();
+    Panel = test_scenes::AddPanel(DS.Model(), {});
     Contour.AddRectangle(T2DPoint{0, 0}, T2DPoint{600, 400});
   }
 

@@ -2,8 +2,8 @@
 // designer's model, the four standard views of a drawing, and the lengths of segments.
 #pragma once
 
-#include "drawings/HiddenLineFusion.h"
-#include "drawings/HiddenLines.h"
+#include "drawings/hiddenlines/HiddenLineFusion.h"
+#include "drawings/hiddenlines/HiddenLines.h"
 #include "drawings/tests/OcctHlrPeer.h"
 #include "geometry/Matrix3D.h"
 #include "geometry/Routines3D.h"

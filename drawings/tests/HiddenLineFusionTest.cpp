@@ -1,6 +1,6 @@
 // Cleaning of hidden-line output: joins of collinear pieces, arcs and circles from
 // chords, hidden pieces under visible ones, and the trees that keep the work local.
-#include "drawings/HiddenLineFusion.h"
+#include "drawings/hiddenlines/HiddenLineFusion.h"
 
 #include "geometry/ElemList2D.h"
 #include "geometry/Element2D.h"

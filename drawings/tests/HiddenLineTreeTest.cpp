@@ -1,5 +1,5 @@
 // The tree over candidate segments: when a node splits, where, and on which axis.
-#include "drawings/HiddenLines.h"
+#include "drawings/hiddenlines/HiddenLines.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the opposite view of its mirror image.
 #include "drawings/tests/HLTestScenes.h"
 
-#include "drawings/ObjectViews.h"
+#include "drawings/sheets/ObjectViews.h"
 #include "furniture/FurnitureModel.h"
 #include "geometry/RandomSource.h"
 #include "kernel3d/Camera3D.h"

@@ -1,7 +1,7 @@
 // Hole, text and callout drawers written into the buffers of a windowless drafting
 // workbench: line types, blocks, centre lines, edge channels, symbol fragments, number
 // labels and the callouts of hole groups and assembly parts.
-#include "drawings/HoleDrawers.h"
+#include "drawings/drawers/HoleDrawers.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Annotation.h"
@@ -12,11 +12,11 @@
 #include "draft2d/model/DraftModel.h"
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingSizes.h"
-#include "drawings/FragmentCache.h"
-#include "drawings/HoleTables.h"
-#include "drawings/SymbolTables.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/drawers/DrawingSizes.h"
+#include "drawings/drawers/FragmentCache.h"
+#include "drawings/drawers/HoleTables.h"
+#include "drawings/settings/SymbolTables.h"
 #include "drawings/tests/BufferProbes.h"
 #include "drawings/tests/SizesFixture.h"
 #include "furniture/FurnPanel.h"

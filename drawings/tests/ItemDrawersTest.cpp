@@ -1,6 +1,6 @@
 // Drawers, drawer lists, bounding rectangles and the text tables, drawn into the
 // buffers of a windowless drafting workbench.
-#include "drawings/ItemDrawers.h"
+#include "drawings/drawers/ItemDrawers.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/FontRenderer.h"
@@ -9,7 +9,7 @@
 #include "draft2d/model/DraftServices.h"
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/ColumnFormats.h"
+#include "drawings/settings/ColumnFormats.h"
 #include "drawings/DrawingError.h"
 #include "drawings/tests/BufferProbes.h"
 #include "settings/MvrParams.h"

@@ -1,7 +1,7 @@
 // Dimensions of object views: overall sizes, the extents of the loose panels of a block
 // and of its doors, and the chains of door sizes between the doors' profiles, drawn on a
 // windowless workbench after a real view of furniture.
-#include "drawings/ObjectViews.h"
+#include "drawings/sheets/ObjectViews.h"
 #include "drawings/tests/ViewsFixture.h"
 
 #include "draft2d/base/EditorContext.h"
@@ -9,7 +9,7 @@
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/tests/BufferProbes.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/Element2D.h"

@@ -2,7 +2,7 @@
 // spheres and 3D dimensions seen through the designer's camera, checked in the drafting
 // elements they leave (kinds, line types, colours and coordinates), in the rectangles
 // kept per object, and in the camera and the renderer's lock given back afterwards.
-#include "drawings/ObjectViews.h"
+#include "drawings/sheets/ObjectViews.h"
 #include "drawings/tests/ViewScenes.h"
 #include "drawings/tests/ViewsFixture.h"
 
@@ -12,7 +12,7 @@
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"

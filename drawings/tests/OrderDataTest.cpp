@@ -1,6 +1,6 @@
 // Order data of the estimate and the file-name rules.
-#include "drawings/CncFileNames.h"
-#include "drawings/OrderData.h"
+#include "drawings/maker/CncFileNames.h"
+#include "drawings/partner/OrderData.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

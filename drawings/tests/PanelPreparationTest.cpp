@@ -1,10 +1,10 @@
-#include "drawings/PanelPreparation.h"
+#include "drawings/sheets/PanelPreparation.h"
 
 #include "drawings/DrawingError.h"
-#include "drawings/DrawingObjects.h"
+#include "drawings/sheets/DrawingObjects.h"
 #include "drawings/tests/HoleClusters.h"
-#include "drawings/tests/PanelAxes.h"
 #include "drawings/tests/SizesFixture.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/ElemList2D.h"
 
@@ -16,6 +16,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+using test_scenes::Rows;
 
 namespace {
 
@@ -74,15 +76,12 @@ protected:
   // edge with the face towards +X).
   TFurnPanel& Panel(TFurnPanelFaceType Face = fpfDefault, bool Standing = false, double W = 600, double H = 400)
   {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(W, H);
-    p->SetFrontFace(Face);
-    if (Standing)
-      p->SetRotMatrix(Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}));
-    p->SetPosition({100, 0, 700});
-    p->Build();
-    return *p;
+    return *test_scenes::AddPanel(
+        DS.Model(), {.W = W,
+                     .H = H,
+                     .Face = Face,
+                     .Rotation = Standing ? std::optional(Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0})) : std::nullopt,
+                     .Position = TVector3d{100, 0, 700}});
   }
 };
 

@@ -1,17 +1,18 @@
 // The tables beside the views of a part drawing on a windowless drafting workbench:
 // the hole legend, the coordinate tables of one view and of both faces, the edge bands
 // and the layers of facings, read back as cells and as the elements drawn.
-#include "drawings/PanelTables.h"
+#include "drawings/drawers/PanelTables.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Primitives.h"
 #include "draft2d/elements/Structures.h"
 #include "draft2d/model/OblBufer.h"
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
-#include "drawings/SymbolTables.h"
+#include "drawings/settings/SymbolTables.h"
 #include "drawings/tests/BufferProbes.h"
 #include "drawings/tests/SizesFixture.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "geometry/ElemList2D.h"
@@ -54,21 +55,13 @@ protected:
 
   TFurnPanel* Panel()
   {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(600, 400);
-    return p;
+    return test_scenes::AddPanel(DS.Model(), {.Built = false});
   }
 
   static TFurnButt& Band(TFurnPanel& P, int Elem, const std::string& Sign, int Cut = -1)
   {
-    TFurnButt& b = *P.Butts().Add();
-    b.ElemIndex = Elem;
-    b.Material = "Кромка\rK-" + Sign;
-    b.Sign = Sign;
-    b.CutIndex = Cut;
-    b.Thickness = 2;
-    return b;
+    return test_scenes::AddBand(P.Butts(),
+                                {.Elem = Elem, .Material = "Кромка\rK-" + Sign, .Thickness = 2, .Sign = Sign, .Cut = Cut});
   }
 
   TDrilledHoles All() const

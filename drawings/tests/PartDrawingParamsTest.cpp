@@ -1,8 +1,8 @@
 // The part-drawing options of a setting set: their keys, legacy keys, filters and the
 // presets of the fixed sets.
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
-#include "drawings/PartDrawingParams.h"
+#include "drawings/settings/PartDrawingParams.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

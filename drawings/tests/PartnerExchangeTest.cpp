@@ -1,13 +1,14 @@
 // Partner orders: the estimate's exchange record, the order document of a model asked
 // of a fake estimate library, the absent library, and the extended workbook read back
 // by an independent reader (openpyxl).
-#include "drawings/PartnerExchange.h"
-#include "drawings/PartnerWorkbook.h"
+#include "drawings/partner/PartnerExchange.h"
+#include "drawings/partner/PartnerWorkbook.h"
 
 #include "DrawingSettingsFixture.h"
 #include "FakeEstimate.h"
 #include "WorkbookListing.h"
 #include "drawings/DrawingError.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/Holes.h"
@@ -68,27 +69,15 @@ protected:
 
   TFurnPanel* Panel(double W, double H, const std::string& Pos, const std::string& Name)
   {
-    auto* P = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    P->SetThickness(16);
-    P->SetMaterialName("ЛДСП Бук\rL16");
-    P->MakeRectangleContour(W, H);
-    P->Build();
-    P->SetArtPos(Pos);
-    P->SetName(Name);
-    return P;
+    return test_scenes::AddPanel(DS.Model(), {.W = W, .H = H, .Material = "ЛДСП Бук\rL16", .ArtPos = Pos, .Name = Name});
   }
   void Hole(TFurnPanel* P, double X, double Y, THoleDrillMode Mode, double Depth)
   {
     TBodyDrillInfo* info = Drilling.Bodies().FindBodyInfo(P);
     if (!info)
       info = Drilling.Bodies().Add(P);
-    auto h = std::make_unique<TDrilledHole>(P, nullptr);
-    h->SetPosition({X, Y, 16});
-    h->SetDirection({0, 0, -1});
-    h->SetDiameter(5);
-    h->SetDepth(Depth);
-    h->SetDrillMode(Mode);
-    info->Holes().Add(std::move(h));
+    info->Holes().Add(
+        test_scenes::MakeDrilledHole(P, nullptr, {.At = {X, Y, 16}, .Dir = {0, 0, -1}, .D = 5, .Depth = Depth, .Mode = Mode}));
   }
 
   pugi::xml_node Build()
@@ -583,10 +572,7 @@ TEST_F(PartnerExchangeTest, AssembliesMergeByPositionWhenTheyHaveOneElseByName)
       auto* a = TObject3D::CreateOwned<TFurnAsm>(ds.Model());
       a->SetName("Ящик");
       a->SetArtPos(pos);
-      auto* p = TObject3D::CreateOwned<TFurnPanel>(a);
-      p->SetThickness(16);
-      p->MakeRectangleContour(400, 100);
-      p->Build();
+      test_scenes::AddPanel(a, {.W = 400, .H = 100});
     }
     TPSExporter exporter;
     Doc.reset();

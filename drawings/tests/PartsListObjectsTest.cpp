@@ -1,6 +1,6 @@
 // Parts-list entries made from model objects: merging, facings, bands by side, sorting,
 // the letters of facings and the text form of a list.
-#include "drawings/PartsListObjects.h"
+#include "drawings/partslists/PartsListObjects.h"
 
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -9,6 +9,7 @@
 #include "kernel3d/Model3D.h"
 #include "kernel3d/Trajectory.h"
 #include "drawings/DrawingError.h"
+#include "drawings/tests/TestScenes.h"
 #include "persistence/XBSDoc.h"
 #include "persistence/XBSNode.h"
 #include "settings/MvrParams.h"
@@ -26,25 +27,13 @@ class SpecifObjectsTest : public testing::Test {
 protected:
   TFurnPanel* Panel(double W, double H, const std::string& Pos, const std::string& Name = "Side")
   {
-    auto* P = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    P->SetThickness(16);
-    P->SetMaterialName("ЛДСП\rA-16");
-    P->MakeRectangleContour(W, H);
-    P->SetTextureOrientation(ftoHorizontal);
-    P->Build();
-    P->SetArtPos(Pos);
-    P->SetName(Name);
-    return P;
+    return test_scenes::AddPanel(
+        DS.Model(), {.W = W, .H = H, .Material = "ЛДСП\rA-16", .Texture = ftoHorizontal, .ArtPos = Pos, .Name = Name});
   }
   static TFurnButt* Band(TFurnPanel& P, int Elem, const std::string& Material, const std::string& Sign = "K")
   {
-    TFurnButt* b = P.Butts().Add();
-    b->ElemIndex = Elem;
-    b->Material = Material;
-    b->Sign = Sign;
-    b->Thickness = 2;
-    b->ButtType = fbtSheet;
-    return b;
+    return &test_scenes::AddBand(P.Butts(),
+                                 {.Elem = Elem, .Material = Material, .Thickness = 2, .Sign = Sign, .Type = fbtSheet});
   }
   static void Facing(TFurnPanel& P, const std::string& Material, TFurnPanelFaceType Side)
   {

@@ -2,33 +2,6 @@
 
 #include "draftcmds/engine/Workbench.h"
 
-#include <QApplication>
-
-namespace {
-
-// The drafting font measures texts through Qt, and the delivery list opens its models
-// in a 3D control, a widget: one widget application on the offscreen platform.
-class TWidgetApplication : public ::testing::Environment {
-public:
-  void SetUp() override
-  {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "drawings_specifications_tests";
-    static char* argv[] = {name, nullptr};
-    FApp = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { FApp.reset(); }
-
-private:
-  std::unique_ptr<QApplication> FApp;
-};
-
-const auto* const Registered = ::testing::AddGlobalTestEnvironment(new TWidgetApplication);
-
-} // namespace
-
 namespace spectest {
 
 TSpecificationsEnvironment::TSpecificationsEnvironment()

@@ -5,10 +5,11 @@
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/OblOkn.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingMaker.h"
-#include "drawings/PartsListTables.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/maker/DrawingMaker.h"
+#include "drawings/partslists/PartsListTables.h"
 #include "drawings/tests/FakeDrawingWindow.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -32,8 +33,8 @@ namespace spectest {
 
 using TWindow = TFakeDrawingWindow;
 
-inline TWindow& Win(TCustomChild& W) { return FakeWindowOf(W); }
-inline TCustomChild* Child(TWindow& W) { return ChildOf(W); }
+inline TWindow& Win(TDrawingWindowID W) { return FakeWindowOf(W); }
+inline TDrawingWindowID Child(TWindow& W) { return ChildOf(W); }
 
 class TWindowSide : public IDrawingMakerUI, public IDrawingWindows {
 public:
@@ -65,15 +66,15 @@ public:
     }
     return CompareAnswer;
   }
-  std::vector<TCustomChild*> ModelWindows(int32_t) override { return {}; }
-  int32_t WindowObjectID(TCustomChild& W) override { return Win(W).Info.ReadInteger("ObjUID", -1); }
-  int32_t WindowDrawingType(TCustomChild& W) override { return Win(W).Info.ReadInteger("DrawingObjType", 0); }
-  TXBSDoc& WindowDrawingInfo(TCustomChild& W) override { return Win(W).Info; }
-  bool WindowModified(TCustomChild&) override { return false; }
-  std::string WindowCaption(TCustomChild& W) override { return Win(W).Caption; }
-  void SetWindowCaption(TCustomChild& W, const std::string& Caption) override { Win(W).Caption = Caption; }
-  void SaveWindowToLibrary(TCustomChild& W, ILibrary&, const std::string& Name) override { Win(W).SavedTo = Name; }
-  void CloseWindow(TCustomChild& W) override { Win(W).Closed = true; }
+  std::vector<TDrawingWindowID> ModelWindows(int32_t) override { return {}; }
+  int32_t WindowObjectID(TDrawingWindowID W) override { return Win(W).Info.ReadInteger("ObjUID", -1); }
+  int32_t WindowDrawingType(TDrawingWindowID W) override { return Win(W).Info.ReadInteger("DrawingObjType", 0); }
+  TXBSDoc& WindowDrawingInfo(TDrawingWindowID W) override { return Win(W).Info; }
+  bool WindowModified(TDrawingWindowID) override { return false; }
+  std::string WindowCaption(TDrawingWindowID W) override { return Win(W).Caption; }
+  void SetWindowCaption(TDrawingWindowID W, const std::string& Caption) override { Win(W).Caption = Caption; }
+  void SaveWindowToLibrary(TDrawingWindowID W, ILibrary&, const std::string& Name) override { Win(W).SavedTo = Name; }
+  void CloseWindow(TDrawingWindowID W) override { Win(W).Closed = true; }
   bool ReplaceWindows(TDrawingObjects&, TDrawingObjects&, int32_t, bool, bool&) override { return true; }
   IDrawingWindows& DrawingWindows() override { return *this; }
   TFormProgressEvent OpenProgress(const std::string&, const std::string&) override
@@ -81,7 +82,7 @@ public:
     return [](double, bool&, const std::string&) {};
   }
   void CloseProgress() override {}
-  bool RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Made) override
+  bool RunSpecificationDialog(const std::string& FileName, std::vector<TDrawingWindowID>& Made) override
   {
     SpecificationFiles.push_back(FileName);
     Windows.push_back(std::make_unique<TWindow>(FCtx, "ГОСТ"));
@@ -89,15 +90,15 @@ public:
     return true;
   }
 
-  TCustomChild* NewWindow(const std::string& Caption) override
+  TDrawingWindowID NewWindow(const std::string& Caption) override
   {
     Windows.push_back(std::make_unique<TWindow>(FCtx, Caption));
     return Child(*Windows.back());
   }
-  TOblOkn& WindowDocument(TCustomChild& W) override { return *Win(W).Document; }
-  TEditorContext& WindowEditor(TCustomChild&) override { return FCtx; }
-  TXBSDoc& DrawingInfo(TCustomChild& W) override { return Win(W).Info; }
-  void Activate(TCustomChild&) override {}
+  TOblOkn& WindowDocument(TDrawingWindowID W) override { return *Win(W).Document; }
+  TEditorContext& WindowEditor(TDrawingWindowID) override { return FCtx; }
+  TXBSDoc& DrawingInfo(TDrawingWindowID W) override { return Win(W).Info; }
+  void Activate(TDrawingWindowID) override {}
 
 private:
   TEditorContext& FCtx;
@@ -157,25 +158,17 @@ public:
 inline TFurnPanel* AddPanel(T3DObjectList* Owner, double W, double H, const std::string& Pos,
                             const std::string& Material, const std::string& Name = {})
 {
-  auto* p = TObject3D::CreateOwned<TFurnPanel>(Owner);
-  p->SetThickness(16);
-  p->SetMaterialName(Material);
-  p->MakeRectangleContour(W, H);
-  p->Build();
-  p->SizeChanged();
-  p->SetArtPos(Pos);
-  p->SetName(Name.empty() ? "Панель " + Pos : Name);
-  return p;
+  return test_scenes::AddPanel(Owner, {.W = W,
+                                       .H = H,
+                                       .Material = Material,
+                                       .Sized = true,
+                                       .ArtPos = Pos,
+                                       .Name = Name.empty() ? "Панель " + Pos : Name});
 }
 
 inline void AddSheetBand(TFurnPanel& P, const std::string& Material)
 {
-  TFurnButt* b = P.Butts().Add();
-  b->ElemIndex = 0;
-  b->Material = Material;
-  b->Sign = "K";
-  b->Thickness = 2;
-  b->ButtType = fbtSheet;
+  test_scenes::AddBand(P.Butts(), {.Elem = 0, .Material = Material, .Thickness = 2, .Sign = "K", .Type = fbtSheet});
 }
 
 // The value of the header line named Name; "?" without one.

@@ -1,7 +1,7 @@
 // Parts-list tables filled from entries: band footnotes and their codes, multi-line
 // cells, counts per product, assembly columns, hidden empty columns and the drawing of
 // a table with its caption, header and footer, on a windowless workbench.
-#include "drawings/PartsListTables.h"
+#include "drawings/partslists/PartsListTables.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Primitives.h"
@@ -9,9 +9,9 @@
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/PartsListObjects.h"
-#include "drawings/PartsListSheets.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/partslists/PartsListObjects.h"
+#include "drawings/partslists/PartsListSheets.h"
 #include "services/DialogAnswerer.h"
 #include "services/NumberText.h"
 #include "settings/tests/AnsweringFileDialogs.h"

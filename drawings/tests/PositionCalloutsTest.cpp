@@ -1,7 +1,7 @@
 // Position callouts on real views drawn on a windowless workbench: which rectangle of
 // which view carries a number, the frame the callouts stand on and its sides, and the
 // callout elements written into the view's buffer.
-#include "drawings/PositionCallouts.h"
+#include "drawings/drawers/PositionCallouts.h"
 #include "drawings/tests/ViewsFixture.h"
 
 #include "draft2d/editor/CommandEngine.h"
@@ -14,7 +14,7 @@
 #include "draftcmds/engine/Engine.h"
 #include "draftcmds/engine/ExtClipboard.h"
 #include "drawings/DrawingError.h"
-#include "drawings/ObjectViewProvider.h"
+#include "drawings/sheets/ObjectViewProvider.h"
 #include "furniture/FurnitureModel.h"
 #include "geometry/Geometry2D.h"
 #include "kernel3d/List3D.h"

@@ -1,8 +1,8 @@
 // Position numbering by identity hash: numbers of equal and different panels, groups
 // and their gap, hierarchical numbers, the check messages, cancelling, undo, and the
 // buttons of the notification window.
-#include "drawings/PositionNumbering.h"
-#include "drawings/PositionCommon.h"
+#include "drawings/numbering/PositionNumbering.h"
+#include "drawings/numbering/PositionCommon.h"
 #include "drawings/tests/PositionTestScene.h"
 #include "geometry/Geometry2D.h"
 

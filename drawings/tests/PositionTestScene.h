@@ -3,13 +3,14 @@
 // it is given.
 #pragma once
 
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/Undo3D.h"
-#include "view3d/ActionServices.h"
+#include "services/ActionNotification.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,8 @@ protected:
 
   TFurnPanel* Panel(double W, double H, const std::string& Pos = {}, T3DObjectList* Owner = nullptr,
                     const std::string& Material = "Board") {
-    auto* P = TObject3D::CreateOwned<TFurnPanel>(Owner ? Owner : DS.Model());
-    P->SetThickness(16);
-    P->SetMaterialName(Material);
-    P->MakeRectangleContour(W, H);
-    P->Build();
-    P->SetArtPos(Pos);
-    P->SetName("P" + std::to_string(++Names));
-    return P;
+    return test_scenes::AddPanel(Owner ? Owner : DS.Model(),
+                                 {.W = W, .H = H, .Material = Material, .ArtPos = Pos, .Name = "P" + std::to_string(++Names)});
   }
   template <class T>
   T* Add(const std::string& Pos = {}, T3DObjectList* Owner = nullptr) {

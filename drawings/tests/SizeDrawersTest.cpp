@@ -1,6 +1,6 @@
 // Single dimensions and the chains of hole dimensions of a panel view, laid out by the
 // real drafting engine of a windowless workbench.
-#include "drawings/SizeDrawers.h"
+#include "drawings/drawers/SizeDrawers.h"
 
 #include "draft2d/base/PlaneGeometry.h"
 #include "draft2d/elements/Annotation.h"

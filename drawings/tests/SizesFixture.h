@@ -4,8 +4,9 @@
 #pragma once
 
 #include "draft2d/base/EditorContext.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingSizes.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/drawers/DrawingSizes.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
@@ -42,15 +43,10 @@ protected:
     old->SetDepth(Depth);
     old->SetDiameter(D);
     old->SetTag(Hidden ? -1 : 0);
-    auto h = std::make_unique<TDrilledHole>(nullptr, F ? F : Fast);
-    h->SetPosition({X, Y, 0});
-    h->SetDirection(Dir);
-    h->SetDrillMode(Mode);
-    h->SetDiameter(D);
-    h->SetDepth(Depth);
-    h->SetOldHole(old.get());
+    Holes.push_back(test_scenes::MakeDrilledHole(nullptr, F ? F : Fast,
+                                                 {.At = {X, Y, 0}, .Dir = Dir, .D = D, .Depth = Depth, .Mode = Mode},
+                                                 old.get()));
     Olds.push_back(std::move(old));
-    Holes.push_back(std::move(h));
     return Holes.back().get();
   }
 

@@ -1,6 +1,6 @@
 // Hole and groove symbol tables: filled from a model and from a fastener library
 // folder, their stored form and the short names of holes.
-#include "drawings/SymbolTables.h"
+#include "drawings/settings/SymbolTables.h"
 #include "drawings/tests/DrawingSettingsFixture.h"
 #include "fastenerlib/FastenerCache.h"
 #include "furniture/FurnPanel.h"

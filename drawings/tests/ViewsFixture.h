@@ -7,8 +7,9 @@
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/ObjectViews.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/sheets/ObjectViews.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "geometry/Matrix3D.h"
@@ -48,16 +49,13 @@ protected:
   TFurnPanel* Panel(double Wd, double H, const TVector3d& Pos, T3DObjectList* Owner = nullptr,
                     const TVector3d& Normal = ZAxis, const TVector3d& Up = YAxis)
   {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(Owner ? Owner : DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(Wd, H);
-    if (!(Normal == ZAxis))
-      p->SetRotMatrix(CreateOrientMatrix(Normal, Up));
-    p->SetPosition(Pos);
-    p->Build();
-    p->SizeChanged();
-    p->SetName("P" + std::to_string(++Names));
-    return p;
+    return test_scenes::AddPanel(Owner ? Owner : DS.Model(),
+                                 {.W = Wd,
+                                  .H = H,
+                                  .Rotation = Normal == ZAxis ? std::nullopt : std::optional(CreateOrientMatrix(Normal, Up)),
+                                  .Position = Pos,
+                                  .Sized = true,
+                                  .Name = "P" + std::to_string(++Names)});
   }
   // The whole model in a view; a drawer's buffer is its caller's, so it starts empty.
   void Draw(TObjViewDrawer& D)

@@ -11,8 +11,8 @@
 #include "drawings/tools/HeadlessDrawingSet.h"
 
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/PartnerExchange.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/partner/PartnerExchange.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/CSG.h"

@@ -8,8 +8,10 @@
 #include "draftcmds/engine/Workbench.h"
 #include "draftcmds/texts/TextFiles.h"
 #include "draftcmds/titleblock/PartsListTable.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/PositionNumbering.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/DrawingError.h"
+#include "drawings/numbering/PositionNumbering.h"
+#include "drawings/numbering/DrillAndNumber.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ModelFile.h"
@@ -21,7 +23,6 @@
 #include "services/Dialogs.h"
 #include "services/Localization.h"
 #include "settings/MainForm.h"
-#include "settings/MvrParams.h"
 
 #include <algorithm>
 #include <set>
@@ -134,9 +135,11 @@ THeadlessDrawingWindows::~THeadlessDrawingWindows()
     w->Document->AllClear();
 }
 
-THeadlessDrawingWindows::TWindow& THeadlessDrawingWindows::Of(TCustomChild& W)
+THeadlessDrawingWindows::TWindow& THeadlessDrawingWindows::Of(TDrawingWindowID W) const
 {
-  return *reinterpret_cast<TWindow*>(&W);
+  if (!W || W.Value() > FWindows.size())
+    throw EDrawingError("No headless drawing window " + std::to_string(W.Value()));
+  return *FWindows[W.Value() - 1];
 }
 
 void THeadlessDrawingWindows::AsCurrent(TWindow& W, const std::function<void()>& Write)
@@ -161,7 +164,7 @@ int THeadlessDrawingWindows::WriteSheets(const std::filesystem::path& Folder)
   return int(FWindows.size());
 }
 
-void THeadlessDrawingWindows::SaveWindowToLibrary(TCustomChild& W, ILibrary& Library, const std::string& Name)
+void THeadlessDrawingWindows::SaveWindowToLibrary(TDrawingWindowID W, ILibrary& Library, const std::string& Name)
 {
   TMemoryStream bytes;
   AsCurrent(Of(W), [&] {
@@ -177,17 +180,14 @@ void THeadlessDrawingWindows::SaveWindowToLibrary(TCustomChild& W, ILibrary& Lib
 // that fails stops the run as the window's cancel would.
 bool THeadlessDrawingWindows::ComparePanels(THoleDrilling& Drilling, TModel3D& Model, TUndo3D* Undo)
 {
-  Drilling.DrillHoles();
-  HashNumbering::TAutoPositionMaker numbering(&Drilling);
-  HashNumbering::TObjectVector objects;
-  HashNumbering::TAutoPositionMaker::FillArrangeListFromObjectList(&Model, objects);
-  if (TMvrParams* settings = MvrParams())
-    numbering.SetOptions(settings->FurnPositions());
-  numbering.SetArrangeMode(HashNumbering::apmNew);
-  numbering.SetCheckForWrongArtPos(true);
   HashNumbering::TArrangeMessageList found;
-  numbering.SetOutput(&found);
-  const bool numbered = numbering.Arrange(objects, Undo);
+  TDrillAndNumberStep step;
+  step.Drilling = &Drilling;
+  step.Model = &Model;
+  step.Undo = Undo;
+  step.Options = SettingsPositionOptions();
+  step.Findings = &found;
+  const bool numbered = DrillAndNumber(step);
   for (int i = 0; i < found.Count(); ++i)
     TDialogs::MsgBox(found[i].Text);
   if (!numbered)
@@ -195,13 +195,13 @@ bool THeadlessDrawingWindows::ComparePanels(THoleDrilling& Drilling, TModel3D& M
   return numbered;
 }
 
-bool THeadlessDrawingWindows::RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows)
+bool THeadlessDrawingWindows::RunSpecificationDialog(const std::string& FileName, std::vector<TDrawingWindowID>& Windows)
 {
   TPartsListSheetHooks hooks;
   hooks.NewSheetWindow = [this, &Windows](const std::string& Caption) -> TOblOkn* {
-    TCustomChild* w = NewWindow(Caption);
+    const TDrawingWindowID w = NewWindow(Caption);
     Windows.push_back(w);
-    TOblOkn& doc = WindowDocument(*w);
+    TOblOkn& doc = WindowDocument(w);
     FEditor.Model.OknTek = &doc;
     return &doc;
   };
@@ -213,31 +213,31 @@ bool THeadlessDrawingWindows::RunSpecificationDialog(const std::string& FileName
   }
 }
 
-int32_t THeadlessDrawingWindows::WindowObjectID(TCustomChild& W) { return Of(W).Info.ReadInteger("ObjUID", -1); }
-int32_t THeadlessDrawingWindows::WindowDrawingType(TCustomChild& W)
+int32_t THeadlessDrawingWindows::WindowObjectID(TDrawingWindowID W) { return Of(W).Info.ReadInteger("ObjUID", -1); }
+int32_t THeadlessDrawingWindows::WindowDrawingType(TDrawingWindowID W)
 {
   return Of(W).Info.ReadInteger("DrawingObjType", 0);
 }
-TXBSDoc& THeadlessDrawingWindows::WindowDrawingInfo(TCustomChild& W) { return Of(W).Info; }
-std::string THeadlessDrawingWindows::WindowCaption(TCustomChild& W) { return Of(W).Caption; }
-void THeadlessDrawingWindows::SetWindowCaption(TCustomChild& W, const std::string& Caption)
+TXBSDoc& THeadlessDrawingWindows::WindowDrawingInfo(TDrawingWindowID W) { return Of(W).Info; }
+std::string THeadlessDrawingWindows::WindowCaption(TDrawingWindowID W) { return Of(W).Caption; }
+void THeadlessDrawingWindows::SetWindowCaption(TDrawingWindowID W, const std::string& Caption)
 {
   Of(W).Caption = Caption;
 }
 
-TCustomChild* THeadlessDrawingWindows::NewWindow(const std::string& Caption)
+TDrawingWindowID THeadlessDrawingWindows::NewWindow(const std::string& Caption)
 {
   TEditorScope scope(FEditor.Context);
   auto w = std::make_unique<TWindow>();
   w->Caption = Caption;
   w->Document = std::make_unique<TOblOkn>("", 1.0);
   FWindows.push_back(std::move(w));
-  return reinterpret_cast<TCustomChild*>(FWindows.back().get());
+  return TDrawingWindowID(FWindows.size());
 }
 
-TOblOkn& THeadlessDrawingWindows::WindowDocument(TCustomChild& W) { return *Of(W).Document; }
-TEditorContext& THeadlessDrawingWindows::WindowEditor(TCustomChild&) { return FEditor.Context; }
-TXBSDoc& THeadlessDrawingWindows::DrawingInfo(TCustomChild& W) { return Of(W).Info; }
+TOblOkn& THeadlessDrawingWindows::WindowDocument(TDrawingWindowID W) { return *Of(W).Document; }
+TEditorContext& THeadlessDrawingWindows::WindowEditor(TDrawingWindowID) { return FEditor.Context; }
+TXBSDoc& THeadlessDrawingWindows::DrawingInfo(TDrawingWindowID W) { return Of(W).Info; }
 
 namespace {
 
@@ -264,7 +264,7 @@ std::unique_ptr<IDialogUI> MakePrintedDialogs(std::FILE* Out) { return std::make
 int MakeHeadlessDrawingSet(TDrawingMaker& Maker, THeadlessDrawingWindows& Windows,
                            std::unique_ptr<IDrawingSetDocument> Document, const THeadlessSetRun& Run)
 {
-  MvrParams()->Paths().TXT.SetPath(Run.TextFolder.string() + "/");
+  Maker.OutputFolder = Run.TextFolder.string();
   TCreateDrawingsParams& params = CreateDrawingsParams();
   params.ShowParams = false;
   TCreateDrawingsParamsSet& set = *params.ActiveSet();
@@ -277,10 +277,7 @@ int MakeHeadlessDrawingSet(TDrawingMaker& Maker, THeadlessDrawingWindows& Window
   if (!Maker.Host)
     Maker.Host = std::make_shared<TQuietMainForm>();
   TEditorScope scope(Maker.Workbench().Editor().Context);
-  struct TRestoreUI {
-    IDrawingMakerUI* Previous;
-    ~TRestoreUI() { SetDrawingMakerUI(Previous); }
-  } restoreUI{SetDrawingMakerUI(&Windows)};
+  Maker.Windows = &Windows;
   Maker.SetDocument(std::move(Document));
   Maker.AddAsmObjects();
   Maker.MakeDrawings(true);

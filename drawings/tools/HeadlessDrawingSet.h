@@ -3,8 +3,8 @@
 // drawset tool and the drawing-set bench run the maker through this.
 #pragma once
 
-#include "drawings/DrawingMaker.h"
-#include "drawings/DrawingSetOptions.h"
+#include "drawings/maker/DrawingMaker.h"
+#include "drawings/settings/DrawingSetOptions.h"
 #include "kernel3d/Designer3D.h"
 
 #include <cstdio>
@@ -32,7 +32,6 @@ public:
   TFurnArticle* Article() const override { return FArticle.get(); }
   int32_t UID() const override { return 1; }
   TUndo3D* Undo() const override { return nullptr; }
-  TControl3D* Control() const override { return nullptr; }
   void SaveToLibraryPath(const std::string& Path) override;
 
 private:
@@ -65,32 +64,34 @@ public:
   int WriteSheets(const std::filesystem::path& Folder);
 
   bool ComparePanels(THoleDrilling& Drilling, TModel3D&, TUndo3D*) override;
-  std::vector<TCustomChild*> ModelWindows(int32_t) override { return {}; }
-  int32_t WindowObjectID(TCustomChild& W) override;
-  int32_t WindowDrawingType(TCustomChild& W) override;
-  TXBSDoc& WindowDrawingInfo(TCustomChild& W) override;
-  bool WindowModified(TCustomChild&) override { return false; }
-  std::string WindowCaption(TCustomChild& W) override;
-  void SetWindowCaption(TCustomChild& W, const std::string& Caption) override;
-  void SaveWindowToLibrary(TCustomChild& W, ILibrary& Library, const std::string& Name) override;
-  void CloseWindow(TCustomChild&) override {}
+  std::vector<TDrawingWindowID> ModelWindows(int32_t) override { return {}; }
+  int32_t WindowObjectID(TDrawingWindowID W) override;
+  int32_t WindowDrawingType(TDrawingWindowID W) override;
+  TXBSDoc& WindowDrawingInfo(TDrawingWindowID W) override;
+  bool WindowModified(TDrawingWindowID) override { return false; }
+  std::string WindowCaption(TDrawingWindowID W) override;
+  void SetWindowCaption(TDrawingWindowID W, const std::string& Caption) override;
+  void SaveWindowToLibrary(TDrawingWindowID W, ILibrary& Library, const std::string& Name) override;
+  void CloseWindow(TDrawingWindowID) override {}
   bool ReplaceWindows(TDrawingObjects&, TDrawingObjects&, int32_t, bool, bool&) override { return true; }
   IDrawingWindows& DrawingWindows() override { return *this; }
   TFormProgressEvent OpenProgress(const std::string&, const std::string&) override { return OnProgress; }
   void CloseProgress() override {}
   // The parts-list sheets of the file as its dialog makes them when nobody touches it,
   // each a window of this host; a file that cannot be read is said and makes none.
-  bool RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows) override;
+  bool RunSpecificationDialog(const std::string& FileName, std::vector<TDrawingWindowID>& Windows) override;
 
-  TCustomChild* NewWindow(const std::string& Caption) override;
-  TOblOkn& WindowDocument(TCustomChild& W) override;
-  TEditorContext& WindowEditor(TCustomChild&) override;
-  TXBSDoc& DrawingInfo(TCustomChild& W) override;
-  void Activate(TCustomChild&) override {}
+  // Ids count the windows made from 1.
+  TDrawingWindowID NewWindow(const std::string& Caption) override;
+  TOblOkn& WindowDocument(TDrawingWindowID W) override;
+  TEditorContext& WindowEditor(TDrawingWindowID) override;
+  TXBSDoc& DrawingInfo(TDrawingWindowID W) override;
+  void Activate(TDrawingWindowID) override {}
 
 private:
   struct TWindow;
-  static TWindow& Of(TCustomChild& W);
+  // An EDrawingError for an id this host did not give out.
+  TWindow& Of(TDrawingWindowID W) const;
   // Runs Write with W's document as the editor's current one.
   void AsCurrent(TWindow& W, const std::function<void()>& Write);
 
@@ -113,8 +114,9 @@ struct THeadlessSetRun {
   bool Assemblies = false;
 };
 
-// The set of Document made by Maker as Run says, on Maker's workbench, with Windows
-// installed as the window layer for the run; the settings object of the process must be
+// The set of Document made by Maker as Run says, on Maker's workbench, with Windows as
+// Maker's window side and Run's text folder as its output folder (the program's window
+// side and settings are left as they are); the settings object of the process must be
 // set. Returns the number of sheets written into the folder (0 for a library). Raises
 // what the maker raises.
 int MakeHeadlessDrawingSet(TDrawingMaker& Maker, THeadlessDrawingWindows& Windows,

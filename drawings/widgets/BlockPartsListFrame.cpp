@@ -1,11 +1,11 @@
 // The frame of block-wise parts lists.
 #include "drawings/widgets/BlockPartsListFrame.h"
 
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingCalc.h"
-#include "drawings/DrawingMaker.h"
-#include "drawings/DrawingSetOptions.h"
-#include "drawings/DrawingSetPartsLists.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/drawers/DrawingCalc.h"
+#include "drawings/maker/DrawingMaker.h"
+#include "drawings/settings/DrawingSetOptions.h"
+#include "drawings/settings/DrawingSetPartsLists.h"
 #include "furniture/FurnitureModel.h"
 #include "geometry/Matrix3D.h"
 #include "kernel3d/Layer3D.h"

@@ -3,7 +3,7 @@
 // rewritten only by OK, so that cancelling also undoes "Сбросить все".
 #pragma once
 
-#include "drawings/ColumnFormats.h"
+#include "drawings/settings/ColumnFormats.h"
 #include "widgets/Form.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // and Cancel button, behind the interface the drawings report to.
 #pragma once
 
-#include "drawings/DrawingAssembly.h"
+#include "drawings/sheets/DrawingAssembly.h"
 
 #include <memory>
 #include <string>

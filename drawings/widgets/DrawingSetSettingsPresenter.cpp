@@ -1,7 +1,7 @@
 #include "drawings/widgets/DrawingSetSettingsPresenter.h"
 
 #include "drawings/DrawingError.h"
-#include "drawings/DrawingMaker.h"
+#include "drawings/maker/DrawingMaker.h"
 #include "services/Dialogs.h"
 #include "services/Format.h"
 #include "services/Localization.h"

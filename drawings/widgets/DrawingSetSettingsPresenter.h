@@ -4,7 +4,7 @@
 // on the filters of whichever set is active.
 #pragma once
 
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 
 #include <string>
 #include <vector>
@@ -31,7 +31,7 @@ public:
   TDrawingMaker& Maker() const { return FMaker; }
   // The settings object in force; loading a set file replaces it.
   static TCreateDrawingsParams& Params();
-  static TCreateDrawingsParamsSet& ActiveSet() { return *Params().ActiveSet(); }
+  static TCreateDrawingsParamsSet& ActiveSet() { return ::ActiveSet(); }
 
   std::vector<std::string> SetNames() const;
   int ActiveIndex() const { return Params().ParamsSetList.ActiveSetIndex; }

@@ -64,7 +64,7 @@ TDrawingWindowMaker::TDrawingWindowMaker(std::shared_ptr<IMainForm> Host, TDrawi
 {
 }
 
-TCustomChild* TDrawingWindowMaker::NewWindow(const std::string& Caption)
+TDrawingWindowID TDrawingWindowMaker::NewWindow(const std::string& Caption)
 {
   TCustomChild* window = nullptr;
   if (FWindowClass)
@@ -72,11 +72,26 @@ TCustomChild* TDrawingWindowMaker::NewWindow(const std::string& Caption)
   else if (FHost)
     window = FHost->CreateChild2D(Caption);
   if (!window)
-    return nullptr;
+    return {};
   if (!dynamic_cast<TChild2D*>(window))
     throw EDrawingError(TranslateText("Окно чертежа не является окном 2D-документа") + " \"" + Caption + "\"");
   window->setWindowTitle(QString::fromStdString(Caption));
-  return window;
+  return IdOf(*window);
+}
+
+TDrawingWindowID TDrawingWindowMaker::IdOf(TCustomChild& Window)
+{
+  std::erase_if(FGiven, [](const auto& Given) { return Given.second.isNull(); });
+  FGiven[Window.UID()] = &Window;
+  return TDrawingWindowID(Window.UID());
+}
+
+TCustomChild& TDrawingWindowMaker::WindowOf(TDrawingWindowID Window) const
+{
+  const auto found = FGiven.find(Window.Value());
+  if (found == FGiven.end() || found->second.isNull())
+    throw EDrawingError("No drawing window " + std::to_string(Window.Value()) + " is open");
+  return *found->second;
 }
 
 namespace {
@@ -91,15 +106,18 @@ TChild2D& As2D(TCustomChild& Window)
 
 } // namespace
 
-TOblOkn& TDrawingWindowMaker::WindowDocument(TCustomChild& Window) { return As2D(Window).OknObl(); }
+TOblOkn& TDrawingWindowMaker::WindowDocument(TDrawingWindowID Window) { return As2D(WindowOf(Window)).OknObl(); }
 
-TEditorContext& TDrawingWindowMaker::WindowEditor(TCustomChild& Window) { return As2D(Window).Editor2D().Context; }
-
-TXBSDoc& TDrawingWindowMaker::DrawingInfo(TCustomChild& Window) { return Window.DrawingInfo(); }
-
-void TDrawingWindowMaker::Activate(TCustomChild& Window)
+TEditorContext& TDrawingWindowMaker::WindowEditor(TDrawingWindowID Window)
 {
-  TChild2D& w = As2D(Window);
+  return As2D(WindowOf(Window)).Editor2D().Context;
+}
+
+TXBSDoc& TDrawingWindowMaker::DrawingInfo(TDrawingWindowID Window) { return WindowOf(Window).DrawingInfo(); }
+
+void TDrawingWindowMaker::Activate(TDrawingWindowID Window)
+{
+  TChild2D& w = As2D(WindowOf(Window));
   // A shown window comes to the front as well; the host hears of it from the window
   // system.
   if (w.isVisible()) {

@@ -2,17 +2,20 @@
 // window keeps, and the window a drawing document is shown in.
 #pragma once
 
-#include "drawings/DrawingForms.h"
+#include "drawings/sheets/DrawingForms.h"
+#include "widgets/ChildForm.h"
 
 #include <cstdint>
+#include <QPointer>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class IMainForm;
 class TChild2D;
-class TCustomChild;
 
 using TChildList = std::vector<TCustomChild*>;
 
@@ -40,13 +43,20 @@ public:
   explicit TDrawingWindowMaker(std::shared_ptr<IMainForm> Host, TDrawingWindowClass WindowClass = {});
 
   // Fails (EDrawingError) when the window made is no 2D drawing window.
-  TCustomChild* NewWindow(const std::string& Caption) override;
-  TOblOkn& WindowDocument(TCustomChild& Window) override;
-  TEditorContext& WindowEditor(TCustomChild& Window) override;
-  TXBSDoc& DrawingInfo(TCustomChild& Window) override;
-  void Activate(TCustomChild& Window) override;
+  TDrawingWindowID NewWindow(const std::string& Caption) override;
+  TOblOkn& WindowDocument(TDrawingWindowID Window) override;
+  TEditorContext& WindowEditor(TDrawingWindowID Window) override;
+  TXBSDoc& DrawingInfo(TDrawingWindowID Window) override;
+  void Activate(TDrawingWindowID Window) override;
+
+  // The id the drawing generator knows Window by (the window's own number); the window
+  // is found by it again while it lives.
+  TDrawingWindowID IdOf(TCustomChild& Window);
+  // An EDrawingError when no window of that id was given out or it is gone.
+  TCustomChild& WindowOf(TDrawingWindowID Window) const;
 
 private:
   std::shared_ptr<IMainForm> FHost;
   TDrawingWindowClass FWindowClass;
+  std::map<uint64_t, QPointer<TCustomChild>> FGiven;
 };

@@ -4,7 +4,7 @@
 // only OK hands the copy back, so deletions and imports are undone by cancelling.
 #pragma once
 
-#include "drawings/SymbolTables.h"
+#include "drawings/settings/SymbolTables.h"
 #include "widgets/Form.h"
 
 #include <array>

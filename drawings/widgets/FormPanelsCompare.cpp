@@ -1,7 +1,8 @@
 // The drilling and position check dialog.
 #include "drawings/widgets/FormPanelsCompare.h"
 
-#include "drawings/PositionCommon.h"
+#include "drawings/numbering/DrillAndNumber.h"
+#include "drawings/numbering/PositionCommon.h"
 #include "furniture/Holes.h"
 #include "kernel3d/Model3D.h"
 #include "kernel3d/ObjectProperty.h"
@@ -10,7 +11,6 @@
 #include "platform/Exception.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"
-#include "settings/MvrParams.h"
 #include "widgets/QtText.h"
 #include "widgets/WidgetServices.h"
 #include "widgets/WindowSizeXml.h"
@@ -150,10 +150,7 @@ void TFormPanelsCompare::PostStart() {
 
 bool TFormPanelsCompare::ShowForm(THoleDrilling* HoleDrilling, TModel3D* Model, TPanelsCompareType CompareType,
                                   TUndo3D* Undo, const std::string& AFileName) {
-  TFurnPositionOptions Options;
-  if (TMvrParams* Params = MvrParams())
-    Options = Params->FurnPositions();
-  TFormPanelsCompare Form(HoleDrilling, Model, CompareType, Undo, Options, MainFormWidget());
+  TFormPanelsCompare Form(HoleDrilling, Model, CompareType, Undo, SettingsPositionOptions(), MainFormWidget());
   if (!AFileName.empty())
     Form.setWindowTitle(ToQt(TranslateFmt("Расстановка позиций для файла %s", TFormatArgs{AFileName})));
   Form.PostStart();
@@ -172,34 +169,30 @@ void TFormPanelsCompare::Progress(int Value, bool& Cancel) {
 
 void TFormPanelsCompare::Work(TArrangePositionMode Mode, bool Drill) {
   FProgress = -1;
-  if (Drill && FHoleDrilling) {
-    FHoleDrilling->OnProgress = [this](int Value, bool& Cancel) { Progress(Value, Cancel); };
-    FHoleDrilling->DrillHoles();
-    FHoleDrilling->OnProgress = nullptr;
-    SetDone(Image1, true);
-  }
+  const bool number = FCompareType != pctDrill;
+  TCompareMessageList List(ListBoxErrors);
   bool Ok = true;
-  int Messages = 0;
-  if (FCompareType != pctDrill) {
-    TCompareMessageList List(ListBoxErrors);
-    TAutoPositionMaker Maker(FHoleDrilling);
-    TObjectVector Objects;
-    TAutoPositionMaker::FillArrangeListFromObjectList(FModel, Objects);
-    Maker.SetOnProgress([this](int Value, bool& Cancel) { Progress(Value, Cancel); });
-    Maker.SetOptions(FOptions);
-    Maker.SetArrangeMode(Mode);
-    Maker.SetCheckForWrongArtPos(true);
-    Maker.SetOutput(&List);
-    // An error out of the numbering (a size the hashes cannot hold) is a failure the
-    // user is told about, not an exception loose in the event loop.
-    try {
-      Ok = Maker.Arrange(Objects, FUndo);
-    } catch (const Exception&) {
-      Ok = false;
-    }
-    Messages = List.Count();
-    SetDone(Image2, true);
+  // An error out of the numbering (a size the hashes cannot hold) is a failure the
+  // user is told about, not an exception loose in the event loop.
+  TDrillAndNumberStep step;
+  step.Drilling = FHoleDrilling;
+  step.Model = FModel;
+  step.Undo = FUndo;
+  step.Drill = Drill;
+  step.Number = number;
+  step.Mode = Mode;
+  step.Options = FOptions;
+  step.OnProgress = [this](int Value, bool& Cancel) { Progress(Value, Cancel); };
+  step.Drilled = [this] { SetDone(Image1, true); };
+  step.Findings = &List;
+  try {
+    Ok = DrillAndNumber(step);
+  } catch (const Exception&) {
+    Ok = false;
   }
+  const int Messages = List.Count();
+  if (number)
+    SetDone(Image2, true);
   if (!Ok) {
     ShowResult();
     TDialogs::ErrBox(TranslateText("Невозможно расставить позиции"));

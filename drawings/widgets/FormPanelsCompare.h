@@ -3,7 +3,7 @@
 // objects, number everything anew or give up the whole run.
 #pragma once
 
-#include "drawings/PositionNumbering.h"
+#include "drawings/numbering/PositionNumbering.h"
 #include "settings/FurnPositionOptions.h"
 #include "widgets/Form.h"
 

@@ -3,7 +3,7 @@
 
 #include "draft2d/files/Previews.h"
 #include "draft2d/widgets/Child2D.h"
-#include "drawings/DrawingObjects.h"
+#include "drawings/sheets/DrawingObjects.h"
 #include "drawings/widgets/DrawingWindows.h"
 #include "kernel3d/Object3D.h"
 #include "services/Localization.h"

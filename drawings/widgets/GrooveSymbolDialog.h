@@ -3,7 +3,7 @@
 // back in order. A table without grooves shows one inert row.
 #pragma once
 
-#include "drawings/SymbolTables.h"
+#include "drawings/settings/SymbolTables.h"
 #include "widgets/Form.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 // in a presenter that runs without a window.
 #pragma once
 
-#include "drawings/AlignViews.h"
+#include "drawings/sheets/AlignViews.h"
 #include "persistence/Stream.h"
 #include "widgets/Form.h"
 

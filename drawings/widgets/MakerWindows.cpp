@@ -26,35 +26,44 @@ bool TDrawingMakerWindows::ComparePanels(THoleDrilling& Drilling, TModel3D& Mode
   return TFormPanelsCompare::ShowForm(&Drilling, &Model, pctAll, Undo);
 }
 
-std::vector<TCustomChild*> TDrawingMakerWindows::ModelWindows(int32_t ModelID)
+std::vector<TDrawingWindowID> TDrawingMakerWindows::ModelWindows(int32_t ModelID)
 {
   TChildList list;
   if (FHost)
     TDrawingForms::GetChildListByModelID(*FHost, list, ModelID);
-  return list;
+  std::vector<TDrawingWindowID> ids;
+  for (TCustomChild* w : list)
+    ids.push_back(FWindows.IdOf(*w));
+  return ids;
 }
 
-int32_t TDrawingMakerWindows::WindowObjectID(TCustomChild& Window) { return TDrawingForms::GetChildObjectID(Window); }
-
-int32_t TDrawingMakerWindows::WindowDrawingType(TCustomChild& Window)
+int32_t TDrawingMakerWindows::WindowObjectID(TDrawingWindowID Window)
 {
-  return TDrawingForms::GetChildDrawingObjType(Window);
+  return TDrawingForms::GetChildObjectID(FWindows.WindowOf(Window));
 }
 
-TXBSDoc& TDrawingMakerWindows::WindowDrawingInfo(TCustomChild& Window) { return Window.DrawingInfo(); }
-
-bool TDrawingMakerWindows::WindowModified(TCustomChild& Window) { return Window.ContentChanged(); }
-
-std::string TDrawingMakerWindows::WindowCaption(TCustomChild& Window) { return Window.windowTitle().toStdString(); }
-
-void TDrawingMakerWindows::SetWindowCaption(TCustomChild& Window, const std::string& Caption)
+int32_t TDrawingMakerWindows::WindowDrawingType(TDrawingWindowID Window)
 {
-  Window.setWindowTitle(QString::fromStdString(Caption));
+  return TDrawingForms::GetChildDrawingObjType(FWindows.WindowOf(Window));
 }
 
-void TDrawingMakerWindows::SaveWindowToLibrary(TCustomChild& Window, ILibrary& Library, const std::string& Name)
+TXBSDoc& TDrawingMakerWindows::WindowDrawingInfo(TDrawingWindowID Window) { return FWindows.WindowOf(Window).DrawingInfo(); }
+
+bool TDrawingMakerWindows::WindowModified(TDrawingWindowID Window) { return FWindows.WindowOf(Window).ContentChanged(); }
+
+std::string TDrawingMakerWindows::WindowCaption(TDrawingWindowID Window)
 {
-  auto* sheet = dynamic_cast<TChild2D*>(&Window);
+  return FWindows.WindowOf(Window).windowTitle().toStdString();
+}
+
+void TDrawingMakerWindows::SetWindowCaption(TDrawingWindowID Window, const std::string& Caption)
+{
+  FWindows.WindowOf(Window).setWindowTitle(QString::fromStdString(Caption));
+}
+
+void TDrawingMakerWindows::SaveWindowToLibrary(TDrawingWindowID Window, ILibrary& Library, const std::string& Name)
+{
+  auto* sheet = dynamic_cast<TChild2D*>(&FWindows.WindowOf(Window));
   if (!sheet)
     throw EDrawingError(TranslateText("Окно чертежа не является окном 2D-документа"));
   // The window writes sheet files only: it writes one beside, which the library takes.
@@ -74,11 +83,12 @@ void TDrawingMakerWindows::SaveWindowToLibrary(TCustomChild& Window, ILibrary& L
   Library.AddFile(file.string(), Name);
 }
 
-void TDrawingMakerWindows::CloseWindow(TCustomChild& Window)
+void TDrawingMakerWindows::CloseWindow(TDrawingWindowID Window)
 {
+  TCustomChild& window = FWindows.WindowOf(Window);
   // As the host closes its windows: the window leaves the host while it goes.
-  Window.BeforeDestruction();
-  delete &Window;
+  window.BeforeDestruction();
+  delete &window;
 }
 
 bool TDrawingMakerWindows::ReplaceWindows(TDrawingObjects& Drawings, TDrawingObjects& Assemblies, int32_t ModelID,
@@ -120,7 +130,12 @@ void TDrawingMakerWindows::CloseProgress()
 
 TFormProgressFactory TDrawingMakerWindows::DrawingProgress() { return MakeDrawingProgress; }
 
-bool TDrawingMakerWindows::RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows)
+bool TDrawingMakerWindows::RunSpecificationDialog(const std::string& FileName, std::vector<TDrawingWindowID>& Windows)
 {
-  return FSpecificationDialog && FSpecificationDialog(FileName, Windows);
+  std::vector<TCustomChild*> made;
+  if (!FSpecificationDialog || !FSpecificationDialog(FileName, made))
+    return false;
+  for (TCustomChild* w : made)
+    Windows.push_back(FWindows.IdOf(*w));
+  return true;
 }

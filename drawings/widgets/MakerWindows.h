@@ -3,7 +3,7 @@
 // engine's parts-list dialog, which the host supplies.
 #pragma once
 
-#include "drawings/DrawingMaker.h"
+#include "drawings/maker/DrawingMaker.h"
 #include "drawings/widgets/DrawingWindows.h"
 
 #include <functional>
@@ -27,22 +27,22 @@ public:
   const TSpecificationDialogRunner& SpecificationDialog() const { return FSpecificationDialog; }
 
   bool ComparePanels(THoleDrilling& Drilling, TModel3D& Model, TUndo3D* Undo) override;
-  std::vector<TCustomChild*> ModelWindows(int32_t ModelID) override;
-  int32_t WindowObjectID(TCustomChild& Window) override;
-  int32_t WindowDrawingType(TCustomChild& Window) override;
-  TXBSDoc& WindowDrawingInfo(TCustomChild& Window) override;
-  bool WindowModified(TCustomChild& Window) override;
-  std::string WindowCaption(TCustomChild& Window) override;
-  void SetWindowCaption(TCustomChild& Window, const std::string& Caption) override;
-  void SaveWindowToLibrary(TCustomChild& Window, ILibrary& Library, const std::string& Name) override;
-  void CloseWindow(TCustomChild& Window) override;
+  std::vector<TDrawingWindowID> ModelWindows(int32_t ModelID) override;
+  int32_t WindowObjectID(TDrawingWindowID Window) override;
+  int32_t WindowDrawingType(TDrawingWindowID Window) override;
+  TXBSDoc& WindowDrawingInfo(TDrawingWindowID Window) override;
+  bool WindowModified(TDrawingWindowID Window) override;
+  std::string WindowCaption(TDrawingWindowID Window) override;
+  void SetWindowCaption(TDrawingWindowID Window, const std::string& Caption) override;
+  void SaveWindowToLibrary(TDrawingWindowID Window, ILibrary& Library, const std::string& Name) override;
+  void CloseWindow(TDrawingWindowID Window) override;
   bool ReplaceWindows(TDrawingObjects& Drawings, TDrawingObjects& Assemblies, int32_t ModelID, bool TitlePageExist,
                       bool& TitlePageReplace) override;
   IDrawingWindows& DrawingWindows() override { return FWindows; }
   TFormProgressEvent OpenProgress(const std::string& Caption, const std::string& Text) override;
   void CloseProgress() override;
   TFormProgressFactory DrawingProgress() override;
-  bool RunSpecificationDialog(const std::string& FileName, std::vector<TCustomChild*>& Windows) override;
+  bool RunSpecificationDialog(const std::string& FileName, std::vector<TDrawingWindowID>& Windows) override;
 
 private:
   std::shared_ptr<IMainForm> FHost;

@@ -1,6 +1,6 @@
 #include "drawings/widgets/ModelViewFrames.h"
 
-#include "drawings/DrawingSetOptions.h"
+#include "drawings/settings/DrawingSetOptions.h"
 #include "drawings/widgets/ColumnOrderDialog.h"
 #include "drawings/widgets/NumberFields.h"
 #include "settings/FileDialogKinds.h"

@@ -1,6 +1,6 @@
 #include "drawings/widgets/OutputInfoDialog.h"
 
-#include "drawings/DrawingMaker.h"
+#include "drawings/maker/DrawingMaker.h"
 #include "kernel3d/Object3D.h"
 #include "services/Localization.h"
 #include "settings/DigitsText.h"

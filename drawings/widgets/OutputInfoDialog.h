@@ -4,7 +4,7 @@
 // stays even on cancel, while the maker's settings are saved on OK only.
 #pragma once
 
-#include "drawings/DrawingObjects.h"
+#include "drawings/sheets/DrawingObjects.h"
 #include "drawings/widgets/SettingsPresenters.h"
 #include "widgets/Form.h"
 

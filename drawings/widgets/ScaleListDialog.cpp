@@ -1,6 +1,6 @@
 #include "drawings/widgets/ScaleListDialog.h"
 
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/widgets/NumberFields.h"
 #include "services/Dialogs.h"
 #include "services/Localization.h"

@@ -3,7 +3,7 @@
 // edits its own copy and writes the list back only when it closes with OK.
 #pragma once
 
-#include "drawings/DrawingScales.h"
+#include "drawings/settings/DrawingScales.h"
 #include "drawings/widgets/SettingsPresenters.h"
 #include "widgets/Form.h"
 

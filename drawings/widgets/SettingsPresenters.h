@@ -3,8 +3,8 @@
 // choice of materials. The widgets show what these hold and pass the user's steps on.
 #pragma once
 
-#include "drawings/DrawingObjects.h"
-#include "drawings/DrawingScales.h"
+#include "drawings/sheets/DrawingObjects.h"
+#include "drawings/settings/DrawingScales.h"
 
 #include <string>
 #include <utility>

@@ -1,8 +1,8 @@
 #include "drawings/widgets/TitleBlockDialogs.h"
 
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingSetOptions.h"
-#include "drawings/PartDrawingParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/settings/DrawingSetOptions.h"
+#include "drawings/settings/PartDrawingParams.h"
 #include "drawings/widgets/NumberFields.h"
 #include "settings/FileDialogKinds.h"
 #include "widgets/QtText.h"

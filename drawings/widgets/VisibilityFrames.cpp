@@ -1,9 +1,9 @@
 // The fastener-hole and edge-band visibility frames of the drawing-set settings.
 #include "drawings/widgets/VisibilityFrames.h"
 
-#include "drawings/DrawingSizes.h"
-#include "drawings/EdgeBands.h"
-#include "drawings/PartDrawingParams.h"
+#include "drawings/drawers/DrawingSizes.h"
+#include "drawings/drawers/EdgeBands.h"
+#include "drawings/settings/PartDrawingParams.h"
 #include "services/TextCase.h"
 #include "settings/DigitsText.h"
 #include "settings/ParamsDrawing.h"

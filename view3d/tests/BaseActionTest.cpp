@@ -772,21 +772,8 @@ TEST_F(BaseActionTest, PropertiesAreMadeOnDemandAndShownAgainAfterAChild)
   Drain();
 }
 
-TEST_F(BaseActionTest, NotificationsCountObjectsAndSelectTheirObject)
+TEST_F(BaseActionTest, AnObjectNotificationSelectsItsObjectWhileItExists)
 {
-  TActionNotify notify("two objects");
-  EXPECT_EQ(notify.AddObject(7), 0);
-  EXPECT_EQ(notify.AddObject(9), 1);
-  EXPECT_EQ(notify.Objects(), (std::vector<int>{7, 9}));
-  EXPECT_FALSE(notify.CanFix());
-  int picked = 0;
-  notify.SetOnSelect([&](TActionNotify* Sender) {
-    EXPECT_EQ(Sender, &notify);
-    ++picked;
-  });
-  notify.Select();
-  EXPECT_EQ(picked, 1);
-
   TModel3D* model = View.DS()->Model();
   auto* a = TObject3D::CreateOwned<TTriMesh>(model);
   auto* b = TObject3D::CreateOwned<TTriMesh>(model);

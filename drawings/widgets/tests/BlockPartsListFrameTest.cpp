@@ -3,10 +3,10 @@
 // repeated captions numbered, and the options it loads and saves.
 #include "drawings/widgets/BlockPartsListFrame.h"
 
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingMaker.h"
-#include "drawings/DrawingSetOptions.h"
-#include "drawings/DrawingSetPartsLists.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/maker/DrawingMaker.h"
+#include "drawings/settings/DrawingSetOptions.h"
+#include "drawings/settings/DrawingSetPartsLists.h"
 #include "drawings/widgets/tests/SettingsDialogTestSupport.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"

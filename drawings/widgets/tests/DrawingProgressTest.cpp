@@ -5,8 +5,8 @@
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingObjects.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/sheets/DrawingObjects.h"
 #include "drawings/widgets/tests/WindowTestSupport.h"
 #include "widgets/FormProgress.h"
 

@@ -4,10 +4,10 @@
 // set files saved and loaded, and the remembered pages.
 #include "drawings/widgets/DrawingSetSettingsDialog.h"
 
-#include "drawings/CreateDrawingsParams.h"
-#include "drawings/DrawingMaker.h"
-#include "drawings/DrawingSetPartsLists.h"
-#include "drawings/OrderData.h"
+#include "drawings/settings/CreateDrawingsParams.h"
+#include "drawings/maker/DrawingMaker.h"
+#include "drawings/settings/DrawingSetPartsLists.h"
+#include "drawings/partner/OrderData.h"
 #include "drawings/widgets/tests/WindowTestSupport.h"
 #include "services/DialogAnswerer.h"
 #include "services/Localization.h"
@@ -748,7 +748,6 @@ public:
   TFurnArticle* Article() const override { return FArticle; }
   int32_t UID() const override { return 0; }
   TUndo3D* Undo() const override { return nullptr; }
-  TControl3D* Control() const override { return nullptr; }
   void SaveToLibraryPath(const std::string&) override {}
   std::string EstimateData() const override { return Data; }
   void SetEstimateData(const std::string& Value) override { Data = Value; }

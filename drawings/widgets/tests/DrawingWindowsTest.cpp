@@ -10,8 +10,8 @@
 #include "draft2d/widgets/Child2D.h"
 #include "draftcmds/engine/Workbench.h"
 #include "drawings/DrawingError.h"
-#include "drawings/DrawingForms.h"
-#include "drawings/DrawingObjects.h"
+#include "drawings/sheets/DrawingForms.h"
+#include "drawings/sheets/DrawingObjects.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
@@ -102,13 +102,14 @@ TEST_F(DrawingWindows, TheHostsWindowTakesTheDrawingAndItsInformation)
   obj.DrawingObjType = dotAssembly;
   TDrawingWindowMaker maker(Host);
   auto drawing = Drawing(&obj, maker);
-  EXPECT_EQ(drawing->Window(), nullptr);
+  EXPECT_FALSE(drawing->Window());
   drawing->ActivateWindow(); // nothing to activate yet
   drawing->CreateWindow("Поз. 4: бок");
   ASSERT_EQ(Host->Made.size(), 1u);
   auto* child = dynamic_cast<TChild2D*>(Host->Made[0].get());
   ASSERT_TRUE(child);
-  EXPECT_EQ(drawing->Window(), child);
+  ASSERT_TRUE(drawing->Window());
+  EXPECT_EQ(&maker.WindowOf(drawing->Window()), child);
   EXPECT_EQ(Host->Captions, (std::vector<std::string>{"Поз. 4_ бок"}));
   EXPECT_EQ(child->windowTitle().toStdString(), "Поз. 4_ бок");
   EXPECT_EQ(TDrawingForms::GetChildModelID(*child), 77);
@@ -148,7 +149,7 @@ TEST_F(DrawingWindows, AWindowClassOfTheCallersTakesThePlaceOfTheHostsWindow)
   drawing->CreateWindow("Бок/левый");
   ASSERT_EQ(made.size(), 1u);
   EXPECT_TRUE(Host->Captions.empty()) << "the host made no window";
-  EXPECT_EQ(drawing->Window(), made[0]);
+  EXPECT_EQ(&maker.WindowOf(drawing->Window()), made[0]);
   EXPECT_EQ(made[0]->windowTitle().toStdString(), "Бок_левый");
   EXPECT_EQ(&made[0]->MainForm(), static_cast<IMainForm*>(Host.get()));
   EXPECT_EQ(TDrawingForms::GetChildObjectID(*made[0]), p->UID());
@@ -167,7 +168,7 @@ TEST_F(DrawingWindows, NoWindowIsAnError)
   TDrawingWindowMaker plain(Host);
   auto d = Drawing(&obj, plain);
   EXPECT_THROW(d->CreateWindow("c"), EDrawingError);
-  EXPECT_EQ(d->Window(), nullptr);
+  EXPECT_FALSE(d->Window());
 }
 
 TEST_F(DrawingWindows, WindowsAreSortedOutByModelObjectAndType)

@@ -10,7 +10,7 @@
 #include "draft2d/model/OblOkn.h"
 #include "draft2d/widgets/Child2D.h"
 #include "draftcmds/engine/Workbench.h"
-#include "drawings/DrawingObjects.h"
+#include "drawings/sheets/DrawingObjects.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
@@ -68,7 +68,7 @@ protected:
     o.DrawingObjType = Type;
     if (Open) {
       Windows.push_back(std::make_unique<TPlainChild>(Host));
-      o.ExistWindows().push_back(Windows.back().get());
+      o.ExistWindows().push_back(TDrawingWindowID(Windows.back()->UID()));
     }
     return o;
   }
@@ -86,7 +86,7 @@ protected:
     Obj.Child3D_UID = Model;
     Obj.SaveTo(w->DrawingInfo());
     Host->Windows.push_back(w);
-    Obj.ExistWindows().push_back(w);
+    Obj.ExistWindows().push_back(TDrawingWindowID(w->UID()));
     Windows.push_back(std::move(window));
     return w;
   }

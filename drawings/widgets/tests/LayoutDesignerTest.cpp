@@ -10,7 +10,7 @@
 #include "draft2d/files/RWFiles.h"
 #include "draft2d/model/OblBufer.h"
 #include "draft2d/model/OblOkn.h"
-#include "drawings/PartDrawingParams.h"
+#include "drawings/settings/PartDrawingParams.h"
 #include "drawings/widgets/tests/WindowTestSupport.h"
 #include "persistence/MvrStream.h"
 #include "services/Localization.h"

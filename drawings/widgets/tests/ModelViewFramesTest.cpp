@@ -6,7 +6,7 @@
 #include "draft2d/editor/Editor2D.h"
 #include "draft2d/model/DraftServices.h"
 #include "draftcmds/engine/Engine.h"
-#include "drawings/DrawingSetOptions.h"
+#include "drawings/settings/DrawingSetOptions.h"
 #include "drawings/widgets/ColumnOrderDialog.h"
 #include "drawings/widgets/tests/WindowTestSupport.h"
 #include "settings/FileDialogKinds.h"

@@ -4,8 +4,8 @@
 #include "drawings/widgets/PanelDrawingHost.h"
 #include "drawings/widgets/PanelPictures.h"
 
-#include "drawings/AlignViews.h"
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/sheets/AlignViews.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
 #include "editors3d/tests/PanelEditorTestSupport.h"
 #include "furniture/FurnitureModel.h"

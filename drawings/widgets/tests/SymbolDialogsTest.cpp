@@ -3,7 +3,7 @@
 // working copy back.
 #include "drawings/widgets/FastenerSymbolDialog.h"
 
-#include "drawings/CreateDrawingsParams.h"
+#include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/widgets/tests/SettingsDialogTestSupport.h"
 #include "services/DialogAnswerer.h"
 #include "settings/DigitsText.h"

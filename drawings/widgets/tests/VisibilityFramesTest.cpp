@@ -2,9 +2,9 @@
 // and filters give them, the mask editor, and what saving records in the filter.
 #include "drawings/widgets/VisibilityFrames.h"
 
-#include "drawings/DrawingSizes.h"
-#include "drawings/EdgeBands.h"
-#include "drawings/PartDrawingParams.h"
+#include "drawings/drawers/DrawingSizes.h"
+#include "drawings/drawers/EdgeBands.h"
+#include "drawings/settings/PartDrawingParams.h"
 #include "drawings/widgets/tests/SettingsDialogTestSupport.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
