@@ -76,17 +76,18 @@ struct TMarkPlace {
 
 Pnt At(const T2DPoint& C, double R, double Angle) { return {C.x + R * std::cos(Angle), C.y + R * std::sin(Angle)}; }
 
-// The point on the element and the sign's place of mark K of a row spread over Slots.
-bool PlaceMark(const T2DElement& E, int K, int Slots, const TButtHelperData& D, TMarkPlace& M)
+// The point on the element and the sign's place of mark K of a row spread over Slots;
+// Scale turns the paper distances into the view's.
+bool PlaceMark(const T2DElement& E, int K, int Slots, const TButtHelperData& D, double Scale, TMarkPlace& M)
 {
-  const double far = 4 * H() / S();
+  const double far = 4 * H() / Scale;
   if (E.IsLine()) {
     const T2DLine& l = E.AsLine();
     const double len = l.ObjLength();
     const double a = l.LineAngle();
     const double t = len * (K + 1) / (Slots + 1);
     M.Side = LineSide(l, D.Bounds);
-    const double d = M.Side == bsNone ? far : 2 * H() / S() + Overreach(D, M.Side);
+    const double d = M.Side == bsNone ? far : 2 * H() / Scale + Overreach(D, M.Side);
     M.P = At(l.Pos1, t, a);
     M.Q = {M.P.xp + d * std::cos(a - Pi / 2), M.P.yp + d * std::sin(a - Pi / 2)};
     return true;
@@ -155,7 +156,7 @@ void BuildShortMark(TOblBufer& Into, const TMarkPlace& M, const std::string& Num
 
 // A mark on the contour's box goes beyond everything the view holds on that side: the
 // trial sign Build makes is measured against the view, and the shift returned.
-T2DPoint PushOff(TButtHelperData& D, TBoxSide Side, const std::function<void(TOblBufer&)>& Build)
+T2DPoint PushOff(TButtHelperData& D, TBoxSide Side, double Scale, const std::function<void(TOblBufer&)>& Build)
 {
   TCustomItemDrawer trial;
   Build(trial.DrBufer());
@@ -170,7 +171,7 @@ T2DPoint PushOff(TButtHelperData& D, TBoxSide Side, const std::function<void(TOb
   case bsNone: return {};
   }
   T2DPoint shift{};
-  TDrawersAligner::MoveItemOffset(view, trial, shift, false, 0, 2 * H() / S(), align);
+  TDrawersAligner::MoveItemOffset(view, trial, shift, false, 0, 2 * H() / Scale, align);
   return shift;
 }
 
@@ -206,10 +207,11 @@ void TButtHelper::Draw(TButtHelperData& Data, const TDrButtList& Butts)
   const std::unique_ptr<T2DElement> elem = Butts.Items(0).Elem()->MakeCopy();
   const int n = Butts.Count();
   const int slots = Data.ForDrawing && n % 2 == 1 ? n + 1 : n;
+  const double scale = S();
   for (int k = 0; k < n; ++k) {
     const TFurnButt& b = Butts.Items(k).Butt();
     TMarkPlace m;
-    if (!PlaceMark(*elem, k, slots, Data, m))
+    if (!PlaceMark(*elem, k, slots, Data, scale, m))
       return;
     // The engine's target buffer comes back however the mark's drawing ends.
     TOblWriteGuard keep(Model().OblWrite);
@@ -217,7 +219,7 @@ void TButtHelper::Draw(TButtHelperData& Data, const TDrButtList& Butts)
     if (adv.ButtsDrawType == bdFull) {
       const TFullTexts t = FullTexts(b, adv.ButtsShowNumber);
       if (push) {
-        const T2DPoint s = PushOff(Data, m.Side, [&](TOblBufer& B) { BuildFullMark(B, m, t, false); });
+        const T2DPoint s = PushOff(Data, m.Side, scale, [&](TOblBufer& B) { BuildFullMark(B, m, t, false); });
         m.Q = {m.Q.xp + s.x, m.Q.yp + s.y};
       }
       BuildFullMark(*Data.AOblBufer, m, t, true);
@@ -232,7 +234,7 @@ void TButtHelper::Draw(TButtHelperData& Data, const TDrButtList& Butts)
       }
       const std::string text = std::to_string(number);
       if (push) {
-        const T2DPoint s = PushOff(Data, m.Side, [&](TOblBufer& B) { BuildShortMark(B, m, text, true); });
+        const T2DPoint s = PushOff(Data, m.Side, scale, [&](TOblBufer& B) { BuildShortMark(B, m, text, true); });
         m.Q = {m.Q.xp + s.x, m.Q.yp + s.y};
       }
       BuildShortMark(*Data.AOblBufer, m, text, false);

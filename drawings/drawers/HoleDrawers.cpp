@@ -31,6 +31,7 @@ namespace {
 
 constexpr double Deg = std::numbers::pi / 180;
 
+// The current drafting scale; the drawers read it once at their entries.
 double S() { return Editor().Drafting.MstbTek; }
 double H() { return Editor().ParRaz80.htxtrn; }
 TPColor LineColor(int LineType) { return Editor().Drafting.LineColors[static_cast<size_t>(LineType)]; }
@@ -101,15 +102,16 @@ void THoleDrawer::Draw()
 {
   if (!FHole)
     return;
+  const double scale = S();
   if (Adv().HolesFRGDraw && DrawFragment()) {
-    DrawNumber(nkFragment);
+    DrawNumber(nkFragment, scale);
     return;
   }
   if (THoleType::IsTorecHole(*FHole))
-    DrawTorec();
+    DrawTorec(scale);
   else
-    DrawPlain();
-  DrawNumber(FHole->Contour() && FHole->Contour()->Count() > 0 ? nkContour : nkRound);
+    DrawPlain(scale);
+  DrawNumber(FHole->Contour() && FHole->Contour()->Count() > 0 ? nkContour : nkRound, scale);
 }
 
 bool THoleDrawer::DrawFragment()
@@ -144,7 +146,7 @@ bool THoleDrawer::DrawFragment()
   return true;
 }
 
-void THoleDrawer::DrawPlain()
+void THoleDrawer::DrawPlain(double Scale)
 {
   const TDrilledHole& h = *FHole;
   std::string size = "D=" + Num(h.Diameter());
@@ -169,12 +171,12 @@ void THoleDrawer::DrawPlain()
   AddOkr(b, TOkrSpec{.Color = LineColor(lt), .LineType = lt, .Circle = {c, h.Radius()}});
   if (!Adv().HoleAxisDraw)
     return;
-  const double r = h.Radius() + Adv().HoleAxisLength / S();
+  const double r = h.Radius() + Adv().HoleAxisLength / Scale;
   Line(b, 4, {c.xp - r, c.yp}, {c.xp + r, c.yp});
   Line(b, 4, {c.xp, c.yp - r}, {c.xp, c.yp + r});
 }
 
-void THoleDrawer::DrawTorec()
+void THoleDrawer::DrawTorec(double Scale)
 {
   const TDrilledHole& h = *FHole;
   TOblWriteGuard block = NewBlock(DrBufer(), TranslateText("Торцевое отверстие"), false);
@@ -184,7 +186,7 @@ void THoleDrawer::DrawTorec()
   const double r = h.Radius();
   const double d = h.Depth();
   if (Adv().HoleAxisDraw) {
-    const double over = Adv().HoleAxisLength / S();
+    const double over = Adv().HoleAxisLength / Scale;
     Line(b, 4, Polar(c, -over, a), Polar(c, d + over, a));
   }
   const Pnt m1 = Polar(c, r, a - 90 * Deg), m2 = Polar(c, r, a + 90 * Deg);
@@ -195,7 +197,7 @@ void THoleDrawer::DrawTorec()
   Line(b, 3, m2, b2);
 }
 
-void THoleDrawer::DrawNumber(TNumberAnchor Kind)
+void THoleDrawer::DrawNumber(TNumberAnchor Kind, double Scale)
 {
   const TCreateDrawingsParamsDrawingAdvanced& adv = Adv();
   if (!adv.TableHolesCoordDraw || !adv.TableHolesCoordDrawHoleNumbers || !FData || !FData->TableCoord)
@@ -224,7 +226,7 @@ void THoleDrawer::DrawNumber(TNumberAnchor Kind)
     const T2DPoint corner = above ? (right ? r.BottomLeft : r.BottomRight()) : (right ? r.TopLeft() : r.TopRight);
     anchor = {corner.x, corner.y};
   } else {
-    anchor = Polar(c, h.Radius() + 1.5 / S(), dir * Deg);
+    anchor = Polar(c, h.Radius() + 1.5 / Scale, dir * Deg);
   }
   TTextDrawer::DrawText(DrBufer(), std::to_string(index + 1), {anchor.xp, anchor.yp}, 2 * H() / 3, ha, va);
 }
@@ -260,6 +262,7 @@ void TSPCDrawer::Draw(TOblBufer& AOblBufer, const std::vector<TDrilledHole*>& Ho
     return;
   const std::string text =
       TDrawingCalc::GetHolesText(*HoleList.front(), static_cast<int>(HoleList.size()), true, true);
+  const double scale = S();
   auto sign = NewSpecznak(AOblBufer, 47, Center);
   TOblBufer& b = sign.Target();
   for (size_t i = 0; i < HoleList.size(); ++i) {
@@ -267,10 +270,11 @@ void TSPCDrawer::Draw(TOblBufer& AOblBufer, const std::vector<TDrilledHole*>& Ho
     Line(b, 2, Center, {p.x, p.y}, 1);
     if (i != 0)
       continue;
-    const double len = 2 / S() + DimTextWidth(text);
+    const double gap = 2 / scale;
+    const double len = gap + DimTextWidth(text);
     const Pnt end{Group == sRight ? Center.xp + len : Center.xp - len, Center.yp};
     Line(b, 2, Center, end);
-    DimText(b, text, {std::min(Center.xp, end.xp) + 2 / S(), Center.yp + 2 / S()});
+    DimText(b, text, {std::min(Center.xp, end.xp) + gap, Center.yp + gap});
   }
 }
 

@@ -58,10 +58,11 @@ public:
 private:
   // What the number label is placed against.
   enum TNumberAnchor { nkRound, nkContour, nkFragment };
+  // Scale: the drafting scale Draw found, which turns paper lengths into the view's.
   bool DrawFragment();
-  void DrawPlain();
-  void DrawTorec();
-  void DrawNumber(TNumberAnchor Kind);
+  void DrawPlain(double Scale);
+  void DrawTorec(double Scale);
+  void DrawNumber(TNumberAnchor Kind, double Scale);
 
   TCachedFragments* FFragments;
 };

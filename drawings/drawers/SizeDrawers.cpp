@@ -8,6 +8,7 @@
 #include "draft2d/model/OblBufer.h"
 #include "draftcmds/dimensions/DimensionLayout.h"
 #include "draftcmds/dimensions/DimensionLines.h"
+#include "draftcmds/dimensions/DimensionPoints.h"
 #include "draftcmds/dimensions/DimensionText.h"
 #include "draftcmds/signs/LeaderSigns.h"
 #include "drawings/settings/CreateDrawingsParams.h"
@@ -32,7 +33,8 @@ Pnt ToPnt(const T2DPoint& P) { return {P.x, P.y}; }
 // A step of length L in the direction A.
 Pnt Along(double A, double L) { return {L * std::cos(A), L * std::sin(A)}; }
 
-// The drafting scale of the context a dimension is built in.
+// The drafting scale of the context a dimension is built in; the public drawers read
+// it once and hand it on.
 double Mstb(const TEditorContext& C) { return C.Drafting.MstbTek; }
 
 const TCreateDrawingsParamsDrawing& Options() { return ActiveSet().Drawing; }
@@ -93,15 +95,14 @@ int LastLineIndex(const TRazmer& R)
 bool ChainContinues(const TEditorContext& C) { return C.Dim.PrimitivTek.npr != 0; }
 void SetChainContinuing(TEditorContext& C) { C.Dim.PrimitivTek.npr = 1; }
 
-void PointsOfFastSize(TEditorContext& C, const T2DPoint& Base, const T2DPoint& LinePos, const T2DPoint& HolePoint)
+// A chain step's first extension line runs from the base to the line position.
+TLinearDimPoints PointsOfFastSize(const T2DPoint& Base, const T2DPoint& LinePos, const T2DPoint& HolePoint)
 {
-  C.KomPnt[1] = ToPnt(Base);
-  C.KomPnt[2] = ToPnt(LinePos);
-  C.KomPnt[3] = ToPnt(HolePoint);
+  return {ToPnt(Base), ToPnt(LinePos), ToPnt(HolePoint)};
 }
 
 // The chain style: adjacent dimensions whose arrows turn into dots where two meet.
-void DrawChainSize(TEditorContext& C, TOblBufer& Buf, bool Star)
+void DrawChainSize(TEditorContext& C, TOblBufer& Buf, const TLinearDimPoints& Points, bool Star, double Scale)
 {
   TDimBuilderState& b = C.Dim;
   // Arrows outside the extension lines do not suit a chain; the setting stays.
@@ -109,12 +110,12 @@ void DrawChainSize(TEditorContext& C, TOblBufer& Buf, bool Star)
   if (style == ArrowOutside)
     style = ArrowInside;
   bool ok = false;
-  LayoutLinearDimension(C, false, ArrowInside, Dot, ok);
+  LayoutLinearDimension(C, Points, false, ArrowInside, Dot, ok);
   const double value = b.PrimitivTek.MIN;
   if (!ok || std::abs(value) < Eps)
     return;
   uint16_t a = style, e = style;
-  if (style < 3 && 2 * C.ParRaz80.strrazmm / Mstb(C) > value)
+  if (style < 3 && 2 * C.ParRaz80.strrazmm / Scale > value)
     a = e = ArrowOutside;
   if (ChainContinues(C)) {
     const uint16_t prevA = b.PrimitivTek.tns;
@@ -140,7 +141,7 @@ void DrawChainSize(TEditorContext& C, TOblBufer& Buf, bool Star)
     auto r = NewRazmer(Buf);
     made = &r.Made();
     SetParamRazmer(*made, ParamsOf(1, 0, value, star));
-    LayoutLinearDimension(C, true, a, e, ok);
+    LayoutLinearDimension(C, Points, true, a, e, ok);
     SetText(C, 1, 0, b.PrimitivTek.MIN, star);
     LIN l = b.PrimitivTek.L;
     bool shelf = false;
@@ -156,18 +157,18 @@ void DrawChainSize(TEditorContext& C, TOblBufer& Buf, bool Star)
 
 // The common-line style: every dimension from the base, its text along its extension
 // line beyond the dimension line. Gives the room the text takes.
-double DrawCommonLineSize(TEditorContext& C, TOblBufer& Buf)
+double DrawCommonLineSize(TEditorContext& C, TOblBufer& Buf, const TLinearDimPoints& Points, double Scale)
 {
   TDimBuilderState& b = C.Dim;
   bool ok = false;
-  LayoutLinearDimension(C, false, 0, 0, ok);
+  LayoutLinearDimension(C, Points, false, 0, 0, ok);
   const double value = b.PrimitivTek.MIN;
   uint16_t a = C.ParRaz80.strraz, e = C.ParRaz80.strraz;
   if (a < 3) {
     e = Dot;
     const LIN& prev = b.PrimitivAux.L;
     const double room = ChainContinues(C) ? value - PntDistance(prev.pl1, prev.pl2) : value;
-    if (2 * C.ParRaz80.strrazmm / Mstb(C) >= room)
+    if (2 * C.ParRaz80.strrazmm / Scale >= room)
       a = Dot;
   }
   if (!ok)
@@ -178,10 +179,10 @@ double DrawCommonLineSize(TEditorContext& C, TOblBufer& Buf)
     auto r = NewRazmer(Buf);
     made = &r.Made();
     SetParamRazmer(*made, ParamsOf(1, 0, value, -1));
-    LayoutLinearDimension(C, true, a, e, ok);
+    LayoutLinearDimension(C, Points, true, a, e, ok);
     SetText(C, 1, 0, b.PrimitivTek.MIN, -1);
     const LIN l = b.PrimitivTek.L;
-    height = 6 / Mstb(C) + b.DimTextExtent;
+    height = 6 / Scale + b.DimTextExtent;
     LIN text{l.pl2, l.pl1 + Along(PntAngle(l.pl1, l.pl2), height)};
     bool shelf = false;
     OrderDimensionLine(C, text, shelf);
@@ -223,15 +224,14 @@ void DrawLinear(TOblBufer& Buf, const T2DPoint& P1, const T2DPoint& P2, const T2
 {
   TEditorContext& c = Editor();
   BeginDimension(c, 1, 0, Parallel);
-  c.KomPnt[1] = ToPnt(P1);
-  c.KomPnt[2] = ToPnt(P2);
-  c.KomPnt[3] = ToPnt(Parallel ? AlignedLineFoot(P1, P2, LinePos) : LinearLineFoot(P1, P2, LinePos));
+  const TLinearDimPoints points{ToPnt(P1), ToPnt(P2),
+                                 ToPnt(Parallel ? AlignedLineFoot(P1, P2, LinePos) : LinearLineFoot(P1, P2, LinePos))};
   TDimBuilderState& b = c.Dim;
   TRazmer* made = nullptr;
   {
     auto r = NewRazmer(Buf);
     made = &r.Made();
-    WriteLinearDimensionLines(c, true, 0, ThinLine, ThinLine);
+    WriteLinearDimensionLines(c, points, true, 0, ThinLine, ThinLine);
     if (made->Structur->Count() > 0) {
       const double value = Value ? *Value : b.PrimitivTek.MIN;
       SetParamRazmer(*made, ParamsOf(1, 0, value, Star));
@@ -289,26 +289,23 @@ void TSizeDrawer::DrawDiamRazmer(TOblBufer& AOblBufer, const OKR& Circle)
   TEditorContext& c = Editor();
   BeginDimension(c, 5, 0, false);
   TDimBuilderState& b = c.Dim;
-  const double r = Circle.RO;
+  const double r = Circle.RO, scale = Mstb(c);
   const Pnt centre = Circle.pl1;
-  b.PrimitivTek.pl = centre;
-  b.PrimitivTek.max = r;
-  c.KomPnt[0] = centre - Pnt{1, 0};
   TRazmer* made = nullptr;
   {
     auto d = NewRazmer(AOblBufer);
     made = &d.Made();
     SetParamRazmer(*made, ParamsOf(5, 1, 2 * r, -1));
-    WriteRadialDimensionLine(c, true);
+    WriteRadialDimensionLine(c, TDiameterDimPoints{.Centre = centre, .Radius = r, .Toward = centre - Pnt{1, 0}}, true);
     if (made->Structur->Count() > 0) {
       SetText(c, 5, 1, b.PrimitivTek.MIN, -1);
       bool shelf = false;
       OrderDimensionLine(c, b.PrimitivTek.L, shelf);
       // The leader goes on from the circle at 180 degrees and the shelf further left.
       b.DimOnShelf = true;
-      c.KomPnt[5] = centre - Pnt{r + 10 / Mstb(c), 0};
-      c.KomPnt[6] = c.KomPnt[5] - Pnt{1, 0};
-      PlaceDimensionTextWithShelf(c, 1, false, true);
+      const Pnt leaderEnd = centre - Pnt{r + 10 / scale, 0};
+      PlaceDimensionTextWithShelf(c, TShelfDimPoints{.LeaderEnd = leaderEnd, .ShelfToward = leaderEnd - Pnt{1, 0}}, 1,
+                                  false, true);
       made->gde_nadp = 2;
       made->podtip = 0;
       made->paral = false;
@@ -325,7 +322,7 @@ void TSizeDrawer::DrawRadialRazmer(TOblBufer& AOblBufer, const DUGA& Arc)
   const Pnt m = DugaMiddle(Arc);
   const Pnt centre = Arc.pl3;
   const double radius = std::round(PntDistance(centre, m) * 1000) / 1000;
-  const double inward = PntAngle(m, centre);
+  const double inward = PntAngle(m, centre), scale = Mstb(c);
   TRazmer* made = nullptr;
   {
     auto d = NewRazmer(AOblBufer);
@@ -334,10 +331,10 @@ void TSizeDrawer::DrawRadialRazmer(TOblBufer& AOblBufer, const DUGA& Arc)
     SetText(c, 3, 0, radius, -1);
     const TPColor aux = c.Drafting.LineColors[AuxLine];
     AddDug(d.Target(), TDugSpec{.Color = aux, .LineType = AuxLine, .Arc = Arc});
-    const LIN leader{m, m + Along(inward, 10 / Mstb(c) + b.DimTextExtent)};
+    const LIN leader{m, m + Along(inward, 10 / scale + b.DimTextExtent)};
     AddLin(d.Target(), TLinSpec{.Color = c.ColorTek, .LineType = ThinLine, .Seg = leader, .EndStyle = ArrowInside});
     b.PrimitivTek.L = leader;
-    LIN text{m, m + Along(inward, 20 / Mstb(c) + b.DimTextExtent)};
+    LIN text{m, m + Along(inward, 20 / scale + b.DimTextExtent)};
     bool shelf = false;
     OrderDimensionLine(c, text, shelf);
     PlaceDimensionTextOnLine(c, text);
@@ -352,11 +349,11 @@ void TSizeDrawer::DrawFastSize(TOblBufer& AOblBufer, const T2DPoint& Base, const
   Height = 0;
   const bool chain = Options().FastSizeType == fstCepnoy;
   BeginDimension(c, 1, chain ? ChainStyle : CommonLineStyle, false);
-  PointsOfFastSize(c, Base, LinePos, HolePoint);
+  const TLinearDimPoints points = PointsOfFastSize(Base, LinePos, HolePoint);
   if (chain)
-    DrawChainSize(c, AOblBufer, Star);
+    DrawChainSize(c, AOblBufer, points, Star, Mstb(c));
   else
-    Height = DrawCommonLineSize(c, AOblBufer);
+    Height = DrawCommonLineSize(c, AOblBufer, points, Mstb(c));
 }
 
 void TSizeDrawer::DrawSizesContour(const T2DElemList& List, TOblBufer& AOblBufer)

@@ -25,8 +25,8 @@ constexpr double MinDoorContour = 10;
 constexpr double FarSide = 10000;
 
 double Mstb() { return Editor().Drafting.MstbTek; }
-// The distance of a dimension line from the view, in drawing units.
-double LineOffset() { return SizeLineStep(Editor().ParRaz80.htxtrn) / Mstb(); }
+// The distance of a dimension line from the view, in drawing units at Scale.
+double LineOffset(double Scale) { return SizeLineStep(Editor().ParRaz80.htxtrn) / Scale; }
 
 T2DPoint XY(const TVector3d& P) { return {P.x, P.y}; }
 T2DPoint Scaled(const T2DPoint& P, double K) { return {P.x * K, P.y * K}; }
@@ -59,7 +59,7 @@ void TObjViewDrawer::DrawGabaritSizes(TOblBufer& AOblBufer, const TBoundRect2P& 
   p.Top = Scaled(p.Top, k);
   p.Bottom = Scaled(p.Bottom, k);
   const TBoundRect2P g = Gabarits();
-  const double d = LineOffset();
+  const double d = LineOffset(k);
   TSizeDrawer::DrawLineRazmer(AOblBufer, p.Left, p.Right, {p.Right.x, g.BottomLeft.y - d}, false);
   TSizeDrawer::DrawLineRazmer(AOblBufer, p.Bottom, p.Top, {g.BottomLeft.x - d, p.Top.y}, false);
 }
@@ -148,7 +148,7 @@ void TObjViewDrawer::DrawCustomGabaritSizes()
 void TObjViewDrawer::DrawDoorsSizes()
 {
   const TBoundRect2P g = Gabarits();
-  const double d = LineOffset();
+  const double d = LineOffset(Mstb());
   const TBoundRect2P& c = FCustomGabarits;
   struct TEdge {
     T2DPoint From, To;

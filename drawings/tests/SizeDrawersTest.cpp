@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -468,5 +470,44 @@ TEST_F(SizeDrawersTest, ChainDimensionsRebuildAsElementsWhenMoved)
       EXPECT_EQ(Texts(*m)[0]->Tte.txt, Texts(*d)[0]->Tte.txt);
       moved.AllClear();
     }
+  }
+}
+
+TEST_F(SizeDrawersTest, DrawersLeaveTheEditorsCommandPoints)
+{
+  // The points of a command the user has running in the editor stay where they are
+  // whatever the drawers measure.
+  std::mt19937 rnd(116);
+  std::uniform_real_distribution<double> coord(-900, 900);
+  std::array<Pnt, 11> command;
+  for (Pnt& p : command)
+    p = {coord(rnd), coord(rnd)};
+  Ctx().KomPnt = command;
+  T2DElemList contour;
+  contour.AddLine(0, 0, 100, 0);
+  contour.AddArc(T2DPoint(100, 0), T2DPoint(100, 60), T2DPoint(100, 30), true);
+  contour.AddCircle(T2DPoint(40, 30), 12.5);
+  const std::function<void()> steps[] = {
+      [&] { TSizeDrawer::DrawLineRazmer(Out, {coord(rnd), 0}, {coord(rnd), 40}, {0, -950}, false); },
+      [&] { TSizeDrawer::DrawParallelRazmer(Out, {0, 0}, {coord(rnd), coord(rnd)}, {-950, 950}, 12); },
+      [&] { TSizeDrawer::DrawSizesContour(contour, Out); },
+      [&] {
+        Drawing().FastSizeType = fstCepnoy;
+        TSizesList list;
+        LeftChain(list, {50 + coord(rnd) / 10, 150, 250 + coord(rnd) / 10});
+        DrawHolesSizes(list, SizedBit(sLeft) | SizedBit(sBottom), Panel, Out, Panel);
+      },
+      [&] {
+        Drawing().FastSizeType = fstGeneralSizeLine;
+        TSizesList list;
+        LeftChain(list, {100 + coord(rnd) / 10, 300});
+        DrawHolesSizes(list, SizedBit(sLeft) | SizedBit(sTop), Panel, Out, Panel);
+      },
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    Out.AllClear();
+    steps[i]();
+    EXPECT_GT(Dimensions(Out).size(), 0u) << i;
+    EXPECT_EQ(Ctx().KomPnt, command) << i;
   }
 }
