@@ -230,11 +230,12 @@ private:
   // A leaf's triangles in small groups of neighbours, each behind its box.
   struct TLeafGroup {
     TRayBox Box;
-    int Begin, End;
+    int Count;
+    // The members, field by field (leaf_lanes).
+    const std::byte* Lanes;
   };
   struct TPacked {
     const TLeafGroup* Groups;
-    const TLeafTriangle* Triangles;
     int GroupCount;
   };
   // The vectors a leaf's packing works in, kept by a builder from leaf to leaf.
@@ -246,7 +247,7 @@ private:
   };
   union {
     // Leaf: its packed triangles, in the tree's leaf memory.
-    TPacked FPacked = {nullptr, nullptr, 0};
+    TPacked FPacked = {nullptr, 0};
     // Split: the children's boxes.
     TRayBox FBoxes[2];
   };
@@ -268,7 +269,7 @@ struct alignas(64) TKDSearchNode {
   bool FSplit = false;
   TKDSearchNode* FChildren = nullptr;
   union {
-    TKDNode::TPacked FPacked = {nullptr, nullptr, 0};
+    TKDNode::TPacked FPacked = {nullptr, 0};
     TRayBox FBoxes[2];
   };
   bool IsSplit() const { return FSplit; }
