@@ -75,7 +75,7 @@ public:
 
   // Made from the mesh as it is.
   bool Fits(const TTriMesh& Mesh) const;
-  int Count() const { return static_cast<int>(FTris.size()); }
+  int Count() const { return static_cast<int>(FSource.size()); }
   // The box of all triangles; false without any.
   bool Bounds(TPickBox& Box) const;
 
@@ -85,14 +85,18 @@ public:
   bool Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi,
                  double& Distance, int64_t& Best, T3DTriangle*& Tri) const;
 
-private:
-  struct TTri {
-    TVector3d V0, E1, E2, N;
+  // Two triangles of leaf order side by side, coordinate by coordinate (first vertex,
+  // the two edges from it, the normal), so that both take one packed step.
+  struct TTriPair {
+    enum : int { V0, E1 = 3, E2 = 6, N = 9, Fields = 12 };
+    alignas(16) double F[Fields][2];
   };
+
+private:
   TPickTree FNodes;
-  // The records the search reads, in leaf order; apart, what only some rays need: each
-  // one's place in walk order and its triangle.
-  std::vector<TTri, TCacheLineAllocator<TTri>> FTris;
+  // The records the search reads, in leaf order, in pairs (a leaf may begin in the second
+  // lane); apart, what only some rays need: each one's place in walk order and its triangle.
+  std::vector<TTriPair, TCacheLineAllocator<TTriPair>> FPairs;
   std::vector<uint32_t> FOrder;
   std::vector<T3DTriangle*> FSource;
   uint32_t FStamp;
@@ -128,15 +132,18 @@ private:
     int Parent;
     int64_t Seq;
   };
-  // What one search knows of a path: whether the ray enters it, and the ray in its frame.
+  // What one search knows of a path: the ray in its frame (when Framed is the search's)
+  // and whether the ray enters it and all its owners (when Query is).
   struct TState {
-    uint32_t Query = 0;
+    uint32_t Query = 0, Framed = 0;
     bool Enters = false;
     TVector3d Pos, Dir;
   };
 
   void Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerMt, std::vector<TPickBox>& Boxes);
   const TState& StateOf(int Path, TRayInfo& Ray);
+  // The ray in the path's frame, entered or not: the same frame changes as StateOf's.
+  const TState& FrameOf(int Path);
   // The best triangle numbered within [Lo, Hi) that beats the ray's hit; true when found.
   bool SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best,
                        T3DTriangle*& Tri, TTriMesh*& Mesh);
