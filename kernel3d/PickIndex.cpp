@@ -701,15 +701,20 @@ void TModelPickIndex::Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerM
   Boxes.push_back(box);
 }
 
-const TModelPickIndex::TState& TModelPickIndex::FrameOf(int Path)
+const TModelPickIndex::TState& TModelPickIndex::StateOf(int Path, TRayInfo& Ray)
 {
   TState& s = FStates[static_cast<size_t>(Path)];
-  if (s.Framed == FQuery)
+  if (s.Query == FQuery)
     return s;
   const TPath& p = FPaths[static_cast<size_t>(Path)];
   TVector3d pos = FRayPos, dir = FRayDir;
   if (p.Parent >= 0) {
-    const TState& owner = FrameOf(p.Parent);
+    const TState& owner = StateOf(p.Parent, Ray);
+    if (!owner.Enters) {
+      s.Query = FQuery;
+      s.Enters = false;
+      return s;
+    }
     pos = owner.Pos;
     dir = owner.Dir;
   }
@@ -719,27 +724,11 @@ const TModelPickIndex::TState& TModelPickIndex::FrameOf(int Path)
     pos = TransformPoint(pos, inv);
     dir = TransformDirection(dir, inv);
   }
+  Ray.SetPosition(pos);
+  Ray.SetDirection(dir);
+  s.Enters = Ray.CanIntersect(p.Obj);
   s.Pos = pos;
   s.Dir = dir;
-  s.Framed = FQuery;
-  return s;
-}
-
-const TModelPickIndex::TState& TModelPickIndex::StateOf(int Path, TRayInfo& Ray)
-{
-  TState& s = FStates[static_cast<size_t>(Path)];
-  if (s.Query == FQuery)
-    return s;
-  const TPath& p = FPaths[static_cast<size_t>(Path)];
-  if (p.Parent >= 0 && !StateOf(p.Parent, Ray).Enters) {
-    s.Query = FQuery;
-    s.Enters = false;
-    return s;
-  }
-  const TState& f = FrameOf(Path);
-  Ray.SetPosition(f.Pos);
-  Ray.SetDirection(f.Dir);
-  s.Enters = Ray.CanIntersect(p.Obj);
   s.Query = FQuery;
   return s;
 }
@@ -756,20 +745,13 @@ bool TModelPickIndex::SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, dou
           const TInstance& inst = FInstances[i];
           if (inst.Seq + inst.Count <= Lo || inst.Seq >= Hi)
             continue;
-          // Whether the ray may enter the mesh is asked only of a mesh it hits: a miss
-          // leaves the search as it was either way.
-          const TState& f = FrameOf(inst.Path);
+          const TState& s = StateOf(inst.Path, Ray);
+          if (!s.Enters)
+            continue;
           // Any change of the tree also changes the model's stamp; asking is cheap all the same.
           const TMeshPickTree& tree =
               inst.Mesh->MadePickTree() == inst.Tree ? *inst.Tree : inst.Mesh->PickTree();
-          double distance = Distance;
-          int64_t best = Best;
-          T3DTriangle* tri = Tri;
-          if (tree.Intersect(f.Pos, f.Dir, backFaces, inst.Seq, Lo, Hi, distance, best, tri) &&
-              StateOf(inst.Path, Ray).Enters) {
-            Distance = distance;
-            Best = best;
-            Tri = tri;
+          if (tree.Intersect(s.Pos, s.Dir, backFaces, inst.Seq, Lo, Hi, Distance, Best, Tri)) {
             Mesh = inst.Mesh;
             found = true;
           }
@@ -796,7 +778,7 @@ void TModelPickIndex::Intersect(TRayInfo& Ray)
   FBusy = true;
   if (++FQuery == 0) {
     for (TState& s : FStates)
-      s.Query = s.Framed = 0;
+      s.Query = 0;
     FQuery = 1;
   }
   FRayPos = Ray.Position();

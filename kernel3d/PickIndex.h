@@ -132,18 +132,15 @@ private:
     int Parent;
     int64_t Seq;
   };
-  // What one search knows of a path: the ray in its frame (when Framed is the search's)
-  // and whether the ray enters it and all its owners (when Query is).
+  // What one search knows of a path: whether the ray enters it, and the ray in its frame.
   struct TState {
-    uint32_t Query = 0, Framed = 0;
+    uint32_t Query = 0;
     bool Enters = false;
     TVector3d Pos, Dir;
   };
 
   void Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerMt, std::vector<TPickBox>& Boxes);
   const TState& StateOf(int Path, TRayInfo& Ray);
-  // The ray in the path's frame, entered or not: the same frame changes as StateOf's.
-  const TState& FrameOf(int Path);
   // The best triangle numbered within [Lo, Hi) that beats the ray's hit; true when found.
   bool SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best,
                        T3DTriangle*& Tri, TTriMesh*& Mesh);
