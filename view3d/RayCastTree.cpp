@@ -874,8 +874,12 @@ PRTriangle TKDTree::Search(TRCRayInfo& Ray, TNode* Root)
         int n = 0;
         for (int gi = 0; gi < groups; ++gi) {
           double gn = tn, gf = std::min(tf, Ray.Distance + Slack(Ray.Distance));
-          if (!ClipToBox<Axial>(node->FPacked.Groups[gi].Box, clip, gn, gf))
+          const TKDNode::TLeafGroup& g = node->FPacked.Groups[gi];
+          if (!ClipToBox<Axial>(g.Box, clip, gn, gf))
             continue;
+          // Its fields start loading while the other groups are clipped.
+          for (size_t b = 0; b < leaf_lanes::Bytes(g.Count); b += 64)
+            __builtin_prefetch(g.Lanes + b);
           int k = n++;
           for (; k > 0 && order[k - 1].Near > gn; --k)
             order[k] = order[k - 1];
