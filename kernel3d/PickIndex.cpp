@@ -451,7 +451,8 @@ inline void Cross(const __m128d* A, const __m128d* B, __m128d* C)
 // Which lanes of the pair the ray hits in front of it (a bit each), with the distances
 // into Hits: the facing test and RayTriangleIntersectEdges, in its operations and order,
 // but for its last comparison with the distance reached, which the caller makes.
-inline unsigned TestPair(const TMeshPickTree::TTriPair& P, const TPickRay& R, double* Hits)
+// Inlined into the leaf's loop, where a call would cost as much as the test.
+[[gnu::always_inline]] inline unsigned TestPair(const TMeshPickTree::TTriPair& P, const TPickRay& R, double* Hits)
 {
   using F = TMeshPickTree::TTriPair;
 #if defined(__SSE2__)

@@ -774,6 +774,36 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
   return hit;
 }
 
+bool TKDTree::TestGroup(const TKDNode::TLeafGroup& G, const double* Pos, const double* Dir, int Level, bool Shadow,
+                        double& Distance, int& Latest, PRTriangle& Hit)
+{
+  const int members = G.Count, lanes = leaf_lanes::LanesOf(members);
+  double ts[LeafGroupSize], nums[LeafGroupSize], dens[LeafGroupSize];
+  // A shadow ray, which stops at any hit, tests a pair at a time.
+  for (int from = 0; from < lanes; from += Shadow ? 2 : lanes) {
+    const int to = Shadow ? from + 2 : lanes;
+    unsigned mask = leaf_lanes::Test(G.Lanes, lanes, from, to, Pos, Dir, Distance, ts, nums, dens) &
+                    ((1u << members) - 1);
+    // In the group's order, against the distance the earlier hits have left.
+    for (; mask; mask &= mask - 1) {
+      const int j = __builtin_ctz(mask);
+      if (leaf_lanes::Level(G.Lanes, lanes, j) > Level || !leaf_lanes::Within(nums[j], dens[j], ts[j], Distance))
+        continue;
+      if (Shadow) {
+        Hit = leaf_lanes::Tri(G.Lanes, lanes, j);
+        return true;
+      }
+      const int index = leaf_lanes::Index(G.Lanes, lanes, j);
+      if (ts[j] == Distance && index < Latest)
+        continue;
+      Distance = ts[j];
+      Latest = index;
+      Hit = leaf_lanes::Tri(G.Lanes, lanes, j);
+    }
+  }
+  return false;
+}
+
 template <bool Axial, class TNode>
 PRTriangle TKDTree::Search(TRCRayInfo& Ray, TNode* Root)
 {
@@ -845,28 +875,7 @@ PRTriangle TKDTree::Search(TRCRayInfo& Ray, TNode* Root)
       const int groups = node->FPacked.GroupCount;
       const bool several = groups > 1;
       auto testGroup = [&](const TKDNode::TLeafGroup& g) {
-        const int members = g.Count, lanes = leaf_lanes::LanesOf(members);
-        double ts[LeafGroupSize], nums[LeafGroupSize], dens[LeafGroupSize];
-        unsigned mask = leaf_lanes::Test(g.Lanes, lanes, pos, dir, Ray.Distance, ts, nums, dens) &
-                        ((1u << members) - 1);
-        // In the group's order, against the distance the earlier hits have left.
-        for (; mask; mask &= mask - 1) {
-          const int j = __builtin_ctz(mask);
-          if (leaf_lanes::Level(g.Lanes, lanes, j) > level ||
-              !leaf_lanes::Within(nums[j], dens[j], ts[j], Ray.Distance))
-            continue;
-          if (shadow) {
-            hit = leaf_lanes::Tri(g.Lanes, lanes, j);
-            return true;
-          }
-          const int index = leaf_lanes::Index(g.Lanes, lanes, j);
-          if (ts[j] == Ray.Distance && index < latest)
-            continue;
-          Ray.Distance = ts[j];
-          latest = index;
-          hit = leaf_lanes::Tri(g.Lanes, lanes, j);
-        }
-        return false;
+        return TestGroup(g, pos, dir, level, shadow, Ray.Distance, latest, hit);
       };
       if (!shadow && several && groups <= MaxOrderedGroups) {
         // Nearest group first: a hit in it rules out the groups that begin beyond it.

@@ -316,6 +316,11 @@ private:
   // The search proper; Axial for rays with a zero direction component.
   template <bool Axial, class TNode>
   PRTriangle Search(TRCRayInfo& Ray, TNode* Root);
+  // A leaf group's hits in its order: for a shadow ray the first (true), else the nearest,
+  // of equal ones the latest in the leaf, into Distance, Latest and Hit. Out of the
+  // search's loop, whose registers it would take.
+  [[gnu::noinline]] static bool TestGroup(const TKDNode::TLeafGroup& G, const double* Pos, const double* Dir,
+                                          int Level, bool Shadow, double& Distance, int& Latest, PRTriangle& Hit);
   // The search nodes of a full build, copied from the tree.
   void MakeSearchNodes();
 
