@@ -779,27 +779,23 @@ bool TKDTree::TestGroup(const TKDNode::TLeafGroup& G, const double* Pos, const d
 {
   const int members = G.Count, lanes = leaf_lanes::LanesOf(members);
   double ts[LeafGroupSize], nums[LeafGroupSize], dens[LeafGroupSize];
-  // A shadow ray, which stops at any hit, tests a pair at a time.
-  for (int from = 0; from < lanes; from += Shadow ? 2 : lanes) {
-    const int to = Shadow ? from + 2 : lanes;
-    unsigned mask = leaf_lanes::Test(G.Lanes, lanes, from, to, Pos, Dir, Distance, ts, nums, dens) &
-                    ((1u << members) - 1);
-    // In the group's order, against the distance the earlier hits have left.
-    for (; mask; mask &= mask - 1) {
-      const int j = __builtin_ctz(mask);
-      if (leaf_lanes::Level(G.Lanes, lanes, j) > Level || !leaf_lanes::Within(nums[j], dens[j], ts[j], Distance))
-        continue;
-      if (Shadow) {
-        Hit = leaf_lanes::Tri(G.Lanes, lanes, j);
-        return true;
-      }
-      const int index = leaf_lanes::Index(G.Lanes, lanes, j);
-      if (ts[j] == Distance && index < Latest)
-        continue;
-      Distance = ts[j];
-      Latest = index;
+  unsigned mask =
+      leaf_lanes::Test(G.Lanes, lanes, 0, lanes, Pos, Dir, Distance, ts, nums, dens) & ((1u << members) - 1);
+  // In the group's order, against the distance the earlier hits have left.
+  for (; mask; mask &= mask - 1) {
+    const int j = __builtin_ctz(mask);
+    if (leaf_lanes::Level(G.Lanes, lanes, j) > Level || !leaf_lanes::Within(nums[j], dens[j], ts[j], Distance))
+      continue;
+    if (Shadow) {
       Hit = leaf_lanes::Tri(G.Lanes, lanes, j);
+      return true;
     }
+    const int index = leaf_lanes::Index(G.Lanes, lanes, j);
+    if (ts[j] == Distance && index < Latest)
+      continue;
+    Distance = ts[j];
+    Latest = index;
+    Hit = leaf_lanes::Tri(G.Lanes, lanes, j);
   }
   return false;
 }
