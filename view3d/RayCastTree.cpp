@@ -780,7 +780,7 @@ bool TKDTree::TestGroup(const TKDNode::TLeafGroup& G, const double* Pos, const d
   const int members = G.Count, lanes = leaf_lanes::LanesOf(members);
   double ts[LeafGroupSize], nums[LeafGroupSize], dens[LeafGroupSize];
   unsigned mask =
-      leaf_lanes::Test(G.Lanes, lanes, 0, lanes, Pos, Dir, Distance, ts, nums, dens) & ((1u << members) - 1);
+      leaf_lanes::Test(G.Lanes, lanes, Pos, Dir, Distance, ts, nums, dens) & ((1u << members) - 1);
   // In the group's order, against the distance the earlier hits have left.
   for (; mask; mask &= mask - 1) {
     const int j = __builtin_ctz(mask);

@@ -102,11 +102,10 @@ inline bool Within(double Num, double B, double T, double Distance)
   return !(Num > Distance * B * (1 + 1e-9)) && !(T > Distance);
 }
 
-// The lanes (a bit each) from From (even) to To that RayCastTriangle would let hit within
-// Distance, with their distance T and the numerator and denominator it came from. Levels
-// are not looked at.
-inline unsigned Test(const std::byte* G, int Lanes, int From, int To, const double* Pos, const double* Dir,
-                     double Distance, double* T, double* Num, double* Den)
+// The lanes (a bit each) that RayCastTriangle would let hit within Distance, with their
+// distance T and the numerator and denominator it came from. Levels are not looked at.
+inline unsigned Test(const std::byte* G, int Lanes, const double* Pos, const double* Dir, double Distance, double* T,
+                     double* Num, double* Den)
 {
   const float* b = reinterpret_cast<const float*>(G + FloatsAt * Lanes);
   const int8_t* axes = reinterpret_cast<const int8_t*>(G + AxesAt * Lanes);
@@ -116,7 +115,7 @@ inline unsigned Test(const std::byte* G, int Lanes, int From, int To, const doub
   const __m128d px = _mm_set1_pd(Pos[0]), py = _mm_set1_pd(Pos[1]), pz = _mm_set1_pd(Pos[2]);
   const __m128d dist = _mm_set1_pd(Distance), eps = _mm_set1_pd(Eps);
   const __m128d sign = _mm_set1_pd(-0.0);
-  for (int j = From; j < To; j += 2) {
+  for (int j = 0; j < Lanes; j += 2) {
     const __m128d n0 = _mm_load_pd(Field(G, Lanes, N0) + j), n1 = _mm_load_pd(Field(G, Lanes, N1) + j),
                   n2 = _mm_load_pd(Field(G, Lanes, N2) + j);
     const __m128d a = _mm_add_pd(_mm_add_pd(_mm_mul_pd(n0, dx), _mm_mul_pd(n1, dy)), _mm_mul_pd(n2, dz));
@@ -151,7 +150,7 @@ inline unsigned Test(const std::byte* G, int Lanes, int From, int To, const doub
     mask |= static_cast<unsigned>(_mm_movemask_pd(ok)) << j;
   }
 #else
-  for (int j = From; j < To; ++j) {
+  for (int j = 0; j < Lanes; ++j) {
     const double n0 = Field(G, Lanes, N0)[j], n1 = Field(G, Lanes, N1)[j], n2 = Field(G, Lanes, N2)[j];
     const double a = n0 * Dir[0] + n1 * Dir[1] + n2 * Dir[2];
     if (a > -EpsSmall)
