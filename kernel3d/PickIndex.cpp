@@ -414,112 +414,6 @@ TPickTree BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize, s
 
 // ---- one mesh ----
 
-namespace {
-
-// A ray as a pair of triangles meets it: each component in both lanes.
-struct TPickRay {
-#if defined(__SSE2__)
-  __m128d O[3], D[3];
-#endif
-  TVector3d Pos, Dir;
-  bool BackFaces;
-  TPickRay(const TVector3d& APos, const TVector3d& ADir, bool ABackFaces) : Pos(APos), Dir(ADir), BackFaces(ABackFaces)
-  {
-#if defined(__SSE2__)
-    for (int a = 0; a < 3; ++a) {
-      O[a] = _mm_set1_pd(Pos[a]);
-      D[a] = _mm_set1_pd(Dir[a]);
-    }
-#endif
-  }
-};
-
-#if defined(__SSE2__)
-inline __m128d Dot(const __m128d* A, const __m128d* B)
-{
-  return _mm_add_pd(_mm_add_pd(_mm_mul_pd(A[0], B[0]), _mm_mul_pd(A[1], B[1])), _mm_mul_pd(A[2], B[2]));
-}
-
-inline void Cross(const __m128d* A, const __m128d* B, __m128d* C)
-{
-  C[0] = _mm_sub_pd(_mm_mul_pd(A[1], B[2]), _mm_mul_pd(A[2], B[1]));
-  C[1] = _mm_sub_pd(_mm_mul_pd(A[2], B[0]), _mm_mul_pd(A[0], B[2]));
-  C[2] = _mm_sub_pd(_mm_mul_pd(A[0], B[1]), _mm_mul_pd(A[1], B[0]));
-}
-#endif
-
-// Which lanes of the pair the ray hits in front of it (a bit each), with the distances
-// into Hits: the facing test and RayTriangleIntersectEdges, in its operations and order,
-// but for its last comparison with the distance reached, which the caller makes.
-// Inlined into the leaf's loop, where a call would cost as much as the test.
-[[gnu::always_inline]] inline unsigned TestPair(const TMeshPickTree::TTriPair& P, const TPickRay& R, double* Hits)
-{
-  using F = TMeshPickTree::TTriPair;
-#if defined(__SSE2__)
-  __m128d n[3], v0[3], e1[3], e2[3];
-  for (int a = 0; a < 3; ++a) {
-    n[a] = _mm_load_pd(P.F[F::N + a]);
-    v0[a] = _mm_load_pd(P.F[F::V0 + a]);
-    e1[a] = _mm_load_pd(P.F[F::E1 + a]);
-    e2[a] = _mm_load_pd(P.F[F::E2 + a]);
-  }
-  __m128d ok = _mm_castsi128_pd(_mm_set1_epi32(-1));
-  if (!R.BackFaces) {
-    ok = _mm_cmplt_pd(Dot(n, R.D), _mm_set1_pd(-Eps));
-    if (_mm_movemask_pd(ok) == 0)
-      return 0;
-  }
-  __m128d p[3];
-  Cross(R.D, e2, p);
-  const __m128d det = Dot(e1, p);
-  const __m128d absDet = _mm_andnot_pd(_mm_set1_pd(-0.0), det);
-  ok = _mm_and_pd(ok, _mm_cmpnlt_pd(absDet, _mm_set1_pd(Eps)));
-  const __m128d inv = _mm_div_pd(_mm_set1_pd(1), det);
-  __m128d s[3];
-  for (int a = 0; a < 3; ++a)
-    s[a] = _mm_sub_pd(R.O[a], v0[a]);
-  const __m128d u = _mm_mul_pd(Dot(s, p), inv);
-  ok = _mm_and_pd(ok, _mm_and_pd(_mm_cmpnlt_pd(u, _mm_setzero_pd()), _mm_cmpngt_pd(u, _mm_set1_pd(1))));
-  if (_mm_movemask_pd(ok) == 0)
-    return 0;
-  __m128d q[3];
-  Cross(s, e1, q);
-  const __m128d v = _mm_mul_pd(Dot(R.D, q), inv);
-  ok = _mm_and_pd(ok, _mm_cmpnlt_pd(v, _mm_set1_pd(-EpsSmall)));
-  ok = _mm_and_pd(ok, _mm_cmpngt_pd(_mm_add_pd(u, v), _mm_set1_pd(1 + EpsSmall)));
-  const __m128d hit = _mm_mul_pd(Dot(e2, q), inv);
-  ok = _mm_and_pd(ok, _mm_cmpgt_pd(hit, _mm_setzero_pd()));
-  _mm_storeu_pd(Hits, hit);
-  return static_cast<unsigned>(_mm_movemask_pd(ok));
-#else
-  unsigned mask = 0;
-  for (int lane = 0; lane < 2; ++lane) {
-    const auto at = [&](int Field) {
-      return TVector3d(P.F[Field][lane], P.F[Field + 1][lane], P.F[Field + 2][lane]);
-    };
-    if (!R.BackFaces && !(at(F::N) * R.Dir < -Eps))
-      continue;
-    double d = HUGE_VAL;
-    if (RayTriangleIntersectEdges(R.Pos, R.Dir, at(F::V0), at(F::E1), at(F::E2), d)) {
-      Hits[lane] = d;
-      mask |= 1u << lane;
-    }
-  }
-  return mask;
-#endif
-}
-
-}  // namespace
-
-
-namespace {
-
-struct TTri {
-  TVector3d V0, E1, E2, N;
-};
-
-}  // namespace
-
 TMeshPickTree::TMeshPickTree(TTriMesh& Mesh) : FStamp(Mesh.ShapeStamp()), FLists(Mesh.TriListsCount())
 {
   std::vector<TTri> tris;
@@ -553,20 +447,11 @@ TMeshPickTree::TMeshPickTree(TTriMesh& Mesh) : FStamp(Mesh.ShapeStamp()), FLists
     }
   }
   FNodes = BuildPickTree(boxes, 4, FOrder);
-  // A last lane without a triangle has a zero normal and zero edges, which never hit.
-  FPairs.assign((FOrder.size() + 1) / 2, TTriPair{});
+  FTris.reserve(FOrder.size());
   FSource.reserve(FOrder.size());
-  for (size_t k = 0; k < FOrder.size(); ++k) {
-    const TTri& t = tris[FOrder[k]];
-    TTriPair& pair = FPairs[k / 2];
-    const size_t lane = k % 2;
-    for (int a = 0; a < 3; ++a) {
-      pair.F[TTriPair::V0 + a][lane] = t.V0[a];
-      pair.F[TTriPair::E1 + a][lane] = t.E1[a];
-      pair.F[TTriPair::E2 + a][lane] = t.E2[a];
-      pair.F[TTriPair::N + a][lane] = t.N[a];
-    }
-    FSource.push_back(source[FOrder[k]]);
+  for (uint32_t i : FOrder) {
+    FTris.push_back(tris[i]);
+    FSource.push_back(source[i]);
   }
 }
 
@@ -589,51 +474,41 @@ bool TMeshPickTree::Bounds(TPickBox& Box) const
 bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo,
                               int64_t Hi, double& Distance, int64_t& Best, T3DTriangle*& Tri) const
 {
-  if (FSource.empty() || Hi <= Base || Lo >= Base + Count())
+  if (FTris.empty() || Hi <= Base || Lo >= Base + Count())
     return false;
   const bool all = Lo <= Base && Hi >= Base + Count();
   bool found = false;
   // A hit as near as the best one wins when it comes first on the walk.
   double limit = Best < 0 ? Distance : std::nextafter(Distance, HUGE_VAL);
-  const TPickRay ray(Pos, Dir, BackFaces);
   Traverse(
       FNodes, Pos, Dir, [&] { return Reach(Distance); },
       [&](uint32_t First, uint32_t N) {
-        for (uint32_t k = First / 2; k <= (First + N - 1) / 2; ++k) {
-          double hits[2];
-          unsigned mask = TestPair(FPairs[k], ray, hits);
-          // Only the leaf's own lanes.
-          if (2 * k < First)
-            mask &= 2;
-          if (2 * k + 1 >= First + N)
-            mask &= 1;
-          for (; mask; mask &= mask - 1) {
-            const unsigned lane = static_cast<unsigned>(__builtin_ctz(mask));
-            const uint32_t i = 2 * k + lane;
-            // The place in walk order is read only when it matters, being apart.
-            if (!all && (Base + FOrder[i] < Lo || Base + FOrder[i] >= Hi))
-              continue;
-            // The triangle test's last comparison, against the distance the hits before it have left.
-            const double d = hits[lane];
-            if (!(d < limit))
-              continue;
-            const int64_t seq = Base + FOrder[i];
-            if (!(d < Distance || seq < Best))
-              continue;
-            Distance = d;
-            Best = seq;
-            Tri = FSource[i];
-            // The caller reads the triangle found; its load overlaps the rest of the search.
-            __builtin_prefetch(Tri);
-            found = true;
-            limit = std::nextafter(Distance, HUGE_VAL);
-          }
+        for (uint32_t i = First; i < First + N; ++i) {
+          const TTri& t = FTris[i];
+          // The place in walk order is read only when it matters, being apart.
+          if (!all && (Base + FOrder[i] < Lo || Base + FOrder[i] >= Hi))
+            continue;
+          if (!BackFaces && !(t.N * Dir < -Eps))
+            continue;
+          double d = limit;
+          if (!RayTriangleIntersectEdges(Pos, Dir, t.V0, t.E1, t.E2, d))
+            continue;
+          const int64_t seq = Base + FOrder[i];
+          if (!(d < Distance || seq < Best))
+            continue;
+          Distance = d;
+          Best = seq;
+          Tri = FSource[i];
+          // The caller reads the triangle found; its load overlaps the rest of the search.
+          __builtin_prefetch(Tri);
+          found = true;
+          limit = std::nextafter(Distance, HUGE_VAL);
         }
       },
       [&](uint32_t First, uint32_t N) {
-        // Every cache line the leaf's pairs touch.
-        const uintptr_t end = reinterpret_cast<uintptr_t>(FPairs.data() + (First + N - 1) / 2 + 1);
-        for (uintptr_t p = reinterpret_cast<uintptr_t>(FPairs.data() + First / 2) & ~uintptr_t{63}; p < end; p += 64)
+        // Every cache line the leaf's records touch.
+        const uintptr_t end = reinterpret_cast<uintptr_t>(FTris.data() + First + N);
+        for (uintptr_t p = reinterpret_cast<uintptr_t>(FTris.data() + First) & ~uintptr_t{63}; p < end; p += 64)
           __builtin_prefetch(reinterpret_cast<const void*>(p));
       });
   return found;

@@ -75,7 +75,7 @@ public:
 
   // Made from the mesh as it is.
   bool Fits(const TTriMesh& Mesh) const;
-  int Count() const { return static_cast<int>(FSource.size()); }
+  int Count() const { return static_cast<int>(FTris.size()); }
   // The box of all triangles; false without any.
   bool Bounds(TPickBox& Box) const;
 
@@ -85,18 +85,14 @@ public:
   bool Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi,
                  double& Distance, int64_t& Best, T3DTriangle*& Tri) const;
 
-  // Two triangles of leaf order side by side, coordinate by coordinate (first vertex,
-  // the two edges from it, the normal), so that both take one packed step.
-  struct TTriPair {
-    enum : int { V0, E1 = 3, E2 = 6, N = 9, Fields = 12 };
-    alignas(16) double F[Fields][2];
-  };
-
 private:
+  struct TTri {
+    TVector3d V0, E1, E2, N;
+  };
   TPickTree FNodes;
-  // The records the search reads, in leaf order, in pairs (a leaf may begin in the second
-  // lane); apart, what only some rays need: each one's place in walk order and its triangle.
-  std::vector<TTriPair, TCacheLineAllocator<TTriPair>> FPairs;
+  // The records the search reads, in leaf order; apart, what only some rays need: each
+  // one's place in walk order and its triangle.
+  std::vector<TTri, TCacheLineAllocator<TTri>> FTris;
   std::vector<uint32_t> FOrder;
   std::vector<T3DTriangle*> FSource;
   uint32_t FStamp;
