@@ -371,13 +371,16 @@ std::vector<PRTriangle> TKDNode::LeafTriangles() const
   if (!TriedToSplit() || FSplit)
     return {};
   std::vector<PRTriangle> list;
-  for (int g = 0; g < FPacked.GroupCount; ++g)
-    for (int i = FPacked.Groups[g].Begin; i < FPacked.Groups[g].End; ++i) {
-      const TLeafTriangle& t = FPacked.Triangles[i];
-      if (list.size() <= static_cast<size_t>(t.Index))
-        list.resize(static_cast<size_t>(t.Index) + 1);
-      list[static_cast<size_t>(t.Index)] = t.Tri;
+  for (int g = 0; g < FPacked.GroupCount; ++g) {
+    const TLeafGroup& group = FPacked.Groups[g];
+    const int lanes = leaf_lanes::LanesOf(group.Count);
+    for (int j = 0; j < group.Count; ++j) {
+      const auto index = static_cast<size_t>(leaf_lanes::Index(group.Lanes, lanes, j));
+      if (list.size() <= index)
+        list.resize(index + 1);
+      list[index] = leaf_lanes::Tri(group.Lanes, lanes, j);
     }
+  }
   return list;
 }
 
@@ -432,34 +435,40 @@ void TKDNode::PackLeaf(const PRTriangle* Tris, size_t Count, TPackScratch& S, TL
     pending.emplace_back(m, e);
     pending.emplace_back(b, m);
   }
-  // Groups and records side by side in the tree's leaf memory, made in place.
-  static_assert(std::is_trivially_copyable_v<TLeafTriangle> && std::is_trivially_copyable_v<TLeafGroup>);
+  // Groups and their lanes side by side in the tree's leaf memory, made in place.
+  static_assert(std::is_trivially_copyable_v<TLeafGroup>);
   const size_t groupBytes = (groups.size() * sizeof(TLeafGroup) + 63) / 64 * 64;
-  const size_t bytes = groupBytes + n * sizeof(TLeafTriangle);
+  size_t laneBytes = 0;
+  for (const auto& [b, e] : groups)
+    laneBytes += leaf_lanes::Bytes(static_cast<int>(e - b));
+  const size_t bytes = groupBytes + laneBytes;
   auto* memory = static_cast<std::byte*>(Cursor ? Cursor->Take(bytes) : FParentTree->FLeafMemory.Take(bytes));
   auto* packed = reinterpret_cast<TLeafGroup*>(memory);
-  auto* leaf = reinterpret_cast<TLeafTriangle*>(memory + groupBytes);
-  int count = 0;
+  std::byte* lanes = memory + groupBytes;
+  PRTriangle members[LeafGroupSize];
+  int places[LeafGroupSize];
   for (size_t k = 0; k < groups.size(); ++k) {
     const auto [b, e] = groups[k];
     double lo[3] = {HugeValue, HugeValue, HugeValue}, hi[3] = {-HugeValue, -HugeValue, -HugeValue};
-    const int begin = count;
     for (size_t i = b; i < e; ++i) {
       const PRTriangle t = Tris[order[i]];
-      new (leaf + count++) TLeafTriangle(t, order[i]);
+      members[i - b] = t;
+      places[i - b] = order[i];
       for (const TVector3d& v : t->V)
         for (int a = 0; a < 3; ++a) {
           lo[a] = std::min(lo[a], v[a]);
           hi[a] = std::max(hi[a], v[a]);
         }
     }
+    const int count = static_cast<int>(e - b);
+    leaf_lanes::Fill(lanes, members, places, count);
     TLeafGroup* g = new (packed + k) TLeafGroup{};
     g->Box.Set(lo, hi);
-    g->Begin = begin;
-    g->End = count;
+    g->Count = count;
+    g->Lanes = lanes;
+    lanes += leaf_lanes::Bytes(count);
   }
   FPacked.Groups = packed;
-  FPacked.Triangles = leaf;
   FPacked.GroupCount = static_cast<int>(groups.size());
 }
 
@@ -765,6 +774,32 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& Ray)
   return hit;
 }
 
+bool TKDTree::TestGroup(const TKDNode::TLeafGroup& G, const double* Pos, const double* Dir, int Level, bool Shadow,
+                        double& Distance, int& Latest, PRTriangle& Hit)
+{
+  const int members = G.Count, lanes = leaf_lanes::LanesOf(members);
+  double ts[LeafGroupSize], nums[LeafGroupSize], dens[LeafGroupSize];
+  unsigned mask =
+      leaf_lanes::Test(G.Lanes, lanes, Pos, Dir, Distance, ts, nums, dens) & ((1u << members) - 1);
+  // In the group's order, against the distance the earlier hits have left.
+  for (; mask; mask &= mask - 1) {
+    const int j = __builtin_ctz(mask);
+    if (leaf_lanes::Level(G.Lanes, lanes, j) > Level || !leaf_lanes::Within(nums[j], dens[j], ts[j], Distance))
+      continue;
+    if (Shadow) {
+      Hit = leaf_lanes::Tri(G.Lanes, lanes, j);
+      return true;
+    }
+    const int index = leaf_lanes::Index(G.Lanes, lanes, j);
+    if (ts[j] == Distance && index < Latest)
+      continue;
+    Distance = ts[j];
+    Latest = index;
+    Hit = leaf_lanes::Tri(G.Lanes, lanes, j);
+  }
+  return false;
+}
+
 template <bool Axial, class TNode>
 PRTriangle TKDTree::Search(TRCRayInfo& Ray, TNode* Root)
 {
@@ -836,22 +871,7 @@ PRTriangle TKDTree::Search(TRCRayInfo& Ray, TNode* Root)
       const int groups = node->FPacked.GroupCount;
       const bool several = groups > 1;
       auto testGroup = [&](const TKDNode::TLeafGroup& g) {
-        for (int i = g.Begin; i < g.End; ++i) {
-          const TLeafTriangle& t = node->FPacked.Triangles[i];
-          double d = Ray.Distance;
-          if (t.Level > level || !RayCastLeafTriangle(t, pos, dir, d, shadow))
-            continue;
-          if (shadow) {
-            hit = t.Tri;
-            return true;
-          }
-          if (d == Ray.Distance && t.Index < latest)
-            continue;
-          Ray.Distance = d;
-          latest = t.Index;
-          hit = t.Tri;
-        }
-        return false;
+        return TestGroup(g, pos, dir, level, shadow, Ray.Distance, latest, hit);
       };
       if (!shadow && several && groups <= MaxOrderedGroups) {
         // Nearest group first: a hit in it rules out the groups that begin beyond it.
@@ -859,8 +879,12 @@ PRTriangle TKDTree::Search(TRCRayInfo& Ray, TNode* Root)
         int n = 0;
         for (int gi = 0; gi < groups; ++gi) {
           double gn = tn, gf = std::min(tf, Ray.Distance + Slack(Ray.Distance));
-          if (!ClipToBox<Axial>(node->FPacked.Groups[gi].Box, clip, gn, gf))
+          const TKDNode::TLeafGroup& g = node->FPacked.Groups[gi];
+          if (!ClipToBox<Axial>(g.Box, clip, gn, gf))
             continue;
+          // Its fields start loading while the other groups are clipped.
+          for (size_t b = 0; b < leaf_lanes::Bytes(g.Count); b += 64)
+            __builtin_prefetch(g.Lanes + b);
           int k = n++;
           for (; k > 0 && order[k - 1].Near > gn; --k)
             order[k] = order[k - 1];

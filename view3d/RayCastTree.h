@@ -230,11 +230,12 @@ private:
   // A leaf's triangles in small groups of neighbours, each behind its box.
   struct TLeafGroup {
     TRayBox Box;
-    int Begin, End;
+    int Count;
+    // The members, field by field (leaf_lanes).
+    const std::byte* Lanes;
   };
   struct TPacked {
     const TLeafGroup* Groups;
-    const TLeafTriangle* Triangles;
     int GroupCount;
   };
   // The vectors a leaf's packing works in, kept by a builder from leaf to leaf.
@@ -246,7 +247,7 @@ private:
   };
   union {
     // Leaf: its packed triangles, in the tree's leaf memory.
-    TPacked FPacked = {nullptr, nullptr, 0};
+    TPacked FPacked = {nullptr, 0};
     // Split: the children's boxes.
     TRayBox FBoxes[2];
   };
@@ -268,7 +269,7 @@ struct alignas(64) TKDSearchNode {
   bool FSplit = false;
   TKDSearchNode* FChildren = nullptr;
   union {
-    TKDNode::TPacked FPacked = {nullptr, nullptr, 0};
+    TKDNode::TPacked FPacked = {nullptr, 0};
     TRayBox FBoxes[2];
   };
   bool IsSplit() const { return FSplit; }
@@ -315,6 +316,11 @@ private:
   // The search proper; Axial for rays with a zero direction component.
   template <bool Axial, class TNode>
   PRTriangle Search(TRCRayInfo& Ray, TNode* Root);
+  // A leaf group's hits in its order: for a shadow ray the first (true), else the nearest,
+  // of equal ones the latest in the leaf, into Distance, Latest and Hit. Out of the
+  // search's loop, whose registers it would take.
+  [[gnu::noinline]] static bool TestGroup(const TKDNode::TLeafGroup& G, const double* Pos, const double* Dir,
+                                          int Level, bool Shadow, double& Distance, int& Latest, PRTriangle& Hit);
   // The search nodes of a full build, copied from the tree.
   void MakeSearchNodes();
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -81,18 +82,36 @@ bool RayCastTriangle(const TRTriangle& Tri, const TVector3d& Pos, const TVector3
   return true;
 }
 
-TLeafTriangle::TLeafTriangle(PRTriangle T, int AIndex)
-    : N{T->Plane.N.x, T->Plane.N.y, T->Plane.N.z}, D(T->Plane.d), Level(T->Level),
-      PAxis(static_cast<int8_t>(PAxis_[T->Dominant_Axis])), QAxis(static_cast<int8_t>(QAxis_[T->Dominant_Axis])),
-      Index(AIndex), Tri(T)
+void leaf_lanes::Fill(std::byte* Memory, const PRTriangle* Tris, const int* Places, int Count)
 {
-  for (int i = 0; i < 3; ++i) {
-    const TVector3d& v = T->V[i == 2 ? 0 : i + 1];
-    P[i] = v[PAxis];
-    Q[i] = v[QAxis];
+  const int lanes = LanesOf(Count);
+  std::memset(Memory, 0, Bytes(Count));
+  auto* d = reinterpret_cast<double*>(Memory);
+  auto* b = reinterpret_cast<float*>(Memory + FloatsAt * lanes);
+  auto* levels = reinterpret_cast<int32_t*>(Memory + LevelsAt * lanes);
+  auto* places = reinterpret_cast<int32_t*>(Memory + IndexAt * lanes);
+  auto* tris = reinterpret_cast<PRTriangle*>(Memory + TrisAt * lanes);
+  auto* axes = reinterpret_cast<int8_t*>(Memory + AxesAt * lanes);
+  for (int j = 0; j < Count; ++j) {
+    const TRTriangle& t = *Tris[j];
+    const int p = PAxis_[t.Dominant_Axis], q = QAxis_[t.Dominant_Axis];
+    d[N0 * lanes + j] = t.Plane.N.x;
+    d[N1 * lanes + j] = t.Plane.N.y;
+    d[N2 * lanes + j] = t.Plane.N.z;
+    d[D * lanes + j] = t.Plane.d;
+    for (int i = 0; i < 3; ++i) {
+      const TVector3d& v = t.V[i == 2 ? 0 : i + 1];
+      d[(P0 + i) * lanes + j] = v[p];
+      d[(Q0 + i) * lanes + j] = v[q];
+    }
+    for (int i = 0; i < 6; ++i)
+      b[i * lanes + j] = t.b[i];
+    levels[j] = t.Level;
+    places[j] = Places[j];
+    tris[j] = Tris[j];
+    axes[j] = static_cast<int8_t>(p);
+    axes[lanes + j] = static_cast<int8_t>(q);
   }
-  for (int i = 0; i < 6; ++i)
-    B[i] = T->b[i];
 }
 
 void InterpolateAtHit(const TRTriangle& Tri, const TVector3d& P, TVector3d& Normal, TVector2f& TexCoord)

@@ -8,8 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 class TRCMaterial;
 
@@ -64,47 +69,131 @@ bool RayCastTriangle(const TRTriangle& Tri, const TVector3d& Pos, const TVector3
 // The smooth normal and the texture coordinate at a point P of the triangle.
 void InterpolateAtHit(const TRTriangle& Tri, const TVector3d& P, TVector3d& Normal, TVector2f& TexCoord);
 
-// What the inner loop of a tree leaf reads of a triangle, packed into one record kept in
-// the leaf itself: the same numbers as the triangle's own, so the test answers alike.
-struct TLeafTriangle {
-  // First cache line: what rejects most triangles (level, back face, distance).
-  double N[3];
-  double D;
-  int Level;
-  int8_t PAxis, QAxis;
-  // The p and q coordinates of the edges' end points V[1], V[2], V[0].
-  double P[3], Q[3];
-  float B[6];
-  // Place in the leaf's sorted list: between hits at one distance the later one wins.
-  int Index;
-  PRTriangle Tri;
+// A small group of a leaf's triangles as the search tests them: each field of all of them
+// side by side, so that two triangles take one packed step. The numbers are the
+// triangle's own and every lane goes through RayCastTriangle's operations in its order,
+// so a lane answers as that test does. The lanes are the count rounded up to even; a
+// padding lane has a zero normal, which never hits.
+namespace leaf_lanes {
 
-  TLeafTriangle(PRTriangle T, int AIndex);
-};
+// Doubles: the normal, the plane's d, and the p and q coordinates of the edges' end points
+// V[1], V[2], V[0]; then the records, the edge coefficients as floats, the levels, the
+// places in the leaf's sorted list (between hits at one distance the later one wins) and
+// the two axes. Bytes per lane from each field on.
+enum : int { N0, N1, N2, D, P0, Q0 = P0 + 3, Doubles = Q0 + 3 };
+constexpr int TrisAt = 8 * Doubles, FloatsAt = TrisAt + 8, LevelsAt = FloatsAt + 4 * 6, IndexAt = LevelsAt + 4,
+              AxesAt = IndexAt + 4;
 
-// RayCastTriangle on the packed record.
-inline bool RayCastLeafTriangle(const TLeafTriangle& T, const double* Pos, const double* Dir, double& Distance,
-                                bool ShadowOnly)
+constexpr int LanesOf(int Count) { return (Count + 1) & ~1; }
+// Bytes of a group of Count triangles, a multiple of 16.
+constexpr size_t Bytes(int Count) { return (static_cast<size_t>(LanesOf(Count)) * (AxesAt + 2) + 15) / 16 * 16; }
+// Writes the Count triangles into Memory (aligned to 16), with their places in the leaf.
+void Fill(std::byte* Memory, const PRTriangle* Tris, const int* Places, int Count);
+
+inline const double* Field(const std::byte* G, int Lanes, int F)
 {
-  const double a = T.N[0] * Dir[0] + T.N[1] * Dir[1] + T.N[2] * Dir[2];
-  if (a > -EpsSmall)
-    return false;
-  // t = num / -a; clearly out of [Eps, Distance] is told without the division.
-  const double num = T.D + (T.N[0] * Pos[0] + T.N[1] * Pos[1] + T.N[2] * Pos[2]);
-  const double b = -a;
-  if (num > Distance * b * (1 + 1e-9) || num < Eps * b * (1 - 1e-9))
-    return false;
-  const double t = num / b;
-  if (t < Eps || t > Distance)
-    return false;
-  const double hp = Pos[T.PAxis] + t * Dir[T.PAxis], hq = Pos[T.QAxis] + t * Dir[T.QAxis];
-  for (int i = 0; i < 3; ++i)
-    if ((T.Q[i] - hq) * T.B[2 * i + 1] > (T.P[i] - hp) * T.B[2 * i])
-      return false;
-  if (!ShadowOnly)
-    Distance = t;
-  return true;
+  return reinterpret_cast<const double*>(G) + F * Lanes;
 }
+
+// Whether a lane that passed within some distance still does within Distance (shorter):
+// the same two comparisons as the first pass.
+inline bool Within(double Num, double B, double T, double Distance)
+{
+  return !(Num > Distance * B * (1 + 1e-9)) && !(T > Distance);
+}
+
+// The lanes (a bit each) that RayCastTriangle would let hit within Distance, with their
+// distance T and the numerator and denominator it came from. Levels are not looked at.
+inline unsigned Test(const std::byte* G, int Lanes, const double* Pos, const double* Dir, double Distance, double* T,
+                     double* Num, double* Den)
+{
+  const float* b = reinterpret_cast<const float*>(G + FloatsAt * Lanes);
+  const int8_t* axes = reinterpret_cast<const int8_t*>(G + AxesAt * Lanes);
+  unsigned mask = 0;
+#ifdef __SSE2__
+  const __m128d dx = _mm_set1_pd(Dir[0]), dy = _mm_set1_pd(Dir[1]), dz = _mm_set1_pd(Dir[2]);
+  const __m128d px = _mm_set1_pd(Pos[0]), py = _mm_set1_pd(Pos[1]), pz = _mm_set1_pd(Pos[2]);
+  const __m128d dist = _mm_set1_pd(Distance), eps = _mm_set1_pd(Eps);
+  const __m128d sign = _mm_set1_pd(-0.0);
+  for (int j = 0; j < Lanes; j += 2) {
+    const __m128d n0 = _mm_load_pd(Field(G, Lanes, N0) + j), n1 = _mm_load_pd(Field(G, Lanes, N1) + j),
+                  n2 = _mm_load_pd(Field(G, Lanes, N2) + j);
+    const __m128d a = _mm_add_pd(_mm_add_pd(_mm_mul_pd(n0, dx), _mm_mul_pd(n1, dy)), _mm_mul_pd(n2, dz));
+    __m128d ok = _mm_cmpngt_pd(a, _mm_set1_pd(-EpsSmall));
+    if (_mm_movemask_pd(ok) == 0)
+      continue;
+    const __m128d num = _mm_add_pd(_mm_load_pd(Field(G, Lanes, D) + j),
+                                   _mm_add_pd(_mm_add_pd(_mm_mul_pd(n0, px), _mm_mul_pd(n1, py)), _mm_mul_pd(n2, pz)));
+    const __m128d den = _mm_xor_pd(a, sign);
+    ok = _mm_and_pd(ok, _mm_cmpngt_pd(num, _mm_mul_pd(_mm_mul_pd(dist, den), _mm_set1_pd(1 + 1e-9))));
+    ok = _mm_and_pd(ok, _mm_cmpnlt_pd(num, _mm_mul_pd(_mm_mul_pd(eps, den), _mm_set1_pd(1 - 1e-9))));
+    if (_mm_movemask_pd(ok) == 0)
+      continue;
+    const __m128d t = _mm_div_pd(num, den);
+    ok = _mm_and_pd(ok, _mm_and_pd(_mm_cmpnlt_pd(t, eps), _mm_cmpngt_pd(t, dist)));
+    if (_mm_movemask_pd(ok) == 0)
+      continue;
+    const int pa0 = axes[j], pa1 = axes[j + 1], qa0 = axes[Lanes + j], qa1 = axes[Lanes + j + 1];
+    const __m128d hp = _mm_add_pd(_mm_set_pd(Pos[pa1], Pos[pa0]), _mm_mul_pd(t, _mm_set_pd(Dir[pa1], Dir[pa0])));
+    const __m128d hq = _mm_add_pd(_mm_set_pd(Pos[qa1], Pos[qa0]), _mm_mul_pd(t, _mm_set_pd(Dir[qa1], Dir[qa0])));
+    for (int i = 0; i < 3; ++i) {
+      const __m128d bp = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(b + 2 * i * Lanes + j))));
+      const __m128d bq =
+          _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(b + (2 * i + 1) * Lanes + j))));
+      const __m128d lhs = _mm_mul_pd(_mm_sub_pd(_mm_load_pd(Field(G, Lanes, Q0 + i) + j), hq), bq);
+      const __m128d rhs = _mm_mul_pd(_mm_sub_pd(_mm_load_pd(Field(G, Lanes, P0 + i) + j), hp), bp);
+      ok = _mm_and_pd(ok, _mm_cmpngt_pd(lhs, rhs));
+    }
+    _mm_storeu_pd(T + j, t);
+    _mm_storeu_pd(Num + j, num);
+    _mm_storeu_pd(Den + j, den);
+    mask |= static_cast<unsigned>(_mm_movemask_pd(ok)) << j;
+  }
+#else
+  for (int j = 0; j < Lanes; ++j) {
+    const double n0 = Field(G, Lanes, N0)[j], n1 = Field(G, Lanes, N1)[j], n2 = Field(G, Lanes, N2)[j];
+    const double a = n0 * Dir[0] + n1 * Dir[1] + n2 * Dir[2];
+    if (a > -EpsSmall)
+      continue;
+    const double num = Field(G, Lanes, D)[j] + (n0 * Pos[0] + n1 * Pos[1] + n2 * Pos[2]);
+    const double den = -a;
+    if (num > Distance * den * (1 + 1e-9) || num < Eps * den * (1 - 1e-9))
+      continue;
+    const double t = num / den;
+    if (t < Eps || t > Distance)
+      continue;
+    const int pa = axes[j], qa = axes[Lanes + j];
+    const double hp = Pos[pa] + t * Dir[pa], hq = Pos[qa] + t * Dir[qa];
+    bool inside = true;
+    for (int i = 0; i < 3; ++i)
+      if ((Field(G, Lanes, Q0 + i)[j] - hq) * b[(2 * i + 1) * Lanes + j] >
+          (Field(G, Lanes, P0 + i)[j] - hp) * b[2 * i * Lanes + j])
+        inside = false;
+    if (!inside)
+      continue;
+    T[j] = t;
+    Num[j] = num;
+    Den[j] = den;
+    mask |= 1u << j;
+  }
+#endif
+  return mask;
+}
+
+inline int Level(const std::byte* G, int Lanes, int Lane)
+{
+  return reinterpret_cast<const int32_t*>(G + LevelsAt * Lanes)[Lane];
+}
+inline int Index(const std::byte* G, int Lanes, int Lane)
+{
+  return reinterpret_cast<const int32_t*>(G + IndexAt * Lanes)[Lane];
+}
+inline PRTriangle Tri(const std::byte* G, int Lanes, int Lane)
+{
+  return reinterpret_cast<PRTriangle const*>(G + TrisAt * Lanes)[Lane];
+}
+
+}  // namespace leaf_lanes
 
 class TRTriangleList {
 public:

@@ -458,4 +458,51 @@ TEST_F(KDTreeTest, FullBuildsOnOneAndManyThreadsMakeTheTreeOfNodeByNodeSplits)
   EXPECT_GT(hits, 3000);
 }
 
+// Every ray's hit is the one a test of each triangle on its own finds, to the last bit:
+// the triangle, its distance, and for a shadow ray whether anything is hit; rays from
+// above at the angles of a picture, and from anywhere, on lazily and fully built trees.
+TEST_F(KDTreeTest, HitsAreTheTriangleTestsOwnToTheBit)
+{
+  NoisySurface(DS);
+  for (bool full : {false, true}) {
+    TKDTree tree(DS.Model());
+    TRCMtList mts;
+    tree.AddObjects(mts, DS.Model(), IdentityMatrix, 1);
+    tree.Build(full, IdentityMatrix);
+    TRandomSource rnd(full ? 733 : 811);
+    int hits = 0;
+    for (int i = 0; i < 1000; ++i) {
+      const bool above = i % 2 == 0;
+      const TVector3d from = above ? TVector3d(rnd.Value() * 60 - 80, rnd.Value() * 60 - 90, rnd.Value() * 60 + 120)
+                                   : TVector3d(rnd.Value() * 300 - 35, rnd.Value() * 220 - 30, rnd.Value() * 160 - 60);
+      const TVector3d to(rnd.Value() * 240, rnd.Value() * 170, rnd.Value() * 60 - 20);
+      if ((to - from).Length() < 1)
+        continue;
+      for (bool shadow : {false, true}) {
+        TRCRayInfo r = Ray(from, to - from, 500, shadow);
+        // The reference: the nearest of all, ties to any of them.
+        double best = r.Distance;
+        bool any = false;
+        for (int m = 0; m < tree.MeshCount(); ++m)
+          for (int k = 0; k < tree.Mesh(m)->TriCount(); ++k)
+            any = RayCastTriangle(*tree.Mesh(m)->GetTriangleAddr(k), r.Pos, r.Dir, best, false) || any;
+        const PRTriangle hit = tree.RayCastIntersect(r);
+        ASSERT_EQ(hit != nullptr, any) << i << " full " << full << " shadow " << shadow;
+        if (!hit)
+          continue;
+        hits += !shadow;
+        double own = 500;
+        ASSERT_TRUE(RayCastTriangle(*hit, r.Pos, r.Dir, own, false)) << i;
+        if (shadow) {
+          EXPECT_EQ(r.Distance, 500) << i;
+          continue;
+        }
+        EXPECT_EQ(r.Distance, best) << i << " full " << full;
+        EXPECT_EQ(own, best) << i << " full " << full;
+      }
+    }
+    EXPECT_GT(hits, 450) << full;
+  }
+}
+
 }  // namespace
