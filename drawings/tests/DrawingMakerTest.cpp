@@ -383,12 +383,8 @@ protected:
       if (Extra)
         D.AddBody(Extra);
       for (int i = 0; i < D.Bodies().Count(); ++i) {
-        auto h = std::make_unique<TDrilledHole>(D.Bodies()[i]->Body(), nullptr);
-        h->SetPosition({20, 10, 8});
-        h->SetDirection({0, 0, -1});
-        h->SetDiameter(5);
-        h->SetDepth(10);
-        D.Bodies()[i]->Holes().Add(std::move(h));
+        D.Bodies()[i]->Holes().Add(test_scenes::MakeDrilledHole(
+            D.Bodies()[i]->Body(), nullptr, {.At = {20, 10, 8}, .D = 5, .Depth = 10, .Mode = hdmAutomatic}));
       }
     };
   }

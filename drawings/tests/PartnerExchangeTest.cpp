@@ -611,13 +611,11 @@ TEST_F(PartnerExchangeTest, APlacedCabinetKeepsEveryPanelAndEveryHoleInPlace)
     const int holes = int(random() % 6);
     for (int k = 0; k < holes; ++k) {
       const double x = low.x + unit(random) * (high.x - low.x), y = low.y + unit(random) * (high.y - low.y);
-      auto hole = std::make_unique<TDrilledHole>(p, nullptr);
-      hole->SetPosition(TransformPoint({x, y, 16}, p->GlobalMatrix()));
-      hole->SetDirection(TransformDirection({0, 0, -1}, p->GlobalMatrix()));
-      hole->SetDiameter(8);
-      hole->SetDepth(12);
-      hole->SetDrillMode(hdmBlind);
-      info->Holes().Add(std::move(hole));
+      info->Holes().Add(test_scenes::MakeDrilledHole(p, nullptr,
+                                                     {.At = TransformPoint({x, y, 16}, p->GlobalMatrix()),
+                                                      .Dir = TransformDirection({0, 0, -1}, p->GlobalMatrix()),
+                                                      .D = 8,
+                                                      .Depth = 12}));
       expected[name].Holes.emplace_back(x - low.x, y - low.y);
     }
     expected[name];

@@ -77,10 +77,7 @@ protected:
     }
     auto* fitting = TObject3D::CreateOwned<TFastener>(DS->Model());
     fitting->SetPosition({origin.x + 50, origin.y + 30, origin.z + Panel->HighZ()});
-    THole* h = fitting->Holes().NewHole();
-    h->SetDirection({0, 0, -1});
-    h->SetDiameter(8);
-    h->SetDepth(12);
+    test_scenes::SetHole(*fitting->Holes().NewHole(), {.D = 8, .Depth = 12, .Mode = hdmAutomatic});
     StartWithHost();
     AsFake(Editor->BtnFullInfo())->Press();
     ASSERT_GT(Editor->InfoData().Count(), 0);
