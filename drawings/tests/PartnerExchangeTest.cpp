@@ -569,9 +569,7 @@ TEST_F(PartnerExchangeTest, AssembliesMergeByPositionWhenTheyHaveOneElseByName)
   for (const TCase& c : {TCase{{"", ""}, {"2"}}, TCase{{"5", "6"}, {"1", "1"}}, TCase{{"5", "5"}, {"2"}}}) {
     TDesigner3D ds;
     for (const std::string& pos : c.Positions) {
-      auto* a = TObject3D::CreateOwned<TFurnAsm>(ds.Model());
-      a->SetName("Ящик");
-      a->SetArtPos(pos);
+      TFurnAsm* a = test_scenes::AddAssembly(ds.Model(), "Ящик", pos);
       test_scenes::AddPanel(a, {.W = 400, .H = 100});
     }
     TPSExporter exporter;

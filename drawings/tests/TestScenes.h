@@ -112,6 +112,15 @@ inline TFurnBlock* AddBlock(T3DObjectList* Owner, const std::string& Name)
   return b;
 }
 
+// An assembly named Name numbered Pos.
+inline TFurnAsm* AddAssembly(T3DObjectList* Owner, const std::string& Name, const std::string& Pos = {})
+{
+  auto* a = TObject3D::CreateOwned<TFurnAsm>(Owner);
+  a->SetName(Name);
+  a->SetArtPos(Pos);
+  return a;
+}
+
 // A hole of D by Depth from At along Dir; Tag -1 hides it in the drawings.
 struct THoleSpec {
   TVector3d At{}, Dir{0, 0, -1};
