@@ -2,6 +2,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "app/FormChooseMaterial.h"
 #include "drawings/partner/PartnerExchange.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -466,12 +467,7 @@ TEST(PlatformLibraries, APartnerOrderIsWrittenWithoutTheEstimateLibrary)
   TPlatformMakerLibraries libraries;
   IMakerLibraries* previous = SetMakerLibraries(&libraries);
   TDesigner3D DS;
-  auto* panel = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-  panel->SetThickness(16);
-  panel->MakeRectangleContour(600, 400);
-  panel->Build();
-  panel->SetName("Бок");
-  panel->SetArtPos("1");
+  test_scenes::AddPanel(DS.Model(), {.W = 600, .H = 400, .ArtPos = "1", .Name = "Бок"});
   TFurnArticle article(&DS);
   TMessageList messages;
   TPSExporter exporter;

@@ -5,6 +5,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/ProgramSettingsTest.h"
 #include "drawings/widgets/PanelDrawingHost.h"
+#include "drawings/tests/TestScenes.h"
 #include "editors3d/panel/PanelEditor.h"
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
@@ -34,10 +35,7 @@ protected:
     // Each editor keeps its own options and undo for as long as it runs.
     Options.push_back(std::make_unique<TActionOptions>(ds, nullptr, nullptr));
     Undo.push_back(std::make_unique<TUndo3D>(ds));
-    auto* panel = TObject3D::CreateOwned<TFurnPanel>(ds->Model());
-    panel->SetThickness(16);
-    panel->MakeRectangleContour(200, 100);
-    panel->Build();
+    TFurnPanel* panel = test_scenes::AddPanel(ds->Model(), {.W = 200, .H = 100});
     auto* editor = TBaseAction::New<TFurnPanelEditor>(&View, nullptr, Options.back().get(), Undo.back().get());
     editor->EditPanel(panel);
     return editor;

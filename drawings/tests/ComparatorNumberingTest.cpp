@@ -3,6 +3,7 @@
 // model with its ceiling, its undo step and its buttons.
 #include "drawings/numbering/ComparatorNumbering.h"
 #include "drawings/tests/PositionTestScene.h"
+#include "drawings/tests/TestScenes.h"
 
 #include "furniture/Holes.h"
 #include "geometry/Geometry2D.h"
@@ -50,13 +51,13 @@ protected:
     TBodyDrillInfo* Info = Drilling.Bodies().FindBodyInfo(P);
     if (!Info)
       Info = Drilling.Bodies().Add(P);
-    auto H = std::make_unique<TDrilledHole>(P, nullptr);
-    H->SetPosition(P->ObjectToGlobal(TVector3d(X, Y, FromTop ? P->HighZ() : P->LowZ())));
-    H->SetDirection(P->NObjectToGlobal(TVector3d(0, 0, FromTop ? -1 : 1)));
-    H->SetDepth(P->HighZ() - P->LowZ());
-    H->SetDiameter(5);
-    H->SetDrillMode(hdmThrough);
-    Info->Holes().Add(std::move(H));
+    const double Z = FromTop ? P->HighZ() : P->LowZ();
+    Info->Holes().Add(test_scenes::MakeDrilledHole(P, nullptr,
+                                                   {.At = P->ObjectToGlobal(TVector3d(X, Y, Z)),
+                                                    .Dir = P->NObjectToGlobal(TVector3d(0, 0, FromTop ? -1 : 1)),
+                                                    .D = 5,
+                                                    .Depth = P->HighZ() - P->LowZ(),
+                                                    .Mode = hdmThrough}));
   }
   THoleDrilling Drilling;
   TFurnModelPositionMaker Maker;

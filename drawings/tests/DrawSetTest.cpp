@@ -6,6 +6,7 @@
 #include "drawings/tests/CabinetModel.h"
 #include "drawings/tests/CarcassModel.h"
 #include "drawings/tests/OutputFiles.h"
+#include "drawings/tests/TestScenes.h"
 
 #include "draft2d/base/EditorContext.h"
 #include "draft2d/elements/Annotation.h"
@@ -899,20 +900,17 @@ TEST_F(DrawSetTool, TheCalloutsOfTheWrittenAssemblySheetsStandApart)
     article->SetName("Тумба");
     const auto panel = [](T3DObjectList* Owner, double W, double H, const TVector3d& Z, const TVector3d& Up,
                           const TVector3d& Pos, const std::string& ArtPos) {
-      auto* p = TObject3D::CreateOwned<TFurnPanel>(Owner);
-      p->SetThickness(16);
-      p->SetMaterialName("ЛДСП 16");
-      p->MakeRectangleContour(W, H);
-      p->SetRotMatrix(CreateOrientMatrix(Z, Up));
-      p->SetPosition(Pos);
-      p->Build();
-      p->SetArtPos(ArtPos);
-      p->SetName("Деталь " + ArtPos);
+      test_scenes::AddPanel(Owner, {.W = W,
+                                    .H = H,
+                                    .Material = "ЛДСП 16",
+                                    .Rotation = CreateOrientMatrix(Z, Up),
+                                    .Position = Pos,
+                                    .ArtPos = ArtPos,
+                                    .Name = "Деталь " + ArtPos});
     };
     for (const TPart& p : CabinetParts)
       panel(ds.Model(), p.W, p.H, p.Z, YAxis, p.Pos, p.ArtPos);
-    auto* drawer = TObject3D::CreateOwned<TFurnBlock>(ds.Model());
-    drawer->SetName("Ящик");
+    TFurnBlock* drawer = test_scenes::AddBlock(ds.Model(), "Ящик");
     drawer->SetArtPos("8");
     drawer->SetVirdoType(satBox);
     panel(drawer, 400, 150, ZAxis, YAxis, {100, 400, 546}, "9");
@@ -925,11 +923,7 @@ TEST_F(DrawSetTool, TheCalloutsOfTheWrittenAssemblySheetsStandApart)
     for (int i = 0; i < 30; ++i)
       panel(drawer, 8, 8, XAxis, YAxis, {i % 2 ? 492.0 : 108.0, up(rng), along(rng)}, i % 3 ? "30" : std::to_string(31 + i));
     drawer->Build();
-    TXBS3DFile doc(&ds);
-    doc.WriteHeader();
-    article->SaveToXBS(doc.ArticleNode());
-    doc.SaveList(static_cast<const T3DObjectList*>(ds.Model()), doc.ModelNode());
-    doc.SaveToFile((Dir / "cabinet.b3d").string());
+    test_scenes::WriteModel(ds, *article, Dir / "cabinet.b3d");
   }
   const fs::path out = Dir / "out";
   std::string said;

@@ -12,6 +12,7 @@
 #include "drawings/sheets/DrawingObjects.h"
 #include "drawings/partslists/PartsListTables.h"
 #include "drawings/tests/BufferProbes.h"
+#include "drawings/tests/TestScenes.h"
 #include "drawings/tests/ViewsFixture.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -460,8 +461,7 @@ TEST_F(DrawingAssemblyTest, FittingsTableListsFittingsThenAssembliesNotTheirInsi
     f->SetName(Name);
     f->SetForEstimate(ForEstimate);
   };
-  auto* drawer = TObject3D::CreateOwned<TFurnAsm>(block);
-  drawer->SetName("Ящик");
+  TFurnAsm* drawer = test_scenes::AddAssembly(block, "Ящик");
   fitting(drawer, "Направляющая", true);
   fitting(block, "Шуруп", true);
   fitting(block, "Метка", false);

@@ -45,19 +45,10 @@ protected:
   // A drilled hole with its fastener hole; Hidden marks it hidden in the settings.
   TDrilledHole* Hole(TVector3d Dir, THoleDrillMode Mode, double D = 8, double Depth = 12, bool Hidden = false)
   {
-    auto old = std::make_unique<THole>();
-    old->SetDrillMode(Mode);
-    old->SetDepth(Depth);
-    old->SetDiameter(D);
-    old->SetTag(Hidden ? -1 : 0);
-    auto h = std::make_unique<TDrilledHole>(nullptr, Fast);
-    h->SetDirection(Dir);
-    h->SetDrillMode(Mode);
-    h->SetDiameter(D);
-    h->SetDepth(Depth);
-    h->SetOldHole(old.get());
+    auto old = test_scenes::MakeHole({.Dir = {}, .D = D, .Depth = Depth, .Mode = Mode, .Tag = Hidden ? -1 : 0});
+    Holes.push_back(
+        test_scenes::MakeDrilledHole(nullptr, Fast, {.Dir = Dir, .D = D, .Depth = Depth, .Mode = Mode}, old.get()));
     Olds.push_back(std::move(old));
-    Holes.push_back(std::move(h));
     return Holes.back().get();
   }
   TDrilledHoles Take(std::initializer_list<TDrilledHole*> L) { return TDrilledHoles(L); }

@@ -13,6 +13,7 @@
 #include "drawings/drawers/DrawingCalc.h"
 #include "drawings/sheets/DrawingObjects3D.h"
 #include "drawings/tests/FakeDrawingWindow.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/ModelFile.h"
@@ -343,15 +344,12 @@ protected:
 
   TFurnPanel* Panel(double W, double H, const std::string& Pos, T3DObjectList* Owner = nullptr)
   {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(Owner ? Owner : DS.Model());
-    p->SetThickness(16);
-    p->SetMaterialName("ЛДСП 16");
-    p->MakeRectangleContour(W, H);
-    p->Build();
-    p->SizeChanged();
-    p->SetArtPos(Pos);
-    p->SetName("Панель " + Pos);
-    return p;
+    return test_scenes::AddPanel(Owner ? Owner : DS.Model(), {.W = W,
+                                                              .H = H,
+                                                              .Material = "ЛДСП 16",
+                                                              .Sized = true,
+                                                              .ArtPos = Pos,
+                                                              .Name = "Панель " + Pos});
   }
   // A cabinet: two sides, a top and a shelf.
   void Cabinet()
@@ -385,12 +383,8 @@ protected:
       if (Extra)
         D.AddBody(Extra);
       for (int i = 0; i < D.Bodies().Count(); ++i) {
-        auto h = std::make_unique<TDrilledHole>(D.Bodies()[i]->Body(), nullptr);
-        h->SetPosition({20, 10, 8});
-        h->SetDirection({0, 0, -1});
-        h->SetDiameter(5);
-        h->SetDepth(10);
-        D.Bodies()[i]->Holes().Add(std::move(h));
+        D.Bodies()[i]->Holes().Add(test_scenes::MakeDrilledHole(
+            D.Bodies()[i]->Body(), nullptr, {.At = {20, 10, 8}, .D = 5, .Depth = 10, .Mode = hdmAutomatic}));
       }
     };
   }
@@ -727,8 +721,7 @@ TEST_F(DrawingMakerTest, TheRunWorksOnItsOwnWorkbenchAsTheCurrentEditor)
 TEST_F(DrawingMakerTest, AssemblyDrawingsAreNamedAfterTheModelAndTheirBlock)
 {
   Cabinet();
-  auto* block = TObject3D::CreateOwned<TFurnBlock>(DS.Model());
-  block->SetName("Шкаф");
+  TFurnBlock* block = test_scenes::AddBlock(DS.Model(), "Шкаф");
   Panel(400, 300, "8", block);
   Set().Assembly.AssemblyCreate = true;
   Maker->BlockListSource = [block](TModel3D&, TBlockLists& L) { L.Blocks.push_back(block); };

@@ -12,6 +12,7 @@
 #include "drawings/sheets/DrawingObjects3D.h"
 #include "drawings/tests/BodyDrawingScene.h"
 #include "drawings/tests/BufferProbes.h"
+#include "drawings/tests/TestScenes.h"
 #include "drawings/tests/ViewsFixture.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/Holes.h"
@@ -57,16 +58,10 @@ protected:
   // Two drilled holes of one fitting in the drawing object's list.
   TFastener* DrillTwo(TObject3D* Body)
   {
-    auto* f = TObject3D::CreateOwned<TFastener>(DS.Model());
-    f->SetName("Конфирмат");
-    for (double x : {20.0, 60.0}) {
-      auto h = std::make_unique<TDrilledHole>(Body, f);
-      h->SetPosition({x, 10, 30});
-      h->SetDirection({0, 0, -1});
-      h->SetDiameter(5);
-      h->SetDepth(20);
-      Obj->HoleList().Add(std::move(h));
-    }
+    TFastener* f = test_scenes::AddFitting(DS.Model(), "Конфирмат", {});
+    for (double x : {20.0, 60.0})
+      Obj->HoleList().Add(
+          test_scenes::MakeDrilledHole(Body, f, {.At = {x, 10, 30}, .D = 5, .Depth = 20, .Mode = hdmAutomatic}));
     return f;
   }
 

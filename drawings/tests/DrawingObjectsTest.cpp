@@ -167,12 +167,7 @@ TEST_F(DrawingObjectsTest, ComparisonSeesAMovedHole)
 {
   TFurnPanel* p = Panel(600, 400, "6");
   TDrawingObj d(p);
-  auto h = std::make_unique<TDrilledHole>(p, nullptr);
-  h->SetPosition({100, 100, 16});
-  h->SetDirection({0, 0, -1});
-  h->SetDiameter(8);
-  h->SetDepth(12);
-  h->SetDrillMode(hdmBlind);
+  auto h = test_scenes::MakeDrilledHole(p, nullptr, {.At = {100, 100, 16}, .D = 8, .Depth = 12});
   TDrilledHole* hole = h.get();
   d.HoleList().Add(std::move(h));
   TXBSDoc doc;

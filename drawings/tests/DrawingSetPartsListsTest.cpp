@@ -12,6 +12,7 @@
 #include "persistence/TextCodecs.h"
 #include "settings/MaterialName.h"
 #include "drawings/tests/PartsListRunFixture.h"
+#include "drawings/tests/TestScenes.h"
 #include "drawings/tests/WorkbookListing.h"
 
 #include <fstream>
@@ -69,9 +70,7 @@ protected:
   }
   TFurnAsm* Assembly(const std::string& Name, const std::string& Pos, T3DObjectList* Owner = nullptr)
   {
-    auto* a = TObject3D::CreateOwned<TFurnAsm>(Owner ? Owner : DS.Model());
-    a->SetName(Name);
-    a->SetArtPos(Pos);
+    TFurnAsm* a = test_scenes::AddAssembly(Owner ? Owner : DS.Model(), Name, Pos);
     AddPanel(a, 300, 200, Pos.empty() ? "" : Pos + ".1", Chipboard);
     return a;
   }

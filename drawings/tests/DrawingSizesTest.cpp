@@ -347,16 +347,10 @@ namespace {
 TFastener* Fitting(TDesigner3D& DS, const std::string& Name,
                    std::initializer_list<std::tuple<double, double, THoleDrillMode>> Holes)
 {
-  auto* f = TObject3D::CreateOwned<TFastener>(DS.Model());
-  f->SetName(Name);
-  for (auto [d, depth, mode] : Holes) {
-    THole* h = f->Holes().NewHole();
-    h->SetDiameter(d);
-    h->SetDepth(depth);
-    h->SetDrillMode(mode);
-    h->SetTag(-1);
-  }
-  return f;
+  std::vector<test_scenes::THoleSpec> specs;
+  for (auto [d, depth, mode] : Holes)
+    specs.push_back({.Dir = {}, .D = d, .Depth = depth, .Mode = mode, .Tag = -1});
+  return test_scenes::AddFitting(DS.Model(), Name, specs);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // shuffled, since merging depends on it.
 #pragma once
 
+#include "drawings/tests/TestScenes.h"
 #include "furniture/Holes.h"
 
 #include <algorithm>
@@ -52,14 +53,11 @@ private:
 
   TDrilledHole& Add(const TVector3d& P, const TVector3d& Dir, double D, double Depth, THoleDrillMode Mode)
   {
-    auto h = std::make_unique<TDrilledHole>(nullptr, FFast);
-    h->SetPosition({P.x + Scatter(), P.y + Scatter(), P.z + Scatter()});
-    h->SetDirection(Dir);
-    h->SetDiameter(D);
-    h->SetDepth(Depth);
-    h->SetDrillMode(Mode);
-    h->SetOldHole(std::uniform_int_distribution<int>(0, 24)(FRandom) == 0 ? &FHidden : &FShown);
-    FItems.push_back(std::move(h));
+    // The scatter is drawn before the old hole, in this order, for the seeded layouts.
+    const test_scenes::THoleSpec s{
+        .At = {P.x + Scatter(), P.y + Scatter(), P.z + Scatter()}, .Dir = Dir, .D = D, .Depth = Depth, .Mode = Mode};
+    THole* old = std::uniform_int_distribution<int>(0, 24)(FRandom) == 0 ? &FHidden : &FShown;
+    FItems.push_back(test_scenes::MakeDrilledHole(nullptr, FFast, s, old));
     return *FItems.back();
   }
 

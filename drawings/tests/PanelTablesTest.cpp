@@ -277,13 +277,7 @@ TEST_F(PanelTablesTest, GroupedTablesGetAGroupRowPerSizeAndFitting)
   Hole(10, 10, {0, 0, -1}, hdmThrough, 8, 16);
   Hole(30, 10, {0, 0, -1}, hdmBlind, 8, 12);
   // A hole of no fitting is in no fitting's group but keeps its row.
-  auto loose = std::make_unique<TDrilledHole>(nullptr, nullptr);
-  loose->SetPosition({70, 10, 0});
-  loose->SetDirection({0, 0, -1});
-  loose->SetDrillMode(hdmBlind);
-  loose->SetDiameter(3);
-  loose->SetDepth(5);
-  Holes.push_back(std::move(loose));
+  Holes.push_back(test_scenes::MakeDrilledHole(nullptr, nullptr, {.At = {70, 10, 0}, .D = 3, .Depth = 5}));
 
   Adv().TableHolesCoordGroup = true;
   TTableHolesCoordDrawer t;

@@ -569,9 +569,7 @@ TEST_F(PartnerExchangeTest, AssembliesMergeByPositionWhenTheyHaveOneElseByName)
   for (const TCase& c : {TCase{{"", ""}, {"2"}}, TCase{{"5", "6"}, {"1", "1"}}, TCase{{"5", "5"}, {"2"}}}) {
     TDesigner3D ds;
     for (const std::string& pos : c.Positions) {
-      auto* a = TObject3D::CreateOwned<TFurnAsm>(ds.Model());
-      a->SetName("Ящик");
-      a->SetArtPos(pos);
+      TFurnAsm* a = test_scenes::AddAssembly(ds.Model(), "Ящик", pos);
       test_scenes::AddPanel(a, {.W = 400, .H = 100});
     }
     TPSExporter exporter;
@@ -611,13 +609,11 @@ TEST_F(PartnerExchangeTest, APlacedCabinetKeepsEveryPanelAndEveryHoleInPlace)
     const int holes = int(random() % 6);
     for (int k = 0; k < holes; ++k) {
       const double x = low.x + unit(random) * (high.x - low.x), y = low.y + unit(random) * (high.y - low.y);
-      auto hole = std::make_unique<TDrilledHole>(p, nullptr);
-      hole->SetPosition(TransformPoint({x, y, 16}, p->GlobalMatrix()));
-      hole->SetDirection(TransformDirection({0, 0, -1}, p->GlobalMatrix()));
-      hole->SetDiameter(8);
-      hole->SetDepth(12);
-      hole->SetDrillMode(hdmBlind);
-      info->Holes().Add(std::move(hole));
+      info->Holes().Add(test_scenes::MakeDrilledHole(p, nullptr,
+                                                     {.At = TransformPoint({x, y, 16}, p->GlobalMatrix()),
+                                                      .Dir = TransformDirection({0, 0, -1}, p->GlobalMatrix()),
+                                                      .D = 8,
+                                                      .Depth = 12}));
       expected[name].Holes.emplace_back(x - low.x, y - low.y);
     }
     expected[name];

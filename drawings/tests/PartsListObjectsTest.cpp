@@ -90,8 +90,7 @@ TEST_F(SpecifObjectsTest, MergesByPositionAndByName)
   EXPECT_EQ(byName[0]->Position, "");
 
   // A fitting, an assembly and an unlisted sphere.
-  auto* asmObj = TObject3D::CreateOwned<TFurnAsm>(DS.Model());
-  asmObj->SetName("Drawer");
+  TFurnAsm* asmObj = test_scenes::AddAssembly(DS.Model(), "Drawer");
   TCustomSpecifObj* asmEntry = list.AddObject(asmObj);
   ASSERT_NE(asmEntry, nullptr);
   EXPECT_EQ(asmEntry->ObjType, otAssembly);
@@ -360,8 +359,7 @@ TEST_F(SpecifObjectsTest, TextFormRoundTrip)
   cut->Name = "Паз\r4x8";
   TSpecifObjList list;
   list.AddObject(p);
-  auto* f = TObject3D::CreateOwned<TFurnAsm>(DS.Model());
-  f->SetName("Box");
+  TFurnAsm* f = test_scenes::AddAssembly(DS.Model(), "Box");
   list.AddObject(f);
   const std::string text = list.GetAsString();
   EXPECT_NE(text.find("<SpecifObjList>"), std::string::npos);

@@ -3,6 +3,7 @@
 // callout elements written into the view's buffer.
 #include "drawings/drawers/PositionCallouts.h"
 #include "drawings/tests/ViewsFixture.h"
+#include "drawings/tests/TestScenes.h"
 
 #include "draft2d/editor/CommandEngine.h"
 #include "draft2d/editor/Editor2D.h"
@@ -496,8 +497,7 @@ TEST_F(Callouts, PositionsOffSwitchesEveryKindOff)
   EXPECT_FALSE(L.Params().DrawPositions());
 
   Part(100, 50, {0, 0, 0}, "1");
-  auto* asmb = TObject3D::CreateOwned<TFurnAsm>(DS.Model());
-  asmb->SetArtPos("2");
+  TFurnAsm* asmb = test_scenes::AddAssembly(DS.Model(), {}, "2");
   Panel(50, 50, {300, 0, 0}, asmb);
   auto v = Views({avFront});
   Decide(v, L);
@@ -521,8 +521,7 @@ TEST_F(Callouts, WhatIsStruckFromTheCallouts)
     DS.Model()->Clear();
     Part(100, 50, {0, 0, 0}, "1");
     // An assembly carries its number; what lies inside it does not.
-    auto* asmb = TObject3D::CreateOwned<TFurnAsm>(DS.Model());
-    asmb->SetArtPos("2");
+    TFurnAsm* asmb = test_scenes::AddAssembly(DS.Model(), {}, "2");
     Panel(50, 50, {300, 0, 0}, asmb)->SetArtPos("3");
     auto* block = TObject3D::CreateOwned<TFurnBlock>(DS.Model());
     Panel(50, 50, {600, 0, 0}, block)->SetArtPos("4");
@@ -574,8 +573,7 @@ TEST_F(Callouts, APastedBoxGetsItsViewAndCallouts)
   TCommandEngine& E = W->Engine();
   Part(400, 200, {0, 0, 0}, "2");
   Part(400, 200, {0, 0, -300}, "3");
-  auto* asmb = TObject3D::CreateOwned<TFurnAsm>(DS.Model());
-  asmb->SetArtPos("1");
+  TFurnAsm* asmb = test_scenes::AddAssembly(DS.Model(), {}, "1");
   Panel(300, 200, {0, 0, -300}, asmb, XAxis)->SetArtPos("1.1");
   Panel(300, 200, {384, 0, -300}, asmb, XAxis)->SetArtPos("1.2");
   TList3D list;

@@ -38,11 +38,7 @@ protected:
   TDrilledHole* Hole(double X, double Y, TVector3d Dir = {0, 0, -1}, THoleDrillMode Mode = hdmBlind, double D = 8,
                      double Depth = 12, bool Hidden = false, TFastener* F = nullptr)
   {
-    auto old = std::make_unique<THole>();
-    old->SetDrillMode(Mode);
-    old->SetDepth(Depth);
-    old->SetDiameter(D);
-    old->SetTag(Hidden ? -1 : 0);
+    auto old = test_scenes::MakeHole({.Dir = {}, .D = D, .Depth = Depth, .Mode = Mode, .Tag = Hidden ? -1 : 0});
     Holes.push_back(test_scenes::MakeDrilledHole(nullptr, F ? F : Fast,
                                                  {.At = {X, Y, 0}, .Dir = Dir, .D = D, .Depth = Depth, .Mode = Mode},
                                                  old.get()));

@@ -2,6 +2,7 @@
 // folder, their stored form and the short names of holes.
 #include "drawings/settings/SymbolTables.h"
 #include "drawings/tests/DrawingSettingsFixture.h"
+#include "drawings/tests/TestScenes.h"
 #include "fastenerlib/FastenerCache.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -18,10 +19,7 @@ namespace {
 THole* AddHole(TFastener& Fastener, double Diameter, double Depth, THoleDrillMode Mode)
 {
   THole* hole = Fastener.Holes().NewHole();
-  hole->SetDirection({0, 0, -1});
-  hole->SetDiameter(Diameter);
-  hole->SetDepth(Depth);
-  hole->SetDrillMode(Mode);
+  test_scenes::SetHole(*hole, {.D = Diameter, .Depth = Depth, .Mode = Mode});
   return hole;
 }
 

@@ -14,6 +14,7 @@
 #include "kernel3d/Designer3D.h"
 #include "kernel3d/Model3D.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -111,11 +112,21 @@ inline TFurnBlock* AddBlock(T3DObjectList* Owner, const std::string& Name)
   return b;
 }
 
-// A hole of D by Depth from At along Dir.
+// An assembly named Name numbered Pos.
+inline TFurnAsm* AddAssembly(T3DObjectList* Owner, const std::string& Name, const std::string& Pos = {})
+{
+  auto* a = TObject3D::CreateOwned<TFurnAsm>(Owner);
+  a->SetName(Name);
+  a->SetArtPos(Pos);
+  return a;
+}
+
+// A hole of D by Depth from At along Dir; Tag -1 hides it in the drawings.
 struct THoleSpec {
   TVector3d At{}, Dir{0, 0, -1};
   double D = 8, Depth = 12;
   THoleDrillMode Mode = hdmBlind;
+  int32_t Tag = 0;
 };
 
 inline void SetHole(THole& H, const THoleSpec& S)
@@ -125,6 +136,15 @@ inline void SetHole(THole& H, const THoleSpec& S)
   H.SetDiameter(S.D);
   H.SetDepth(S.Depth);
   H.SetDrillMode(S.Mode);
+  H.SetTag(S.Tag);
+}
+
+// A fitting's hole on its own, as a drilled hole's old hole.
+inline std::unique_ptr<THole> MakeHole(const THoleSpec& S)
+{
+  auto h = std::make_unique<THole>();
+  SetHole(*h, S);
+  return h;
 }
 
 // A drilled hole of Body (or of none) made by fitting F (or by none), Old the fitting's

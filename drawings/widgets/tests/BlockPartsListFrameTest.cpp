@@ -7,6 +7,7 @@
 #include "drawings/maker/DrawingMaker.h"
 #include "drawings/settings/DrawingSetOptions.h"
 #include "drawings/settings/DrawingSetPartsLists.h"
+#include "drawings/tests/TestScenes.h"
 #include "drawings/widgets/tests/SettingsDialogTestSupport.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -54,11 +55,7 @@ protected:
   }
   TFurnPanel* Panel(T3DObjectList* Owner, const std::string& Name, double W = 500, double H = 300)
   {
-    auto* p = Add<TFurnPanel>(Owner, Name);
-    p->SetThickness(16);
-    p->MakeRectangleContour(W, H);
-    p->Build();
-    return p;
+    return test_scenes::AddPanel(Owner, {.W = W, .H = H, .Name = Name});
   }
   // A kitchen: a loose panel, two cabinets of one name, the second with a drawer block
   // inside, a layer with a shelf and a draft block.

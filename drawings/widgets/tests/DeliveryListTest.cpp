@@ -14,6 +14,7 @@
 #include "settings/ParamsPaths.h"
 #include "settings/tests/FoldersUnder.h"
 #include "drawings/tests/PartsListRunFixture.h"
+#include "drawings/tests/TestScenes.h"
 #include "view3d/Control3D.h"
 #include "view3d/GLControl.h"
 
@@ -86,9 +87,7 @@ protected:
     writer.Article()->SetName(Product);
     for (int i = 0; i < Panels; ++i)
       AddPanel(writer.Model(), 700 - 10 * i, 500, std::to_string(i + 1), Chipboard);
-    auto* a = TObject3D::CreateOwned<TFurnAsm>(writer.Model());
-    a->SetName("Дверь");
-    a->SetArtPos("9");
+    TFurnAsm* a = test_scenes::AddAssembly(writer.Model(), "Дверь", "9");
     AddPanel(a, 300, 200, "9.1", Chipboard);
     writer.Model()->Build();
     const std::string path = Folders->GetModelsPath() + File;

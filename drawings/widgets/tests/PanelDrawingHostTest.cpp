@@ -7,6 +7,7 @@
 #include "drawings/sheets/AlignViews.h"
 #include "drawings/settings/CreateDrawingsParams.h"
 #include "drawings/DrawingError.h"
+#include "drawings/tests/TestScenes.h"
 #include "editors3d/tests/PanelEditorTestSupport.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -72,17 +73,11 @@ protected:
       auto* block = TObject3D::CreateOwned<T3DObjectList>(DS->Model());
       origin = {500, 300, 40};
       block->SetPosition(origin);
-      Panel = TObject3D::CreateOwned<TFurnPanel>(block);
-      Panel->SetThickness(16);
-      Panel->MakeRectangleContour(200, 100);
-      Panel->Build();
+      Panel = test_scenes::AddPanel(block, {.W = 200, .H = 100});
     }
     auto* fitting = TObject3D::CreateOwned<TFastener>(DS->Model());
     fitting->SetPosition({origin.x + 50, origin.y + 30, origin.z + Panel->HighZ()});
-    THole* h = fitting->Holes().NewHole();
-    h->SetDirection({0, 0, -1});
-    h->SetDiameter(8);
-    h->SetDepth(12);
+    test_scenes::SetHole(*fitting->Holes().NewHole(), {.D = 8, .Depth = 12, .Mode = hdmAutomatic});
     StartWithHost();
     AsFake(Editor->BtnFullInfo())->Press();
     ASSERT_GT(Editor->InfoData().Count(), 0);

@@ -5,6 +5,7 @@
 #include "drawings/partner/PartnerExchange.h"
 #include "drawings/tests/DrawingSettingsFixture.h"
 #include "drawings/tests/FakeEstimate.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
 #include "furniture/RegisterFurnitureClasses.h"
@@ -54,11 +55,7 @@ TEST_F(PartnerControlTest, TheOrderIsMadeOfTheControlsModelArticleAndEstimateDat
     TControl3D control(&group);
     control.Article()->SetName("Тумба");
     control.SetEstimateData("Доставка");
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(control.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(500, 300);
-    p->Build();
-    p->SetName("Дно");
+    test_scenes::AddPanel(control.Model(), {.W = 500, .H = 300, .Name = "Дно"});
     TPSExporter exporter;
     const std::string file = FilePath("control.xml");
     exporter.ExportToFile(PartnerExportSource(control), nullptr, nullptr, file);

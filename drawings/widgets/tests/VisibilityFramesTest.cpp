@@ -5,6 +5,7 @@
 #include "drawings/drawers/DrawingSizes.h"
 #include "drawings/drawers/EdgeBands.h"
 #include "drawings/settings/PartDrawingParams.h"
+#include "drawings/tests/TestScenes.h"
 #include "drawings/widgets/tests/SettingsDialogTestSupport.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnitureModel.h"
@@ -32,14 +33,10 @@ class Visibility : public TSettingsDialogTest {
 protected:
   void Fitting(const std::string& Name, std::initializer_list<std::tuple<double, double, THoleDrillMode>> Holes)
   {
-    auto* f = TObject3D::CreateOwned<TFastener>(DS.Model());
-    f->SetName(Name);
-    for (auto [d, depth, mode] : Holes) {
-      THole* h = f->Holes().NewHole();
-      h->SetDiameter(d);
-      h->SetDepth(depth);
-      h->SetDrillMode(mode);
-    }
+    std::vector<test_scenes::THoleSpec> specs;
+    for (auto [d, depth, mode] : Holes)
+      specs.push_back({.Dir = {}, .D = d, .Depth = depth, .Mode = mode});
+    test_scenes::AddFitting(DS.Model(), Name, specs);
   }
   // The cabinet's fittings: two kinds of nails (one of two sizes), a dowel and a screw.
   void Fittings()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "draftcmds/engine/Workbench.h"
+#include "drawings/tests/TestScenes.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/RegisterFurnitureClasses.h"
 #include "kernel3d/Designer3D.h"
@@ -53,13 +54,7 @@ protected:
   }
   TFurnPanel* Panel(const std::string& Pos, const std::string& Name = {})
   {
-    auto* p = TObject3D::CreateOwned<TFurnPanel>(DS.Model());
-    p->SetThickness(16);
-    p->MakeRectangleContour(500, 300);
-    p->Build();
-    p->SetName(Name);
-    p->SetArtPos(Pos);
-    return p;
+    return test_scenes::AddPanel(DS.Model(), {.W = 500, .H = 300, .ArtPos = Pos, .Name = Name});
   }
 
   std::unique_ptr<TMvrParams> Params;
