@@ -34,6 +34,8 @@ public:
       Error = "no model in it";
       return false;
     }
+    // The last model's article goes before the designer it was made on.
+    FArticle.reset();
     FDS = std::make_unique<TDesigner3D>();
     FArticle = TObject3D::CreateTemp<TFurnArticle>(FDS.get());
     FArticle->SetName(std::filesystem::path(Path).stem().string());
