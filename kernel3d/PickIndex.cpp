@@ -24,8 +24,6 @@ constexpr int MaxDepth = 60;
 // Each level of the four-wide tree leaves at most three children waiting.
 constexpr int StackSize = 3 * MaxDepth + 4;
 constexpr int Bins = 16;
-// Meshes of up to so many triangles are searched without their trees.
-constexpr size_t SmallMesh = 16;
 
 using TPickNodes = std::vector<TPickNode>;
 
@@ -482,37 +480,31 @@ bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool B
   bool found = false;
   // A hit as near as the best one wins when it comes first on the walk.
   double limit = Best < 0 ? Distance : std::nextafter(Distance, HUGE_VAL);
-  auto leaf = [&](uint32_t First, uint32_t N) {
-    for (uint32_t i = First; i < First + N; ++i) {
-      const TTri& t = FTris[i];
-      // The place in walk order is read only when it matters, being apart.
-      if (!all && (Base + FOrder[i] < Lo || Base + FOrder[i] >= Hi))
-        continue;
-      if (!BackFaces && !(t.N * Dir < -Eps))
-        continue;
-      double d = limit;
-      if (!RayTriangleIntersectEdges(Pos, Dir, t.V0, t.E1, t.E2, d))
-        continue;
-      const int64_t seq = Base + FOrder[i];
-      if (!(d < Distance || seq < Best))
-        continue;
-      Distance = d;
-      Best = seq;
-      Tri = FSource[i];
-      // The caller reads the triangle found; its load overlaps the rest of the search.
-      __builtin_prefetch(Tri);
-      found = true;
-      limit = std::nextafter(Distance, HUGE_VAL);
-    }
-  };
-  // The best hit is the nearest, then the first on the walk, in whatever order the
-  // triangles are met: a mesh of a few, whose box the ray has met, goes without its tree.
-  if (FTris.size() <= SmallMesh) {
-    leaf(0, static_cast<uint32_t>(FTris.size()));
-    return found;
-  }
   Traverse(
-      FNodes, Pos, Dir, [&] { return Reach(Distance); }, leaf,
+      FNodes, Pos, Dir, [&] { return Reach(Distance); },
+      [&](uint32_t First, uint32_t N) {
+        for (uint32_t i = First; i < First + N; ++i) {
+          const TTri& t = FTris[i];
+          // The place in walk order is read only when it matters, being apart.
+          if (!all && (Base + FOrder[i] < Lo || Base + FOrder[i] >= Hi))
+            continue;
+          if (!BackFaces && !(t.N * Dir < -Eps))
+            continue;
+          double d = limit;
+          if (!RayTriangleIntersectEdges(Pos, Dir, t.V0, t.E1, t.E2, d))
+            continue;
+          const int64_t seq = Base + FOrder[i];
+          if (!(d < Distance || seq < Best))
+            continue;
+          Distance = d;
+          Best = seq;
+          Tri = FSource[i];
+          // The caller reads the triangle found; its load overlaps the rest of the search.
+          __builtin_prefetch(Tri);
+          found = true;
+          limit = std::nextafter(Distance, HUGE_VAL);
+        }
+      },
       [&](uint32_t First, uint32_t N) {
         // Every cache line the leaf's records touch.
         const uintptr_t end = reinterpret_cast<uintptr_t>(FTris.data() + First + N);
@@ -526,7 +518,7 @@ bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool B
 
 TModelPickIndex::TModelPickIndex(TModel3D& Model, uint32_t Stamp) : FStamp(Stamp)
 {
-  AddPath(&Model, -1);
+  FPaths.push_back({&Model, -1});
   std::vector<TPickBox> boxes;
   for (int i = 0; i < Model.Count(); ++i)
     Collect(Model.GetObjectByIndex(i), 0, Model.GlobalMatrix(), boxes);
@@ -538,14 +530,6 @@ TModelPickIndex::TModelPickIndex(TModel3D& Model, uint32_t Stamp) : FStamp(Stamp
     sorted.push_back(FInstances[i]);
   FInstances = std::move(sorted);
   FStates.resize(FPaths.size());
-}
-
-void TModelPickIndex::AddPath(TObject3D* Obj, int Parent)
-{
-  TPath p{Obj, Parent, Obj->HasDefaultTransform(), IdentityMatrix};
-  if (!p.Default)
-    p.Inv = Obj->GetInvLocalMatrix();
-  FPaths.push_back(p);
 }
 
 void TModelPickIndex::Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerMt, std::vector<TPickBox>& Boxes)
@@ -562,7 +546,7 @@ void TModelPickIndex::Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerM
   }
   const TMatrix4 mt = Obj->HasDefaultTransform() ? OwnerMt : MultiplyAffineMatrices(OwnerMt, Obj->GetLocalMatrix());
   const int path = static_cast<int>(FPaths.size());
-  AddPath(Obj, Parent);
+  FPaths.push_back({Obj, Parent});
   if (list) {
     T3DObjectList* l = Obj->AsList();
     for (int i = 0; i < l->Count(); ++i)
@@ -593,42 +577,34 @@ void TModelPickIndex::Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerM
   Boxes.push_back(box);
 }
 
-const TModelPickIndex::TState& TModelPickIndex::FrameOf(int Path)
-{
-  TState& s = FStates[static_cast<size_t>(Path)];
-  if (s.Framed == FQuery)
-    return s;
-  const TPath& p = FPaths[static_cast<size_t>(Path)];
-  TVector3d pos = FRayPos, dir = FRayDir;
-  if (p.Parent >= 0) {
-    const TState& owner = FrameOf(p.Parent);
-    pos = owner.Pos;
-    dir = owner.Dir;
-  }
-  // The same frame change as the walk's, so that the tests see the same numbers.
-  if (!p.Default) {
-    pos = TransformPoint(pos, p.Inv);
-    dir = TransformDirection(dir, p.Inv);
-  }
-  s.Pos = pos;
-  s.Dir = dir;
-  s.Framed = FQuery;
-  return s;
-}
-
 const TModelPickIndex::TState& TModelPickIndex::StateOf(int Path, TRayInfo& Ray)
 {
   TState& s = FStates[static_cast<size_t>(Path)];
   if (s.Query == FQuery)
     return s;
   const TPath& p = FPaths[static_cast<size_t>(Path)];
-  FrameOf(Path);
-  s.Enters = p.Parent < 0 || StateOf(p.Parent, Ray).Enters;
-  if (s.Enters) {
-    Ray.SetPosition(s.Pos);
-    Ray.SetDirection(s.Dir);
-    s.Enters = Ray.CanIntersect(p.Obj);
+  TVector3d pos = FRayPos, dir = FRayDir;
+  if (p.Parent >= 0) {
+    const TState& owner = StateOf(p.Parent, Ray);
+    if (!owner.Enters) {
+      s.Query = FQuery;
+      s.Enters = false;
+      return s;
+    }
+    pos = owner.Pos;
+    dir = owner.Dir;
   }
+  // The same frame change as the walk's, so that the tests see the same numbers.
+  if (!p.Obj->HasDefaultTransform()) {
+    const TMatrix4& inv = p.Obj->GetInvLocalMatrix();
+    pos = TransformPoint(pos, inv);
+    dir = TransformDirection(dir, inv);
+  }
+  Ray.SetPosition(pos);
+  Ray.SetDirection(dir);
+  s.Enters = Ray.CanIntersect(p.Obj);
+  s.Pos = pos;
+  s.Dir = dir;
   s.Query = FQuery;
   return s;
 }
@@ -645,26 +621,15 @@ bool TModelPickIndex::SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, dou
           const TInstance& inst = FInstances[i];
           if (inst.Seq + inst.Count <= Lo || inst.Seq >= Hi)
             continue;
-          // Whether the ray may enter the mesh is asked only of one it hits, as most it
-          // reaches it misses; a hit where it may not is undone.
-          const TState& s = FrameOf(inst.Path);
-          if (s.Query == FQuery && !s.Enters)
+          const TState& s = StateOf(inst.Path, Ray);
+          if (!s.Enters)
             continue;
           // Any change of the tree also changes the model's stamp; asking is cheap all the same.
           const TMeshPickTree& tree =
               inst.Mesh->MadePickTree() == inst.Tree ? *inst.Tree : inst.Mesh->PickTree();
-          const double distance = Distance;
-          const int64_t best = Best;
-          T3DTriangle* const tri = Tri;
           if (tree.Intersect(s.Pos, s.Dir, backFaces, inst.Seq, Lo, Hi, Distance, Best, Tri)) {
-            if (StateOf(inst.Path, Ray).Enters) {
-              Mesh = inst.Mesh;
-              found = true;
-            } else {
-              Distance = distance;
-              Best = best;
-              Tri = tri;
-            }
+            Mesh = inst.Mesh;
+            found = true;
           }
         }
       },
@@ -689,7 +654,7 @@ void TModelPickIndex::Intersect(TRayInfo& Ray)
   FBusy = true;
   if (++FQuery == 0) {
     for (TState& s : FStates)
-      s.Query = s.Framed = 0;
+      s.Query = 0;
     FQuery = 1;
   }
   FRayPos = Ray.Position();

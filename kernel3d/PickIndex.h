@@ -110,14 +110,10 @@ public:
   void Intersect(TRayInfo& Ray);
 
 private:
-  // An object on the way to a mesh, the mesh itself included, with its frame change (none
-  // when Default) kept here, as the meshes' boxes are: a change of it changes the model's
-  // stamp, which makes a new index.
+  // An object on the way to a mesh, the mesh itself included.
   struct TPath {
     TObject3D* Obj;
     int Parent;
-    bool Default;
-    TMatrix4 Inv;
   };
   struct TInstance {
     TTriMesh* Mesh;
@@ -132,18 +128,14 @@ private:
     int Parent;
     int64_t Seq;
   };
-  // What one search knows of a path: the ray in its frame (when Framed is the search's
-  // number), and whether the ray enters it (when Query is).
+  // What one search knows of a path: whether the ray enters it, and the ray in its frame.
   struct TState {
-    uint32_t Query = 0, Framed = 0;
+    uint32_t Query = 0;
     bool Enters = false;
     TVector3d Pos, Dir;
   };
 
   void Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerMt, std::vector<TPickBox>& Boxes);
-  void AddPath(TObject3D* Obj, int Parent);
-  const TState& FrameOf(int Path);
-  // The path's state with whether the ray enters it and all its owners.
   const TState& StateOf(int Path, TRayInfo& Ray);
   // The best triangle numbered within [Lo, Hi) that beats the ray's hit; true when found.
   bool SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best,
