@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -228,6 +229,38 @@ TEST_P(PickIndex, FollowsTheModelWhenItChanges)
   CompareAll(m, ray, 300);
   m.Meshes[0]->EndUpdate(true);
   CompareAll(m, ray, 300);
+}
+
+// The index keeps the frame changes of the groups and meshes and asks whether an object may
+// be entered only of the meshes a ray hits: each kind of change made after the index holds
+// them shows in the next picks.
+TEST_P(PickIndex, FollowsOwnersAndMeshesChangedAfterTheIndexIsMade)
+{
+  TRandomModel m(GetParam());
+  TRayInfo ray;
+  CompareAll(m, ray, 100);
+  ASSERT_GE(m.Lists.size(), 2u);
+  ASSERT_GE(m.Meshes.size(), 3u);
+  T3DObjectList* group = m.Lists[1];
+  const std::vector<std::function<void()>> changes = {
+      [&] { group->SetPosition({40, -30, 20}); },
+      [&] { group->Rotate({0, 0, 1}, 0.7); },
+      [&] { group->SetDefaultTransform(); },
+      [&] { m.Meshes[0]->Rotate({1, 0, 0}, -1.1); },
+      [&] { m.Meshes[0]->SetDefaultTransform(); },
+      [&] { group->SetVisible(false); },
+      [&] { m.Meshes[1]->SetVisible(false); },
+      [&] { group->SetVisible(true); },
+      [&] { m.Meshes[1]->SetVisible(true); },
+      [&] {
+        m.Meshes[2]->SetSelected(true);
+        m.Meshes[2]->SetVisible(false);
+      },
+  };
+  for (const auto& change : changes) {
+    change();
+    CompareAll(m, ray, 150);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PickIndex, testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
