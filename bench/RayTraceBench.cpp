@@ -664,7 +664,10 @@ public:
       std::printf("\n%-12s %14s %14s %14s %10s %10s %10s %6s %-8s %10s %10s\n", "picking", "ours us/ray",
                   "embree us/ray", "walk us/ray", "ratio", "cpu ratio", "walk ratio", "aim", "", "ours hits",
                   "embr hits");
-      for (const auto& [scene, times] : FPick) {
+      for (const auto& entry : FPick) {
+        // Named copies of the pair's parts: a lambda may not capture a structured binding in clang 14.
+        const std::string& scene = entry.first;
+        const auto& times = entry.second;
         const auto at = [&](const std::string& Peer) {
           const auto it = times.find(Peer);
           return it == times.end() ? std::nan("") : Median(it->second);

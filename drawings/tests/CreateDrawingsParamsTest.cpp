@@ -377,8 +377,8 @@ TEST_F(DrawingSettingsTest, EveryContentErrorLeavesTheFileAlone)
 {
   const char* const faults[] = {
       "<Drawing><AdvancedParams><ContourLineType>999</ContourLineType></AdvancedParams></Drawing>",
-      "<Drawing><AdvancedParams><OutInfoFormatButts><FormatVersion>2</FormatVersion><Item><UID>bctNoSuch</UID>"
-      "</Item></OutInfoFormatButts></AdvancedParams></Drawing>",
+      ("<Drawing><AdvancedParams><OutInfoFormatButts><FormatVersion>2</FormatVersion><Item><UID>bctNoSuch</UID>"
+       "</Item></OutInfoFormatButts></AdvancedParams></Drawing>"),
       "<Assembly><SelectedViews></SelectedViews></Assembly>",
       "<Specification><FileFormats>!!</FileFormats></Specification>",
   };

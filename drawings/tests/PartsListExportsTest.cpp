@@ -256,10 +256,16 @@ TSpecifTableContent NoisyTable(std::mt19937& Random)
   const char* const words[] = {"Полка", "Side", "Кромка", "$1$", "", "ЛДСП 16", "12,5", "Паз 4x8", "Ящик №2", "x"};
   std::uniform_int_distribution<int> word(0, 9), rows(1, 9), cols(1, 7);
   TSpecifTableContent t;
-  t.SetSize(cols(Random), rows(Random));
+  // Each draw on a line of its own: the order of a call's arguments differs between
+  // compilers, and so would the table.
+  const int rowCount = rows(Random);
+  const int colCount = cols(Random);
+  t.SetSize(colCount, rowCount);
   for (int r = 0; r < t.RowCount(); ++r)
-    for (int c = 0; c < t.ColCount(); ++c)
-      t.SetCell(c, r, std::string(words[word(Random)]) + (word(Random) < 3 ? std::to_string(r * 7 + c) : ""));
+    for (int c = 0; c < t.ColCount(); ++c) {
+      const bool numbered = word(Random) < 3;
+      t.SetCell(c, r, std::string(words[word(Random)]) + (numbered ? std::to_string(r * 7 + c) : ""));
+    }
   t.Caption = {"Спецификация на " + std::string(words[word(Random)])};
   t.Header = {{"Заказ", std::to_string(word(Random))}, {"Изделие", words[word(Random)]}};
   t.Footer = {"1 - Кромка(0,4мм)"};

@@ -22,7 +22,7 @@ protected:
     Snaps().AllClear();
   }
   TMaspntRastr& Snaps() { return Window->Snaps(); }
-  QImage Screen()
+  QImage FlushedScreen()
   {
     Window->Canvas().Flush();
     return Window->Canvas().Image().copy();
@@ -64,21 +64,21 @@ TEST_F(SnapPointsTest, TheEarlierOfEquallyNearPointsIsCaptured)
 TEST_F(SnapPointsTest, MovingInsideTheCaptureSquareDoesNotRedrawTheMarker)
 {
   Snaps().add(1, {100, 100});
-  const QImage empty = Screen();
+  const QImage empty = FlushedScreen();
   Pnt p{102, 101};
   Snaps().Find(p);
-  const QImage marked = Screen();
+  const QImage marked = FlushedScreen();
   EXPECT_NE(marked, empty);
   const TpntRastr* captured = Snaps().esp;
   p = {98, 103};
   Snaps().Find(p);
   EXPECT_EQ(Snaps().esp, captured);
-  EXPECT_EQ(Screen(), marked);
+  EXPECT_EQ(FlushedScreen(), marked);
   // Leaving it erases the marker.
   p = {150, 150};
   Snaps().Find(p);
   EXPECT_EQ(Snaps().esp, nullptr);
-  EXPECT_EQ(Screen(), empty);
+  EXPECT_EQ(FlushedScreen(), empty);
 }
 
 TEST_F(SnapPointsTest, NoSearchWhileCaptureIsOffOrNotWanted)
