@@ -10,9 +10,9 @@
 
 class TEditorContext;
 
-// The two measured points of a linear dimension and the point where the second
-// extension line meets the dimension line. For a step of a chain or a baseline series:
-// the first extension line from First to Second and the next measured point.
+// A linear dimension: what it measures (First, Second) and Foot, where the dimension
+// line crosses the extension line from Second. In a chain or baseline step First to
+// Second is the earlier extension line and Foot the next point measured.
 struct TLinearDimPoints {
   Pnt First;
   Pnt Second;
