@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <typeinfo>
@@ -89,6 +90,79 @@ inline __m128 FloatsOf(const TVector3d& V)
   return _mm_movelh_ps(_mm_cvtpd_ps(_mm_set_pd(V.y, V.x)), _mm_cvtpd_ps(_mm_set_pd(1, V.z)));
 }
 #endif
+
+// The exact triangle test of four triangles at once, step for step as the scalar one, so
+// that every lane computes the same numbers: bit b of the answer is set when lane b passes
+// every check but the last one against the caller's distance, and Hit[b] is its distance.
+// Vectors of four doubles become two SSE2 pairs, or one AVX register where the processor
+// has it.
+using TDoubles = double __attribute__((vector_size(32)));
+using TMasks = decltype(TDoubles{} < TDoubles{});
+
+inline __attribute__((always_inline)) int BlockHitsOf(const TMeshPickTree::TBlock& B, const double* Pos,
+                                                      const double* Dir, bool BackFaces, double* Hit)
+{
+  TDoubles v0[3], e1[3], e2[3], o[3], d[3];
+  std::memcpy(v0, B.V0, sizeof v0);
+  std::memcpy(e1, B.E1, sizeof e1);
+  std::memcpy(e2, B.E2, sizeof e2);
+  for (int a = 0; a < 3; ++a) {
+    o[a] = TDoubles{Pos[a], Pos[a], Pos[a], Pos[a]};
+    d[a] = TDoubles{Dir[a], Dir[a], Dir[a], Dir[a]};
+  }
+  const TDoubles zero{0, 0, 0, 0}, one{1, 1, 1, 1};
+  const TDoubles eps{Eps, Eps, Eps, Eps}, small{EpsSmall, EpsSmall, EpsSmall, EpsSmall};
+  TMasks keep = zero == zero;
+  if (!BackFaces) {
+    TDoubles n[3];
+    std::memcpy(n, B.N, sizeof n);
+    keep = n[0] * d[0] + n[1] * d[1] + n[2] * d[2] < -eps;
+  }
+  const TDoubles p0 = d[1] * e2[2] - d[2] * e2[1], p1 = d[2] * e2[0] - d[0] * e2[2],
+                 p2 = d[0] * e2[1] - d[1] * e2[0];
+  const TDoubles det = e1[0] * p0 + e1[1] * p1 + e1[2] * p2;
+  // Every bit but the sign's.
+  const TMasks magnitude = ~(TMasks)(-zero);
+  keep &= ~((TDoubles)((TMasks)det & magnitude) < eps);
+  const TDoubles inv = one / det;
+  const TDoubles s0 = o[0] - v0[0], s1 = o[1] - v0[1], s2 = o[2] - v0[2];
+  const TDoubles u = (s0 * p0 + s1 * p1 + s2 * p2) * inv;
+  keep &= ~((u < zero) | (u > one));
+  const TDoubles q0 = s1 * e1[2] - s2 * e1[1], q1 = s2 * e1[0] - s0 * e1[2], q2 = s0 * e1[1] - s1 * e1[0];
+  const TDoubles v = (d[0] * q0 + d[1] * q1 + d[2] * q2) * inv;
+  keep &= ~((v < -small) | (u + v > one + small));
+  const TDoubles hit = (e2[0] * q0 + e2[1] * q1 + e2[2] * q2) * inv;
+  keep &= hit > zero;
+  std::memcpy(Hit, &hit, sizeof hit);
+  return static_cast<int>((keep[0] & 1) | (keep[1] & 2) | (keep[2] & 4) | (keep[3] & 8));
+}
+
+int BlockHitsPlain(const TMeshPickTree::TBlock& B, const double* Pos, const double* Dir, bool BackFaces, double* Hit)
+{
+  return BlockHitsOf(B, Pos, Dir, BackFaces, Hit);
+}
+
+using TBlockHits = int (*)(const TMeshPickTree::TBlock&, const double*, const double*, bool, double*);
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Without fused multiplies, which would round otherwise than the scalar test.
+__attribute__((target("avx2"))) int BlockHitsAvx2(const TMeshPickTree::TBlock& B, const double* Pos,
+                                                  const double* Dir, bool BackFaces, double* Hit)
+{
+  return BlockHitsOf(B, Pos, Dir, BackFaces, Hit);
+}
+
+TBlockHits ChooseBlockHits() { return __builtin_cpu_supports("avx2") ? BlockHitsAvx2 : BlockHitsPlain; }
+#else
+TBlockHits ChooseBlockHits() { return BlockHitsPlain; }
+#endif
+
+// Chosen once: the processor does not change.
+TBlockHits BlockHits()
+{
+  static const TBlockHits hits = ChooseBlockHits();
+  return hits;
+}
 
 // A ray as the float clipping meets it: per axis, the rows of a node's boxes holding the
 // planes it enters and leaves by, its origin moved for each, and its inverse direction.
@@ -412,10 +486,20 @@ TPickTree BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize, s
   return Widen(BuildBinaryTree(Boxes, LeafSize, Order));
 }
 
+int PickBlockHits(const TMeshPickTree::TBlock& Block, const TVector3d& Pos, const TVector3d& Dir, bool BackFaces,
+                  double Hit[4], bool Wide)
+{
+  const double pos[3] = {Pos.x, Pos.y, Pos.z}, dir[3] = {Dir.x, Dir.y, Dir.z};
+  return (Wide ? BlockHits() : BlockHitsPlain)(Block, pos, dir, BackFaces, Hit);
+}
+
 // ---- one mesh ----
 
 TMeshPickTree::TMeshPickTree(TTriMesh& Mesh) : FStamp(Mesh.ShapeStamp()), FLists(Mesh.TriListsCount())
 {
+  struct TTri {
+    TVector3d V0, E1, E2, N;
+  };
   std::vector<TTri> tris;
   std::vector<T3DTriangle*> source;
   std::vector<TPickBox> boxes;
@@ -446,13 +530,42 @@ TMeshPickTree::TMeshPickTree(TTriMesh& Mesh) : FStamp(Mesh.ShapeStamp()), FLists
       boxes.push_back(b);
     }
   }
-  FNodes = BuildPickTree(boxes, 4, FOrder);
-  FTris.reserve(FOrder.size());
-  FSource.reserve(FOrder.size());
-  for (uint32_t i : FOrder) {
-    FTris.push_back(tris[i]);
-    FSource.push_back(source[i]);
-  }
+  FCount = static_cast<int>(tris.size());
+  std::vector<uint32_t> order;
+  FNodes = BuildPickTree(boxes, 4, order);
+  // Each leaf's triangles from a block's start on: the leaf's first item becomes its first
+  // lane.
+  uint32_t lanes = 0;
+  for (TPickWideNode& n : FNodes.Nodes)
+    for (int c = 0; c < 4; ++c)
+      if (n.Count[c])
+        lanes += (n.Count[c] + 3) & ~3u;
+  FBlocks.assign(lanes / 4, TBlock{});
+  FOrder.assign(lanes, std::numeric_limits<uint32_t>::max());
+  FSource.assign(lanes, nullptr);
+  FSourceList.assign(lanes, nullptr);
+  uint32_t next = 0;
+  for (TPickWideNode& n : FNodes.Nodes)
+    for (int c = 0; c < 4; ++c) {
+      if (!n.Count[c])
+        continue;
+      for (uint32_t k = 0; k < n.Count[c]; ++k) {
+        const uint32_t item = order[n.First[c] + k], lane = next + k;
+        const TTri& t = tris[item];
+        TBlock& block = FBlocks[lane / 4];
+        for (int a = 0; a < 3; ++a) {
+          block.V0[a][lane % 4] = t.V0[a];
+          block.E1[a][lane % 4] = t.E1[a];
+          block.E2[a][lane % 4] = t.E2[a];
+          block.N[a][lane % 4] = t.N[a];
+        }
+        FOrder[lane] = item;
+        FSource[lane] = source[item];
+        FSourceList[lane] = source[item]->Owner;
+      }
+      n.First[c] = next;
+      next += (n.Count[c] + 3) & ~3u;
+    }
 }
 
 bool TMeshPickTree::Fits(const TTriMesh& Mesh) const
@@ -472,44 +585,48 @@ bool TMeshPickTree::Bounds(TPickBox& Box) const
 }
 
 bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo,
-                              int64_t Hi, double& Distance, int64_t& Best, T3DTriangle*& Tri) const
+                              int64_t Hi, double& Distance, int64_t& Best, T3DTriangle*& Tri,
+                              TTriangleList*& List) const
 {
-  if (FTris.empty() || Hi <= Base || Lo >= Base + Count())
+  if (FBlocks.empty() || Hi <= Base || Lo >= Base + Count())
     return false;
   const bool all = Lo <= Base && Hi >= Base + Count();
+  const TBlockHits blockHits = BlockHits();
+  const double pos[3] = {Pos.x, Pos.y, Pos.z}, dir[3] = {Dir.x, Dir.y, Dir.z};
   bool found = false;
   // A hit as near as the best one wins when it comes first on the walk.
   double limit = Best < 0 ? Distance : std::nextafter(Distance, HUGE_VAL);
   Traverse(
       FNodes, Pos, Dir, [&] { return Reach(Distance); },
       [&](uint32_t First, uint32_t N) {
-        for (uint32_t i = First; i < First + N; ++i) {
-          const TTri& t = FTris[i];
-          // The place in walk order is read only when it matters, being apart.
-          if (!all && (Base + FOrder[i] < Lo || Base + FOrder[i] >= Hi))
-            continue;
-          if (!BackFaces && !(t.N * Dir < -Eps))
-            continue;
-          double d = limit;
-          if (!RayTriangleIntersectEdges(Pos, Dir, t.V0, t.E1, t.E2, d))
-            continue;
-          const int64_t seq = Base + FOrder[i];
-          if (!(d < Distance || seq < Best))
-            continue;
-          Distance = d;
-          Best = seq;
-          Tri = FSource[i];
-          // The caller reads the triangle found; its load overlaps the rest of the search.
-          __builtin_prefetch(Tri);
-          found = true;
-          limit = std::nextafter(Distance, HUGE_VAL);
+        for (uint32_t b = First / 4; b < (First + N + 3) / 4; ++b) {
+          double hit[4];
+          int mask = blockHits(FBlocks[b], pos, dir, BackFaces, hit);
+          while (mask) {
+            const int k = __builtin_ctz(static_cast<unsigned>(mask));
+            mask &= mask - 1;
+            const uint32_t i = 4 * b + static_cast<uint32_t>(k);
+            // The place in walk order is read only when it matters, being apart.
+            const int64_t seq = Base + FOrder[i];
+            if (!(hit[k] < limit) || (!all && (seq < Lo || seq >= Hi)))
+              continue;
+            if (!(hit[k] < Distance || seq < Best))
+              continue;
+            Distance = hit[k];
+            Best = seq;
+            Tri = FSource[i];
+            List = FSourceList[i];
+            found = true;
+            limit = std::nextafter(Distance, HUGE_VAL);
+          }
         }
       },
       [&](uint32_t First, uint32_t N) {
-        // Every cache line the leaf's records touch.
-        const uintptr_t end = reinterpret_cast<uintptr_t>(FTris.data() + First + N);
-        for (uintptr_t p = reinterpret_cast<uintptr_t>(FTris.data() + First) & ~uintptr_t{63}; p < end; p += 64)
-          __builtin_prefetch(reinterpret_cast<const void*>(p));
+        // Every cache line of the leaf's blocks.
+        const char* p = reinterpret_cast<const char*>(FBlocks.data() + First / 4);
+        const char* end = reinterpret_cast<const char*>(FBlocks.data() + (First + N + 3) / 4);
+        for (; p < end; p += 64)
+          __builtin_prefetch(p);
       });
   return found;
 }
@@ -610,7 +727,7 @@ const TModelPickIndex::TState& TModelPickIndex::StateOf(int Path, TRayInfo& Ray)
 }
 
 bool TModelPickIndex::SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best,
-                                      T3DTriangle*& Tri, TTriMesh*& Mesh)
+                                      T3DTriangle*& Tri, TTriangleList*& List)
 {
   bool found = false;
   const bool backFaces = Ray.IntersectBackFaces();
@@ -627,10 +744,8 @@ bool TModelPickIndex::SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, dou
           // Any change of the tree also changes the model's stamp; asking is cheap all the same.
           const TMeshPickTree& tree =
               inst.Mesh->MadePickTree() == inst.Tree ? *inst.Tree : inst.Mesh->PickTree();
-          if (tree.Intersect(s.Pos, s.Dir, backFaces, inst.Seq, Lo, Hi, Distance, Best, Tri)) {
-            Mesh = inst.Mesh;
+          if (tree.Intersect(s.Pos, s.Dir, backFaces, inst.Seq, Lo, Hi, Distance, Best, Tri, List))
             found = true;
-          }
         }
       },
       [](uint32_t, uint32_t) {});
@@ -663,9 +778,9 @@ void TModelPickIndex::Intersect(TRayInfo& Ray)
     double d = Ray.Distance();
     int64_t best = -1;
     T3DTriangle* tri = nullptr;
-    TTriMesh* mesh = nullptr;
-    if (SearchTriangles(Ray, Lo, Hi, d, best, tri, mesh))
-      Ray.AcceptHit(tri, d);
+    TTriangleList* list = nullptr;
+    if (SearchTriangles(Ray, Lo, Hi, d, best, tri, list))
+      Ray.AcceptHit(tri, list, d);
   };
   if (StateOf(0, Ray).Enters) {
     // Which objects with a test of their own find anything: asked from the ray's start,

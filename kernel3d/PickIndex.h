@@ -19,6 +19,7 @@ class TModel3D;
 class TObject3D;
 class TRayInfo;
 class TTriMesh;
+class TTriangleList;
 
 // A node of the binary tree being built: its box, rounded outwards to floats; a leaf holds
 // Count items from First on, an inner node (Count 0) has its children at First and First + 1.
@@ -75,29 +76,42 @@ public:
 
   // Made from the mesh as it is.
   bool Fits(const TTriMesh& Mesh) const;
-  int Count() const { return static_cast<int>(FTris.size()); }
+  int Count() const { return FCount; }
   // The box of all triangles; false without any.
   bool Bounds(TPickBox& Box) const;
 
   // The best hit among the triangles numbered (in walk order, from Base) within
   // [Lo, Hi): nearer than Distance, or as near and numbered below Best (-1: none yet).
-  // Back faces (by the triangle's stored normal) count only with BackFaces.
+  // Back faces (by the triangle's stored normal) count only with BackFaces. List is the
+  // list of the triangle found.
   bool Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi,
-                 double& Distance, int64_t& Best, T3DTriangle*& Tri) const;
+                 double& Distance, int64_t& Best, T3DTriangle*& Tri, TTriangleList*& List) const;
+
+  // Four triangles side by side, coordinate by coordinate, so that one ray meets all four
+  // at once; an unused lane is all zeros, which no ray hits. Six cache lines.
+  struct alignas(64) TBlock {
+    double V0[3][4], E1[3][4], E2[3][4], N[3][4];
+  };
 
 private:
-  struct TTri {
-    TVector3d V0, E1, E2, N;
-  };
   TPickTree FNodes;
-  // The records the search reads, in leaf order; apart, what only some rays need: each
-  // one's place in walk order and its triangle.
-  std::vector<TTri, TCacheLineAllocator<TTri>> FTris;
+  // The records the search reads, a leaf's from a block's start on; apart, what only the
+  // hits need, by lane: each one's place in walk order, its triangle and its list.
+  std::vector<TBlock, TCacheLineAllocator<TBlock>> FBlocks;
   std::vector<uint32_t> FOrder;
   std::vector<T3DTriangle*> FSource;
+  std::vector<TTriangleList*> FSourceList;
   uint32_t FStamp;
   int FLists;
+  int FCount = 0;
 };
+
+// The exact hit test of Block's four lanes at once, as the search runs it: bit b is set
+// when lane b passes every check but the last one, against the caller's distance, and
+// Hit[b] is its distance. Wide takes the processor's widest vectors where it has them,
+// else pairs; both answer the same bits and distances as the scalar test.
+int PickBlockHits(const TMeshPickTree::TBlock& Block, const TVector3d& Pos, const TVector3d& Dir, bool BackFaces,
+                  double Hit[4], bool Wide);
 
 // The index of one state of the model.
 class TModelPickIndex {
@@ -139,7 +153,7 @@ private:
   const TState& StateOf(int Path, TRayInfo& Ray);
   // The best triangle numbered within [Lo, Hi) that beats the ray's hit; true when found.
   bool SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best,
-                       T3DTriangle*& Tri, TTriMesh*& Mesh);
+                       T3DTriangle*& Tri, TTriangleList*& List);
 
   uint32_t FStamp;
   std::vector<TPath> FPaths;

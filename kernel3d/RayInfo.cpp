@@ -79,12 +79,14 @@ void TRayInfo::Intersect(T3DTriangle* Tri)
   AcceptHit(Tri, distance);
 }
 
-void TRayInfo::AcceptHit(T3DTriangle* Tri, double Distance)
+void TRayInfo::AcceptHit(T3DTriangle* Tri, double Distance) { AcceptHit(Tri, Tri->Owner, Distance); }
+
+void TRayInfo::AcceptHit(T3DTriangle* Tri, TTriangleList* List, double Distance)
 {
   FDistance = Distance;
   FIntersected = true;
-  TTriMesh* mesh = Tri->Mesh();
-  FMaterial = Tri->Owner ? Tri->Owner->Material() : nullptr;
+  TTriMesh* mesh = List ? List->Owner() : nullptr;
+  FMaterial = List ? List->Material() : nullptr;
   if (!FMaterial && mesh) {
     FMaterial = mesh->Material();
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class T3DTriangle;
+class TTriangleList;
 
 class TRayInfo {
 public:
@@ -30,6 +31,8 @@ public:
   void Intersect(T3DTriangle* Tri);
   // Tri becomes the hit at Distance, with its mesh and material.
   void AcceptHit(T3DTriangle* Tri, double Distance);
+  // The same with Tri's list given, by a caller that knows it without reading Tri.
+  void AcceptHit(T3DTriangle* Tri, TTriangleList* List, double Distance);
   TVector3d GetInterPos() const { return FPosition + FDirection * FDistance; }
   TVector3d InterPos() const { return GetInterPos(); }
   TVector3d GetInterNormal() const;

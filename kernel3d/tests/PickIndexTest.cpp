@@ -356,9 +356,11 @@ TEST(PickIndexTree, FindsTheNearestOfALargeSheet)
     double d = 1e9;
     int64_t best = -1;
     T3DTriangle* tri = nullptr;
-    const bool found = tree.Intersect(from, dir, false, 0, 0, tree.Count(), d, best, tri);
+    TTriangleList* triList = nullptr;
+    const bool found = tree.Intersect(from, dir, false, 0, 0, tree.Count(), d, best, tri, triList);
     EXPECT_EQ(found, loopTri != nullptr);
     EXPECT_EQ(tri, loopTri);
+    EXPECT_EQ(triList, found ? list : nullptr);
     EXPECT_EQ(d, loop);
     hits += found;
   }
@@ -411,7 +413,9 @@ TEST(PickIndexTree, MissesNoHitOnTheEdgesOfBoxes)
       double d = 1e9;
       int64_t best = -1;
       T3DTriangle* tri = nullptr;
-      const bool found = tree.Intersect(from, dir, back, 0, 0, tree.Count(), d, best, tri);
+      TTriangleList* triList = nullptr;
+      const bool found = tree.Intersect(from, dir, back, 0, 0, tree.Count(), d, best, tri, triList);
+      EXPECT_EQ(triList, found ? tri->Owner : nullptr);
       EXPECT_EQ(found, loopTri != nullptr) << "case " << c.Offset << " ray " << i;
       EXPECT_EQ(tri, loopTri) << "case " << c.Offset << " ray " << i;
       EXPECT_EQ(d, loop) << "case " << c.Offset << " ray " << i;
@@ -422,6 +426,65 @@ TEST(PickIndexTree, MissesNoHitOnTheEdgesOfBoxes)
 }
 
 // A ray whose direction is not a number, or beyond the floats, finds nothing and ends.
+// Four triangles at once answer as the scalar test does, lane by lane and bit for bit, on
+// both widths: noisy triangles of every size, slivers and collinear ones, rays aimed at
+// corners and edges from near and far, with and without back faces.
+TEST(PickIndexTree, TheFourLaneTestAnswersAsTheScalarOne)
+{
+  TRandomSource rnd(71);
+  auto range = [&](double Lo, double Hi) { return Lo + (Hi - Lo) * rnd.Value(); };
+  auto point = [&](double R) { return TVector3d(range(-R, R), range(-R, R), range(-R, R)); };
+  int hits = 0, checked = 0;
+  for (int round = 0; round < 3000; ++round) {
+    TMeshPickTree::TBlock block{};
+    TVector3d v[4][3];
+    const double size = std::pow(10.0, range(-3, 4));
+    const TVector3d centre = point(std::pow(10.0, range(0, 6)));
+    for (int l = 0; l < 4; ++l) {
+      for (TVector3d& p : v[l])
+        p = centre + point(size);
+      if (l == 3 && round % 5 == 0)
+        v[l][2] = v[l][0] + (v[l][1] - v[l][0]) * range(-1, 2);  // collinear
+      if (l == 2 && round % 7 == 0)
+        v[l][2] = v[l][1] + point(size * 1e-9);  // a sliver
+      const TVector3d e1 = v[l][1] - v[l][0], e2 = v[l][2] - v[l][0];
+      const TVector3d n = TriangleNormal(v[l][0], v[l][1], v[l][2]);
+      for (int a = 0; a < 3; ++a) {
+        block.V0[a][l] = v[l][0][a];
+        block.E1[a][l] = e1[a];
+        block.E2[a][l] = e2[a];
+        block.N[a][l] = n[a];
+      }
+    }
+    // Aimed at a corner, an edge's middle or inside one of the triangles.
+    const TVector3d* t = v[static_cast<int>(range(0, 4))];
+    const TVector3d target =
+        round % 3 == 0 ? t[0] : (round % 3 == 1 ? (t[0] + t[1]) * 0.5 : (t[0] + t[1] + t[2]) / 3.0);
+    const TVector3d dir = point(1).NormalizeVec();
+    const TVector3d from = target - dir * (size * std::pow(10.0, range(-1, 5)));
+    const bool back = round % 2 == 0;
+    double wide[4], pairs[4];
+    const int wideBits = PickBlockHits(block, from, dir, back, wide, true);
+    const int pairBits = PickBlockHits(block, from, dir, back, pairs, false);
+    for (int l = 0; l < 4; ++l) {
+      const TVector3d n(block.N[0][l], block.N[1][l], block.N[2][l]);
+      double d = HUGE_VAL;
+      const bool scalar = (back || n * dir < -Eps) &&
+                          RayTriangleIntersectEdges(from, dir, v[l][0], v[l][1] - v[l][0], v[l][2] - v[l][0], d);
+      for (const auto& [bits, hit] : {std::pair{wideBits, wide}, std::pair{pairBits, pairs}}) {
+        const bool lane = (bits >> l & 1) != 0;
+        ASSERT_EQ(lane, scalar) << "round " << round << " lane " << l;
+        if (scalar) {
+          ASSERT_EQ(hit[l], d) << "round " << round << " lane " << l;
+        }
+      }
+      hits += scalar;
+      ++checked;
+    }
+  }
+  EXPECT_GT(hits, checked / 20);
+}
+
 TEST(PickIndexTree, ARayOutOfRangeFindsNothing)
 {
   TDesigner3D ds(nullptr);
@@ -431,7 +494,8 @@ TEST(PickIndexTree, ARayOutOfRangeFindsNothing)
     double d = 1e9;
     int64_t best = -1;
     T3DTriangle* tri = nullptr;
-    EXPECT_FALSE(tree.Intersect(TVector3d(5, 5, 20), dir, true, 0, 0, tree.Count(), d, best, tri));
+    TTriangleList* list = nullptr;
+    EXPECT_FALSE(tree.Intersect(TVector3d(5, 5, 20), dir, true, 0, 0, tree.Count(), d, best, tri, list));
     EXPECT_EQ(tri, nullptr);
   }
 }
