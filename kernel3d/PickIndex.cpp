@@ -244,10 +244,16 @@ void Traverse(const TPickTree& Tree, const TVector3d& Pos, const TVector3d& Dir,
   TStackEntry stack[StackSize];
   int top = 0;
   uint32_t node = 0;
+  // The reach as a float not below it; only the leaves move it.
+  float far = FloatAbove(Far());
+  auto leaf = [&](uint32_t First, uint32_t Count) {
+    Leaf(First, Count);
+    far = FloatAbove(Far());
+  };
   for (;;) {
     const TPickWideNode& n = Tree.Nodes[node];
     float near[4];
-    int mask = ClipChildren(n, ray, FloatAbove(Far()), near);
+    int mask = ClipChildren(n, ray, far, near);
     // The children entered, nearest first; the next loads of all of them start at once.
     TStackEntry hit[4];
     int count = 0;
@@ -277,18 +283,18 @@ void Traverse(const TPickTree& Tree, const TVector3d& Pos, const TVector3d& Dir,
         node = hit[0].First;
         continue;
       }
-      Leaf(hit[0].First, hit[0].Count);
+      leaf(hit[0].First, hit[0].Count);
     }
     for (;;) {
       if (top == 0)
         return;
       const TStackEntry& e = stack[--top];
-      if (e.Near <= Far()) {
+      if (e.Near <= far) {
         if (e.Count == 0) {
           node = e.First;
           break;
         }
-        Leaf(e.First, e.Count);
+        leaf(e.First, e.Count);
       }
     }
   }
@@ -584,42 +590,69 @@ bool TMeshPickTree::Bounds(TPickBox& Box) const
   return true;
 }
 
+std::vector<TMeshPickTree::TLeaf> TMeshPickTree::Leaves() const
+{
+  std::vector<TLeaf> leaves;
+  for (const TPickWideNode& n : FNodes.Nodes)
+    for (int c = 0; c < 4; ++c)
+      if (n.Count[c]) {
+        TLeaf leaf{};
+        for (int a = 0; a < 3; ++a) {
+          leaf.Box.Lo[a] = n.Box[a][c];
+          leaf.Box.Hi[a] = n.Box[3 + a][c];
+        }
+        leaf.First = n.First[c];
+        leaf.Count = n.Count[c];
+        leaves.push_back(leaf);
+      }
+  return leaves;
+}
+
+inline bool TMeshPickTree::IntersectLeaf(uint32_t First, uint32_t Count, const TVector3d& Pos, const TVector3d& Dir,
+                                         bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi, double& Distance,
+                                         int64_t& Best, T3DTriangle*& Tri, TTriangleList*& List) const
+{
+  const bool all = Lo <= Base && Hi >= Base + this->Count();
+  const TBlockHits blockHits = BlockHits();
+  const double pos[3] = {Pos.x, Pos.y, Pos.z}, dir[3] = {Dir.x, Dir.y, Dir.z};
+  bool found = false;
+  // A hit as near as the best one wins when it comes first on the walk.
+  double limit = Best < 0 ? Distance : std::nextafter(Distance, HUGE_VAL);
+  for (uint32_t b = First / 4; b < (First + Count + 3) / 4; ++b) {
+    double hit[4];
+    int mask = blockHits(FBlocks[b], pos, dir, BackFaces, hit);
+    while (mask) {
+      const int k = __builtin_ctz(static_cast<unsigned>(mask));
+      mask &= mask - 1;
+      const uint32_t i = 4 * b + static_cast<uint32_t>(k);
+      // The place in walk order is read only when it matters, being apart.
+      const int64_t seq = Base + FOrder[i];
+      if (!(hit[k] < limit) || (!all && (seq < Lo || seq >= Hi)))
+        continue;
+      if (!(hit[k] < Distance || seq < Best))
+        continue;
+      Distance = hit[k];
+      Best = seq;
+      Tri = FSource[i];
+      List = FSourceList[i];
+      found = true;
+      limit = std::nextafter(Distance, HUGE_VAL);
+    }
+  }
+  return found;
+}
+
 bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo,
                               int64_t Hi, double& Distance, int64_t& Best, T3DTriangle*& Tri,
                               TTriangleList*& List) const
 {
   if (FBlocks.empty() || Hi <= Base || Lo >= Base + Count())
     return false;
-  const bool all = Lo <= Base && Hi >= Base + Count();
-  const TBlockHits blockHits = BlockHits();
-  const double pos[3] = {Pos.x, Pos.y, Pos.z}, dir[3] = {Dir.x, Dir.y, Dir.z};
   bool found = false;
-  // A hit as near as the best one wins when it comes first on the walk.
-  double limit = Best < 0 ? Distance : std::nextafter(Distance, HUGE_VAL);
   Traverse(
       FNodes, Pos, Dir, [&] { return Reach(Distance); },
       [&](uint32_t First, uint32_t N) {
-        for (uint32_t b = First / 4; b < (First + N + 3) / 4; ++b) {
-          double hit[4];
-          int mask = blockHits(FBlocks[b], pos, dir, BackFaces, hit);
-          while (mask) {
-            const int k = __builtin_ctz(static_cast<unsigned>(mask));
-            mask &= mask - 1;
-            const uint32_t i = 4 * b + static_cast<uint32_t>(k);
-            // The place in walk order is read only when it matters, being apart.
-            const int64_t seq = Base + FOrder[i];
-            if (!(hit[k] < limit) || (!all && (seq < Lo || seq >= Hi)))
-              continue;
-            if (!(hit[k] < Distance || seq < Best))
-              continue;
-            Distance = hit[k];
-            Best = seq;
-            Tri = FSource[i];
-            List = FSourceList[i];
-            found = true;
-            limit = std::nextafter(Distance, HUGE_VAL);
-          }
-        }
+        found |= IntersectLeaf(First, N, Pos, Dir, BackFaces, Base, Lo, Hi, Distance, Best, Tri, List);
       },
       [&](uint32_t First, uint32_t N) {
         // Every cache line of the leaf's blocks.
@@ -633,9 +666,21 @@ bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool B
 
 // ---- the model ----
 
+namespace {
+
+// A mesh of up to so many triangles puts its leaves in the model's tree, which saves a
+// search of its own tree for each ray that reaches it.
+constexpr int SmallMesh = 64;
+
+}  // namespace
+
 TModelPickIndex::TModelPickIndex(TModel3D& Model, uint32_t Stamp) : FStamp(Stamp)
 {
-  FPaths.push_back({&Model, -1});
+  FPaths.push_back({&Model, -1, -1});
+  if (!Model.HasDefaultTransform()) {
+    FPaths[0].Move = 0;
+    FMoves.push_back({Model.GetInvLocalMatrix(), -1, 0, {}});
+  }
   std::vector<TPickBox> boxes;
   for (int i = 0; i < Model.Count(); ++i)
     Collect(Model.GetObjectByIndex(i), 0, Model.GlobalMatrix(), boxes);
@@ -646,7 +691,7 @@ TModelPickIndex::TModelPickIndex(TModel3D& Model, uint32_t Stamp) : FStamp(Stamp
   for (uint32_t i : perm)
     sorted.push_back(FInstances[i]);
   FInstances = std::move(sorted);
-  FStates.resize(FPaths.size());
+  FAsks.assign(FPaths.size(), TAsk{0, false});
 }
 
 void TModelPickIndex::Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerMt, std::vector<TPickBox>& Boxes)
@@ -661,9 +706,14 @@ void TModelPickIndex::Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerM
     FOwn.push_back({Obj, Parent, FSeq++});
     return;
   }
-  const TMatrix4 mt = Obj->HasDefaultTransform() ? OwnerMt : MultiplyAffineMatrices(OwnerMt, Obj->GetLocalMatrix());
+  const bool moves = !Obj->HasDefaultTransform();
+  const TMatrix4 mt = moves ? MultiplyAffineMatrices(OwnerMt, Obj->GetLocalMatrix()) : OwnerMt;
   const int path = static_cast<int>(FPaths.size());
-  FPaths.push_back({Obj, Parent});
+  FPaths.push_back({Obj, Parent, FPaths[static_cast<size_t>(Parent)].Move});
+  if (moves) {
+    FMoves.push_back({Obj->GetInvLocalMatrix(), FPaths.back().Move, 0, {}});
+    FPaths.back().Move = static_cast<int>(FMoves.size()) - 1;
+  }
   if (list) {
     T3DObjectList* l = Obj->AsList();
     for (int i = 0; i < l->Count(); ++i)
@@ -672,58 +722,65 @@ void TModelPickIndex::Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerM
   }
   TTriMesh* m = Obj->AsMesh();
   const TMeshPickTree& tree = m->PickTree();
+  // A box in the mesh's frame made one in the model's, with room for the rounding of the
+  // frame changes.
+  auto add = [&](const TPickBox& Local, uint32_t First, uint32_t Lanes) {
+    TPickBox box = EmptyBox();
+    for (int c = 0; c < 8; ++c) {
+      const TVector3d p((c & 1) ? Local.Hi[0] : Local.Lo[0], (c & 2) ? Local.Hi[1] : Local.Lo[1],
+                        (c & 4) ? Local.Hi[2] : Local.Lo[2]);
+      GrowPoint(box, TransformPoint(p, mt));
+    }
+    double big = 0;
+    for (int a = 0; a < 3; ++a)
+      big = std::max({big, std::fabs(box.Lo[a]), std::fabs(box.Hi[a])});
+    for (int a = 0; a < 3; ++a) {
+      box.Lo[a] -= 1e-7 * (1 + big);
+      box.Hi[a] += 1e-7 * (1 + big);
+    }
+    FInstances.push_back({m, &tree, path, FSeq, tree.Count(), First, Lanes});
+    Boxes.push_back(box);
+  };
   TPickBox local;
   if (!tree.Bounds(local))
     return;
-  // The mesh's box in the model's frame, with room for the rounding of the frame changes.
-  TPickBox box = EmptyBox();
-  for (int c = 0; c < 8; ++c) {
-    const TVector3d p((c & 1) ? local.Hi[0] : local.Lo[0], (c & 2) ? local.Hi[1] : local.Lo[1],
-                      (c & 4) ? local.Hi[2] : local.Lo[2]);
-    GrowPoint(box, TransformPoint(p, mt));
+  if (tree.Count() <= SmallMesh) {
+    for (const TMeshPickTree::TLeaf& leaf : tree.Leaves())
+      add(leaf.Box, leaf.First, leaf.Count);
+  } else {
+    add(local, 0, 0);
   }
-  double big = 0;
-  for (int a = 0; a < 3; ++a)
-    big = std::max({big, std::fabs(box.Lo[a]), std::fabs(box.Hi[a])});
-  for (int a = 0; a < 3; ++a) {
-    box.Lo[a] -= 1e-7 * (1 + big);
-    box.Hi[a] += 1e-7 * (1 + big);
-  }
-  FInstances.push_back({m, &tree, path, FSeq, tree.Count()});
   FSeq += tree.Count();
-  Boxes.push_back(box);
 }
 
-const TModelPickIndex::TState& TModelPickIndex::StateOf(int Path, TRayInfo& Ray)
+const TModelPickIndex::TFrame& TModelPickIndex::MoveFrame(int Move)
 {
-  TState& s = FStates[static_cast<size_t>(Path)];
-  if (s.Query == FQuery)
-    return s;
-  const TPath& p = FPaths[static_cast<size_t>(Path)];
-  TVector3d pos = FRayPos, dir = FRayDir;
-  if (p.Parent >= 0) {
-    const TState& owner = StateOf(p.Parent, Ray);
-    if (!owner.Enters) {
-      s.Query = FQuery;
-      s.Enters = false;
-      return s;
+  TMove& m = FMoves[static_cast<size_t>(Move)];
+  if (m.Query != FQuery) {
+    const TFrame& above = m.Prev < 0 ? FRay : MoveFrame(m.Prev);
+    // The same frame changes as the walk's, one by one, so that the tests see the same numbers.
+    m.Frame.Pos = TransformPoint(above.Pos, m.Inv);
+    m.Frame.Dir = TransformDirection(above.Dir, m.Inv);
+    m.Query = FQuery;
+  }
+  return m.Frame;
+}
+
+bool TModelPickIndex::Enters(int Path, TRayInfo& Ray)
+{
+  TAsk& ask = FAsks[static_cast<size_t>(Path)];
+  if (ask.Query != FQuery) {
+    const TPath& p = FPaths[static_cast<size_t>(Path)];
+    ask.Query = FQuery;
+    ask.Enters = false;
+    if (p.Parent < 0 || Enters(p.Parent, Ray)) {
+      const TFrame& frame = FrameOf(Path);
+      Ray.SetPosition(frame.Pos);
+      Ray.SetDirection(frame.Dir);
+      ask.Enters = Ray.CanIntersect(p.Obj);
     }
-    pos = owner.Pos;
-    dir = owner.Dir;
   }
-  // The same frame change as the walk's, so that the tests see the same numbers.
-  if (!p.Obj->HasDefaultTransform()) {
-    const TMatrix4& inv = p.Obj->GetInvLocalMatrix();
-    pos = TransformPoint(pos, inv);
-    dir = TransformDirection(dir, inv);
-  }
-  Ray.SetPosition(pos);
-  Ray.SetDirection(dir);
-  s.Enters = Ray.CanIntersect(p.Obj);
-  s.Pos = pos;
-  s.Dir = dir;
-  s.Query = FQuery;
-  return s;
+  return ask.Enters;
 }
 
 bool TModelPickIndex::SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best,
@@ -732,23 +789,39 @@ bool TModelPickIndex::SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, dou
   bool found = false;
   const bool backFaces = Ray.IntersectBackFaces();
   Traverse(
-      FNodes, FRayPos, FRayDir, [&] { return Reach(Distance); },
+      FNodes, FRay.Pos, FRay.Dir, [&] { return Reach(Distance); },
       [&](uint32_t First, uint32_t N) {
         for (uint32_t i = First; i < First + N; ++i) {
           const TInstance& inst = FInstances[i];
           if (inst.Seq + inst.Count <= Lo || inst.Seq >= Hi)
             continue;
-          const TState& s = StateOf(inst.Path, Ray);
-          if (!s.Enters)
+          if (FAsks[static_cast<size_t>(inst.Path)].Query == FQuery && !FAsks[static_cast<size_t>(inst.Path)].Enters)
             continue;
+          const TFrame& frame = FrameOf(inst.Path);
           // Any change of the tree also changes the model's stamp; asking is cheap all the same.
-          const TMeshPickTree& tree =
-              inst.Mesh->MadePickTree() == inst.Tree ? *inst.Tree : inst.Mesh->PickTree();
-          if (tree.Intersect(s.Pos, s.Dir, backFaces, inst.Seq, Lo, Hi, Distance, Best, Tri, List))
-            found = true;
+          const bool made = inst.Mesh->MadePickTree() == inst.Tree;
+          const TMeshPickTree& tree = made ? *inst.Tree : inst.Mesh->PickTree();
+          // Whether the ray may enter the mesh is asked only of a hit that would count, the
+          // question being dearer than the search.
+          double d = Distance;
+          int64_t best = Best;
+          T3DTriangle* tri = Tri;
+          TTriangleList* list = List;
+          const bool hit =
+              made && inst.Lanes
+                  ? tree.IntersectLeaf(inst.First, inst.Lanes, frame.Pos, frame.Dir, backFaces, inst.Seq, Lo, Hi, d,
+                                       best, tri, list)
+                  : tree.Intersect(frame.Pos, frame.Dir, backFaces, inst.Seq, Lo, Hi, d, best, tri, list);
+          if (!hit || !Enters(inst.Path, Ray))
+            continue;
+          Distance = d;
+          Best = best;
+          Tri = tri;
+          List = list;
+          found = true;
         }
       },
-      [](uint32_t, uint32_t) {});
+      [&](uint32_t First, uint32_t) { __builtin_prefetch(&FInstances[First]); });
   return found;
 }
 
@@ -768,12 +841,13 @@ void TModelPickIndex::Intersect(TRayInfo& Ray)
   } restore{Ray, Ray.Position(), Ray.Direction(), FBusy};
   FBusy = true;
   if (++FQuery == 0) {
-    for (TState& s : FStates)
-      s.Query = 0;
+    for (TMove& m : FMoves)
+      m.Query = 0;
+    for (TAsk& a : FAsks)
+      a.Query = 0;
     FQuery = 1;
   }
-  FRayPos = Ray.Position();
-  FRayDir = Ray.Direction();
+  FRay = {Ray.Position(), Ray.Direction()};
   auto triangles = [&](int64_t Lo, int64_t Hi) {
     double d = Ray.Distance();
     int64_t best = -1;
@@ -782,7 +856,7 @@ void TModelPickIndex::Intersect(TRayInfo& Ray)
     if (SearchTriangles(Ray, Lo, Hi, d, best, tri, list))
       Ray.AcceptHit(tri, list, d);
   };
-  if (StateOf(0, Ray).Enters) {
+  if (Enters(0, Ray)) {
     // Which objects with a test of their own find anything: asked from the ray's start,
     // the others leave the ray as it is whatever was found before them.
     const double distance = Ray.Distance();
@@ -792,9 +866,9 @@ void TModelPickIndex::Intersect(TRayInfo& Ray)
     TMaterial* material = Ray.Material();
     std::vector<size_t> hitting;
     for (size_t k = 0; k < FOwn.size(); ++k) {
-      const TState& owner = StateOf(FOwn[k].Parent, Ray);
-      if (!owner.Enters)
+      if (!Enters(FOwn[k].Parent, Ray))
         continue;
+      const TFrame& owner = FrameOf(FOwn[k].Parent);
       Ray.SetPosition(owner.Pos);
       Ray.SetDirection(owner.Dir);
       FOwn[k].Obj->RayIntersect(&Ray);
@@ -811,7 +885,7 @@ void TModelPickIndex::Intersect(TRayInfo& Ray)
     int64_t lo = 0;
     for (size_t k : hitting) {
       triangles(lo, FOwn[k].Seq);
-      const TState& owner = StateOf(FOwn[k].Parent, Ray);
+      const TFrame& owner = FrameOf(FOwn[k].Parent);
       Ray.SetPosition(owner.Pos);
       Ray.SetDirection(owner.Dir);
       FOwn[k].Obj->RayIntersect(&Ray);

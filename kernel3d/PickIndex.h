@@ -87,6 +87,17 @@ public:
   bool Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi,
                  double& Distance, int64_t& Best, T3DTriangle*& Tri, TTriangleList*& List) const;
 
+  // The same search within the leaf of Count triangles from lane First on alone.
+  bool IntersectLeaf(uint32_t First, uint32_t Count, const TVector3d& Pos, const TVector3d& Dir, bool BackFaces,
+                     int64_t Base, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best, T3DTriangle*& Tri,
+                     TTriangleList*& List) const;
+  // Each leaf's box and lanes, for an index that holds them itself.
+  struct TLeaf {
+    TPickBox Box;
+    uint32_t First, Count;
+  };
+  std::vector<TLeaf> Leaves() const;
+
   // Four triangles side by side, coordinate by coordinate, so that one ray meets all four
   // at once; an unused lane is all zeros, which no ray hits. Six cache lines.
   struct alignas(64) TBlock {
@@ -124,17 +135,39 @@ public:
   void Intersect(TRayInfo& Ray);
 
 private:
-  // An object on the way to a mesh, the mesh itself included.
+  // An object on the way to a mesh, the mesh itself included, and the nearest placement
+  // on the way down to it, itself included (-1: none).
   struct TPath {
     TObject3D* Obj;
     int Parent;
+    int Move;
   };
+  // The ray in one frame.
+  struct TFrame {
+    TVector3d Pos, Dir;
+  };
+  // A placement on the way: the object's inverse placement (a change of placement makes a
+  // new index), the placement above it, and the ray in its frame when Query is this search.
+  struct TMove {
+    TMatrix4 Inv;
+    int Prev;
+    uint32_t Query;
+    TFrame Frame;
+  };
+  // Whether the ray enters a path and all its owners, known when Query is this search.
+  struct TAsk {
+    uint32_t Query;
+    bool Enters;
+  };
+  // An item of the model's tree: a mesh searched through its own tree (Lanes 0), or one
+  // leaf of a small mesh's tree, from lane First on.
   struct TInstance {
     TTriMesh* Mesh;
     // The mesh's tree when the index was made.
     const TMeshPickTree* Tree;
     int Path;
     int64_t Seq, Count;
+    uint32_t First = 0, Lanes = 0;
   };
   // An object asked for its own hits, with its owner's path.
   struct TOwn {
@@ -142,15 +175,12 @@ private:
     int Parent;
     int64_t Seq;
   };
-  // What one search knows of a path: whether the ray enters it, and the ray in its frame.
-  struct TState {
-    uint32_t Query = 0;
-    bool Enters = false;
-    TVector3d Pos, Dir;
-  };
-
   void Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerMt, std::vector<TPickBox>& Boxes);
-  const TState& StateOf(int Path, TRayInfo& Ray);
+  // The ray in the path's frame.
+  const TFrame& FrameOf(int Path) { return FPaths[static_cast<size_t>(Path)].Move < 0 ? FRay : MoveFrame(FPaths[static_cast<size_t>(Path)].Move); }
+  const TFrame& MoveFrame(int Move);
+  // Whether the ray may enter the path's object and all its owners.
+  bool Enters(int Path, TRayInfo& Ray);
   // The best triangle numbered within [Lo, Hi) that beats the ray's hit; true when found.
   bool SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best,
                        T3DTriangle*& Tri, TTriangleList*& List);
@@ -160,9 +190,10 @@ private:
   std::vector<TInstance> FInstances;
   std::vector<TOwn> FOwn;
   TPickTree FNodes;
-  std::vector<TState> FStates;
+  std::vector<TMove> FMoves;
+  std::vector<TAsk> FAsks;
   uint32_t FQuery = 0;
   bool FBusy = false;
   int64_t FSeq = 0;
-  TVector3d FRayPos, FRayDir;
+  TFrame FRay;
 };
