@@ -17,6 +17,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -497,6 +500,32 @@ int PickBlockHits(const TMeshPickTree::TBlock& Block, const TVector3d& Pos, cons
 {
   const double pos[3] = {Pos.x, Pos.y, Pos.z}, dir[3] = {Dir.x, Dir.y, Dir.z};
   return (Wide ? BlockHits() : BlockHitsPlain)(Block, pos, dir, BackFaces, Hit);
+}
+
+namespace {
+
+constexpr size_t HugePage = size_t{2} << 20;
+
+// Large pages pay only for storage that fills several.
+bool OnHugePages(size_t Bytes) { return Bytes >= 2 * HugePage; }
+
+}  // namespace
+
+void* AllocatePickStorage(size_t Bytes)
+{
+  if (!OnHugePages(Bytes))
+    return ::operator new(Bytes, std::align_val_t{64});
+  void* p = ::operator new(Bytes, std::align_val_t{HugePage});
+#if defined(MADV_HUGEPAGE)
+  // Only advice: where the system has none to lend, the storage stays on small pages.
+  madvise(p, Bytes / HugePage * HugePage, MADV_HUGEPAGE);
+#endif
+  return p;
+}
+
+void FreePickStorage(void* P, size_t Bytes) noexcept
+{
+  ::operator delete(P, std::align_val_t{OnHugePages(Bytes) ? HugePage : 64});
 }
 
 // ---- one mesh ----

@@ -1,5 +1,6 @@
 // Picking's index over the model: a bounding volume tree over each mesh's triangles in
-// the mesh's own frame, and one over the model's meshes in the frame the ray comes in.
+// the mesh's own frame, and one over the model's meshes in the frame the ray comes in,
+// where a small mesh brings its tree's leaves instead of itself.
 // A search answers as the walk down the object tree would: each triangle is tested in its
 // mesh's frame with the ray carried there through the same frame changes, an object is
 // entered only when the ray may enter it and all its owners, and between hits at one
@@ -37,18 +38,22 @@ struct alignas(64) TPickWideNode {
   uint32_t First[4], Count[4];
 };
 
+// Storage of Bytes starting on a cache line; a large one asks the system for pages of
+// 2 MB, since a search through a large tree meets a new small page at almost every step.
+void* AllocatePickStorage(size_t Bytes);
+void FreePickStorage(void* P, size_t Bytes) noexcept;
+
 // Storage starting on a cache line, so that a node's two lines load as one pair.
 template <class T>
 struct TCacheLineAllocator {
   using value_type = T;
-  static constexpr std::align_val_t Line{64};
   TCacheLineAllocator() = default;
   template <class U>
   TCacheLineAllocator(const TCacheLineAllocator<U>&) noexcept
   {
   }
-  T* allocate(size_t N) { return static_cast<T*>(::operator new(N * sizeof(T), Line)); }
-  void deallocate(T* P, size_t) noexcept { ::operator delete(P, Line); }
+  T* allocate(size_t N) { return static_cast<T*>(AllocatePickStorage(N * sizeof(T))); }
+  void deallocate(T* P, size_t N) noexcept { FreePickStorage(P, N * sizeof(T)); }
   friend bool operator==(const TCacheLineAllocator&, const TCacheLineAllocator&) { return true; }
 };
 

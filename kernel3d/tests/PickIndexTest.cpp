@@ -485,6 +485,22 @@ TEST(PickIndexTree, TheFourLaneTestAnswersAsTheScalarOne)
   EXPECT_GT(hits, checked / 20);
 }
 
+// The trees' storage starts on a cache line at every size, a large one on a large page,
+// and goes back as it came (the sanitizers check the pairing).
+TEST(PickIndexTree, StorageStartsOnACacheLineAtEverySize)
+{
+  for (size_t bytes : {size_t{1}, (size_t{4} << 20) - 64, size_t{4} << 20, size_t{9} << 20}) {
+    std::vector<TPickWideNode, TCacheLineAllocator<TPickWideNode>> nodes(bytes / sizeof(TPickWideNode) + 1);
+    const auto at = reinterpret_cast<uintptr_t>(nodes.data());
+    EXPECT_EQ(at % 64, 0u) << bytes;
+    if (nodes.size() * sizeof(TPickWideNode) >= (size_t{4} << 20)) {
+      EXPECT_EQ(at % (size_t{2} << 20), 0u) << bytes;
+    }
+    nodes.back().First[3] = 7;
+    EXPECT_EQ(nodes.back().First[3], 7u);
+  }
+}
+
 TEST(PickIndexTree, ARayOutOfRangeFindsNothing)
 {
   TDesigner3D ds(nullptr);
