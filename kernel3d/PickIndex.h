@@ -182,7 +182,11 @@ private:
   };
   void Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerMt, std::vector<TPickBox>& Boxes);
   // The ray in the path's frame.
-  const TFrame& FrameOf(int Path) { return FPaths[static_cast<size_t>(Path)].Move < 0 ? FRay : MoveFrame(FPaths[static_cast<size_t>(Path)].Move); }
+  const TFrame& FrameOf(int Path)
+  {
+    const int move = FPaths[static_cast<size_t>(Path)].Move;
+    return move < 0 ? FRay : MoveFrame(move);
+  }
   const TFrame& MoveFrame(int Move);
   // Whether the ray may enter the path's object and all its owners.
   bool Enters(int Path, TRayInfo& Ray);
