@@ -637,9 +637,9 @@ std::vector<TMeshPickTree::TLeaf> TMeshPickTree::Leaves() const
   return leaves;
 }
 
-inline bool TMeshPickTree::IntersectLeaf(uint32_t First, uint32_t Count, const TVector3d& Pos, const TVector3d& Dir,
-                                         bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi, double& Distance,
-                                         int64_t& Best, T3DTriangle*& Tri, TTriangleList*& List) const
+bool TMeshPickTree::IntersectLeaf(uint32_t First, uint32_t Count, const TVector3d& Pos, const TVector3d& Dir,
+                                  bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best,
+                                  T3DTriangle*& Tri, TTriangleList*& List) const
 {
   const bool all = Lo <= Base && Hi >= Base + this->Count();
   const TBlockHits blockHits = BlockHits();
