@@ -17,6 +17,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -101,48 +104,53 @@ inline __m128 FloatsOf(const TVector3d& V)
 // has it.
 using TDoubles = double __attribute__((vector_size(32)));
 using TMasks = decltype(TDoubles{} < TDoubles{});
+// A block's rows seen as vectors, as they lie.
+using TBlockRows = double __attribute__((vector_size(32), may_alias));
 
-inline __attribute__((always_inline)) int BlockHitsOf(const TMeshPickTree::TBlock& B, const double* Pos,
-                                                      const double* Dir, bool BackFaces, double* Hit)
+// Keep: the lanes that pass; Hit receives every lane's distance.
+inline __attribute__((always_inline)) void BlockHitsOf(const TMeshPickTree::TBlock& B, const double* Pos,
+                                                       const double* Dir, bool BackFaces, double* Hit, TMasks& Keep)
 {
-  TDoubles v0[3], e1[3], e2[3], o[3], d[3];
-  std::memcpy(v0, B.V0, sizeof v0);
-  std::memcpy(e1, B.E1, sizeof e1);
-  std::memcpy(e2, B.E2, sizeof e2);
-  for (int a = 0; a < 3; ++a) {
-    o[a] = TDoubles{Pos[a], Pos[a], Pos[a], Pos[a]};
-    d[a] = TDoubles{Dir[a], Dir[a], Dir[a], Dir[a]};
-  }
+  const auto* v0 = reinterpret_cast<const TBlockRows*>(B.V0);
+  const auto* e1 = reinterpret_cast<const TBlockRows*>(B.E1);
+  const auto* e2 = reinterpret_cast<const TBlockRows*>(B.E2);
+  const auto* n = reinterpret_cast<const TBlockRows*>(B.N);
   const TDoubles zero{0, 0, 0, 0}, one{1, 1, 1, 1};
   const TDoubles eps{Eps, Eps, Eps, Eps}, small{EpsSmall, EpsSmall, EpsSmall, EpsSmall};
+  const TDoubles d0{Dir[0], Dir[0], Dir[0], Dir[0]}, d1{Dir[1], Dir[1], Dir[1], Dir[1]}, d2{Dir[2], Dir[2], Dir[2], Dir[2]};
   TMasks keep = zero == zero;
-  if (!BackFaces) {
-    TDoubles n[3];
-    std::memcpy(n, B.N, sizeof n);
-    keep = n[0] * d[0] + n[1] * d[1] + n[2] * d[2] < -eps;
-  }
-  const TDoubles p0 = d[1] * e2[2] - d[2] * e2[1], p1 = d[2] * e2[0] - d[0] * e2[2],
-                 p2 = d[0] * e2[1] - d[1] * e2[0];
-  const TDoubles det = e1[0] * p0 + e1[1] * p1 + e1[2] * p2;
+  if (!BackFaces)
+    keep = n[0] * d0 + n[1] * d1 + n[2] * d2 < -eps;
+  const TDoubles e10 = e1[0], e11 = e1[1], e12 = e1[2], e20 = e2[0], e21 = e2[1], e22 = e2[2];
+  const TDoubles p0 = d1 * e22 - d2 * e21, p1 = d2 * e20 - d0 * e22, p2 = d0 * e21 - d1 * e20;
+  const TDoubles det = e10 * p0 + e11 * p1 + e12 * p2;
   // Every bit but the sign's.
   const TMasks magnitude = ~(TMasks)(-zero);
   keep &= ~((TDoubles)((TMasks)det & magnitude) < eps);
   const TDoubles inv = one / det;
-  const TDoubles s0 = o[0] - v0[0], s1 = o[1] - v0[1], s2 = o[2] - v0[2];
+  const TDoubles s0 = Pos[0] - v0[0], s1 = Pos[1] - v0[1], s2 = Pos[2] - v0[2];
   const TDoubles u = (s0 * p0 + s1 * p1 + s2 * p2) * inv;
   keep &= ~((u < zero) | (u > one));
-  const TDoubles q0 = s1 * e1[2] - s2 * e1[1], q1 = s2 * e1[0] - s0 * e1[2], q2 = s0 * e1[1] - s1 * e1[0];
-  const TDoubles v = (d[0] * q0 + d[1] * q1 + d[2] * q2) * inv;
+  const TDoubles q0 = s1 * e12 - s2 * e11, q1 = s2 * e10 - s0 * e12, q2 = s0 * e11 - s1 * e10;
+  const TDoubles v = (d0 * q0 + d1 * q1 + d2 * q2) * inv;
   keep &= ~((v < -small) | (u + v > one + small));
-  const TDoubles hit = (e2[0] * q0 + e2[1] * q1 + e2[2] * q2) * inv;
-  keep &= hit > zero;
-  std::memcpy(Hit, &hit, sizeof hit);
-  return static_cast<int>((keep[0] & 1) | (keep[1] & 2) | (keep[2] & 4) | (keep[3] & 8));
+  const TDoubles hit = (e20 * q0 + e21 * q1 + e22 * q2) * inv;
+  Keep = keep & (hit > zero);
+  __builtin_memcpy(Hit, &hit, sizeof hit);
 }
 
 int BlockHitsPlain(const TMeshPickTree::TBlock& B, const double* Pos, const double* Dir, bool BackFaces, double* Hit)
 {
-  return BlockHitsOf(B, Pos, Dir, BackFaces, Hit);
+  TMasks keep;
+  BlockHitsOf(B, Pos, Dir, BackFaces, Hit, keep);
+#if defined(__SSE2__)
+  __m128d lo, hi;
+  __builtin_memcpy(&lo, &keep, sizeof lo);
+  __builtin_memcpy(&hi, reinterpret_cast<const char*>(&keep) + sizeof lo, sizeof hi);
+  return _mm_movemask_pd(lo) | _mm_movemask_pd(hi) << 2;
+#else
+  return static_cast<int>((keep[0] & 1) | (keep[1] & 2) | (keep[2] & 4) | (keep[3] & 8));
+#endif
 }
 
 using TBlockHits = int (*)(const TMeshPickTree::TBlock&, const double*, const double*, bool, double*);
@@ -152,7 +160,9 @@ using TBlockHits = int (*)(const TMeshPickTree::TBlock&, const double*, const do
 __attribute__((target("avx2"))) int BlockHitsAvx2(const TMeshPickTree::TBlock& B, const double* Pos,
                                                   const double* Dir, bool BackFaces, double* Hit)
 {
-  return BlockHitsOf(B, Pos, Dir, BackFaces, Hit);
+  TMasks keep;
+  BlockHitsOf(B, Pos, Dir, BackFaces, Hit, keep);
+  return _mm256_movemask_pd(reinterpret_cast<__m256d>(keep));
 }
 
 TBlockHits ChooseBlockHits() { return __builtin_cpu_supports("avx2") ? BlockHitsAvx2 : BlockHitsPlain; }
@@ -172,8 +182,14 @@ TBlockHits BlockHits()
 struct TWideRay {
   float ON[3], OF[3], I[4];
   int Near[3], Far[3];
+#if defined(__SSE2__)
+  // The same spread over four lanes, and the rows as byte offsets into a node, ready
+  // for each node met.
+  __m128 ON4[3], OF4[3], I4[3];
+  size_t NearAt[3], FarAt[3];
+#endif
 
-  TWideRay(const TPickTree& Tree, const TVector3d& Pos, const TVector3d& Dir)
+  __attribute__((always_inline)) TWideRay(const TPickTree& Tree, const TVector3d& Pos, const TVector3d& Dir)
   {
     // The inverse rounds twice, which the margin below covers; a zero component gives an
     // infinite inverse, and a product of it with a zero distance is not a number, which
@@ -193,6 +209,13 @@ struct TWideRay {
       OF[a] = static_cast<float>(neg ? Pos[a] + m : Pos[a] - m);
       Near[a] = neg ? 3 + a : a;
       Far[a] = neg ? a : 3 + a;
+#if defined(__SSE2__)
+      ON4[a] = _mm_set1_ps(ON[a]);
+      OF4[a] = _mm_set1_ps(OF[a]);
+      I4[a] = _mm_set1_ps(I[a]);
+      NearAt[a] = static_cast<size_t>(Near[a]) * sizeof(TPickWideNode::Box[0]);
+      FarAt[a] = static_cast<size_t>(Far[a]) * sizeof(TPickWideNode::Box[0]);
+#endif
     }
   }
 };
@@ -208,10 +231,13 @@ inline int ClipChildren(const TPickWideNode& N, const TWideRay& R, float Far, fl
 {
 #if defined(__SSE2__)
   __m128 tn = _mm_setzero_ps(), tf = _mm_set1_ps(Far);
+  const char* box = reinterpret_cast<const char*>(N.Box);
+#pragma GCC unroll 3
   for (int a = 0; a < 3; ++a) {
-    const __m128 i = _mm_set1_ps(R.I[a]);
-    const __m128 t0 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(N.Box[R.Near[a]]), _mm_set1_ps(R.ON[a])), i);
-    const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(N.Box[R.Far[a]]), _mm_set1_ps(R.OF[a])), i);
+    const __m128 t0 =
+        _mm_mul_ps(_mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(box + R.NearAt[a])), R.ON4[a]), R.I4[a]);
+    const __m128 t1 =
+        _mm_mul_ps(_mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(box + R.FarAt[a])), R.OF4[a]), R.I4[a]);
     // With a value that is not a number first, these give the second.
     tn = _mm_max_ps(t0, tn);
     tf = _mm_min_ps(t1, tf);
@@ -646,26 +672,26 @@ bool TMeshPickTree::IntersectLeaf(uint32_t First, uint32_t Count, const TVector3
   const double pos[3] = {Pos.x, Pos.y, Pos.z}, dir[3] = {Dir.x, Dir.y, Dir.z};
   bool found = false;
   // A hit as near as the best one wins when it comes first on the walk.
-  double limit = Best < 0 ? Distance : std::nextafter(Distance, HUGE_VAL);
+  bool ties = Best >= 0;
   for (uint32_t b = First / 4; b < (First + Count + 3) / 4; ++b) {
     double hit[4];
     int mask = blockHits(FBlocks[b], pos, dir, BackFaces, hit);
     while (mask) {
       const int k = __builtin_ctz(static_cast<unsigned>(mask));
       mask &= mask - 1;
+      if (!(hit[k] < Distance || (ties && hit[k] == Distance)))
+        continue;
       const uint32_t i = 4 * b + static_cast<uint32_t>(k);
       // The place in walk order is read only when it matters, being apart.
       const int64_t seq = Base + FOrder[i];
-      if (!(hit[k] < limit) || (!all && (seq < Lo || seq >= Hi)))
-        continue;
-      if (!(hit[k] < Distance || seq < Best))
+      if ((!all && (seq < Lo || seq >= Hi)) || !(hit[k] < Distance || seq < Best))
         continue;
       Distance = hit[k];
       Best = seq;
       Tri = FSource[i];
       List = FSourceList[i];
       found = true;
-      limit = std::nextafter(Distance, HUGE_VAL);
+      ties = true;
     }
   }
   return found;
