@@ -28,8 +28,6 @@ namespace {
 
 // Deep enough for any tree the builder makes; a node deeper stays a leaf.
 constexpr int MaxDepth = 60;
-// Each level of the four-wide tree leaves at most three children waiting.
-constexpr int StackSize = 3 * MaxDepth + 4;
 constexpr int Bins = 16;
 
 using TPickNodes = std::vector<TPickNode>;
@@ -179,45 +177,71 @@ TBlockHits BlockHits()
 
 // A ray as the float clipping meets it: per axis, the rows of a node's boxes holding the
 // planes it enters and leaves by, its origin moved for each, and its inverse direction.
+template <int W>
 struct TWideRay {
-  float ON[3], OF[3], I[4];
-  int Near[3], Far[3];
+  // The bytes of one row of a node's boxes.
+  static constexpr size_t Row = sizeof(TPickWideNodeOf<W>::Box[0]);
 #if defined(__SSE2__)
-  // The same spread over four lanes, and the rows as byte offsets into a node, ready
-  // for each node met.
-  __m128 ON4[3], OF4[3], I4[3];
-  size_t NearAt[3], FarAt[3];
-#endif
+  // Spread over four lanes, and the rows as byte offsets into a node, ready for each
+  // node met.
+  __m128 ON[3], OF[3], I[3];
+  size_t Near[3], Far[3];
 
-  __attribute__((always_inline)) TWideRay(const TPickTree& Tree, const TVector3d& Pos, const TVector3d& Dir)
+  __attribute__((always_inline)) TWideRay(const TPickTreeOf<W>& Tree, const TVector3d& Pos, const TVector3d& Dir)
   {
     // The inverse rounds twice, which the margin below covers; a zero component gives an
     // infinite inverse, and a product of it with a zero distance is not a number, which
     // the clipping passes over.
-#if defined(__SSE2__)
-    _mm_storeu_ps(I, _mm_div_ps(_mm_set1_ps(1), FloatsOf(Dir)));
+    const __m128 inv = _mm_div_ps(_mm_set1_ps(1), FloatsOf(Dir));
+    I[0] = _mm_shuffle_ps(inv, inv, 0x00);
+    I[1] = _mm_shuffle_ps(inv, inv, 0x55);
+    I[2] = _mm_shuffle_ps(inv, inv, 0xAA);
+    // The float differences and products err by a few units in the last place of the
+    // largest coordinate met; planes moved outwards by many such units lose no ray. The
+    // margin takes the direction's sign: entering planes move ahead, leaving ones back.
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d posXY = _mm_loadu_pd(&Pos.x), posZ = _mm_set_sd(Pos.z);
+    const __m128d dirXY = _mm_loadu_pd(&Dir.x), dirZ = _mm_set_sd(Dir.z);
+    const __m128d bigXY = _mm_cvtps_pd(_mm_setr_ps(Tree.Big[0], Tree.Big[1], 0, 0)),
+                  bigZ = _mm_cvtss_sd(_mm_setzero_pd(), _mm_load_ss(&Tree.Big[2]));
+    const __m128d scale = _mm_set1_pd(0x1p-19), tiny = _mm_set1_pd(1e-30);
+    const __m128d mXY = _mm_or_pd(_mm_and_pd(dirXY, sign),
+                                  _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_andnot_pd(sign, posXY), bigXY), scale), tiny));
+    const __m128d mZ = _mm_or_pd(_mm_and_pd(dirZ, sign),
+                                 _mm_add_sd(_mm_mul_sd(_mm_add_sd(_mm_andnot_pd(sign, posZ), bigZ), scale), tiny));
+    const __m128 on = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(posXY, mXY)), _mm_cvtpd_ps(_mm_add_sd(posZ, mZ)));
+    const __m128 of = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(posXY, mXY)), _mm_cvtpd_ps(_mm_sub_sd(posZ, mZ)));
+    ON[0] = _mm_shuffle_ps(on, on, 0x00);
+    ON[1] = _mm_shuffle_ps(on, on, 0x55);
+    ON[2] = _mm_shuffle_ps(on, on, 0xAA);
+    OF[0] = _mm_shuffle_ps(of, of, 0x00);
+    OF[1] = _mm_shuffle_ps(of, of, 0x55);
+    OF[2] = _mm_shuffle_ps(of, of, 0xAA);
+    const int negative = _mm_movemask_pd(dirXY) | _mm_movemask_pd(dirZ) << 2;
+    for (int a = 0; a < 3; ++a) {
+      const size_t lo = static_cast<size_t>(a) * Row, hi = lo + 3 * Row;
+      const bool neg = negative >> a & 1;
+      Near[a] = neg ? hi : lo;
+      Far[a] = neg ? lo : hi;
+    }
+  }
 #else
-    for (int a = 0; a < 3; ++a)
-      I[a] = 1 / static_cast<float>(Dir[a]);
-#endif
+  float ON[3], OF[3], I[3];
+  int Near[3], Far[3];
+
+  TWideRay(const TPickTreeOf<W>& Tree, const TVector3d& Pos, const TVector3d& Dir)
+  {
     for (int a = 0; a < 3; ++a) {
       const bool neg = std::signbit(Dir[a]);
-      // The float differences and products err by a few units in the last place of the
-      // largest coordinate met; planes moved outwards by many such units lose no ray.
       const double m = (std::fabs(Pos[a]) + Tree.Big[a]) * 0x1p-19 + 1e-30;
+      I[a] = 1 / static_cast<float>(Dir[a]);
       ON[a] = static_cast<float>(neg ? Pos[a] - m : Pos[a] + m);
       OF[a] = static_cast<float>(neg ? Pos[a] + m : Pos[a] - m);
       Near[a] = neg ? 3 + a : a;
       Far[a] = neg ? a : 3 + a;
-#if defined(__SSE2__)
-      ON4[a] = _mm_set1_ps(ON[a]);
-      OF4[a] = _mm_set1_ps(OF[a]);
-      I4[a] = _mm_set1_ps(I[a]);
-      NearAt[a] = static_cast<size_t>(Near[a]) * sizeof(TPickWideNode::Box[0]);
-      FarAt[a] = static_cast<size_t>(Far[a]) * sizeof(TPickWideNode::Box[0]);
-#endif
     }
   }
+#endif
 };
 
 // A child still to visit: a node (Count 0) or a leaf, and where the ray enters its box.
@@ -226,18 +250,21 @@ struct TStackEntry {
   float Near;
 };
 
-// Which of the node's children the ray enters between 0 and Far (a bit each), and where.
-inline int ClipChildren(const TPickWideNode& N, const TWideRay& R, float Far, float* Near)
+// Which of the four children from byte Lane of each row the ray enters between 0 and
+// Far (a bit each), and where.
+template <int W>
+inline __attribute__((always_inline)) int ClipFour(const TPickWideNodeOf<W>& N, const TWideRay<W>& R, size_t Lane,
+                                                   float Far, float* Near)
 {
 #if defined(__SSE2__)
   __m128 tn = _mm_setzero_ps(), tf = _mm_set1_ps(Far);
-  const char* box = reinterpret_cast<const char*>(N.Box);
+  const char* box = reinterpret_cast<const char*>(N.Box) + Lane;
 #pragma GCC unroll 3
   for (int a = 0; a < 3; ++a) {
     const __m128 t0 =
-        _mm_mul_ps(_mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(box + R.NearAt[a])), R.ON4[a]), R.I4[a]);
+        _mm_mul_ps(_mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(box + R.Near[a])), R.ON[a]), R.I[a]);
     const __m128 t1 =
-        _mm_mul_ps(_mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(box + R.FarAt[a])), R.OF4[a]), R.I4[a]);
+        _mm_mul_ps(_mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(box + R.Far[a])), R.OF[a]), R.I[a]);
     // With a value that is not a number first, these give the second.
     tn = _mm_max_ps(t0, tn);
     tf = _mm_min_ps(t1, tf);
@@ -245,11 +272,13 @@ inline int ClipChildren(const TPickWideNode& N, const TWideRay& R, float Far, fl
   _mm_storeu_ps(Near, tn);
   return _mm_movemask_ps(_mm_cmple_ps(tn, tf));
 #else
+  const int first = static_cast<int>(Lane / sizeof(float));
   int mask = 0;
   for (int c = 0; c < 4; ++c) {
     float tn = 0, tf = Far;
     for (int a = 0; a < 3; ++a) {
-      const float t0 = (N.Box[R.Near[a]][c] - R.ON[a]) * R.I[a], t1 = (N.Box[R.Far[a]][c] - R.OF[a]) * R.I[a];
+      const float t0 = (N.Box[R.Near[a]][first + c] - R.ON[a]) * R.I[a];
+      const float t1 = (N.Box[R.Far[a]][first + c] - R.OF[a]) * R.I[a];
       tn = t0 > tn ? t0 : tn;
       tf = t1 < tf ? t1 : tf;
     }
@@ -260,17 +289,29 @@ inline int ClipChildren(const TPickWideNode& N, const TWideRay& R, float Far, fl
 #endif
 }
 
+// Which of the node's children the ray enters between 0 and Far (a bit each), and where.
+template <int W>
+inline __attribute__((always_inline)) int ClipChildren(const TPickWideNodeOf<W>& N, const TWideRay<W>& R, float Far,
+                                                       float* Near)
+{
+  int mask = 0;
+  for (int q = 0; q < W / 4; ++q)
+    mask |= ClipFour(N, R, static_cast<size_t>(q) * 4 * sizeof(float), Far, Near + 4 * q) << 4 * q;
+  return mask;
+}
+
 // Walks the tree front to back, handing each leaf reached to Leaf(First, Count); Far()
 // is the current reach, which the leaves may shorten. Touch(First, Count) hears of each
 // leaf the ray enters as soon as it is known, to start loading its items.
-template <class TFar, class TLeaf, class TTouch>
-void Traverse(const TPickTree& Tree, const TVector3d& Pos, const TVector3d& Dir, const TFar& Far, const TLeaf& Leaf,
-              const TTouch& Touch)
+template <int W, class TFar, class TLeaf, class TTouch>
+void Traverse(const TPickTreeOf<W>& Tree, const TVector3d& Pos, const TVector3d& Dir, const TFar& Far,
+              const TLeaf& Leaf, const TTouch& Touch)
 {
   if (Tree.Empty())
     return;
-  const TWideRay ray(Tree, Pos, Dir);
-  TStackEntry stack[StackSize];
+  const TWideRay<W> ray(Tree, Pos, Dir);
+  // Each level leaves at most W - 1 children waiting.
+  TStackEntry stack[(W - 1) * MaxDepth + W];
   int top = 0;
   uint32_t node = 0;
   // The reach as a float not below it; only the leaves move it.
@@ -280,11 +321,11 @@ void Traverse(const TPickTree& Tree, const TVector3d& Pos, const TVector3d& Dir,
     far = FloatAbove(Far());
   };
   for (;;) {
-    const TPickWideNode& n = Tree.Nodes[node];
-    float near[4];
+    const TPickWideNodeOf<W>& n = Tree.Nodes[node];
+    float near[W];
     int mask = ClipChildren(n, ray, far, near);
     // The children entered, nearest first; the next loads of all of them start at once.
-    TStackEntry hit[4];
+    TStackEntry hit[W];
     int count = 0;
     while (mask) {
       const int c = __builtin_ctz(static_cast<unsigned>(mask));
@@ -296,8 +337,8 @@ void Traverse(const TPickTree& Tree, const TVector3d& Pos, const TVector3d& Dir,
         Touch(n.First[c], n.Count[c]);
       } else {
         const char* p = reinterpret_cast<const char*>(&Tree.Nodes[n.First[c]]);
-        __builtin_prefetch(p);
-        __builtin_prefetch(p + 64);
+        for (size_t line = 0; line < sizeof(TPickWideNodeOf<W>); line += 64)
+          __builtin_prefetch(p + line);
       }
       const TStackEntry e{n.First[c], n.Count[c], near[c]};
       int k = count++;
@@ -329,11 +370,12 @@ void Traverse(const TPickTree& Tree, const TVector3d& Pos, const TVector3d& Dir,
   }
 }
 
-// The binary tree made four-wide: each node takes the place of its children, and of their
-// children while fewer than four, the largest first.
-TPickTree Widen(const TPickNodes& Bin)
+// The binary tree made W-wide: each node takes the place of its children, and of their
+// children while fewer than W, the largest first.
+template <int W>
+TPickTreeOf<W> Widen(const TPickNodes& Bin)
 {
-  TPickTree tree;
+  TPickTreeOf<W> tree;
   if (Bin.empty())
     return tree;
   const TPickNode& root = Bin[0];
@@ -355,14 +397,14 @@ TPickTree Widen(const TPickNodes& Bin)
   while (!work.empty()) {
     const auto [wide, bin] = work.back();
     work.pop_back();
-    uint32_t child[4];
+    uint32_t child[W];
     int count = 0;
     if (Bin[bin].Count) {
       child[count++] = bin;
     } else {
       child[count++] = Bin[bin].First;
       child[count++] = Bin[bin].First + 1;
-      while (count < 4) {
+      while (count < W) {
         int open = -1;
         for (int c = 0; c < count; ++c)
           if (Bin[child[c]].Count == 0 && (open < 0 || area(child[c]) > area(child[open])))
@@ -374,7 +416,7 @@ TPickTree Widen(const TPickNodes& Bin)
         child[count++] = Bin[b].First + 1;
       }
     }
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < W; ++c) {
       uint32_t first = 0, items = 0;
       float lo[3] = {HUGE_VALF, HUGE_VALF, HUGE_VALF}, hi[3] = {-HUGE_VALF, -HUGE_VALF, -HUGE_VALF};
       if (c < count) {
@@ -392,7 +434,7 @@ TPickTree Widen(const TPickNodes& Bin)
           work.push_back({first, child[c]});
         }
       }
-      TPickWideNode& n = tree.Nodes[wide];
+      TPickWideNodeOf<W>& n = tree.Nodes[wide];
       for (int a = 0; a < 3; ++a) {
         n.Box[a][c] = lo[a];
         n.Box[3 + a][c] = hi[a];
@@ -516,10 +558,14 @@ TPickNodes BuildBinaryTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize
 
 }  // namespace
 
-TPickTree BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize, std::vector<uint32_t>& Order)
+template <int W>
+TPickTreeOf<W> BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize, std::vector<uint32_t>& Order)
 {
-  return Widen(BuildBinaryTree(Boxes, LeafSize, Order));
+  return Widen<W>(BuildBinaryTree(Boxes, LeafSize, Order));
 }
+
+template TPickTreeOf<4> BuildPickTree<4>(const std::vector<TPickBox>&, uint32_t, std::vector<uint32_t>&);
+template TPickTreeOf<8> BuildPickTree<8>(const std::vector<TPickBox>&, uint32_t, std::vector<uint32_t>&);
 
 int PickBlockHits(const TMeshPickTree::TBlock& Block, const TVector3d& Pos, const TVector3d& Dir, bool BackFaces,
                   double Hit[4], bool Wide)
@@ -593,12 +639,12 @@ TMeshPickTree::TMeshPickTree(TTriMesh& Mesh) : FStamp(Mesh.ShapeStamp()), FLists
   }
   FCount = static_cast<int>(tris.size());
   std::vector<uint32_t> order;
-  FNodes = BuildPickTree(boxes, 4, order);
+  FNodes = BuildPickTree<TMeshTree::TNode::Width>(boxes, 4, order);
   // Each leaf's triangles from a block's start on: the leaf's first item becomes its first
   // lane.
   uint32_t lanes = 0;
-  for (TPickWideNode& n : FNodes.Nodes)
-    for (int c = 0; c < 4; ++c)
+  for (TMeshTree::TNode& n : FNodes.Nodes)
+    for (int c = 0; c < TMeshTree::TNode::Width; ++c)
       if (n.Count[c])
         lanes += (n.Count[c] + 3) & ~3u;
   FBlocks.assign(lanes / 4, TBlock{});
@@ -606,8 +652,8 @@ TMeshPickTree::TMeshPickTree(TTriMesh& Mesh) : FStamp(Mesh.ShapeStamp()), FLists
   FSource.assign(lanes, nullptr);
   FSourceList.assign(lanes, nullptr);
   uint32_t next = 0;
-  for (TPickWideNode& n : FNodes.Nodes)
-    for (int c = 0; c < 4; ++c) {
+  for (TMeshTree::TNode& n : FNodes.Nodes)
+    for (int c = 0; c < TMeshTree::TNode::Width; ++c) {
       if (!n.Count[c])
         continue;
       for (uint32_t k = 0; k < n.Count[c]; ++k) {
@@ -648,8 +694,8 @@ bool TMeshPickTree::Bounds(TPickBox& Box) const
 std::vector<TMeshPickTree::TLeaf> TMeshPickTree::Leaves() const
 {
   std::vector<TLeaf> leaves;
-  for (const TPickWideNode& n : FNodes.Nodes)
-    for (int c = 0; c < 4; ++c)
+  for (const TMeshTree::TNode& n : FNodes.Nodes)
+    for (int c = 0; c < TMeshTree::TNode::Width; ++c)
       if (n.Count[c]) {
         TLeaf leaf{};
         for (int a = 0; a < 3; ++a) {
@@ -740,11 +786,34 @@ TModelPickIndex::TModelPickIndex(TModel3D& Model, uint32_t Stamp) : FStamp(Stamp
   for (int i = 0; i < Model.Count(); ++i)
     Collect(Model.GetObjectByIndex(i), 0, Model.GlobalMatrix(), boxes);
   std::vector<uint32_t> perm;
-  FNodes = BuildPickTree(boxes, 1, perm);
+  FNodes = BuildPickTree<TPickTree::TNode::Width>(boxes, 1, perm);
+  // The items in leaf order; where a leaf holds several leaves of one small mesh (as the
+  // faces of a box, whose centres meet), those that follow each other in the mesh's lanes
+  // become one, searched in one go.
   std::vector<TInstance> sorted;
   sorted.reserve(perm.size());
-  for (uint32_t i : perm)
-    sorted.push_back(FInstances[i]);
+  for (TPickTree::TNode& n : FNodes.Nodes)
+    for (int c = 0; c < TPickTree::TNode::Width; ++c) {
+      if (!n.Count[c])
+        continue;
+      const auto first = sorted.size();
+      for (uint32_t k = n.First[c]; k < n.First[c] + n.Count[c]; ++k)
+        sorted.push_back(FInstances[perm[k]]);
+      std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(first), sorted.end(),
+                [](const TInstance& A, const TInstance& B) {
+                  return A.Mesh != B.Mesh ? std::less<>()(A.Mesh, B.Mesh) : A.First < B.First;
+                });
+      auto last = sorted.begin() + static_cast<std::ptrdiff_t>(first);
+      for (auto i = last + 1; i != sorted.end(); ++i) {
+        if (i->Mesh == last->Mesh && i->Lanes && last->Lanes && i->First == last->First + ((last->Lanes + 3) & ~3u))
+          last->Lanes = i->First + i->Lanes - last->First;
+        else
+          *++last = *i;
+      }
+      sorted.erase(last + 1, sorted.end());
+      n.First[c] = static_cast<uint32_t>(first);
+      n.Count[c] = static_cast<uint32_t>(sorted.size() - first);
+    }
   FInstances = std::move(sorted);
   FAsks.assign(FPaths.size(), TAsk{0, false});
 }

@@ -29,14 +29,17 @@ struct TPickNode {
   uint32_t First, Count;
 };
 
-// A node of the searched tree: the boxes of up to four children side by side, axis by axis
-// (lows of x, y, z, then highs), so that one ray meets all four at once. A child with
+// A node of the searched tree: the boxes of up to W children side by side, axis by axis
+// (lows of x, y, z, then highs), so that one ray meets all of them at once. A child with
 // Count 0 is the node at First, else a leaf of Count items from First on; an unused slot
-// has an empty box that no ray enters. Two cache lines.
-struct alignas(64) TPickWideNode {
-  float Box[6][4];
-  uint32_t First[4], Count[4];
+// has an empty box that no ray enters. Two cache lines for four children, four for eight.
+template <int W>
+struct alignas(64) TPickWideNodeOf {
+  static constexpr int Width = W;
+  float Box[6][W];
+  uint32_t First[W], Count[W];
 };
+using TPickWideNode = TPickWideNodeOf<4>;
 
 // Storage of Bytes starting on a cache line; a large one asks the system for pages of
 // 2 MB, since a search through a large tree meets a new small page at almost every step.
@@ -59,12 +62,17 @@ struct TCacheLineAllocator {
 
 // A searched tree: its nodes from the root on, the box of everything, and the largest
 // size of any coordinate of that box, which bounds the rounding of the float clipping.
-struct TPickTree {
-  std::vector<TPickWideNode, TCacheLineAllocator<TPickWideNode>> Nodes;
+template <int W>
+struct TPickTreeOf {
+  using TNode = TPickWideNodeOf<W>;
+  std::vector<TNode, TCacheLineAllocator<TNode>> Nodes;
   float Lo[3] = {0, 0, 0}, Hi[3] = {0, 0, 0};
   float Big[3] = {0, 0, 0};
   bool Empty() const { return Nodes.empty(); }
 };
+using TPickTree = TPickTreeOf<4>;
+// A mesh's tree is wider: a search through a large one waits on each level's load.
+using TMeshTree = TPickTreeOf<8>;
 
 // A box being indexed.
 struct TPickBox {
@@ -72,7 +80,8 @@ struct TPickBox {
 };
 
 // The tree over Boxes, and into Order the boxes' indices in leaf order.
-TPickTree BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize, std::vector<uint32_t>& Order);
+template <int W>
+TPickTreeOf<W> BuildPickTree(const std::vector<TPickBox>& Boxes, uint32_t LeafSize, std::vector<uint32_t>& Order);
 
 // The triangles of one mesh in the mesh's frame, in walk order (list after list).
 class TMeshPickTree {
@@ -110,7 +119,7 @@ public:
   };
 
 private:
-  TPickTree FNodes;
+  TMeshTree FNodes;
   // The records the search reads, a leaf's from a block's start on; apart, what only the
   // hits need, by lane: each one's place in walk order, its triangle and its list.
   std::vector<TBlock, TCacheLineAllocator<TBlock>> FBlocks;
