@@ -709,9 +709,11 @@ std::vector<TMeshPickTree::TLeaf> TMeshPickTree::Leaves() const
   return leaves;
 }
 
-bool TMeshPickTree::IntersectLeaf(uint32_t First, uint32_t Count, const TVector3d& Pos, const TVector3d& Dir,
-                                  bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best,
-                                  T3DTriangle*& Tri, TTriangleList*& List) const
+inline __attribute__((always_inline)) bool TMeshPickTree::SearchLeaf(uint32_t First, uint32_t Count,
+                                                                     const TVector3d& Pos, const TVector3d& Dir,
+                                                                     bool BackFaces, int64_t Base, int64_t Lo,
+                                                                     int64_t Hi, double& Distance, int64_t& Best,
+                                                                     T3DTriangle*& Tri, TTriangleList*& List) const
 {
   const bool all = Lo <= Base && Hi >= Base + this->Count();
   const TBlockHits blockHits = BlockHits();
@@ -743,6 +745,13 @@ bool TMeshPickTree::IntersectLeaf(uint32_t First, uint32_t Count, const TVector3
   return found;
 }
 
+bool TMeshPickTree::IntersectLeaf(uint32_t First, uint32_t Count, const TVector3d& Pos, const TVector3d& Dir,
+                                  bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best,
+                                  T3DTriangle*& Tri, TTriangleList*& List) const
+{
+  return SearchLeaf(First, Count, Pos, Dir, BackFaces, Base, Lo, Hi, Distance, Best, Tri, List);
+}
+
 bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo,
                               int64_t Hi, double& Distance, int64_t& Best, T3DTriangle*& Tri,
                               TTriangleList*& List) const
@@ -753,7 +762,7 @@ bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool B
   Traverse(
       FNodes, Pos, Dir, [&] { return Reach(Distance); },
       [&](uint32_t First, uint32_t N) {
-        found |= IntersectLeaf(First, N, Pos, Dir, BackFaces, Base, Lo, Hi, Distance, Best, Tri, List);
+        found |= SearchLeaf(First, N, Pos, Dir, BackFaces, Base, Lo, Hi, Distance, Best, Tri, List);
       },
       [&](uint32_t First, uint32_t N) {
         // Every cache line of the leaf's blocks.
@@ -898,9 +907,14 @@ bool TModelPickIndex::Enters(int Path, TRayInfo& Ray)
     ask.Query = FQuery;
     ask.Enters = false;
     if (p.Parent < 0 || Enters(p.Parent, Ray)) {
-      const TFrame& frame = FrameOf(Path);
-      Ray.SetPosition(frame.Pos);
-      Ray.SetDirection(frame.Dir);
+      // The ray keeps the frame it has when that is the path's (an object without a
+      // placement of its own shares its owner's).
+      if (p.Move != FRayMove) {
+        const TFrame& frame = FrameOf(Path);
+        Ray.SetPosition(frame.Pos);
+        Ray.SetDirection(frame.Dir);
+        FRayMove = p.Move;
+      }
       ask.Enters = Ray.CanIntersect(p.Obj);
     }
   }
@@ -933,7 +947,7 @@ bool TModelPickIndex::SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, dou
           TTriangleList* list = List;
           const bool hit =
               made && inst.Lanes
-                  ? tree.IntersectLeaf(inst.First, inst.Lanes, frame.Pos, frame.Dir, backFaces, inst.Seq, Lo, Hi, d,
+                  ? tree.SearchLeaf(inst.First, inst.Lanes, frame.Pos, frame.Dir, backFaces, inst.Seq, Lo, Hi, d,
                                        best, tri, list)
                   : tree.Intersect(frame.Pos, frame.Dir, backFaces, inst.Seq, Lo, Hi, d, best, tri, list);
           if (!hit || !Enters(inst.Path, Ray))
@@ -972,6 +986,7 @@ void TModelPickIndex::Intersect(TRayInfo& Ray)
     FQuery = 1;
   }
   FRay = {Ray.Position(), Ray.Direction()};
+  FRayMove = -1;
   auto triangles = [&](int64_t Lo, int64_t Hi) {
     double d = Ray.Distance();
     int64_t best = -1;
@@ -996,6 +1011,7 @@ void TModelPickIndex::Intersect(TRayInfo& Ray)
       Ray.SetPosition(owner.Pos);
       Ray.SetDirection(owner.Dir);
       FOwn[k].Obj->RayIntersect(&Ray);
+      FRayMove = OtherFrame;
       if (Ray.Distance() != distance || Ray.Intersected() != intersected || Ray.Object3D() != object ||
           Ray.Triangle() != triangle || Ray.Material() != material)
         hitting.push_back(k);
@@ -1013,6 +1029,7 @@ void TModelPickIndex::Intersect(TRayInfo& Ray)
       Ray.SetPosition(owner.Pos);
       Ray.SetDirection(owner.Dir);
       FOwn[k].Obj->RayIntersect(&Ray);
+      FRayMove = OtherFrame;
       lo = FOwn[k].Seq + 1;
     }
     triangles(lo, std::numeric_limits<int64_t>::max());

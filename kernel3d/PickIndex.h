@@ -119,6 +119,12 @@ public:
   };
 
 private:
+  // The model's index runs the leaf search inline.
+  friend class TModelPickIndex;
+  bool SearchLeaf(uint32_t First, uint32_t Count, const TVector3d& Pos, const TVector3d& Dir, bool BackFaces,
+                  int64_t Base, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best, T3DTriangle*& Tri,
+                  TTriangleList*& List) const;
+
   TMeshTree FNodes;
   // The records the search reads, a leaf's from a block's start on; apart, what only the
   // hits need, by lane: each one's place in walk order, its triangle and its list.
@@ -194,7 +200,10 @@ private:
   const TFrame& FrameOf(int Path)
   {
     const int move = FPaths[static_cast<size_t>(Path)].Move;
-    return move < 0 ? FRay : MoveFrame(move);
+    if (move < 0)
+      return FRay;
+    const TMove& m = FMoves[static_cast<size_t>(move)];
+    return m.Query == FQuery ? m.Frame : MoveFrame(move);
   }
   const TFrame& MoveFrame(int Move);
   // Whether the ray may enter the path's object and all its owners.
@@ -211,6 +220,9 @@ private:
   std::vector<TMove> FMoves;
   std::vector<TAsk> FAsks;
   uint32_t FQuery = 0;
+  // The placement whose frame the ray is in (-1: the frame it came in).
+  static constexpr int OtherFrame = -2;
+  int FRayMove = OtherFrame;
   bool FBusy = false;
   int64_t FSeq = 0;
   TFrame FRay;
