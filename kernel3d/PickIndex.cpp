@@ -300,74 +300,70 @@ inline __attribute__((always_inline)) int ClipChildren(const TPickWideNodeOf<W>&
   return mask;
 }
 
-// Walks the tree front to back, handing each leaf reached to Leaf(First, Count); Far()
-// is the current reach, which the leaves may shorten. Touch(First, Count) hears of each
-// leaf the ray enters as soon as it is known, to start loading its items.
+#define PICK_TRAVERSE TraversePlain
+#define PICK_TARGET
+#define PICK_CLIP ClipChildren
+#include "kernel3d/PickTraverse.inc"
+#undef PICK_CLIP
+#undef PICK_TARGET
+#undef PICK_TRAVERSE
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight children in one pass where the processor has AVX; four take one SSE pass anyway.
+template <int W>
+__attribute__((target("avx2"), always_inline)) inline int ClipChildrenAvx2(const TPickWideNodeOf<W>& N,
+                                                                            const TWideRay<W>& R, float Far,
+                                                                            float* Near)
+{
+  if constexpr (W != 8) {
+    return ClipChildren(N, R, Far, Near);
+  } else {
+    __m256 tn = _mm256_setzero_ps(), tf = _mm256_set1_ps(Far);
+    const char* box = reinterpret_cast<const char*>(N.Box);
+#pragma GCC unroll 3
+    for (int a = 0; a < 3; ++a) {
+      const __m256 i = _mm256_broadcast_ps(&R.I[a]);
+      const __m256 t0 =
+          _mm256_mul_ps(_mm256_sub_ps(_mm256_load_ps(reinterpret_cast<const float*>(box + R.Near[a])),
+                                      _mm256_broadcast_ps(&R.ON[a])),
+                        i);
+      const __m256 t1 =
+          _mm256_mul_ps(_mm256_sub_ps(_mm256_load_ps(reinterpret_cast<const float*>(box + R.Far[a])),
+                                      _mm256_broadcast_ps(&R.OF[a])),
+                        i);
+      // As with the SSE pass: a value that is not a number first gives the second.
+      tn = _mm256_max_ps(t0, tn);
+      tf = _mm256_min_ps(t1, tf);
+    }
+    _mm256_storeu_ps(Near, tn);
+    return _mm256_movemask_ps(_mm256_cmp_ps(tn, tf, _CMP_LE_OQ));
+  }
+}
+
+#define PICK_TRAVERSE TraverseAvx2
+#define PICK_TARGET __attribute__((target("avx2")))
+#define PICK_CLIP ClipChildrenAvx2
+#include "kernel3d/PickTraverse.inc"
+#undef PICK_CLIP
+#undef PICK_TARGET
+#undef PICK_TRAVERSE
+
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+#endif
+
+// The walk for this processor: the processor does not change.
 template <int W, class TFar, class TLeaf, class TTouch>
 void Traverse(const TPickTreeOf<W>& Tree, const TVector3d& Pos, const TVector3d& Dir, const TFar& Far,
               const TLeaf& Leaf, const TTouch& Touch)
 {
-  if (Tree.Empty())
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool avx2 = HasAvx2();
+  if (avx2) {
+    TraverseAvx2(Tree, Pos, Dir, Far, Leaf, Touch);
     return;
-  const TWideRay<W> ray(Tree, Pos, Dir);
-  // Each level leaves at most W - 1 children waiting.
-  TStackEntry stack[(W - 1) * MaxDepth + W];
-  int top = 0;
-  uint32_t node = 0;
-  // The reach as a float not below it; only the leaves move it.
-  float far = FloatAbove(Far());
-  auto leaf = [&](uint32_t First, uint32_t Count) {
-    Leaf(First, Count);
-    far = FloatAbove(Far());
-  };
-  for (;;) {
-    const TPickWideNodeOf<W>& n = Tree.Nodes[node];
-    float near[W];
-    int mask = ClipChildren(n, ray, far, near);
-    // The children entered, nearest first; the next loads of all of them start at once.
-    TStackEntry hit[W];
-    int count = 0;
-    while (mask) {
-      const int c = __builtin_ctz(static_cast<unsigned>(mask));
-      mask &= mask - 1;
-      // An unused slot (as node 0, which is no one's child), met by a ray that is not a number.
-      if (!n.Count[c] && !n.First[c])
-        continue;
-      if (n.Count[c]) {
-        Touch(n.First[c], n.Count[c]);
-      } else {
-        const char* p = reinterpret_cast<const char*>(&Tree.Nodes[n.First[c]]);
-        for (size_t line = 0; line < sizeof(TPickWideNodeOf<W>); line += 64)
-          __builtin_prefetch(p + line);
-      }
-      const TStackEntry e{n.First[c], n.Count[c], near[c]};
-      int k = count++;
-      for (; k > 0 && hit[k - 1].Near > e.Near; --k)
-        hit[k] = hit[k - 1];
-      hit[k] = e;
-    }
-    for (int k = count - 1; k > 0; --k)
-      stack[top++] = hit[k];
-    if (count) {
-      if (hit[0].Count == 0) {
-        node = hit[0].First;
-        continue;
-      }
-      leaf(hit[0].First, hit[0].Count);
-    }
-    for (;;) {
-      if (top == 0)
-        return;
-      const TStackEntry& e = stack[--top];
-      if (e.Near <= far) {
-        if (e.Count == 0) {
-          node = e.First;
-          break;
-        }
-        leaf(e.First, e.Count);
-      }
-    }
   }
+#endif
+  TraversePlain(Tree, Pos, Dir, Far, Leaf, Touch);
 }
 
 // The binary tree made W-wide: each node takes the place of its children, and of their

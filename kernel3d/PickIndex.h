@@ -70,7 +70,7 @@ struct TPickTreeOf {
   float Big[3] = {0, 0, 0};
   bool Empty() const { return Nodes.empty(); }
 };
-using TPickTree = TPickTreeOf<4>;
+using TPickTree = TPickTreeOf<8>;
 // A mesh's tree is wider: a search through a large one waits on each level's load.
 using TMeshTree = TPickTreeOf<8>;
 
