@@ -790,6 +790,9 @@ TModelPickIndex::TModelPickIndex(TModel3D& Model, uint32_t Stamp) : FStamp(Stamp
   std::vector<TPickBox> boxes;
   for (int i = 0; i < Model.Count(); ++i)
     Collect(Model.GetObjectByIndex(i), 0, Model.GlobalMatrix(), boxes);
+  FBox = EmptyBox();
+  for (const TPickBox& b : boxes)
+    Grow(FBox, b);
   std::vector<uint32_t> perm;
   FNodes = BuildPickTree<TPickTree::TNode::Width>(boxes, 1, perm);
   // The items in leaf order; where a leaf holds several leaves of one small mesh (as the
@@ -959,8 +962,33 @@ bool TModelPickIndex::SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, dou
   return found;
 }
 
+bool TModelPickIndex::MayMeet(const TVector3d& Pos, const TVector3d& Dir, double Distance) const
+{
+  if (FNodes.Empty())
+    return false;
+  // The slabs of the box of everything, with room for the rounding of the distances; a
+  // value that is not a number leaves the ray in.
+  const double p[3] = {Pos.x, Pos.y, Pos.z}, d[3] = {Dir.x, Dir.y, Dir.z};
+  double tn = 0, tf = Reach(Distance);
+  for (int a = 0; a < 3; ++a) {
+    if (d[a] == 0) {
+      if (p[a] < FBox.Lo[a] || p[a] > FBox.Hi[a])
+        return false;
+      continue;
+    }
+    const double inv = 1 / d[a], t0 = (FBox.Lo[a] - p[a]) * inv, t1 = (FBox.Hi[a] - p[a]) * inv;
+    tn = std::max(tn, std::min(t0, t1));
+    tf = std::min(tf, std::max(t0, t1));
+  }
+  return !(tn > tf + 1e-9 * (std::fabs(tn) + std::fabs(tf)) + 1e-12);
+}
+
 void TModelPickIndex::Intersect(TRayInfo& Ray)
 {
+  // A ray that passes by the box of all meshes, in a model without objects of their own
+  // test, finds nothing and leaves as it came.
+  if (FOwn.empty() && !MayMeet(Ray.Position(), Ray.Direction(), Ray.Distance()))
+    return;
   // The ray leaves in the frame it came in, also when a test throws.
   struct TRestore {
     TRayInfo& Ray;

@@ -196,6 +196,8 @@ private:
     int64_t Seq;
   };
   void Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerMt, std::vector<TPickBox>& Boxes);
+  // False when the ray surely passes by every mesh within Distance.
+  bool MayMeet(const TVector3d& Pos, const TVector3d& Dir, double Distance) const;
   // The ray in the path's frame.
   const TFrame& FrameOf(int Path)
   {
@@ -217,6 +219,8 @@ private:
   std::vector<TInstance> FInstances;
   std::vector<TOwn> FOwn;
   TPickTree FNodes;
+  // The box of all meshes, in the frame the ray comes in.
+  TPickBox FBox;
   std::vector<TMove> FMoves;
   std::vector<TAsk> FAsks;
   uint32_t FQuery = 0;

@@ -41,7 +41,10 @@ struct TRandomModel {
   std::vector<T3DObjectList*> Lists;
   std::vector<TVector3d> Targets;
 
-  explicit TRandomModel(uint64_t Seed) : DS(nullptr), Rnd(Seed)
+  // Meshes alone: no guide lines or clones, which bring tests of their own.
+  bool MeshesOnly;
+
+  explicit TRandomModel(uint64_t Seed, bool OnlyMeshes = false) : DS(nullptr), Rnd(Seed), MeshesOnly(OnlyMeshes)
   {
     Lists.push_back(DS.Model());
     for (int i = 0; i < 40; ++i)
@@ -104,6 +107,8 @@ struct TRandomModel {
           list->Add(p(x, y), p(x + 1, y + 1), p(x, y + 1));
         }
       mesh->SizeChanged();
+    } else if (MeshesOnly) {
+      return;
     } else if (kind < 0.92) {
       auto* line = TObject3D::CreateOwned<TAuxLine3D>(Owner);
       line->SetName(NameOf(I));
@@ -143,11 +148,12 @@ struct TPicked {
   TVector3d Pos;
 };
 
-TPicked Cast(TModel3D* Model, TRayInfo& Ray, const TVector3d& Pos, const TVector3d& Dir, bool Walk)
+TPicked Cast(TModel3D* Model, TRayInfo& Ray, const TVector3d& Pos, const TVector3d& Dir, bool Walk,
+             double Distance = 5000)
 {
   Ray.SetPosition(Pos);
   Ray.SetDirection(Dir);
-  Ray.SetDistance(5000);
+  Ray.SetDistance(Distance);
   Ray.Start();
   if (Walk)
     Model->T3DObjectList::RayIntersect(&Ray);
@@ -261,6 +267,56 @@ TEST_P(PickIndex, FollowsOwnersAndMeshesChangedAfterTheIndexIsMade)
     change();
     CompareAll(m, ray, 150);
   }
+}
+
+// Without objects of their own test, a ray that passes by the box of all meshes is turned
+// away before the search: rays at the vertices that span that box graze it, from far and
+// near, along the axes, and with a reach that ends just before or just after the vertex.
+TEST_P(PickIndex, AnswersAsTheWalkAtTheEdgesOfTheBoxOfAllMeshes)
+{
+  TRandomModel m(GetParam(), true);
+  std::vector<TVector3d> extremes;
+  for (TTriMesh* mesh : m.Meshes) {
+    const TMatrix4 global = mesh->GlobalMatrix();
+    for (int l = 0; l < mesh->TriListsCount(); ++l)
+      for (int k = 0; k < mesh->GetTriList(l)->Count(); ++k) {
+        const T3DTriangle* t = mesh->GetTriList(l)->GetTriangle(k);
+        for (const TVector3d& v : {t->Vertex1, t->Vertex2, t->Vertex3}) {
+          const TVector3d p = TransformPoint(v, global);
+          if (extremes.empty())
+            extremes.assign(6, p);
+          for (int a = 0; a < 3; ++a) {
+            if (p[a] < extremes[static_cast<size_t>(a)][a])
+              extremes[static_cast<size_t>(a)] = p;
+            if (p[a] > extremes[static_cast<size_t>(3 + a)][a])
+              extremes[static_cast<size_t>(3 + a)] = p;
+          }
+        }
+      }
+  }
+  ASSERT_EQ(extremes.size(), 6u);
+  TRayInfo ray;
+  TRandomSource rnd(GetParam() + 100);
+  int hits = 0;
+  for (int i = 0; i < 1200; ++i) {
+    const TVector3d target = extremes[static_cast<size_t>(i) % 6];
+    TVector3d dir = TVector3d(rnd.Value() - 0.5, rnd.Value() - 0.5, rnd.Value() - 0.5).NormalizeVec();
+    if (i % 11 == 0)
+      dir = TVector3d(i % 2 ? 1 : -1, 0, 0);
+    const double away = i % 3 == 0 ? 2 : 800;
+    const TVector3d from = target - dir * away;
+    const double reach = i % 4 == 0 ? away * (1 - 1e-12) : (i % 4 == 1 ? away * (1 + 1e-12) : 5000);
+    ray.SetIntersectBackFaces(i % 2 == 0);
+    const TPicked walk = Cast(m.DS.Model(), ray, from, dir, true, reach);
+    const TPicked index = Cast(m.DS.Model(), ray, from, dir, false, reach);
+    EXPECT_EQ(index.Intersected, walk.Intersected) << "ray " << i;
+    EXPECT_EQ(index.Triangle, walk.Triangle) << "ray " << i;
+    EXPECT_EQ(index.Distance, walk.Distance) << "ray " << i;
+    hits += walk.Intersected;
+  }
+  // Both hits and misses are compared.
+  EXPECT_GT(hits, 100);
+  EXPECT_LT(hits, 1100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PickIndex, testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
