@@ -1019,7 +1019,11 @@ void TModelPickIndex::Intersect(TRayInfo& Ray)
     if (SearchTriangles(Ray, Lo, Hi, d, best, tri, list))
       Ray.AcceptHit(tri, list, d);
   };
-  if (Enters(0, Ray)) {
+  if (!Enters(0, Ray)) {
+    return;
+  } else if (FOwn.empty()) {
+    triangles(0, std::numeric_limits<int64_t>::max());
+  } else {
     // Which objects with a test of their own find anything: asked from the ray's start,
     // the others leave the ray as it is whatever was found before them.
     const double distance = Ray.Distance();
