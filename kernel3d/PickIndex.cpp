@@ -966,21 +966,47 @@ bool TModelPickIndex::MayMeet(const TVector3d& Pos, const TVector3d& Dir, double
 {
   if (FNodes.Empty())
     return false;
-  // The slabs of the box of everything, with room for the rounding of the distances; a
-  // value that is not a number leaves the ray in.
-  const double p[3] = {Pos.x, Pos.y, Pos.z}, d[3] = {Dir.x, Dir.y, Dir.z};
-  double tn = 0, tf = Reach(Distance);
-  for (int a = 0; a < 3; ++a) {
-    if (d[a] == 0) {
-      if (p[a] < FBox.Lo[a] || p[a] > FBox.Hi[a])
-        return false;
-      continue;
-    }
-    const double inv = 1 / d[a], t0 = (FBox.Lo[a] - p[a]) * inv, t1 = (FBox.Hi[a] - p[a]) * inv;
-    tn = std::max(tn, std::min(t0, t1));
-    tf = std::min(tf, std::max(t0, t1));
-  }
-  return !(tn > tf + 1e-9 * (std::fabs(tn) + std::fabs(tf)) + 1e-12);
+#if defined(__SSE2__)
+  // The walk's own clipping, of the box of everything: each child's box lies within it, and
+  // the float steps only grow with the planes, so where this finds no way in, neither does
+  // the walk at its root. Lanes are the axes.
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d posXY = _mm_loadu_pd(&Pos.x), posZ = _mm_set_sd(Pos.z);
+  const __m128d dirXY = _mm_loadu_pd(&Dir.x), dirZ = _mm_set_sd(Dir.z);
+  const __m128d bigXY = _mm_cvtps_pd(_mm_setr_ps(FNodes.Big[0], FNodes.Big[1], 0, 0)),
+                bigZ = _mm_cvtss_sd(_mm_setzero_pd(), _mm_load_ss(&FNodes.Big[2]));
+  const __m128d scale = _mm_set1_pd(0x1p-19), tiny = _mm_set1_pd(1e-30);
+  const __m128d mXY = _mm_or_pd(_mm_and_pd(dirXY, sign),
+                                _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_andnot_pd(sign, posXY), bigXY), scale), tiny));
+  const __m128d mZ = _mm_or_pd(_mm_and_pd(dirZ, sign),
+                               _mm_add_sd(_mm_mul_sd(_mm_add_sd(_mm_andnot_pd(sign, posZ), bigZ), scale), tiny));
+  const __m128 on = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(posXY, mXY)), _mm_cvtpd_ps(_mm_add_sd(posZ, mZ)));
+  const __m128 of = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(posXY, mXY)), _mm_cvtpd_ps(_mm_sub_sd(posZ, mZ)));
+  const __m128 inv = _mm_div_ps(_mm_set1_ps(1), FloatsOf(Dir));
+  const __m128 lo = _mm_setr_ps(FNodes.Lo[0], FNodes.Lo[1], FNodes.Lo[2], 0);
+  const __m128 hi = _mm_setr_ps(FNodes.Hi[0], FNodes.Hi[1], FNodes.Hi[2], 0);
+  // Per axis the plane entered by and the one left by.
+  const __m128 sg = _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(FloatsOf(Dir)), 31));
+  const __m128 enter = _mm_or_ps(_mm_and_ps(sg, hi), _mm_andnot_ps(sg, lo));
+  const __m128 leave = _mm_or_ps(_mm_and_ps(sg, lo), _mm_andnot_ps(sg, hi));
+  const float reach = FloatAbove(Reach(Distance));
+  // As in the walk, a value that is not a number gives way to the bound; the fourth lane
+  // is the bounds themselves.
+  const __m128 keep = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const __m128 t0 = _mm_and_ps(_mm_max_ps(_mm_mul_ps(_mm_sub_ps(enter, on), inv), _mm_setzero_ps()), keep);
+  const __m128 t1 = _mm_min_ps(_mm_mul_ps(_mm_sub_ps(leave, of), inv), _mm_set1_ps(reach));
+  const __m128 t1b = _mm_or_ps(_mm_and_ps(keep, t1), _mm_andnot_ps(keep, _mm_set1_ps(reach)));
+  __m128 tn = _mm_max_ps(t0, _mm_shuffle_ps(t0, t0, _MM_SHUFFLE(2, 3, 0, 1)));
+  tn = _mm_max_ps(tn, _mm_shuffle_ps(tn, tn, _MM_SHUFFLE(1, 0, 3, 2)));
+  __m128 tf = _mm_min_ps(t1b, _mm_shuffle_ps(t1b, t1b, _MM_SHUFFLE(2, 3, 0, 1)));
+  tf = _mm_min_ps(tf, _mm_shuffle_ps(tf, tf, _MM_SHUFFLE(1, 0, 3, 2)));
+  return _mm_cvtss_f32(tn) <= _mm_cvtss_f32(tf);
+#else
+  (void)Pos;
+  (void)Dir;
+  (void)Distance;
+  return true;
+#endif
 }
 
 void TModelPickIndex::Intersect(TRayInfo& Ray)
