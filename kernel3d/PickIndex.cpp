@@ -351,14 +351,15 @@ __attribute__((target("avx2"), always_inline)) inline int ClipChildrenAvx2(const
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 #endif
 
-// The walk for this processor: the processor does not change.
+// The walk for this processor (the processor does not change), or without Wide the
+// plain one, which every processor runs.
 template <int W, class TFar, class TLeaf, class TTouch>
 void Traverse(const TPickTreeOf<W>& Tree, const TVector3d& Pos, const TVector3d& Dir, const TFar& Far,
-              const TLeaf& Leaf, const TTouch& Touch)
+              const TLeaf& Leaf, const TTouch& Touch, bool Wide = true)
 {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   static const bool avx2 = HasAvx2();
-  if (avx2) {
+  if (Wide && avx2) {
     TraverseAvx2(Tree, Pos, Dir, Far, Leaf, Touch);
     return;
   }
@@ -749,8 +750,8 @@ bool TMeshPickTree::IntersectLeaf(uint32_t First, uint32_t Count, const TVector3
 }
 
 bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo,
-                              int64_t Hi, double& Distance, int64_t& Best, T3DTriangle*& Tri,
-                              TTriangleList*& List) const
+                              int64_t Hi, double& Distance, int64_t& Best, T3DTriangle*& Tri, TTriangleList*& List,
+                              bool Wide) const
 {
   if (FBlocks.empty() || Hi <= Base || Lo >= Base + Count())
     return false;
@@ -766,7 +767,8 @@ bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool B
         const char* end = reinterpret_cast<const char*>(FBlocks.data() + (First + N + 3) / 4);
         for (; p < end; p += 64)
           __builtin_prefetch(p);
-      });
+      },
+      Wide);
   return found;
 }
 

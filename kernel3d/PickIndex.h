@@ -97,9 +97,10 @@ public:
   // The best hit among the triangles numbered (in walk order, from Base) within
   // [Lo, Hi): nearer than Distance, or as near and numbered below Best (-1: none yet).
   // Back faces (by the triangle's stored normal) count only with BackFaces. List is the
-  // list of the triangle found.
+  // list of the triangle found. Wide walks with the processor's widest vectors where it
+  // has them, else as every processor does; both find the same.
   bool Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi,
-                 double& Distance, int64_t& Best, T3DTriangle*& Tri, TTriangleList*& List) const;
+                 double& Distance, int64_t& Best, T3DTriangle*& Tri, TTriangleList*& List, bool Wide = true) const;
 
   // The same search within the leaf of Count triangles from lane First on alone.
   bool IntersectLeaf(uint32_t First, uint32_t Count, const TVector3d& Pos, const TVector3d& Dir, bool BackFaces,

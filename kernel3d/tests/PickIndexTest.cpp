@@ -409,18 +409,21 @@ TEST(PickIndexTree, FindsTheNearestOfALargeSheet)
       if (t->Normal * dir < -Eps && RayTriangleIntersect(from, dir, t->Vertex1, t->Vertex2, t->Vertex3, loop))
         loopTri = t;
     }
-    double d = 1e9;
-    int64_t best = -1;
-    T3DTriangle* tri = nullptr;
-    TTriangleList* triList = nullptr;
-    const bool found = tree.Intersect(from, dir, false, 0, 0, tree.Count(), d, best, tri, triList);
-    EXPECT_EQ(found, loopTri != nullptr);
-    EXPECT_EQ(tri, loopTri);
-    EXPECT_EQ(triList, found ? list : nullptr);
-    EXPECT_EQ(d, loop);
-    hits += found;
+    // The walk for this processor and the plain one.
+    for (bool wide : {true, false}) {
+      double d = 1e9;
+      int64_t best = -1;
+      T3DTriangle* tri = nullptr;
+      TTriangleList* triList = nullptr;
+      const bool found = tree.Intersect(from, dir, false, 0, 0, tree.Count(), d, best, tri, triList, wide);
+      EXPECT_EQ(found, loopTri != nullptr) << "wide " << wide;
+      EXPECT_EQ(tri, loopTri) << "wide " << wide;
+      EXPECT_EQ(triList, found ? list : nullptr) << "wide " << wide;
+      EXPECT_EQ(d, loop) << "wide " << wide;
+      hits += found;
+    }
   }
-  EXPECT_GT(hits, 1000);
+  EXPECT_GT(hits, 2000);
 }
 
 // Rays through the corners and edges of a fine noisy sheet, where the ray grazes the boxes
@@ -466,18 +469,20 @@ TEST(PickIndexTree, MissesNoHitOnTheEdgesOfBoxes)
         if ((back || t->Normal * dir < -Eps) && RayTriangleIntersect(from, dir, t->Vertex1, t->Vertex2, t->Vertex3, loop))
           loopTri = t;
       }
-      double d = 1e9;
-      int64_t best = -1;
-      T3DTriangle* tri = nullptr;
-      TTriangleList* triList = nullptr;
-      const bool found = tree.Intersect(from, dir, back, 0, 0, tree.Count(), d, best, tri, triList);
-      EXPECT_EQ(triList, found ? tri->Owner : nullptr);
-      EXPECT_EQ(found, loopTri != nullptr) << "case " << c.Offset << " ray " << i;
-      EXPECT_EQ(tri, loopTri) << "case " << c.Offset << " ray " << i;
-      EXPECT_EQ(d, loop) << "case " << c.Offset << " ray " << i;
-      hits += found;
+      for (bool wide : {true, false}) {
+        double d = 1e9;
+        int64_t best = -1;
+        T3DTriangle* tri = nullptr;
+        TTriangleList* triList = nullptr;
+        const bool found = tree.Intersect(from, dir, back, 0, 0, tree.Count(), d, best, tri, triList, wide);
+        EXPECT_EQ(triList, found ? tri->Owner : nullptr);
+        EXPECT_EQ(found, loopTri != nullptr) << "case " << c.Offset << " ray " << i << " wide " << wide;
+        EXPECT_EQ(tri, loopTri) << "case " << c.Offset << " ray " << i << " wide " << wide;
+        EXPECT_EQ(d, loop) << "case " << c.Offset << " ray " << i << " wide " << wide;
+        hits += found;
+      }
     }
-    EXPECT_GT(hits, 1000) << "case " << c.Offset;
+    EXPECT_GT(hits, 2000) << "case " << c.Offset;
   }
 }
 
