@@ -645,9 +645,7 @@ TMeshPickTree::TMeshPickTree(TTriMesh& Mesh) : FStamp(Mesh.ShapeStamp()), FLists
       if (n.Count[c])
         lanes += (n.Count[c] + 3) & ~3u;
   FBlocks.assign(lanes / 4, TBlock{});
-  FOrder.assign(lanes, std::numeric_limits<uint32_t>::max());
-  FSource.assign(lanes, nullptr);
-  FSourceList.assign(lanes, nullptr);
+  FLanes.assign(lanes, TLaneSource{std::numeric_limits<uint32_t>::max(), nullptr, nullptr});
   uint32_t next = 0;
   for (TMeshTree::TNode& n : FNodes.Nodes)
     for (int c = 0; c < TMeshTree::TNode::Width; ++c) {
@@ -663,9 +661,7 @@ TMeshPickTree::TMeshPickTree(TTriMesh& Mesh) : FStamp(Mesh.ShapeStamp()), FLists
           block.E2[a][lane % 4] = t.E2[a];
           block.N[a][lane % 4] = t.N[a];
         }
-        FOrder[lane] = item;
-        FSource[lane] = source[item];
-        FSourceList[lane] = source[item]->Owner;
+        FLanes[lane] = {item, source[item], source[item]->Owner};
       }
       n.First[c] = next;
       next += (n.Count[c] + 3) & ~3u;
@@ -706,13 +702,12 @@ std::vector<TMeshPickTree::TLeaf> TMeshPickTree::Leaves() const
   return leaves;
 }
 
-inline __attribute__((always_inline)) bool TMeshPickTree::SearchLeaf(uint32_t First, uint32_t Count,
-                                                                     const TVector3d& Pos, const TVector3d& Dir,
-                                                                     bool BackFaces, int64_t Base, int64_t Lo,
-                                                                     int64_t Hi, double& Distance, int64_t& Best,
-                                                                     T3DTriangle*& Tri, TTriangleList*& List) const
+inline __attribute__((always_inline)) bool TMeshPickTree::SearchLeaf(
+    const TBlock* Blocks, const TLaneSource* Lanes, int64_t TreeCount, uint32_t First, uint32_t Count,
+    const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi,
+    double& Distance, int64_t& Best, T3DTriangle*& Tri, TTriangleList*& List)
 {
-  const bool all = Lo <= Base && Hi >= Base + this->Count();
+  const bool all = Lo <= Base && Hi >= Base + TreeCount;
   const TBlockHits blockHits = BlockHits();
   const double pos[3] = {Pos.x, Pos.y, Pos.z}, dir[3] = {Dir.x, Dir.y, Dir.z};
   bool found = false;
@@ -720,7 +715,7 @@ inline __attribute__((always_inline)) bool TMeshPickTree::SearchLeaf(uint32_t Fi
   bool ties = Best >= 0;
   for (uint32_t b = First / 4; b < (First + Count + 3) / 4; ++b) {
     double hit[4];
-    int mask = blockHits(FBlocks[b], pos, dir, BackFaces, hit);
+    int mask = blockHits(Blocks[b], pos, dir, BackFaces, hit);
     while (mask) {
       const int k = __builtin_ctz(static_cast<unsigned>(mask));
       mask &= mask - 1;
@@ -728,13 +723,14 @@ inline __attribute__((always_inline)) bool TMeshPickTree::SearchLeaf(uint32_t Fi
         continue;
       const uint32_t i = 4 * b + static_cast<uint32_t>(k);
       // The place in walk order is read only when it matters, being apart.
-      const int64_t seq = Base + FOrder[i];
+      const TLaneSource& lane = Lanes[i];
+      const int64_t seq = Base + lane.Order;
       if ((!all && (seq < Lo || seq >= Hi)) || !(hit[k] < Distance || seq < Best))
         continue;
       Distance = hit[k];
       Best = seq;
-      Tri = FSource[i];
-      List = FSourceList[i];
+      Tri = lane.Tri;
+      List = lane.List;
       found = true;
       ties = true;
     }
@@ -746,7 +742,8 @@ bool TMeshPickTree::IntersectLeaf(uint32_t First, uint32_t Count, const TVector3
                                   bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best,
                                   T3DTriangle*& Tri, TTriangleList*& List) const
 {
-  return SearchLeaf(First, Count, Pos, Dir, BackFaces, Base, Lo, Hi, Distance, Best, Tri, List);
+  return SearchLeaf(FBlocks.data(), FLanes.data(), FCount, First, Count, Pos, Dir, BackFaces, Base, Lo, Hi, Distance,
+                    Best, Tri, List);
 }
 
 bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo,
@@ -759,7 +756,8 @@ bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool B
   Traverse(
       FNodes, Pos, Dir, [&] { return Reach(Distance); },
       [&](uint32_t First, uint32_t N) {
-        found |= SearchLeaf(First, N, Pos, Dir, BackFaces, Base, Lo, Hi, Distance, Best, Tri, List);
+        found |= SearchLeaf(FBlocks.data(), FLanes.data(), FCount, First, N, Pos, Dir, BackFaces, Base, Lo, Hi,
+                            Distance, Best, Tri, List);
       },
       [&](uint32_t First, uint32_t N) {
         // Every cache line of the leaf's blocks.
@@ -872,7 +870,7 @@ void TModelPickIndex::Collect(TObject3D* Obj, int Parent, const TMatrix4& OwnerM
       box.Lo[a] -= 1e-7 * (1 + big);
       box.Hi[a] += 1e-7 * (1 + big);
     }
-    FInstances.push_back({m, &tree, path, FSeq, tree.Count(), First, Lanes});
+    FInstances.push_back({m, &tree, tree.FBlocks.data(), tree.FLanes.data(), path, FSeq, tree.Count(), First, Lanes});
     Boxes.push_back(box);
   };
   TPickBox local;
@@ -948,8 +946,8 @@ bool TModelPickIndex::SearchTriangles(TRayInfo& Ray, int64_t Lo, int64_t Hi, dou
           TTriangleList* list = List;
           const bool hit =
               made && inst.Lanes
-                  ? tree.SearchLeaf(inst.First, inst.Lanes, frame.Pos, frame.Dir, backFaces, inst.Seq, Lo, Hi, d,
-                                       best, tri, list)
+                  ? TMeshPickTree::SearchLeaf(inst.Blocks, inst.Sources, inst.Count, inst.First, inst.Lanes,
+                                              frame.Pos, frame.Dir, backFaces, inst.Seq, Lo, Hi, d, best, tri, list)
                   : tree.Intersect(frame.Pos, frame.Dir, backFaces, inst.Seq, Lo, Hi, d, best, tri, list);
           if (!hit || !Enters(inst.Path, Ray))
             continue;

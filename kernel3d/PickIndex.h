@@ -120,19 +120,26 @@ public:
   };
 
 private:
-  // The model's index runs the leaf search inline.
+  // The model's index runs the leaf search inline, with the tree's records at hand.
   friend class TModelPickIndex;
-  bool SearchLeaf(uint32_t First, uint32_t Count, const TVector3d& Pos, const TVector3d& Dir, bool BackFaces,
-                  int64_t Base, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best, T3DTriangle*& Tri,
-                  TTriangleList*& List) const;
+  // What only a hit needs of its lane, together, so that a hit reads one place: the
+  // lane's place in walk order, its triangle and its list.
+  struct TLaneSource {
+    uint32_t Order;
+    T3DTriangle* Tri;
+    TTriangleList* List;
+  };
+  // The leaf search over the records of a tree of TreeCount triangles.
+  static bool SearchLeaf(const TBlock* Blocks, const TLaneSource* Lanes, int64_t TreeCount, uint32_t First,
+                         uint32_t Count, const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base,
+                         int64_t Lo, int64_t Hi, double& Distance, int64_t& Best, T3DTriangle*& Tri,
+                         TTriangleList*& List);
 
   TMeshTree FNodes;
-  // The records the search reads, a leaf's from a block's start on; apart, what only the
-  // hits need, by lane: each one's place in walk order, its triangle and its list.
+  // The records the search reads, a leaf's from a block's start on; apart, by lane, what
+  // only the hits need.
   std::vector<TBlock, TCacheLineAllocator<TBlock>> FBlocks;
-  std::vector<uint32_t> FOrder;
-  std::vector<T3DTriangle*> FSource;
-  std::vector<TTriangleList*> FSourceList;
+  std::vector<TLaneSource> FLanes;
   uint32_t FStamp;
   int FLists;
   int FCount = 0;
@@ -184,8 +191,10 @@ private:
   // leaf of a small mesh's tree, from lane First on.
   struct TInstance {
     TTriMesh* Mesh;
-    // The mesh's tree when the index was made.
+    // The mesh's tree when the index was made, and its records, read without it.
     const TMeshPickTree* Tree;
+    const TMeshPickTree::TBlock* Blocks;
+    const TMeshPickTree::TLaneSource* Sources;
     int Path;
     int64_t Seq, Count;
     uint32_t First = 0, Lanes = 0;
