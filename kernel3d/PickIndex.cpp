@@ -163,7 +163,9 @@ __attribute__((target("avx2"))) int BlockHitsAvx2(const TMeshPickTree::TBlock& B
   return _mm256_movemask_pd(reinterpret_cast<__m256d>(keep));
 }
 
-TBlockHits ChooseBlockHits() { return __builtin_cpu_supports("avx2") ? BlockHitsAvx2 : BlockHitsPlain; }
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+
+TBlockHits ChooseBlockHits() { return HasAvx2() ? BlockHitsAvx2 : BlockHitsPlain; }
 #else
 TBlockHits ChooseBlockHits() { return BlockHitsPlain; }
 #endif
@@ -174,6 +176,30 @@ TBlockHits BlockHits()
   static const TBlockHits hits = ChooseBlockHits();
   return hits;
 }
+
+#if defined(__SSE2__)
+// The ray's origin as the float clipping takes it, axis by axis in lanes: On for the planes
+// it enters by, Of for those it leaves by. The float differences and products err by a
+// few units in the last place of the largest coordinate met (Big); planes moved outwards
+// by many such units lose no ray. The margin takes the direction's sign: entering planes
+// move ahead, leaving ones back.
+inline __attribute__((always_inline)) void RayOrigins(const float (&Big)[3], const TVector3d& Pos,
+                                                      const TVector3d& Dir, __m128& On, __m128& Of)
+{
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d posXY = _mm_loadu_pd(&Pos.x), posZ = _mm_set_sd(Pos.z);
+  const __m128d dirXY = _mm_loadu_pd(&Dir.x), dirZ = _mm_set_sd(Dir.z);
+  const __m128d bigXY = _mm_cvtps_pd(_mm_setr_ps(Big[0], Big[1], 0, 0)),
+                bigZ = _mm_cvtss_sd(_mm_setzero_pd(), _mm_load_ss(&Big[2]));
+  const __m128d scale = _mm_set1_pd(0x1p-19), tiny = _mm_set1_pd(1e-30);
+  const __m128d mXY = _mm_or_pd(_mm_and_pd(dirXY, sign),
+                                _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_andnot_pd(sign, posXY), bigXY), scale), tiny));
+  const __m128d mZ = _mm_or_pd(_mm_and_pd(dirZ, sign),
+                               _mm_add_sd(_mm_mul_sd(_mm_add_sd(_mm_andnot_pd(sign, posZ), bigZ), scale), tiny));
+  On = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(posXY, mXY)), _mm_cvtpd_ps(_mm_add_sd(posZ, mZ)));
+  Of = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(posXY, mXY)), _mm_cvtpd_ps(_mm_sub_sd(posZ, mZ)));
+}
+#endif
 
 // A ray as the float clipping meets it: per axis, the rows of a node's boxes holding the
 // planes it enters and leaves by, its origin moved for each, and its inverse direction.
@@ -196,28 +222,15 @@ struct TWideRay {
     I[0] = _mm_shuffle_ps(inv, inv, 0x00);
     I[1] = _mm_shuffle_ps(inv, inv, 0x55);
     I[2] = _mm_shuffle_ps(inv, inv, 0xAA);
-    // The float differences and products err by a few units in the last place of the
-    // largest coordinate met; planes moved outwards by many such units lose no ray. The
-    // margin takes the direction's sign: entering planes move ahead, leaving ones back.
-    const __m128d sign = _mm_set1_pd(-0.0);
-    const __m128d posXY = _mm_loadu_pd(&Pos.x), posZ = _mm_set_sd(Pos.z);
-    const __m128d dirXY = _mm_loadu_pd(&Dir.x), dirZ = _mm_set_sd(Dir.z);
-    const __m128d bigXY = _mm_cvtps_pd(_mm_setr_ps(Tree.Big[0], Tree.Big[1], 0, 0)),
-                  bigZ = _mm_cvtss_sd(_mm_setzero_pd(), _mm_load_ss(&Tree.Big[2]));
-    const __m128d scale = _mm_set1_pd(0x1p-19), tiny = _mm_set1_pd(1e-30);
-    const __m128d mXY = _mm_or_pd(_mm_and_pd(dirXY, sign),
-                                  _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_andnot_pd(sign, posXY), bigXY), scale), tiny));
-    const __m128d mZ = _mm_or_pd(_mm_and_pd(dirZ, sign),
-                                 _mm_add_sd(_mm_mul_sd(_mm_add_sd(_mm_andnot_pd(sign, posZ), bigZ), scale), tiny));
-    const __m128 on = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(posXY, mXY)), _mm_cvtpd_ps(_mm_add_sd(posZ, mZ)));
-    const __m128 of = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(posXY, mXY)), _mm_cvtpd_ps(_mm_sub_sd(posZ, mZ)));
+    __m128 on, of;
+    RayOrigins(Tree.Big, Pos, Dir, on, of);
     ON[0] = _mm_shuffle_ps(on, on, 0x00);
     ON[1] = _mm_shuffle_ps(on, on, 0x55);
     ON[2] = _mm_shuffle_ps(on, on, 0xAA);
     OF[0] = _mm_shuffle_ps(of, of, 0x00);
     OF[1] = _mm_shuffle_ps(of, of, 0x55);
     OF[2] = _mm_shuffle_ps(of, of, 0xAA);
-    const int negative = _mm_movemask_pd(dirXY) | _mm_movemask_pd(dirZ) << 2;
+    const int negative = _mm_movemask_pd(_mm_loadu_pd(&Dir.x)) | _mm_movemask_pd(_mm_set_sd(Dir.z)) << 2;
     for (int a = 0; a < 3; ++a) {
       const size_t lo = static_cast<size_t>(a) * Row, hi = lo + 3 * Row;
       const bool neg = negative >> a & 1;
@@ -348,7 +361,6 @@ __attribute__((target("avx2"), always_inline)) inline int ClipChildrenAvx2(const
 #undef PICK_TARGET
 #undef PICK_TRAVERSE
 
-bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 #endif
 
 // The walk for this processor (the processor does not change), or without Wide the
@@ -970,18 +982,8 @@ bool TModelPickIndex::MayMeet(const TVector3d& Pos, const TVector3d& Dir, double
   // The walk's own clipping, of the box of everything: each child's box lies within it, and
   // the float steps only grow with the planes, so where this finds no way in, neither does
   // the walk at its root. Lanes are the axes.
-  const __m128d sign = _mm_set1_pd(-0.0);
-  const __m128d posXY = _mm_loadu_pd(&Pos.x), posZ = _mm_set_sd(Pos.z);
-  const __m128d dirXY = _mm_loadu_pd(&Dir.x), dirZ = _mm_set_sd(Dir.z);
-  const __m128d bigXY = _mm_cvtps_pd(_mm_setr_ps(FNodes.Big[0], FNodes.Big[1], 0, 0)),
-                bigZ = _mm_cvtss_sd(_mm_setzero_pd(), _mm_load_ss(&FNodes.Big[2]));
-  const __m128d scale = _mm_set1_pd(0x1p-19), tiny = _mm_set1_pd(1e-30);
-  const __m128d mXY = _mm_or_pd(_mm_and_pd(dirXY, sign),
-                                _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_andnot_pd(sign, posXY), bigXY), scale), tiny));
-  const __m128d mZ = _mm_or_pd(_mm_and_pd(dirZ, sign),
-                               _mm_add_sd(_mm_mul_sd(_mm_add_sd(_mm_andnot_pd(sign, posZ), bigZ), scale), tiny));
-  const __m128 on = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(posXY, mXY)), _mm_cvtpd_ps(_mm_add_sd(posZ, mZ)));
-  const __m128 of = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(posXY, mXY)), _mm_cvtpd_ps(_mm_sub_sd(posZ, mZ)));
+  __m128 on, of;
+  RayOrigins(FNodes.Big, Pos, Dir, on, of);
   const __m128 inv = _mm_div_ps(_mm_set1_ps(1), FloatsOf(Dir));
   const __m128 lo = _mm_setr_ps(FNodes.Lo[0], FNodes.Lo[1], FNodes.Lo[2], 0);
   const __m128 hi = _mm_setr_ps(FNodes.Hi[0], FNodes.Hi[1], FNodes.Hi[2], 0);
