@@ -648,19 +648,19 @@ TMeshPickTree::TMeshPickTree(TTriMesh& Mesh) : FStamp(Mesh.ShapeStamp()), FLists
   }
   FCount = static_cast<int>(tris.size());
   std::vector<uint32_t> order;
-  FNodes = BuildPickTree<TMeshTree::TNode::Width>(boxes, 4, order);
+  FNodes = BuildPickTree<TPickTree::TNode::Width>(boxes, 4, order);
   // Each leaf's triangles from a block's start on: the leaf's first item becomes its first
   // lane.
   uint32_t lanes = 0;
-  for (TMeshTree::TNode& n : FNodes.Nodes)
-    for (int c = 0; c < TMeshTree::TNode::Width; ++c)
+  for (TPickTree::TNode& n : FNodes.Nodes)
+    for (int c = 0; c < TPickTree::TNode::Width; ++c)
       if (n.Count[c])
         lanes += (n.Count[c] + 3) & ~3u;
   FBlocks.assign(lanes / 4, TBlock{});
   FLanes.assign(lanes, TLaneSource{std::numeric_limits<uint32_t>::max(), nullptr, nullptr});
   uint32_t next = 0;
-  for (TMeshTree::TNode& n : FNodes.Nodes)
-    for (int c = 0; c < TMeshTree::TNode::Width; ++c) {
+  for (TPickTree::TNode& n : FNodes.Nodes)
+    for (int c = 0; c < TPickTree::TNode::Width; ++c) {
       if (!n.Count[c])
         continue;
       for (uint32_t k = 0; k < n.Count[c]; ++k) {
@@ -699,8 +699,8 @@ bool TMeshPickTree::Bounds(TPickBox& Box) const
 std::vector<TMeshPickTree::TLeaf> TMeshPickTree::Leaves() const
 {
   std::vector<TLeaf> leaves;
-  for (const TMeshTree::TNode& n : FNodes.Nodes)
-    for (int c = 0; c < TMeshTree::TNode::Width; ++c)
+  for (const TPickTree::TNode& n : FNodes.Nodes)
+    for (int c = 0; c < TPickTree::TNode::Width; ++c)
       if (n.Count[c]) {
         TLeaf leaf{};
         for (int a = 0; a < 3; ++a) {
@@ -748,14 +748,6 @@ inline __attribute__((always_inline)) bool TMeshPickTree::SearchLeaf(
     }
   }
   return found;
-}
-
-bool TMeshPickTree::IntersectLeaf(uint32_t First, uint32_t Count, const TVector3d& Pos, const TVector3d& Dir,
-                                  bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best,
-                                  T3DTriangle*& Tri, TTriangleList*& List) const
-{
-  return SearchLeaf(FBlocks.data(), FLanes.data(), FCount, First, Count, Pos, Dir, BackFaces, Base, Lo, Hi, Distance,
-                    Best, Tri, List);
 }
 
 bool TMeshPickTree::Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo,

@@ -39,7 +39,6 @@ struct alignas(64) TPickWideNodeOf {
   float Box[6][W];
   uint32_t First[W], Count[W];
 };
-using TPickWideNode = TPickWideNodeOf<4>;
 
 // Storage of Bytes starting on a cache line; a large one asks the system for pages of
 // 2 MB, since a search through a large tree meets a new small page at almost every step.
@@ -70,9 +69,8 @@ struct TPickTreeOf {
   float Big[3] = {0, 0, 0};
   bool Empty() const { return Nodes.empty(); }
 };
+// Eight wide: a search through a large tree waits on each level's load.
 using TPickTree = TPickTreeOf<8>;
-// A mesh's tree is wider: a search through a large one waits on each level's load.
-using TMeshTree = TPickTreeOf<8>;
 
 // A box being indexed.
 struct TPickBox {
@@ -102,10 +100,6 @@ public:
   bool Intersect(const TVector3d& Pos, const TVector3d& Dir, bool BackFaces, int64_t Base, int64_t Lo, int64_t Hi,
                  double& Distance, int64_t& Best, T3DTriangle*& Tri, TTriangleList*& List, bool Wide = true) const;
 
-  // The same search within the leaf of Count triangles from lane First on alone.
-  bool IntersectLeaf(uint32_t First, uint32_t Count, const TVector3d& Pos, const TVector3d& Dir, bool BackFaces,
-                     int64_t Base, int64_t Lo, int64_t Hi, double& Distance, int64_t& Best, T3DTriangle*& Tri,
-                     TTriangleList*& List) const;
   // Each leaf's box and lanes, for an index that holds them itself.
   struct TLeaf {
     TPickBox Box;
@@ -135,7 +129,7 @@ private:
                          int64_t Lo, int64_t Hi, double& Distance, int64_t& Best, T3DTriangle*& Tri,
                          TTriangleList*& List);
 
-  TMeshTree FNodes;
+  TPickTree FNodes;
   // The records the search reads, a leaf's from a block's start on; apart, by lane, what
   // only the hits need.
   std::vector<TBlock, TCacheLineAllocator<TBlock>> FBlocks;

@@ -551,10 +551,10 @@ TEST(PickIndexTree, TheFourLaneTestAnswersAsTheScalarOne)
 TEST(PickIndexTree, StorageStartsOnACacheLineAtEverySize)
 {
   for (size_t bytes : {size_t{1}, (size_t{4} << 20) - 64, size_t{4} << 20, size_t{9} << 20}) {
-    std::vector<TPickWideNode, TCacheLineAllocator<TPickWideNode>> nodes(bytes / sizeof(TPickWideNode) + 1);
+    std::vector<TPickTree::TNode, TCacheLineAllocator<TPickTree::TNode>> nodes(bytes / sizeof(TPickTree::TNode) + 1);
     const auto at = reinterpret_cast<uintptr_t>(nodes.data());
     EXPECT_EQ(at % 64, 0u) << bytes;
-    if (nodes.size() * sizeof(TPickWideNode) >= (size_t{4} << 20)) {
+    if (nodes.size() * sizeof(TPickTree::TNode) >= (size_t{4} << 20)) {
       EXPECT_EQ(at % (size_t{2} << 20), 0u) << bytes;
     }
     nodes.back().First[3] = 7;
